@@ -1,0 +1,169 @@
+#pragma once
+// Tables with explicit bounds, as the model is written: AtomX(1) is the first atom, Ligand(i, 0)
+// is slot 0 of atom i. Every access is checked; a bad index raises run-time error 9 instead of
+// touching memory outside the table. ReDim clears, ReDimPreserve keeps what both sizes share.
+#include "platform/RtError.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace plat {
+
+namespace detail {
+template <typename T>
+std::unique_ptr<T[]> AllocTable(std::ptrdiff_t count)
+{
+    try {
+        return std::unique_ptr<T[]>(new T[static_cast<std::size_t>(std::max<std::ptrdiff_t>(count, 0))]());
+    } catch (const std::bad_alloc&) {
+        RaiseRt(7, "ReDim");
+    }
+}
+} // namespace detail
+
+template <typename T>
+class VbArray {
+public:
+    VbArray() = default;
+    VbArray(long lb, long ub) { ReDim(lb, ub); }
+    VbArray(const VbArray& o) : lb_(o.lb_), ub_(o.ub_), data_(detail::AllocTable<T>(o.size()))
+    {
+        std::copy(o.data_.get(), o.data_.get() + o.size(), data_.get());
+    }
+    VbArray& operator=(const VbArray& o)
+    {
+        if (this != &o) {
+            VbArray c(o);
+            swap(c);
+        }
+        return *this;
+    }
+    VbArray(VbArray&&) noexcept = default;
+    VbArray& operator=(VbArray&&) noexcept = default;
+
+    // New bounds, every element reset to its default value.
+    void ReDim(long lb, long ub)
+    {
+        data_ = detail::AllocTable<T>(ub - lb + 1);
+        lb_ = lb;
+        ub_ = ub;
+    }
+    void ReDim(long ub) { ReDim(lb_, ub); }
+    // New bounds, keeping the elements whose index lies inside both the old and the new bounds.
+    void ReDimPreserve(long lb, long ub)
+    {
+        auto fresh = detail::AllocTable<T>(ub - lb + 1);
+        for (long i = std::max(lb, lb_); i <= std::min(ub, ub_); ++i)
+            fresh[i - lb] = std::move(data_[i - lb_]);
+        data_ = std::move(fresh);
+        lb_ = lb;
+        ub_ = ub;
+    }
+    void ReDimPreserve(long ub) { ReDimPreserve(lb_, ub); }
+    void Erase() { ReDim(lb_, lb_ - 1); }
+    void Fill(const T& v) { std::fill(data_.get(), data_.get() + size(), v); }
+
+    T& operator()(long i)
+    {
+        if (i < lb_ || i > ub_) RaiseRt(9);
+        return data_[i - lb_];
+    }
+    const T& operator()(long i) const
+    {
+        if (i < lb_ || i > ub_) RaiseRt(9);
+        return data_[i - lb_];
+    }
+    long LBound() const noexcept { return lb_; }
+    long UBound() const noexcept { return ub_; }
+    std::ptrdiff_t size() const noexcept { return ub_ >= lb_ ? ub_ - lb_ + 1 : 0; }
+    bool InBounds(long i) const noexcept { return i >= lb_ && i <= ub_; }
+    void swap(VbArray& o) noexcept
+    {
+        std::swap(lb_, o.lb_);
+        std::swap(ub_, o.ub_);
+        std::swap(data_, o.data_);
+    }
+
+private:
+    long lb_ = 0;
+    long ub_ = -1;
+    std::unique_ptr<T[]> data_;
+};
+
+// Two-dimensional table (row, column), both bounds explicit. ReDimPreserve keeps element by
+// element wherever the old and the new bounds overlap, whichever dimension changes.
+template <typename T>
+class VbArray2 {
+public:
+    VbArray2() = default;
+    VbArray2(long lb1, long ub1, long lb2, long ub2) { ReDim(lb1, ub1, lb2, ub2); }
+    VbArray2(const VbArray2& o)
+        : lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), data_(detail::AllocTable<T>(o.size()))
+    {
+        std::copy(o.data_.get(), o.data_.get() + o.size(), data_.get());
+    }
+    VbArray2& operator=(const VbArray2& o)
+    {
+        if (this != &o) {
+            VbArray2 c(o);
+            swap(c);
+        }
+        return *this;
+    }
+    VbArray2(VbArray2&&) noexcept = default;
+    VbArray2& operator=(VbArray2&&) noexcept = default;
+
+    void ReDim(long lb1, long ub1, long lb2, long ub2)
+    {
+        data_ = detail::AllocTable<T>(Extent(lb1, ub1) * Extent(lb2, ub2));
+        lb1_ = lb1; ub1_ = ub1; lb2_ = lb2; ub2_ = ub2;
+    }
+    void ReDimPreserve(long lb1, long ub1, long lb2, long ub2)
+    {
+        auto fresh = detail::AllocTable<T>(Extent(lb1, ub1) * Extent(lb2, ub2));
+        const long w = static_cast<long>(Extent(lb2, ub2));
+        for (long i = std::max(lb1, lb1_); i <= std::min(ub1, ub1_); ++i)
+            for (long j = std::max(lb2, lb2_); j <= std::min(ub2, ub2_); ++j)
+                fresh[(i - lb1) * w + (j - lb2)] = std::move(data_[Offset(i, j)]);
+        data_ = std::move(fresh);
+        lb1_ = lb1; ub1_ = ub1; lb2_ = lb2; ub2_ = ub2;
+    }
+    void Erase() { ReDim(lb1_, lb1_ - 1, lb2_, lb2_ - 1); }
+    void Fill(const T& v) { std::fill(data_.get(), data_.get() + size(), v); }
+
+    T& operator()(long i, long j)
+    {
+        Check(i, j);
+        return data_[Offset(i, j)];
+    }
+    const T& operator()(long i, long j) const
+    {
+        Check(i, j);
+        return data_[Offset(i, j)];
+    }
+    long LBound(int dim = 1) const noexcept { return dim == 1 ? lb1_ : lb2_; }
+    long UBound(int dim = 1) const noexcept { return dim == 1 ? ub1_ : ub2_; }
+    std::ptrdiff_t size() const noexcept { return Extent(lb1_, ub1_) * Extent(lb2_, ub2_); }
+    bool InBounds(long i, long j) const noexcept { return i >= lb1_ && i <= ub1_ && j >= lb2_ && j <= ub2_; }
+    void swap(VbArray2& o) noexcept
+    {
+        std::swap(lb1_, o.lb1_); std::swap(ub1_, o.ub1_);
+        std::swap(lb2_, o.lb2_); std::swap(ub2_, o.ub2_);
+        std::swap(data_, o.data_);
+    }
+
+private:
+    static std::ptrdiff_t Extent(long lb, long ub) { return ub >= lb ? ub - lb + 1 : 0; }
+    void Check(long i, long j) const
+    {
+        if (i < lb1_ || i > ub1_ || j < lb2_ || j > ub2_) RaiseRt(9);
+    }
+    std::ptrdiff_t Offset(long i, long j) const { return (i - lb1_) * Extent(lb2_, ub2_) + (j - lb2_); }
+
+    long lb1_ = 0, ub1_ = -1, lb2_ = 0, ub2_ = -1;
+    std::unique_ptr<T[]> data_;
+};
+
+} // namespace plat

@@ -1,0 +1,50 @@
+#include "platform/Array.h"
+#include <gtest/gtest.h>
+
+using plat::RtError;
+using plat::VbArray;
+using plat::VbArray2;
+
+static int ErrorOf(auto&& f)
+{
+    try { f(); } catch (const RtError& e) { return e.number(); }
+    return 0;
+}
+
+TEST(VbArray, BoundsAreCheckedWithError9)
+{
+    VbArray<double> a(1, 3);
+    a(1) = 1.5;
+    a(3) = 3.5;
+    EXPECT_EQ(ErrorOf([&] { a(0) = 1; }), 9);
+    EXPECT_EQ(ErrorOf([&] { (void)a(4); }), 9);
+    EXPECT_EQ(a(1), 1.5);
+}
+
+TEST(VbArray, PreserveKeepsSharedRangeAndClearsGrowth)
+{
+    VbArray<int> a(1, 4);
+    for (long i = 1; i <= 4; ++i) a(i) = int(i * 10);
+    a.ReDimPreserve(6);
+    EXPECT_EQ(a(4), 40);
+    EXPECT_EQ(a(6), 0);
+    a.ReDimPreserve(2);
+    EXPECT_EQ(a(2), 20);
+    EXPECT_EQ(a.UBound(), 2);
+    a.ReDim(1, 5);
+    EXPECT_EQ(a(1), 0);
+}
+
+TEST(VbArray2, PreserveKeepsElementByElementWhenEitherDimensionChanges)
+{
+    VbArray2<int> t(1, 3, 0, 2);
+    for (long i = 1; i <= 3; ++i)
+        for (long j = 0; j <= 2; ++j) t(i, j) = int(i * 100 + j);
+    t.ReDimPreserve(1, 5, 0, 4);
+    EXPECT_EQ(t(3, 2), 302);
+    EXPECT_EQ(t(5, 4), 0);
+    t.ReDimPreserve(1, 2, 0, 1);
+    EXPECT_EQ(t(2, 1), 201);
+    EXPECT_EQ(ErrorOf([&] { (void)t(3, 0); }), 9);
+    EXPECT_EQ(ErrorOf([&] { (void)t(1, 2); }), 9);
+}
