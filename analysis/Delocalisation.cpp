@@ -1,0 +1,8 @@
+#include "analysis/Delocalisation.h"
+
+namespace qb {
+
+void DelocAromatic(QString&, int&) {}
+void DelocWarn(QString&) {}
+
+} // namespace qb
