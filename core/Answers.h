@@ -1,0 +1,44 @@
+#pragma once
+// The answer side of the I/O BOX and the program's one way of waiting. Event handlers only set
+// flags (`KeyAnswer`, `IOWaiting`, `MinLoopStatus`); the waiting code re-reads them after every
+// yield to the event loop. Waits nest: a handler run inside a wait may raise its own prompt.
+#include <QString>
+
+namespace qb {
+
+// Millisecond clock at the end of the last wait.
+extern int LastWaitEnd;
+
+// True for a typed answer that is a setting command: its trimmed text begins with "~" and the
+// next character is not a path separator ("~/mol.sxs" is a file name).
+bool IsSettingCommand(const QString& answer);
+
+// Takes the current answer (box text or chosen caption) and ends the prompt's wait.
+void TakeIOEntry(int flag = 0);
+
+// One wait. Returns after ms milliseconds, a key, or the CONTINUE button; mode comes back as
+// "NAY" or the key that ended it. ms 0 waits for a key; -1 yields once and ends with the
+// clean-up; 251 and 501 pace repeated calls that keep their t0.
+void WaitForUser(QString& mode, int& t0, int ms);
+// The same without pacing; returns the mode.
+QString WaitForUser(const QString& mode, int ms);
+
+// Event handlers of the main window's I/O BOX controls (key codes as the runtime numbers them:
+// Enter 13, Left 37, Up 38, Right 39, Down 40).
+void Command1Click();
+void Command2Click();
+void GetKeyDown(int keyCode);
+void GetKeyPress(int keyChar);
+// index 1, 2, 3 for Label3, Label4, Label5.
+void AnswerLabelClick(int index);
+void Label6Click();
+void Text2Click();
+void Text2MouseMove();
+void FormMouseDown();
+// A click in the picture at model coordinates (button 1 left, 2 right).
+void PictureMouseDown(int button, int shift, double x, double y);
+
+// The first atom (by number) within the growing search window around the point, 0 for none.
+int AtomNearPoint(double x, double y);
+
+} // namespace qb

@@ -1,0 +1,23 @@
+#pragma once
+// Molecule choice (A, B or both) and the number texts used in every message and report.
+#include <QString>
+
+namespace qb {
+
+// sel 0 decides (1, 2, 3 take A, B, the pair); molecule is the request ("A", "B", "A_+_B",
+// "C1" ask A or B, "C2" ask A, B or both; empty asks as "C1"); first = -1 skips the log name and
+// energy table work; atom a clicked atom or 0. Out: sel, molecule, first..last and `MolRange`.
+void SelectMolAB(int& sel, QString& molecule, int& first, int& last, int atom);
+
+// Message text of a number, beginning with a blank: " 0", "  12.5", " -12.5", " 0.5", " -0.5".
+QString NumToStr(double x);
+// Decimal text without blanks.
+QString LngStr(int n);
+// Rounds x in place to n decimals, halves to even; 0 and values too large to scale stay.
+void RoundTo(double& x, int n);
+// The rounded value, for expressions.
+double RoundedTo(double x, int n);
+// Position (from 1) of the last backslash at position 3 or later; 0 when none.
+int LastSlashPos(const QString& path);
+
+} // namespace qb
