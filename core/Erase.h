@@ -1,0 +1,21 @@
+#pragma once
+// Erasing atoms and molecules from the model tables, sorting atoms by type, and freeing every
+// table at the end of the program.
+#include <QString>
+
+namespace qb {
+
+// n > 0 erases atom n in place (type 0 until the next compaction); n <= 0 compacts the tables
+// and drops ligand entries that point at erased atoms.
+void DelAtom(int n);
+// Erases molecule "A", "B" or "A_+_B"; empty lets the user choose (the choice comes back).
+void EraseMolData(QString& name);
+void EraseMolData(const QString& name);
+// Structure > Erase a Molecule (command "ES").
+void EraseMol();
+// Sorts each molecule's atoms by ascending atom type; non-zero withLigands moves ligand rows too.
+void SortAtoms(int withLigands);
+// Frees every table and closes every window except the main window (end of the program).
+void EraseAllData();
+
+} // namespace qb

@@ -1,0 +1,15 @@
+#pragma once
+// The file dialogue: turns a user's file request (typed in the I/O BOX, given on the command line
+// or picked in the file explorer) into the full name of a structure data file, under the active
+// command (load, review, save-as ...). The result lands in MolFile(CurMol) and in path.
+#include <QString>
+
+namespace qb {
+
+// path in: the request (empty, bare name, relative or full path, wildcards allowed); out: the
+// normalised path, empty when the user escaped or the request was dropped. attr out: the
+// read-only bit of the file found. mode 0 shows the explorer and waits; 1 takes the explorer's
+// path field without showing it; it comes back as 0.
+void GetDataFile(QString& path, int& attr, int& mode);
+
+} // namespace qb

@@ -1,0 +1,7 @@
+#include "core/Welcome.h"
+
+namespace qb {
+
+void WelcomeFFTest() {}
+
+} // namespace qb
