@@ -1,0 +1,38 @@
+#pragma once
+// Crystal coordinate files (.xcc/.xlc: unit cell and fractional coordinates) and their conversion
+// into a Cartesian structure data file (.xxs).
+#include <QString>
+
+namespace qb {
+
+// Reads a stored crystal file (ext ".xcc"/".xlc") or takes typed data, converts the atoms after
+// `counter` to Cartesian coordinates and writes the .xxs structure file. On return counter is the
+// last atom filled and path the .xxs file (also MolFile(CurMol)). The crystal file is kept.
+void XrayCoords(int& counter, QString& ext, QString& path);
+
+// Unit cell: axis lengths in Angstrom, angles in degrees.
+struct UnitCell {
+    double a = 0, b = 0, c = 0;
+    double alpha = 90, beta = 90, gamma = 90;
+};
+
+// Whether a cell can be converted: positive axes, angles strictly between 0 and 180 degrees and a
+// real height (1 - t^2 > 0). With a failure, why holds the reason.
+bool CellIsValid(const UnitCell& cell, QString* why = nullptr);
+
+// Fractional to Cartesian coordinates with the standard transform: a along X, b in the XY plane.
+// Shared by the modeller and the companion program's converters. The cell must be valid.
+void FracToCart(const UnitCell& cell, double fx, double fy, double fz, double& x, double& y,
+                double& z);
+
+// RFactorText from the R-factor field of line 2 of a crystal file: "+" for none ("^" or empty),
+// the text itself when it already names its key, else "R_Factor = " & the text.
+QString RFactorFromField(const QString& field);
+// RFactorText from a typed answer: trimmed, capitals, keys R_H / R_F spelled out; "+" when empty
+// or when the value is not a number.
+QString RFactorFromTyped(const QString& answer);
+// Title of a read crystal file: the source extension appended when it has no ".", padded to 4
+// characters with "*".
+QString CrystalTitle(const QString& title, const QString& srcExt);
+
+} // namespace qb

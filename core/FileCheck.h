@@ -1,0 +1,22 @@
+#pragma once
+// Plausibility test for data files and the list of recently used structure files.
+#include <QString>
+
+namespace qb {
+
+// Looks up the first file matching `path` (wildcards * and ? allowed in the file part) and tells
+// whether it is long enough, and has lines enough, for its kind. On success found = "YEA", path =
+// the full name of the match and readOnly = its read-only bit (1/0). Otherwise found = "NAY",
+// path = "Datafile <path> is missing" and readOnly = 0. An empty path gives "NAY" and leaves the
+// path alone. An implausible file is only reported: it stays where it is.
+void ChkFileExists(QString& path, QString& found, int& readOnly);
+
+// Puts the current molecule's file first in RecentFiles (entry 1), unless it is listed already
+// (letter case aside) or the start-up logo is shown.
+void AddRecentFile();
+
+// Number of lines of a text file: a line ends at CR LF, at a lone CR or at a lone LF; a last line
+// without an ending counts too. A file that cannot be read counts 0 lines.
+int CountFileLines(const QString& path);
+
+} // namespace qb

@@ -1,0 +1,57 @@
+#pragma once
+// Small file, name and element helpers shared by most commands.
+#include <QString>
+
+namespace qb {
+
+// Deletes every non-empty file matching the pattern, except logo structures (".lxs").
+void KillFiles(const QString& pattern);
+// Copies src over dst. Naming the same file twice (letter case aside) leaves it untouched.
+void CopyFileOver(const QString& src, const QString& dst);
+// Copy with overwrite of read-only targets; a destination ending in "\" is a folder (created when
+// missing) that receives the file under its own name.
+void XCopyFile(const QString& src, const QString& dst);
+
+// fileName := text after the last "\" (the whole path when none); base := fileName up to its
+// first ".", set only when that part is not empty.
+void SplitFileName(const QString& path, QString& fileName, QString& base);
+// title := the file name of path, or "<file name> from <base><ReadSrcExt>" for a structure with a
+// foreign source. Nothing happens for an empty path.
+void SourceTag(QString& title, const QString& path);
+// Derives the file names of molecules A and B from the pair file just read (MolFile(1)).
+void SplitPairName();
+// Looks for the foreign source file (cif, pdb, ...) of the current molecule's .xxs/.dxs file and
+// shows the result on Label6 of the main window.
+void FindSourceFile();
+
+// Molecule index (1 A, 2 B, 3 the pair) and name, chosen by atoms (atom1 >= 1) or by name.
+void WhichMol(int atom1, int atom2, QString& name, int& index);
+// Positions the named molecule in the picture (PosMol with the mode that fits the name).
+void PosNamedMol(const QString& name, int anchor);
+
+// Appends text as one quoted record to the log at path, unless the log already holds that very
+// record. A path made while LogBase was empty ("...\logs\-DAT.log") is rebuilt on LogBase first.
+void LogLineOnce(const QString& text, QString& path);
+
+// AngToUnit and UnitToAng from ModelCCLen and CCRefLen(1).
+void SetScaleRatios();
+// weight := atomic weight of the first atom data entry whose symbol equals sym exactly, else 0.
+void AtomicWeight(const QString& sym, double& weight);
+// Normalises an element symbol ("cL" -> "Cl", "LP" -> "lp", at most 3 characters) and finds its
+// first entry in the atom data table. Unknown symbols become "C" with entry 1, unless idx was
+// negative on entry: then idx is 0 and the normalised symbol stays.
+void ElementIndex(QString& sym, int& idx);
+
+// Moves molecule B so that it begins at slot MolBNewFirst (0: only tidy the slot after the last
+// atom). B keeps all its atoms.
+void RelocateMolB();
+
+// Host-independent helpers for Windows-style paths.
+// Position (1-based) of the extension dot of the file name: the last "." after the last "\",
+// 0 when the file name has none.
+int ExtDotPos(const QString& path);
+// Path with the file name's extension (the text after its extension dot) replaced by newExt
+// (given without dot). A name without extension gets "." & newExt appended.
+QString ChangeExt(const QString& path, const QString& newExt);
+
+} // namespace qb
