@@ -5,7 +5,6 @@ namespace qb {
 int EnterWait = 0;
 int MsgBoxResult = 0;
 int OptionMarks[5] = {0, 0, 0, 0, 0};
-int WinSizeLevel = 0;
 
 void DataIO(int, int) {}
 void ShowPrompt2(const QString&, const QString&, int) {}

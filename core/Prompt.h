@@ -12,8 +12,6 @@ extern int EnterWait;
 extern int MsgBoxResult;
 // Marks of the clicked answer label: 1..3 Label3..Label5, 4 Label6.
 extern int OptionMarks[5];
-// Width level of the settings slider; the prompt lines wrap at 5 x level + 105 characters.
-extern int WinSizeLevel;
 
 // mode 0 information or choice, 1 typed input, -1 show and return at once.
 // wait 1 wait for the answer, 0 one pass with O K hidden, 2 pause 1 s then one pass.
