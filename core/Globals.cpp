@@ -1,0 +1,340 @@
+#include "core/Globals.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <cfenv>
+
+namespace qb {
+
+QString HypervalSyms = HypervalSymsStart;
+QString HyperHaloSyms = HypervalSymsStart + HalogenSyms;
+
+int AtomCapacity = StartAtomCapacity;
+int MaxAtoms = 0;
+int AtomDim = 0;
+int PeakAtomNeed = 0;
+int EngTableAtoms = 0;
+int MaxLig = LigSlotCap;
+int NumClash = 0;
+int CumulAtomsDim = 0;
+VbArray<int> CentrePt(0, 3);
+
+int NumAtoms = 0, LastAtomA = 0, FirstAtomB = 1, LastAtomB = 0, NumMols = 0, CurMol = 0, StrLoaded = 0,
+    MolBNewFirst = 0;
+VbArray<int> MolRange(0, 3);
+QString AtomsErased = NayStr;
+
+VbArray<double> AtomX, AtomY, AtomZ;
+VbArray<QString> AtomSym;
+VbArray<int> AtomType, PiStatus, PiSymbol, ENegFlag, AromRingSize, AromIdx;
+VbArray2<double> AtomRad;
+VbArray<double> DispRad, PartCharge;
+VbArray<int> MovList, SideList;
+VbArray2<int> Ligand;
+VbArray<int> CumulAtoms;
+VbArray3<double> EngTable;
+VbArray<double> EngCharge;
+VbArray<int> ClashAtoms;
+
+VbArray<QString> MolName(1, 3);
+VbArray<QString> MolFile(0, 5);
+VbArray<QString> MolTitle(0, 3);
+VbArray<QString> Elaborated(0, 3);
+VbArray<QString> MolEngError(0, 3);
+VbArray<QString> MolEngReady(0, 3);
+VbArray2<double> MolEnergy(0, 3, 0, 1);
+VbArray<double> MolEnergyNow(1, 3);
+VbArray<int> MolChanged(1, 2);
+VbArray2<QString> LoadedMolInfo(1, 2, 1, 2);
+VbArray2<QString> MolDrawStyle(0, 2, 0, 2);
+VbArray<QString> DispMode(0, 2);
+VbArray<QString> CmdArgs(0, 5);
+VbArray<QString> CmdStack(0, 20);
+VbArray<QString> Prompt(1, 5);
+VbArray<QString> PendingMsg(1, 2);
+VbArray<QString> RecentFiles(0, MaxRecent);
+VbArray<QString> TidyFlags(0, 6);
+VbArray<QString> CalcEquations(0, 10);
+VbArray<int> FormActive(1, 15);
+VbArray<int> SelAtoms(0, 16);
+VbArray<int> DihedAtoms(0, 6);
+VbArray<int> TorsAtoms(0, 4);
+VbArray<int> DockAtoms(0, 6);
+VbArray<int> MarkAtoms(0, 4);
+VbArray<int> NonBondAtoms(0, NonBondDim), NbrViewAtoms(0, NbrViewDim);
+VbArray<int> AtomNbrCache(0, 16);
+VbArray<double> AtomEngDetail(0, 24);
+VbArray<int> DihedStepSign(0, 365);
+VbArray<double> MeasDetail(0, 10), XferVals(0, 10);
+VbArray<double> ENegLenCoef(0, 6);
+VbArray2<int> RingAtoms(1, 3, 0, MaxRingPath);
+VbArray<int> RingPath(0, MaxRingPath);
+VbArray<QString> RingSyms(1, 3), RingText(1, 3);
+VbArray<int> RingPiSum(1, 3);
+VbArray2<QString> SubStrAtoms(0, 4, 0, 1);
+VbArray<int> SubStrPi(0, 4), SubStrMatch(0, 4);
+VbArray<int> SubStrSlot(0, 3);
+VbArray3<int> RefAtom;
+VbArray<int> FixSp3Atoms(0, Sp3ListDim);
+VbArray2<int> PlusAtoms(1, 20, 1, 2);
+VbArray2<int> DelocIdx(0, 1, 1, 2);
+VbArray<double> PiLenFac(1, 5);
+VbArray<double> BondLenFac(1, 10), CCRefLen(1, 10);
+VbArray2<int> RadAdj(0, 0, 0, 2);
+VbArray<int> AnalyseGuard(0, 3);
+VbArray<QString> ForeignExtList;
+int ForeignExtLast = 0;
+
+int CmdDepth = 0;
+QString CurCmd;
+QString IOHint, IOAnswer, IOChoice, IOWaiting = NayStr, KeyAnswer, PromptShown = NayStr,
+    IOInputMode = NayStr;
+
+QString ShowHints = YeaStr, StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
+QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr,
+    EngFormUp = NayStr, StopReq = NayStr, QuietAnalysis = NayStr, LayerView = NayStr,
+    RotBondScan = NayStr, PiMarksChanged = NayStr, MinLoopStatus = NayStr;
+QString NonBondMol, BrowserExe, AltBrowserExe, LogoExt, LogoFile;
+int WebAccess = 1, ShowLocalStrain = 1, ViewMinFlag = 1;
+int NumUnbonded = 0, NumCoordErr = 0, XtalData = 0, XrayHLpOnly = 0, MvlriOn = 0, EngTableHold = 0,
+    ShortMinRun = 0, NoTidy = 0, TidyLevel = 0, StrUnsaved = 0, NewLogo = 0, ShowTidy = 0,
+    LpLeDominant = 0, DelocEngOn = 0, NonMetalCovAdj = 0, ImageAsBMP = 0, OneElecMode = 0,
+    BondTolState = 0, AutoFitDone = 0;
+
+int EngTableReady = 0, MinActive = 0, MinCycles = 0, DihedTabSize = 0, MetalAdjMode = 0,
+    ChargeDepth = 0, NbCutoffAdd = 0;
+VbArray2<int> DihedTab;
+QString DihedSetMode, MarkDihed = NayStr;
+
+QString ProgDrive, CurDrive, HomeDrive, TempDir, WebCacheDir;
+QString WavesDir, SoundPlayer, SoundStarted = NayStr;
+QString FirstActivate = NayStr, DispChange, LastChkDate;
+QString StrName, LogBase;
+int StartCount = 0, StartArg = 0, RunCount = 0, RefreshDataFile = 0, UpdAvail = 0;
+QString WebOk = NayStr;
+
+int WinSizeLevel = 3, ViewHalfW = 32, ViewHalfH = 24, PicHalfW = 32, PicHalfH = 24, ScaleUnitW = 4,
+    ScaleUnitH = 3;
+int ZoomFactor = 1, AutoAdjBonds = 1, PicGreyBack = 0, MouseGesture = 1, NewStrImage = 1, LocStorOpt = 0;
+double SliceThick = -3.0, VdwBound = DefVdwBound, CovRadAdjTol = 0.03, DispRadAdj = 0.0, BondTol = 0.0,
+    BondTolSet = 0.0, BondRaiseAdj = 0.0;
+double AnnealFactor = 2.0, AtomRadScale = 0.0;
+int DelUnbondedSet = 0, DelTooCloseSet = 0, DelUnbonded = 0, DelTooClose = 0;
+int ShowCmdCue = 0, JpgQualAdj = 0, NumSel = 0;
+QString MolLogDesc, ExplorerNoPath = NayStr;
+
+QString AudioOn = NayStr, AudioCode = QStringLiteral("p"), ShowCharges = YeaStr, BeginnerMode = YeaStr,
+    AutoTempFile = YeaStr, DelocDetect = NayStr, DelocDetectDef = NayStr, ShowHydrogens = YeaStr,
+    HideSymbols, StartMoveWin = YeaStr, CovRadMode = NayStr, ColourStyle = YeaStr,
+    BondPattern = QStringLiteral("tc"), ShowSymbols = NayStr, AutoSize = YeaStr, ShowNumbers = NayStr;
+int BondPatternNum = 2;
+
+VbArray<QString> ElemSym;
+VbArray2<double> ElemData;
+VbArray<int> TypeColour;
+QString PlanarTypes;
+double EngUnitFactor = 0.0;
+QString EngUnitText = QStringLiteral(" kcal/mol");
+double EngScale = 25.0001, EngScaleBase = 25.0001, ContactK = 1000.004, StretchFrac = 0.0715954,
+    CovRadAdj = 0.19220307, CovRadAdjScan = 0.19220307;
+double ModelCCLen = 1.532, DefCCLen = 1.532, WeakBondOrder = 0.0, AngToUnit = 1.0, UnitToAng = 1.0;
+
+namespace {
+
+// Nearest whole number, halves to even (the runtime's rounding).
+int RoundEven(double v)
+{
+    const int old = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(v);
+    std::fesetround(old);
+    return static_cast<int>(r);
+}
+
+} // namespace
+
+void InitGlobals()
+{
+    HypervalSyms = HypervalSymsStart;
+    HyperHaloSyms = HypervalSyms + HalogenSyms;
+
+    AtomCapacity = StartAtomCapacity;
+    PeakAtomNeed = 0;
+    MaxLig = LigSlotCap;
+    NumAtoms = LastAtomA = LastAtomB = NumMols = CurMol = StrLoaded = MolBNewFirst = 0;
+    FirstAtomB = 1;
+    AtomsErased = NayStr;
+
+    // Fixed tables, dimensioned afresh (a restart runs this again).
+    CentrePt.ReDim(0, 3);
+    MolRange.ReDim(0, 3);
+    MolName.ReDim(1, 3);
+    MolFile.ReDim(0, 5);
+    MolTitle.ReDim(0, 3);
+    Elaborated.ReDim(0, 3);
+    MolEngError.ReDim(0, 3);
+    MolEngReady.ReDim(0, 3);
+    MolEnergy.ReDim(0, 3, 0, 1);
+    MolEnergyNow.ReDim(1, 3);
+    MolChanged.ReDim(1, 2);
+    LoadedMolInfo.ReDim(1, 2, 1, 2);
+    DispMode.ReDim(0, 2);
+    CmdArgs.ReDim(0, 5);
+    CmdStack.ReDim(0, 20);
+    Prompt.ReDim(1, 5);
+    PendingMsg.ReDim(1, 2);
+    RecentFiles.ReDim(0, MaxRecent);
+    TidyFlags.ReDim(0, 6);
+    CalcEquations.ReDim(0, 10);
+    FormActive.ReDim(1, 15);
+    SelAtoms.ReDim(0, 16);
+    DihedAtoms.ReDim(0, 6);
+    TorsAtoms.ReDim(0, 4);
+    DockAtoms.ReDim(0, 6);
+    MarkAtoms.ReDim(0, 4);
+    NonBondAtoms.ReDim(0, NonBondDim);
+    NbrViewAtoms.ReDim(0, NbrViewDim);
+    AtomNbrCache.ReDim(0, 16);
+    AtomEngDetail.ReDim(0, 24);
+    DihedStepSign.ReDim(0, 365);
+    MeasDetail.ReDim(0, 10);
+    XferVals.ReDim(0, 10);
+    ENegLenCoef.ReDim(0, 6);
+    RingAtoms.ReDim(1, 3, 0, MaxRingPath);
+    RingPath.ReDim(0, MaxRingPath);
+    RingSyms.ReDim(1, 3);
+    RingText.ReDim(1, 3);
+    RingPiSum.ReDim(1, 3);
+    SubStrAtoms.ReDim(0, 4, 0, 1);
+    SubStrPi.ReDim(0, 4);
+    SubStrMatch.ReDim(0, 4);
+    SubStrSlot.ReDim(0, 3);
+    RefAtom.ReDim(0, 16, 0, 1, 0, 1);
+    FixSp3Atoms.ReDim(0, Sp3ListDim);
+    PlusAtoms.ReDim(1, 20, 1, 2);
+    DelocIdx.ReDim(0, 1, 1, 2);
+    PiLenFac.ReDim(1, 5);
+    BondLenFac.ReDim(1, 10);
+    CCRefLen.ReDim(1, 10);
+    RadAdj.ReDim(0, 0, 0, 2);
+    AnalyseGuard.ReDim(0, 3);
+
+    ENegLenCoef(0) = 0.0;
+    ENegLenCoef(1) = 0.0;
+    for (int n = 2; n <= 6; ++n) ENegLenCoef(n) = 0.0248 * std::exp(-1.2674 * (n - 1));
+
+    const QStringList exts = ForeignExts.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ForeignExtList.ReDim(0, exts.size() - 1);
+    for (int i = 0; i < exts.size(); ++i) ForeignExtList(i) = exts.at(i);
+    ForeignExtLast = static_cast<int>(ForeignExtList.UBound());
+
+    CmdDepth = 0;
+    CurCmd.clear();
+    IOHint.clear();
+    IOAnswer.clear();
+    IOChoice.clear();
+    KeyAnswer.clear();
+    IOWaiting = NayStr;
+    PromptShown = NayStr;
+    IOInputMode = NayStr;
+
+    ShowHints = StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
+    DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = StopReq = QuietAnalysis = LayerView =
+        RotBondScan = PiMarksChanged = MinLoopStatus = NayStr;
+    NonBondMol.clear();
+    BrowserExe.clear();
+    AltBrowserExe.clear();
+    LogoExt.clear();
+    WebAccess = ShowLocalStrain = ViewMinFlag = 1;
+    NumUnbonded = NumCoordErr = XtalData = XrayHLpOnly = MvlriOn = EngTableHold = ShortMinRun = NoTidy =
+        TidyLevel = StrUnsaved = NewLogo = ShowTidy = LpLeDominant = DelocEngOn = NonMetalCovAdj =
+            ImageAsBMP = OneElecMode = BondTolState = AutoFitDone = 0;
+
+    // Emptied and set by the closing loops of the start values.
+    MolName(1) = QStringLiteral("A");
+    MolName(2) = QStringLiteral("B");
+    MolName(3) = QStringLiteral("A_+_B");
+    for (int i = 0; i <= 2; ++i) {
+        Elaborated(i) = NayStr;
+        MolEngError(i) = NayStr;
+    }
+    for (int i = 1; i <= 6; ++i) TidyFlags(i) = NayStr;
+}
+
+void GrowLigandTab(int ub)
+{
+    if (ub == 0) ub = static_cast<int>(Ligand.UBound(1));
+    const bool fresh = !Ligand.InBounds(0, 0) || Ligand(0, 0) == 0;
+    if (fresh) {
+        Ligand.ReDim(0, ub, 0, MaxLig);
+    } else {
+        const long oldAtoms = Ligand.UBound(1);
+        const long oldSlots = std::min<long>(Ligand(0, 0), Ligand.UBound(2));
+        VbArray2<int> grown(0, ub, 0, MaxLig);
+        const long atoms = std::min<long>(oldAtoms, ub);
+        const long keepSlots = std::min<long>(oldSlots, MaxLig);
+        for (long a = 1; a <= atoms; ++a) {
+            for (long s = 1; s <= keepSlots; ++s) {
+                const int partner = Ligand(a, s);
+                if (partner == 0) break;
+                grown(a, s) = partner;
+            }
+        }
+        Ligand.swap(grown);
+    }
+    Ligand(0, 0) = MaxLig;
+}
+
+void DimAtomArrays(int capacity)
+{
+    if (capacity == AtomCapacity) MaxLig = LigSlotCap;
+    MaxAtoms = std::max(capacity, 11);
+    AtomDim = 2 * MaxAtoms;
+    NumClash = RoundEven(AtomDim * 0.1);
+    if (NumClash < 4) NumClash = 10;
+    const int n = RoundEven(MaxAtoms * 0.6667);
+    CumulAtomsDim = n >= 20 ? n + 1 : 21;
+    if (!CentrePt.InBounds(3)) CentrePt.ReDim(0, 3);
+    for (int k = 0; k <= 3; ++k) CentrePt(k) = AtomDim + 1 + k;
+
+    GrowLigandTab(AtomDim);
+
+    EngTableAtoms = MaxAtoms > MaxEngAtoms ? 1 : MaxAtoms;
+    EngTable.ReDim(0, EngTableAtoms, 0, MaxLig, 0, 4);
+    EngCharge.ReDim(0, EngTableAtoms);
+    ClashAtoms.ReDim(0, NumClash);
+
+    AtomX.ReDimPreserve(0, AtomDim + 5);
+    AtomY.ReDimPreserve(0, AtomDim + 5);
+    AtomZ.ReDimPreserve(0, AtomDim + 5);
+    AtomType.ReDimPreserve(0, AtomDim);
+    AtomRad.ReDimPreserve(0, 4, 0, AtomDim);
+    DispRad.ReDimPreserve(0, AtomDim);
+    PiSymbol.ReDimPreserve(0, AtomDim);
+    ENegFlag.ReDimPreserve(0, AtomDim);
+    AromRingSize.ReDimPreserve(0, AtomDim);
+    AromIdx.ReDimPreserve(0, AtomDim);
+    PiStatus.ReDimPreserve(0, AtomDim);
+    AtomSym.ReDimPreserve(0, AtomDim);
+    MovList.ReDimPreserve(0, AtomDim);
+    PartCharge.ReDimPreserve(0, AtomDim);
+    SideList.ReDimPreserve(0, AtomDim);
+    CumulAtoms.ReDimPreserve(0, CumulAtomsDim);
+
+    for (int i = 0; i <= 10; ++i) {
+        MeasDetail(i) = 0.0;
+        XferVals(i) = 0.0;
+    }
+    const int lastSel = std::min<int>(MaxLig, static_cast<int>(SelAtoms.UBound()));
+    for (int i = 0; i <= lastSel; ++i) SelAtoms(i) = 0;
+
+    AtomX(CentrePt(0)) = 1e-5;
+    AtomY(CentrePt(0)) = 1e-5;
+    AtomZ(CentrePt(0)) = 1e-5;
+
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+} // namespace qb
