@@ -1,0 +1,79 @@
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+namespace plat {
+
+std::uint32_t timeGetTime()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+double SecondsSinceMidnight()
+{
+    const QTime t = QTime::currentTime();
+    return t.msecsSinceStartOfDay() / 1000.0;
+}
+
+namespace {
+// Runs events for at most `ms`, blocking (not spinning) while none arrive.
+void RunEventsFor(int ms)
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+void DoEvents() { RunEventsFor(1); }
+
+double WaitScale()
+{
+    const char* s = std::getenv("QELBRIX_WAIT_SCALE");
+    if (!s || !*s) return 1.0;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (!end || *end != '\0' || !std::isfinite(v) || v < 0) return 1.0;
+    return v;
+}
+
+int ScaledMs(int ms)
+{
+    if (ms <= 0) return 0;
+    return static_cast<int>(std::lround(ms * WaitScale()));
+}
+
+void PauseMs(int ms)
+{
+    const int scaled = ScaledMs(ms);
+    if (scaled <= 0) {
+        RunEventsFor(0);
+        return;
+    }
+    const std::uint32_t start = timeGetTime();
+    for (;;) {
+        const std::uint32_t gone = timeGetTime() - start;
+        if (gone >= static_cast<std::uint32_t>(scaled)) break;
+        RunEventsFor(static_cast<int>(static_cast<std::uint32_t>(scaled) - gone));
+    }
+}
+
+QString DateText() { return QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")); }
+QString TimeText() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+
+} // namespace plat

@@ -1,0 +1,32 @@
+#pragma once
+// Time: the millisecond clock, the yield to the event loop, scaled pauses, date and time texts.
+#include <QString>
+#include <cstdint>
+
+namespace plat {
+
+// Monotonic milliseconds (wraps like the 32-bit original).
+std::uint32_t timeGetTime();
+// The 1 ms timer resolution needs nothing on this platform.
+inline int timeBeginPeriod(int) { return 0; }
+inline int timeEndPeriod(int) { return 0; }
+
+// Seconds since midnight, local time (the runtime's Timer).
+double SecondsSinceMidnight();
+
+// Runs every pending event (handlers may start nested dialogues inside it), blocking about 1 ms
+// for more so that a wait loop never spins a core.
+void DoEvents();
+
+// Factor on every pause and pacing wait: QELBRIX_WAIT_SCALE, default 1; tests set 0.
+double WaitScale();
+int ScaledMs(int ms);
+// A pause of ms x WaitScale() during which events keep running; with scale 0 it only runs the
+// pending events.
+void PauseMs(int ms);
+
+// Today as "mm-dd-yyyy" and the time as "hh:mm:ss" (24-hour), local time.
+QString DateText();
+QString TimeText();
+
+} // namespace plat

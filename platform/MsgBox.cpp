@@ -1,0 +1,48 @@
+#include "platform/MsgBox.h"
+#include "platform/ScriptedAnswers.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace plat {
+
+namespace {
+std::vector<ShownMessage>& Shown()
+{
+    static std::vector<ShownMessage> v;
+    return v;
+}
+
+bool Headless()
+{
+    return !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+           QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QGuiApplication::platformName() == QLatin1String("minimal");
+}
+} // namespace
+
+int MsgBox(const QString& text, int buttons, const QString& title)
+{
+    const bool withCancel = (buttons & 1) != 0;
+    int answer = vbOK;
+    if (const auto scripted = TakeMsgBoxAnswer()) {
+        answer = (*scripted == vbCancel && withCancel) ? vbCancel : vbOK;
+    } else if (!Headless() && !ScriptActive()) {
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        QMessageBox box(QMessageBox::Information, title, shown,
+                        withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+        answer = box.exec() == QMessageBox::Cancel ? vbCancel : vbOK;
+    }
+    Shown().push_back({text, title, buttons, answer});
+    return answer;
+}
+
+const std::vector<ShownMessage>& ShownMessages() { return Shown(); }
+void ClearShownMessages() { Shown().clear(); }
+
+} // namespace plat

@@ -1,0 +1,440 @@
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace plat {
+
+namespace {
+
+QString g_root;                   // cached host root
+QChar g_curDrive;                 // current drive letter (upper case), null until first use
+std::map<QChar, QString> g_curDirs;  // per drive: folder below the drive root, "" for the root
+QStringList g_dirMatches;
+int g_dirNext = 0;
+
+bool IsDriveText(const QString& p)
+{
+    return p.size() >= 2 && p[1] == u':' && p[0].unicode() < 128 && p[0].isLetter();
+}
+
+bool HasWildcard(const QString& s) { return s.contains(u'*') || s.contains(u'?'); }
+
+// Sorted ignoring case; entries equal but for case keep the case-sensitive order.
+void SortNames(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+}
+
+void EnsureCurrent()
+{
+    if (!g_curDrive.isNull()) return;
+    const QString v = VirtualPath(QDir::currentPath());
+    g_curDrive = v[0].toUpper();
+    g_curDirs[g_curDrive] = v.mid(3);
+}
+
+// Entry of `hostDir` named `name` ignoring case: the exact name when present, else the first in
+// sorted order; "" when none.
+QString FindEntry(const QString& hostDir, const QString& name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
+    const QString exact = hostDir.endsWith(u'/') ? hostDir + name : hostDir + u'/' + name;
+    QStringList found;
+    QDir d(hostDir);
+    const QStringList all = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : all)
+        if (QString::compare(e, name, Qt::CaseInsensitive) == 0) found << e;
+    if (found.isEmpty()) return QFileInfo::exists(exact) ? name : QString();
+    SortNames(found);
+    return found.first();
+}
+
+// Segment match: '*' any run, '?' one character, or none when only '?' remain in the pattern.
+bool GlobSegment(const QString& n, int i, const QString& p, int j)
+{
+    while (j < p.size()) {
+        const QChar pc = p[j];
+        if (pc == u'*') {
+            while (j < p.size() && p[j] == u'*') ++j;
+            if (j == p.size()) return true;
+            for (int k = i; k <= n.size(); ++k)
+                if (GlobSegment(n, k, p, j)) return true;
+            return false;
+        }
+        if (i == n.size()) {
+            // Trailing '?' may match nothing at the end of the segment.
+            for (int k = j; k < p.size(); ++k)
+                if (p[k] != u'?' && p[k] != u'*') return false;
+            return true;
+        }
+        if (pc != u'?' && pc != n[i]) return false;
+        ++i;
+        ++j;
+    }
+    return i == n.size();
+}
+
+QString HostJoin(const QString& dir, const QString& name)
+{
+    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+}
+
+bool IsProgramName(const QString& lower)
+{
+    return lower == QLatin1String("corvane.exe") || lower == QLatin1String("qelbrixutils.exe");
+}
+
+// Host folder and name pattern of a virtual search pattern.
+void SplitPattern(const QString& pattern, QString& hostDir, QString& namePattern, QString& virtualDir)
+{
+    QString full = pattern;
+    const bool trailing = full.endsWith(u'\\') || full.endsWith(u'/');
+    full = FullVirtualPath(full);
+    if (trailing) {
+        virtualDir = full;
+        namePattern = QStringLiteral("*");
+    } else {
+        const int cut = full.lastIndexOf(u'\\');
+        virtualDir = full.left(cut == 2 ? 3 : cut);
+        namePattern = full.mid(cut + 1);
+        if (namePattern.isEmpty()) namePattern = QStringLiteral("*");
+    }
+    hostDir = HostPath(virtualDir);
+}
+
+void NeedExisting(const QString& host)
+{
+    if (QFileInfo::exists(host)) return;
+    RaiseRt(QFileInfo(host).dir().exists() ? 53 : 76);
+}
+
+} // namespace
+
+QString RootDir()
+{
+    if (g_root.isEmpty()) {
+        const QByteArray env = qgetenv("QELBRIX_ROOT");
+        g_root = env.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/qelbrix")
+                               : QString::fromLocal8Bit(env);
+        g_root = QDir::cleanPath(QDir(g_root).absolutePath());
+        // Drive C: always exists, as it does for the programs' own platform.
+        QDir().mkpath(g_root + QStringLiteral("/c"));
+    }
+    return g_root;
+}
+
+QString DriveHostDir(QChar letter)
+{
+    const QChar l = letter.toLower();
+    if (l == u'z') return QStringLiteral("/");
+    return RootDir() + u'/' + l;
+}
+
+QString FullVirtualPath(const QString& path)
+{
+    if (path.startsWith(u'/') && !path.startsWith(QLatin1String("//"))) return VirtualPath(path);
+    EnsureCurrent();
+    QString p = path;
+    p.replace(u'/', u'\\');
+    QChar drive = g_curDrive;
+    QString rest;
+    if (IsDriveText(p)) {
+        drive = p[0].toUpper();
+        rest = p.mid(2);
+        if (!rest.startsWith(u'\\')) {
+            const QString cur = g_curDirs.count(drive) ? g_curDirs[drive] : QString();
+            rest = u'\\' + cur + (cur.isEmpty() || rest.isEmpty() ? QString() : QStringLiteral("\\")) + rest;
+        }
+    } else if (p.startsWith(u'\\')) {
+        rest = p;
+    } else {
+        const QString cur = g_curDirs[drive];
+        rest = u'\\' + cur + (cur.isEmpty() ? QString() : QStringLiteral("\\")) + p;
+    }
+    QStringList parts;
+    for (const QString& c : rest.split(u'\\', Qt::SkipEmptyParts)) {
+        if (c == QLatin1String(".")) continue;
+        if (c == QLatin1String("..")) {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts << c;
+    }
+    return QString(drive) + QStringLiteral(":\\") + parts.join(u'\\');
+}
+
+QString HostPath(const QString& path)
+{
+    if (path.startsWith(u'/') && !path.startsWith(QLatin1String("//"))) return QDir::cleanPath(path);
+    const QString full = FullVirtualPath(path);
+    QString host = DriveHostDir(full[0]);
+    const QStringList parts = full.mid(3).split(u'\\', Qt::SkipEmptyParts);
+    bool existing = QFileInfo(host).isDir();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& c = parts[i];
+        QString use = c;
+        if (existing) {
+            const QString found = FindEntry(host, c);
+            if (!found.isEmpty()) {
+                use = found;
+            } else {
+                existing = false;
+                if (i == parts.size() - 1 && IsProgramName(c.toLower())) {
+                    // The programs are installed under their Linux names.
+                    const QString stem = c.left(c.size() - 4);
+                    const QString bare = FindEntry(host, stem);
+                    if (!bare.isEmpty()) return HostJoin(host, bare);
+                    const QString built = ProgramBinary(stem.toLower() == QLatin1String("corvane")
+                                                            ? QStringLiteral("corvane")
+                                                            : QStringLiteral("QelbrixUtils"));
+                    if (!built.isEmpty()) return built;
+                }
+            }
+        }
+        host = HostJoin(host, use);
+        if (existing && i < parts.size() - 1) existing = QFileInfo(host).isDir();
+    }
+    return host;
+}
+
+QString VirtualPath(const QString& hostPath)
+{
+    const QString h = QDir::cleanPath(QDir(hostPath).isAbsolute() ? hostPath : QDir::current().absoluteFilePath(hostPath));
+    const QString root = RootDir();
+    if (h.startsWith(root + u'/') && h.size() >= root.size() + 2) {
+        const QChar letter = h[root.size() + 1];
+        const bool oneLetter = h.size() == root.size() + 2 || h[root.size() + 2] == u'/';
+        if (oneLetter && letter.unicode() < 128 && letter.isLower() && letter != u'z') {
+            QString rest = h.mid(root.size() + 3);
+            rest.replace(u'/', u'\\');
+            return QString(letter.toUpper()) + QStringLiteral(":\\") + rest;
+        }
+    }
+    QString rest = h.mid(1);
+    rest.replace(u'/', u'\\');
+    return QStringLiteral("Z:\\") + rest;
+}
+
+bool FileExists(const QString& path) { return QFileInfo(HostPath(path)).isFile(); }
+bool FolderExists(const QString& path) { return QFileInfo(HostPath(path)).isDir(); }
+bool PathExists(const QString& path) { return QFileInfo::exists(HostPath(path)); }
+
+bool WildMatch(const QString& name, const QString& pattern)
+{
+    const QString n = name.toLower();
+    const QString p = pattern.toLower();
+    if (p == QLatin1String("*.*") || p == QLatin1String("*")) return true;
+    if (GlobSegment(n, 0, p, 0)) return true;
+    // Name and extension parts matched apart: "*.x??" matches "a.x", "*.*" matches "README".
+    const int pd = p.lastIndexOf(u'.');
+    if (pd < 0) return false;
+    const int nd = n.lastIndexOf(u'.');
+    const QString nn = nd < 0 ? n : n.left(nd);
+    const QString ne = nd < 0 ? QString() : n.mid(nd + 1);
+    return GlobSegment(nn, 0, p.left(pd), 0) && GlobSegment(ne, 0, p.mid(pd + 1), 0);
+}
+
+QStringList DirList(const QString& pattern, int attributes)
+{
+    QString hostDir, namePattern, virtualDir;
+    SplitPattern(pattern, hostDir, namePattern, virtualDir);
+    QStringList out;
+    QDir d(hostDir);
+    if (!d.exists()) return out;
+    QDir::Filters f = QDir::Files | QDir::Hidden | QDir::System;
+    if (attributes & AttrDirectory) f |= QDir::Dirs | QDir::NoDotAndDotDot;
+    for (const QString& e : d.entryList(f))
+        if (WildMatch(e, namePattern)) out << e;
+    SortNames(out);
+    return out;
+}
+
+QString Dir(const QString& pattern, int attributes)
+{
+    g_dirMatches = DirList(pattern, attributes);
+    g_dirNext = 0;
+    return DirNext();
+}
+
+QString DirNext()
+{
+    if (g_dirNext >= g_dirMatches.size()) return {};
+    return g_dirMatches[g_dirNext++];
+}
+
+QStringList DirListRecursive(const QString& folder, const QString& namePattern)
+{
+    const QString vroot = FullVirtualPath(folder);
+    const QString hroot = HostPath(vroot);
+    QStringList out;
+    QDirIterator it(hroot, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString h = it.next();
+        if (WildMatch(it.fileName(), namePattern)) out << VirtualPath(h);
+    }
+    SortNames(out);
+    return out;
+}
+
+void FileCopy(const QString& source, const QString& target)
+{
+    const QString hs = HostPath(source);
+    if (!QFileInfo(hs).isFile()) RaiseRt(QFileInfo(hs).dir().exists() ? 53 : 76, "FileCopy");
+    const QString ht = HostPath(target);
+    const QFileInfo ti(ht);
+    if (!ti.dir().exists()) RaiseRt(76, "FileCopy");
+    if (ti.isDir()) RaiseRt(75, "FileCopy");
+    if (QFileInfo(hs).canonicalFilePath() == ti.canonicalFilePath() && ti.exists()) return;
+    if (ti.exists()) {
+        if (!ti.isWritable()) RaiseRt(75, "FileCopy");
+        if (!QFile::remove(ht)) RaiseRt(75, "FileCopy");
+    }
+    if (!QFile::copy(hs, ht)) RaiseRt(57, "FileCopy");
+    // A copy is the program's own working file: writable even when the source was read-only.
+    QFile::setPermissions(ht, QFile::permissions(ht) | QFileDevice::WriteOwner);
+}
+
+void Kill(const QString& pattern)
+{
+    QString hostDir, namePattern, virtualDir;
+    SplitPattern(pattern, hostDir, namePattern, virtualDir);
+    QStringList targets;
+    if (HasWildcard(namePattern)) {
+        for (const QString& n : DirList(pattern)) targets << HostJoin(hostDir, n);
+        if (!QDir(hostDir).exists()) RaiseRt(76, "Kill");
+    } else {
+        const QString h = HostPath(pattern);
+        if (QFileInfo(h).isFile()) targets << h;
+        else if (!QFileInfo(h).dir().exists()) RaiseRt(76, "Kill");
+    }
+    if (targets.isEmpty()) RaiseRt(53, "Kill");
+    for (const QString& t : targets) {
+        if (!QFileInfo(t).isWritable()) RaiseRt(75, "Kill");
+        if (!QFile::remove(t)) RaiseRt(75, "Kill");
+    }
+}
+
+void Name(const QString& oldPath, const QString& newPath)
+{
+    const QString ho = HostPath(oldPath);
+    if (!QFileInfo::exists(ho)) RaiseRt(QFileInfo(ho).dir().exists() ? 53 : 76, "Name");
+    const QString hn = HostPath(newPath);
+    if (QFileInfo::exists(hn) && QFileInfo(ho).canonicalFilePath() != QFileInfo(hn).canonicalFilePath())
+        RaiseRt(58, "Name");
+    if (!QFileInfo(hn).dir().exists()) RaiseRt(76, "Name");
+    if (!QFile::rename(ho, hn) && !QDir().rename(ho, hn)) RaiseRt(75, "Name");
+}
+
+long long FileLen(const QString& path)
+{
+    const QString h = HostPath(path);
+    NeedExisting(h);
+    return QFileInfo(h).size();
+}
+
+int GetAttr(const QString& path)
+{
+    const QString h = HostPath(path);
+    NeedExisting(h);
+    const QFileInfo fi(h);
+    int a = 0;
+    if (fi.isDir()) a |= AttrDirectory;
+    if (!(fi.permissions() & QFileDevice::WriteOwner)) a |= AttrReadOnly;
+    if (fi.fileName().startsWith(u'.')) a |= AttrHidden;
+    return a;
+}
+
+void SetAttr(const QString& path, int attributes)
+{
+    const QString h = HostPath(path);
+    NeedExisting(h);
+    QFileDevice::Permissions p = QFile::permissions(h);
+    if (attributes & AttrReadOnly)
+        p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    else
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (!QFile::setPermissions(h, p)) RaiseRt(75, "SetAttr");
+}
+
+void MkDir(const QString& path)
+{
+    const QString h = HostPath(path);
+    if (QFileInfo::exists(h)) RaiseRt(75, "MkDir");
+    if (!QFileInfo(h).dir().exists()) RaiseRt(76, "MkDir");
+    if (!QDir().mkdir(h)) RaiseRt(75, "MkDir");
+}
+
+bool MakeFolderChain(const QString& path)
+{
+    const QString h = HostPath(path);
+    if (QFileInfo(h).isDir()) return true;
+    return QDir().mkpath(h);
+}
+
+void RmDir(const QString& path)
+{
+    const QString h = HostPath(path);
+    if (!QFileInfo(h).isDir()) RaiseRt(76, "RmDir");
+    if (!QDir().rmdir(h)) RaiseRt(75, "RmDir");
+}
+
+QString CurDir()
+{
+    EnsureCurrent();
+    return QString(g_curDrive) + QStringLiteral(":\\") + g_curDirs[g_curDrive];
+}
+
+QString CurDrive()
+{
+    EnsureCurrent();
+    return QString(g_curDrive) + u':';
+}
+
+void ChDrive(const QString& drive)
+{
+    EnsureCurrent();
+    if (drive.isEmpty() || drive[0].unicode() >= 128 || !drive[0].isLetter()) RaiseRt(68, "ChDrive");
+    const QChar l = drive[0].toUpper();
+    if (!QFileInfo(DriveHostDir(l)).isDir()) RaiseRt(68, "ChDrive");
+    g_curDrive = l;
+}
+
+void ChDir(const QString& path)
+{
+    const QString full = FullVirtualPath(path);
+    if (!QFileInfo(HostPath(full)).isDir()) RaiseRt(76, "ChDir");
+    g_curDirs[full[0]] = full.mid(3);
+}
+
+QString DriveFilePath() { return QStringLiteral("C:\\programdata\\qelbrix\\qelbrixdrive.dat"); }
+
+QString ProgramBinary(const QString& name)
+{
+    const QByteArray env = qgetenv("QELBRIX_BIN_DIR");
+    if (!env.isEmpty()) return QDir(QString::fromLocal8Bit(env)).absoluteFilePath(name);
+    if (QCoreApplication::instance()) return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
+    return {};
+}
+
+void ResetPathState()
+{
+    g_root.clear();
+    g_curDrive = QChar();
+    g_curDirs.clear();
+    g_dirMatches.clear();
+    g_dirNext = 0;
+}
+
+} // namespace plat

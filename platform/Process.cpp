@@ -1,0 +1,309 @@
+#include "platform/Process.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cerrno>
+#include <sys/types.h>
+
+#include "platform/Clock.h"
+
+namespace plat {
+
+namespace {
+
+std::vector<StartedCommand>& Record()
+{
+    static std::vector<StartedCommand> r;
+    return r;
+}
+
+// In-process commands get ids far above any host process id; they have ended at once.
+constexpr int kInternalBase = 1 << 30;
+int g_nextInternal = kInternalBase;
+
+int InternalId() { return ++g_nextInternal; }
+
+QString BaseName(const QString& word)
+{
+    QString w = word;
+    w.replace(u'/', u'\\');
+    QString b = w.mid(w.lastIndexOf(u'\\') + 1).toLower();
+    for (const char* ext : {".exe", ".bat", ".com", ".cmd"})
+        if (b.endsWith(QLatin1String(ext))) b.chop(4);
+    return b;
+}
+
+bool IsUrl(const QString& w)
+{
+    const QString l = w.toLower();
+    return l.startsWith(QLatin1String("http://")) || l.startsWith(QLatin1String("https://")) ||
+           l.startsWith(QLatin1String("www.")) || l.startsWith(QLatin1String("file://"));
+}
+
+bool Headless()
+{
+    return !QGuiApplication::instance() || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+bool IsSwitch(const QString& w) { return w.startsWith(u'/') && w.size() <= 3; }
+
+// Copy as the xcopy command line asks: the source may hold wildcards; a target ending in "\"
+// (or an existing folder) receives the files under their own names.
+bool CopyFiles(const QString& source, const QString& target)
+{
+    const QString fullSource = FullVirtualPath(source);
+    const QString folder = fullSource.left(fullSource.lastIndexOf(u'\\'));
+    QStringList names = DirList(fullSource);
+    const bool intoFolder = target.endsWith(u'\\') || target.endsWith(u'/') || FolderExists(target);
+    if (intoFolder && !MakeFolderChain(target)) return false;
+    bool ok = !names.isEmpty();
+    for (const QString& n : names) {
+        const QString from = (folder.size() == 2 ? folder + u'\\' : folder + u'\\') + n;
+        const QString to = intoFolder ? FullVirtualPath(target) + u'\\' + n : target;
+        try {
+            // The "/r" switch overwrites read-only targets.
+            if (FileExists(to) && (GetAttr(to) & AttrReadOnly)) SetAttr(to, AttrNormal);
+            FileCopy(from, to);
+        } catch (const RtError&) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool DeleteFiles(const QString& pattern, bool subFolders)
+{
+    const QString full = FullVirtualPath(pattern);
+    const int cut = full.lastIndexOf(u'\\');
+    const QString folder = full.left(cut == 2 ? 3 : cut);
+    const QString name = full.mid(cut + 1);
+    QStringList targets;
+    if (subFolders) {
+        targets = DirListRecursive(folder, name);
+    } else {
+        for (const QString& n : DirList(full)) targets << FullVirtualPath(folder + u'\\' + n);
+    }
+    bool ok = true;
+    for (const QString& t : targets) {
+        if (!QFile::remove(HostPath(t))) ok = false;
+    }
+    return ok;
+}
+
+bool ListFiles(const QString& pattern, const QString& listFile, bool append)
+{
+    const QString full = FullVirtualPath(pattern);
+    const int cut = full.lastIndexOf(u'\\');
+    const QString folder = full.left(cut == 2 ? 3 : cut);
+    QString name = full.mid(cut + 1);
+    QStringList found;
+    if (FolderExists(full)) found = DirListRecursive(full, QStringLiteral("*"));
+    else found = DirListRecursive(folder, name);
+    try {
+        OpenFile f(listFile, append ? OpenMode::Append : OpenMode::Output);
+        for (const QString& p : found) Print(f, {p});
+    } catch (const RtError&) {
+        return false;
+    }
+    return true;
+}
+
+int StartProgram(StartedCommand& rec, const QString& host, const QStringList& args, int style)
+{
+    QProcess p;
+    p.setProgram(host);
+    p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (style == 0 || style == 7 || style < 0) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QELBRIX_WINDOW_STYLE"), QString::number(style));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    rec.program = host;
+    rec.arguments = args;
+    if (!p.startDetached(&pid) || pid <= 0) {
+        rec.action = QStringLiteral("failed");
+        return 0;
+    }
+    rec.action = QStringLiteral("program");
+    return static_cast<int>(pid);
+}
+
+int Open(StartedCommand& rec, const QString& target)
+{
+    rec.action = QStringLiteral("open");
+    const QString what = IsUrl(target) ? target : HostPath(target);
+    rec.program = QStringLiteral("xdg-open");
+    rec.arguments = {what};
+    // The headless platform has no desktop to open anything on.
+    if (!Headless()) QProcess::startDetached(QStringLiteral("xdg-open"), {what});
+    return InternalId();
+}
+
+int NoOp(StartedCommand& rec)
+{
+    rec.action = QStringLiteral("none");
+    return InternalId();
+}
+
+int Internal(StartedCommand& rec, const QString& action, bool ok)
+{
+    rec.action = ok ? action : action + QStringLiteral(" failed");
+    return InternalId();
+}
+
+int Translate(StartedCommand& rec, const QStringList& words, int style)
+{
+    if (words.isEmpty()) {
+        rec.action = QStringLiteral("failed");
+        return 0;
+    }
+    const QString base = BaseName(words[0]);
+    const QStringList rest = words.mid(1);
+    if (IsUrl(words[0])) return Open(rec, words[0]);
+    if (base == QLatin1String("qelbrixutils") || base == QLatin1String("corvane")) {
+        const QString host = HostPath(words[0].endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
+                                          ? words[0]
+                                          : words[0] + QStringLiteral(".exe"));
+        if (!QFileInfo(host).isExecutable()) {
+            rec.action = QStringLiteral("failed");
+            return 0;
+        }
+        return StartProgram(rec, host, rest, style);
+    }
+    if (base == QLatin1String("xcopy")) {
+        QStringList paths;
+        for (const QString& w : rest)
+            if (!IsSwitch(w)) paths << w;
+        if (paths.size() < 2) return Internal(rec, QStringLiteral("copy"), false);
+        return Internal(rec, QStringLiteral("copy"), CopyFiles(paths[0], paths[1]));
+    }
+    if (base == QLatin1String("cmd") || base == QLatin1String("command")) {
+        QStringList sub = rest;
+        while (!sub.isEmpty() && IsSwitch(sub[0])) sub.removeFirst();  // "/c", "/k"
+        if (sub.isEmpty()) return NoOp(rec);
+        const QString verb = sub[0].toLower();
+        QStringList paths;
+        QString redirect;
+        bool append = false;
+        bool recursive = false;
+        for (int i = 1; i < sub.size(); ++i) {
+            const QString& w = sub[i];
+            if (w.startsWith(u'>')) {
+                append = w.startsWith(QLatin1String(">>"));
+                const QString attached = w.mid(append ? 2 : 1);
+                if (!attached.isEmpty()) redirect = attached;
+                else if (i + 1 < sub.size()) redirect = sub[++i];
+            } else if (w.compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
+                recursive = true;
+            } else if (!IsSwitch(w)) {
+                paths << w;
+            }
+        }
+        if (verb == QLatin1String("del") || verb == QLatin1String("erase")) {
+            bool ok = !paths.isEmpty();
+            for (const QString& p : paths) ok = DeleteFiles(p, recursive) && ok;
+            return Internal(rec, QStringLiteral("delete"), ok);
+        }
+        if (verb == QLatin1String("dir") && !redirect.isEmpty() && !paths.isEmpty())
+            return Internal(rec, QStringLiteral("list"), ListFiles(paths[0], redirect, append));
+        if (verb == QLatin1String("start") && !paths.isEmpty()) return Open(rec, paths.last());
+        return NoOp(rec);  // "ver", "schtasks" and the like have no counterpart here
+    }
+    if (base == QLatin1String("notepad") || base == QLatin1String("explorer") || base == QLatin1String("start"))
+        return rest.isEmpty() ? NoOp(rec) : Open(rec, rest.join(u' '));
+    if (base == QLatin1String("makecorvanetask") || base == QLatin1String("coolplayer")) return NoOp(rec);
+    const QString host = HostPath(words[0]);
+    const QFileInfo fi(host);
+    if (fi.isFile() && fi.isExecutable()) return StartProgram(rec, host, rest, style);
+    if (!rest.isEmpty() && IsUrl(rest.last())) return Open(rec, rest.last());
+    if (fi.isFile()) return NoOp(rec);
+    rec.action = QStringLiteral("failed");
+    return 0;
+}
+
+bool HostProcessAlive(int pid)
+{
+    if (pid <= 0) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+    // A process that has ended but was not yet reaped (no reaper in a container) counts as ended.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray s = stat.readAll();
+        const qsizetype close = s.lastIndexOf(')');
+        if (close >= 0 && close + 2 < s.size() && (s[close + 2] == 'Z' || s[close + 2] == 'X')) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList SplitCommandLine(const QString& commandLine)
+{
+    QStringList words;
+    QString cur;
+    bool inQuote = false;
+    bool any = false;
+    for (const QChar c : commandLine) {
+        if (c == u'"') {
+            inQuote = !inQuote;
+            any = true;
+        } else if ((c == u' ' || c == u'\t') && !inQuote) {
+            if (any) words << cur;
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) words << cur;
+    return words;
+}
+
+int Shell(const QString& commandLine, int windowStyle)
+{
+    StartedCommand rec;
+    rec.commandLine = commandLine;
+    rec.windowStyle = windowStyle;
+    const int id = Translate(rec, SplitCommandLine(commandLine), windowStyle);
+    rec.processId = id;
+    Record().push_back(rec);
+    return id;
+}
+
+bool ProcessRunning(int processId)
+{
+    if (processId > kInternalBase) return false;
+    return HostProcessAlive(processId);
+}
+
+int WaitForProcess(int processId, int timeoutMs)
+{
+    if (processId > kInternalBase) return processId <= g_nextInternal ? WaitObject0 : WaitFailed;
+    if (processId <= 0) return WaitFailed;
+    if (!HostProcessAlive(processId)) return WaitObject0;
+    const std::uint32_t start = timeGetTime();
+    for (;;) {
+        if (!HostProcessAlive(processId)) return WaitObject0;
+        const std::uint32_t gone = timeGetTime() - start;
+        if (timeoutMs >= 0 && gone >= static_cast<std::uint32_t>(timeoutMs)) return WaitTimeout;
+        // Blocks like the platform's wait on a process handle; a short sleep, never a spin.
+        QThread::msleep(5);
+    }
+}
+
+const std::vector<StartedCommand>& StartedCommands() { return Record(); }
+void ClearStartedCommands() { Record().clear(); }
+
+} // namespace plat

@@ -1,0 +1,50 @@
+#pragma once
+// Starting other programs. The programs build Windows command lines ("xcopy a b /v /y /r",
+// "cmd /c del x /s", "...\QelbrixUtils.Exe fileconv ..."); no shell is ever started for them. Each
+// command line goes through one translation table:
+//   - "...\QelbrixUtils.Exe <args>", "...\corvane.exe <args>": the installed programs, started with
+//     an argument list;
+//   - "xcopy <src> <dst> [/switches]": an in-process copy (a target ending in "\" is a folder,
+//     created with its chain);
+//   - "cmd /c del <pattern> [/s]": in-process delete (with "/s" also in the sub-folders);
+//   - "cmd /c dir <pattern> /s /b >> <file>": in-process recursive listing appended to the file;
+//   - "notepad.exe <file>", "explorer.exe <folder>", a web address: the desktop opener (not started
+//     on the headless test platform);
+//   - "cmd /c ver", "cmd /c schtasks ...", "MakeCorvaneTask.Bat", the sound player: recorded no-ops;
+//   - anything else: started when it names an executable host file, a recorded no-op when it names
+//     an existing file that is not executable, a failed start (0) when it names nothing.
+// Every command line handed in is recorded, so tests can check what was asked for.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace plat {
+
+// Window styles of the started program: 0 hidden (also 7), 1 normal with focus, 2 minimised,
+// 3 maximised, 4 normal without focus, 6 minimised; negative: quiet (treated as hidden).
+int Shell(const QString& commandLine, int windowStyle = 1);
+
+constexpr int WaitObject0 = 0;
+constexpr int WaitTimeout = 258;
+constexpr int WaitFailed = -1;
+// Wait at most `timeoutMs` for a started program: 0 when it has ended, 258 on time-out (the
+// program is not stopped), -1 for an unknown process id. In-process commands have ended at once.
+int WaitForProcess(int processId, int timeoutMs);
+// True while the program runs.
+bool ProcessRunning(int processId);
+
+struct StartedCommand {
+    QString commandLine;  // as handed in
+    int windowStyle = 1;
+    QString action;       // "program", "copy", "delete", "list", "open", "none", "failed"
+    QString program;      // host program started ("" for in-process actions)
+    QStringList arguments;
+    int processId = 0;
+};
+const std::vector<StartedCommand>& StartedCommands();
+void ClearStartedCommands();
+
+// Split a command line into words: blanks separate, double quotes group (and are removed).
+QStringList SplitCommandLine(const QString& commandLine);
+
+} // namespace plat

@@ -1,0 +1,26 @@
+#pragma once
+// Delivering a user's action to a control as the windowing system would: mouse presses and
+// releases, double clicks and key strokes arrive as events, so the control's own handlers and any
+// event filter in front of them (the window's key preview) see them. Used by the scripted answers.
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace plat {
+
+// Press and release of `button` at `pos` (widget coordinates; default the centre).
+void ClickWidget(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint pos = QPoint(-1, -1));
+void DoubleClickWidget(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint pos = QPoint(-1, -1));
+void MoveMouseOver(QWidget* w, QPoint pos);
+// Key press and release; `text` is the character the key gives ("" for Enter and arrows).
+void PressKey(QWidget* w, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Each character typed as a key stroke; `replace` first selects what a line edit holds.
+void TypeText(QWidget* w, const QString& text, bool replace = true);
+// Key codes as the programs number them (13 Enter, 37 Left, 38 Up, 39 Right, 40 Down, else the
+// character code) to Qt keys, and back.
+int QtKeyOf(int keyCode);
+int KeyCodeOf(int qtKey, const QString& text);
+
+} // namespace plat
