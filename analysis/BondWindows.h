@@ -13,7 +13,8 @@ void MinBondDist(int i, int j, double& dmin);
 // electron among i, j 0.33 times the radius of its first partner (a side effect on AtomRad);
 // any other value does not.
 void MaxBondDist(int i, int j, double& dmax);
-// Window of bond order k (1..5): from dlong down to dshort; (0, 0) for any other k.
+// Window of bond order k (1..5): from dlong down to dshort. Any other k takes the exponents
+// (0, 0), so both ends are then Ri + Rj.
 void BondOrdBounds(int k, int i, int j, double& dlong, double& dshort);
 // Reference length of a bond of the given code ("1".."5", "1t", "2#", "3#", "4#"). len on entry,
 // truncated to a whole number, is the mode: -1 the plain reference, anything else corrected for

@@ -8,6 +8,14 @@
 
 namespace qb {
 
+// 1 from a structure load until the end of its first analysis: the scan then repairs the lengths
+// of hydrogen-class atoms that sit too close.
+extern int FixHLengths;
+// 2 per long bond found by the last scan (sizes the partial-bond lists).
+extern int NumBondEnds;
+// Entries of the last MakeBondList after molecule A, and after both molecules.
+extern int NumBondsA, NumBondsAB;
+
 // start: 0 (the whole structure). count in: the analysis pass number (2 or more lets the scan
 // move hydrogen-class atoms that sit too close); out: the number of such atoms found.
 // Uses a neighbour grid: the result is exactly that of ConnectByDistAllPairs.
