@@ -2,6 +2,11 @@
 
 namespace qb {
 
+QString AlertMsg, AlertMsg2;
+int NumNoData = 0;
+QString NoDataTypes;
+int AnalysisDone = 0;
+
 void AnalyseStr(int) {}
 void SetAtomParams(int&) {}
 void CalibBondTol() {}

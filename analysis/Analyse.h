@@ -6,6 +6,16 @@
 
 namespace qb {
 
+// The two summary lines of the last analysis (AlertMsg2 only when bad bonds were found).
+extern QString AlertMsg, AlertMsg2;
+// Atoms whose symbol has no atom data row (a flag in effect: only "not 0" is read; the structure
+// load resets it) and those symbols, each once, joined by two blanks.
+extern int NumNoData;
+extern QString NoDataTypes;
+// 0 during the connectivity passes; 1 from the final parameter pass on.
+extern int AnalysisDone;
+
+
 // Multi-pass analysis of both molecules. n is normally NumAtoms; below 2 it suppresses the summary.
 void AnalyseStr(int n);
 

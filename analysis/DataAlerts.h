@@ -1,9 +1,19 @@
 #pragma once
 // What the structure data get wrong: bad, missing and short bonds (with repairs of the lengths
 // when allowed), and whether a molecule carries every partner its pi status needs.
+#include "core/Globals.h"
+
 #include <QString>
 
 namespace qb {
+
+// Empty when there is no alert, else "DATA ALERT", " **" per short bond found, then the items.
+extern QString DataAlert;
+// Short bonds listed by the last DataAlerts, and their atom pairs (k, 1), (k, 2); the rows after
+// the last pair hold 0. The table grows with the short bonds found, never overruns.
+extern int NumDataAlerts;
+extern VbArray2<int> AlertPair;
+
 
 // molecule: "A", "B", "A_+_B", or "C" (replaced in the caller's variable by "A_+_B"); any other
 // text examines nothing. Sets DataAlert, NumDataAlerts and AlertPair.

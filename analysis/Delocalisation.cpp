@@ -2,6 +2,8 @@
 
 namespace qb {
 
+double DelocIndex = 0;
+
 void DelocAromatic(QString&, int&) {}
 void DelocWarn(QString&) {}
 

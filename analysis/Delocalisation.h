@@ -4,6 +4,10 @@
 
 namespace qb {
 
+// The open delocalised system's index, 0 to 1 (4 places).
+extern double DelocIndex;
+
+
 // Finds rings and the open delocalised system of the molecule named (as SelectMolAB takes it);
 // show = 1 draws the walked atoms. Results: AromRingSize, AromIdx, DelocIdx, DelocIndex, PiSymbol.
 void DelocAromatic(QString& molecule, int& show);
