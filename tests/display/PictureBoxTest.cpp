@@ -1,0 +1,323 @@
+// The picture box: mapping, persistent state, primitives, image copies, files, clipboard, events.
+#include "platform/PictureBox.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using plat::PictureBox;
+using plat::RGB;
+
+namespace {
+
+// A level-3 picture with the model's centred scale at a factor k (half extents 4k x 3k).
+struct Pic {
+    PictureBox box;
+    explicit Pic(double k = 8)
+    {
+        box.setPictureSize(867, 553);
+        box.setScale(-4 * k, 3 * k, 4 * k, -3 * k);
+        box.setBackColor(0);
+    }
+};
+
+struct MapCase {
+    double k;
+};
+
+class PictureMapping : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(PictureMapping, OneFactorForBothAxesCentredWithYUp)
+{
+    const double k = GetParam().k;
+    Pic p(k);
+    // The vertical extent limits: 553 px over 6k units.
+    const double s = 553.0 / std::abs(6 * k);
+    EXPECT_DOUBLE_EQ(p.box.pixelsPerUnit(), s);
+    const QPointF c = p.box.toPixel(0, 0);
+    EXPECT_DOUBLE_EQ(c.x(), 867 / 2.0);
+    EXPECT_DOUBLE_EQ(c.y(), 553 / 2.0);
+    const QPointF a = p.box.toPixel(1, 1);
+    const double sign = k < 0 ? -1 : 1;
+    EXPECT_NEAR(a.x() - c.x(), sign * s, 1e-9);   // x to the right (mirrored for k < 0)
+    EXPECT_NEAR(a.y() - c.y(), -sign * s, 1e-9);  // y up
+    const QPointF back = p.box.toUser(a.x(), a.y());
+    EXPECT_NEAR(back.x(), 1, 1e-9);
+    EXPECT_NEAR(back.y(), 1, 1e-9);
+    // The whole requested area is visible: its top-left corner lies inside the picture.
+    const QPointF tl = p.box.toPixel(-4 * k, 3 * k);
+    EXPECT_GE(tl.x(), -1e-9);
+    EXPECT_NEAR(tl.y(), 0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, PictureMapping, ::testing::Values(MapCase{1}, MapCase{8}, MapCase{-3}));
+
+TEST(PictureBox, FilledCircleCentreInFillColourRimInOutline)
+{
+    Pic p(1);
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(0, 0, 255));
+    p.box.circle(0, 0, 1, RGB(255, 0, 0));
+    EXPECT_EQ(p.box.pixel(0, 0), RGB(0, 0, 255));
+    const QPointF c = p.box.toPixel(0, 0);
+    const double r = p.box.pixelsPerUnit();
+    int rim = 0;
+    for (int dx = -1; dx <= 1; ++dx) rim += p.box.pixelAt(int(c.x() + r) + dx, int(c.y())) == RGB(255, 0, 0);
+    EXPECT_GE(rim, 1);
+    EXPECT_EQ(p.box.pixel(1.5, 0), 0);
+    // The current point is the centre afterwards; the fill colour persists.
+    EXPECT_EQ(p.box.currentX(), 0);
+    EXPECT_EQ(p.box.fillColor(), RGB(0, 0, 255));
+}
+
+TEST(PictureBox, TransparentCircleLeavesInterior)
+{
+    Pic p(1);
+    p.box.setFillStyle(plat::FillTransparent);
+    p.box.setFillColor(RGB(0, 0, 255));
+    p.box.circle(0, 0, 1, RGB(255, 0, 0));
+    EXPECT_EQ(p.box.pixel(0, 0), 0);
+}
+
+TEST(PictureBox, MergePenOrsOverlappingDiscs)
+{
+    Pic p(1);
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setDrawMode(plat::DrawMergePen);
+    p.box.setFillColor(RGB(255, 0, 0));
+    p.box.circle(-0.3, 0, 1, RGB(255, 0, 0));
+    p.box.setFillColor(RGB(0, 0, 255));
+    p.box.circle(0.3, 0, 1, RGB(0, 0, 255));
+    EXPECT_EQ(p.box.pixel(0, 0), RGB(255, 0, 255));
+    EXPECT_EQ(p.box.pixel(-1.1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(p.box.pixel(1.1, 0), RGB(0, 0, 255));
+}
+
+TEST(PictureBox, CopyPenPaintsOver)
+{
+    Pic p(1);
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(255, 0, 0));
+    p.box.circle(-0.3, 0, 1, RGB(255, 0, 0));
+    p.box.setFillColor(RGB(0, 0, 255));
+    p.box.circle(0.3, 0, 1, RGB(0, 0, 255));
+    EXPECT_EQ(p.box.pixel(0, 0), RGB(0, 0, 255));
+}
+
+// Counts lit pixels along row y between x0 and x1 (pixels).
+int LitAlongRow(PictureBox& b, int y, int x0, int x1)
+{
+    int lit = 0;
+    for (int x = x0; x <= x1; ++x) lit += b.pixelAt(x, y) != 0;
+    return lit;
+}
+
+struct PenCase {
+    int style;
+    int width;
+    bool gaps;
+};
+
+class PictureLines : public ::testing::TestWithParam<PenCase> {};
+
+TEST_P(PictureLines, DashAndDotOnlyAtWidthOne)
+{
+    Pic p(1);
+    p.box.setDrawStyle(GetParam().style);
+    p.box.setDrawWidth(GetParam().width);
+    p.box.line(-3, 0, 3, 0, RGB(255, 255, 255));
+    const QPointF a = p.box.toPixel(-2.5, 0);
+    const QPointF b = p.box.toPixel(2.5, 0);
+    const int y = int(std::floor(p.box.toPixel(0, 0).y()));
+    const int lit = LitAlongRow(p.box, y, int(a.x()), int(b.x()));
+    const int span = int(b.x()) - int(a.x()) + 1;
+    if (GetParam().gaps) {
+        EXPECT_GT(lit, span / 4);
+        EXPECT_LT(lit, span * 9 / 10);
+    } else {
+        EXPECT_EQ(lit, span);
+    }
+    EXPECT_EQ(p.box.currentX(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, PictureLines,
+                         ::testing::Values(PenCase{plat::PenSolid, 1, false}, PenCase{plat::PenDash, 1, true},
+                                           PenCase{plat::PenDot, 1, true}, PenCase{plat::PenDash, 3, false}));
+
+TEST(PictureBox, ArcLeavesItsGapOpenCounterClockwiseOnScreen)
+{
+    Pic p(1);
+    // From 1.75 pi to 1.25 pi: the quarter facing straight down stays open.
+    p.box.arc(0, 0, 1, RGB(255, 255, 255), 1.75 * std::numbers::pi, 1.25 * std::numbers::pi);
+    const QPointF c = p.box.toPixel(0, 0);
+    const int r = int(std::lround(p.box.pixelsPerUnit()));
+    auto litNear = [&](int dx, int dy) {
+        for (int ox = -1; ox <= 1; ++ox)
+            for (int oy = -1; oy <= 1; ++oy)
+                if (p.box.pixelAt(int(c.x()) + dx + ox, int(c.y()) + dy + oy) != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(litNear(0, -r));   // top
+    EXPECT_TRUE(litNear(r, 0));    // right
+    EXPECT_TRUE(litNear(-r, 0));   // left
+    EXPECT_FALSE(litNear(0, r));   // bottom: the gap
+    // Mirroring the scale does not turn the arc round: it is defined on screen.
+    Pic m(-1);
+    m.box.arc(0, 0, 1, RGB(255, 255, 255), 1.75 * std::numbers::pi, 1.25 * std::numbers::pi);
+    const QPointF mc = m.box.toPixel(0, 0);
+    EXPECT_EQ(m.box.pixelAt(int(mc.x()), int(mc.y()) + r), 0);
+}
+
+TEST(PictureBox, TextStartsAtTheCurrentPoint)
+{
+    Pic p(1);
+    p.box.setForeColor(RGB(255, 255, 0));
+    p.box.setDrawMode(plat::DrawMergePen);  // text ignores the draw mode
+    p.box.setCurrentX(0);
+    p.box.setCurrentY(0);
+    p.box.print(QStringLiteral("HH"));
+    const QPointF at = p.box.toPixel(0, 0);
+    int below = 0, aboveLeft = 0;
+    for (int x = int(at.x()) - 20; x < int(at.x()) + 40; ++x)
+        for (int y = int(at.y()) - 20; y < int(at.y()) + 40; ++y) {
+            const int c = p.box.pixelAt(x, y);
+            if (c == 0) continue;
+            EXPECT_EQ(c, RGB(255, 255, 0));
+            if (x >= int(at.x()) && y >= int(at.y()))
+                ++below;
+            else
+                ++aboveLeft;
+        }
+    EXPECT_GT(below, 0);
+    EXPECT_EQ(aboveLeft, 0);
+    EXPECT_LT(p.box.currentY(), 0);  // one line lower
+}
+
+TEST(PictureBox, InvertedCopyOfBlackIsWhite)
+{
+    Pic p(1);
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(10, 20, 30));
+    p.box.circle(0, 0, 1, RGB(10, 20, 30));
+    PictureBox copy;
+    copy.copyFrom(p.box, plat::NotSrcCopy);
+    EXPECT_EQ(copy.pixelWidth(), 867);
+    EXPECT_EQ(copy.pixelAt(0, 0), RGB(255, 255, 255));
+    const QPointF c = p.box.toPixel(0, 0);
+    EXPECT_EQ(copy.pixelAt(int(c.x()), int(c.y())), RGB(245, 235, 225));
+    copy.copyFrom(p.box, plat::SrcCopy);
+    EXPECT_EQ(copy.pixelAt(0, 0), 0);
+}
+
+TEST(PictureBox, ClearFillsWithBackColour)
+{
+    Pic p(1);
+    p.box.line(-1, 0, 1, 0, RGB(255, 255, 255));
+    p.box.setBackColor(RGB(128, 128, 128));
+    p.box.clear();
+    EXPECT_EQ(p.box.pixel(0, 0), RGB(128, 128, 128));
+    EXPECT_EQ(p.box.pixelAt(866, 552), RGB(128, 128, 128));
+}
+
+TEST(PictureBox, BmpAndJpegRoundTrip)
+{
+    QTemporaryDir dir;
+    Pic p(1);
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(255, 0, 0));
+    p.box.circle(0, 0, 3, RGB(255, 0, 0));
+    const QString bmp = dir.filePath("a.bmp");
+    const QString jpg50 = dir.filePath("a50.jpg");
+    const QString jpg100 = dir.filePath("a100.jpg");
+    ASSERT_TRUE(p.box.saveBmp(bmp));
+    ASSERT_TRUE(p.box.saveJpeg(jpg50, 50));
+    ASSERT_TRUE(p.box.saveJpeg(jpg100, 100));
+    QImage b(bmp);
+    ASSERT_EQ(b.size(), QSize(867, 553));
+    const QPointF c = p.box.toPixel(0, 0);
+    EXPECT_EQ(plat::ColorToPacked(QColor(b.pixel(int(c.x()), int(c.y())))), RGB(255, 0, 0));
+    QImageReader r(jpg100);
+    EXPECT_EQ(r.format(), "jpeg");
+    QImage j = r.read();
+    ASSERT_EQ(j.size(), QSize(867, 553));
+    EXPECT_GT(QColor(j.pixel(int(c.x()), int(c.y()))).red(), 230);
+    EXPECT_LT(QFile(jpg50).size(), QFile(jpg100).size());
+    EXPECT_FALSE(p.box.saveBmp(dir.filePath("missing/folder/a.bmp")));
+}
+
+TEST(PictureBox, ClipboardHoldsTheImage)
+{
+    Pic p(1);
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(0, 255, 0));
+    p.box.circle(0, 0, 1, RGB(0, 255, 0));
+    plat::SetClipboardImage(p.box.image());
+    const QImage got = plat::ClipboardImage();
+    ASSERT_EQ(got.size(), QSize(867, 553));
+    const QPointF c = p.box.toPixel(0, 0);
+    EXPECT_EQ(plat::ColorToPacked(QColor(got.pixel(int(c.x()), int(c.y())))), RGB(0, 255, 0));
+}
+
+TEST(PictureBox, PrintsToPdf)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("print.pdf");
+    plat::SetPrintToFile(pdf);
+    Pic p(1);
+    EXPECT_TRUE(plat::PrintImage(p.box.image()));
+    plat::SetPrintToFile({});
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
+}
+
+TEST(PictureBox, MouseInUserUnitsAndDoubleClickSequence)
+{
+    Pic p(1);
+    QStringList seq;
+    double gx = 99, gy = 99;
+    int gb = 0, gs = 0;
+    QObject::connect(&p.box, &PictureBox::mouseDown, [&](int b, int s, double x, double y) {
+        seq << "down";
+        gb = b;
+        gs = s;
+        gx = x;
+        gy = y;
+    });
+    QObject::connect(&p.box, &PictureBox::mouseUp, [&](int, int, double, double) { seq << "up"; });
+    QObject::connect(&p.box, &PictureBox::dblClick, [&] { seq << "dbl"; });
+    const QPointF at = p.box.toPixel(1, 2);
+    const QPoint pt(int(std::lround(at.x())), int(std::lround(at.y())));
+    // The event sequence the windowing system delivers for a double click.
+    auto send = [&](QEvent::Type t, Qt::MouseButtons held) {
+        QMouseEvent e(t, QPointF(pt), p.box.mapToGlobal(QPointF(pt)), Qt::LeftButton, held, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&p.box, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(seq, (QStringList{"down", "up", "dbl", "up"}));
+    EXPECT_EQ(gb, 1);
+    EXPECT_EQ(gs, 1);
+    EXPECT_NEAR(gx, 1, 0.2);
+    EXPECT_NEAR(gy, 2, 0.2);
+}
+
+TEST(PictureBox, PaletteAndPacking)
+{
+    EXPECT_EQ(plat::PaletteColour(0), 0);
+    EXPECT_EQ(plat::PaletteColour(12), RGB(255, 0, 0));
+    EXPECT_EQ(plat::PaletteColour(14), RGB(255, 255, 0));
+    EXPECT_EQ(plat::PaletteColour(15), RGB(255, 255, 255));
+    EXPECT_EQ(RGB(1, 2, 3), 1 + 256 * 2 + 65536 * 3);
+    EXPECT_EQ(RGB(-5, 300, 0), 255 * 256);
+}
+
+} // namespace
