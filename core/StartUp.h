@@ -1,0 +1,26 @@
+#pragma once
+// Program start-up: from the process start to an idle main window. Main runs again after a
+// restart from the error report, so every step can be repeated within one process.
+#include <QString>
+
+namespace qb {
+
+// The process entry; returns once the main window is shown.
+void Main();
+// Fills CmdArgs(0..5) from a command line (the text is used as scratch space).
+void ParseCmdArgs(QString& line);
+// Runs the "~" lines of the command-line file; mode is kept in StartArg for the "~" interpreter.
+void RunComLineFile(int mode);
+
+// Start-up steps that read the display settings file (kept apart so that they can be tested).
+// Reads the display settings file into the globals; false when it cannot be read as a settings file
+// (no line ends the records, or a record is missing).
+bool ReadDisplaySettings(const QString& path);
+
+// True once Main has run in this process since the last restart (the restart clears it) and the
+// welcome display or command-line action already ran.
+extern bool StartUpActionsDone;
+// Set by the restart: the next first activation skips the welcome display and the command line.
+extern bool SkipStartActions;
+
+} // namespace qb
