@@ -166,7 +166,7 @@ void Open(const QString& path, OpenMode mode, int fileNo)
         if (f.error() != QFileDevice::NoError) RaiseRt(57, "Open");
     } else {
         if (!fi.dir().exists()) RaiseRt(76, "Open");
-        if (fi.exists() && !fi.isWritable()) RaiseRt(75, "Open");
+        if (fi.exists() && (HostReadOnly(host) || !fi.isWritable())) RaiseRt(75, "Open");
         if (mode == OpenMode::Replace) {
             auto f = std::make_unique<QSaveFile>(host);
             if (!f->open(QIODevice::WriteOnly)) RaiseRt(ErrorOfDevice(*f), "Open");

@@ -298,7 +298,7 @@ void FileCopy(const QString& source, const QString& target)
     if (ti.isDir()) RaiseRt(75, "FileCopy");
     if (QFileInfo(hs).canonicalFilePath() == ti.canonicalFilePath() && ti.exists()) return;
     if (ti.exists()) {
-        if (!ti.isWritable()) RaiseRt(75, "FileCopy");
+        if (HostReadOnly(ht)) RaiseRt(75, "FileCopy");
         if (!QFile::remove(ht)) RaiseRt(75, "FileCopy");
     }
     if (!QFile::copy(hs, ht)) RaiseRt(57, "FileCopy");
@@ -321,7 +321,7 @@ void Kill(const QString& pattern)
     }
     if (targets.isEmpty()) RaiseRt(53, "Kill");
     for (const QString& t : targets) {
-        if (!QFileInfo(t).isWritable()) RaiseRt(75, "Kill");
+        if (HostReadOnly(t)) RaiseRt(75, "Kill");
         if (!QFile::remove(t)) RaiseRt(75, "Kill");
     }
 }
@@ -351,9 +351,15 @@ int GetAttr(const QString& path)
     const QFileInfo fi(h);
     int a = 0;
     if (fi.isDir()) a |= AttrDirectory;
-    if (!(fi.permissions() & QFileDevice::WriteOwner)) a |= AttrReadOnly;
+    if (HostReadOnly(h)) a |= AttrReadOnly;
     if (fi.fileName().startsWith(u'.')) a |= AttrHidden;
     return a;
+}
+
+bool HostReadOnly(const QString& hostPath)
+{
+    const QFileInfo fi(hostPath);
+    return fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner);
 }
 
 void SetAttr(const QString& path, int attributes)

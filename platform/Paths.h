@@ -59,6 +59,9 @@ void Name(const QString& oldPath, const QString& newPath);
 long long FileLen(const QString& path);
 // Bit 1 read-only (the owner write permission is off), 16 folder. Error 53 when missing.
 int GetAttr(const QString& path);
+// The read-only attribute of a host file (its owner write permission is off); holds for every user,
+// the superuser too.
+bool HostReadOnly(const QString& hostPath);
 // AttrNormal gives the owner write permission back, AttrReadOnly takes it away.
 void SetAttr(const QString& path, int attributes);
 // One folder (error 75 when it exists, 76 when its parent is missing).
