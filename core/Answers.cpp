@@ -1,18 +1,234 @@
 #include "core/Answers.h"
 
+#include "construct/Construction.h"
+#include "core/CommandStack.h"
+#include "core/DialogueState.h"
+#include "core/FileHelpers.h"
+#include "core/ForeignImport.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/Idle.h"
+#include "core/NumberHelpers.h"
+#include "core/Prompt.h"
+#include "core/QbForm1.h"
+#include "analysis/Measure.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <cmath>
+
 namespace qb {
 
 int LastWaitEnd = 0;
 
+namespace {
+
+const QString kWaiting = QStringLiteral("Waiting");
+const QString kFunctionalNotice = QStringLiteral("Functional group data are added automatically.");
+
+// Which scripted user actions a wait may perform: the dialogue's own set-up passes none, a
+// prompt's wait any, a wait for a key any, and the pacing waits of long loops only the actions
+// such loops poll (CONTINUE and keys).
+enum class ScriptUse { None, Prompt, Key, Loop };
+
+int Clock()
+{
+    return static_cast<int>(plat::timeGetTime());
+}
+
+int Elapsed(int since)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(Clock()) - static_cast<std::uint32_t>(since));
+}
+
+// One yield to the event loop; in a script, the user's next action happens here. Returns false
+// when a script runs and has nothing left for a wait that needs the user.
+bool Yield(ScriptUse use)
+{
+    plat::DoEvents();
+    if (use == ScriptUse::None) return true;
+    if (const auto next = plat::PeekScriptedAction()) {
+        const bool polled = next->kind == plat::ScriptedAction::Continue
+                            || next->kind == plat::ScriptedAction::KeyDown;
+        if (use != ScriptUse::Loop || polled) plat::PerformNextScriptedAction();
+        return true;
+    }
+    return !(plat::ScriptActive() && use != ScriptUse::Loop);
+}
+
+void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
+{
+    if (mode == NayStr || mode.isEmpty()) mode = LoopMode;
+    if (KeyAnswer != YeaStr) KeyAnswer = kWaiting;
+    if (mode != LoopMode && ms >= 0) {
+        SetCtlVisible(IOCtl::Command1, true);
+        const QString c = CtlText(IOCtl::Command1);
+        if (CurCmd != QLatin1String("DR")) {
+            QString prefix;
+            QString tail = QStringLiteral(" proceed.");
+            if (c.toLower() == QLatin1String("terminate")) {
+                prefix = QStringLiteral("Working...");
+                tail = QStringLiteral(" stop.");
+            } else if (c.toLower() == QLatin1String("skip")) {
+                tail = QStringLiteral(" jump to the next step.");
+            }
+            SetCtlText(IOCtl::Label2, prefix + QStringLiteral("Click the ") + c
+                                          + QStringLiteral(" button to") + tail);
+        }
+    }
+    mode = NayStr;
+    if (t0 == 0) t0 = Clock();
+    if (ms > 0) {
+        const int span = plat::ScaledMs(ms);
+        for (;;) {
+            Yield(use == ScriptUse::Prompt ? ScriptUse::Prompt : ScriptUse::Loop);
+            if (KeyAnswer != kWaiting) {
+                mode = KeyAnswer;
+                break;
+            }
+            if (Elapsed(t0) >= span) break;
+        }
+    } else if (ms == 0) {
+        // Until a key, the CONTINUE button or the idle routine changes KeyAnswer; a script that
+        // has nothing left ends the wait, since no user is there to end it.
+        while (KeyAnswer == kWaiting)
+            if (!Yield(ScriptUse::Key)) break;
+        KeyAnswer.clear();
+        mode = NayStr;
+        t0 = 0;
+        return;
+    } else if (ms == -1) {
+        Yield(ScriptUse::None);
+        KeyAnswer = YeaStr;
+    }
+    if (LogoExt.isEmpty() && KeyAnswer == YeaStr) {
+        mode = NayStr;
+        KeyAnswer.clear();
+        SetCtlVisible(IOCtl::Command1, false);
+        SetCtlEnabled(IOCtl::Command2, true);
+        SetCtlText(IOCtl::Label1, QString());
+        SetCtlText(IOCtl::Label2, QString());
+        SetCtlText(IOCtl::Text2, QString());
+    }
+    LastWaitEnd = Clock();
+    t0 = (ms == 251 || ms == 501) ? Clock() : 0;
+}
+
+// Stand-in for the atom locator of the picture: shows the atom with its coordinates in the box,
+// as the find-an-atom command expects, until the picture's picking routine is built.
+void LocateAtomStandIn(int atom)
+{
+    if (atom < 1 || atom > NumAtoms) return;
+    auto coord = [](double v) { return NumToStr(RoundedTo(v, 4)); };
+    SetCtlText(IOCtl::Text2, AtomSym(atom) + QStringLiteral("-") + LngStr(atom) + QStringLiteral(" at")
+                                 + coord(AtomX(atom)) + QStringLiteral(",") + coord(AtomY(atom))
+                                 + QStringLiteral(",") + coord(AtomZ(atom)));
+}
+
+} // namespace
+
+void DialoguePass(int ms)
+{
+    QString mode = LoopMode;
+    int t0 = 0;
+    WaitImpl(mode, t0, ms, ScriptUse::None);
+}
+
+void PromptWaitPass()
+{
+    // With a script running and nothing left in it, nobody will answer: confirm the prompt as
+    // the O K button would, which takes its default answer.
+    if (plat::ScriptActive() && !plat::PeekScriptedAction() && CtlVisible(IOCtl::Command2)
+        && CtlEnabled(IOCtl::Command2) && IOWaiting == YeaStr) {
+        if (QbForm1* f = Form1())
+            f->Command2->click();
+        else
+            Command2Click();
+    }
+    QString mode = LoopMode;
+    int t0 = 0;
+    WaitImpl(mode, t0, 100, ScriptUse::Prompt);
+}
+
 bool IsSettingCommand(const QString& answer)
 {
-    const QString t = answer.trimmed();
+    const QString t = plat::Trim(answer);
     if (!t.startsWith(QLatin1Char('~'))) return false;
     return !(t.size() > 1 && (t.at(1) == QLatin1Char('/') || t.at(1) == QLatin1Char('\\')));
 }
 
-void TakeIOEntry(int) {}
-void WaitForUser(QString& mode, int& t0, int) { mode = QStringLiteral("NAY"); t0 = 0; }
+void TakeIOEntry(int)
+{
+    IOHint = plat::Trim(CtlText(IOCtl::Text2));
+    // The notice is removed where it stands, so text typed after it is not cut instead.
+    const int notice = plat::InStr(IOHint, PressEnterStr);
+    if (notice > 0) IOHint = plat::Trim(IOHint.remove(notice - 1, PressEnterStr.size()));
+    if (IsSettingCommand(IOHint)) {
+        IOChoice.clear();
+        IOAnswer = IOHint;
+    }
+    if (IOInputMode == YeaStr) {
+        if (IOChoice.isEmpty() && !IOHint.isEmpty()) {
+            IOAnswer = IOHint;
+            IOChoice = IOAnswer;
+        } else if (!IOChoice.isEmpty()) {
+            IOAnswer = IOChoice;
+        } else {
+            IOChoice = CtlText(IOCtl::Label3);
+            IOAnswer = IOChoice;
+        }
+    } else if (IOInputMode == NayStr) {
+        if (!IOChoice.isEmpty()) {
+            IOAnswer = IOChoice;
+        } else {
+            IOChoice = CtlText(IOCtl::Label3);
+            IOAnswer = IOChoice;
+        }
+    } else {
+        if (!IOChoice.isEmpty()) {
+            IOAnswer = IOChoice;
+        } else if (!IOAnswer.isEmpty()) {
+            IOChoice = IOAnswer;
+        } else {
+            IOChoice = CtlText(IOCtl::Label3);
+            IOAnswer = IOChoice;
+        }
+    }
+    if (CurCmd == QLatin1String("FND") && plat::Val(IOAnswer) > 0) {
+        const double v = plat::Val(IOAnswer);
+        LocateAtomStandIn(v < 2147483647.0 ? plat::CLng(v) : 0);
+        return;
+    }
+    SetCtlEnabled(IOCtl::Text2, true);
+    IOHint.clear();
+    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
+    for (IOCtl c : {IOCtl::Label1, IOCtl::Label2, IOCtl::Label3, IOCtl::Label4, IOCtl::Label5, IOCtl::Text2})
+        SetCtlText(c, QString());
+    PromptShown = NayStr;
+    IOWaiting = NayStr;
+    EnterWait = 0;
+    DialoguePass(100);
+    if (CmdHas(QStringLiteral("MS")) && NumSel >= 1) MeasureSel(NumSel);
+    if (IsSettingCommand(IOAnswer)) {
+        const QString command = IOAnswer.mid(IOAnswer.indexOf(QLatin1Char('~')));
+        IOAnswer.clear();
+        RunSettingCommand(command);
+    }
+    KeyAnswer = (IOAnswer + IOChoice).isEmpty() ? YeaStr : QString();
+    if (MinLoopStatus == YeaStr) MinLoopStatus = NayStr;
+    IOInputMode = NayStr;
+}
+
+void WaitForUser(QString& mode, int& t0, int ms)
+{
+    WaitImpl(mode, t0, ms, ms == 0 ? ScriptUse::Key : ScriptUse::Loop);
+}
+
 QString WaitForUser(const QString& mode, int ms)
 {
     QString m = mode;
@@ -20,16 +236,145 @@ QString WaitForUser(const QString& mode, int ms)
     WaitForUser(m, t0, ms);
     return m;
 }
-void Command1Click() {}
-void Command2Click() {}
-void GetKeyDown(int) {}
-void GetKeyPress(int) {}
-void AnswerLabelClick(int) {}
-void Label6Click() {}
-void Text2Click() {}
-void Text2MouseMove() {}
-void FormMouseDown() {}
-void PictureMouseDown(int, int, double, double) {}
-int AtomNearPoint(double, double) { return 0; }
+
+void Command1Click()
+{
+    if (!LogoExt.isEmpty()) {
+        const QString c = CtlText(IOCtl::Command1);
+        if (c == QLatin1String("WAIT...")) {
+            SetCtlVisible(IOCtl::Command1, true);
+            SetCtlEnabled(IOCtl::Command1, true);
+        } else if (c == QLatin1String("CONTINUE")) {
+            MinLoopStatus = QStringLiteral("Stop");
+        }
+        return;
+    }
+    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1)) MinLoopStatus = QStringLiteral("Stop");
+    KeyAnswer = YeaStr;
+}
+
+void Command2Click()
+{
+    if (CmdHas(QStringLiteral("MS"))) {
+        NumSel = 0;
+        for (int i = 1; i <= std::min(MaxLig, static_cast<int>(SelAtoms.UBound())); ++i) SelAtoms(i) = 0;
+    }
+    TakeIOEntry(0);
+    MarkOptions();
+}
+
+void GetKeyDown(int keyCode)
+{
+    switch (keyCode) {
+    case 13:
+        EnterWait = 0;
+        if (CurCmd.isEmpty()) TakeIOEntry(0);
+        break;
+    case 37: KeyAnswer = QStringLiteral("-Y"); break;
+    case 38: KeyAnswer = QStringLiteral("X"); break;
+    case 39: KeyAnswer = QStringLiteral("Y"); break;
+    case 40: KeyAnswer = QStringLiteral("-X"); break;
+    default: KeyAnswer = plat::UCase(plat::Chr(keyCode & 0xFF)); break;
+    }
+}
+
+void GetKeyPress(int keyChar)
+{
+    KeyAnswer = plat::UCase(plat::Chr(keyChar & 0xFF));
+    if (keyChar == 13 && CtlVisible(IOCtl::Command2) && CtlEnabled(IOCtl::Command2)) Command2Click();
+}
+
+void AnswerLabelClick(int index)
+{
+    if (index < 1 || index > 3) return;
+    const IOCtl label = index == 1 ? IOCtl::Label3 : index == 2 ? IOCtl::Label4 : IOCtl::Label5;
+    IOChoice = CtlText(label);
+    OptionMarks[index] = 1;
+    MarkOptions();
+    RefreshCtl(label);
+}
+
+void Label6Click()
+{
+    if (ReadSrcFile.isEmpty()) return;
+    int pid = 0;
+    ShellAndWait(QStringLiteral("notepad.exe ") + ReadSrcFile, pid, -1);
+}
+
+void Text2Click()
+{
+    OptionMarks[4] = 1;
+    MarkOptions();
+    FocusCtl(IOCtl::Text2);
+    if (EnterWait == 1) {
+        if (CtlText(IOCtl::Text2).contains(kFunctionalNotice)) SetCtlText(IOCtl::Text2, QString());
+    } else if (CurCmd.isEmpty()) {
+        SetCtlText(IOCtl::Text2, QStringLiteral("~ "));
+        SetBoxCaret(2);
+        IOInputMode = YeaStr;
+    } else {
+        if (!(IOWaiting == YeaStr && IOInputMode == YeaStr)) SetCtlText(IOCtl::Text2, QString());
+        if (CtlText(IOCtl::Text2).contains(kFunctionalNotice)) SetCtlText(IOCtl::Text2, QString());
+    }
+}
+
+void Text2MouseMove()
+{
+    if (CtlText(IOCtl::Label1).contains(QLatin1String("IUPAC"))
+        && CtlText(IOCtl::Text2).contains(QLatin1String("Functional"))
+        && !(IOWaiting == YeaStr && IOInputMode == YeaStr))
+        SetCtlText(IOCtl::Text2, QString());
+    ShowCues(0);
+}
+
+void FormMouseDown()
+{
+    if (CurCmd.isEmpty() && MenusOn == 0) EnableMenus();
+}
+
+int AtomNearPoint(double x, double y)
+{
+    for (int k = 1; k <= 4; ++k) {
+        const double w = 0.05 * k;
+        for (int i = 1; i <= NumAtoms; ++i)
+            if (std::fabs(AtomX(i) - x) <= w && std::fabs(AtomY(i) - y) <= w) return i;
+    }
+    return 0;
+}
+
+void PictureMouseDown(int button, int /*shift*/, double x, double y)
+{
+    bool pick = button == 1;
+    bool rightOnly = false;
+    if (button == 2) {
+        if (CmdHas(QStringLiteral("MV")) || CmdHas(QStringLiteral("MS"))) {
+            rightOnly = true;
+        } else {
+            rightOnly = CurCmd.isEmpty();
+            pick = true;
+        }
+    }
+    // Clicks are ignored while a long operation shows its CONTINUE button.
+    if (CtlVisible(IOCtl::Command1)) return;
+    const int atom = (pick || rightOnly) ? AtomNearPoint(x, y) : 0;
+    if (atom > 0) {
+        if (CurCmd.isEmpty() && rightOnly) {
+            // A right click on an atom while idle reviews that atom.
+            int a = atom;
+            AtomStatus(a);
+            return;
+        }
+        if (pick) {
+            const QString name = AtomSym(atom) + QStringLiteral("-") + LngStr(atom);
+            if (CurCmd == QLatin1String("FND"))
+                LocateAtomStandIn(atom);
+            else if (CurCmd.isEmpty() || CurCmd == QLatin1String("MVMSX"))
+                SetCtlText(IOCtl::Text2, name);
+            else
+                SetCtlText(IOCtl::Text2, plat::Str(atom) + QStringLiteral(" ") + AtomSym(atom));
+        }
+    }
+    if (button == 2) TakeIOEntry(0);
+}
 
 } // namespace qb

@@ -1,5 +1,19 @@
 #include "core/Idle.h"
 
+#include "core/Answers.h"
+#include "core/CommandStack.h"
+#include "core/DialogueState.h"
+#include "core/FileCheck.h"
+#include "core/FileDialogue.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/LoadStructure.h"
+#include "core/Prompt.h"
+#include "core/ShutDown.h"
+#include "display/Redisplay.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+
 namespace qb {
 
 int IdleCount = 0;
@@ -8,8 +22,157 @@ int CueCount = 0;
 int CueTime = 0;
 QString CuesShown = QStringLiteral("NAY");
 
-void SetIdle() {}
-void IdleCues() {}
-void ShowCues(int) {}
+namespace {
+
+const QString kJustIdling = QStringLiteral("Just idling. Select an activity from the main menu. ");
+const QString kCuesHere =
+    QStringLiteral("Cues are shown here. Enter new data here. Move the mouse to get cues.");
+
+// The idle chores can raise a prompt and yield to the event loop; a focus or mouse event that
+// asks for idle again meanwhile finds the chores already running.
+bool idleChoresRunning = false;
+
+void RefreshOK()
+{
+    RefreshCtl(IOCtl::Command2);
+}
+
+} // namespace
+
+void SetIdle()
+{
+    if (!CurCmd.isEmpty()) {
+        SetCtlText(IOCtl::Command2, CtlText(IOCtl::Command2).contains(QLatin1String("IDLE"))
+                                        ? QStringLiteral("OK?")
+                                        : QStringLiteral("OK"));
+        IdleCount = 0;
+        RefreshOK();
+        return;
+    }
+    if (idleChoresRunning) return;
+    idleChoresRunning = true;
+
+    DisableMenus();
+    QString molSet = NumMols == 1 ? MolName(1) : MolName(3);
+    if (NumAtoms > 0) {
+        if (MolLogDesc.isEmpty()) AskMolLogKeywords();
+    } else {
+        SetCtlText(IOCtl::Label6, QStringLiteral("I/O BOX ->"));
+    }
+    IOWaiting = QStringLiteral("NAY");
+    EngTableHold = 0;
+    KeyAnswer = YeaStr;
+    MsgBoxResult = 0;
+    // The one-pass wait resets the box; a setting command being typed stays.
+    const QString typed = CtlText(IOCtl::Text2);
+    DialoguePass(10);
+    if (typed.contains(QLatin1Char('~')) && CtlText(IOCtl::Text2).isEmpty()) {
+        SetCtlText(IOCtl::Text2, typed);
+        SetBoxCaret(typed.size());
+    }
+    KeyAnswer.clear();
+
+    if (PromptShown == QLatin1String("NAY") && CtlText(IOCtl::Label1).isEmpty()) {
+        if (IdleCount == 0) {
+            if (AutoSize == YeaStr && NumMols > 0) ReDisplay(molSet);
+            UnloadSideForms();
+        }
+        if (!PendingFile.isEmpty()) {
+            QString path = PendingFile;
+            QString found;
+            int readOnly = 0;
+            ChkFileExists(path, found, readOnly);
+            if (found != YeaStr) PendingFile.clear();
+            if (!PendingMsg(1).isEmpty()) {
+                Prompt(1) = PendingMsg(1);
+                Prompt(2) = PendingMsg(2);
+                DataIO(0, 1);
+                PendingMsg(1).clear();
+                PendingMsg(2).clear();
+            }
+        }
+        if (NumAtoms > 0 && StrUnsaved == 0) TempBkupChk();
+        for (int i = 0; i <= 3; ++i) AnalyseGuard(i) = 0;
+        SetCtlText(IOCtl::Command2, QStringLiteral("IDLE") + QStringLiteral(".."));
+        if (MolLogDesc == QLatin1String("omitted")) SetBackColour(IOCtl::Label6, Rgb(255, 128, 255));
+        IOHint.clear();
+        IOAnswer.clear();
+        IOChoice.clear();
+        for (int i = 1; i <= 5; ++i) Prompt(i).clear();
+        if (!CtlText(IOCtl::Text2).contains(QLatin1Char('~'))) SetCtlText(IOCtl::Text2, QString());
+    } else if (!CtlText(IOCtl::Label1).isEmpty()) {
+        SetCtlText(IOCtl::Command2, QStringLiteral("OK?"));
+    } else {
+        const QString l3 = CtlText(IOCtl::Label3);
+        if (!l3.isEmpty() && l3 != QLatin1String("INFO")) SetCtlText(IOCtl::Command2, QStringLiteral("OK"));
+    }
+    ++IdleCount;
+    if (IdleCount > 1000) IdleCount = 1;
+    if (MenusOn == 0) EnableMenus();
+    RefreshOK();
+    idleChoresRunning = false;
+}
+
+void IdleCues()
+{
+    int limit = 0;
+    if (ShowHints == YeaStr) limit = 10;
+    if (BeginnerMode == YeaStr) limit = 20;
+    ++CueCount;
+    if (CurCmd.isEmpty()) {
+        if (NumAtoms == 0 && CueCount <= limit) {
+            if (CueCount % 2 == 1)
+                SetCtlText(IOCtl::Text2, kCuesHere);
+            else if (CtlText(IOCtl::Text2).isEmpty())
+                SetCtlText(IOCtl::Text2, kJustIdling);
+        }
+        return;
+    }
+    if (CtlText(IOCtl::Text2) == kJustIdling) SetCtlText(IOCtl::Text2, QString());
+    if (CueCount <= limit - 1 && CurCmd.contains(QLatin1String("MV"))) {
+        if (TsBondingUncertain() && CueCount <= 3)
+            SetCtlText(IOCtl::Text2,
+                       QStringLiteral("The Transition State bonding is uncertain. Energies are unreliable."));
+        else
+            SetCtlText(IOCtl::Text2, QStringLiteral(
+                                         "Move it (Rotate/Translate), or Left-Click an atom to start a measurement."));
+    }
+}
+
+void ShowCues(int seconds)
+{
+    if (!LogoExt.isEmpty()) return;
+    if (CurCmd != CueCmd) {
+        CueCmd = CurCmd;
+        CueCount = 0;
+    }
+    if (!CurCmd.isEmpty()) {
+        if (CtlText(IOCtl::Text2).isEmpty() && BeginnerMode == YeaStr && ShowCmdCue == 1)
+            SetCtlText(IOCtl::Text2, QStringLiteral("Routine - ") + CurCmd);
+        return;
+    }
+    if (CtlText(IOCtl::Text2).contains(QLatin1Char('~'))) {
+        SetCtlText(IOCtl::Label1, QStringLiteral("Use the keyboard, then press {ENTER}"));
+        return;
+    }
+    if (seconds == 0) {
+        CueTime = static_cast<int>(plat::timeGetTime());
+        const std::uint32_t since = static_cast<std::uint32_t>(CueTime) - static_cast<std::uint32_t>(LastWaitEnd);
+        seconds = static_cast<int>(plat::RoundHalfEven(since / 1000.0));
+        if (seconds < 1) return;
+    }
+    if (ShowHints == YeaStr || BeginnerMode == YeaStr) {
+        const bool allEmpty = CtlText(IOCtl::Label1).isEmpty() && CtlText(IOCtl::Label2).isEmpty()
+                              && CtlText(IOCtl::Text2).isEmpty();
+        if ((CuesShown == YeaStr || allEmpty) && !CtlVisible(IOCtl::Command1)) {
+            SetIdle();
+            IdleCues();
+        }
+        CuesShown = YeaStr;
+    } else {
+        CuesShown = QStringLiteral("NAY");
+    }
+    LastWaitEnd = CueTime;
+}
 
 } // namespace qb

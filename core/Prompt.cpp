@@ -1,15 +1,284 @@
 #include "core/Prompt.h"
 
+#include "core/Answers.h"
+#include "core/CommandStack.h"
+#include "core/DialogueState.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/Idle.h"
+#include "core/NumberHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/Text.h"
+
+#include <optional>
+#include <vector>
+
 namespace qb {
 
 int EnterWait = 0;
 int MsgBoxResult = 0;
 int OptionMarks[5] = {0, 0, 0, 0, 0};
 
-void DataIO(int, int) {}
-void ShowPrompt2(const QString&, const QString&, int) {}
-void InfoBox(const QString&, int, const QString&) {}
-void TooManyAtomsMsg() {}
-void MarkOptions() {}
+namespace {
+
+const QString kInfo = QStringLiteral("INFO");
+
+// What an outer prompt had on screen when a nested prompt took over the I/O BOX. The outer wait
+// puts it back when it resumes, so each prompt keeps its own texts and its own answer.
+struct PromptScreen {
+    QString label[6];
+    QString box;
+    QString okCaption;
+    int colour[3] = {0, 0, 0}; // Label3, Label6, Text2
+    bool continueVisible = false, okVisible = false, okEnabled = false;
+    QString prompt[5];
+    QString ioHint, ioAnswer, ioChoice, ioWaiting, promptShown, ioInputMode, keyAnswer;
+    int enterWait = 0;
+};
+
+// One entry per DataIO wait in progress (outermost first): the screen saved for it while a
+// nested prompt runs.
+std::vector<std::optional<PromptScreen>> suspendedScreens;
+
+PromptScreen SaveScreen()
+{
+    PromptScreen s;
+    const IOCtl labels[6] = {IOCtl::Label1, IOCtl::Label2, IOCtl::Label3,
+                             IOCtl::Label4, IOCtl::Label5, IOCtl::Label6};
+    for (int i = 0; i < 6; ++i) s.label[i] = CtlText(labels[i]);
+    s.box = CtlText(IOCtl::Text2);
+    s.okCaption = CtlText(IOCtl::Command2);
+    s.colour[0] = BackColour(IOCtl::Label3);
+    s.colour[1] = BackColour(IOCtl::Label6);
+    s.colour[2] = BackColour(IOCtl::Text2);
+    s.continueVisible = CtlVisible(IOCtl::Command1);
+    s.okVisible = CtlVisible(IOCtl::Command2);
+    s.okEnabled = CtlEnabled(IOCtl::Command2);
+    for (int i = 0; i < 5; ++i) s.prompt[i] = Prompt(i + 1);
+    s.ioHint = IOHint;
+    s.ioAnswer = IOAnswer;
+    s.ioChoice = IOChoice;
+    s.ioWaiting = IOWaiting;
+    s.promptShown = PromptShown;
+    s.ioInputMode = IOInputMode;
+    s.keyAnswer = KeyAnswer;
+    s.enterWait = EnterWait;
+    return s;
+}
+
+void RestoreScreen(const PromptScreen& s)
+{
+    const IOCtl labels[6] = {IOCtl::Label1, IOCtl::Label2, IOCtl::Label3,
+                             IOCtl::Label4, IOCtl::Label5, IOCtl::Label6};
+    for (int i = 0; i < 6; ++i) SetCtlText(labels[i], s.label[i]);
+    SetCtlText(IOCtl::Text2, s.box);
+    SetCtlText(IOCtl::Command2, s.okCaption);
+    if (s.colour[0]) SetBackColour(IOCtl::Label3, s.colour[0]);
+    if (s.colour[1]) SetBackColour(IOCtl::Label6, s.colour[1]);
+    if (s.colour[2]) SetBackColour(IOCtl::Text2, s.colour[2]);
+    SetCtlVisible(IOCtl::Command1, s.continueVisible);
+    SetCtlVisible(IOCtl::Command2, s.okVisible);
+    SetCtlEnabled(IOCtl::Command2, s.okEnabled);
+    SetCtlEnabled(IOCtl::Text2, true);
+    for (int i = 0; i < 5; ++i) Prompt(i + 1) = s.prompt[i];
+    IOHint = s.ioHint;
+    IOAnswer = s.ioAnswer;
+    IOChoice = s.ioChoice;
+    IOWaiting = s.ioWaiting;
+    PromptShown = s.promptShown;
+    IOInputMode = s.ioInputMode;
+    KeyAnswer = s.keyAnswer;
+    EnterWait = s.enterWait;
+    SetBoxCaret(s.box.size());
+    if (MenusOn == 1) DisableMenus();
+}
+
+// A hint that begins with a bracket is an expression: its value (4 places, NumToStr form)
+// replaces it when the value is not 0.
+void CalculateHint()
+{
+    if (!IOHint.startsWith(QLatin1Char('('))) return;
+    QString value = IOHint;
+    EvaluateHint(value);
+    if (plat::Val(value) != 0 && value != IOHint) IOHint = value;
+}
+
+// Re-splits two prompt lines that do not fit the window's width.
+void WrapPromptLines()
+{
+    const int width = 5 * WinSizeLevel + 105;
+    if (Prompt(1).size() <= width && Prompt(2).size() <= width) return;
+    const QString marker = QStringLiteral(" ") + plat::Chr(183);
+    const int p = plat::InStr(Prompt(1), marker);
+    if (p > 0) {
+        auto reformat = [](QString part) {
+            if (part.isEmpty()) return part;
+            const int dash = plat::InStr(part, QStringLiteral(" - "));
+            if (dash > 0)
+                part = plat::LCase(plat::Trim(plat::Left(part, dash - 1))) + plat::Mid(part, dash);
+            else
+                part = plat::LCase(plat::Trim(part));
+            return part + QStringLiteral("   ");
+        };
+        const QString part1 = reformat(plat::Trim(plat::Left(Prompt(1), p + 3)));
+        const QString part2 = reformat(plat::Trim(plat::Mid(Prompt(1), p + 3)));
+        Prompt(1) = part1 + part2;
+    }
+    const QString joined = Prompt(1) + QStringLiteral(" ") + Prompt(2);
+    const int start = static_cast<int>(plat::RoundHalfEven(joined.size() * 0.5 + 1));
+    const int q = plat::InStr(start, joined, QStringLiteral(" "));
+    if (q > 0) {
+        Prompt(1) = plat::Left(joined, q - 1);
+        Prompt(2) = plat::Mid(joined, q);
+    }
+}
+
+} // namespace
+
+void DataIO(int mode, int wait)
+{
+    // A prompt raised while another one waits takes over the box; the outer one gets its screen
+    // back when its own wait resumes.
+    const std::size_t level = suspendedScreens.size();
+    if (level > 0 && !suspendedScreens[level - 1]) suspendedScreens[level - 1] = SaveScreen();
+
+    // Only the prompt that pushed "DataIO" pops it, so a nested prompt cannot leave the outer one
+    // waiting without a command.
+    bool pushed = false;
+    if (CurCmd.isEmpty()) {
+        UpdateCmdStack(1, QStringLiteral("DataIO"));
+        pushed = true;
+    }
+    CalculateHint();
+    int total = plat::Trim(IOHint).size();
+    for (int i = 1; i <= 5; ++i) total += plat::Trim(Prompt(i)).size();
+    PromptShown = YeaStr;
+
+    if (Prompt(3).isEmpty() && mode == 0 && total > 0) {
+        Prompt(3) = kInfo;
+        if (!IOHint.isEmpty())
+            IOHint += QStringLiteral("  ") + ClickOKStr;
+        else
+            Prompt(2) += QStringLiteral("  ") + ClickOKStr;
+        IOInputMode = NayStr;
+    } else if (mode == 1) {
+        IOHint += QStringLiteral("  ") + PressEnterStr;
+        IOInputMode = YeaStr;
+    }
+
+    DialoguePass(10);
+    SetIdle();
+    if (mode == 1) EnterWait = 1;
+    if (wait == 2) {
+        IOWaiting = NayStr;
+        DialoguePass(1000);
+    } else {
+        IOWaiting = YeaStr;
+    }
+
+    if (wait != 0) {
+        if (Prompt(3) == kInfo) {
+            SetBackColour(IOCtl::Label3, Rgb(255, 0, 0));
+            RefreshCtl(IOCtl::Label3);
+        } else if (!Prompt(3).isEmpty()) {
+            SetBackColour(IOCtl::Label3, Rgb(192, 255, 192));
+        }
+        SetCtlVisible(IOCtl::Command1, false);
+        SetCtlVisible(IOCtl::Command2, true);
+        SetCtlEnabled(IOCtl::Command2, true);
+    } else {
+        SetCtlVisible(IOCtl::Command2, false);
+    }
+
+    WrapPromptLines();
+
+    SetCtlText(IOCtl::Command2, QStringLiteral("OK"));
+    SetCtlText(IOCtl::Label1, Prompt(1));
+    SetCtlText(IOCtl::Label2, Prompt(2));
+    SetCtlText(IOCtl::Text2, IOHint);
+    SetCtlText(IOCtl::Label3, Prompt(3));
+    SetCtlText(IOCtl::Label4, Prompt(4));
+    SetCtlText(IOCtl::Label5, Prompt(5));
+    IOChoice.clear();
+    IOAnswer.clear();
+
+    if (mode == -1) {
+        if (pushed && CurCmd == QLatin1String("DataIO")) UpdateCmdStack(0, QStringLiteral("DataIO"));
+        return;
+    }
+    QString remembered;
+    if (mode == 0 && wait == 1) {
+        FocusCtl(IOCtl::Command2);
+    } else if (mode >= 1) {
+        SetBackColour(IOCtl::Label6, Rgb(255, 192, 192));
+        SetBackColour(IOCtl::Text2, Rgb(192, 255, 192));
+        SetCtlEnabled(IOCtl::Text2, true);
+        remembered = CtlText(IOCtl::Text2);
+        SetBoxCaret(remembered.contains(QLatin1Char('~')) ? remembered.size() : 0);
+        FocusCtl(IOCtl::Text2);
+    }
+    // A key typed while the box took the focus lands before the hint: keep only that key.
+    const QString now = CtlText(IOCtl::Text2);
+    if (BoxCaret() == 1 && now != remembered) SetCtlText(IOCtl::Text2, now.left(1));
+    SetBoxCaret(CtlText(IOCtl::Text2).size());
+
+    DisableMenus();
+    suspendedScreens.emplace_back();
+    for (;;) {
+        PromptWaitPass();
+        if (suspendedScreens.back()) {
+            // A nested prompt ran inside this pass and has ended: show this prompt again.
+            RestoreScreen(*suspendedScreens.back());
+            suspendedScreens.back().reset();
+        }
+        if (wait == 0 || IOWaiting == NayStr || total == 0) break;
+    }
+    suspendedScreens.pop_back();
+
+    IOWaiting = NayStr;
+    EnterWait = 0;
+    EnableMenus();
+    if (wait == 1) FocusCtl(IOCtl::Command2);
+    SetBackColour(IOCtl::Label6, Rgb(255, 224, 192));
+    SetBackColour(IOCtl::Text2, Rgb(255, 255, 192));
+    if (pushed && CurCmd == QLatin1String("DataIO")) UpdateCmdStack(0, QStringLiteral("DataIO"));
+}
+
+void ShowPrompt2(const QString& line1, const QString& line2, int wait)
+{
+    if ((line1 + line2).isEmpty()) return;
+    const bool switchedOff = MenusOn == 1;
+    if (switchedOff) DisableMenus();
+    Prompt(1) = line1;
+    Prompt(2) = line2;
+    DataIO(0, wait);
+    if (switchedOff) EnableMenus();
+}
+
+void InfoBox(const QString& message, int buttons, const QString& title)
+{
+    if (MsgBoxResult == 2) return;
+    if (buttons == 0) buttons = plat::vbOKCancel;
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Corvane - Information") : title;
+    MsgBoxResult = plat::MsgBox(message, buttons, shownTitle);
+}
+
+void TooManyAtomsMsg()
+{
+    Prompt(1) = QStringLiteral(
+        "There are too many atoms/lone pairs.  Delete Hydrogens and Lone pairs, if present,");
+    Prompt(2) = QStringLiteral("from the structure's data file, or reduce the number of atoms otherwise.");
+    DataIO(0, 1);
+}
+
+void MarkOptions()
+{
+    const int green = Rgb(0, 255, 0);
+    SetBackColour(IOCtl::Label3, OptionMarks[1] == 1 ? green : Rgb(192, 255, 192));
+    const IOCtl others[3] = {IOCtl::Label4, IOCtl::Label5, IOCtl::Label6};
+    for (int i = 0; i < 3; ++i)
+        SetBackColour(others[i], OptionMarks[i + 2] == 1 ? green : Rgb(255, 224, 192));
+    for (int i = 1; i <= 4; ++i) OptionMarks[i] = 0;
+}
 
 } // namespace qb

@@ -1,6 +1,9 @@
 #include "core/QbForm1.h"
 
 #include "core/CommandStack.h"
+#include "core/Erase.h"
+#include "core/ErrorReport.h"
+#include "core/DialogueState.h"
 #include "core/Globals.h"
 #include "core/Idle.h"
 #include "core/LoadStructure.h"
@@ -135,6 +138,7 @@ QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
     setMouseTracking(true);
     BuildControls();
     BuildMenus();
+    InstallIOBoxHandlers(*this);
 }
 
 QbForm1::~QbForm1() = default;
@@ -461,7 +465,8 @@ void QbForm1::mouseMoveEvent(QMouseEvent* e)
 void QbForm1::mnuStr_Click() { ShowCues(0); }
 void QbForm1::mnuStrLoad_Click()
 {
-    LoadStr();
+    // A run-time error while loading goes to the error report instead of ending the program.
+    TrapErrors(QStringLiteral("LoadStr"), [] { LoadStr(); });
     if (NumAtoms > 0 && StartMoveWin == YeaStr) mnuMovMv_Click();
     for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
 }
@@ -472,8 +477,23 @@ void QbForm1::mnuStrSave_Click() { SaveStr(AsvMode, 0); }
 void QbForm1::mnuStrSavas_Click() { SaveStr(SvaMode, 0); }
 void QbForm1::mnuStrCRDM_Click() { CommandNotBuilt(mnuStrCRDM->text()); }
 void QbForm1::mnuStrRvw_Click() { CommandNotBuilt(mnuStrRvw->text()); }
-void QbForm1::mnuStrClr_Click() { CommandNotBuilt(mnuStrClr->text()); }
-void QbForm1::mnuStrEras_Click() { CommandNotBuilt(mnuStrEras->text()); }
+void QbForm1::mnuStrClr_Click()
+{
+    FirstActivate = NayStr;
+    UpdateCmdStack(1, ClearMode);
+    TrapErrors(QStringLiteral("ClearMem"), [] { ClearMem(SaveMode); });
+    UpdateCmdStack(0, QString());
+}
+void QbForm1::mnuStrEras_Click()
+{
+    if (NumAtoms > 0) {
+        TrapErrors(QStringLiteral("EraseMol"), [] { EraseMol(); });
+    } else {
+        NumMols = 0;
+        StrLoaded = 0;
+        CurMol = 0;
+    }
+}
 void QbForm1::mnuStrDelFile_Click() { CommandNotBuilt(mnuStrDelFile->text()); }
 void QbForm1::mnuStrMovFile_Click() { CommandNotBuilt(mnuStrMovFile->text()); }
 void QbForm1::mnuStrPrt_Click() { CommandNotBuilt(mnuStrPrt->text()); }

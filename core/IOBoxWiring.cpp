@@ -1,0 +1,154 @@
+// Connects the main window's I/O BOX controls, keys and picture clicks to the dialogue's
+// handlers, and performs scripted user actions through those same controls.
+#include "core/Answers.h"
+#include "core/DialogueState.h"
+#include "core/Idle.h"
+#include "core/QbForm1.h"
+
+#include "platform/ScriptedAnswers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVariant>
+
+namespace qb {
+
+namespace {
+
+// Set while a scripted key is sent to the box: the key reaches the window too when the box does
+// not take it, and must be handled once.
+bool sendingToBox = false;
+
+// A key that the box had first comes to the window as well; handle it once.
+bool KeyCameThroughBox(const QbForm1& f)
+{
+    return sendingToBox || QApplication::focusWidget() == f.Text2;
+}
+
+Qt::Key QtKeyOf(int keyCode)
+{
+    switch (keyCode) {
+    case 13: return Qt::Key_Return;
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 27: return Qt::Key_Escape;
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    case 40: return Qt::Key_Down;
+    case 46: return Qt::Key_Delete;
+    default: return static_cast<Qt::Key>(QChar(keyCode).toUpper().unicode());
+    }
+}
+
+void SendKey(QWidget* target, int keyCode, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, QtKeyOf(keyCode), Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, QtKeyOf(keyCode), Qt::NoModifier, text);
+    sendingToBox = true;
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    sendingToBox = false;
+}
+
+void ClickWidget(QWidget* w)
+{
+    const QPointF centre(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+void ClickButton(QPushButton* b)
+{
+    if (b && !b->isHidden() && b->isEnabled()) b->click();
+}
+
+void Perform(const plat::ScriptedAction& a)
+{
+    QbForm1* f = Form1();
+    if (!f) return;
+    using K = plat::ScriptedAction;
+    switch (a.kind) {
+    case K::TypeLine:
+        f->Text2->setFocus(Qt::OtherFocusReason);
+        f->Text2->selectAll();
+        if (a.text.isEmpty()) {
+            SendKey(f->Text2, 46, QString());
+        } else {
+            for (QChar ch : a.text) SendKey(f->Text2, ch.unicode(), QString(ch));
+        }
+        break;
+    case K::ClickLabel: {
+        ClickLabel* labels[3] = {f->Label3, f->Label4, f->Label5};
+        if (a.index >= 1 && a.index <= 3 && !labels[a.index - 1]->text().isEmpty())
+            ClickWidget(labels[a.index - 1]);
+        break;
+    }
+    case K::Enter:
+        SendKey(f->Text2, 13, QStringLiteral("\r"));
+        break;
+    case K::OK:
+        ClickButton(f->Command2);
+        break;
+    case K::Continue:
+        ClickButton(f->Command1);
+        break;
+    case K::AtomClick:
+        emit f->Picture1->mouseDown(a.button, 0, a.x, a.y);
+        break;
+    case K::KeyDown: {
+        const int code = a.index;
+        const QString text = code == 13 ? QStringLiteral("\r")
+                             : (code >= 32 && code < 127) ? QString(QChar(code))
+                                                          : QString();
+        SendKey(f->Text2, code, text);
+        break;
+    }
+    case K::MsgBoxAnswer:
+    case K::Call:
+        break;
+    }
+}
+
+} // namespace
+
+void InstallIOBoxHandlers(QbForm1& form)
+{
+    QbForm1* f = &form;
+    if (f->property("IOBoxWired").toBool()) return;
+    f->setProperty("IOBoxWired", true);
+    QObject::connect(f->Command1, &QPushButton::clicked, f, [] { Command1Click(); });
+    QObject::connect(f->Command2, &QPushButton::clicked, f, [] { Command2Click(); });
+    QObject::connect(f->Command2, &FormButton::gotFocus, f, [] { SetIdle(); });
+    QObject::connect(f->Command2, &FormButton::lostFocus, f, [] { SetIdle(); });
+    QObject::connect(f->Text2, &IOLineEdit::keyDown, f, [](int code, int) { GetKeyDown(code); });
+    QObject::connect(f->Text2, &IOLineEdit::keyPress, f, [](int ch) { GetKeyPress(ch); });
+    QObject::connect(f, &QbForm1::formKeyDown, f, [f](int code, int) {
+        if (!KeyCameThroughBox(*f)) GetKeyDown(code);
+    });
+    QObject::connect(f, &QbForm1::formKeyPress, f, [f](int ch) {
+        if (!KeyCameThroughBox(*f)) GetKeyPress(ch);
+    });
+    QObject::connect(f, &QbForm1::formMouseDown, f, [](int) { FormMouseDown(); });
+    QObject::connect(f, &QbForm1::formMouseMoved, f, [] { ShowCues(0); });
+    QObject::connect(f->Label3, &ClickLabel::clicked, f, [] { AnswerLabelClick(1); });
+    QObject::connect(f->Label4, &ClickLabel::clicked, f, [] { AnswerLabelClick(2); });
+    QObject::connect(f->Label5, &ClickLabel::clicked, f, [] { AnswerLabelClick(3); });
+    QObject::connect(f->Label6, &ClickLabel::clicked, f, [] { Label6Click(); });
+    for (ClickLabel* l : {f->Label1, f->Label2, f->Label3, f->Label4, f->Label5})
+        QObject::connect(l, &ClickLabel::mouseMoved, f, [] { ShowCues(0); });
+    QObject::connect(f->Text2, &IOLineEdit::clicked, f, [] { Text2Click(); });
+    QObject::connect(f->Text2, &IOLineEdit::mouseMoved, f, [] { Text2MouseMove(); });
+    QObject::connect(f->Command1, &FormButton::mouseMoved, f, [] { ShowCues(0); });
+    QObject::connect(f->Command2, &FormButton::mouseMoved, f, [] { ShowCues(0); });
+    QObject::connect(f->Picture1, &plat::PictureBox::mouseDown, f,
+                     [](int button, int shift, double x, double y) { PictureMouseDown(button, shift, x, y); });
+    plat::SetActionPerformer(Perform);
+}
+
+} // namespace qb
