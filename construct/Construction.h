@@ -6,6 +6,9 @@
 
 namespace qb {
 
+// "T" after a docking through single-atom contacts, "TT" through a bond.
+extern QString DockType;
+
 // Review of one atom's data (0 asks for the atom number first).
 void AtomStatus(int& atom);
 // Automatic docking of B onto A through atoms picked into `DockAtoms`.
