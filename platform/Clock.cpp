@@ -12,10 +12,15 @@
 
 namespace plat {
 
+namespace {
+// Counted from the start of the process, so the 32-bit count wraps only after 49 days of running.
+const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+} // namespace
+
 std::uint32_t timeGetTime()
 {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now() - g_start).count());
 }
 
 double SecondsSinceMidnight()

@@ -45,8 +45,8 @@ void EnsureCurrent()
     g_curDirs[g_curDrive] = v.mid(3);
 }
 
-// Entry of `hostDir` named `name` ignoring case: the exact name when present, else the first in
-// sorted order; "" when none.
+// Entry of `hostDir` named `name` ignoring case; of entries differing only in case the first in
+// sorted order, whatever case was asked for, so every spelling reaches the same file. "" when none.
 QString FindEntry(const QString& hostDir, const QString& name)
 {
     if (name == QLatin1String(".") || name == QLatin1String("..")) return name;

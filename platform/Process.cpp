@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <set>
 #include <cerrno>
 #include <sys/types.h>
 
@@ -31,6 +32,13 @@ constexpr int kInternalBase = 1 << 30;
 int g_nextInternal = kInternalBase;
 
 int InternalId() { return ++g_nextInternal; }
+
+// Host processes started here; waiting on any other id fails as waiting on a foreign id would.
+std::set<int>& StartedIds()
+{
+    static std::set<int> ids;
+    return ids;
+}
 
 QString BaseName(const QString& word)
 {
@@ -136,6 +144,7 @@ int StartProgram(StartedCommand& rec, const QString& host, const QStringList& ar
         return 0;
     }
     rec.action = QStringLiteral("program");
+    StartedIds().insert(static_cast<int>(pid));
     return static_cast<int>(pid);
 }
 
@@ -284,14 +293,14 @@ int Shell(const QString& commandLine, int windowStyle)
 
 bool ProcessRunning(int processId)
 {
-    if (processId > kInternalBase) return false;
+    if (processId > kInternalBase || !StartedIds().count(processId)) return false;
     return HostProcessAlive(processId);
 }
 
 int WaitForProcess(int processId, int timeoutMs)
 {
     if (processId > kInternalBase) return processId <= g_nextInternal ? WaitObject0 : WaitFailed;
-    if (processId <= 0) return WaitFailed;
+    if (processId <= 0 || !StartedIds().count(processId)) return WaitFailed;
     if (!HostProcessAlive(processId)) return WaitObject0;
     const std::uint32_t start = timeGetTime();
     for (;;) {

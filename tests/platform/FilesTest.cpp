@@ -1,22 +1,13 @@
 #include "harness/QelbrixFixture.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "harness/RtErrorOf.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
 using namespace plat;
 
 namespace {
-int ErrorOf(auto&& f)
-{
-    try {
-        f();
-    } catch (const RtError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 class Files : public QelbrixFixture {};
 } // namespace
 
@@ -46,7 +37,7 @@ TEST_F(Files, RecordsRoundTripWithCommasBlanksAndNumberForms)
     EXPECT_EQ(e, 0.0);
     EXPECT_EQ(g, 3.25f);
     EXPECT_TRUE(Eof(f));
-    EXPECT_EQ(ErrorOf([&] { InputItem(f, d); }), 62);  // past the end
+    EXPECT_EQ(qtest::RtErrorOf([&] { InputItem(f, d); }), 62);  // past the end
 }
 
 TEST_F(Files, InputReaderTable)
@@ -96,7 +87,7 @@ TEST_F(Files, TextWhereANumberBelongsIsError62)
     double x = 0, y = 0;
     InputItem(f, x);
     EXPECT_EQ(x, 1.5);
-    EXPECT_EQ(ErrorOf([&] { InputItem(f, y); }), 62);
+    EXPECT_EQ(qtest::RtErrorOf([&] { InputItem(f, y); }), 62);
 }
 
 TEST_F(Files, LineInputAcceptsEveryLineEnd)
@@ -115,7 +106,7 @@ TEST_F(Files, LineInputAcceptsEveryLineEnd)
         QStringList got;
         while (!Eof(f)) got << LineInput(f);
         EXPECT_EQ(got, c.want) << c.bytes.toStdString();
-        EXPECT_EQ(ErrorOf([&] { LineInput(f); }), 62);
+        EXPECT_EQ(qtest::RtErrorOf([&] { LineInput(f); }), 62);
         EXPECT_EQ(ReadAllLines("C:\\lines.txt"), c.want);
     }
 }
@@ -172,10 +163,10 @@ TEST_F(Files, HostFailuresBecomeNumberedErrors)
         {"number not open", 52, [] { LineInput(77); }},
         {"bad number", 52, [] { Open("C:\\a.dat", OpenMode::Output, 0); }},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.act), c.want) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(qtest::RtErrorOf(c.act), c.want) << c.what;
     const int n = FreeFile();
     Open("C:\\a.dat", OpenMode::Output, n);
-    EXPECT_EQ(ErrorOf([&] { Open("C:\\b.dat", OpenMode::Output, n); }), 55);
+    EXPECT_EQ(qtest::RtErrorOf([&] { Open("C:\\b.dat", OpenMode::Output, n); }), 55);
     // A read-only file can still be read.
     OpenFile r("C:\\ro\\locked.dat", OpenMode::Input);
     EXPECT_EQ(LineInput(r), "x");

@@ -1,4 +1,5 @@
 #include "harness/QtPrinters.h"
+#include "harness/RtErrorOf.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
@@ -8,17 +9,6 @@
 
 using namespace plat;
 
-namespace {
-int ErrorOf(auto&& f)
-{
-    try {
-        f();
-    } catch (const RtError& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
 
 TEST(PrintedForm, DoublesAsTheRuntimePrintsThem)
 {
@@ -73,7 +63,7 @@ TEST(Val, LenientReaderTable)
         {"+2.5", 2.5},   {"1.2.3", 1.2},     {"2E-3", 0.002},  {"  12  34  ", 1234},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.want) << c.text;
-    EXPECT_EQ(ErrorOf([] { Val("1E999"); }), 6);
+    EXPECT_EQ(qtest::RtErrorOf([] { Val("1E999"); }), 6);
 }
 
 TEST(Val, IsNumericRefusesTrailingText)
@@ -94,7 +84,7 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourAndOverflowIsError6)
     };
     for (const auto& c : cases) EXPECT_EQ(CLng(c.x), c.want) << c.x;
     for (double bad : {2147483647.5, -2147483649.0, 1E10, std::numeric_limits<double>::quiet_NaN()})
-        EXPECT_EQ(ErrorOf([&] { CLng(bad); }), 6) << bad;
+        EXPECT_EQ(qtest::RtErrorOf([&] { CLng(bad); }), 6) << bad;
     EXPECT_EQ(CInt(6.5), 6);
     EXPECT_EQ(RoundHalfEven(1234.5), 1234.0);
 }
@@ -114,7 +104,7 @@ TEST(TextHelpers, InStrIsOneBasedAndFindsTheEmptyText)
     for (const auto& c : cases) EXPECT_EQ(InStr(c.start, c.s, c.find), c.want) << c.s << " / " << c.find;
     EXPECT_EQ(InStrRev("C:\\a\\b.sxs", "\\"), 5);
     EXPECT_EQ(InStrRev("abc", "x"), 0);
-    EXPECT_EQ(ErrorOf([] { InStr(0, "a", "a"); }), 5);
+    EXPECT_EQ(qtest::RtErrorOf([] { InStr(0, "a", "a"); }), 5);
 }
 
 TEST(TextHelpers, ExtractionClampsAtTheEnds)
@@ -127,8 +117,8 @@ TEST(TextHelpers, ExtractionClampsAtTheEnds)
     EXPECT_EQ(Mid("abc", 5), "");
     EXPECT_EQ(Mid("abc", 2, 10), "bc");
     EXPECT_EQ(Mid("abc", 1, 0), "");
-    EXPECT_EQ(ErrorOf([] { Mid("abc", 0); }), 5);
-    EXPECT_EQ(ErrorOf([] { Left("abc", -1); }), 5);
+    EXPECT_EQ(qtest::RtErrorOf([] { Mid("abc", 0); }), 5);
+    EXPECT_EQ(qtest::RtErrorOf([] { Left("abc", -1); }), 5);
 }
 
 TEST(TextHelpers, TrimOnlyBlanksAndCaseOverLatin1)
@@ -141,7 +131,7 @@ TEST(TextHelpers, TrimOnlyBlanksAndCaseOverLatin1)
     EXPECT_EQ(LCase("ABC" + QString(QChar(0xC9))), "abc" + QString(QChar(0xE9)));
     EXPECT_EQ(Chr(176), QString(QChar(0x00B0)));
     EXPECT_EQ(Asc(Chr(183)), 183);
-    EXPECT_EQ(ErrorOf([] { Chr(256); }), 5);
-    EXPECT_EQ(ErrorOf([] { Asc(""); }), 5);
+    EXPECT_EQ(qtest::RtErrorOf([] { Chr(256); }), 5);
+    EXPECT_EQ(qtest::RtErrorOf([] { Asc(""); }), 5);
     EXPECT_EQ(Space(3), "   ");
 }

@@ -1,0 +1,91 @@
+#include "harness/QelbrixFixture.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <random>
+#include <set>
+
+using namespace plat;
+
+namespace {
+// Sets an environment variable for the life of the object.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        if (value) qputenv(name, value);
+        else qunsetenv(name);
+    }
+    ~EnvOverride()
+    {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+class ClockRandom : public QelbrixFixture {};
+} // namespace
+
+TEST_F(ClockRandom, WaitScaleComesFromTheEnvironment)
+{
+    const struct { const char* value; double scale; int scaled1000; } cases[] = {
+        {"0", 0.0, 0}, {"0.5", 0.5, 500}, {"2", 2.0, 2000}, {nullptr, 1.0, 1000}, {"fast", 1.0, 1000}, {"-1", 1.0, 1000},
+    };
+    for (const auto& c : cases) {
+        EnvOverride e("QELBRIX_WAIT_SCALE", c.value);
+        EXPECT_EQ(WaitScale(), c.scale) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(ScaledMs(1000), c.scaled1000);
+    }
+}
+
+TEST_F(ClockRandom, PausesAndYieldsStillRunPendingEvents)
+{
+    EnvOverride e("QELBRIX_WAIT_SCALE", "0");
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    PauseMs(5000);  // scaled to nothing, yet the pending event runs
+    EXPECT_EQ(ran, 1);
+    QTimer::singleShot(0, [&] { ++ran; });
+    const std::uint32_t t0 = timeGetTime();
+    DoEvents();
+    EXPECT_EQ(ran, 2);
+    EXPECT_LE(t0, timeGetTime());  // monotonic
+    EXPECT_TRUE(QRegularExpression("^\\d\\d-\\d\\d-\\d{4}$").match(DateText()).hasMatch()) << DateText().toStdString();
+    EXPECT_TRUE(QRegularExpression("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$").match(TimeText()).hasMatch());
+}
+
+TEST_F(ClockRandom, TheFixedSeedRepeatsAndRandomizeDoesNotReseed)
+{
+    EXPECT_EQ(CurrentSeed(), 12345u);
+    std::vector<float> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Rnd());
+    Randomize();  // once seeded, never again
+    const float sixth = Rnd();
+    SeedRandom(12345);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Rnd(), first[i]);
+    EXPECT_EQ(Rnd(), sixth);
+    // Draws are the engine's top 24 bits, the same numbers on every standard library.
+    std::mt19937 reference(12345);
+    SeedRandom(12345);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Rnd(), float(reference() >> 8) / 16777216.0f);
+}
+
+TEST_F(ClockRandom, DrawsStayInsideTheUnitInterval)
+{
+    std::set<float> seen;
+    for (int i = 0; i < 10000; ++i) {
+        const float r = Rnd();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+        seen.insert(r);
+    }
+    EXPECT_GT(seen.size(), 9900u);
+}
