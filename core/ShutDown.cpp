@@ -1,7 +1,26 @@
 #include "core/ShutDown.h"
 
+#include "core/CommandStack.h"
+#include "core/Erase.h"
+#include "core/FileCheck.h"
+#include "core/FileHelpers.h"
+#include "core/ForeignImport.h"
 #include "core/Globals.h"
+#include "core/LoadStructure.h"
+#include "core/Prompt.h"
 #include "core/QbForm1.h"
+#include "core/SaveStructure.h"
+#include "display/DisplaySettings.h"
+#include "environment/Environment.h"
+
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +28,23 @@
 namespace qb {
 
 namespace {
+
 ProgramEndHandler endHandler;
+
+QString ProgRoot() { return ProgDrive + ProgFolder; }
+
+// One step of the shut-down: a run-time error in it is swallowed, so the shut-down always
+// reaches the end of the process (an error report here would restart a program that is closing).
+template <typename F>
+void Step(F&& f)
+{
+    try {
+        f();
+    } catch (const plat::RtError&) {
+    }
 }
+
+} // namespace
 
 void SetProgramEndHandler(ProgramEndHandler handler) { endHandler = std::move(handler); }
 
@@ -24,15 +58,115 @@ void EndProgram(int code)
     std::_Exit(code);
 }
 
-void ShutDown() { EndProgram(0); }
+void CountRun()
+{
+    RunCount += 1;
+    int level = 0;
+    for (int k = 1; k <= 5; ++k) {
+        if (RunCount % (20 * k) == 0) {
+            TidyFlags(k) = YeaStr;
+            level = k;
+        }
+    }
+    if (level > TidyLevel) TidyLevel = level;
+    TidyFlags(3) = NewStrImage == 1 ? YeaStr : NayStr;
+    if (LocStorOpt == 1) TidyFlags(6) = YeaStr;
+    else if (LocStorOpt == 2) TidyFlags(6) = QStringLiteral("REX");
+}
+
+void ShutDown()
+{
+    QbForm1* form = Form1();
+    Step([] { UpdateCmdStack(1, QStringLiteral("ShutDown")); });
+    if (BatchMode != YeaStr) Step([] { AutoSaveChanged(); });
+    if (StrUnsaved != 0) Step([] { TempBkupStr(4); });
+    if (DispChange != QLatin1String("Change")) Step([] { PlayEventSound(QStringLiteral("ShutDown")); });
+    DelocDetect = DelocDetectDef;
+    // The program's own temporary files in its folder: crystal coordinates, structures converted
+    // from diffraction data and downloaded crystal files; never an export or another user file.
+    Step([] {
+        for (const char* p : {"\\*.xcc", "\\*.xlc", "\\*.xxs", "\\*.dxs", "\\*.cif"})
+            KillFiles(ProgRoot() + QString::fromLatin1(p));
+    });
+    Step([] { PlayEventSound(QStringLiteral("logoff")); });
+    if (form) form->Picture1->clear();
+    plat::timeEndPeriod(1);
+    Step([] {
+        if (plat::Left(plat::CurDir(), 2).compare(plat::Left(ProgDrive, 2), Qt::CaseInsensitive) != 0)
+            plat::ChDrive(ProgDrive);
+        plat::ChDir(ProgRoot());
+    });
+    if (UpdAvail > 0) {
+        Step([] {
+            Prompt(1) = QStringLiteral("Auto-Update is active. CorvaneUpd.EXE was downloaded into ") + plat::UCase(ProgRoot());
+            Prompt(2) = QStringLiteral("If not a CorvaneX.Bat user, locate CorvaneUpd.EXE, left-click to unzip the archive into ") +
+                        ProgRoot();
+            IOHint = QStringLiteral("If a CorvaneX.Bat user, on your next use all files will be updated.");
+            DataIO(0, 1);
+        });
+    }
+    Step([] { SetDisplayOption(SaveMode); });
+
+    if (NewLogo == 1) {
+        Step([] {
+            const QString file = MolFile(1);
+            const QString lower = plat::LCase(file);
+            if (lower.contains(QLatin1String("xxs")) || (lower.contains(QLatin1String("sxs")) && Elaborated(1) == YeaStr)) {
+                const QString current = CurMol >= 1 && CurMol <= 2 && !MolFile(CurMol).isEmpty() ? MolFile(CurMol) : file;
+                CopyFileOver(current, ProgRoot() + QStringLiteral("\\QbLogo.lxs"));
+            }
+        });
+    }
+
+    QString tidy = ProgRoot() + QStringLiteral("\\tidyqb.*");
+    QString found;
+    int readOnly = 0;
+    Step([&] { ChkFileExists(tidy, found, readOnly); });
+    const int style = ShowTidy > 0 ? 4 : 7;
+    if (TidyLevel != 0 && NoTidy == 0) {
+        if (found == YeaStr && BatchMode != YeaStr) {
+            Step([&] {
+                if (form) form->showMinimized();
+                QStringList words;
+                for (int i = 0; i <= 6; ++i) words << TidyFlags(i);
+                ShellAndWait(tidy + QStringLiteral(" ") + words.join(QLatin1Char(' ')), style);
+                plat::PauseMs(100);
+            });
+        }
+        if (TidyLevel >= 3) Step([] { ChkMolLog(); });
+    }
+    Step([] { UpdateCmdStack(0, QString()); });
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    FormActive(1) = 0;
+    Step([] {
+        const QString marker = TempDir + ProgFolder + QStringLiteral("\\QelbrixRunLog.Txt");
+        if (plat::FileExists(marker)) plat::Kill(marker);
+    });
+    Step([] { EraseAllData(); });
+    EndProgram(0);
+}
 
 void ExitProg()
 {
-    if (QbForm1* f = Form1()) f->Form_Unload();
+    QbForm1* f = Form1();
+    if (!f) {
+        ShutDown();
+        return;
+    }
+    f->Form_Unload();
 }
 
-void UnloadSideForms() {}
-
-void CountRun() {}
+void UnloadSideForms()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        const QString name = w->objectName();
+        if (!w->isWindow() || !w->isVisible()) continue;
+        if (!name.startsWith(QLatin1String("Qb"))) continue;
+        if (name == QLatin1String("QbForm1") || name == QLatin1String("QbForm3") || name == QLatin1String("QbForm10"))
+            continue;
+        w->close();
+    }
+}
 
 } // namespace qb

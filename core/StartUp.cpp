@@ -1,39 +1,259 @@
 #include "core/StartUp.h"
 
+#include "core/AtomData.h"
+#include "core/CommandStack.h"
+#include "core/ErrorReport.h"
+#include "core/FileCheck.h"
+#include "core/FileHelpers.h"
+#include "core/ForeignImport.h"
 #include "core/Globals.h"
+#include "core/ProgramFolders.h"
+#include "core/Prompt.h"
 #include "core/QbForm1.h"
+#include "core/ShutDown.h"
+#include "core/Welcome.h"
+#include "display/DisplaySettings.h"
+#include "display/Layout.h"
+#include "environment/Environment.h"
+
+#include "platform/Clock.h"
+#include "platform/Environ.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+#include <QGuiApplication>
 
 namespace qb {
 
 bool StartUpActionsDone = false;
 bool SkipStartActions = false;
 
+namespace {
+
+QString ProgRoot() { return ProgDrive + ProgFolder; }
+
+QString SettingsUnusableMessage()
+{
+    return QStringLiteral("The display settings file qlbdisplay.dat in the folder ") + ProgRoot() +
+           QStringLiteral(" can neither be read nor written.") + CrLf +
+           QStringLiteral("Check that this folder may be written to.") + CrLf + CrLf +
+           QStringLiteral("Impossible to continue.");
+}
+
+// Reads the display settings; a missing or unreadable file is replaced by the defaults once.
+DisplaySettingsRead ReadOrCreateDisplaySettings()
+{
+    DisplaySettingsRead read;
+    const QString file = DisplaySettingsFile();
+    if (ReadDisplaySettings(file, read)) return read;
+    try {
+        SetDisplayOption(ClearMode);
+    } catch (const plat::RtError&) {
+        // Reported below: the file is still not readable.
+    }
+    if (ReadDisplaySettings(file, read)) return read;
+    InfoBox(SettingsUnusableMessage());
+    EndProgram(1);
+}
+
+void MainSteps()
+{
+    plat::timeBeginPeriod(1);
+    InitGlobals();
+    SkipStartActions = RestartRunning();
+    GetDriveData(QStringLiteral("GetData"));
+
+    DisplaySettingsRead read = ReadOrCreateDisplaySettings();
+    StartCount += 1;
+    if (read.optionString.isEmpty()) {
+        read.optionString = ClearMode;
+        SetDisplayOption(read.optionString);
+    }
+    SetDispCodes(read.optionString);
+
+    DispChange.clear();
+    PicHalfW = ViewHalfW;
+    PicHalfH = ViewHalfH;
+    ScaleUnitW = 4;
+    ScaleUnitH = 3;
+    DispMode(0) = read.zoomFlag >= 1 ? QStringLiteral("Zoom") : QStringLiteral("NoZoom");
+    ZoomSetting = DispMode(0);
+    RepairDisplaySettings();
+
+    TidyFlags(0) = ProgDrive;
+    WavesDir = ProgRoot() + QStringLiteral("\\Waves\\");
+    SoundPlayer = ProgRoot() + QStringLiteral("\\waves\\coolplayer.exe");
+
+    MolDrawStyle.ReDim(0, 2, 0, 2);
+    for (int m = 1; m <= 2; ++m) {
+        MolDrawStyle(1, m) = CovRadMode != NayStr ? QStringLiteral("V") : QStringLiteral("v");
+        MolDrawStyle(2, m) = ColourStyle != NayStr ? QStringLiteral("O") : QStringLiteral("T");
+    }
+    WeakBondOrder = 0.0;
+    DelUnbondedSet = DelTooCloseSet = DelUnbonded = DelTooClose = 0;
+
+    DimAtomArrays(AtomCapacity);
+    DimAtomArrays(11);
+    HomeDrive = ProgDrive;
+    RunComLineFile(1);
+    BondTolSet = BondTol;
+    LoadAtomData();
+
+    AnnealFactor = 2.0;
+    if (DispRadAdj < -0.267 || DispRadAdj > 0.1) DispRadAdj = 0.0;
+    AtomRadScale = AngToUnit * 0.766 * (DispRadAdj + 0.666667);
+
+    UpdateCmdStack(-1, QString());
+    InitTempDirs();
+    MakeDataDirs();
+    if (BrowserExe.isEmpty()) DefaultBrowser();
+    MakeMolLog();
+    FirstActivate = YeaStr;
+
+    QbForm1& f = LoadForm1();
+    f.show();
+}
+
+// Temporary files the program itself leaves in its folder: crystal coordinate files and the
+// structures converted from diffraction data. Exported or other user files are not touched.
+void KillTemporaryFiles(bool withCif)
+{
+    QStringList patterns{QStringLiteral("\\*.xcc"), QStringLiteral("\\*.xlc"), QStringLiteral("\\*.xxs"),
+                         QStringLiteral("\\*.dxs")};
+    if (withCif) patterns << QStringLiteral("\\*.cif");
+    for (const QString& p : patterns) KillFiles(ProgRoot() + p);
+}
+
+} // namespace
+
 void Main()
 {
-    InitGlobals();
-    FirstActivate = YeaStr;
-    LoadForm1().show();
+    try {
+        MainSteps();
+    } catch (const plat::RtError& e) {
+        ErrReport(e);
+    }
 }
 
 void ParseCmdArgs(QString& line)
 {
-    Q_UNUSED(line);
+    QString s = plat::LCase(plat::Trim(line));
+    for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
+    for (int k = 0; k <= 5; ++k) {
+        // Six words at most: whatever follows the fifth argument stays with the sixth.
+        if (k == 5) {
+            CmdArgs(k) = plat::Trim(s);
+            break;
+        }
+        const QString sep = k == 1 ? QStringLiteral(".") : QStringLiteral(" ");
+        int p = plat::InStr(s, sep);
+        if (p >= 2 && p < plat::Len(s)) {
+            if (k == 1) {
+                const int blank = plat::InStr(p, s, QStringLiteral(" "));
+                p = blank > 0 ? blank : plat::Len(s);
+            }
+            CmdArgs(k) = plat::Left(s, p);
+            s = p >= plat::Len(s) ? QString() : plat::Trim(plat::Mid(s, p + 1));
+        } else {
+            // The rest is this word; it is not handed on to the next word as well.
+            CmdArgs(k) = s;
+            s.clear();
+        }
+        CmdArgs(k) = plat::Trim(CmdArgs(k));
+        if (p == 0 || s.isEmpty()) break;
+    }
+    line = s;
 }
 
 void RunComLineFile(int mode)
 {
+    KillFiles(ProgRoot() + QStringLiteral("\\CurrSettings.Dat"));
     StartArg = mode;
-}
-
-bool ReadDisplaySettings(const QString& path)
-{
-    Q_UNUSED(path);
-    return false;
+    QString path = ProgRoot() + QStringLiteral("\\CorvaneComLine.*");
+    QString found;
+    int readOnly = 0;
+    ChkFileExists(path, found, readOnly);
+    if (found != YeaStr) return;
+    QStringList lines;
+    try {
+        lines = plat::ReadAllLines(path);
+    } catch (const plat::RtError&) {
+        return;
+    }
+    for (const QString& raw : lines) {
+        QString line = plat::Trim(raw);
+        if (line.startsWith(QLatin1Char('~'))) SetEnvVars(line);
+    }
 }
 
 void QbForm1::StartUpForm1()
 {
     FormActive(1) = 1;
+    UpdateCmdStack(1, QStringLiteral("StartUp"));
+    LayoutForm1();
+    if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    const QString cmd = plat::LCase(plat::Trim(plat::Command()));
+
+    try {
+        plat::OpenFile marker(TempDir + ProgFolder + QStringLiteral("\\QelbrixRunLog.Txt"), plat::OpenMode::Append);
+        plat::Print(marker, {plat::DateText()});
+        plat::Print(marker, {plat::TimeText()});
+    } catch (const plat::RtError&) {
+        // The marker only tells the batch starter that the program runs; start-up goes on.
+    }
+
+    if (cmd.isEmpty()) PlayEventSound(QStringLiteral("StartUp"));
+    Picture1->clear();
+    if (StartCount >= 1) ChkWebUpdate(QStringLiteral("W"));
+    MakeUacTasks();
+    ShellAndWait(ProgRoot() + QStringLiteral("\\QelbrixUtils.Exe MakeCorvaneX checkmake"), 0);
+    UpdateCmdStack(0, QString());
+
+    if (SkipStartActions) {
+        // After a restart the recovered structure stays; neither the logo nor the command line
+        // may replace it.
+    } else if (plat::Len(cmd) < 5 && !cmd.startsWith(QLatin1Char('~'))) {
+        if (cmd != QLatin1String("n")) {
+            LogoFile = QStringLiteral("QbLogo.lxs");
+            LogoExt = QStringLiteral(".lxs");
+            KillTemporaryFiles(false);
+            if (!plat::FileExists(ProgRoot() + QStringLiteral("\\QelbrixUtils.Exe"))) {
+                InfoBox(QStringLiteral("QelbrixUtils.Exe, a critically important file, is missing from \\Qelbrix. "
+                                       "Shut down now and restore this file."));
+            } else if (StartCount % 2 == 0) {
+                QString cif = plat::Dir(ProgRoot() + QStringLiteral("\\*.cif"));
+                if (cif.isEmpty()) {
+                    ChkWebUpdate(QStringLiteral("L"));
+                    cif = plat::Dir(ProgRoot() + QStringLiteral("\\*.cif"));
+                }
+                if (!cif.isEmpty()) LogoFile = cif.mid(cif.lastIndexOf(QLatin1Char('\\')) + 1);
+            }
+            WelcomeFFTest();
+        }
+    } else {
+        LogoExt.clear();
+        QString c = cmd;
+        if (c.startsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
+        QString line = c;
+        if (plat::Mid(c, 2, 1) == QLatin1String(" ") && plat::Left(c, 1) != TildeStr) line = plat::Mid(c, 3);
+        QString args = QStringLiteral("StartRC ") + line;
+        ParseCmdArgs(args);
+        if (!CmdArgs(1).contains(QLatin1Char('.')) || plat::Val(CmdArgs(1)) != 0) {
+            if (CmdArgs(1) == TildeStr)
+                SetEnvVars(TildeStr + QStringLiteral(" ") + CmdArgs(2) + QStringLiteral(" ") + CmdArgs(3));
+        } else {
+            Label1->setText(QStringLiteral("Loading the requested structure data."));
+            plat::PauseMs(500);
+            mnuStrLoad_Click();
+        }
+    }
+    StartUpActionsDone = true;
+
+    ChkWebUpdate(QStringLiteral("V"));
+    if (UpdAvail > 0) mnuHlpUpdt->setVisible(true);
+    PlayEventSound(QStringLiteral("moodmuzic"));
 }
 
 } // namespace qb

@@ -12,10 +12,6 @@ void ParseCmdArgs(QString& line);
 // Runs the "~" lines of the command-line file; mode is kept in StartArg for the "~" interpreter.
 void RunComLineFile(int mode);
 
-// Start-up steps that read the display settings file (kept apart so that they can be tested).
-// Reads the display settings file into the globals; false when it cannot be read as a settings file
-// (no line ends the records, or a record is missing).
-bool ReadDisplaySettings(const QString& path);
 
 // True once Main has run in this process since the last restart (the restart clears it) and the
 // welcome display or command-line action already ran.

@@ -1,11 +1,13 @@
+#include "core/Installation.h"
+#include "core/StartUp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Corvane");
-    w.show();
+    app.setQuitOnLastWindowClosed(false);  // the program ends through its shut-down only
+    qb::InstallIfFirstStart();
+    qb::Main();
     return app.exec();
 }

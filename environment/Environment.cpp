@@ -1,0 +1,142 @@
+#include "environment/Environment.h"
+
+#include "core/Globals.h"
+#include "core/QbForm1.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
+
+namespace qb {
+
+namespace {
+
+QString ProgRoot() { return ProgDrive + ProgFolder; }
+
+// Tells in the I/O BOX that a command is not part of this version (only once the main window
+// has been activated, so that start-up stays silent).
+void NotInThisVersion(const QString& what)
+{
+    if (QbForm1* f = Form1(); f && FormActive(1) == 1) f->CommandNotBuilt(what);
+}
+
+} // namespace
+
+void SetDispCodes(const QString& code)
+{
+    AutoSize = ShowSymbols = StartMoveWin = MarkDihed = AutoTempFile = ColourStyle = DelocDetect =
+        ShowNumbers = CovRadMode = BeginnerMode = ShowHydrogens = ShowCharges = AudioOn = YeaStr;
+    struct Off {
+        QChar letter;
+        QString* flag;
+    };
+    const Off offs[] = {
+        {QLatin1Char('s'), &AutoSize},      {QLatin1Char('z'), &ShowCharges},
+        {QLatin1Char('c'), &ColourStyle},   {QLatin1Char('w'), &ShowSymbols},
+        {QLatin1Char('n'), &ShowNumbers},   {QLatin1Char('v'), &CovRadMode},
+        {QLatin1Char('m'), &BeginnerMode},  {QLatin1Char('h'), &ShowHydrogens},
+        {QLatin1Char('q'), &StartMoveWin},  {QLatin1Char('t'), &AutoTempFile},
+        {QLatin1Char('p'), &AudioOn},       {QLatin1Char('d'), &DelocDetect},
+    };
+    for (const Off& o : offs)
+        if (code.contains(o.letter)) *o.flag = NayStr;
+    if (code.contains(QLatin1Char('#'))) DelocDetect = AutoStr;
+    if (code.contains(QLatin1Char('1'))) BondPattern = QStringLiteral("ta"), BondPatternNum = 0;
+    if (code.contains(QLatin1Char('l'))) BondPattern = QStringLiteral("tb"), BondPatternNum = 1;
+    if (code.contains(QLatin1Char('L'))) BondPattern = QStringLiteral("tc"), BondPatternNum = 2;
+    DelocDetectDef = DelocDetect;
+}
+
+QStringList& SetEnvVarsLog()
+{
+    static QStringList log;
+    return log;
+}
+
+void SetEnvVars(QString& line)
+{
+    const QString text = line;
+    SetEnvVarsLog() << text;
+    // The settings listing collects one line per command for the whole run.
+    if (!ProgDrive.isEmpty()) {
+        try {
+            plat::OpenFile f(ProgRoot() + QStringLiteral("\\CurrSettings.Dat"), plat::OpenMode::Append);
+            plat::Print(f, {plat::Trim(text)});
+        } catch (const plat::RtError&) {
+            // The listing is informational; a folder that cannot take it changes no setting.
+        }
+    }
+    NotInThisVersion(QStringLiteral("Setting command ") + plat::Trim(text));
+    line.clear();
+}
+
+void SetEnvVars(const QString& line)
+{
+    QString copy = line;
+    SetEnvVars(copy);
+}
+
+QString MoleculeLogFile() { return ProgRoot() + QStringLiteral("\\molecule.log"); }
+
+void MakeMolLog()
+{
+    const QString path = MoleculeLogFile();
+    if (plat::FileExists(path)) return;
+    plat::OpenFile f(path, plat::OpenMode::Output);
+    plat::Write(f, {QStringLiteral("File path/Name"), QStringLiteral("Molecule Description"),
+                    QStringLiteral("Molecular Formula"), QStringLiteral("Molecular Energy"), plat::DateText()});
+}
+
+void ChkWebUpdate(const QString& mode)
+{
+    Q_UNUSED(mode);
+}
+
+void PlayEventSound(const QString& event)
+{
+    Q_UNUSED(event);
+    if (AudioOn == NayStr) return;
+    if (CmdArgs(2) == QLatin1String("minx") || CmdArgs(2) == QLatin1String("invnt")) return;
+    // No sound player belongs to this system: the player cannot be started.
+    AudioOn = NayStr;
+}
+
+void MakeUacTasks() {}
+
+void DefaultBrowser()
+{
+    BrowserExe.clear();
+    AltBrowserExe.clear();
+}
+
+void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations)
+{
+    Q_UNUSED(mode);
+    Q_UNUSED(expr);
+    Q_UNUSED(equations);
+}
+
+void UpdtMolLogKW() { MolLogDesc = QStringLiteral("omitted"); }
+void AskMolLogKW(int mode)
+{
+    Q_UNUSED(mode);
+    MolLogDesc = QStringLiteral("omitted");
+}
+void LookUpMolLog(int index, const QString& mode)
+{
+    Q_UNUSED(index);
+    Q_UNUSED(mode);
+}
+void WriteMolLog(int mode) { Q_UNUSED(mode); }
+void ChkMolLog() {}
+
+void SearchMolLog() { NotInThisVersion(QStringLiteral("Search the Molecule Log")); }
+void ViewMolLog() { NotInThisVersion(QStringLiteral("View the Molecule Log")); }
+void SearchXrayFiles() { NotInThisVersion(QStringLiteral("Search the CIF/PDB Files")); }
+void DeleteDataFile() { NotInThisVersion(QStringLiteral("Delete a DataFile")); }
+void MoveDataFile() { NotInThisVersion(QStringLiteral("Move a DataFile")); }
+void ProtectDataFile() { NotInThisVersion(QStringLiteral("Protect a DataFile")); }
+
+} // namespace qb
