@@ -196,8 +196,10 @@ void MakeDataDirs()
         }
         // The folder is proven writable the way the installation always did it: the check file
         // is copied in and removed again.
-        if (plat::FileExists(CheckFile()) && XCopyFile(CheckFile(), folder))
+        if (plat::FileExists(CheckFile())) {
+            XCopyFile(CheckFile(), folder);
             KillFiles(folder + QStringLiteral("QelbrixDirChk.Txt"));
+        }
     }
     if (!failed.isEmpty())
         InfoBox(QStringLiteral("These folders could not be created:") + CrLf + failed.join(CrLf) + CrLf + CrLf +
