@@ -201,6 +201,10 @@ void TakeIOEntry(int)
     }
     if (CurCmd == QLatin1String("FND") && plat::Val(IOAnswer) > 0) {
         const double v = plat::Val(IOAnswer);
+        // The locator has taken this number; left in place it would stand as the answer of every
+        // later entry of the same prompt, so the next typed number could never be looked up.
+        IOAnswer.clear();
+        IOChoice.clear();
         LocateAtomStandIn(v < 2147483647.0 ? plat::CLng(v) : 0);
         return;
     }
@@ -263,12 +267,22 @@ void Command2Click()
     MarkOptions();
 }
 
+namespace {
+// Set when the key-down of Enter has taken the entry, so that the key press of the same Enter
+// does not take it a second time (which ran a typed setting command twice).
+bool enterTakenOnKeyDown = false;
+} // namespace
+
 void GetKeyDown(int keyCode)
 {
+    enterTakenOnKeyDown = false;
     switch (keyCode) {
     case 13:
         EnterWait = 0;
-        if (CurCmd.isEmpty()) TakeIOEntry(0);
+        if (CurCmd.isEmpty()) {
+            TakeIOEntry(0);
+            enterTakenOnKeyDown = true;
+        }
         break;
     case 37: KeyAnswer = QStringLiteral("-Y"); break;
     case 38: KeyAnswer = QStringLiteral("X"); break;
@@ -281,7 +295,10 @@ void GetKeyDown(int keyCode)
 void GetKeyPress(int keyChar)
 {
     KeyAnswer = plat::UCase(plat::Chr(keyChar & 0xFF));
-    if (keyChar == 13 && CtlVisible(IOCtl::Command2) && CtlEnabled(IOCtl::Command2)) Command2Click();
+    const bool alreadyTaken = enterTakenOnKeyDown;
+    enterTakenOnKeyDown = false;
+    if (keyChar == 13 && !alreadyTaken && CtlVisible(IOCtl::Command2) && CtlEnabled(IOCtl::Command2))
+        Command2Click();
 }
 
 void AnswerLabelClick(int index)

@@ -26,7 +26,8 @@ bool KeyCameThroughBox(const QbForm1& f)
     return sendingToBox || QApplication::focusWidget() == f.Text2;
 }
 
-Qt::Key QtKeyOf(int keyCode)
+// Key codes as the window numbers them (13 Enter, 37 to 40 the arrows ...) back to Qt's keys.
+Qt::Key QtKeyOfCode(int keyCode)
 {
     switch (keyCode) {
     case 13: return Qt::Key_Return;
@@ -38,22 +39,42 @@ Qt::Key QtKeyOf(int keyCode)
     case 39: return Qt::Key_Right;
     case 40: return Qt::Key_Down;
     case 46: return Qt::Key_Delete;
-    default: return static_cast<Qt::Key>(QChar(keyCode).toUpper().unicode());
+    default: return static_cast<Qt::Key>(keyCode);
     }
 }
 
-void SendKey(QWidget* target, int keyCode, const QString& text)
+// The character a key code types without shift, empty for keys that type none.
+QString TextOfCode(int keyCode)
 {
-    QKeyEvent press(QEvent::KeyPress, QtKeyOf(keyCode), Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, QtKeyOf(keyCode), Qt::NoModifier, text);
+    if (keyCode == 13) return QStringLiteral("\r");
+    if (keyCode == 32 || (keyCode >= 48 && keyCode <= 57)) return QString(QChar(keyCode));
+    if (keyCode >= 65 && keyCode <= 90) return QString(QChar(keyCode)).toLower();
+    return QString();
+}
+
+void SendKey(QWidget* target, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     sendingToBox = true;
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
     sendingToBox = false;
 }
 
-void ClickWidget(QWidget* w)
+// Typing one character: the key that carries it, and the character itself.
+void TypeChar(QWidget* target, QChar ch)
 {
+    SendKey(target, static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch));
+}
+
+void ClickOn(ClickLabel* w)
+{
+    // A label that was never laid out has no area to click into; its click still arrives.
+    if (w->width() < 1 || w->height() < 1) {
+        emit w->clicked();
+        return;
+    }
     const QPointF centre(w->width() / 2.0, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(centre);
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -77,20 +98,19 @@ void Perform(const plat::ScriptedAction& a)
     case K::TypeLine:
         f->Text2->setFocus(Qt::OtherFocusReason);
         f->Text2->selectAll();
-        if (a.text.isEmpty()) {
-            SendKey(f->Text2, 46, QString());
-        } else {
-            for (QChar ch : a.text) SendKey(f->Text2, ch.unicode(), QString(ch));
-        }
+        if (a.text.isEmpty())
+            SendKey(f->Text2, Qt::Key_Delete, QString());
+        else
+            for (QChar ch : a.text) TypeChar(f->Text2, ch);
         break;
     case K::ClickLabel: {
         ClickLabel* labels[3] = {f->Label3, f->Label4, f->Label5};
         if (a.index >= 1 && a.index <= 3 && !labels[a.index - 1]->text().isEmpty())
-            ClickWidget(labels[a.index - 1]);
+            ClickOn(labels[a.index - 1]);
         break;
     }
     case K::Enter:
-        SendKey(f->Text2, 13, QStringLiteral("\r"));
+        SendKey(f->Text2, Qt::Key_Return, QStringLiteral("\r"));
         break;
     case K::OK:
         ClickButton(f->Command2);
@@ -101,14 +121,9 @@ void Perform(const plat::ScriptedAction& a)
     case K::AtomClick:
         emit f->Picture1->mouseDown(a.button, 0, a.x, a.y);
         break;
-    case K::KeyDown: {
-        const int code = a.index;
-        const QString text = code == 13 ? QStringLiteral("\r")
-                             : (code >= 32 && code < 127) ? QString(QChar(code))
-                                                          : QString();
-        SendKey(f->Text2, code, text);
+    case K::KeyDown:
+        SendKey(f->Text2, QtKeyOfCode(a.index), TextOfCode(a.index));
         break;
-    }
     case K::MsgBoxAnswer:
     case K::Call:
         break;

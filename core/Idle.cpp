@@ -63,13 +63,17 @@ void SetIdle()
     EngTableHold = 0;
     KeyAnswer = YeaStr;
     MsgBoxResult = 0;
-    // The one-pass wait resets the box; a setting command being typed stays.
+    // The one-pass wait resets the lines and the box. A setting command being typed stays, and
+    // so does a message a command left in the status line: it holds the chores back until the
+    // user has seen it and clicked "OK?".
     const QString typed = CtlText(IOCtl::Text2);
+    const QString message = CtlText(IOCtl::Label1);
     DialoguePass(10);
     if (typed.contains(QLatin1Char('~')) && CtlText(IOCtl::Text2).isEmpty()) {
         SetCtlText(IOCtl::Text2, typed);
         SetBoxCaret(typed.size());
     }
+    if (!message.isEmpty() && CtlText(IOCtl::Label1).isEmpty()) SetCtlText(IOCtl::Label1, message);
     KeyAnswer.clear();
 
     if (PromptShown == QLatin1String("NAY") && CtlText(IOCtl::Label1).isEmpty()) {

@@ -1,0 +1,306 @@
+#include "DialogueFixture.h"
+
+#include "core/Answers.h"
+#include "core/DialogueState.h"
+#include "core/Idle.h"
+#include "core/Prompt.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+
+using namespace qb;
+
+namespace {
+void AskInput(const QString& hint)
+{
+    Prompt(1) = QStringLiteral("Your answer?");
+    IOHint = hint;
+    DataIO(1, 1);
+}
+
+void AskChoice()
+{
+    Prompt(1) = QStringLiteral("Which one?");
+    Prompt(3) = QStringLiteral("Alpha");
+    Prompt(4) = QStringLiteral("Beta");
+    Prompt(5) = QStringLiteral("Gamma");
+    DataIO(0, 1);
+}
+} // namespace
+
+TEST_F(DialogueTest, AnswersByLabelTypingEnterAndOK)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        std::function<void()> ask;
+        const char* answer;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"Enter keeps the hint", [] { plat::QueueEnter(); }, [] { AskInput("12"); }, "12", "12"},
+        {"typed line and Enter", [] { plat::QueueAnswer("7.5"); }, [] { AskInput("12"); }, "7.5", "7.5"},
+        {"typed line and O K", [] { plat::QueueTypedLine("abc"); plat::QueueOK(); }, [] { AskInput(""); },
+         "abc", "abc"},
+        {"label then typing", [] { plat::QueueLabelClick(2); plat::QueueAnswer("99"); },
+         [] { Prompt(4) = QStringLiteral("Beta"); AskInput("12"); }, "Beta", "Beta"},
+        {"label and O K", [] { plat::QueueLabelClick(3); plat::QueueOK(); }, [] { AskChoice(); }, "Gamma", "Gamma"},
+        {"O K without a click takes the first label", [] { plat::QueueOK(); }, [] { AskChoice(); }, "Alpha", "Alpha"},
+        {"information prompt", [] { plat::QueueEnter(); },
+         [] { Prompt(1) = QStringLiteral("Done."); DataIO(0, 1); }, "INFO", "INFO"},
+        {"a tilde path is a file name", [] { plat::QueueAnswer("~/mol.sxs"); }, [] { AskInput(""); },
+         "~/mol.sxs", "~/mol.sxs"},
+    };
+    for (const Case& c : cases) {
+        c.script();
+        c.ask();
+        EXPECT_EQ(IOAnswer, c.answer) << c.name;
+        EXPECT_EQ(IOChoice, c.choice) << c.name;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
+        EXPECT_TRUE(CurCmd.isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(SettingCommandsRun().isEmpty());
+}
+
+TEST_F(DialogueTest, AtomClickPutsTheNumberInTheBoxAndRightClickConfirms)
+{
+    SetMolecules(5, 0);
+    UpdateCmdStack(1, QStringLiteral("XX"));
+    QString boxAfterClick;
+    ClickAtom(3.02, 0.01, 1);
+    Do([&] { boxAfterClick = Text(IOCtl::Text2); });
+    ClickAtom(10, 10, 2);
+    AskInput("");
+    EXPECT_EQ(boxAfterClick, " 3 C");
+    EXPECT_EQ(IOAnswer, "3 C");
+    EXPECT_EQ(plat::Val(IOAnswer), 3);
+    EXPECT_EQ(CurCmd, "XX");
+}
+
+TEST_F(DialogueTest, AtomSearchWidensInFourStepsAndPrefersTheLowerNumber)
+{
+    SetMolecules(4, 0);
+    AtomX(2) = 0.17;
+    AtomY(2) = 0.1;
+    AtomX(3) = 0.03;
+    AtomY(3) = 0.0;
+    AtomX(4) = 0.02;
+    AtomY(4) = 0.01;
+    AtomX(1) = 5;
+    EXPECT_EQ(AtomNearPoint(0, 0), 3) << "both 3 and 4 lie in the first window: the lower number wins";
+    AtomX(3) = AtomX(4) = 5;
+    EXPECT_EQ(AtomNearPoint(0, 0), 2) << "found at the fourth window";
+    AtomX(2) = 0.21;
+    EXPECT_EQ(AtomNearPoint(0, 0), 0);
+}
+
+TEST_F(DialogueTest, IdleBoxClickStartsASettingCommandThatEnterRuns)
+{
+    Form().Text2->setText(QString());
+    Text2Click();
+    EXPECT_EQ(Text(IOCtl::Text2), "~ ");
+    EXPECT_EQ(BoxCaret(), 2);
+    EXPECT_EQ(IOInputMode, "YEA");
+
+    ShowCues(0);
+    EXPECT_EQ(Text(IOCtl::Label1), "Use the keyboard, then press {ENTER}");
+
+    Type("~hint");
+    Enter();
+    while (plat::PerformNextScriptedAction()) {
+    }
+    ASSERT_EQ(SettingCommandsRun().size(), 1);
+    EXPECT_EQ(SettingCommandsRun()[0], "~hint");
+    EXPECT_TRUE(IOAnswer.isEmpty());
+}
+
+TEST_F(DialogueTest, OnlyATildeAtTheStartFollowedByNoPathSeparatorIsASettingCommand)
+{
+    struct Case {
+        const char* text;
+        bool setting;
+    };
+    const Case cases[] = {{"~hint", true},          {"  ~ hint", true},  {"~", true},
+                          {"~/mol.sxs", false},     {"~\\x.sxs", false}, {"C:\\PROGRA~1\\a.sxs", false},
+                          {"12", false},            {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(IsSettingCommand(QString::fromLatin1(c.text)), c.setting) << c.text;
+
+    Answer("C:\\PROGRA~1\\a.sxs");
+    AskInput("");
+    EXPECT_EQ(IOAnswer, "C:\\PROGRA~1\\a.sxs");
+    EXPECT_TRUE(SettingCommandsRun().isEmpty());
+}
+
+TEST_F(DialogueTest, FindCommandHandsEachTypedNumberToTheLocatorAndThePromptStays)
+{
+    SetMolecules(15, 0);
+    UpdateCmdStack(1, QStringLiteral("FND"));
+    QString box12, box5, line1;
+    Type("12");
+    OK();
+    Do([&] {
+        box12 = Text(IOCtl::Text2);
+        line1 = Text(IOCtl::Label1);
+    });
+    Answer("5");
+    Do([&] { box5 = Text(IOCtl::Text2); });
+    ClickLabel(1);
+    OK();
+    Prompt(1) = QStringLiteral("Find atom number?");
+    Prompt(3) = QStringLiteral("Exit");
+    DataIO(1, 1);
+    EXPECT_EQ(box12, "C-12 at  12, 0,  12");
+    EXPECT_EQ(line1, "Find atom number?") << "the prompt stays up";
+    EXPECT_EQ(box5, "C-5 at  5, 0,  5") << "a second number is looked up too";
+    EXPECT_EQ(IOAnswer, "Exit");
+}
+
+TEST_F(DialogueTest, WaitEndsEarlyOnAKeyWithTheKeyAsMode)
+{
+    Key('A');
+    QString mode = QStringLiteral("loop");
+    int t0 = 0;
+    WaitForUser(mode, t0, 100);
+    EXPECT_EQ(mode, "A");
+    EXPECT_EQ(KeyAnswer, "A");
+    EXPECT_EQ(t0, 0);
+
+    Key(38);
+    EXPECT_EQ(WaitForUser(QStringLiteral("loop"), 100), "X");
+}
+
+TEST_F(DialogueTest, WaitWithoutTimeEndsOnContinueAndStopsTheLoop)
+{
+    MinLoopStatus = NayStr;
+    Continue();
+    QString mode = QStringLiteral("WAIT");
+    int t0 = 5;
+    WaitForUser(mode, t0, 0);
+    EXPECT_EQ(MinLoopStatus, "Stop");
+    EXPECT_TRUE(KeyAnswer.isEmpty());
+    EXPECT_EQ(t0, 0);
+    EXPECT_EQ(mode, "NAY");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+TEST_F(DialogueTest, ContinueDoesNotStopTheFirstMinimisationCycle)
+{
+    struct Case {
+        const char* cmd;
+        int cycles;
+        const char* status;
+    };
+    const Case cases[] = {{"MINM", 1, "NAY"}, {"MINM", 2, "Stop"}, {"RC", 0, "Stop"}, {"", 0, "Stop"}};
+    for (const Case& c : cases) {
+        UpdateCmdStack(-1, QStringLiteral(""));
+        UpdateCmdStack(1, QString::fromLatin1(c.cmd));
+        MinCycles = c.cycles;
+        MinLoopStatus = NayStr;
+        KeyAnswer = QStringLiteral("Waiting");
+        Command1Click();
+        EXPECT_EQ(MinLoopStatus, c.status) << c.cmd << " " << c.cycles;
+        EXPECT_EQ(KeyAnswer, "YEA") << c.cmd;
+    }
+}
+
+TEST_F(DialogueTest, OneYieldWaitCleansTheBoxAndLines)
+{
+    SetCtlVisible(IOCtl::Command1, true);
+    SetCtlEnabled(IOCtl::Command2, false);
+    SetCtlText(IOCtl::Label1, "one");
+    SetCtlText(IOCtl::Label2, "two");
+    SetCtlText(IOCtl::Text2, "box");
+    WaitForUser(QStringLiteral("loop"), -1);
+    EXPECT_FALSE(CtlVisible(IOCtl::Command1));
+    EXPECT_TRUE(CtlEnabled(IOCtl::Command2));
+    EXPECT_TRUE(Text(IOCtl::Label1).isEmpty());
+    EXPECT_TRUE(Text(IOCtl::Label2).isEmpty());
+    EXPECT_TRUE(Text(IOCtl::Text2).isEmpty());
+    EXPECT_TRUE(KeyAnswer.isEmpty());
+}
+
+TEST_F(DialogueTest, PacedWaitsKeepTheirStartTime)
+{
+    for (int ms : {251, 501}) {
+        QString mode = QStringLiteral("loop");
+        int t0 = 0;
+        WaitForUser(mode, t0, ms);
+        EXPECT_NE(t0, 0) << ms;
+        EXPECT_LE(static_cast<int>(plat::timeGetTime()) - t0, 1000) << ms;
+    }
+    QString mode = QStringLiteral("loop");
+    int t0 = 0;
+    WaitForUser(mode, t0, 250);
+    EXPECT_EQ(t0, 0);
+}
+
+TEST_F(DialogueTest, StopPromptNamesTheButton)
+{
+    struct Case {
+        const char* caption;
+        const char* line;
+    };
+    const Case cases[] = {{"CONTINUE", "Click the CONTINUE button to proceed."},
+                          {"TERMINATE", "Working...Click the TERMINATE button to stop."},
+                          {"SKIP", "Click the SKIP button to jump to the next step."}};
+    for (const Case& c : cases) {
+        SetCtlText(IOCtl::Command1, QString::fromLatin1(c.caption));
+        WaitForUser(QStringLiteral("WAIT"), 1);
+        EXPECT_EQ(Text(IOCtl::Label2), c.line);
+        EXPECT_TRUE(CtlVisible(IOCtl::Command1));
+    }
+    UpdateCmdStack(1, QStringLiteral("DR"));
+    SetCtlText(IOCtl::Label2, QString());
+    WaitForUser(QStringLiteral("WAIT"), 1);
+    EXPECT_TRUE(Text(IOCtl::Label2).isEmpty()) << "no stop prompt while the bond window is open";
+}
+
+TEST_F(DialogueTest, NestedPromptInAClickHandlerLeavesTheOuterPromptIntact)
+{
+    QString innerAnswer, outerLine, outerLabel4, outerBox;
+    int outerMenus = -1;
+    QString outerWaiting;
+    // A click handler that asks its own question while the outer prompt waits.
+    auto connection = QObject::connect(Form().Label5, &ClickLabel::clicked, &Form(), [&] {
+        Prompt(1) = QStringLiteral("Inner question");
+        IOHint = QStringLiteral("3");
+        DataIO(1, 1);
+        innerAnswer = IOAnswer;
+    });
+    ClickLabel(3);        // the handler's prompt takes the next two actions
+    Answer("8");          // inner answer
+    Do([&] {              // back in the outer prompt
+        outerLine = Text(IOCtl::Label1);
+        outerLabel4 = Text(IOCtl::Label4);
+        outerBox = Text(IOCtl::Text2);
+        outerMenus = MenusOn;
+        outerWaiting = IOWaiting;
+    });
+    ClickLabel(2);
+    OK();
+    Prompt(1) = QStringLiteral("Outer question");
+    Prompt(3) = QStringLiteral("One");
+    Prompt(4) = QStringLiteral("Two");
+    Prompt(5) = QStringLiteral("Three");
+    IOHint = QStringLiteral("outer hint");
+    DataIO(0, 1);
+    QObject::disconnect(connection);
+
+    EXPECT_EQ(innerAnswer, "8");
+    EXPECT_EQ(outerLine, "Outer question");
+    EXPECT_EQ(outerLabel4, "Two");
+    EXPECT_EQ(outerBox, "outer hint");
+    EXPECT_EQ(outerMenus, 0);
+    EXPECT_EQ(outerWaiting, "YEA");
+    EXPECT_EQ(IOChoice, "Two");
+    EXPECT_EQ(IOAnswer, "Two");
+    EXPECT_TRUE(CurCmd.isEmpty()) << "the outer prompt's DataIO code is popped once, by the outer prompt";
+    EXPECT_EQ(CmdDepth, 0);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+TEST_F(DialogueTest, UnansweredPromptInAScriptTakesItsDefaultAsOKWould)
+{
+    AskInput("4");
+    EXPECT_EQ(IOAnswer, "4");
+    EXPECT_EQ(IOWaiting, "NAY");
+}

@@ -1,0 +1,56 @@
+#include "DialogueFixture.h"
+
+#include "construct/Construction.h"
+#include "core/Prompt.h"
+
+using namespace qb;
+
+TEST_F(DialogueTest, EnantiomerizeMirrorsOnlyTheMoleculeNamed)
+{
+    SetMolecules(3, 2);
+    MolChanged(1) = 0;
+    Enantiomerize(QStringLiteral("A"), 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(AtomZ(i), -i) << i;
+    for (int i = 4; i <= 5; ++i) EXPECT_EQ(AtomZ(i), i) << i;
+    EXPECT_EQ(MolChanged(1), 1);
+
+    Enantiomerize(QStringLiteral("A_+_B"), 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(AtomZ(i), i) << i;
+    for (int i = 4; i <= 5; ++i) EXPECT_EQ(AtomZ(i), -i) << i;
+}
+
+TEST_F(DialogueTest, EnantiomerizeWithoutANameAsksWhichMolecule)
+{
+    SetMolecules(3, 2);
+    UpdateCmdStack(1, QStringLiteral("CE"));
+    ClickLabel(2);
+    OK();
+    Enantiomerize(QString(), 0);
+    EXPECT_EQ(AtomZ(1), 1);
+    EXPECT_EQ(AtomZ(4), -4);
+    EXPECT_EQ(AtomZ(5), -5);
+}
+
+TEST_F(DialogueTest, ReviewCountAndOneLogicalStructure)
+{
+    int count = -1;
+    ReviewStr(count);
+    EXPECT_EQ(count, -1) << "nothing to review";
+    SetMolecules(3, 2);
+    ReviewStr(count);
+    EXPECT_EQ(count, 5);
+
+    mnuConstLk_Click();
+    EXPECT_EQ(NumMols, 1);
+    EXPECT_EQ(LastAtomA, 5);
+    EXPECT_EQ(LastAtomB, 0);
+    EXPECT_EQ(CtlText(IOCtl::Label1), "Done");
+}
+
+TEST_F(DialogueTest, AtomicTableElementAnswersTheWaitingPrompt)
+{
+    Do([] { AtomicTableElementClick(QStringLiteral("Cl")); });
+    Prompt(1) = QStringLiteral("Which element?");
+    DataIO(1, 1);
+    EXPECT_EQ(IOAnswer, "Cl");
+}

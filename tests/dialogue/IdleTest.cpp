@@ -1,0 +1,147 @@
+#include "DialogueFixture.h"
+
+#include "core/Answers.h"
+#include "core/FileDialogue.h"
+#include "core/Idle.h"
+#include "core/Prompt.h"
+#include "platform/Clock.h"
+
+using namespace qb;
+
+namespace {
+const QString kCuesHere = QStringLiteral("Cues are shown here. Enter new data here. Move the mouse to get cues.");
+const QString kJustIdling = QStringLiteral("Just idling. Select an activity from the main menu. ");
+
+// A mouse movement a good while after the last wait or cue.
+QString CueAfterAPause()
+{
+    LastWaitEnd = static_cast<int>(plat::timeGetTime()) - 2000;
+    ShowCues(0);
+    return CtlText(IOCtl::Text2);
+}
+} // namespace
+
+TEST_F(DialogueTest, IdleCuesAlternateUpToTheLimitOfTheSetting)
+{
+    struct Case {
+        const char* hints;
+        const char* beginner;
+        int limit;
+    };
+    const Case cases[] = {{"YEA", "NAY", 10}, {"NAY", "YEA", 20}, {"YEA", "YEA", 20}};
+    for (const Case& c : cases) {
+        ShowHints = QString::fromLatin1(c.hints);
+        BeginnerMode = QString::fromLatin1(c.beginner);
+        CueCmd = QStringLiteral("other");
+        SetCtlText(IOCtl::Text2, QString());
+        for (int i = 1; i <= c.limit; ++i)
+            EXPECT_EQ(CueAfterAPause(), i % 2 == 1 ? kCuesHere : kJustIdling) << c.hints << c.beginner << i;
+        EXPECT_EQ(CueAfterAPause(), QString()) << "no cue after the limit";
+    }
+}
+
+TEST_F(DialogueTest, CuesComeNoSoonerThanHalfASecondApartAndNotWithBothSettingsOff)
+{
+    EXPECT_EQ(CueAfterAPause(), kCuesHere);
+    ShowCues(0);
+    EXPECT_EQ(CtlText(IOCtl::Text2), kCuesHere) << "a movement right after a cue changes nothing";
+    EXPECT_EQ(CueCount, 1);
+
+    ShowHints = NayStr;
+    BeginnerMode = NayStr;
+    SetCtlText(IOCtl::Text2, QString());
+    CueAfterAPause();
+    EXPECT_EQ(CtlText(IOCtl::Text2), QString());
+    EXPECT_EQ(CuesShown, "NAY");
+}
+
+TEST_F(DialogueTest, NoIdleCueWithAMoleculeLoaded)
+{
+    SetMolecules(3, 0);
+    EXPECT_EQ(CueAfterAPause(), QString());
+    EXPECT_EQ(CueAfterAPause(), QString());
+}
+
+TEST_F(DialogueTest, IdleCaptionAndAMessageLeftInTheStatusLine)
+{
+    AnalyseGuard(1) = 1;
+    SetCtlText(IOCtl::Label1, QStringLiteral("Saved as x.sxs"));
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Command2), "OK?");
+    EXPECT_EQ(AnalyseGuard(1), 1) << "the chores wait while a message is shown";
+    EXPECT_EQ(MenusOn, 1);
+
+    SetCtlText(IOCtl::Label1, QString());
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Command2), "IDLE..");
+    EXPECT_EQ(AnalyseGuard(1), 0);
+    EXPECT_EQ(KeyAnswer, QString());
+    EXPECT_EQ(IOWaiting, "NAY");
+}
+
+TEST_F(DialogueTest, IdleKeepsASettingCommandBeingTypedAndMarksAnOmittedLogEntry)
+{
+    SetMolecules(2, 0);
+    MolLogDesc = QStringLiteral("omitted");
+    SetCtlText(IOCtl::Text2, QStringLiteral("~ hin"));
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Text2), "~ hin");
+    EXPECT_EQ(BackColour(IOCtl::Label6), Rgb(255, 128, 255));
+}
+
+TEST_F(DialogueTest, CommandRunningSetsOnlyTheOKCaption)
+{
+    UpdateCmdStack(1, QStringLiteral("RC"));
+    SetCtlText(IOCtl::Command2, QStringLiteral("IDLE.."));
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Command2), "OK?");
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Command2), "OK");
+    EXPECT_EQ(IdleCount, 0);
+}
+
+TEST_F(DialogueTest, MovementCommandCue)
+{
+    UpdateCmdStack(1, QStringLiteral("MVMS"));
+    ShowHints = YeaStr;
+    CueCount = 0;
+    SetCtlText(IOCtl::Text2, kJustIdling);
+    IdleCues();
+    EXPECT_EQ(CtlText(IOCtl::Text2), "Move it (Rotate/Translate), or Left-Click an atom to start a measurement.");
+    CueCount = 9;
+    SetCtlText(IOCtl::Text2, QString());
+    IdleCues();
+    EXPECT_EQ(CtlText(IOCtl::Text2), QString()) << "the tenth cue is past the limit less one";
+}
+
+TEST_F(DialogueTest, BeginnerSeesTheRunningCommandCode)
+{
+    UpdateCmdStack(1, QStringLiteral("RC"));
+    BeginnerMode = YeaStr;
+    ShowCmdCue = 1;
+    SetCtlText(IOCtl::Text2, QString());
+    ShowCues(0);
+    EXPECT_EQ(CtlText(IOCtl::Text2), "Routine - RC");
+    ShowCmdCue = 0;
+    SetCtlText(IOCtl::Text2, QString());
+    ShowCues(0);
+    EXPECT_EQ(CtlText(IOCtl::Text2), QString());
+}
+
+TEST_F(DialogueTest, PendingMessageIsShownOnlyWithAPendingFile)
+{
+    PendingMsg(1) = QStringLiteral("Molecule B was renamed");
+    PendingMsg(2) = QStringLiteral("to keep your file.");
+    SetIdle();
+    EXPECT_EQ(PendingMsg(1), "Molecule B was renamed") << "not shown without a pending file";
+
+    PendingFile = QStringLiteral("C:\\qelbrix\\data\\missing.sxs");
+    QString shown;
+    Do([&] { shown = CtlText(IOCtl::Label1); });
+    OK();
+    SetIdle();
+    EXPECT_EQ(shown, "Molecule B was renamed");
+    EXPECT_TRUE(PendingMsg(1).isEmpty());
+    EXPECT_TRUE(PendingFile.isEmpty()) << "a missing pending file is dropped";
+    EXPECT_EQ(CtlText(IOCtl::Command2), "IDLE..");
+}
