@@ -4,6 +4,8 @@
 // elaboration state) from the coordinates and symbols, and reports a one-line summary.
 #include <QString>
 
+#include <functional>
+
 namespace qb {
 
 // The two summary lines of the last analysis (AlertMsg2 only when bad bonds were found).
@@ -25,6 +27,9 @@ void SetAtomParams(int& atom);
 
 // Calibrates BondTol for the "AUTO" delocalisation mode.
 void CalibBondTol();
+// The calibration steps with the pass that evaluates every bond order handed in: it returns true
+// when the "AUTO" rule raised an order at the present BondTol.
+void CalibBondTolWith(const std::function<bool()>& passRaisesOrder);
 
 // Keeps a swept dihedral continuous past 180 degrees: start is the sweep's signed start angle,
 // theta the new unsigned reading, prev the previous reading (set to theta on return), outAngle

@@ -1,15 +1,323 @@
 #include "analysis/DataAlerts.h"
 
+#include "analysis/BondWindows.h"
+#include "analysis/Connectivity.h"
+#include "analysis/Measure.h"
+#include "analysis/PartialBonds.h"
+#include "analysis/Rings.h"
+#include "construct/BondLength.h"
+#include "core/Globals.h"
+#include "core/NumberHelpers.h"
+#include "platform/Files.h"
+#include "platform/RtError.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
 namespace qb {
 
 QString DataAlert;
 int NumDataAlerts = 0;
 VbArray2<int> AlertPair(1, 2, 1, 2);
 
+namespace {
+
+bool In(const QString& sym, const QString& set) { return set.contains(sym); }
+
+int OrderOf(int i, int j)
+{
+    double d = 0, r = 0, f = 0;
+    int o = 0;
+    BondOrdFromDist(i, j, d, r, f, o);
+    return o;
+}
+
+int PartnerCountOf(int atom)
+{
+    int n = 0;
+    while (n < MaxLig && Ligand(atom, n + 1) != 0) ++n;
+    return n;
+}
+
+bool HasPartner(int atom, int slot) { return slot <= MaxLig && Ligand(atom, slot) != 0; }
+
+// SelAtoms holds the partners of the atom examined; it follows the ligand table when that grew.
+void LoadSelAtoms(int atom)
+{
+    if (SelAtoms.UBound() < MaxLig) SelAtoms.ReDimPreserve(0, MaxLig);
+    for (int k = 1; k <= MaxLig; ++k) SelAtoms(k) = Ligand(atom, k);
+}
+
+// Atom i appears in list m of the partial bonds (entries 1 to NumBondEnds, up to the first 0).
+int PartialBondEntries(int m, int atom)
+{
+    if (TSBond.size() == 0 || TSBond(m, 0, 0) != 1) return 0;
+    int count = 0;
+    const long last = std::min<long>(NumBondEnds, TSBond.UBound(2));
+    for (long e = 1; e <= last; ++e) {
+        const int a = TSBond(m, e, 0);
+        if (a == 0) break;
+        if (a == atom) ++count;
+    }
+    return count;
+}
+
+bool ConjugationPartner(int j)
+{
+    if (PiStatus(j) == 2) return true;
+    const QString& s = AtomSym(j);
+    if (In(s, QStringLiteral("NOS")) && In(s, QStringLiteral("OS"))) {
+        const int second = MaxLig >= 2 ? Ligand(j, 2) : 0;
+        if (In(AtomSym(second), LoneSyms)) return true;
+    }
+    return s == ElemSymbolN && !HasPartner(j, 4);
+}
+
+struct SlotWalk {
+    bool iMarked = false;
+    bool jMarked = false;
+    int x = 0;      // the last partner of j with a bond of order 2 or more
+    int outer1 = 0; // the last partner of i met other than j
+    int outer4 = 0; // the last partner of j met other than i
+};
+
+SlotWalk WalkSlots(int i, int j)
+{
+    SlotWalk w;
+    for (int s = 1; s <= MaxLig; ++s) {
+        const int a = Ligand(i, s), b = Ligand(j, s);
+        if (a == 0 && b == 0) break;
+        if (a != 0) {
+            if (OrderOf(i, a) >= 2) w.iMarked = true;
+            if (a != j) w.outer1 = a;
+        }
+        if (b != 0) {
+            if (OrderOf(j, b) >= 2) {
+                w.jMarked = true;
+                w.x = b;
+            }
+            if (b != i) w.outer4 = b;
+        }
+        if (w.iMarked && w.jMarked) break;
+    }
+    return w;
+}
+
+// The dihedral outer-i-j-outer is close to 0 or 180 degrees. Without an outer atom on one side
+// there is no dihedral at all, and such a fragment counts as planar (never a stale measurement).
+bool Planar(int i, int j, const SlotWalk& w)
+{
+    TorsAtoms(1) = w.outer1;
+    TorsAtoms(4) = w.outer4;
+    if (w.outer1 == 0 || w.outer4 == 0) return true;
+    double d = 0;
+    DihedAngle(w.outer1, i, j, w.outer4, d);
+    if (d > Deg90) d = std::fabs(LinAngle - d);
+    return d < PlanarDihed;
+}
+
+bool InRing(int& i, int& j)
+{
+    QString flag;
+    BondInRing(i, j, flag);
+    return flag == YeaStr;
+}
+
+} // namespace
+
 void DataAlerts(QString& molecule)
 {
-    if (molecule == QLatin1String("C")) molecule = QStringLiteral("A_+_B");
+    if (molecule == QLatin1String("C")) molecule = MolName(3);
+    NumDataAlerts = 0;
+    std::vector<std::pair<int, int>> pairs;
+    std::array<int, 4> skip{};
+    DataAlert = QStringLiteral("DATA ALERT");
+    QString items;
+
+    int first = 0, last = -1, m = 0;
+    if (molecule == MolName(1)) {
+        first = 1;
+        last = LastAtomA;
+        m = 1;
+    } else if (molecule == MolName(2)) {
+        first = FirstAtomB;
+        last = LastAtomB;
+        m = 2;
+    } else if (molecule == MolName(3)) {
+        first = 1;
+        last = NumAtoms;
+        m = 3;
+    }
+    const bool crystal = XtalData == 1;
+    const bool repair = !crystal && AutoAdjBonds == 1;
+
+    for (int i = first; i <= last; ++i) {
+        if (std::find(skip.begin(), skip.end(), i) != skip.end() || AtomType(i) > LastHLpType) continue;
+        LoadSelAtoms(i);
+        const bool partialAtom = PartialBondEntries(m, i) > 0;
+        for (int k = 1; k <= MaxLig; ++k) {
+            const int j = Ligand(i, k);
+            if (j == 0) continue;
+            bool shortMark = false;
+            QString kind;
+            const int o = OrderOf(i, j);
+            if (o == 1) {
+                if (PiStatus(i) == 2 && ConjugationPartner(j)) {
+                    const SlotWalk w = WalkSlots(i, j);
+                    const bool planar = !(w.iMarked && w.jMarked) && Planar(i, j, w);
+                    if (!w.iMarked && !w.jMarked) {
+                        kind = QStringLiteral("bad bond");
+                        if (repair && planar) SetBondLen2(i, j, 1.03, 2);
+                    } else if (w.jMarked && !w.iMarked) {
+                        kind = QStringLiteral("bad bond");
+                        if (repair && planar) {
+                            SetBondLen2(j, w.x, 0.97, 1);
+                            for (int& slot : skip) {
+                                if (slot == 0) {
+                                    slot = w.x;
+                                    break;
+                                }
+                            }
+                            SetBondLen2(i, j, 1.03, 2);
+                        }
+                    }
+                }
+            } else if (o == 2 || o == 3) {
+                const QString& si = AtomSym(i);
+                if (o == 2) {
+                    if (!partialAtom && HasPartner(i, 4) && (In(si, PlanarCSym) || !In(si, HyperHaloSyms))) {
+                        if (crystal) {
+                            shortMark = true;
+                        } else {
+                            kind = QStringLiteral("bad bond");
+                            if (repair) {
+                                int a = i, b = j;
+                                if (InRing(a, b)) SetBondLen2(a, b, 0.97, 1);
+                                else SetBondLen(a, b, QStringLiteral("1"), 0.97);
+                                PiStatus(i) = 1;
+                                PiStatus(j) = 1;
+                            }
+                        }
+                    }
+                    const int n = PartnerCountOf(i);
+                    if (si.contains(StarStr) && !si.contains(ElemSymbolC) && (n < 3 || (n == 3 && PiSymbol(i) != 2)))
+                        kind = QStringLiteral("missing bond");
+                } else if (HasPartner(i, 3)) {
+                    if (crystal) {
+                        shortMark = true;
+                    } else {
+                        kind = QStringLiteral("bad bond");
+                        if (repair) {
+                            int a = i, b = j;
+                            if (InRing(a, b)) SetBondLen2(a, b, 0.96, 2);
+                            else SetBondLen(a, b, QStringLiteral("2"), 0.96);
+                            PiStatus(i) = 2;
+                            PiStatus(j) = 2;
+                        }
+                    }
+                }
+                if (In(AtomSym(j), TermSyms)) {
+                    if (crystal) {
+                        shortMark = true;
+                    } else {
+                        kind = QStringLiteral("bad bond");
+                        if (repair) SetBondLen(i, j, QStringLiteral("1"), 0.97);
+                    }
+                }
+            } else if (o == 6) {
+                shortMark = true;
+            }
+
+            if (shortMark) {
+                DataAlert += QStringLiteral(" **");
+                bool listed = false;
+                for (const auto& p : pairs)
+                    if ((p.first == i && p.second == j) || (p.first == j && p.second == i)) listed = true;
+                if (!listed) {
+                    items += QStringLiteral(" short bond ") + AtomSym(i) + DashStr + LngStr(i) + SpDashSpStr +
+                             AtomSym(j) + DashStr + LngStr(j) + QStringLiteral(",");
+                    pairs.emplace_back(i, j);
+                    ++NumDataAlerts;
+                }
+            } else if (!kind.isEmpty()) {
+                items += QStringLiteral(" ") + kind + QStringLiteral(" at ") + AtomSym(i) + QStringLiteral(",");
+            }
+        }
+    }
+
+    // Room for every short bond found (at least the 2 x NumAtoms rows readers expect), 0 after them.
+    if (pairs.empty()) {
+        AlertPair.ReDim(1, 2, 1, 2);
+    } else {
+        AlertPair.ReDim(1, std::max<long>(2L * NumAtoms, static_cast<long>(pairs.size()) + 1), 1, 2);
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            AlertPair(static_cast<long>(k) + 1, 1) = pairs[k].first;
+            AlertPair(static_cast<long>(k) + 1, 2) = pairs[k].second;
+        }
+    }
+    if (!items.isEmpty()) {
+        items.chop(1);
+        DataAlert += items;
+    } else {
+        DataAlert.clear();
+    }
 }
-void CheckElab(QString&) {}
+
+void CheckElab(QString& molecule)
+{
+    if (NumAtoms > MaxEngAtoms) {
+        for (int k = 1; k <= 3; ++k) Elaborated(k) = NayStr;
+        return;
+    }
+    int sel = 0, first = 0, last = 0;
+    SelectMolAB(sel, molecule, first, last, 0);
+    if (sel < 1 || sel > 3) return;
+    const int m = sel;
+    if (!DataAlert.isEmpty() || NumDataAlerts != 0) {
+        Elaborated(m) = NayStr;
+        return;
+    }
+    QString result = YeaStr;
+    std::optional<plat::OpenFile> log;
+    if (QueryAutoLog == YeaStr) {
+        try {
+            log.emplace(LogBase + QStringLiteral("-DAT.log"), plat::OpenMode::Append);
+        } catch (const plat::RtError&) {
+            // A log that cannot be opened loses its lines; the check itself goes on.
+        }
+    }
+    const int cumulCount = CumulAtoms.InBounds(CumulAtomsDim) ? CumulAtoms(CumulAtomsDim) : 0;
+    for (int i = first; i <= last; ++i) {
+        if (AtomType(i) > LastHLpType) continue;
+        bool cumul = false;
+        for (int c = 1; c <= cumulCount && c < CumulAtomsDim; ++c)
+            if (CumulAtoms(c) == i) cumul = true;
+        if (cumul) continue;
+        const int t = PartialBondEntries(m, i);
+        LoadSelAtoms(i);
+        const int n = PartnerCountOf(i);
+        const int ps = PiStatus(i);
+        const int psym = PiSymbol(i);
+        const QString& s = AtomSym(i);
+        bool incomplete = false;
+        if (ps == 1) {
+            incomplete = n == 0 || (n < 2 && t > 0) || (psym != 1 && n < 4 && t == 0) ||
+                         (psym == 1 && n < 5 && t == 0) || (!s.startsWith(ElemSymbolS) && n >= 6) ||
+                         (!s.startsWith(ElemSymbolP) && psym != 1 && n >= 5 && t == 0);
+        } else if (ps == 2) {
+            incomplete = n < 2 || (n == 2 && OrderOf(i, Ligand(i, 1)) + OrderOf(i, Ligand(i, 2)) == 2);
+        } else if (ps == 3) {
+            incomplete = n < 2;
+        }
+        if (incomplete) {
+            if (log) plat::Write(*log, {QStringLiteral("Bad Elab atom -") + s + QStringLiteral(" ") + LngStr(i)});
+            result = NayStr;
+        }
+    }
+    Elaborated(m) = result;
+}
 
 } // namespace qb
