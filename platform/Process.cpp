@@ -16,6 +16,10 @@
 #include <sys/types.h>
 
 #include "platform/Clock.h"
+#include "platform/ScriptedAnswers.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace plat {
 
@@ -310,6 +314,14 @@ int WaitForProcess(int processId, int timeoutMs)
         // Blocks like the platform's wait on a process handle; a short sleep, never a spin.
         QThread::msleep(5);
     }
+}
+
+void EndProgram(int exitCode)
+{
+    CloseAll();
+    if (ScriptActive()) throw ProgramEnded(exitCode);
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 const std::vector<StartedCommand>& StartedCommands() { return Record(); }

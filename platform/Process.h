@@ -16,6 +16,7 @@
 // Every command line handed in is recorded, so tests can check what was asked for.
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <vector>
 
 namespace plat {
@@ -43,6 +44,20 @@ struct StartedCommand {
 };
 const std::vector<StartedCommand>& StartedCommands();
 void ClearStartedCommands();
+
+// Ends the program at once (after the fatal start-up failures and at the end of shut-down): every
+// open file is flushed and closed first. While a script drives the program (tests) it throws
+// ProgramEnded instead, so the test sees the end without losing its own process.
+class ProgramEnded : public std::exception {
+public:
+    explicit ProgramEnded(int code) : code_(code) {}
+    int code() const noexcept { return code_; }
+    const char* what() const noexcept override { return "program ended"; }
+
+private:
+    int code_;
+};
+[[noreturn]] void EndProgram(int exitCode = 0);
 
 // Split a command line into words: blanks separate, double quotes group (and are removed).
 QStringList SplitCommandLine(const QString& commandLine);

@@ -136,6 +136,9 @@ QString Str(int x) { return Str(static_cast<long long>(x)); }
 QString Str(long x) { return Str(static_cast<long long>(x)); }
 QString Str(long long x) { return (x >= 0 ? QStringLiteral(" ") : QString()) + QString::number(x); }
 
+QString Str(unsigned x) { return u' ' + QString::number(x); }
+QString Str(unsigned long x) { return u' ' + QString::number(x); }
+
 QString NumberText(double x, int digits) { return FormatNumber(x, digits, false); }
 
 double Val(const QString& s)

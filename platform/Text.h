@@ -15,6 +15,8 @@ QString Str(float x);
 QString Str(int x);
 QString Str(long x);
 QString Str(long long x);
+QString Str(unsigned x);
+QString Str(unsigned long x);
 
 // The printed form without the leading blank of non-negative values: what the record output
 // statement writes for a number (".5", "-.5", "12"). `digits` is 15 for double, 7 for single.

@@ -72,6 +72,22 @@ void TypeText(QWidget* w, const QString& text, bool replace)
     }
 }
 
+namespace {
+int g_pointer = 0;
+}
+
+void SetScreenMousePointer(int pointer)
+{
+    if (pointer != 2 && pointer != 11) pointer = 0;
+    if (pointer == g_pointer) return;
+    if (g_pointer != 0 && qApp) QApplication::restoreOverrideCursor();
+    g_pointer = pointer;
+    if (pointer != 0 && qApp)
+        QApplication::setOverrideCursor(pointer == 2 ? Qt::CrossCursor : Qt::WaitCursor);
+}
+
+int ScreenMousePointer() { return g_pointer; }
+
 int QtKeyOf(int keyCode)
 {
     switch (keyCode) {

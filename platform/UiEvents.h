@@ -23,4 +23,9 @@ void TypeText(QWidget* w, const QString& text, bool replace = true);
 int QtKeyOf(int keyCode);
 int KeyCodeOf(int qtKey, const QString& text);
 
+// The screen's mouse pointer as the programs number it: 0 default, 2 cross-hair, 11 hourglass
+// (others: default). Applies to every window of the program.
+void SetScreenMousePointer(int pointer);
+int ScreenMousePointer();
+
 } // namespace plat

@@ -5,6 +5,8 @@
 #include "platform/MsgBox.h"
 #include "platform/UiEvents.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -167,4 +169,17 @@ TEST_F(Harness, WithoutAPerformerNothingIsTakenAndTheFixtureFilesWork)
     EXPECT_EQ(ReadBytes("C:\\qelbrix\\data\\a.txt"), QByteArray("one\r\ntwo\r\n"));
     EXPECT_EQ(Host("C:\\qelbrix"), DriveC() + "/qelbrix");
     EXPECT_TRUE(Host("C:\\temp").startsWith(Root()));
+}
+
+TEST_F(Harness, ScreenPointerFollowsTheProgramsNumbers)
+{
+    SetScreenMousePointer(11);
+    EXPECT_EQ(ScreenMousePointer(), 11);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetScreenMousePointer(2);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    SetScreenMousePointer(0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ScreenMousePointer(), 0);
 }

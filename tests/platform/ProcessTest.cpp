@@ -1,4 +1,5 @@
 #include "harness/QelbrixFixture.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 
@@ -110,4 +111,19 @@ TEST_F(Process, AProgramThatOutlivesItsWaitIsLeftRunning)
     EXPECT_TRUE(ProcessRunning(id));  // the time-out does not stop it
     EXPECT_EQ(WaitForProcess(id, 30000), WaitObject0);
     EXPECT_EQ(WaitForProcess(987654321, 10), WaitFailed);
+}
+
+TEST_F(Process, EndingTheProgramClosesFilesFirst)
+{
+    const int n = FreeFile();
+    Open("C:\\open.txt", OpenMode::Output, n);
+    Print(n, {"written before the end"});
+    try {
+        EndProgram(3);
+        FAIL() << "EndProgram returned";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.code(), 3);
+    }
+    EXPECT_FALSE(IsOpen(n));
+    EXPECT_EQ(ReadLines("C:\\open.txt"), QStringList({"written before the end"}));
 }
