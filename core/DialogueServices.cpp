@@ -1,9 +1,10 @@
-// Services of other tools that the dialogue reaches, kept behind one door each until those tools
-// are built: the I/O BOX expression evaluator, the setting commands, the molecule-log keyword
-// question and the transition-state review state.
+// Services of other tools that the dialogue reaches, one door each: the I/O BOX expression
+// evaluator, the setting commands, the molecule-log keyword question and the transition-state
+// review state.
 #include "core/DialogueState.h"
 
 #include "core/Globals.h"
+#include "environment/Environment.h"
 #include "core/NumberHelpers.h"
 #include "platform/Text.h"
 
@@ -119,6 +120,11 @@ private:
 void EvaluateHint(QString& expr)
 {
     if (!expr.startsWith(QLatin1Char('(')) || expr.size() < 5) return;
+    const QString before = expr;
+    CalcEvaluate(1, expr, CalcEquations);
+    if (expr != before) return;
+    // Until the expression evaluator is built it hands the text back unchanged: the sums the
+    // I/O BOX hints use (the four operations, powers, brackets, pi) are worked out here.
     QString text = plat::LCase(expr);
     text.replace(QStringLiteral("pi"), QStringLiteral("3.14159265359"));
     const auto value = HintExpr(text).Value();
@@ -128,24 +134,17 @@ void EvaluateHint(QString& expr)
 
 void RunSettingCommand(const QString& line)
 {
-    SettingCommandsRun().append(line);
-}
-
-QStringList& SettingCommandsRun()
-{
-    static QStringList run;
-    return run;
+    SetEnvVars(line);
 }
 
 void AskMolLogKeywords()
 {
-    // Without the molecule log the question cannot be asked; counting it as declined keeps the
-    // idle routine from asking again at every pass.
-    MolLogDesc = QStringLiteral("omitted");
+    UpdtMolLogKW();
 }
 
 bool TsBondingUncertain()
 {
+    // The transition-state bond lists are not built yet: no list is in use.
     return false;
 }
 

@@ -26,8 +26,6 @@ void PromptWaitPass();
 void EvaluateHint(QString& expr);
 // one "~" setting command,
 void RunSettingCommand(const QString& line);
-// The setting commands handed on so far, oldest first (until the setting commands are built).
-QStringList& SettingCommandsRun();
 // the molecule-log keyword question (must leave MolLogDesc non-empty),
 void AskMolLogKeywords();
 // whether a transition-state bond list is in use and the user has not confirmed it.

@@ -2,6 +2,7 @@
 
 #include "core/Answers.h"
 #include "core/DialogueState.h"
+#include "environment/Environment.h"
 #include "core/Idle.h"
 #include "core/Prompt.h"
 #include "platform/Clock.h"
@@ -58,7 +59,7 @@ TEST_F(DialogueTest, AnswersByLabelTypingEnterAndOK)
         EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
         EXPECT_TRUE(CurCmd.isEmpty()) << c.name;
     }
-    EXPECT_TRUE(SettingCommandsRun().isEmpty());
+    EXPECT_TRUE(SetEnvVarsLog().isEmpty());
 }
 
 TEST_F(DialogueTest, AtomClickPutsTheNumberInTheBoxAndRightClickConfirms)
@@ -108,8 +109,8 @@ TEST_F(DialogueTest, IdleBoxClickStartsASettingCommandThatEnterRuns)
     Enter();
     while (plat::PerformNextScriptedAction()) {
     }
-    ASSERT_EQ(SettingCommandsRun().size(), 1);
-    EXPECT_EQ(SettingCommandsRun()[0], "~hint");
+    ASSERT_EQ(SetEnvVarsLog().size(), 1);
+    EXPECT_EQ(SetEnvVarsLog()[0], "~hint");
     EXPECT_TRUE(IOAnswer.isEmpty());
 }
 
@@ -127,7 +128,7 @@ TEST_F(DialogueTest, OnlyATildeAtTheStartFollowedByNoPathSeparatorIsASettingComm
     Answer("C:\\PROGRA~1\\a.sxs");
     AskInput("");
     EXPECT_EQ(IOAnswer, "C:\\PROGRA~1\\a.sxs");
-    EXPECT_TRUE(SettingCommandsRun().isEmpty());
+    EXPECT_TRUE(SetEnvVarsLog().isEmpty());
 }
 
 TEST_F(DialogueTest, FindCommandHandsEachTypedNumberToTheLocatorAndThePromptStays)

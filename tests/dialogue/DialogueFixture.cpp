@@ -2,6 +2,7 @@
 
 #include "core/Answers.h"
 #include "core/DialogueState.h"
+#include "environment/Environment.h"
 #include "core/Idle.h"
 #include "core/Prompt.h"
 #include "core/FileDialogue.h"
@@ -25,7 +26,7 @@ void DialogueTest::SetUp()
     qb::CuesShown = qb::NayStr;
     qb::PendingFile.clear();
     qb::LogoExt.clear();
-    qb::SettingCommandsRun().clear();
+    qb::SetEnvVarsLog().clear();
 }
 
 void DialogueTest::TearDown()

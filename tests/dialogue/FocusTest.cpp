@@ -1,0 +1,44 @@
+#include "DialogueFixture.h"
+
+#include "core/Prompt.h"
+
+#include <QApplication>
+
+using namespace qb;
+
+namespace {
+// The window on screen and active, so that focus moves as it does for a user.
+void ShowActive(QbForm1& f)
+{
+    FirstActivate = NayStr;
+    f.show();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_F(DialogueTest, InformationPromptFocusesOKAndInputPromptTheBox)
+{
+    ShowActive(Form());
+    QWidget* duringInfo = nullptr;
+    Do([&] { duringInfo = QApplication::focusWidget(); });
+    OK();
+    Prompt(1) = QStringLiteral("Note this.");
+    DataIO(0, 1);
+    EXPECT_EQ(duringInfo, Form().Command2);
+
+    QWidget* duringInput = nullptr;
+    int caret = -1;
+    Do([&] {
+        duringInput = QApplication::focusWidget();
+        caret = Form().Text2->cursorPosition();
+    });
+    Enter();
+    Prompt(1) = QStringLiteral("Number?");
+    IOHint = QStringLiteral("5");
+    DataIO(1, 1);
+    EXPECT_EQ(duringInput, Form().Text2);
+    EXPECT_EQ(caret, QStringLiteral("5  Press {ENTER} to proceed.").size()) << "the caret ends at the end";
+    EXPECT_EQ(QApplication::focusWidget(), Form().Command2) << "O K has the focus after the answer";
+}
