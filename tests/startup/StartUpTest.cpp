@@ -1,0 +1,434 @@
+// The real start-up on a temporary root: first-start lay-out, display settings, start count, run
+// marker, command line and command-line file, the fatal start-up messages, and shut-down.
+#include "StartupFixture.h"
+
+#include "core/ProgramFolders.h"
+#include "core/StartUp.h"
+#include "display/DisplaySettings.h"
+#include "environment/Environment.h"
+
+#include "platform/Paths.h"
+#include "platform/Process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace qb;
+
+const QString kSettings = QStringLiteral("C:\\qelbrix\\qlbdisplay.dat");
+const QString kRunMarker = QStringLiteral("C:\\temp\\qelbrix\\QelbrixRunLog.Txt");
+
+class StartUpTest : public StartupFixture {
+protected:
+    // One start of the program with the given command line, up to the end of its first
+    // activation. False when the program ended during start-up.
+    bool Start(const QStringList& args = {QStringLiteral("n")})
+    {
+        DiscardForm1();
+        plat::SetCommandArguments(args);
+        // A new process starts from nothing.
+        StartCount = 0;
+        BondTolSet = 0.0;
+        BondTol = 0.0;
+        EngUnitFactor = 0.0;
+        StartUpActionsDone = false;
+        try {
+            Main();
+        } catch (const ProgramEnded&) {
+            return false;
+        }
+        for (int i = 0; i < 200 && !StartUpActionsDone; ++i) Settle(1);
+        return StartUpActionsDone;
+    }
+    // The Exit command; true when the program ended.
+    static bool Exit()
+    {
+        try {
+            ExitProg();
+        } catch (const ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(StartUpTest, FirstStartLaysOutTheTreeAndWritesTheDefaultSettings)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\programdata\\qelbrix\\qelbrixdrive.dat")));
+    for (const char* f : {"qlbdata.dat", "QbLogo.lxs", "QelbrixDirs.Dat", "QelbrixDirChk.Txt", "qelbrixdrive.dat"})
+        EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\") + QString::fromLatin1(f))) << f;
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\programdata\\qelbrix\\qelbrixdrive.dat")).value(2), QStringLiteral("c:"));
+    // A second call finds the tree and touches nothing.
+    WriteLines(QStringLiteral("C:\\qelbrix\\qlbdata.dat"), {QStringLiteral("user data")});
+    EXPECT_FALSE(InstallIfFirstStart());
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\qlbdata.dat")), QStringList{QStringLiteral("user data")});
+}
+
+TEST_F(StartUpTest, RealStartAndExitOnAnEmptyRoot)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Form1(), nullptr);
+    EXPECT_TRUE(Form1()->isVisible());
+    EXPECT_EQ(ProgDrive, QStringLiteral("c:"));
+
+    // The settings file exists with the defaults (start count 0 until the shut-down saves).
+    const QStringList settings = ReadLines(kSettings);
+    ASSERT_EQ(settings.size(), 8);
+    EXPECT_EQ(settings.at(0), QStringLiteral("\"3-o\",-3,.5022,\"\""));
+    EXPECT_EQ(settings.at(3), QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"));
+    EXPECT_EQ(settings.at(6), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""));
+    EXPECT_EQ(StartCount, 1);
+    EXPECT_EQ(WinSizeLevel, 3);
+    EXPECT_EQ(AtomDim, 22);
+    EXPECT_EQ(MaxLig, 16);
+    EXPECT_DOUBLE_EQ(EngUnitFactor, 1.0);
+    EXPECT_DOUBLE_EQ(BondTol, DefBondTol);
+    EXPECT_GT(ElemData(0, 0), 100.0);
+
+    // Folders of the folder list and the TEMP work folders; the molecule log.
+    for (const char* d : {"C:\\qelbrix\\data", "C:\\qelbrix\\xray", "C:\\qelbrix\\logs", "C:\\temp\\qelbrix\\temp"})
+        EXPECT_TRUE(plat::FolderExists(QString::fromLatin1(d))) << d;
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\molecule.log")));
+
+    // The run marker: a date and a time line for this start.
+    const QStringList marker = ReadLines(kRunMarker);
+    ASSERT_EQ(marker.size(), 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d\\d\\d$")).match(marker.at(0)).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(marker.at(1)).hasMatch());
+
+    // The companion was asked for the batch starter with exactly these words.
+    bool companionAsked = false;
+    for (const plat::StartedCommand& c : plat::StartedCommands())
+        if (c.commandLine.endsWith(QLatin1String("\\QelbrixUtils.Exe MakeCorvaneX checkmake"))) companionAsked = true;
+    EXPECT_TRUE(companionAsked);
+
+    ASSERT_TRUE(Exit());
+    EXPECT_FALSE(Exists(kRunMarker));
+    EXPECT_EQ(ReadLines(kSettings).last(), QStringLiteral("1"));
+
+    // A second start raises the start count by one.
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(StartCount, 2);
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(ReadLines(kSettings).last(), QStringLiteral("2"));
+}
+
+TEST_F(StartUpTest, TheRunMarkerGainsTwoLinesPerStart)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    ASSERT_TRUE(Start());
+    // A start whose run was cut off leaves its lines; the next start adds its own.
+    DiscardForm1();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadLines(kRunMarker).size(), 4);
+    ASSERT_TRUE(Exit());
+    EXPECT_FALSE(Exists(kRunMarker));
+}
+
+TEST_F(StartUpTest, KilojoulesInTheSettingsSelectTheirFactor)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(kSettings, {QStringLiteral("\"3-o\",-3,.5022,\"\""), QStringLiteral("32,24,1,0"), QStringLiteral("1,0,0,0"),
+                           QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"), QStringLiteral("0,1,1,0"),
+                           QStringLiteral("2,0,1,0"), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""),
+                           QStringLiteral("5")});
+    ASSERT_TRUE(Start());
+    EXPECT_DOUBLE_EQ(EngUnitFactor, 4.184083);
+    EXPECT_EQ(EngUnitText, QStringLiteral(" kJ/mol"));
+    EXPECT_DOUBLE_EQ(EngScale, 4.184083 * 25.0001);
+    EXPECT_EQ(StartCount, 6);
+    ASSERT_TRUE(Exit());
+    EXPECT_TRUE(ReadLines(kSettings).at(5).startsWith(QStringLiteral("2,")));
+}
+
+TEST_F(StartUpTest, SettingsRepairsReachTheFileAtExit)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(kSettings, {QStringLiteral("\"15-o\",2.5,.3239,\"\""), QStringLiteral("32,24,1,0"), QStringLiteral("1,0,0,0"),
+                           QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"), QStringLiteral("0,1,1,0"),
+                           QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""), QStringLiteral("3")});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(WinSizeLevel, 3);
+    EXPECT_EQ(DispMode(2), QStringLiteral("o"));
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(ReadLines(kSettings).at(0), QStringLiteral("\"3-o\",-2.5,.5022,\"\""));
+}
+
+TEST_F(StartUpTest, AnUnreadableSettingsFileIsReplacedByTheDefaultsOnce)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(kSettings, {QStringLiteral("garbage"), QStringLiteral("more garbage")});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadLines(kSettings).at(3), QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"));
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(StartUpTest, MissingDriveFileEndsWithItsMessage)
+{
+    MakeFolder(QStringLiteral("C:\\qelbrix"));
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Messages().size(), 1);
+    const QStringList lines = Messages().at(0).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.at(0), QStringLiteral("The file QelbrixDrive.Dat is not in the Directory C:\\ProgramData\\Qelbrix."));
+    EXPECT_EQ(lines.at(1), QStringLiteral("Copy this file from folder \\Qelbrix, to C:\\ProgramData\\Qelbrix."));
+    EXPECT_EQ(lines.at(2), QStringLiteral("Or, browse to ") + DriveFileAddress + QStringLiteral(", for a copy."));
+    EXPECT_EQ(lines.at(3), QStringLiteral("Line 3 must point to the correct drive/directory that hosts folder \\Qelbrix"));
+    EXPECT_EQ(lines.at(4), QString());
+    EXPECT_EQ(lines.at(5), QStringLiteral("Impossible to continue."));
+    EXPECT_EQ(Form1(), nullptr);
+}
+
+TEST_F(StartUpTest, ProgramMissingAtTheDrivesCandidateEndsWithItsMessage)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(QStringLiteral("C:\\programdata\\qelbrix\\qelbrixdrive.dat"),
+               {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("d:\\")});
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages().at(0), QStringLiteral("Start Corvane.EXE from it's installation folder, \\Qelbrix,\r\n"
+                                                "by right-clicking it and selecting 'Run As Administrator'\r\n"
+                                                "Ensure that there is a copy of QelbrixDrive.Dat in \\Qelbrix.\r\n"
+                                                "Impossible to continue."));
+}
+
+TEST_F(StartUpTest, DriveFileLineThree)
+{
+    struct Case {
+        const char* line;
+        const char* drive;
+    };
+    for (const Case& c : {Case{"d:\\", "d:"}, Case{"d", "d:"}, Case{" E:\\Apps ", "e:\\apps"}, Case{"c:", "c:"},
+                          Case{"c:\\progs\\", "c:\\progs"}})
+        EXPECT_EQ(DriveFromLine3(QString::fromLatin1(c.line)), QString::fromLatin1(c.drive)) << c.line;
+}
+
+TEST_F(StartUpTest, DriveFileFoundInTheCurrentProgramFolderIsCopiedAndItsDriveTaken)
+{
+    // An installation on drive E: started from inside its folder; the fixed place has no drive file.
+    WriteLines(QStringLiteral("E:\\work\\qelbrix\\qelbrixdrive.dat"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c:")});
+    MakeFolder(QStringLiteral("E:\\work\\qelbrix\\data"));
+    plat::ChDrive(QStringLiteral("E"));
+    plat::ChDir(QStringLiteral("E:\\WORK\\Qelbrix\\data"));
+    GetDriveData(QStringLiteral("GetData"));
+    EXPECT_EQ(ProgDrive, QStringLiteral("e:\\work"));
+    EXPECT_EQ(CurDrive, ProgDrive);
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\programdata\\qelbrix\\qelbrixdrive.dat")));
+}
+
+TEST_F(StartUpTest, AFolderMerelyNamedLikeTheProgramFolderIsNotTakenForIt)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    MakeFolder(QStringLiteral("E:\\src\\qelbrix\\build"));
+    plat::ChDrive(QStringLiteral("E"));
+    plat::ChDir(QStringLiteral("E:\\src\\qelbrix\\build"));
+    GetDriveData(QStringLiteral("GetData"));
+    EXPECT_EQ(ProgDrive, QStringLiteral("c:"));
+}
+
+TEST_F(StartUpTest, FolderListMakesItsFoldersAndTheTempWorkFolders)
+{
+    Install();
+    InitTempDirs();
+    WriteLines(QStringLiteral("C:\\qelbrix\\QelbrixDirs.Dat"), {QStringLiteral(" newdata "), QStringLiteral("xray2\\cif")});
+    MakeDataDirs();
+    EXPECT_TRUE(plat::FolderExists(QStringLiteral("C:\\qelbrix\\newdata")));
+    EXPECT_TRUE(plat::FolderExists(QStringLiteral("C:\\qelbrix\\xray2\\cif")));
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\qelbrix\\newdata\\QelbrixDirChk.Txt")));
+    EXPECT_TRUE(plat::FolderExists(QStringLiteral("C:\\temp\\qelbrix\\temp")));
+    EXPECT_TRUE(Messages().isEmpty());
+
+    // A folder that cannot be made is named in one message.
+    WriteBytes(QStringLiteral("C:\\qelbrix\\blocked"), "a file where a folder should be");
+    WriteLines(QStringLiteral("C:\\qelbrix\\QelbrixDirs.Dat"), {QStringLiteral("blocked\\inner")});
+    MakeDataDirs();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().at(0).contains(QStringLiteral("blocked\\inner"))) << Messages().at(0).toStdString();
+}
+
+TEST_F(StartUpTest, EmptyFolderListMakesOnlyTheTempWorkFolders)
+{
+    Install();
+    InitTempDirs();
+    plat::Kill(QStringLiteral("C:\\qelbrix\\QelbrixDirChk.Txt"));
+    WriteLines(QStringLiteral("C:\\qelbrix\\QelbrixDirs.Dat"), {});
+    MakeDataDirs();
+    EXPECT_TRUE(plat::FolderExists(QStringLiteral("C:\\temp\\qelbrix")));
+    EXPECT_TRUE(plat::FolderExists(QStringLiteral("C:\\temp\\qelbrix\\temp")));
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\QelbrixDirChk.Txt")), QStringList{QStringLiteral("Directory Created/Found")});
+}
+
+struct ParseCase {
+    const char* line;
+    std::array<const char*, 6> words;
+};
+
+TEST_F(StartUpTest, ParseCmdArgsSplitsTheCommandLine)
+{
+    const ParseCase cases[] = {
+        {"StartRC c:\\x\\mol.sxs minx a n lastlog", {"startrc", "c:\\x\\mol.sxs", "minx", "a", "n", "lastlog"}},
+        {"StartRC c:\\my dir\\mol.sxs", {"startrc", "c:\\my dir\\mol.sxs", "", "", "", ""}},
+        {"StartRC c:\\my.dir\\a b.sxs show", {"startrc", "c:\\my.dir\\a", "b.sxs", "show", "", ""}},
+        {"StartRC 12345", {"startrc", "12345", "", "", "", ""}},
+        {"StartRC ~", {"startrc", "~", "", "", "", ""}},
+        {"StartRC x.sxs invnt a b c d e", {"startrc", "x.sxs", "invnt", "a", "b", "c d e"}},
+        {"StartRC mol.", {"startrc", "mol.", "", "", "", ""}},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        QString line = QString::fromLatin1(c.line);
+        ParseCmdArgs(line);
+        for (int k = 0; k <= 5; ++k) EXPECT_EQ(CmdArgs(k), QString::fromLatin1(c.words[k])) << k;
+    }
+}
+
+TEST_F(StartUpTest, CommandLineActions)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    struct Case {
+        QStringList args;
+        const char* envLine;  // what reaches the setting commands, nullptr for nothing
+    };
+    const Case cases[] = {
+        {{QStringLiteral("~")}, "~  "},
+        {{QStringLiteral("~"), QStringLiteral("vdwb"), QStringLiteral("0.6")}, "~ vdwb 0.6"},
+        {{QStringLiteral("~vdwb"), QStringLiteral("0.6")}, "~vdwb 0.6"},
+        {{QStringLiteral("12345")}, nullptr},
+        {{QStringLiteral("n")}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        SetEnvVarsLog().clear();
+        ASSERT_TRUE(Start(c.args));
+        if (c.envLine) {
+            ASSERT_EQ(SetEnvVarsLog().size(), 1);
+            EXPECT_EQ(SetEnvVarsLog().at(0), QString::fromLatin1(c.envLine));
+        } else {
+            EXPECT_TRUE(SetEnvVarsLog().isEmpty());
+        }
+        EXPECT_EQ(NumAtoms, 0);
+        EXPECT_TRUE(LogoExt.isEmpty());
+    }
+}
+
+TEST_F(StartUpTest, CommandLineFileRunsItsSettingLinesSilently)
+{
+    Install();
+    WriteLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat"), {QStringLiteral("old listing")});
+    WriteLines(QStringLiteral("C:\\qelbrix\\CorvaneComLine.txt"),
+               {QStringLiteral("~ann 3"), QStringLiteral("a comment"), QStringLiteral("   ~hint 0  "), QString()});
+    SetEnvVarsLog().clear();
+    FormActive(1) = 0;
+    RunComLineFile(1);
+    EXPECT_EQ(StartArg, 1);
+    EXPECT_EQ(SetEnvVarsLog(), QStringList({QStringLiteral("~ann 3"), QStringLiteral("~hint 0")}));
+    // The listing of the last run is gone; this run's commands start a new one.
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")), QStringList({QStringLiteral("~ann 3"), QStringLiteral("~hint 0")}));
+}
+
+TEST_F(StartUpTest, MissingCompanionIsReportedAndStartUpGoesOn)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    // A program folder of binaries that holds the modeller but not the companion.
+    QTemporaryDir bin;
+    ASSERT_TRUE(QFile::link(QStringLiteral(QELBRIX_CORVANE_BIN), bin.path() + QStringLiteral("/corvane")));
+    qputenv("QELBRIX_BIN_DIR", bin.path().toLocal8Bit());
+    const bool started = Start({QStringLiteral("abc")});
+    qunsetenv("QELBRIX_BIN_DIR");
+    ASSERT_TRUE(started);
+    ASSERT_GE(Messages().size(), 1);
+    EXPECT_EQ(Messages().at(0), QStringLiteral("QelbrixUtils.Exe, a critically important file, is missing from \\Qelbrix. "
+                                                "Shut down now and restore this file."));
+}
+
+TEST_F(StartUpTest, StartUpCleanUpRemovesOnlyTemporaryFiles)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    for (const char* f : {"conv.xcc", "conv.xlc", "conv.xxs", "export.xyz", "notes.xml", "mine.sxs", "QbLogo.lxs"})
+        WriteLines(QStringLiteral("C:\\qelbrix\\") + QString::fromLatin1(f), {QStringLiteral("1,2,3,\"C\",1"), QStringLiteral("0,0,0,\"#t\",0")});
+    ASSERT_TRUE(Start({QStringLiteral("abc")}));
+    for (const char* gone : {"conv.xcc", "conv.xlc", "conv.xxs"})
+        EXPECT_FALSE(Exists(QStringLiteral("C:\\qelbrix\\") + QString::fromLatin1(gone))) << gone;
+    for (const char* kept : {"export.xyz", "notes.xml", "mine.sxs", "QbLogo.lxs"})
+        EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\") + QString::fromLatin1(kept))) << kept;
+}
+
+TEST_F(StartUpTest, ShutDownRemovesTemporaryFilesAndKeepsTheLogo)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    ASSERT_TRUE(Start());
+    for (const char* f : {"dl.cif", "conv.xcc", "export.xyz"})
+        WriteLines(QStringLiteral("C:\\qelbrix\\") + QString::fromLatin1(f), {QStringLiteral("some data line")});
+    ASSERT_TRUE(Exit());
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\qelbrix\\dl.cif")));
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\qelbrix\\conv.xcc")));
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\export.xyz")));
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\QbLogo.lxs")));
+}
+
+TEST_F(StartUpTest, CountRunSetsTheTidyFlags)
+{
+    struct Case {
+        int before;
+        int newStrImage;
+        int locStor;
+        std::array<const char*, 6> flags;  // 1..6
+        int level;
+    };
+    const Case cases[] = {
+        {59, 1, 0, {"YEA", "NAY", "YEA", "NAY", "NAY", "NAY"}, 3},
+        {59, 0, 1, {"YEA", "NAY", "NAY", "NAY", "NAY", "YEA"}, 3},
+        {99, 1, 2, {"YEA", "NAY", "YEA", "NAY", "YEA", "REX"}, 5},
+        {119, 0, 0, {"YEA", "YEA", "NAY", "NAY", "NAY", "NAY"}, 3},
+        {4, 1, 0, {"NAY", "NAY", "YEA", "NAY", "NAY", "NAY"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        InitGlobals();
+        RunCount = c.before;
+        NewStrImage = c.newStrImage;
+        LocStorOpt = c.locStor;
+        CountRun();
+        EXPECT_EQ(RunCount, c.before + 1);
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(TidyFlags(k), QString::fromLatin1(c.flags[k - 1])) << k;
+        EXPECT_EQ(TidyLevel, c.level);
+    }
+}
+
+TEST_F(StartUpTest, TidyProgramStartsWithTheFlagWordsWhenDue)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(QStringLiteral("C:\\qelbrix\\tidyqb.bat"), {QStringLiteral("rem tidy up")});
+    ASSERT_TRUE(Start());
+    RunCount = 59;
+    NewStrImage = 1;
+    LocStorOpt = 0;
+    CountRun();
+    plat::ClearStartedCommands();
+    ASSERT_TRUE(Exit());
+    QStringList started;
+    for (const plat::StartedCommand& c : plat::StartedCommands()) started << c.commandLine;
+    EXPECT_TRUE(started.contains(QStringLiteral("c:\\qelbrix\\tidyqb.bat c: YEA NAY YEA NAY NAY NAY"), Qt::CaseInsensitive))
+        << started.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(StartUpTest, BatchRunNeverStartsTheTidyProgram)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(QStringLiteral("C:\\qelbrix\\tidyqb.bat"), {QStringLiteral("rem tidy up")});
+    ASSERT_TRUE(Start());
+    TidyLevel = 3;
+    BatchMode = YeaStr;
+    plat::ClearStartedCommands();
+    ASSERT_TRUE(Exit());
+    for (const plat::StartedCommand& c : plat::StartedCommands())
+        EXPECT_FALSE(c.commandLine.contains(QLatin1String("tidyqb"), Qt::CaseInsensitive));
+}
+
+} // namespace

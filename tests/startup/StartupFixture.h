@@ -1,0 +1,54 @@
+#pragma once
+// A temporary root with the program installed as at a user's first start, the program end turned
+// into an exception, and the main window removed after each test.
+#include "core/Globals.h"
+#include "core/Installation.h"
+#include "core/Prompt.h"
+#include "core/QbForm1.h"
+#include "core/ShutDown.h"
+#include "harness/QelbrixFixture.h"
+
+#include "platform/Environ.h"
+#include "platform/MsgBox.h"
+
+#include <QCoreApplication>
+
+class StartupFixture : public QelbrixFixture {
+protected:
+    void SetUp() override
+    {
+        QelbrixFixture::SetUp();
+        qb::SetProgramEndHandler([](int) {});
+        plat::SetCommandArguments({});
+        qb::InitGlobals();
+        qb::MsgBoxResult = 0;
+    }
+    void TearDown() override
+    {
+        qb::DiscardForm1();
+        qb::SetProgramEndHandler(nullptr);
+        plat::SetCommandArguments({});
+        QelbrixFixture::TearDown();
+    }
+
+    // Installs the program tree and points the program at it.
+    static void Install()
+    {
+        ASSERT_TRUE(qb::InstallIfFirstStart());
+        qb::ProgDrive = QStringLiteral("c:");
+        qb::CurDrive = qb::ProgDrive;
+    }
+
+    // Texts of the message boxes shown so far.
+    static QStringList Messages()
+    {
+        QStringList texts;
+        for (const plat::ShownMessage& m : plat::ShownMessages()) texts << m.text;
+        return texts;
+    }
+
+    static void Settle(int passes = 20)
+    {
+        for (int i = 0; i < passes; ++i) QCoreApplication::processEvents();
+    }
+};
