@@ -10,6 +10,8 @@
 #include "core/SaveStructure.h"
 #include "core/ShutDown.h"
 #include "core/StartUp.h"
+#include "display/DisplaySettings.h"
+#include "environment/Environment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -470,12 +472,23 @@ void QbForm1::mnuStrLoad_Click()
     if (NumAtoms > 0 && StartMoveWin == YeaStr) mnuMovMv_Click();
     for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
 }
-void QbForm1::mnuStrMollogSearch_Click() { CommandNotBuilt(mnuStrMollogSearch->text()); }
-void QbForm1::mnuStrMollogView_Click() { CommandNotBuilt(mnuStrMollogView->text()); }
-void QbForm1::mnuStrMollogUpdt_Click() { CommandNotBuilt(mnuStrMollogUpdt->text()); }
+void QbForm1::mnuStrMollogSearch_Click() { SearchMolLog(); }
+void QbForm1::mnuStrMollogView_Click() { ViewMolLog(); }
+void QbForm1::mnuStrMollogUpdt_Click()
+{
+    if (NumAtoms == 0) return;
+    UpdateCmdStack(1, QStringLiteral("MLKW"));
+    UpdtMolLogKW();
+    UpdateCmdStack(0, QString());
+}
 void QbForm1::mnuStrSave_Click() { SaveStr(AsvMode, 0); }
 void QbForm1::mnuStrSavas_Click() { SaveStr(SvaMode, 0); }
-void QbForm1::mnuStrCRDM_Click() { CommandNotBuilt(mnuStrCRDM->text()); }
+void QbForm1::mnuStrCRDM_Click()
+{
+    UpdateCmdStack(1, QStringLiteral("CRDM"));
+    TrapErrors(QStringLiteral("DisplayModeDlg"), [] { DisplayModeDlg(); });
+    UpdateCmdStack(0, QString());
+}
 void QbForm1::mnuStrRvw_Click() { CommandNotBuilt(mnuStrRvw->text()); }
 void QbForm1::mnuStrClr_Click()
 {
@@ -494,10 +507,10 @@ void QbForm1::mnuStrEras_Click()
         CurMol = 0;
     }
 }
-void QbForm1::mnuStrDelFile_Click() { CommandNotBuilt(mnuStrDelFile->text()); }
-void QbForm1::mnuStrMovFile_Click() { CommandNotBuilt(mnuStrMovFile->text()); }
-void QbForm1::mnuStrPrt_Click() { CommandNotBuilt(mnuStrPrt->text()); }
-void QbForm1::mnuStrSrchCIF_Click() { CommandNotBuilt(mnuStrSrchCIF->text()); }
+void QbForm1::mnuStrDelFile_Click() { DeleteDataFile(); }
+void QbForm1::mnuStrMovFile_Click() { MoveDataFile(); }
+void QbForm1::mnuStrPrt_Click() { ProtectDataFile(); }
+void QbForm1::mnuStrSrchCIF_Click() { SearchXrayFiles(); }
 void QbForm1::mnuStrExit_Click() { ExitProg(); }
 
 void QbForm1::mnuConst_Click() { ShowCues(0); }

@@ -240,7 +240,14 @@ void QbForm1::StartUpForm1()
         if (plat::Mid(c, 2, 1) == QLatin1String(" ") && plat::Left(c, 1) != TildeStr) line = plat::Mid(c, 3);
         QString args = QStringLiteral("StartRC ") + line;
         ParseCmdArgs(args);
-        if (!CmdArgs(1).contains(QLatin1Char('.')) || plat::Val(CmdArgs(1)) != 0) {
+        if (c.startsWith(TildeStr)) {
+            // A setting command: its words are blank-separated (a value such as 0.6 is no file
+            // name), and a command written without a blank after the tilde goes as it is.
+            const QStringList words = c.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int k = 1; k <= 5; ++k) CmdArgs(k) = words.value(k - 1);
+            if (CmdArgs(1) != TildeStr) SetEnvVars(c);
+        }
+        if (!CmdArgs(1).contains(QLatin1Char('.')) || plat::Val(CmdArgs(1)) != 0 || c.startsWith(TildeStr)) {
             if (CmdArgs(1) == TildeStr)
                 SetEnvVars(TildeStr + QStringLiteral(" ") + CmdArgs(2) + QStringLiteral(" ") + CmdArgs(3));
         } else {
