@@ -1,23 +1,491 @@
 #include "display/Redisplay.h"
 
+#include "analysis/BondWindows.h"
+#include "analysis/DataAlerts.h"
+#include "analysis/Measure.h"
+#include "analysis/PartialBonds.h"
+#include "analysis/Connectivity.h"
+#include "core/Globals.h"
+#include "core/NumberHelpers.h"
+#include "core/QbForm1.h"
+#include "display/AtomDraw.h"
+#include "display/DisplaySettings.h"
+#include "display/Position.h"
+#include "display/Scale.h"
 #include "platform/PictureBox.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qb {
 
 namespace {
 QPointer<plat::PictureBox> gMainPicture;
 long gDrawCount = 0;
+std::vector<int> gLastOrder;
+
+// Re-entrancy: a redraw asked for while one runs is remembered and done once more afterwards.
+bool gBusy = false;
+bool gAgain = false;
+
+struct BusyScope {
+    BusyScope() { gBusy = true; }
+    ~BusyScope() { gBusy = false; }
+};
+
+int R(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+const QString Yea = QStringLiteral("YEA");
+const QString Nay = QStringLiteral("NAY");
+
+// Max segment tree over positions: the greatest value, the first position holding it on ties.
+class MaxTree {
+public:
+    explicit MaxTree(const std::vector<double>& v) : n_(static_cast<int>(v.size())), v_(v)
+    {
+        size_ = 1;
+        while (size_ < n_) size_ <<= 1;
+        t_.assign(2 * size_, -1);
+        for (int i = 0; i < n_; ++i) t_[size_ + i] = i;
+        for (int i = size_ - 1; i >= 1; --i) t_[i] = better(t_[2 * i], t_[2 * i + 1]);
+    }
+    void set(int pos, double value)
+    {
+        v_[pos] = value;
+        for (int i = (pos + size_) >> 1; i >= 1; i >>= 1) t_[i] = better(t_[2 * i], t_[2 * i + 1]);
+    }
+    // Position of the greatest value in [lo, hi], first on ties; -1 when empty.
+    int query(int lo, int hi) const
+    {
+        int left = -1, right = -1;
+        for (lo += size_, hi += size_ + 1; lo < hi; lo >>= 1, hi >>= 1) {
+            if (lo & 1) left = better(left, t_[lo++]);
+            if (hi & 1) right = better(t_[--hi], right);
+        }
+        return better(left, right);
+    }
+    double value(int pos) const { return v_[pos]; }
+
+private:
+    int better(int a, int b) const
+    {
+        if (a < 0) return b;
+        if (b < 0) return a;
+        if (v_[b] > v_[a]) return b;
+        if (v_[a] > v_[b]) return a;
+        return std::min(a, b);
+    }
+    int n_, size_ = 1;
+    std::vector<double> v_;
+    std::vector<int> t_;
+};
+
+struct DrawState {
+    plat::PictureBox* pic = nullptr;
+    bool minm = false;
+    int farW = 1, nearW = 1;
+    double layerDepth = 0;
+    bool labels = false;
+    bool layerView = false;
+    int molIndex = 1; // 1 A, 2 B
+    std::vector<char> drawn;
+    std::vector<int> alertLeft;
+    std::unordered_set<long long> alertPairs;
+    // partial-bond list of the molecule being drawn: count and instruction sum per atom
+    bool tsInUse = false;
+    std::unordered_map<int, std::pair<int, int>> tsEnds;
+};
+
+long long PairKey(int a, int b)
+{
+    if (a > b) std::swap(a, b);
+    return (static_cast<long long>(a) << 32) | static_cast<unsigned>(b);
+}
+
+bool Hidden(int i) { return !HideSymbols.isEmpty() && HideSymbols.contains(AtomSym(i) + QLatin1Char(' ')); }
+
+void PrepareAlerts(DrawState& s)
+{
+    s.alertLeft.assign(static_cast<size_t>(NumAtoms) + 2, 0);
+    s.alertPairs.clear();
+    if (AlertPair.size() == 0) return;
+    for (long k = AlertPair.LBound(1); k <= AlertPair.UBound(1); ++k) {
+        const int a = AlertPair(k, 1);
+        if (a == 0) break;
+        const int b = AlertPair(k, 2);
+        if (a >= 1 && a <= NumAtoms) ++s.alertLeft[a];
+        if (b >= 1 && b <= NumAtoms && b != a) ++s.alertLeft[b];
+        s.alertPairs.insert(PairKey(a, b));
+    }
+}
+
+void PreparePartialBonds(DrawState& s, int m)
+{
+    s.tsEnds.clear();
+    s.tsInUse = TSBond.size() > 0 && TSBond.InBounds(m, 0, 0) && TSBond(m, 0, 0) == 1;
+    if (!s.tsInUse) return;
+    const long last = std::min<long>(NumBondEnds, TSBond.UBound(2));
+    for (long e = 1; e <= last; ++e) {
+        const int a = TSBond(m, e, 0);
+        if (a == 0) break;
+        auto& entry = s.tsEnds[a];
+        ++entry.first;
+        entry.second += TSBond(m, e, 1);
+    }
+}
+
+// The bond order query changes the measurement detail and, under the "AUTO" rule, the bond
+// tolerance state; a redraw must not change what a pending report will say.
+void QuietBondOrder(int i, int j, double& frac, int& order)
+{
+    const double keepDetail = MeasDetail(0);
+    const int keepTolState = BondTolState;
+    double d = 0, reflen = 0;
+    frac = 0;
+    order = 0;
+    BondOrdFromDist(i, j, d, reflen, frac, order);
+    MeasDetail(0) = keepDetail;
+    BondTolState = keepTolState;
+}
+
+void DrawBond(DrawState& s, int i, int j, double meanDepth, bool& stopSlots)
+{
+    plat::PictureBox& pic = *s.pic;
+    double f = 0;
+    int n = 0;
+    QuietBondOrder(i, j, f, n);
+
+    int tsFound = 0, tsSum = 0;
+    if (s.tsInUse) {
+        for (int a : {i, j}) {
+            auto it = s.tsEnds.find(a);
+            if (it != s.tsEnds.end()) {
+                tsFound += it->second.first;
+                tsSum += it->second.second;
+            }
+        }
+    }
+    const bool alert = s.alertLeft[i] > 0 && s.alertPairs.count(PairKey(i, j)) > 0;
+    if (alert) --s.alertLeft[i];
+    const BondLook look = ClassifyBond(i, j, n, f, s.minm, s.tsInUse, tsFound, tsSum, alert);
+    const int colour = look.colour;
+    const int lines = look.lines;
+    const double spacing = look.spacing;
+    const bool partial = look.partial;
+
+    const double xi = AtomX(i), yi = AtomY(i), zi = AtomZ(i);
+    const double xj = AtomX(j), yj = AtomY(j), zj = AtomZ(j);
+    double midDepth = (zi + zj) / 2;
+    RoundTo(midDepth, 1);
+    const double ri = BondStartScale * DispRad(i), rj = BondStartScale * DispRad(j);
+    const double dx = xi - xj, dy = yi - yj;
+    const double a = dx == 0 ? PiConst / 2 : std::atan(dy / dx);
+    const double cx = std::abs(std::cos(a)), sy = std::abs(std::sin(a));
+    const double x1 = xi + (dx > 0 ? -cx * ri : cx * ri);
+    const double x2 = xj + (dx > 0 ? cx * rj : -cx * rj);
+    const double y1 = yi + (dy > 0 ? -sy * ri : sy * ri);
+    const double y2 = yj + (dy > 0 ? sy * rj : -sy * rj);
+
+    if (s.layerView && (zi < s.layerDepth || zi > 0)) {
+        stopSlots = true;
+        return;
+    }
+    const int width = midDepth > meanDepth ? s.farW : s.nearW;
+    const double p = std::abs(dx) + std::abs(dy);
+
+    if (lines != 2) {
+        if (partial) {
+            pic.setDrawWidth(1);
+            pic.setDrawStyle(plat::PenDash);
+            pic.line(xi, yi, xj, yj, colour);
+            pic.setDrawStyle(plat::PenSolid);
+        } else {
+            DrawBondSegs(xi, yi, zi, xj, yj, zj, width, n >= 4 ? BondColHighOrder : colour);
+        }
+    }
+    if (lines >= 2) {
+        if (p <= 0.05) {
+            pic.setDrawWidth(s.nearW);
+        } else if (p <= 0.2) {
+            for (double sgn : {1.0, -1.0})
+                DrawBondSegs(xi, yi + sgn * spacing, zi, xj, yj + sgn * spacing, zj, s.nearW, colour);
+        } else {
+            const bool shiftX = std::abs(dx) < std::abs(dy);
+            for (double sgn : {1.0, -1.0}) {
+                const double ox = shiftX ? sgn * spacing : 0, oy = shiftX ? 0 : sgn * spacing;
+                DrawBondSegs(x1 + ox, y1 + oy, zi, x2 + ox, y2 + oy, zj, width, colour);
+            }
+        }
+    }
+}
+
+void SetMoleculeStyle(int m, QString& molName, bool& covalent)
+{
+    molName = MolName(m);
+    MainPicture().setDrawMode(MolDrawStyle(2, m) == QLatin1String("O") ? plat::DrawCopyPen : plat::DrawMergePen);
+    covalent = MolDrawStyle(1, m) == QLatin1String("V");
+}
+
+void DrawPass(DrawState& s, int m, bool covalent)
+{
+    plat::PictureBox& pic = *s.pic;
+    pic.setForeColor(plat::PaletteColour(15));
+    const int first = m == 1 ? 1 : FirstAtomB;
+    const int last = m == 1 ? (NumMols == 1 ? NumAtoms : LastAtomA) : LastAtomB;
+    if (last < first) return;
+    std::vector<double> z;
+    z.reserve(static_cast<size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i) z.push_back(AtomZ(i));
+    const std::vector<int> order = DepthOrder(z);
+
+    if (covalent) {
+        AtomRadScale = AngToUnit;
+        for (int idx : order) {
+            const int i = first + idx;
+            if (Hidden(i)) continue;
+            if (s.layerView && (AtomZ(i) < s.layerDepth || AtomZ(i) > 0)) continue;
+            gLastOrder.push_back(i);
+            int colour = 0;
+            SetAtomColour(1, i, colour);
+            pic.setFillColor(colour);
+            DrawAtomCircle(i, 0, colour);
+        }
+        AtomRadScale = SavedRadScale;
+        return;
+    }
+
+    double sumZ = 0;
+    for (double v : z) sumZ += v;
+    const double meanDepth = R(sumZ / static_cast<double>(z.size()) * 10) / 10.0;
+    s.molIndex = m;
+    PreparePartialBonds(s, m);
+
+    // Neighbourhood view: only the listed atoms (elements 0..n), all n + 1 of them.
+    std::unordered_set<int> nbr;
+    const bool nbrView = NbrViewAtoms(0) != 0;
+    if (nbrView) {
+        const int count = std::clamp(NbrViewAtoms(NbrViewDim), 0, NbrViewDim - 1);
+        for (int k = 0; k <= count; ++k)
+            if (NbrViewAtoms(k) > 0) nbr.insert(NbrViewAtoms(k));
+    }
+
+    for (int idx : order) {
+        const int i = first + idx;
+        if (nbrView && !nbr.count(i)) continue;
+        gLastOrder.push_back(i);
+        const bool hidden = Hidden(i);
+        const double x = AtomX(i), y = AtomY(i), zi = AtomZ(i);
+        const bool inLayer = !s.layerView || (s.layerDepth < zi && zi < 0);
+        const bool corner = (x <= -ViewHalfW && y <= -ViewHalfH) || (x >= ViewHalfW && y >= ViewHalfH);
+        const bool visible = inLayer && !corner;
+        int colour = 0;
+        if (visible) {
+            SetAtomColour(1, i, colour);
+            if (!hidden) {
+                pic.setFillColor(colour);
+                DrawAtomCircle(i, 0, colour);
+            }
+        }
+        if (!hidden) {
+            const int keepWidth = pic.drawWidth(), keepStyle = pic.drawStyle();
+            const int keepFillStyle = pic.fillStyle(), keepFill = pic.fillColor();
+            pic.setDrawWidth(ZoomFactor < 10 ? 3 : 2);
+            pic.setDrawStyle(plat::PenSolid);
+            pic.setFillStyle(plat::FillTransparent);
+            pic.setFillColor(0);
+            if (ShowCharges == Yea && NumAtoms <= MaxEngAtoms) {
+                const double q = PartCharge(i);
+                const int ring = q > 0 ? plat::RGB(16, 255, 41) : (q < 0 ? plat::RGB(255, 255, 0) : plat::PaletteColour(15));
+                DrawAtomCircle(i, 0.015, ring);
+            }
+            pic.setDrawWidth(keepWidth);
+            pic.setDrawStyle(keepStyle);
+            pic.setFillStyle(keepFillStyle);
+            pic.setFillColor(keepFill);
+        }
+        for (int slot = 1; slot <= MaxLig; ++slot) {
+            const int j = Ligand(i, slot);
+            if (j == 0 || j == i) break;
+            if (j < 0 || j > NumAtoms || s.drawn[j]) continue;
+            bool stop = false;
+            DrawBond(s, i, j, meanDepth, stop);
+            if (stop) break;
+        }
+        if (visible) {
+            if (!hidden) {
+                const double keepScale = AtomRadScale;
+                AtomRadScale = keepScale / 2;
+                DrawAtomCircle(i, 0, colour);
+                AtomRadScale = keepScale;
+            }
+            if (s.labels) {
+                pic.setCurrentX(x + 0.02);
+                pic.setCurrentY(y - 0.02);
+                pic.setForeColor(plat::PaletteColour(14));
+                if (ShowNumbers == Yea) {
+                    pic.print(LngStr(i));
+                } else if (ShowSymbols == Yea && !hidden) {
+                    const QString& sym = AtomSym(i);
+                    pic.print(sym == QLatin1String("lp") ? QStringLiteral(":")
+                                                         : (sym == QLatin1String("le") ? QStringLiteral(".") : sym));
+                }
+            }
+        }
+        s.drawn[i] = 1;
+    }
+}
+
+void MarkCircles(const VbArray<int>& list, int from, int to, int code, double increment, bool twice = false)
+{
+    for (int k = from; k <= to; ++k) {
+        const int a = list(k);
+        if (a <= 0) continue;
+        int colour = code;
+        SetAtomColour(1, 0, colour);
+        DrawAtomCircle(a, increment, colour);
+        if (twice) {
+            colour = code;
+            SetAtomColour(1, 0, colour);
+            DrawAtomCircle(a, 0.2, colour);
+        }
+    }
+}
+
+void DrawOverlays(DrawState& s)
+{
+    plat::PictureBox& pic = *s.pic;
+    pic.setDrawWidth(1);
+    pic.setDrawStyle(plat::PenSolid);
+    pic.setFillStyle(plat::FillTransparent);
+    pic.setFillColor(0);
+    AtomRadScale = SavedRadScale;
+    if (MarkDihed == Yea && DihedAtoms(1) > 0) MarkCircles(DihedAtoms, 1, DihedAtoms(5) > 0 ? 5 : 4, 34, 0.165);
+    if (DockAtoms(4) > 0) MarkCircles(DockAtoms, 1, 4, 35, 0.165);
+    if (SubStrMode.size() > 1 && SubStrMode != QLatin1String("AUTO") && SubStrMatch(1) > 0)
+        MarkCircles(SubStrMatch, 1, 4, 72, 0, true);
+    if (ClashAtoms.size() > 0) {
+        const int count = ClashAtoms(ClashAtoms.UBound());
+        if (count > 1) {
+            for (int k = 1; k <= std::min<int>(count, ClashAtoms.UBound() - 1); ++k) {
+                const int a = ClashAtoms(k);
+                if (a <= 0 || a > NumAtoms) continue;
+                int colour = 0;
+                SetAtomColour(1, a, colour);
+                int arc = -2 - colour;
+                DrawAtomCircle(a, (VdwBound + DispRad(a)) * 0.6, arc);
+            }
+        }
+    }
+    if (MarkAtoms(1) > 0) {
+        MarkCircles(MarkAtoms, 1, 4, 73, 0.165);
+        if (MarkAtoms(0) == 1) {
+            pic.setDrawStyle(plat::PenDot);
+            for (int k = 1; k <= 3 && MarkAtoms(k + 1) != 0; ++k) {
+                const int a = MarkAtoms(k), b = MarkAtoms(k + 1);
+                pic.line(AtomX(a), AtomY(a), AtomX(b), AtomY(b));
+            }
+            pic.setDrawStyle(plat::PenSolid);
+        }
+    }
+}
+
+void DrawStructureOnce(QString& molName)
+{
+    if (NumAtoms < 2) return;
+    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == Nay) return;
+    DrawState s;
+    s.pic = &MainPicture();
+    plat::PictureBox& pic = *s.pic;
+    s.minm = CurCmd.contains(QLatin1String("MINM"));
+    if (BondColDefault == 0) InitDrawColours(plat::RGB(255, 255, 153));
+    // The size level and the radius scale may have changed since the last drawing.
+    RefreshDrawScales();
+    BondLineWidths(NumAtoms, ZoomFactor, s.farW, s.nearW);
+    if (HideSymbols.isEmpty() && ShowHydrogens == Nay) HideSymbols = QStringLiteral("H ");
+    s.layerDepth = ModelCCLen * SliceThick;
+    s.layerView = LayerView == Yea;
+    gLastOrder.clear();
+
+    pic.clear();
+    s.labels = ShowNumbers == Yea || ShowSymbols == Yea;
+    pic.setFillStyle(plat::FillSolid);
+    pic.setDrawWidth(s.nearW);
+    s.drawn.assign(static_cast<size_t>(NumAtoms) + 2, 0);
+    PrepareAlerts(s);
+
+    int farthest = 1;
+    for (int i = 2; i <= NumAtoms; ++i)
+        if (AtomZ(i) > AtomZ(farthest)) farthest = i;
+    int m = (NumMols == 2 && farthest >= FirstAtomB) ? 2 : 1;
+    bool covalent = false;
+    SetMoleculeStyle(m, molName, covalent);
+    for (int pass = 1; pass <= std::max(1, std::min(NumMols, 2)); ++pass) {
+        DrawPass(s, m, covalent);
+        if (NumMols == 2 && pass == 1) {
+            m = 3 - m;
+            SetMoleculeStyle(m, molName, covalent);
+        }
+    }
+    DrawOverlays(s);
+    pic.refresh();
+    pic.setForeColor(plat::PaletteColour(14));
+    ++gDrawCount;
+    QCoreApplication::processEvents();
+}
+
+void ReDisplayOnce(QString& molName)
+{
+    if (NumAtoms == 0) return;
+    const bool fitAllowed = AutoSize == Yea && !CurCmd.contains(QLatin1String("MINM")) &&
+                            DispMode(0) != QLatin1String("NoZoom");
+    AutoCentre(molName);
+    if (fitAllowed) {
+        if (CurCmd.isEmpty() && AutoFitMode == 0 && AutoFitDone > 0) {
+            DrawStructureOnce(molName);
+            return;
+        }
+        if (AutoFitMode == 1) AutoFitMode = 2;
+        if (AutoFitMode >= 1) AutoFitDone = 0;
+        if (AutoFitDone == 0) {
+            const int before = ZoomFactor;
+            AutoFitLoop();
+            AutoFitDone = ZoomFactor;
+            // The settings file is written only when the fit found a new factor.
+            if (!CurCmd.contains(QLatin1String("RC")) && ZoomFactor != before) SetDisplayOption(QStringLiteral("Save"));
+        }
+    }
+    DrawStructureOnce(molName);
+}
+
+template <typename F>
+void Coalesced(F&& body)
+{
+    if (gBusy) {
+        gAgain = true;
+        return;
+    }
+    BusyScope busy;
+    do {
+        gAgain = false;
+        body();
+    } while (gAgain);
+}
+
 } // namespace
 
 plat::PictureBox& MainPicture()
 {
     if (gMainPicture) return *gMainPicture;
+    if (QbForm1* f = Form1(); f && f->Picture1) return *f->Picture1;
     static plat::PictureBox* offscreen = nullptr;
     if (!offscreen) {
         offscreen = new plat::PictureBox();
-        offscreen->setPictureSize(867, 553);
+        offscreen->setPictureSize(13000 / 15, 8300 / 15);
     }
     return *offscreen;
 }
@@ -26,9 +494,98 @@ void SetMainPicture(plat::PictureBox* picture) { gMainPicture = picture; }
 
 long DrawCount() { return gDrawCount; }
 
-void DrawStructure(QString&) { ++gDrawCount; }
+const std::vector<int>& LastDrawOrder() { return gLastOrder; }
 
-void ReDisplay(QString& molName) { DrawStructure(molName); }
+BondLook ClassifyBond(int i, int j, int n, double f, bool minm, bool tsInUse, int tsFound, int tsSum, bool alert)
+{
+    BondLook look;
+    look.colour = BondColDefault;
+    if (PiStatus(i) >= 2 && PiStatus(j) >= 2) {
+        if ((n == 2 || n == 3) && f < n - 0.4 && !minm)
+            look.colour = BondColWeakPi;
+        else if (n >= 4)
+            look.colour = BondColHighOrder;
+        if (n == 2) {
+            look.lines = 2;
+            look.spacing = ModelCCLen / 12 + MultiBondGap;
+        } else if (n >= 3) {
+            look.lines = 3;
+            look.spacing = ModelCCLen / 8 + MultiBondGap;
+        }
+    }
+    if (n == 1 && !LoneSyms.contains(AtomSym(i)) && !LoneSyms.contains(AtomSym(j))) {
+        if (tsInUse) {
+            if (tsFound == 2 && f < 0.5) {
+                look.partial = true;
+                look.colour = tsSum == 0 ? BondColDefault : (tsSum % 2 == 0 ? BondColTSEven : BondColTSOdd);
+            }
+        } else if (f > 0.5 && f < 0.814) {
+            look.colour = BondColFraction;
+        }
+    }
+    if (alert) look.colour = BondColAlert;
+    return look;
+}
+
+void BondLineWidths(int numAtoms, int zoomFactor, int& farWidth, int& nearWidth)
+{
+    int far = std::max(0, 5 - R(numAtoms / 200.0)) - LineWidthAdj;
+    int zoomPart = 7 - R((zoomFactor + 0.2) / 2);
+    if (zoomPart < 1) {
+        zoomPart = 0;
+        far = 0;
+    }
+    int nearW = zoomPart + far - LineWidthAdj;
+    farWidth = std::max(far, 1);
+    nearWidth = std::max(nearW, 1);
+}
+
+std::vector<int> DepthOrder(const std::vector<double>& z)
+{
+    const int n = static_cast<int>(z.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[i] = i;
+    if (n < 2) return order;
+    MaxTree tree(z);
+    for (int p = 0; p < n - 1; ++p) {
+        const int q = tree.query(p + 1, n - 1);
+        const double zq = tree.value(q), zp = tree.value(p);
+        if (zq > zp) {
+            tree.set(q, zp);
+            tree.set(p, zq);
+            std::swap(order[p], order[q]);
+        }
+    }
+    return order;
+}
+
+std::vector<int> DepthOrderPlain(const std::vector<double>& zIn)
+{
+    std::vector<double> z = zIn;
+    const int n = static_cast<int>(z.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[i] = i;
+    for (int p = 0; p < n - 1; ++p) {
+        int q = p + 1;
+        for (int k = p + 2; k < n; ++k)
+            if (z[k] > z[q]) q = k;
+        if (z[q] > z[p]) {
+            std::swap(z[p], z[q]);
+            std::swap(order[p], order[q]);
+        }
+    }
+    return order;
+}
+
+void DrawStructure(QString& molName)
+{
+    Coalesced([&] { DrawStructureOnce(molName); });
+}
+
+void ReDisplay(QString& molName)
+{
+    Coalesced([&] { ReDisplayOnce(molName); });
+}
 
 void ReDisplay()
 {

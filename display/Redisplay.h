@@ -1,7 +1,11 @@
 #pragma once
 // The single redisplay entry: every change of the model ends with ReDisplay. It re-centres the
 // structure, fits the picture scale when a fit is due, and redraws the whole model in Picture1.
+// Redraws are not re-entrant: one asked for while another runs (a mouse move during the yield at
+// the end of a drawing) is done once more after the running one.
 #include <QString>
+
+#include <vector>
 
 namespace plat {
 class PictureBox;
@@ -20,7 +24,30 @@ void DrawStructure(QString& molName);
 plat::PictureBox& MainPicture();
 void SetMainPicture(plat::PictureBox* picture);
 
-// Number of completed DrawStructure passes (tests count redraws with it).
+// Number of completed drawings (tests count redraws with it).
 long DrawCount();
+// The atoms in the order their circles were visited by the last drawing (all passes).
+const std::vector<int>& LastDrawOrder();
+// Bond line widths (far, near) for an atom count and zoom factor.
+void BondLineWidths(int numAtoms, int zoomFactor, int& farWidth, int& nearWidth);
+
+// How a bond i-j of order n and fractional order f is drawn: colour, 1-3 lines, side-line
+// spacing, dashed partial bond. tsFound/tsSum: the entries of the molecule's partial-bond list
+// naming i or j and their instruction sum (when the list is in use); alert: (i, j) is an alert
+// pair and i has an alert occurrence left.
+struct BondLook {
+    int colour = 0;
+    int lines = 1;
+    double spacing = 0;
+    bool partial = false;
+};
+BondLook ClassifyBond(int i, int j, int n, double f, bool minm, bool tsInUse, int tsFound, int tsSum, bool alert);
+
+// Back-to-front order of depth values: the order of the exchange sort that, for each position,
+// swaps in the first later position holding the greatest value when that value is strictly
+// greater. DepthOrder reproduces its exchanges exactly in O(n log n); DepthOrderPlain is the
+// sort itself. Both return indices into z.
+std::vector<int> DepthOrder(const std::vector<double>& z);
+std::vector<int> DepthOrderPlain(const std::vector<double>& z);
 
 } // namespace qb

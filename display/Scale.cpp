@@ -1,0 +1,223 @@
+#include "display/Scale.h"
+
+#include "core/CommandStack.h"
+#include "core/Globals.h"
+#include "core/Prompt.h"
+#include "display/DisplaySettings.h"
+#include "display/Redisplay.h"
+#include "platform/PictureBox.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+int AutoFitMode = 0;
+double MolAXMax = 0, MolBHalfWidth = 0;
+
+namespace {
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Atom range of a molecule name, as the tables hold them.
+void MolRangeOf(const QString& name, int& first, int& last)
+{
+    if (name == MolName(1)) {
+        first = 1;
+        last = LastAtomA;
+    } else if (name == MolName(2)) {
+        first = FirstAtomB;
+        last = LastAtomB;
+    } else {
+        first = 1;
+        last = NumAtoms;
+    }
+}
+
+} // namespace
+
+int CurrentZoomFactor() { return RoundEven(PicHalfW / static_cast<double>(ScaleUnitW) + RoundNudge); }
+
+void ApplyPicScale() { MainPicture().setScale(-PicHalfW, PicHalfH, PicHalfW, -PicHalfH); }
+
+void SetPicScale(int& k)
+{
+    if (NumAtoms < 2) return;
+    if (PicHalfW * PicHalfH == 0) {
+        PicHalfW = ViewHalfW;
+        PicHalfH = ViewHalfH;
+    }
+    int factor;
+    if (std::abs(k) == 1) {
+        factor = std::max(1, CurrentZoomFactor() + k);
+        k = factor;
+    } else if (k == 0) {
+        factor = 8;
+    } else {
+        factor = k;
+    }
+    PicHalfW = ScaleUnitW * factor;
+    PicHalfH = ScaleUnitH * factor;
+    ApplyPicScale();
+}
+
+void SetPicScale(const int& k)
+{
+    int v = k;
+    SetPicScale(v);
+}
+
+void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double& yMax, double& zMax, double& zMin,
+                int& keep)
+{
+    int first = 0, last = 0;
+    MolRangeOf(name, first, last);
+    xMin = yMin = zMin = 10000;
+    xMax = yMax = zMax = -10000;
+    // Very large structures are measured on every second atom (an extreme atom may then be
+    // missed by up to a bond length).
+    const int step = last > MaxEngAtoms ? 2 : 1;
+    for (int i = first; i <= last; i += step) {
+        xMin = std::min(xMin, AtomX(i));
+        xMax = std::max(xMax, AtomX(i));
+        yMin = std::min(yMin, AtomY(i));
+        yMax = std::max(yMax, AtomY(i));
+        zMin = std::min(zMin, AtomZ(i));
+        zMax = std::max(zMax, AtomZ(i));
+    }
+    const double cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2, cz = (zMax + zMin) / 2;
+    if (keep == 0) {
+        for (int k = 1; k <= 3; ++k) {
+            if (name == MolName(k)) {
+                const int c = CentrePt(k);
+                AtomX(c) = cx;
+                AtomY(c) = cy;
+                AtomZ(c) = cz;
+                break;
+            }
+        }
+    }
+    xMin -= 0.5;
+    yMin -= 0.5;
+    zMin -= 0.5;
+    xMax += 0.5;
+    yMax += 0.5;
+    zMax += 0.5;
+    if (name == MolName(1)) MolAXMax = xMax;
+    if (NumMols == 1)
+        MolBHalfWidth = 0;
+    else if (name == MolName(2))
+        MolBHalfWidth = cx - xMin;
+    const double width = xMax - xMin, height = yMax - yMin;
+    // A box that reaches beyond the picture is never "small": a small structure lying off the
+    // centre must be re-centred, not shrunk for ever. And at factor 1 nothing smaller exists.
+    const bool outside = yMax > PicHalfH || xMin < -PicHalfW || xMax > PicHalfW || yMin < -PicHalfH;
+    if (outside)
+        AutoFitMode = 1;
+    else if (RoundEven(std::abs(PicHalfW * 0.5)) > width && RoundEven(std::abs(PicHalfH * 0.5)) > height &&
+             std::abs(PicHalfW) > ScaleUnitW)
+        AutoFitMode = 2;
+    else
+        AutoFitMode = 0;
+    keep = 0;
+}
+
+void StrExtents(const QString& name, int keep)
+{
+    QString n = name;
+    double a, b, c, d, e, f;
+    StrExtents(n, a, b, c, d, e, f, keep);
+}
+
+void AutoFitLoop()
+{
+    QString name = NumMols == 2 ? MolName(3) : MolName(1);
+    SetPicScale(0);
+    ZoomFactor = 1;
+    bool done = false;
+    // A safety net besides the factor limits: the walk takes at most 26 steps down or up.
+    for (int guard = 0; AutoFitDone <= 0 && guard < 4 * MaxZoomFactor; ++guard) {
+        if (AutoFitMode != 1) {
+            int step = PicHalfW <= 100 ? -1 : 8;
+            SetPicScale(step);
+            StrExtents(name, 1);
+            if (AutoFitMode == 2) AutoFitMode = 0;
+            if (AutoFitMode == 0 && CurrentZoomFactor() == 1) done = true;
+        }
+        if (!done && AutoFitMode == 1) {
+            if (CurrentZoomFactor() >= MaxZoomFactor) {
+                // Too large even at the largest factor: keep it and draw the structure clipped.
+                done = true;
+            } else {
+                int step = 1;
+                SetPicScale(step);
+                StrExtents(name, 1);
+                done = AutoFitMode == 0;
+            }
+        }
+        MainPicture().endDrawing();
+        QCoreApplication::processEvents();
+        ZoomFactor = CurrentZoomFactor();
+        if (done) {
+            StrExtents(name, 0);
+            break;
+        }
+    }
+}
+
+void StepStrSize(int& k, QString& choice)
+{
+    if (choice == QLatin1String("AutoSZ")) {
+        AutoSize = QStringLiteral("YEA");
+        AutoFitDone = 0;
+        ReDisplay();
+        return;
+    }
+    if (choice == QLatin1String("Smaller"))
+        k = 1;
+    else if (choice == QLatin1String("Larger"))
+        k = -1;
+    if (k != 0) {
+        AutoSize = QStringLiteral("NAY");
+        SetPicScale(k);
+        ReDisplay();
+        ZoomFactor = k;
+        QString save = QStringLiteral("Save");
+        SetDisplayOption(save);
+        k = 0;
+    }
+}
+
+void AdjustStrSize()
+{
+    UpdateCmdStack(1, QStringLiteral("SZ"));
+    DisableMenus();
+    AutoFitDone = 0;
+    ReDisplay();
+    AutoSize = QStringLiteral("NAY");
+    int k = static_cast<int>(std::nearbyint(CmdArgs(2).trimmed().toDouble()));
+    for (;;) {
+        QString choice;
+        if (k == 0) {
+            ReDisplay();
+            IOChoice.clear();
+            Prompt(1) = QStringLiteral("Adjust the structure size by clicking on the appropriate label.");
+            Prompt(2).clear();
+            Prompt(3) = QStringLiteral("AutoSZ");
+            Prompt(4) = QStringLiteral("Larger");
+            Prompt(5) = QStringLiteral("Smaller");
+            IOHint = QStringLiteral("Exit");
+            DataIO(1, 1);
+            choice = IOChoice;
+            k = static_cast<int>(std::nearbyint(IOAnswer.trimmed().toDouble()));
+        }
+        if (choice == QLatin1String("Exit") || (choice.isEmpty() && k == 0)) break;
+        StepStrSize(k, choice);
+    }
+    UpdateCmdStack(0, QStringLiteral(""));
+    EnableMenus();
+}
+
+} // namespace qb

@@ -1,0 +1,41 @@
+#pragma once
+// The picture's zoom: a whole factor k gives the centred scale +-4k by +-3k model units (one
+// pixel factor for both axes, so nothing is stretched); the measurement of a molecule's box
+// against it, the automatic fit that the redisplay runs, and the manual size commands.
+#include <QString>
+
+namespace qb {
+
+// Result of the last StrExtents: 0 fits, 1 reaches beyond the picture, 2 small.
+extern int AutoFitMode;
+// Greatest X of A's box (margin included); B's box centre X minus its minimum X (0 with one molecule).
+extern double MolAXMax, MolBHalfWidth;
+
+// Factors run from 1 to this; a structure still too large is drawn clipped.
+inline constexpr int MaxZoomFactor = 26;
+
+// k = +-1 steps (the factor reached is written back), |k| >= 2 sets the factor, 0 gives 8.
+void SetPicScale(int& k);
+void SetPicScale(const int& k);
+// The present zoom factor read back from PicHalfW.
+int CurrentZoomFactor();
+// Applies PicHalfW/PicHalfH to the picture.
+void ApplyPicScale();
+
+// Bounding box of the molecule named ("A", "B", "A_+_B") with a 0.5 margin; zMax before zMin.
+// keep 0 also stores the box centre in the molecule's centre point; keep is 0 on return.
+void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double& yMax, double& zMax,
+                double& zMin, int& keep);
+// Same, for callers that only need the side effects (AutoFitMode, centre point, MolAXMax ...).
+void StrExtents(const QString& name, int keep);
+
+// The automatic fit: from factor 8 down while the structure fits, up while it does not; leaves
+// ZoomFactor at the factor found. Ends at factor 1 at the least and MaxZoomFactor at the most.
+void AutoFitLoop();
+
+// One manual size step ("AutoSZ", "Larger", "Smaller", or a typed factor in k).
+void StepStrSize(int& k, QString& choice);
+// The menu command "Change Structure Size" (code "SZ").
+void AdjustStrSize();
+
+} // namespace qb
