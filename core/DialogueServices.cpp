@@ -3,6 +3,7 @@
 // review state.
 #include "core/DialogueState.h"
 
+#include "analysis/PartialBonds.h"
 #include "core/Globals.h"
 #include "environment/Environment.h"
 #include "core/NumberHelpers.h"
@@ -144,7 +145,9 @@ void AskMolLogKeywords()
 
 bool TsBondingUncertain()
 {
-    // The transition-state bond lists are not built yet: no list is in use.
+    if (TSReviewed != NayStr) return false;
+    for (int m = 1; m <= 3; ++m)
+        if (TSBond.InBounds(m, 0, 0) && TSBond(m, 0, 0) == 1) return true;
     return false;
 }
 

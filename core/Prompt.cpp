@@ -8,6 +8,7 @@
 #include "core/Idle.h"
 #include "core/NumberHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
 
 #include <optional>
@@ -224,7 +225,11 @@ void DataIO(int mode, int wait)
 
     DisableMenus();
     suspendedScreens.emplace_back();
+    // In a script with nothing left, a prompt that O K does not end (the atom locator keeps its
+    // prompt up) would wait for ever for a user who is not there.
+    int unansweredPasses = 0;
     for (;;) {
+        if (plat::ScriptActive() && !plat::PeekScriptedAction() && ++unansweredPasses > 50) break;
         PromptWaitPass();
         if (suspendedScreens.back()) {
             // A nested prompt ran inside this pass and has ended: show this prompt again.

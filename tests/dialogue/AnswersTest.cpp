@@ -305,3 +305,13 @@ TEST_F(DialogueTest, UnansweredPromptInAScriptTakesItsDefaultAsOKWould)
     EXPECT_EQ(IOAnswer, "4");
     EXPECT_EQ(IOWaiting, "NAY");
 }
+
+TEST_F(DialogueTest, ScriptWithNothingLeftConfirmsUntilThePromptEnds)
+{
+    SetMolecules(15, 0);
+    UpdateCmdStack(1, QStringLiteral("FND"));
+    // The first O K hands 12 to the locator; the second confirms the locator's line.
+    AskInput("12");
+    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOAnswer, "C-12 at  12, 0,  12");
+}

@@ -1,5 +1,6 @@
 #include "DialogueFixture.h"
 
+#include "analysis/PartialBonds.h"
 #include "core/Answers.h"
 #include "core/FileDialogue.h"
 #include "core/Idle.h"
@@ -112,6 +113,30 @@ TEST_F(DialogueTest, MovementCommandCue)
     SetCtlText(IOCtl::Text2, QString());
     IdleCues();
     EXPECT_EQ(CtlText(IOCtl::Text2), QString()) << "the tenth cue is past the limit less one";
+}
+
+TEST_F(DialogueTest, MovementCueWarnsOfUnconfirmedTransitionStateBondingFirst)
+{
+    UpdateCmdStack(1, QStringLiteral("MVMS"));
+    ShowHints = YeaStr;
+    TSBond.ReDim(1, 3, 0, 3, 0, 1);
+    TSBond(2, 0, 0) = 1;
+    TSReviewed = NayStr;
+    const QString ts = QStringLiteral("The Transition State bonding is uncertain. Energies are unreliable.");
+    const QString move = QStringLiteral("Move it (Rotate/Translate), or Left-Click an atom to start a measurement.");
+    struct Case {
+        int countBefore;
+        const char* reviewed;
+        QString want;
+    };
+    const Case cases[] = {{0, "NAY", ts}, {2, "NAY", ts}, {3, "NAY", move}, {0, "YEA", move}};
+    for (const Case& c : cases) {
+        CueCount = c.countBefore;
+        TSReviewed = QString::fromLatin1(c.reviewed);
+        IdleCues();
+        EXPECT_EQ(CtlText(IOCtl::Text2), c.want) << c.countBefore << c.reviewed;
+    }
+    TSBond = VbArray3<int>();
 }
 
 TEST_F(DialogueTest, BeginnerSeesTheRunningCommandCode)
