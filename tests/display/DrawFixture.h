@@ -10,6 +10,7 @@
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"
+#include "harness/QelbrixFixture.h"
 #include "platform/PictureBox.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,17 @@
 
 namespace qtest {
 
-class DrawFixture : public ::testing::Test {
+class DrawFixture : public QelbrixFixture {
 protected:
     void SetUp() override
     {
         using namespace qb;
+        QelbrixFixture::SetUp();
         InitGlobals();
         DimAtomArrays(200);
+        // The settings file that a fit saves lands in the test's own drive.
+        ProgDrive = QStringLiteral("C:");
+        MakeFolder(ProgDrive + ProgFolder);
         NumAtoms = 0;
         NumMols = 0;
         LastAtomA = 0;

@@ -146,6 +146,7 @@ TEST_F(ExportTest, AskedModeAndOnlyImageFilesReplaced)
     WriteLines("C:\\models\\ask_sxs.txt", {"keep me"});
     WriteLines("C:\\models\\ask_sxs.bmp", {"old"});
     ClickLabel(2);  // "Inverse"
+    OK();
     CopyPrintImage(QString());
     EXPECT_TRUE(Exists("C:\\models\\ask_sxs.txt"));
     EXPECT_FALSE(Exists("C:\\models\\ask_sxs.bmp"));
@@ -186,6 +187,7 @@ TEST_F(ExportTest, ChartCopySavesUnderTheChartName)
 {
     QString name = QStringLiteral("C:\\my.models\\benzene.sxs");
     ClickLabel(1);  // "Copy"
+    OK();
     CopyPrintChart(name);
     EXPECT_TRUE(Exists("C:\\qelbrix\\Graphics\\benzene_DihedEngChart.jpg"));
     EXPECT_FALSE(Exists("C:\\qelbrix\\Graphics\\benzene_DihedEngChart.BMP"));
@@ -193,6 +195,7 @@ TEST_F(ExportTest, ChartCopySavesUnderTheChartName)
     CopyPrintChart(name);
     EXPECT_TRUE(Exists("C:\\qelbrix\\Graphics\\mychart.jpg"));
     ClickLabel(3);  // "No"
+    OK();
     const int before = QDir(Host("C:\\qelbrix\\Graphics")).entryList(QDir::Files).size();
     CopyPrintChart(name);
     EXPECT_EQ(QDir(Host("C:\\qelbrix\\Graphics")).entryList(QDir::Files).size(), before);
@@ -204,6 +207,7 @@ TEST_F(ExportTest, ChartPrintGoesToThePrinterOnly)
     plat::SetPrintToFile(pdf);
     QString name = QStringLiteral("C:\\models\\x.sxs");
     ClickLabel(2);  // "Print"
+    OK();
     CopyPrintChart(name);
     plat::SetPrintToFile({});
     EXPECT_TRUE(QFileInfo::exists(pdf));
