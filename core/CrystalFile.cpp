@@ -1,6 +1,21 @@
 // Crystal coordinate files and the fractional to Cartesian conversion.
 #include "core/CrystalFile.h"
 
+#include "core/FileCheck.h"
+#include "core/FileDialogue.h"
+#include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/NumberHelpers.h"
+#include "core/Prompt.h"
+#include "core/StructureFile.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+#include <vector>
+
 #include <cmath>
 #include <numbers>
 
@@ -29,7 +44,8 @@ bool CellIsValid(const UnitCell& cell, QString* why)
         if (!(ang > 0 && ang < 180))
             return fail(QStringLiteral("A unit cell angle must lie between 0 and 180 degrees."));
     const double t = CellT(cell);
-    if (!(1.0 - t * t > 0))
+    // A flat cell (1 - t^2 at rounding level) has no volume: its third axis would be undefined.
+    if (!(1.0 - t * t > 1e-9))
         return fail(QStringLiteral("The unit cell angles do not form a cell."));
     return true;
 }
@@ -53,16 +69,305 @@ QString RFactorFromField(const QString& field)
     return QStringLiteral("R_Factor = ") + f;
 }
 
-QString RFactorFromTyped(const QString&) { return QStringLiteral("+"); }
+QString RFactorFromTyped(const QString& answer)
+{
+    QString t = plat::UCase(plat::Trim(answer));
+    if (t.isEmpty()) return QStringLiteral("+");
+    // The value is what follows the key's "=", or the whole answer when there is none; a value
+    // that is not a number ("NONE") means no R factor. A value of 0 ("R_H = 2.0" ends in 0) is
+    // still a value.
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    const QString value = plat::Trim(eq >= 0 ? t.mid(eq + 1) : t);
+    if (!plat::IsNumeric(value)) return QStringLiteral("+");
+    if (eq < 0) return t;
+    // The short keys are spelled out; a key typed in full keeps its usual spelling.
+    const QString key = plat::Trim(t.left(eq));
+    QString fullKey = key;
+    if (key == QLatin1String("R_H") || key == QLatin1String("RESOLUTION_HIGH"))
+        fullKey = QStringLiteral("Resolution_High");
+    else if (key == QLatin1String("R_F") || key == QLatin1String("R_FACTOR"))
+        fullKey = QStringLiteral("R_Factor");
+    return fullKey + QStringLiteral(" = ") + value;
+}
 
 QString CrystalTitle(const QString& title, const QString& srcExt)
 {
     QString t = title;
     if (!t.contains(QLatin1Char('.'))) t += srcExt;
-    while (t.size() < 4) t += QLatin1Char('*');
+    // Only a title too short to name anything is padded ("x." becomes "x.**"; "x.y" stays).
+    if (t.size() < 3)
+        while (t.size() < 4) t += QLatin1Char('*');
     return t;
 }
 
-void XrayCoords(int&, QString&, QString&) {}
+namespace {
+
+struct FracAtom {
+    double fx = 0, fy = 0, fz = 0;
+    QString sym;
+};
+
+// A question of the typed entry: "What is the " & text in the given line, answered in the box.
+QString AskLine(int line, const QString& text, const QString& hint = QString())
+{
+    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
+    Prompt(line) = WhatIsTheStr + text;
+    IOHint = hint;
+    DataIO(1, 1);
+    return IOAnswer;
+}
+
+double AskValue(const QString& text, const QString& hint = QString())
+{
+    try {
+        return plat::Val(AskLine(2, text, hint));
+    } catch (const plat::RtError&) {
+        return 0;
+    }
+}
+
+// An information prompt with two answers; true when the first one was chosen.
+bool AskChoice(const QString& line1, const QString& line2, const QString& first, const QString& second)
+{
+    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
+    Prompt(1) = line1;
+    Prompt(2) = line2;
+    Prompt(3) = first;
+    Prompt(4) = second;
+    IOHint.clear();
+    DataIO(0, 1);
+    return IOChoice == first;
+}
+
+bool AskYesNo(const QString& line1, const QString& line2 = QString())
+{
+    return AskChoice(line1, line2, YesStr, NoStr);
+}
+
+void Inform(const QString& line1, const QString& line2, const QString& hint = QString())
+{
+    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
+    Prompt(1) = line1;
+    Prompt(2) = line2;
+    IOHint = hint;
+    DataIO(0, 1);
+}
+
+void SeriousError(const QString& why)
+{
+    Inform(QStringLiteral("A SERIOUS ERROR HAS OCCURRED!"), why);
+}
+
+QString XrayFolder() { return ProgDrive + ProgFolder + QStringLiteral("\\xray\\"); }
+
+bool InXrayFolders(const QString& path)
+{
+    return plat::LCase(path).contains(plat::LCase(ProgFolder + QStringLiteral("\\xray")));
+}
+
+// The stored crystal file: cell, title, R-factor text and fractional atoms. A damaged file raises
+// error 62 naming it, before anything is used.
+bool ReadCrystalFile(const QString& path, UnitCell& cell, QString& title, QString& rText,
+                     std::vector<FracAtom>& atoms)
+{
+    const CleanedFile cleanedFile(path);
+    const QString& readPath = cleanedFile.ReadPath();
+    try {
+        plat::OpenFile f(readPath, plat::OpenMode::Input);
+        plat::Input(f.No(), cell.a, cell.b, cell.c, title);
+        plat::Input(f.No(), cell.alpha, cell.beta, cell.gamma, rText);
+        while (!plat::Eof(f)) {
+            FracAtom a;
+            plat::Input(f.No(), a.fx, a.fy, a.fz, a.sym);
+            atoms.push_back(a);
+        }
+    } catch (const plat::RtError& e) {
+        if (e.number() == 53 || e.number() == 76 || e.number() == 75) throw;
+        plat::RaiseRt(62, QStringLiteral("XrayCoords"), BadFormatMsg(path));
+    }
+    return true;
+}
+
+// Typed entry of a new crystal data set. Returns false when nothing is to be loaded.
+bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vector<FracAtom>& atoms)
+{
+    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
+    Prompt(1) = WhatIsTheStr + QStringLiteral("new atomic coordinate datafile's name?");
+    Prompt(2) = QStringLiteral("Do not specify a drive/directory or file extension.");
+    IOHint.clear();
+    DataIO(1, 1);
+    QString name = plat::Trim(IOAnswer);
+    if (name.isEmpty()) name = QStringLiteral("TempXrayInputFile");
+    name = plat::LCase(name);
+    if (name.contains(QLatin1Char('.'))) name = name.left(name.indexOf(QLatin1Char('.')));
+    // A typed name is a bare file name: folder parts would put the files elsewhere.
+    if (name.contains(QLatin1Char('\\'))) name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+    if (name.isEmpty()) name = QStringLiteral("tempxrayinputfile");
+
+    Inform(QStringLiteral("Unit cell axis lengths must be in Angstroms, NOT pm."),
+           QStringLiteral("Unit cell axis angles must be in degrees, NOT radians."),
+           QStringLiteral("Get the fractional coordinate multiplier from the experimental data."));
+
+    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
+    Prompt(1) = WhatIsTheStr +
+                QStringLiteral("study's R Factor, R_Factor, R_Factor_gt, R_Factor_obs, or Resolution_High");
+    Prompt(2) = QStringLiteral(
+        "For PDB files enter R_H = value, for CIF/CIX files enter R_F = value.  Observe the format.");
+    IOHint.clear();
+    DataIO(1, 1);
+    RFactorText = RFactorFromTyped(IOAnswer);
+
+    cell.a = AskValue(QStringLiteral("length of the X-axis - A"));
+    cell.b = AskValue(QStringLiteral("length of the Y-axis - B"));
+    cell.c = AskValue(QStringLiteral("length of the Z-axis - C"));
+    if (cell.a * cell.b * cell.c == 0) {
+        SeriousError(QStringLiteral("A unit cell axis lengths was set to Zero."));
+        return false;
+    }
+    cell.alpha = AskValue(QStringLiteral("Axis angle Alpha?"), QStringLiteral("90"));
+    if (cell.alpha == 0) cell.alpha = 90;
+    cell.beta = AskValue(QStringLiteral("Axis angle Beta?"), QStringLiteral("90"));
+    if (cell.beta == 0) cell.beta = 90;
+    cell.gamma = AskValue(QStringLiteral("Axis angle Gamma?"), QStringLiteral("90"));
+    if (cell.gamma == 0) cell.gamma = 90;
+    QString why;
+    if (!CellIsValid(cell, &why)) {
+        SeriousError(why);
+        return false;
+    }
+    double multiplier = AskValue(QStringLiteral("Fractional Coordinate Multiplier?"), QStringLiteral("10000"));
+    if (multiplier == 0) multiplier = 1;
+    const double scale = 1.0 / multiplier;
+
+    for (int n = 1;; ++n) {
+        QString sym = plat::Trim(AskLine(2, QStringLiteral("type, e.g Br, of Atom") + plat::Str(n)));
+        if (sym.isEmpty() || n > MaxAtomCap) break;
+        int idx = 0;
+        ElementIndex(sym, idx);
+        FracAtom a;
+        a.sym = sym;
+        a.fx = AskValue(QStringLiteral("atom's X Coordinate")) * scale;
+        a.fy = AskValue(QStringLiteral("atom's Y Coordinate")) * scale;
+        a.fz = AskValue(QStringLiteral("atom's Z Coordinate")) * scale;
+        const QString shown = QStringLiteral("Atom") + plat::Str(n) + QStringLiteral(" - ") + sym +
+                              NumToStr(a.fx) + NumToStr(a.fy) + NumToStr(a.fz);
+        if (AskYesNo(shown, QStringLiteral("Is the data OK?"))) atoms.push_back(a);
+        else --n;  // the same atom again
+    }
+    // A list whose first symbol is empty holds no atoms.
+    if (atoms.empty()) return false;
+
+    const QString folder = CurFolder.isEmpty() ? ProgFolder + QStringLiteral("\\data") : CurFolder;
+    const QString drive = CurDrive.isEmpty() ? ProgDrive : CurDrive;
+    const QString crystal = drive + folder + QStringLiteral("\\") + name + QStringLiteral(".xcc");
+    title = name + QStringLiteral(".xcc");
+    bool write = true;
+    if (plat::FileExists(crystal))
+        write = AskYesNo(QStringLiteral("That structure data file already exists, over-write it?"));
+    if (write) {
+        SetCtlText(IOCtl::Label1, QStringLiteral("Writing literature coords -") + QStringLiteral(" ") + crystal);
+        plat::OpenFile out(crystal, plat::OpenMode::Replace);
+        plat::Write(out, {cell.a, cell.b, cell.c, RecordSafeText(title)});
+        plat::Write(out, {cell.alpha, cell.beta, cell.gamma, RecordSafeText(RFactorText)});
+        for (const FracAtom& a : atoms) plat::Write(out, {a.fx, a.fy, a.fz, RecordSafeText(a.sym)});
+        out.Close();
+        if (!InXrayFolders(crystal) && LogoExt.isEmpty()) {
+            XCopyFile(crystal, XrayFolder() + QStringLiteral("xlcxcc\\"));
+            XCopyFile(crystal, XrayFolder());
+        }
+    }
+    RFactorText = RFactorFromField(RFactorText);
+    strName = drive + folder + QStringLiteral("\\") + name;
+    return true;
+}
+
+} // namespace
+
+void XrayCoords(int& counter, QString& ext, QString& path)
+{
+    XrayHLpOnly = 0;
+    const int firstNew = counter + 1;
+    const QString lext = plat::LCase(ext);
+    bool stored = lext == QLatin1String(".xlc") || lext == QLatin1String(".xcc");
+    if (!stored) {
+        stored = AskChoice(QStringLiteral("Use the atomic coordinate data stored in a xcc/xlc data file, or"),
+                           QStringLiteral("Manually enter NEW atomic coordinate data from a text source."),
+                           QStringLiteral("Stored"), QStringLiteral("New"));
+        path.clear();
+    }
+
+    UnitCell cell;
+    QString title;
+    QString strName;
+    std::vector<FracAtom> atoms;
+    if (stored) {
+        SetCtlText(IOCtl::Label1, QStringLiteral("Loading - ") + MolFile(CurMol));
+        strName = plat::LCase(path);
+        const int dot = ExtDotPos(strName);
+        if (dot > 0) strName = strName.left(dot - 1);
+        QString crystal = strName + lext;
+        QString found;
+        int readOnly = 0;
+        ChkFileExists(crystal, found, readOnly);
+        // The crystal file is only read, so a read-only one is as good as any.
+        if (found != YeaStr) return;
+        QString rText;
+        ReadCrystalFile(crystal, cell, title, rText, atoms);
+        QString why;
+        if (!CellIsValid(cell, &why)) {
+            SeriousError(why);
+            return;
+        }
+        RFactorText = RFactorFromField(rText);
+        title = CrystalTitle(title, ReadSrcExt);
+        if (!InXrayFolders(crystal) && LogoExt.isEmpty()) {
+            XCopyFile(crystal, XrayFolder() + QStringLiteral("xlcxcc\\"));
+            XCopyFile(crystal, XrayFolder());
+        }
+    } else {
+        if (!TypeCrystalData(strName, cell, title, atoms)) return;
+    }
+    if (atoms.empty()) return;
+    if (!EnsureAtomRoom(counter + static_cast<int>(atoms.size()) + 1)) return;
+
+    int n = counter;
+    for (const FracAtom& a : atoms) {
+        ++n;
+        FracToCart(cell, a.fx, a.fy, a.fz, AtomX(n), AtomY(n), AtomZ(n));
+        AtomSym(n) = a.sym;
+        PiSymbol(n) = 0;
+    }
+    const int lastNew = n;
+    ModelCCLen = CCRefLen(1);
+    SetScaleRatios();
+
+    const QString xxs = strName + QStringLiteral(".xxs");
+    bool write = true;
+    if (plat::FileExists(xxs))
+        write = AskYesNo(QStringLiteral("That structure data file already exists, over-write it?"));
+    if (write) {
+        plat::OpenFile out(xxs, plat::OpenMode::Replace);
+        int serial = 0;
+        for (int i = firstNew; i <= lastNew; ++i) {
+            plat::Write(out, {RoundedTo(AtomX(i), 6) + 0.0, RoundedTo(AtomY(i), 6) + 0.0,
+                              RoundedTo(AtomZ(i), 6) + 0.0, RecordSafeText(AtomSym(i)), ++serial});
+        }
+        plat::Write(out, {0, 0, 0, QStringLiteral("#") + RecordSafeText(title), serial + 1});
+        if (!RFactorText.isEmpty() && RFactorText != QLatin1String("+"))
+            plat::Print(out, {RFactorText});
+        out.Close();
+    }
+    const QString xrayCopy = XrayFolder() + xxs.mid(xxs.lastIndexOf(QLatin1Char('\\')) + 1);
+    const QString lowerXray = plat::LCase(XrayFolder());
+    const bool directlyInXray = plat::LCase(xxs).startsWith(lowerXray) &&
+                                !xxs.mid(lowerXray.size()).contains(QLatin1Char('\\'));
+    if (!(!write && directlyInXray) && LogoExt.isEmpty() && !SameFile(xrayCopy, xxs))
+        CopyFileOver(xxs, xrayCopy);
+
+    counter = lastNew;
+    // The crystal file that was read is kept: it is the user's data.
+    MolFile(CurMol) = xxs;
+    path = xxs;
+}
 
 } // namespace qb

@@ -31,8 +31,8 @@ QString RFactorFromField(const QString& field);
 // RFactorText from a typed answer: trimmed, capitals, keys R_H / R_F spelled out; "+" when empty
 // or when the value is not a number.
 QString RFactorFromTyped(const QString& answer);
-// Title of a read crystal file: the source extension appended when it has no ".", padded to 4
-// characters with "*".
+// Title of a read crystal file: the source extension appended when it has no "."; a title still
+// shorter than 3 characters is padded to 4 with "*".
 QString CrystalTitle(const QString& title, const QString& srcExt);
 
 } // namespace qb

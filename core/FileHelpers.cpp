@@ -1,7 +1,27 @@
 // File, name and element helpers.
 #include "core/FileHelpers.h"
 
+#include "analysis/Analyse.h"
+#include "core/Erase.h"
+#include "core/FileCheck.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "display/Position.h"
+#include "core/LoadStructure.h"
+#include "core/NumberHelpers.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace qb {
+
+QString ForeignSource = QStringLiteral("NAY");
+QString ReadSrcFile;
+QString ReadSrcExt;
 
 int ExtDotPos(const QString& path)
 {
@@ -17,6 +37,22 @@ QString ChangeExt(const QString& path, const QString& newExt)
     return path.left(dot) + newExt;
 }
 
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
+    return slash >= 0 ? path.left(slash + 1) : QString();
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+    try {
+        return plat::FullVirtualPath(a).compare(plat::FullVirtualPath(b), Qt::CaseInsensitive) == 0;
+    } catch (const plat::RtError&) {
+        return false;
+    }
+}
+
 void SplitFileName(const QString& path, QString& fileName, QString& base)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
@@ -26,23 +62,355 @@ void SplitFileName(const QString& path, QString& fileName, QString& base)
     if (!b.isEmpty()) base = b;
 }
 
-void KillFiles(const QString&) {}
-void CopyFileOver(const QString&, const QString&) {}
-void XCopyFile(const QString&, const QString&) {}
+void KillFiles(const QString& pattern)
+{
+    if (pattern.isEmpty()) return;
+    const QString folder = FolderOf(pattern);
+    QStringList names;
+    try {
+        names = plat::DirList(pattern);
+    } catch (const plat::RtError&) {
+        return;
+    }
+    for (const QString& name : names) {
+        const QString full = folder + name;
+        try {
+            if (plat::LCase(plat::Right(name, 3)) == QLatin1String("lxs")) continue;
+            if (plat::FileLen(full) <= 0) continue;
+            plat::Kill(full);
+        } catch (const plat::RtError&) {
+            // A file that cannot be removed (read-only, vanished) is left as it is.
+        }
+    }
+}
+
+bool CopyFileOver(const QString& src, const QString& dst)
+{
+    // Copying a file onto itself would first delete the only copy.
+    if (src.isEmpty() || dst.isEmpty() || SameFile(src, dst)) return false;
+    try {
+        if (!plat::FileExists(src)) return false;
+        if (plat::FileExists(dst) && (plat::GetAttr(dst) & plat::AttrReadOnly)) return false;
+        plat::FileCopy(src, dst);
+        return true;
+    } catch (const plat::RtError&) {
+        return false;
+    }
+}
+
+bool XCopyFile(const QString& src, const QString& dst)
+{
+    if (src.isEmpty() || dst.isEmpty()) return false;
+    try {
+        if (!plat::FileExists(src)) return false;
+        QString target = dst;
+        if (dst.endsWith(QLatin1Char('\\'))) {
+            QString fileName, base;
+            SplitFileName(src, fileName, base);
+            if (!plat::MakeFolderChain(dst.left(dst.size() - 1))) return false;
+            target = dst + fileName;
+        } else {
+            const QString folder = FolderOf(dst);
+            if (!folder.isEmpty() && !plat::MakeFolderChain(folder.left(folder.size() - 1)))
+                return false;
+        }
+        if (SameFile(src, target)) return false;
+        // The copy overwrites read-only targets too.
+        if (plat::FileExists(target) && (plat::GetAttr(target) & plat::AttrReadOnly))
+            plat::SetAttr(target, plat::AttrNormal);
+        plat::FileCopy(src, target);
+        return true;
+    } catch (const plat::RtError&) {
+        return false;
+    }
+}
+
 void SourceTag(QString& title, const QString& path)
 {
     if (path.isEmpty()) return;
-    QString base;
-    SplitFileName(path, title, base);
+    QString fileName, base;
+    SplitFileName(path, fileName, base);
+    title = fileName;
+    if (!ReadSrcExt.isEmpty()) title = fileName + QStringLiteral(" from ") + base + ReadSrcExt;
 }
-void SplitPairName() {}
-void FindSourceFile() {}
-void WhichMol(int, int, QString&, int&) {}
-void PosNamedMol(const QString&, int) {}
-void LogLineOnce(const QString&, QString&) {}
-void SetScaleRatios() {}
-void AtomicWeight(const QString&, double& weight) { weight = 0; }
-void ElementIndex(QString&, int& idx) { idx = 0; }
-void RelocateMolB() {}
+
+void SplitPairName()
+{
+    if (!MolFile(3).isEmpty() || NumMols != 2) return;
+    const QString p = MolFile(1);
+    const QString ext = plat::Right(p, 4);
+    const QString folder = FolderOf(p);
+    const int s = plat::InStr(p, PairSepStr);
+    if (s > 0) {
+        MolFile(3) = p;
+        MolFile(1) = p.left(s - 1) + ext;
+        const QString after = p.mid(s - 1 + PairSepStr.size());
+        if (after.isEmpty() || after.compare(ext, Qt::CaseInsensitive) == 0)
+            MolFile(2) = folder + QStringLiteral("unnamed") + ext;
+        else
+            MolFile(2) = folder + after;
+    } else {
+        MolFile(2) = folder + QStringLiteral("unnamed") + ext;
+    }
+}
+
+void FindSourceFile()
+{
+    ReadSrcFile.clear();
+    ReadSrcExt.clear();
+    const QString file = CurMol >= MolFile.LBound() && CurMol <= MolFile.UBound() ? MolFile(CurMol) : QString();
+    const QString ext3 = plat::LCase(plat::Right(file, 3));
+    if (ext3.size() < 3 || !QStringLiteral("dxsxxs").contains(ext3)) return;
+    const QString stem3 = file.left(file.size() - 3);
+    const QString folder = FolderOf(file);
+    bool found = false;
+    try {
+        // Beside the file: the first companion whose extension is a foreign one.
+        for (const QString& name : plat::DirList(stem3 + QStringLiteral("*"))) {
+            const QString e = plat::LCase(plat::Right(name, 3));
+            if (e.size() == 3 && ForeignExts.contains(e) && (folder + name).size() == file.size()) {
+                ReadSrcExt = QStringLiteral(".") + e;
+                ReadSrcFile = file.left(file.size() - 4) + ReadSrcExt;
+                found = true;
+                break;
+            }
+        }
+    } catch (const plat::RtError&) {
+    }
+    if (!found) {
+        QString fileName, base;
+        SplitFileName(file, fileName, base);
+        for (int k = 0; k <= ForeignExtLast && k <= ForeignExtList.UBound(); ++k) {
+            const QString e = plat::Trim(ForeignExtList(k));
+            if (e.isEmpty()) continue;
+            QString sub = e;
+            if (e == QLatin1String("cix")) sub = QStringLiteral("cif");
+            else if (e == QLatin1String("ent")) sub = QStringLiteral("pdb");
+            else if (e == QLatin1String("inp") || e.contains(QLatin1String("mm"))) sub = QStringLiteral("mmx");
+            QString pattern = ProgDrive + ProgFolder + QStringLiteral("\\xray\\") + sub + QStringLiteral("\\") +
+                              base + QStringLiteral(".*");
+            QString yes;
+            int ro = 0;
+            ChkFileExists(pattern, yes, ro);
+            if (yes == YeaStr) {
+                ReadSrcFile = pattern;
+                ReadSrcExt = QStringLiteral(".") + e;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) {
+        ForeignSource = YeaStr;
+        SetCtlText(IOCtl::Label6, QStringLiteral("Read ") + plat::UCase(plat::Right(ReadSrcFile, 3)));
+        SetBackColour(IOCtl::Label6, 65280);
+        RefreshCtl(IOCtl::Label6);
+    } else {
+        ReadSrcFile.clear();
+        SetCtlText(IOCtl::Label6, QStringLiteral("I/O BOX ->"));
+    }
+}
+
+void PosNamedMol(const QString& name, int anchor)
+{
+    int mode = 0;
+    if (name == MolName(2) || name == MolName(3)) mode = 5;
+    else if (name == MolName(1)) mode = NumMols == 2 ? 5 : 4;
+    PosMol(name, mode, anchor);
+}
+
+void WhichMol(int atom1, int atom2, QString& name, int& index)
+{
+    if (atom1 < 1) {
+        if (name.isEmpty()) {
+            if (NumMols == 1) {
+                index = 1;
+            } else {
+                index = 3;
+                name = MolName(3);
+            }
+        } else {
+            for (int k = 1; k <= 3; ++k)
+                if (MolName(k) == name) {
+                    index = k;
+                    break;
+                }
+        }
+        return;
+    }
+    if (atom1 <= LastAtomA) {
+        if (atom2 <= LastAtomA) index = 1;
+        else if (atom2 >= FirstAtomB) index = 3;
+    } else if (atom1 >= FirstAtomB) {
+        if (atom2 == 0) index = 2;
+        else if (atom2 < FirstAtomB) index = 3;
+        else index = 2;
+    }
+    if (index >= 1 && index <= 3) name = MolName(index);
+}
+
+void LogLineOnce(const QString& text, QString& path)
+{
+    if (path.contains(QLatin1String("\\-"))) {
+        // Made while LogBase was empty: rebuild it on the current structure's log base.
+        const QString suffix = plat::Right(path, 8);
+        LogBase.clear();
+        SetLogName(NumMols == 1 ? 1 : 3);
+        path = LogBase + suffix;
+    }
+    if (path.isEmpty()) return;
+    try {
+        { plat::OpenFile touch(path, plat::OpenMode::Append); }
+        const QString record = plat::WriteRecordText({text});
+        const QStringList lines = plat::ReadAllLines(path);
+        // A whole record is compared: a longer line that merely contains the text is another line.
+        for (const QString& line : lines)
+            if (line == record) return;
+        plat::OpenFile out(path, plat::OpenMode::Append);
+        plat::Write(out, {text});
+    } catch (const plat::RtError&) {
+        // A log that cannot be written loses this line; the analysis goes on.
+    }
+}
+
+void SetScaleRatios()
+{
+    const double ref = CCRefLen(1);
+    if (ref == 0 || ModelCCLen == 0) return;
+    AngToUnit = ModelCCLen / ref;
+    UnitToAng = ref / ModelCCLen;
+}
+
+void AtomicWeight(const QString& sym, double& weight)
+{
+    weight = 0;
+    const int n = static_cast<int>(plat::RoundHalfEven(ElemData(0, 0)));
+    for (int k = 1; k <= n && k <= ElemSym.UBound(); ++k)
+        if (ElemSym(k) == sym) {
+            weight = ElemData(3, k);
+            return;
+        }
+}
+
+void ElementIndex(QString& sym, int& idx)
+{
+    const bool noDefault = idx < 0;
+    idx = 0;
+    sym = plat::Trim(sym);
+    if (sym.isEmpty()) {
+        sym = ElemSymbolC;
+        idx = 1;
+        return;
+    }
+    sym = plat::UCase(sym.left(1)) + plat::LCase(sym.mid(1));
+    if (sym.size() > 3) sym = sym.left(3);
+    if (sym == QLatin1String("Lp")) sym = LonePairSym;
+    else if (sym == QLatin1String("Le")) sym = LoneElecSym;
+    const int n = ElemData.InBounds(0, 0) ? static_cast<int>(plat::RoundHalfEven(ElemData(0, 0))) : 0;
+    for (int k = 1; k <= n && k <= ElemSym.UBound(); ++k)
+        if (ElemSym(k) == sym) {
+            idx = k;
+            return;
+        }
+    if (!noDefault) {
+        sym = ElemSymbolC;
+        idx = 1;
+    }
+}
+
+namespace {
+// One atom's record as RelocateMolB moves it.
+struct AtomRecord {
+    double x = 0, y = 0, z = 0;
+    QString sym;
+    int type = 0, piSymbol = 0, piStatus = 0, eNeg = 0, aromRing = 0;
+    double dispRad = 0;
+    double rad[5] = {0, 0, 0, 0, 0};
+    std::vector<int> lig;
+};
+
+AtomRecord TakeRecord(int i)
+{
+    AtomRecord r;
+    r.x = AtomX(i);
+    r.y = AtomY(i);
+    r.z = AtomZ(i);
+    r.sym = AtomSym(i);
+    r.type = AtomType(i);
+    r.piSymbol = PiSymbol(i);
+    r.piStatus = PiStatus(i);
+    r.eNeg = ENegFlag(i);
+    r.aromRing = AromRingSize(i);
+    r.dispRad = DispRad(i);
+    for (int v = 0; v <= 4; ++v) r.rad[v] = AtomRad(v, i);
+    r.lig.resize(static_cast<size_t>(MaxLig) + 1, 0);
+    for (int s = 1; s <= MaxLig; ++s) r.lig[static_cast<size_t>(s)] = Ligand(i, s);
+    return r;
+}
+
+void PutRecord(int i, const AtomRecord& r, int shift)
+{
+    AtomX(i) = r.x;
+    AtomY(i) = r.y;
+    AtomZ(i) = r.z;
+    AtomSym(i) = r.sym;
+    AtomType(i) = r.type;
+    PiSymbol(i) = r.piSymbol;
+    PiStatus(i) = r.piStatus;
+    ENegFlag(i) = r.eNeg;
+    AromRingSize(i) = r.aromRing;
+    DispRad(i) = r.dispRad;
+    for (int v = 0; v <= 4; ++v) AtomRad(v, i) = r.rad[v];
+    for (int s = 1; s <= MaxLig && s < static_cast<int>(r.lig.size()); ++s) {
+        const int p = r.lig[static_cast<size_t>(s)];
+        Ligand(i, s) = p != 0 ? p + shift : 0;
+    }
+}
+} // namespace
+
+void RelocateMolB()
+{
+    if (MolBNewFirst == 0) {
+        NumAtoms = NumMols == 2 ? LastAtomB : LastAtomA;
+        if (NumAtoms + 1 <= AtomDim) DelAtom(NumAtoms + 1);
+        DelAtom(0);
+        return;
+    }
+    if (NumMols < 2) {
+        FirstAtomB = MolBNewFirst;
+        NumAtoms = LastAtomA;
+        MolBNewFirst = 0;
+        if (FirstAtomB <= AtomDim) DelAtom(FirstAtomB);
+        DelAtom(0);
+        return;
+    }
+    const int t = MolBNewFirst;
+    const int f = FirstAtomB;
+    const int nB = LastAtomB - f + 1;
+    std::vector<AtomRecord> saved;
+    for (int i = f; i <= NumAtoms; ++i) {
+        saved.push_back(TakeRecord(i));
+        DelAtom(i);
+    }
+    // B keeps all its atoms: the tables must reach its last new slot before it is written.
+    const int lastNew = t + nB - 1;
+    if (lastNew > AtomDim) DimAtomArrays((lastNew + 1) / 2 + 1);
+    for (int k = 0; k < nB && k < static_cast<int>(saved.size()); ++k)
+        PutRecord(t + k, saved[static_cast<size_t>(k)], t - f);
+    FirstAtomB = t;
+    LastAtomB = lastNew;
+    if (t < MaxAtoms) {
+        const int top = std::min(2 * MaxAtoms - 2, AtomDim);
+        for (int i = LastAtomB + 1; i <= top; ++i)
+            if (AtomType(i) > 0) DelAtom(i);
+    }
+    NumAtoms = LastAtomB;
+    MolBNewFirst = 0;
+    // The new first slot of B is the capacity asked for, raised so that B still fits behind it.
+    int capacity = t;
+    if (2 * std::max(capacity, 11) < LastAtomB) capacity = (LastAtomB + 1) / 2 + 1;
+    DimAtomArrays(capacity);
+    AnalyseStr(1);
+}
 
 } // namespace qb

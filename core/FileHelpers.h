@@ -4,13 +4,19 @@
 
 namespace qb {
 
+// Foreign source of the current structure: "YEA" when it came from (or was traced to) a foreign
+// file, that file's path and its extension with a leading "." (empty when none).
+extern QString ForeignSource;
+extern QString ReadSrcFile;
+extern QString ReadSrcExt;
+
 // Deletes every non-empty file matching the pattern, except logo structures (".lxs").
 void KillFiles(const QString& pattern);
 // Copies src over dst. Naming the same file twice (letter case aside) leaves it untouched.
-void CopyFileOver(const QString& src, const QString& dst);
+bool CopyFileOver(const QString& src, const QString& dst);
 // Copy with overwrite of read-only targets; a destination ending in "\" is a folder (created when
-// missing) that receives the file under its own name.
-void XCopyFile(const QString& src, const QString& dst);
+// missing) that receives the file under its own name. Both copies report whether they copied.
+bool XCopyFile(const QString& src, const QString& dst);
 
 // fileName := text after the last "\" (the whole path when none); base := fileName up to its
 // first ".", set only when that part is not empty.
@@ -53,5 +59,9 @@ int ExtDotPos(const QString& path);
 // Path with the file name's extension (the text after its extension dot) replaced by newExt
 // (given without dot). A name without extension gets "." & newExt appended.
 QString ChangeExt(const QString& path, const QString& newExt);
+// Folder part of a path, up to and including its last "\" ("" when none).
+QString FolderOf(const QString& path);
+// Whether two paths name the same file (letter case aside).
+bool SameFile(const QString& a, const QString& b);
 
 } // namespace qb

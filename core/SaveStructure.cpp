@@ -1,24 +1,125 @@
 // Saving structures and the XYZ export.
 #include "core/SaveStructure.h"
 
+#include "analysis/Charges.h"
+#include "core/CommandStack.h"
 #include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/LoadStructure.h"
+#include "core/NumberHelpers.h"
+#include "core/Prompt.h"
 #include "core/StructureFile.h"
+#include "energy/Energy.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace qb {
 
 QString XyzExportName(const QString& strPath)
 {
-    return ChangeExt(strPath, QStringLiteral("XYZ"));
+    const int slash = static_cast<int>(strPath.lastIndexOf(QLatin1Char('\\')));
+    const int dot = static_cast<int>(strPath.indexOf(QLatin1Char('.'), slash + 1));
+    if (dot < 0) return strPath + QStringLiteral(".XYZ");
+    return strPath.left(dot + 1) + QStringLiteral("XYZ");
 }
 
-QString PrintNum(double v)
+QString XyzLine(const QString& sym, double x, double y, double z)
 {
-    const QString s = WriteNum(v);
-    return (v < 0 ? QString() : QStringLiteral(" ")) + s + QLatin1Char(' ');
+    // Each number in the print statement's form: sign blank in front, one blank behind.
+    const QString blank = QStringLiteral(" ");
+    return blank + sym + blank + plat::Str(RoundedTo(x, 6) + 0.0) + blank + blank +
+           plat::Str(RoundedTo(y, 6) + 0.0) + blank + blank + plat::Str(RoundedTo(-z, 6) + 0.0) +
+           blank + blank + QStringLiteral("0.000000");
 }
 
-void SaveStr(const QString&, int) {}
-void AutoSaveChanged() {}
-void WriteXyzFile() {}
+void SaveStr(const QString& mode, int index)
+{
+    if (NumAtoms < 2) {
+        if (NumAtoms == 1)
+            SetCtlText(IOCtl::Label1, QStringLiteral("A single atom is not saved."));
+        return;
+    }
+    UpdateCmdStack(1, mode);
+    int lastIndex = NumMols == 2 ? 3 : 1;
+    if (mode == AsvMode) {
+        if (index == 0) {
+            LogBase.clear();
+            SetLogName(0);
+        } else {
+            lastIndex = index;
+        }
+    } else if (mode == SvaMode) {
+        LogBase.clear();
+        SetLogName(0);
+    } else {
+        lastIndex = 0;
+    }
+    for (int i = 1; i <= lastIndex; ++i) {
+        int k = i;
+        WriteStrFile(k);
+    }
+    UpdateCmdStack(0, QString());
+}
+
+bool AutoSaveWanted(double stored, double current, int trailerRead)
+{
+    if (current == 0) return false;
+    if (stored == 0 && trailerRead == 0) return true;
+    return trailerRead == 1 && stored > current;
+}
+
+void AutoSaveChanged()
+{
+    if (NumAtoms == 0) return;
+    if (LogoExt.isEmpty()) {
+        LogoExt = QStringLiteral("nologo");
+        MolSummaryView(QString());
+        LogoExt.clear();
+    }
+    MolPairEnergies(1);
+    auto wantsSave = [](int m) { return AutoSaveWanted(MolEnergy(m, 0), MolEnergy(m, 1), TrailerRead); };
+    if (NumMols >= 1 && MolFile(1) == LoadedMolInfo(1, 1) && FormulaA == LoadedMolInfo(2, 1) &&
+        wantsSave(1))
+        SaveStr(AsvMode, 1);
+    if (NumMols == 2 && MolFile(2) == LoadedMolInfo(1, 2) && FormulaB == LoadedMolInfo(2, 2) &&
+        wantsSave(2))
+        SaveStr(AsvMode, 2);
+}
+
+void WriteXyzFile()
+{
+    UpdateCmdStack(1, QStringLiteral("WXYZ"));
+    int sel = NumMols == 2 ? 3 : 1;
+    QString molecule = MolName(sel);
+    int first = -1, last = 0;
+    SelectMolAB(sel, molecule, first, last, 0);
+    if (first < 1) first = 1;
+    CurMol = sel;
+    const QString file = XyzExportName(MolFile(sel));
+
+    int count = 0;
+    for (int i = first; i <= last; ++i)
+        if (!LoneSyms.contains(AtomSym(i))) ++count;
+    {
+        plat::OpenFile out(file, plat::OpenMode::Replace);
+        plat::Print(out, {LngStr(count)});
+        for (int i = first; i <= last; ++i) {
+            if (LoneSyms.contains(AtomSym(i))) continue;  // lone pairs, lone electrons, erased slots
+            QString sym = AtomSym(i);
+            plat::Print(out, {XyzLine(StripPiMark(sym), AtomX(i), AtomY(i), AtomZ(i))});
+        }
+        out.Close();
+    }
+    CurMol = 1;
+    sel = 1;
+    molecule = MolName(1);
+    first = -1;
+    SelectMolAB(sel, molecule, first, last, 0);
+    Prompt(1) = QStringLiteral("The XYZ file has been stored.");
+    for (int k = 2; k <= 5; ++k) Prompt(k).clear();
+    DataIO(0, 1);
+    UpdateCmdStack(0, QString());
+}
 
 } // namespace qb

@@ -1,41 +1,137 @@
 // Structure data file reader and writer.
 #include "core/StructureFile.h"
 
-#include <QByteArray>
-#include <cmath>
+#include "analysis/Charges.h"
+#include "analysis/PartialBonds.h"
+#include "core/CommandStack.h"
+#include "core/FileCheck.h"
+#include "core/FileDialogue.h"
+#include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/LoadStructure.h"
+#include "core/QbForm1.h"
+#include "core/Answers.h"
+#include "core/NumberHelpers.h"
+#include "core/Prompt.h"
+#include "core/ShutDown.h"
+#include "display/ImageExport.h"
+#include "energy/Energy.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <vector>
 
 namespace qb {
 
-QString WriteNum(double v)
+QString TooManyAtoms = QStringLiteral("NAY");
+int TrailerRead = 0;
+QString RFactorText;
+
+namespace {
+
+constexpr double kJPerKcal = 4.184083;
+
+struct Record {
+    double x = 0, y = 0, z = 0;
+    QString sym;
+    double n = 0;
+};
+
+// What one reading of the file yields: the atom records the loading pass stores, the trailer
+// (when met) and the counts of the counting pass.
+struct ParsedFile {
+    std::vector<Record> atoms;
+    bool hasTrailer = false;
+    Record trailer;
+    int atomLines = 0;
+    int heavyAtoms = 0;
+};
+
+bool EndsCounting(const QString& sym)
 {
-    if (v == 0 || !std::isfinite(v)) return QStringLiteral("0");
-    // Fifteen significant digits as the runtime prints them, exponent form only for very large
-    // or very small values ("1E+20", "1E-05").
-    QString s = QString::number(v, 'G', 15);
-    int e = s.indexOf(QLatin1Char('E'));
-    QString mant = e >= 0 ? s.left(e) : s;
-    QString expo = e >= 0 ? s.mid(e) : QString();
-    if (mant.contains(QLatin1Char('.'))) {
-        while (mant.endsWith(QLatin1Char('0'))) mant.chop(1);
-        if (mant.endsWith(QLatin1Char('.'))) mant.chop(1);
-    }
-    if (!expo.isEmpty()) {
-        // "E-5" -> "E-05", "E+20" stays.
-        QChar sign = expo.at(1);
-        QString digits = expo.mid(2);
-        while (digits.size() < 2) digits.prepend(QLatin1Char('0'));
-        expo = QStringLiteral("E") + sign + digits;
-    }
-    if (mant.startsWith(QLatin1String("0."))) mant.remove(0, 1);
-    else if (mant.startsWith(QLatin1String("-0."))) mant.remove(1, 1);
-    return mant + expo;
+    return sym.startsWith(QLatin1Char('#')) || sym.size() >= 3;
 }
 
-QString WriteQuoted(const QString& s)
+bool IsAtomSymbol(const QString& sym)
+{
+    return !sym.startsWith(QLatin1Char('#')) && sym.size() >= 1 && sym.size() <= 3;
+}
+
+// Reads the records the counting and loading passes look at. The whole record set is read before
+// the tables are touched, so a damaged file changes nothing.
+ParsedFile ParseStructureFile(const QString& readPath, const QString& shownPath)
+{
+    ParsedFile p;
+    try {
+        plat::OpenFile f(readPath, plat::OpenMode::Input);
+        bool countingDone = false;
+        while (!plat::Eof(f)) {
+            Record r;
+            plat::Input(f.No(), r.x, r.y, r.z, r.sym, r.n);
+            if (!countingDone) {
+                if (r.sym != LonePairSym && r.sym != ElemSymbolH && r.sym.size() <= 3) ++p.heavyAtoms;
+                if (EndsCounting(r.sym)) countingDone = true;
+                else ++p.atomLines;
+            }
+            // After the counted atom lines the next record is the trailer, whatever its symbol.
+            const bool countedAllStored =
+                countingDone && p.atomLines > 1 && static_cast<int>(p.atoms.size()) == p.atomLines;
+            if (countedAllStored || !IsAtomSymbol(r.sym)) {
+                p.trailer = r;
+                p.hasTrailer = true;
+                break;
+            }
+            p.atoms.push_back(r);
+        }
+    } catch (const plat::RtError& e) {
+        if (e.number() == 53 || e.number() == 76 || e.number() == 75) throw;
+        plat::RaiseRt(62, QStringLiteral("ReadStrFile"), BadFormatMsg(shownPath));
+    }
+    return p;
+}
+
+void ShowStatus(const QString& text)
+{
+    SetCtlText(IOCtl::Label1, text);
+    RefreshCtl(IOCtl::Label1);
+}
+
+void SetBusyPointer(bool busy)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else QGuiApplication::restoreOverrideCursor();
+}
+
+// Sizes the tables for the structure about to be read. Returns false when it cannot be held.
+bool SizeTablesFor(const ParsedFile& p, int counter, const QString& path)
+{
+    const int need = 3 * p.heavyAtoms + 10;
+    if (!path.contains(QLatin1String("qblogo"))) PeakAtomNeed = std::max(PeakAtomNeed, need);
+    if (p.heavyAtoms > MaxAtomCap) {
+        TooManyAtomsMsg();
+        return false;
+    }
+    TooManyAtoms = PeakAtomNeed > MaxAtomCap ? YeaStr : NayStr;
+    // Every atom record must find a slot: the structure is refused rather than cut short.
+    const int required = counter + static_cast<int>(p.atoms.size()) + 1;
+    return EnsureAtomRoom(std::max(std::min(PeakAtomNeed, MaxAtomCap), required));
+}
+
+} // namespace
+
+QString RecordSafeText(const QString& s)
 {
     QString t = s;
     t.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    return t;
 }
 
 QString BadFormatMsg(const QString& path)
@@ -43,61 +139,323 @@ QString BadFormatMsg(const QString& path)
     return QStringLiteral("The structure data file has blank lines or bad format - ") + path;
 }
 
-QStringList SplitInputFields(const QByteArray& data)
-{
-    QStringList fields;
-    const qsizetype n = data.size();
-    qsizetype i = 0;
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (i < n) {
-        while (i < n && isBlank(data[i])) ++i;
-        if (i >= n) break;
-        QString field;
-        if (data[i] == '"') {
-            qsizetype j = i + 1;
-            while (j < n && data[j] != '"') ++j;
-            field = QString::fromLatin1(data.constData() + i + 1, j - i - 1);
-            i = j < n ? j + 1 : n;
-            // Anything between the closing quote and the delimiter is not part of the field.
-            while (i < n && data[i] != ',' && data[i] != '\r' && data[i] != '\n') ++i;
-        } else {
-            qsizetype j = i;
-            while (j < n && data[j] != ',' && data[j] != '\r' && data[j] != '\n') ++j;
-            field = QString::fromLatin1(data.constData() + i, j - i).trimmed();
-            i = j;
-        }
-        fields << field;
-        if (i < n) {
-            if (data[i] == ',') {
-                ++i;
-            } else if (data[i] == '\r') {
-                ++i;
-                if (i < n && data[i] == '\n') ++i;
-            } else if (data[i] == '\n') {
-                ++i;
-            }
-        }
-        // An empty line is no field at all (the cleaning pass drops such lines anyway).
-        while (i < n && (data[i] == '\r' || data[i] == '\n')) ++i;
-    }
-    return fields;
-}
-
 QString CleanedCopyPath(const QString& strPath)
 {
-    Q_UNUSED(strPath);
-    return {};
+    return ProgDrive + ProgFolder + QStringLiteral("\\data\\rewrifile") + plat::Right(strPath, 4);
+}
+
+QByteArray CleanStructureText(const QByteArray& raw, bool& changed)
+{
+    changed = false;
+    QByteArray out;
+    out.reserve(raw.size() + raw.size() / 16 + 2);
+    const qsizetype n = raw.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QByteArray text;
+        QByteArray controls;
+        while (i < n) {
+            const char c = raw[i++];
+            if (c == '\n') {
+                controls += c;
+                break;
+            }
+            if (c == '\r') {
+                controls += c;
+                if (i < n && raw[i] == '\n') {
+                    controls += raw[i++];
+                }
+                // A lone CR ends a line as well; gluing such lines would join their records.
+                break;
+            }
+            if (c == '\t') {
+                controls += c;
+                text += ' ';  // a blank keeps the two fields apart
+            } else if (c == '\b') {
+                controls += c;
+            } else {
+                text += c;
+            }
+        }
+        bool leaveOut = false;
+        if (controls != "\r\n") changed = true;
+        else if (text.isEmpty()) changed = true;
+        else if (text.contains("0,0,0,\"\"")) {
+            changed = true;
+            leaveOut = true;
+        }
+        if (!text.trimmed().isEmpty() && !leaveOut) {
+            out += text;
+            out += "\r\n";
+        } else if (text.trimmed().isEmpty() && !text.isEmpty()) {
+            changed = true;
+        }
+    }
+    return out;
+}
+
+bool EnsureAtomRoom(int required)
+{
+    if (required > MaxAtomCap) {
+        TooManyAtomsMsg();
+        return false;
+    }
+    if (required > AtomCapacity || required > MaxAtoms) {
+        SetBusyPointer(true);
+        ShowStatus(QStringLiteral("Redimensioning the data arrays to accommodate the structure."));
+        AtomCapacity = std::max(AtomCapacity, required);
+        DimAtomArrays(AtomCapacity);
+        SetBusyPointer(false);
+    }
+    return true;
+}
+
+CleanedFile::CleanedFile(const QString& path) : readPath_(path)
+{
+    const QByteArray raw = plat::ReadAllBytes(path);
+    bool changed = false;
+    const QByteArray clean = CleanStructureText(raw, changed);
+    if (!changed) return;
+    const QString copy = CleanedCopyPath(path);
+    plat::MakeFolderChain(FolderOf(copy).chopped(1));
+    plat::WriteAllBytes(copy, clean);
+    readPath_ = copy;
+    copyMade_ = true;
+}
+
+CleanedFile::~CleanedFile()
+{
+    if (!copyMade_) return;
+    try {
+        if (plat::FileExists(readPath_)) plat::Kill(readPath_);
+    } catch (const plat::RtError&) {
+        // A copy that cannot be removed now is removed before the next read.
+    }
+}
+
+bool TransitionBondsInUse(int index)
+{
+    return TSBond.InBounds(index, 0, 0) && TSBond(index, 0, 0) == 1;
 }
 
 void ReadStrFile(int& counter, QString& molName)
 {
-    Q_UNUSED(counter);
-    Q_UNUSED(molName);
+    TooManyAtoms = NayStr;
+    const QString cleaned = CleanedCopyPath(MolFile(CurMol));
+    KillFiles(cleaned);
+    QString path = MolFile(CurMol);
+    QString found;
+    int readOnly = 0;
+    ChkFileExists(path, found, readOnly);
+    MolFile(CurMol) = path;
+    // A read-only file is read like any other: the reader never writes to it.
+    if (found != YeaStr) return;
+
+    // Cleaning pass: a file that needs it is cleaned into a temporary copy and the copy is read.
+    ShowStatus(QStringLiteral("Processing the data from - ") + path);
+    const CleanedFile cleanedFile(path);
+    const QString& readPath = cleanedFile.ReadPath();
+
+    const ParsedFile parsed = ParseStructureFile(readPath, path);
+
+    // R-factor line of a crystal structure, after the trailer.
+    if (plat::LCase(plat::Right(path, 3)) == QLatin1String("xxs")) {
+        const QStringList lines = plat::ReadAllLines(readPath);
+        for (const QString& raw : lines) {
+            const QString line = plat::Trim(raw);
+            const int r = plat::InStr(line, QStringLiteral("R_Factor ="));
+            const int h = plat::InStr(line, QStringLiteral("Resolution_High ="));
+            if (r > 0) RFactorText = plat::Left(plat::Mid(line, r), 20);
+            if (h > 0) RFactorText = plat::Left(plat::Mid(line, h), 27);
+            if (r > 0 || h > 0) break;
+        }
+        // A quoted line from the converters keeps no closing quote.
+        if (RFactorText.endsWith(QLatin1Char('"'))) RFactorText.chop(1);
+    }
+
+    const int titleSlotStart = CurMol;
+    int titleSlot = titleSlotStart;
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        if (cycle == 2) ShowStatus(QStringLiteral("Processing the data from - ") + path);
+        if (!SizeTablesFor(parsed, counter, path)) return;
+
+        WaitForUser(QStringLiteral("NAY"), 100);
+        ShowStatus(QStringLiteral("Loading - ") + path);
+        int idx = 0;
+        WhichMol(0, 0, molName, idx);
+        if (idx < 1 || idx > 3) idx = CurMol >= 1 && CurMol <= 3 ? CurMol : 1;
+        MolEnergy(idx, 0) = 0;
+        MolTitle(titleSlot).clear();
+        TrailerRead = 0;
+
+        const int startCounter = counter;
+        int rawMarker = 1;
+        bool sameMarker = true;
+        for (const Record& r : parsed.atoms) {
+            ++counter;
+            AtomX(counter) = r.x;
+            AtomY(counter) = r.y;
+            AtomZ(counter) = r.z;
+            AtomSym(counter) = r.sym;
+            if (counter == startCounter + 1) rawMarker = plat::CLng(r.n);
+            else if (plat::CLng(r.n) != rawMarker) sameMarker = false;
+        }
+        const int atomsRead = counter - startCounter;
+
+        if (parsed.hasTrailer) {
+            const Record& t = parsed.trailer;
+            double e = t.n;
+            // Counts and markers the converters put in the energy field are not energies.
+            if (e == counter || e == counter + 1 || e == atomsRead || e == atomsRead + 1 || e == 1 ||
+                e == rawMarker)
+                e = 0;
+            const int unit = plat::CLng(t.x);
+            if (EngUnitFactor == 1.0 && unit == 2) e = e / kJPerKcal;
+            else if (EngUnitFactor != 1.0 && unit <= 1) e = e * kJPerKcal;
+            MolEnergy(idx, 0) = e;
+            MolTitle(titleSlot) = t.sym.startsWith(QLatin1Char('#')) ? t.sym.mid(1) : t.sym;
+            TrailerRead = 1;
+        }
+        WaitForUser(QStringLiteral("NAY"), 100);
+
+        // A pair file is one the modeller wrote (unit 1 or 2) whose every atom carries the same
+        // marker, the first atom of B, between 2 and the atom count. Converters write serial
+        // numbers there, which never make a pair.
+        const int unit = parsed.hasTrailer ? plat::CLng(parsed.trailer.x) : 0;
+        int marker = 1;
+        if (sameMarker && (unit == 1 || unit == 2) && rawMarker >= 2 && rawMarker <= atomsRead)
+            marker = rawMarker;
+
+        if (marker == 1) {
+            if (molName == MolName(3)) {
+                molName = MolName(1);
+                NumMols = 1;
+            }
+            return;
+        }
+        if (molName == MolName(3)) {
+            FirstAtomB = marker;
+            MolTitle(2) = MolTitle(1);
+            return;
+        }
+        molName = MolName(3);
+        titleSlot = 2;
+        counter = 0;
+    }
 }
 
 void WriteStrFile(int& index)
 {
-    Q_UNUSED(index);
+    StrUnsaved = 0;
+    const int oldCurMol = CurMol;
+    CurMol = index;
+    if (index == 3) MolTitle(3).clear();
+    MolPairEnergies(1);
+    if (LogBase.isEmpty()) {
+        SetLogName(index);
+        CurMol = index;
+    }
+
+    int attr = 0;
+    bool ranDialogue = false;
+    if (CmdIn(QStringLiteral("SVASTRB"))) {
+        const QString remembered = MolFile(index);
+        QString chosen = MolFile(index);
+        int mode = 0;
+        GetDataFile(chosen, attr, mode);
+        ranDialogue = true;
+        if (chosen.isEmpty()) {
+            MolFile(index) = remembered;
+            index = oldCurMol;
+            CurMol = oldCurMol;
+            return;
+        }
+        MolFile(index) = chosen;
+        if (index == 1) SplitPairName();
+    } else if (CurCmd == AsvMode) {
+        const QString templates = plat::LCase(ProgDrive + ProgFolder + QStringLiteral("\\templates\\"));
+        const QString file = MolFile(index);
+        if (plat::LCase(file).startsWith(templates)) {
+            // A template is never overwritten by an auto-save: the copy goes to the data folder.
+            MolFile(index) = ProgDrive + ProgFolder + QStringLiteral("\\data\\") + file.mid(templates.size());
+        }
+    }
+
+    int sel = index;
+    QString molecule;
+    int first = -1, last = 0;
+    SelectMolAB(sel, molecule, first, last, 0);
+    if (first < 1) first = 1;
+
+    QString file = MolFile(index);
+    if (plat::LCase(file).contains(QLatin1String(".xcc")) ||
+        plat::LCase(SecondCopy).contains(QLatin1String(".xcc")))
+        return;  // crystal coordinate files are written by the crystal file routine only
+
+    if (ranDialogue && attr > 0) {
+        Prompt(1) = QStringLiteral("File -") + QStringLiteral(" ") + file + QStringLiteral(" ") +
+                    QStringLiteral("- is write protected.");
+        Prompt(2) = QStringLiteral("Change it's status back to read/write?");
+        Prompt(3) = YesStr;
+        Prompt(4) = NoStr;
+        DataIO(0, 1);
+        if (IOChoice == NoStr) return;
+        try {
+            plat::SetAttr(file, plat::AttrNormal);
+        } catch (const plat::RtError&) {
+        }
+    }
+
+    if (!file.contains(QLatin1String("tempdatabkup.sxs")) && MolTitle(index).isEmpty())
+        SourceTag(MolTitle(index), file);
+
+    const QString ext3 = plat::LCase(plat::Right(file, 3));
+    if (ext3 == QLatin1String("sxs") && TransitionBondsInUse(index)) {
+        file = ChangeExt(file, QStringLiteral("txs"));
+    } else if (ext3 == QLatin1String("xxs") && XrayHLpOnly == 2) {
+        file = ChangeExt(file, QStringLiteral("dxs"));
+    } else if (ext3.endsWith(QLatin1String("xs")) && ext3.size() == 3 &&
+               !QStringLiteral("xxstxsxsrxsdxs").contains(ext3)) {
+        file = ChangeExt(file, QStringLiteral("ixs"));
+    }
+    MolFile(index) = file;
+
+    const int marker = (molecule == MolName(3) && NumMols == 2) ? FirstAtomB : 1;
+    double energy = MolEnergy(index, 1);
+    if (energy != 0) RoundTo(energy, 4);
+    const int unit = EngUnitFactor == 1.0 ? 1 : 2;
+    if (MolTitle(index).isEmpty()) SourceTag(MolTitle(index), file);
+    const QString title = QStringLiteral("#") + RecordSafeText(MolTitle(index));
+
+    // Z is written mirrored straight from the tables, so the tables are never left mirrored when
+    // a write fails part way.
+    auto writeTo = [&](const QString& target) {
+        plat::OpenFile out(target, plat::OpenMode::Replace);
+        for (int i = first; i <= last; ++i) {
+            QString sym = AtomSym(i);
+            sym = RecordSafeText(StripPiMark(sym));
+            plat::Write(out, {RoundedTo(AtomX(i), 7) + 0.0, RoundedTo(AtomY(i), 7) + 0.0,
+                              RoundedTo(-AtomZ(i), 7) + 0.0, sym, marker});
+        }
+        plat::Write(out, {unit, 0, 0, title, energy});
+        out.Close();
+    };
+    writeTo(file);
+    if (!SecondCopy.isEmpty() && !SameFile(SecondCopy, file)) writeTo(SecondCopy);
+
+    if (MolTitle(index).contains(QLatin1String("_temp"))) MolTitle(index).clear();
+    LogBase.clear();
+    sel = index;
+    first = -1;
+    SelectMolAB(sel, molecule, first, last, 0);
+
+    if (QbForm1* f = Form1()) f->setWindowTitle(ProgName + QStringLiteral(" - ") + StrName);
+    AddRecentFile();
+    CopyPrintImage(QStringLiteral("Normal"));
+    SetCtlText(IOCtl::Text2, QString());
+    if (LogoExt.isEmpty() && !plat::LCase(file).contains(QLatin1String("\\searches")) &&
+        CmdIn(QStringLiteral("SVARB")))
+        CountRun();
 }
 
 } // namespace qb

@@ -1,45 +1,63 @@
 #pragma once
 // The modeller's own structure data file: one comma-separated record per atom (x, y, z, "symbol",
 // molecule marker) and a trailer (unit, 0, 0, "#title", energy). Z in the file is the mirror image
-// of the tables' Z; the loader and the writer mirror the tables around each transfer.
+// of the tables' Z.
 #include <QString>
-#include <QStringList>
 
 namespace qb {
 
+// State of the last read.
+extern QString TooManyAtoms;  // "YEA" when the structure's estimated need exceeds the maximum
+extern int TrailerRead;       // 1 after a read that met a trailer
+extern QString RFactorText;   // R-factor line of a crystal structure ("+" or empty: none)
+
 // Reads the file named by MolFile(CurMol) into the atom tables after atom `counter` (0 for A,
 // LastAtomA for B). molName is "A", "B" or "A_+_B" and may come back changed by pair detection;
-// counter comes back as the last atom stored. A damaged file raises run-time error 62 ("The
-// structure data file has blank lines or bad format - <path>") before anything is stored.
+// counter comes back as the last atom stored. A damaged file raises run-time error 62 with the
+// text "The structure data file has blank lines or bad format - <path>" before anything is stored;
+// the file itself is never changed (a file that needs cleaning is cleaned into a temporary copy).
 void ReadStrFile(int& counter, QString& molName);
 
 // Writes molecule `index` (1 A, 2 B, 3 the pair) to its MolFile entry (and to SecondCopy). The
 // index comes back as the previous CurMol when a save-as is abandoned.
 void WriteStrFile(int& index);
 
-// One record of the sequential quoted-record form.
-struct StrRecord {
-    double x = 0, y = 0, z = 0;
-    QString sym;
-    double n = 0;
-};
-
-// Splits the text of a structure data file into its comma-separated fields, as the sequential
-// input statement does: quoted texts may hold commas, records may span lines, and blank or
-// missing fields read as empty. Used by the reader and by anyone who reads such records.
-QStringList SplitInputFields(const QByteArray& data);
-
-// Text of a number as a written record holds it: shortest form, no leading blank, no zero before
-// the point of a fraction (".5", "-.5", "12.25").
-QString WriteNum(double v);
-// Text of a quoted item: a double quote inside is written as an apostrophe so the record stays
-// readable.
-QString WriteQuoted(const QString& s);
+// A title or symbol as a quoted item may hold it: double quotes become apostrophes.
+QString RecordSafeText(const QString& s);
 
 // The message text of a damaged structure file.
 QString BadFormatMsg(const QString& path);
 
 // Path of the temporary cleaned copy of a structure file.
 QString CleanedCopyPath(const QString& strPath);
+
+// The cleaning pass: lines end at CR LF, LF or a lone CR; control characters (TAB as a blank)
+// are dropped from the text, empty lines and converter trailers with an empty title are left out,
+// every line ends in CR LF. changed tells whether the result differs from the input.
+QByteArray CleanStructureText(const QByteArray& raw, bool& changed);
+
+// A structure or crystal file ready for reading: ReadPath() is the file itself, or a temporary
+// cleaned copy when its text needs cleaning; the copy is removed when the object goes. The file
+// itself is never changed.
+class CleanedFile {
+public:
+    explicit CleanedFile(const QString& path);
+    ~CleanedFile();
+    CleanedFile(const CleanedFile&) = delete;
+    CleanedFile& operator=(const CleanedFile&) = delete;
+    const QString& ReadPath() const { return readPath_; }
+
+private:
+    QString readPath_;
+    bool copyMade_ = false;
+};
+
+// Makes the atom tables hold atoms up to slot `required` (growing AtomCapacity as needed).
+// Beyond the largest capacity the too-many-atoms message is shown and false returned.
+bool EnsureAtomRoom(int required);
+
+// Whether molecule `index` (1 A, 2 B, 3 the pair) holds transition-state bonds: its partial-bond
+// list is in use.
+bool TransitionBondsInUse(int index);
 
 } // namespace qb

@@ -1,0 +1,101 @@
+// Saving structures and the XYZ export.
+#include "FilesFixture.h"
+
+#include "core/Globals.h"
+#include "core/SaveStructure.h"
+#include "core/StructureFile.h"
+
+using namespace qb;
+
+TEST_F(FilesFixture, XyzExportNames)
+{
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {"C:\\d\\mol.sxs", "C:\\d\\mol.XYZ"},
+        {"C:\\d\\mol.first.sxs", "C:\\d\\mol.XYZ"},
+        {"c:\\my.dir\\mol.sxs", "c:\\my.dir\\mol.XYZ"},  // a dot in a folder name does not count
+        {"C:\\d\\mol", "C:\\d\\mol.XYZ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XyzExportName(c.in), c.out);
+}
+
+TEST_F(FilesFixture, XyzLineUsesThePrintForm)
+{
+    EXPECT_EQ(XyzLine("C", 1.5, 0.25, 2.0),
+              QStringLiteral(" C ") + " 1.5 " + " " + " .25 " + " " + "-2 " + " " + "0.000000");
+    EXPECT_EQ(XyzLine("O", -0.1234567, 0, -3.0000004),
+              QStringLiteral(" O ") + "-.123457 " + " " + " 0 " + " " + " 3 " + " " + "0.000000");
+}
+
+TEST_F(FilesFixture, XyzExportLeavesOutLonePairs)
+{
+    std::vector<TestAtom> atoms;
+    atoms.push_back({"C", 1.5, 0.25, 2.0});
+    for (int i = 1; i < 8; ++i) atoms.push_back({"H", double(i), 0, 0});
+    for (int i = 0; i < 4; ++i) atoms.push_back({"lp", 0, double(i), 0});
+    PutMolecules(atoms);
+    MolFile(1) = DataPath("x.sxs");
+    WithWindow();
+    QString shown;
+    Do([&] { shown = Prompt(1); });
+    OK();  // "The XYZ file has been stored."
+    WriteXyzFile();
+    const QStringList lines = ReadLines(DataPath("x.XYZ"));
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], QStringLiteral("8"));
+    EXPECT_EQ(lines[1], QStringLiteral(" C  1.5   .25  -2  0.000000"));
+    EXPECT_EQ(lines[8], QStringLiteral(" H  7   0   0  0.000000"));
+    EXPECT_EQ(shown, QStringLiteral("The XYZ file has been stored."));
+    // Lines end in CR LF.
+    EXPECT_TRUE(ReadBytes(DataPath("x.XYZ")).endsWith("0.000000\r\n"));
+}
+
+TEST_F(FilesFixture, SaveWithTwoMoleculesWritesThreeFiles)
+{
+    PutMolecules({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}}, {{"H", 5, 0, 1}, {"H", 5.7, 0, 1}});
+    MolFile(1) = DataPath("aa.sxs");
+    MolFile(2) = DataPath("bb.sxs");
+    MolFile(3) = DataPath("aa_+_bb.sxs");
+    LogBase = "C:\\qelbrix\\logs\\AA";
+    SaveStr(AsvMode, 3);
+    ASSERT_TRUE(Exists(MolFile(1)));
+    ASSERT_TRUE(Exists(MolFile(2)));
+    ASSERT_TRUE(Exists(MolFile(3)));
+    EXPECT_EQ(ReadLines(MolFile(1)).size(), 3);
+    EXPECT_EQ(ReadLines(MolFile(2)).size(), 3);
+    const QStringList pair = ReadLines(MolFile(3));
+    ASSERT_EQ(pair.size(), 5);
+    EXPECT_TRUE(pair[0].endsWith(QStringLiteral(",3")));
+    EXPECT_TRUE(CurCmd.isEmpty());  // the save's command code is popped again
+}
+
+TEST_F(FilesFixture, SaveWithFewerThanTwoAtomsWritesNothing)
+{
+    PutMolecules({{"C", 0, 0, 0}});
+    MolFile(1) = DataPath("single.sxs");
+    SaveStr(AsvMode, 1);
+    EXPECT_FALSE(Exists(DataPath("single.sxs")));
+    NumAtoms = 0;
+    SaveStr(SvaMode, 0);
+    EXPECT_FALSE(Exists(DataPath("single.sxs")));
+}
+
+TEST_F(FilesFixture, AutoSaveRule)
+{
+    const struct {
+        double stored, current;
+        int trailer;
+        bool save;
+    } cases[] = {
+        {0, -12.5, 0, true},    // read without a trailer, energy now known
+        {0, 0, 0, false},       // still unknown
+        {10, 9.5, 1, true},     // improved
+        {10, 10.5, 1, false},   // worse
+        {10, 0, 1, false},      // 0 is never saved
+        {0, 5, 1, false},       // trailer with 0 energy: only lower values count
+        {-3, -4, 1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoSaveWanted(c.stored, c.current, c.trailer), c.save) << c.stored << " " << c.current;
+}
