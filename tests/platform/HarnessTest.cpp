@@ -1,5 +1,7 @@
 // The scripted answers against a small form standing in for the main window: each queued record
 // must reach the form's own handlers the way the user's action would.
+#include "core/QbForm1.h"
+#include "harness/MainWindowView.h"
 #include "harness/QelbrixFixture.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -182,4 +184,21 @@ TEST_F(Harness, ScreenPointerFollowsTheProgramsNumbers)
     SetScreenMousePointer(0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ScreenMousePointer(), 0);
+}
+
+TEST_F(Harness, MainWindowViewReadsTheLoadedWindow)
+{
+    qb::DiscardForm1();
+    EXPECT_EQ(qtest::IOBoxText(), "");
+    EXPECT_TRUE(qtest::PictureImage().isNull());
+    qb::QbForm1& f = qb::LoadForm1();
+    f.Label1->setText("Select an option");
+    f.Label3->setText("YES");
+    f.Label5->setText("NO");
+    f.Text2->setText("C:\\x.sxs");
+    EXPECT_EQ(qtest::PromptLine(1), "Select an option");
+    EXPECT_EQ(qtest::AnswerLabels(), QStringList({"YES", f.Label4->text(), "NO"}));
+    EXPECT_EQ(qtest::IOBoxText(), "C:\\x.sxs");
+    EXPECT_EQ(qtest::PictureImage().size(), f.Picture1->image().size());
+    qb::DiscardForm1();
 }
