@@ -44,6 +44,18 @@ QString& PrintFileSlot()
 }
 } // namespace
 
+namespace {
+// A whole-pixel square around a centre: the raster engine draws such aliased ellipses with its
+// midpoint routine instead of flattening Bezier curves, which is many times faster.
+QRectF PixelSquare(const QPointF& c, double radius)
+{
+    const int d = std::max(1, static_cast<int>(std::lround(2 * radius)));
+    const int left = static_cast<int>(std::lround(c.x() - d / 2.0));
+    const int top = static_cast<int>(std::lround(c.y() - d / 2.0));
+    return QRectF(QRect(left, top, d, d));
+}
+} // namespace
+
 int RGB(int r, int g, int b) { return Clamp255(r) + 256 * Clamp255(g) + 65536 * Clamp255(b); }
 int PackedRed(int packed) { return packed & 0xFF; }
 int PackedGreen(int packed) { return (packed >> 8) & 0xFF; }
@@ -188,7 +200,8 @@ const QPen& PictureBox::shapePen(int colour)
     if (colour != penColour_ || drawWidth_ != penWidth_ || style != penStyle_) {
         pen_ = QPen(PackedToColor(colour));
         pen_.setWidth(drawWidth_);
-        pen_.setCapStyle(drawWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
+        // Round ends are added as discs by line(): flat-capped wide lines stay polygons.
+        pen_.setCapStyle(Qt::FlatCap);
         pen_.setJoinStyle(Qt::RoundJoin);
         if (style == PenDash)
             pen_.setDashPattern({4, 2});
@@ -220,7 +233,16 @@ void PictureBox::line(double x1, double y1, double x2, double y2, int colour)
     QPainter& p = painter();
     applyShapeMode();
     p.setPen(shapePen(colour));
-    p.drawLine(toPixel(x1, y1), toPixel(x2, y2));
+    const QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
+    p.drawLine(a, b);
+    if (drawWidth_ > 1) {
+        // Round caps: the merge pen ORs a colour with itself unchanged, so the overlap is harmless.
+        p.setPen(Qt::NoPen);
+        p.setBrush(PackedToColor(colour));
+        p.drawEllipse(PixelSquare(a, drawWidth_ / 2.0));
+        p.drawEllipse(PixelSquare(b, drawWidth_ / 2.0));
+        penColour_ = -1;
+    }
     curX_ = x2;
     curY_ = y2;
 }
@@ -230,12 +252,42 @@ void PictureBox::circle(double x, double y, double r) { circle(x, y, r, foreColo
 void PictureBox::strokeCircle(QPainter& p, const QPointF& c, double rp, int colour)
 {
     applyShapeMode();
+    const bool filled = fillStyle_ == FillSolid;
+    if (drawWidth_ > 1 && filled && drawMode_ != DrawMergePen) {
+        // A wide rim round a filled interior is a disc in the rim colour under a disc in the fill
+        // colour (under the merge pen the two would combine, so that mode strokes instead).
+        p.setPen(Qt::NoPen);
+        p.setBrush(PackedToColor(colour));
+        p.drawEllipse(PixelSquare(c, rp + drawWidth_ / 2.0));
+        const double inner = rp - drawWidth_ / 2.0;
+        if (inner > 0) {
+            p.setBrush(PackedToColor(fillColor_));
+            p.drawEllipse(PixelSquare(c, inner));
+        }
+        penColour_ = -1;
+        return;
+    }
+    if (drawWidth_ > 1 && !filled) {
+        // A wide ring: thin circles half a pixel apart across the pen's width, so that no pixel
+        // of the band is missed.
+        const int keep = drawWidth_;
+        drawWidth_ = 1;
+        p.setPen(shapePen(colour));
+        drawWidth_ = keep;
+        p.setBrush(Qt::NoBrush);
+        for (double k = -(keep - 1) / 2.0; k <= (keep - 1) / 2.0 + 1e-9; k += 0.5)
+            p.drawEllipse(PixelSquare(c, std::max(0.5, rp + k)));
+        return;
+    }
     p.setPen(shapePen(colour));
-    if (fillStyle_ == FillSolid)
+    if (filled)
         p.setBrush(PackedToColor(fillColor_));
     else
         p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, rp, rp);
+    if (drawWidth_ <= 1)
+        p.drawEllipse(PixelSquare(c, rp));
+    else
+        p.drawEllipse(c, rp, rp);
 }
 
 void PictureBox::circle(double x, double y, double r, int colour)

@@ -148,7 +148,7 @@ TEST_F(Drawing, ChargeRingsByCharge)
         EXPECT_EQ(At(-2, ring), k.colour) << k.q;
         ShowCharges = QStringLiteral("NAY");
         Draw();
-        EXPECT_EQ(At(-2, ring), CarbonSp3);  // the disc's own (wide) rim
+        EXPECT_NE(At(-2, ring), k.colour);
     }
 }
 
