@@ -182,29 +182,29 @@ QString HostPath(const QString& path)
     QString host = DriveHostDir(full[0]);
     const QStringList parts = full.mid(3).split(u'\\', Qt::SkipEmptyParts);
     bool existing = QFileInfo(host).isDir();
+    QString parent = host;
     for (int i = 0; i < parts.size(); ++i) {
-        const QString& c = parts[i];
-        QString use = c;
+        QString use = parts[i];
         if (existing) {
-            const QString found = FindEntry(host, c);
-            if (!found.isEmpty()) {
-                use = found;
-            } else {
-                existing = false;
-                if (i == parts.size() - 1 && IsProgramName(c.toLower())) {
-                    // The programs are installed under their Linux names.
-                    const QString stem = c.left(c.size() - 4);
-                    const QString bare = FindEntry(host, stem);
-                    if (!bare.isEmpty()) return HostJoin(host, bare);
-                    const QString built = ProgramBinary(stem.toLower() == QLatin1String("corvane")
-                                                            ? QStringLiteral("corvane")
-                                                            : QStringLiteral("QelbrixUtils"));
-                    if (!built.isEmpty()) return built;
-                }
-            }
+            const QString found = FindEntry(host, use);
+            if (!found.isEmpty()) use = found;
+            else existing = false;
         }
+        parent = host;
         host = HostJoin(host, use);
         if (existing && i < parts.size() - 1) existing = QFileInfo(host).isDir();
+    }
+    if (!existing && !parts.isEmpty() && IsProgramName(parts.last().toLower())) {
+        // The programs are installed under their Linux names: the name without ".exe" in the
+        // folder, else the built program.
+        const QString stem = parts.last().left(parts.last().size() - 4);
+        if (QFileInfo(parent).isDir()) {
+            const QString bare = FindEntry(parent, stem);
+            if (!bare.isEmpty()) return HostJoin(parent, bare);
+        }
+        const QString built = ProgramBinary(stem.toLower() == QLatin1String("corvane") ? QStringLiteral("corvane")
+                                                                                       : QStringLiteral("QelbrixUtils"));
+        if (!built.isEmpty()) return built;
     }
     return host;
 }

@@ -168,6 +168,7 @@ TEST_F(Paths, ProgramNamesResolveToTheInstalledPrograms)
     const QString built = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("corvane");
     EXPECT_EQ(HostPath("C:\\qelbrix\\Corvane.exe"), built);
     EXPECT_TRUE(QFileInfo(HostPath("C:\\qelbrix\\QelbrixUtils.Exe")).isExecutable());
+    EXPECT_EQ(HostPath("C:\\not\\there\\CORVANE.EXE"), built);
     // A program installed under its Linux name in the folder is preferred.
     WriteLines("C:\\qelbrix\\corvane", {"x"});
     EXPECT_EQ(HostPath("C:\\qelbrix\\corvane.exe"), DriveC() + "/qelbrix/corvane");
