@@ -1,0 +1,362 @@
+// The connectivity scan, the partner-table clean-up, LigandSlot and MakeBondList; and the
+// neighbour grid against the plain all-pairs scan on random and real structures.
+#include "BondingFixture.h"
+
+#include "analysis/Connectivity.h"
+#include "core/Globals.h"
+
+#include <random>
+#include <set>
+
+using namespace bondtest;
+
+namespace {
+
+class Connectivity : public BondingFixture {
+protected:
+    static int Scan(int pass = 1)
+    {
+        int count = pass;
+        qb::ConnectByDist(0, count);
+        return count;
+    }
+};
+
+TEST_F(Connectivity, NoBondBetweenMolecules)
+{
+    Put("C", 0, 0, 0);
+    Put("C", 1.54, 0, 0);
+    Put("C", 0, 0, 5, true);
+    Put("C", 1.5, 0, 5, true);
+    Put("C", 0, 1.5, 0.0, true); // B carbon 1.5 A from A's first carbon
+    qb::FirstAtomB = 3;
+    Scan();
+    EXPECT_EQ(Row(1), (std::vector<int>{2}));
+    EXPECT_EQ(Row(3), (std::vector<int>{4}));
+    EXPECT_EQ(qb::LigandSlot(5, 1), 0);
+    EXPECT_EQ(qb::LigandSlot(1, 5), 0);
+    EXPECT_EQ(qb::NumUnbonded, 1); // the lone B carbon
+}
+
+TEST_F(Connectivity, HydrogenInsideShortestDistanceIsErasedWhateverTheOption)
+{
+    for (const int option : {0, 1}) {
+        SetUp();
+        qb::DelTooClose = option;
+        Put("C", 0, 0, 0);
+        Put("C", 1.53, 0, 0);
+        Put("H", 0, 0.5, 0);
+        Scan();
+        EXPECT_EQ(qb::AtomSym(3), QString()) << option;
+        EXPECT_EQ(qb::AtomType(3), 0) << option;
+        EXPECT_EQ(qb::AtomsErased, qb::YeaStr) << option;
+        EXPECT_EQ(qb::AtomSym(1), QStringLiteral("C")) << option;
+        EXPECT_EQ(Row(1), (std::vector<int>{2})) << option;
+    }
+}
+
+TEST_F(Connectivity, FifteenPartnersWidenTheTable)
+{
+    Put("C", 0, 0, 0);
+    const double pi = 3.14159265358979;
+    for (int k = 0; k < 15; ++k) {
+        // Partners spread over a sphere at 1.5 A, far enough from each other.
+        const double t = std::acos(1 - 2 * (k + 0.5) / 15.0), p = pi * (1 + std::sqrt(5.0)) * k;
+        Put("H", std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t));
+        qb::AtomRad(1, qb::NumAtoms) = 0.20; // small so the partners do not bond each other
+    }
+    EXPECT_EQ(qb::MaxLig, 16);
+    Scan();
+    EXPECT_EQ(static_cast<int>(Row(1).size()), 15);
+    EXPECT_EQ(qb::MaxLig, 18);
+    EXPECT_EQ(qb::Ligand(0, 0), 18);
+}
+
+TEST_F(Connectivity, CleanUpShrinksTableToPartnersPlusTwo)
+{
+    PutSorted({{"C"}, {"H", 1, 1.09}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+               {"H", 1, 1.09, 2, 109.47, 3, -120}});
+    Scan();
+    EXPECT_EQ(qb::MaxLig, 6); // four partners + 2
+}
+
+TEST_F(Connectivity, CrystalCoincidingHeavyAtomsAreBondedAndCounted)
+{
+    qb::XtalData = 1;
+    Put("C", 0, 0, 0);
+    Put("C", 0, 0, 0);
+    Put("C", 6, 0, 0); // unbonded: the clean-up is skipped
+    Scan();
+    EXPECT_EQ(qb::NumCoordErr, 1);
+    EXPECT_EQ(qb::NumUnbonded, 1);
+    EXPECT_EQ(qb::Ligand(1, 1), 2);
+    EXPECT_EQ(qb::Ligand(2, 1), 1);
+    EXPECT_EQ(qb::AtomSym(2), QStringLiteral("C"));
+}
+
+TEST_F(Connectivity, TooCloseHeavyPairFollowsTheOption)
+{
+    // Two heavy metals reach the too-close band between the shortest distance and window 3.
+    for (const int option : {0, 1}) {
+        SetUp();
+        qb::DelTooClose = option;
+        Put("Pt", 0, 0, 0);
+        Put("Pt", 1.7, 0, 0); // S = 2.6: window 3 from 1.962, dmin 0.0001 below b^14 S = 1.589
+        Scan();
+        EXPECT_EQ(qb::NumCoordErr, 1) << option;
+        if (option == 1) {
+            EXPECT_EQ(qb::AtomSym(1), QString()); // equal types: the first atom of the pair goes
+            EXPECT_EQ(qb::AtomSym(2), QStringLiteral("Pt"));
+            EXPECT_EQ(Row(2), std::vector<int>{});
+        } else {
+            EXPECT_EQ(Row(1), (std::vector<int>{2}));
+        }
+    }
+}
+
+TEST_F(Connectivity, HydrogenRepairCountsFirstAndMovesOnSecondPass)
+{
+    qb::FixHLengths = 1;
+    Put("C", 0, 0, 0);
+    Put("H", 0.9, 0, 0);
+    EXPECT_EQ(Scan(1), 1);
+    EXPECT_DOUBLE_EQ(qb::AtomX(2), 0.9);
+    EXPECT_EQ(Scan(2), 1);
+    EXPECT_NEAR(qb::AtomX(2), 0.97 * (0.766 + 0.330), 1e-12);
+    EXPECT_EQ(Scan(2), 0); // repaired: nothing more to count
+}
+
+TEST_F(Connectivity, LonePairWithoutPartnerKeepsRadiusZero)
+{
+    Put("O", 0, 0, 0);
+    Put("lp", 3.0, 0, 0);
+    Scan();
+    EXPECT_EQ(qb::AtomRad(1, 2), 0.0);
+    EXPECT_EQ(qb::AtomSym(2), QStringLiteral("lp"));
+    Put("lp", 0.88, 0.0, 0.0);
+    Scan();
+    EXPECT_NEAR(qb::AtomRad(1, 3), 0.33 * 0.664, 1e-12); // provisional radius kept once bonded
+    EXPECT_EQ(Row(1), (std::vector<int>{3}));
+}
+
+TEST_F(Connectivity, RowsSortedByTypeAndSlots)
+{
+    // Methanol with lone pairs: the O row reads C, H, lp, lp.
+    PutSorted({{"C"}, {"O", 1, 1.43}, {"H", 1, 1.09, 2, 109.5}, {"H", 1, 1.09, 2, 109.5, 3, 120},
+               {"H", 1, 1.09, 2, 109.5, 3, -120}, {"H", 2, 0.96, 1, 108.5, 3, 180},
+               {"lp", 2, 0.88, 1, 109.5, 6, 120}, {"lp", 2, 0.88, 1, 109.5, 6, -120}});
+    Scan();
+    const std::vector<int> row = Row(2);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(qb::AtomSym(row[0]), QStringLiteral("C"));
+    EXPECT_EQ(qb::AtomSym(row[1]), QStringLiteral("H"));
+    EXPECT_EQ(qb::AtomSym(row[2]), QStringLiteral("lp"));
+    EXPECT_EQ(qb::AtomSym(row[3]), QStringLiteral("lp"));
+    EXPECT_EQ(qb::LigandSlot(6, 2), 2);
+    int slot = -1;
+    EXPECT_EQ(qb::LigandSlot(3, 2, slot), 0);
+    EXPECT_EQ(slot, 0);
+}
+
+TEST_F(Connectivity, CleanUpDropsSelfErasedAndRepeatedPartners)
+{
+    Put("C", 0, 0, 0);
+    Put("H", 1, 0, 0);
+    Put("N", 2, 0, 0);
+    Put("O", 3, 0, 0);
+    qb::AtomType(2) = 0; // erased partner
+    const int row[] = {4, 1, 2, 3, 4, 3};
+    for (int s = 1; s <= 6; ++s)
+        qb::Ligand(1, s) = row[s - 1];
+    qb::CleanLigandTab(QStringLiteral("DZS"), 1, 1);
+    EXPECT_EQ(Row(1), (std::vector<int>{3, 4})); // N (type 3) before O (type 5)
+    EXPECT_EQ(qb::MaxLig, 6);
+}
+
+TEST_F(Connectivity, BondListOfEthaneAndPair)
+{
+    PutSorted({{"C"}, {"C", 1, 1.532}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+               {"H", 1, 1.09, 2, 109.47, 3, -120}, {"H", 2, 1.09, 1, 109.47, 3, 180},
+               {"H", 2, 1.09, 1, 109.47, 3, 60}, {"H", 2, 1.09, 1, 109.47, 3, -60}});
+    Scan();
+    qb::NumBondsAB = 99;
+    plat::VbArray<int> list;
+    qb::MakeBondList(list);
+    EXPECT_EQ(qb::NumBondsA, 14);
+    EXPECT_EQ(qb::NumBondsAB, 99);
+    std::set<std::pair<int, int>> seen;
+    for (int k = 1; k <= qb::NumBondsA; k += 2)
+        EXPECT_TRUE(seen.insert({std::min(list(k), list(k + 1)), std::max(list(k), list(k + 1))}).second);
+    EXPECT_EQ(list(15), 0);
+
+    // A second molecule adds its bonds after A's.
+    Put("C", 10, 0, 0, true);
+    Put("C", 11.5, 0, 0, true);
+    Scan();
+    qb::MakeBondList(list);
+    EXPECT_EQ(qb::NumBondsA, 14);
+    EXPECT_EQ(qb::NumBondsAB, 16);
+}
+
+TEST_F(Connectivity, BondListIsSizedFromTheBonds)
+{
+    // A hydrogen-free cluster has more than 1.3 bonds per atom.
+    const double a = 1.55;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            for (int z = 0; z < 4; ++z)
+                Put("C", a * x, a * y, a * z);
+    Scan();
+    plat::VbArray<int> list;
+    qb::MakeBondList(list);
+    EXPECT_EQ(qb::NumBondsA, 2 * 144);
+    EXPECT_GE(list.UBound(), qb::NumBondsA);
+}
+
+// ---- The grid gives exactly the all-pairs result ----
+
+struct Snapshot {
+    std::vector<QString> sym;
+    std::vector<int> type, pi, lig;
+    std::vector<double> x, y, z, rad;
+    int numAtoms, maxLig, unbonded, coordErr, bondEnds, count;
+    QString erased;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(int count)
+{
+    Snapshot s;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        s.sym.push_back(qb::AtomSym(a));
+        s.type.push_back(qb::AtomType(a));
+        s.pi.push_back(qb::PiStatus(a));
+        s.x.push_back(qb::AtomX(a));
+        s.y.push_back(qb::AtomY(a));
+        s.z.push_back(qb::AtomZ(a));
+        for (int r = 0; r <= 4; ++r)
+            s.rad.push_back(qb::AtomRad(r, a));
+        for (int k = 0; k <= qb::MaxLig; ++k)
+            s.lig.push_back(qb::Ligand(a, k));
+    }
+    s.numAtoms = qb::NumAtoms;
+    s.maxLig = qb::MaxLig;
+    s.unbonded = qb::NumUnbonded;
+    s.coordErr = qb::NumCoordErr;
+    s.bondEnds = qb::NumBondEnds;
+    s.count = count;
+    s.erased = qb::AtomsErased;
+    return s;
+}
+
+void Restore(const Snapshot& s)
+{
+    for (int a = 1; a <= s.numAtoms; ++a) {
+        const size_t i = static_cast<size_t>(a - 1);
+        qb::AtomSym(a) = s.sym[i];
+        qb::AtomType(a) = s.type[i];
+        qb::PiStatus(a) = s.pi[i];
+        qb::AtomX(a) = s.x[i];
+        qb::AtomY(a) = s.y[i];
+        qb::AtomZ(a) = s.z[i];
+        for (int r = 0; r <= 4; ++r)
+            qb::AtomRad(r, a) = s.rad[i * 5 + static_cast<size_t>(r)];
+    }
+    qb::NumAtoms = s.numAtoms;
+    qb::MaxLig = s.maxLig;
+    qb::GrowLigandTab(0);
+    qb::AtomsErased = s.erased;
+}
+
+// Runs both scans from the same start, `passes` times each, and compares everything they leave.
+void ExpectSameAsAllPairs(int passes, int firstPass)
+{
+    const Snapshot start = Take(0);
+    const int lastA = qb::LastAtomA, firstB = qb::FirstAtomB, lastB = qb::LastAtomB, mols = qb::NumMols;
+    std::vector<Snapshot> plain, grid;
+    for (int run = 0; run < 2; ++run) {
+        Restore(start);
+        qb::LastAtomA = lastA;
+        qb::FirstAtomB = firstB;
+        qb::LastAtomB = lastB;
+        qb::NumMols = mols;
+        for (int p = 0; p < passes; ++p) {
+            int count = firstPass + p;
+            if (run == 0)
+                qb::ConnectByDistAllPairs(0, count);
+            else
+                qb::ConnectByDist(0, count);
+            (run == 0 ? plain : grid).push_back(Take(count));
+        }
+    }
+    for (int p = 0; p < passes; ++p)
+        EXPECT_TRUE(plain[static_cast<size_t>(p)] == grid[static_cast<size_t>(p)]) << "pass " << p;
+}
+
+TEST_F(Connectivity, GridMatchesAllPairsOnRandomStructures)
+{
+    std::mt19937 rng(12345);
+    const char* syms[] = {"C", "C", "C", "N", "O", "S", "Cl", "H", "H", "H", "lp", "Fe", "Pt", "Xx", ""};
+    for (int trial = 0; trial < 40; ++trial) {
+        SetUp();
+        const int n = 20 + static_cast<int>(rng() % 180);
+        const double box = 3.0 + (rng() % 100) / 10.0;
+        std::uniform_real_distribution<double> u(0.0, box);
+        const bool two = (trial % 3 == 0);
+        qb::DelTooClose = trial % 2;
+        qb::DelUnbonded = (trial % 5 == 0) ? 1 : 0;
+        qb::FixHLengths = (trial % 4 == 0) ? 1 : 0;
+        qb::XtalData = (trial % 7 == 0) ? 1 : 0;
+        qb::DelocDetect = (trial % 3 == 1) ? qb::YeaStr : qb::NayStr;
+        for (int k = 0; k < n; ++k) {
+            const char* s = syms[rng() % (sizeof(syms) / sizeof(syms[0]))];
+            const bool inB = two && k >= n / 2;
+            double x = u(rng), y = u(rng), z = u(rng);
+            if (k > 0 && rng() % 6 == 0) { // a near neighbour of the atom before
+                x = qb::AtomX(qb::NumAtoms) + (u(rng) - box / 2) / box * 1.2;
+                y = qb::AtomY(qb::NumAtoms);
+                z = qb::AtomZ(qb::NumAtoms);
+            }
+            Put(QString::fromLatin1(s), P3{x, y, z}, inB);
+            if (rng() % 25 == 0)
+                qb::AtomRad(1, qb::NumAtoms) = 0.0; // no radius yet
+        }
+        if (two)
+            qb::FirstAtomB = qb::LastAtomA + 1;
+        ExpectSameAsAllPairs(3, 1);
+        if (HasFailure()) {
+            ADD_FAILURE() << "trial " << trial;
+            return;
+        }
+    }
+}
+
+TEST_F(Connectivity, GridMatchesAllPairsOnRealStructures)
+{
+    // Ethane, a hydrogen-rich chain with short C-H lengths to repair, and a carbon lattice.
+    PutSorted({{"C"}, {"C", 1, 1.532}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+               {"H", 1, 1.09, 2, 109.47, 3, -120}, {"H", 2, 1.09, 1, 109.47, 3, 180},
+               {"H", 2, 1.09, 1, 109.47, 3, 60}, {"H", 2, 1.09, 1, 109.47, 3, -60}});
+    ExpectSameAsAllPairs(2, 1);
+
+    SetUp();
+    qb::FixHLengths = 1;
+    std::vector<Z> chain = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}};
+    for (int k = 4; k <= 12; ++k)
+        chain.push_back({"C", k - 1, 1.53, k - 2, 112, k - 3, 180});
+    for (int k = 1; k <= 12; ++k) {
+        chain.push_back({"H", k, 0.93, k == 1 ? 2 : k - 1, 109.5, k == 1 ? 3 : (k == 2 ? 3 : k - 2), 120});
+        chain.push_back({"H", k, 1.09, k == 1 ? 2 : k - 1, 109.5, k == 1 ? 3 : (k == 2 ? 3 : k - 2), -120});
+    }
+    PutSorted(chain);
+    ExpectSameAsAllPairs(3, 1);
+
+    SetUp();
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            for (int z = 0; z < 4; ++z)
+                Put("C", 1.54 * x, 1.54 * y, 1.54 * z);
+    ExpectSameAsAllPairs(1, 1);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Pi status rules, marks, geometry codes and valence sums beyond the molecule table.
+#include "BondingFixture.h"
+
+#include "analysis/Connectivity.h"
+#include "analysis/PiStatus.h"
+#include "core/Globals.h"
+
+#include <cmath>
+
+using namespace bondtest;
+
+namespace {
+
+const double b = qb::BondStepBase;
+
+class PiStatus : public BondingFixture {
+protected:
+    static void Link(int a, const std::vector<int>& partners)
+    {
+        for (size_t s = 0; s < partners.size(); ++s)
+            qb::Ligand(a, static_cast<int>(s) + 1) = partners[s];
+    }
+};
+
+TEST_F(PiStatus, CarbonDioxideAtDoubleReferenceIsACumulene)
+{
+    const double d = std::pow(b, 4) * (0.766 + 0.664);
+    Put("C", 0, 0, 0);
+    Put("O", d, 0, 0);
+    Put("O", -d, 0, 0);
+    Perceive();
+    EXPECT_EQ(qb::PiStatus(1), 3);
+    EXPECT_EQ(qb::PiStatus(2), 2);
+    EXPECT_EQ(qb::PiStatus(3), 2);
+    EXPECT_EQ(qb::CumulAtoms(qb::CumulAtomsDim), 1);
+    EXPECT_EQ(qb::CumulAtoms(1), 1);
+    EXPECT_EQ(qb::Ligand(1, 0), 21);
+    // Classifying the centre again does not list it twice.
+    qb::SetPiStat(1);
+    qb::SetPiStat(1);
+    EXPECT_EQ(qb::CumulAtoms(qb::CumulAtomsDim), 1);
+}
+
+TEST_F(PiStatus, RealCarbonDioxideReadsAsDelocalisedLinearSystem)
+{
+    Put("C", 0, 0, 0);
+    Put("O", 1.16, 0, 0);
+    Put("O", -1.16, 0, 0);
+    Perceive();
+    EXPECT_EQ(qb::PiStatus(1), 3);
+    EXPECT_EQ(qb::PiSymbol(1), 2);
+    EXPECT_EQ(qb::PiSymbol(2), 2);
+    EXPECT_EQ(qb::CumulAtoms(qb::CumulAtomsDim), 0);
+}
+
+TEST_F(PiStatus, BoronWithThreePartnersIsTrigonal)
+{
+    Put("C", 1.56, 0, 0);
+    Put("C", -0.78, 1.35, 0);
+    Put("C", -0.78, -1.35, 0.3);
+    Put("B", 0, 0, 0);
+    Perceive();
+    EXPECT_EQ(qb::PiStatus(4), 2);
+}
+
+TEST_F(PiStatus, IodineIsNotTakenForGroupThirteen)
+{
+    Put("C", 0, 0, 0);
+    Put("I", 2.10, 0, 0);
+    Perceive();
+    EXPECT_EQ(qb::PiStatus(2), 1);
+    EXPECT_EQ(qb::PiStatus(1), 1);
+}
+
+TEST_F(PiStatus, PlanarNitrogenWithSingleBondsIsShownWithPlus)
+{
+    // Trimethylamine flattened: three single bonds, the nitrogen in their plane.
+    const double r = 1.47;
+    Put("C", r, 0, 0);
+    Put("C", r * std::cos(2.0944), r * std::sin(2.0944), 0);
+    Put("C", r * std::cos(4.1888), r * std::sin(4.1888), 0);
+    Put("N", 0, 0, 0.05);
+    Perceive();
+    EXPECT_EQ(qb::PiStatus(4), 1);
+    EXPECT_EQ(qb::PiSymbol(4), 1);
+    EXPECT_EQ(qb::PlusAtomCount(), 1);
+    EXPECT_EQ(qb::PlusAtoms(1, 1), 4);
+    EXPECT_EQ(qb::Ligand(4, 0), 31);
+}
+
+TEST_F(PiStatus, SulfoneSulfurIsMarkedAndTrigonal)
+{
+    const double so = std::pow(b, 4) * (1.054 + 0.664);
+    PutSorted({{"S"}, {"O", 1, so}, {"O", 1, so, 2, 119.0}, {"C", 1, 1.78, 2, 108.0, 3, 125.0},
+               {"C", 1, 1.78, 2, 108.0, 3, -125.0}});
+    Perceive();
+    const int s = qb::NumAtoms;
+    EXPECT_EQ(qb::AtomSym(s), QStringLiteral("S*"));
+    EXPECT_EQ(qb::PiStatus(s), 2);
+    EXPECT_EQ(qb::PiMarksChanged, qb::YeaStr);
+    // Seen again with its mark, it keeps one mark.
+    qb::SetPiStat(-1);
+    EXPECT_EQ(qb::AtomSym(s), QStringLiteral("S*"));
+}
+
+TEST_F(PiStatus, FivePartnersOnMainGroupAtomDropMark)
+{
+    Put("P*", 0, 0, 0); // no table row: type and radius given here
+    qb::AtomType(1) = 9;
+    qb::AtomRad(1, 1) = 1.10;
+    Put("F", 1.7, 0, 0);
+    Put("F", -1.7, 0, 0);
+    Put("F", 0, 1.7, 0);
+    Put("F", 0, -1.7, 0);
+    Put("F", 0, 0, 1.7);
+    Perceive();
+    EXPECT_EQ(qb::AtomSym(1), QStringLiteral("P"));
+    EXPECT_EQ(qb::PiStatus(1), 1);
+    EXPECT_EQ(qb::PiSymbol(1), 1);
+}
+
+struct GeomCase {
+    const char* name;
+    std::vector<P3> partners;
+    bool metal;
+    int stored;
+};
+
+TEST_F(PiStatus, GeometryCodes)
+{
+    const double t = 109.4712206 * 3.14159265358979 / 180.0;
+    const double a100 = 100.0 * 3.14159265358979 / 180.0;
+    const GeomCase cases[] = {
+        {"tetrahedral", {{0, 0, 1}, {std::sin(t), 0, std::cos(t)}, {std::sin(t) * -0.5, std::sin(t) * 0.8660254, std::cos(t)},
+                         {std::sin(t) * -0.5, std::sin(t) * -0.8660254, std::cos(t)}}, false, 41},
+        {"trigonal", {{1, 0, 0}, {-0.5, 0.8660254, 0}, {-0.5, -0.8660254, 0}}, false, 31},
+        {"linear", {{1, 0, 0}, {-1, 0, 0}}, false, 21},
+        {"square planar metal", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, true, 40},
+        {"two at exactly 100", {{1, 0, 0}, {std::cos(a100), std::sin(a100), 0}}, false, 1},
+        {"bent 105", {{1, 0, 0}, {std::cos(1.8326), std::sin(1.8326), 0}}, false, 41},
+        {"one partner", {{1, 0, 0}}, false, 1},
+        {"octahedral", {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, true, 61},
+    };
+    for (const GeomCase& gc : cases) {
+        SetUp();
+        const int centre = Put(gc.metal ? "Fe" : "C", 0, 0, 0);
+        std::vector<int> partners;
+        for (const P3& p : gc.partners)
+            partners.push_back(Put("H", p.x * 1.5, p.y * 1.5, p.z * 1.5));
+        Link(centre, partners);
+        qb::SetGeomCodes(0);
+        EXPECT_EQ(qb::Ligand(centre, 0), gc.stored) << gc.name;
+    }
+}
+
+TEST_F(PiStatus, FullRowStillGetsItsGeometryClass)
+{
+    const int centre = Put("Fe", 0, 0, 0);
+    std::vector<int> partners;
+    for (int k = 0; k < qb::MaxLig; ++k)
+        partners.push_back(Put("H", 2 * std::cos(k * 0.4), 2 * std::sin(k * 0.4), 0.3 * k));
+    Link(centre, partners);
+    int code = -1;
+    qb::GeomCodeAtom(centre, code);
+    EXPECT_EQ(code, 9);
+}
+
+TEST_F(PiStatus, PlusListGrowsPastTwenty)
+{
+    for (int k = 1; k <= 25; ++k)
+        EXPECT_EQ(qb::AddPlusAtom(k), k);
+    EXPECT_EQ(qb::AddPlusAtom(7), 7);
+    EXPECT_EQ(qb::PlusAtomCount(), 25);
+    EXPECT_GE(qb::PlusAtoms.UBound(1), 25);
+}
+
+TEST_F(PiStatus, ValenceSumsStopAtLonePairs)
+{
+    PutSorted({{"C"}, {"O", 1, 1.43}, {"H", 1, 1.09, 2, 109.5}, {"H", 1, 1.09, 2, 109.5, 3, 120},
+               {"H", 1, 1.09, 2, 109.5, 3, -120}, {"H", 2, 0.994, 1, 108.5, 3, 180},
+               {"lp", 2, 0.88, 1, 109.5, 6, 120}});
+    int count = 1;
+    qb::ConnectByDist(0, count);
+    int bonds = 0, weak = 0, intSum = 0;
+    double frac = 0;
+    qb::AtomValence(2, bonds, frac, weak, intSum); // O: C and H, then the lone pair ends the sum
+    EXPECT_EQ(bonds, 2);
+    EXPECT_EQ(intSum, 2);
+    EXPECT_NEAR(frac, 2.0, 1e-9);
+    EXPECT_EQ(weak, 0);
+}
+
+TEST_F(PiStatus, ElectronegativeFlag)
+{
+    Put("C", 0, 0, 0);
+    Put("O", 5, 0, 0);
+    Put("Xx", 9, 0, 0);
+    for (int a = 1; a <= 3; ++a)
+        qb::SetENegFlag(a);
+    EXPECT_EQ(qb::ENegFlag(1), 0);
+    EXPECT_EQ(qb::ENegFlag(2), 1);
+    EXPECT_EQ(qb::ENegFlag(3), 0);
+}
+
+} // namespace
