@@ -377,15 +377,20 @@ void RelocateMolB()
         return;
     }
     if (NumMols < 2) {
-        FirstAtomB = MolBNewFirst;
+        const int t = MolBNewFirst;
+        FirstAtomB = t;
         NumAtoms = LastAtomA;
         MolBNewFirst = 0;
-        if (FirstAtomB <= AtomDim) DelAtom(FirstAtomB);
+        if (t <= AtomDim) DelAtom(t);
         DelAtom(0);
+        // The compaction counts B's place from A; the caller asked for this slot.
+        FirstAtomB = t;
         return;
     }
     const int t = MolBNewFirst;
     const int f = FirstAtomB;
+    // Judged before any growth of the tables: parking asks for the upper half as it is now.
+    const bool movedDown = t < MaxAtoms;
     const int nB = LastAtomB - f + 1;
     std::vector<AtomRecord> saved;
     for (int i = f; i <= NumAtoms; ++i) {
@@ -399,7 +404,7 @@ void RelocateMolB()
         PutRecord(t + k, saved[static_cast<size_t>(k)], t - f);
     FirstAtomB = t;
     LastAtomB = lastNew;
-    if (t < MaxAtoms) {
+    if (movedDown) {
         const int top = std::min(2 * MaxAtoms - 2, AtomDim);
         for (int i = LastAtomB + 1; i <= top; ++i)
             if (AtomType(i) > 0) DelAtom(i);
@@ -410,7 +415,9 @@ void RelocateMolB()
     int capacity = t;
     if (2 * std::max(capacity, 11) < LastAtomB) capacity = (LastAtomB + 1) / 2 + 1;
     DimAtomArrays(capacity);
-    AnalyseStr(1);
+    // B parked in the upper half stays there until its caller moves it back: the analysis would
+    // compact the tables and bring it down again at once.
+    if (movedDown) AnalyseStr(1);
 }
 
 } // namespace qb

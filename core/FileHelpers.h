@@ -49,7 +49,8 @@ void AtomicWeight(const QString& sym, double& weight);
 void ElementIndex(QString& sym, int& idx);
 
 // Moves molecule B so that it begins at slot MolBNewFirst (0: only tidy the slot after the last
-// atom). B keeps all its atoms.
+// atom). B keeps all its atoms. Moved down behind A, the structure is analysed again; parked at or
+// above MaxAtoms it stays there until it is moved back.
 void RelocateMolB();
 
 // Host-independent helpers for Windows-style paths.

@@ -278,6 +278,13 @@ void ReadStrFile(int& counter, QString& molName)
     for (int cycle = 1; cycle <= 2; ++cycle) {
         if (cycle == 2) ShowStatus(QStringLiteral("Processing the data from - ") + path);
         if (!SizeTablesFor(parsed, counter, path)) return;
+        // A new molecule A must not run into a molecule B parked above it: B moves further up.
+        const int lastNew = counter + static_cast<int>(parsed.atoms.size());
+        if (molName == MolName(1) && NumMols == 2 && LastAtomB >= FirstAtomB && FirstAtomB > counter &&
+            lastNew >= FirstAtomB) {
+            MolBNewFirst = std::max(MaxAtoms, lastNew + 1);
+            RelocateMolB();
+        }
 
         WaitForUser(QStringLiteral("NAY"), 100);
         ShowStatus(QStringLiteral("Loading - ") + path);
