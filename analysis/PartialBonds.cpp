@@ -10,6 +10,7 @@
 #include "core/IOBoxControls.h"
 #include "core/Prompt.h"
 #include "energy/Energy.h"
+#include "platform/ScriptedAnswers.h"
 
 #include <algorithm>
 
@@ -225,15 +226,18 @@ void FixTSBonds()
             DataIO(0, 1);
         }
         SetCtlText(IOCtl::Label1, QStringLiteral("Now, select the atom, hence bond, to modify."));
+        SetCtlVisible(IOCtl::Command1, true);
+        SetCtlEnabled(IOCtl::Command1, true);
         // The pick handler sets the review flag; CONTINUE (or a stop request) ends the wait too,
         // so a user who never clicks a valid atom is not held here for ever.
-        MinLoopStatus = NayStr;
         for (;;) {
             if (TSBond.size() > 0 && TSBond(1, 0, 1) == 1) break;
-            QString mode;
+            QString mode = WaitMode; // CONTINUE shows, so the user can always leave
             int t0 = 0;
             WaitForUser(mode, t0, 10);
-            if (MinLoopStatus == StopStr || StopReq == YeaStr || KeyAnswer == StopStr) {
+            // A script that has run out stands for a user who is not there to click.
+            const bool noUser = plat::ScriptActive() && !plat::PeekScriptedAction();
+            if (MinLoopStatus == StopStr || StopReq == YeaStr || noUser) {
                 stopped = true;
                 break;
             }
