@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -330,13 +331,17 @@ void PrintNoNewLine(int fileNo, const QString& text)
     WriteBytes(Entry(fileNo, "Print"), Latin1(text), "Print");
 }
 
-OpenFile::OpenFile(const QString& path, OpenMode mode) : no_(FreeFile()) { plat::Open(path, mode, no_); }
+OpenFile::OpenFile(const QString& path, OpenMode mode) : no_(FreeFile()), uncaught_(std::uncaught_exceptions())
+{
+    plat::Open(path, mode, no_);
+}
 
 OpenFile::~OpenFile()
 {
     if (no_ == 0) return;
     try {
-        plat::Close(no_);
+        if (std::uncaught_exceptions() > uncaught_) plat::Abandon(no_);
+        else plat::Close(no_);
     } catch (const RtError&) {
         // A destructor runs while another error may be on its way; that one is the one to report.
     }

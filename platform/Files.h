@@ -95,7 +95,8 @@ void Print(int fileNo, std::initializer_list<PrintItem> items);
 // Text written as it is, without a line end.
 void PrintNoNewLine(int fileNo, const QString& text);
 
-// Open on a free number, closed when the object goes out of scope (also when an error passes).
+// Open on a free number, closed when the object goes out of scope. When it goes out of scope
+// because an error passes, a Replace output is dropped, so the earlier version stays whole.
 class OpenFile {
 public:
     OpenFile(const QString& path, OpenMode mode);
@@ -108,6 +109,7 @@ public:
 
 private:
     int no_;
+    int uncaught_;
 };
 
 // Whole-file helpers (Latin-1). ReadAllLines splits at CR LF, LF and CR; a final terminator does

@@ -149,6 +149,24 @@ TEST_F(Files, ReplaceKeepsTheEarlierVersionUntilClosed)
     EXPECT_EQ(DirList("C:\\*"), QStringList({"keep.dat"}));  // no temporary left behind
 }
 
+TEST_F(Files, AnErrorWhileReplacingLeavesTheEarlierVersionWhole)
+{
+    WriteLines("C:\\settings.dat", {"\"old\",1"});
+    EXPECT_EQ(qtest::RtErrorOf([] {
+                  OpenFile f("C:\\settings.dat", OpenMode::Replace);
+                  Write(f, {"new", 2});
+                  RaiseRt(61, "test");  // e.g. the disk filled up part way
+              }),
+              61);
+    EXPECT_EQ(ReadLines("C:\\settings.dat"), QStringList({"\"old\",1"}));
+    EXPECT_EQ(DirList("C:\\*.*"), QStringList({"settings.dat"}));
+    {
+        OpenFile f("C:\\settings.dat", OpenMode::Replace);
+        Write(f, {"new", 2});
+    }
+    EXPECT_EQ(ReadLines("C:\\settings.dat"), QStringList({"\"new\",2"}));
+}
+
 TEST_F(Files, HostFailuresBecomeNumberedErrors)
 {
     MakeFolder("C:\\ro");
