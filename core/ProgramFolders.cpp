@@ -121,8 +121,10 @@ void GetDriveData(QString& mode)
     const QString line3 = lines.size() >= 3 ? lines.at(2) : QString();
 
     const QString candidate = curRule ? cur : DriveFromLine3(line3);
-    // The installed program is found under its own name by the path layer, not by a listing.
-    if (!plat::FileExists(candidate + ProgFolder + QStringLiteral("\\corvane.exe"))) {
+    // The installed program is found under its own name by the path layer, not by a listing; the
+    // path layer finds the built program anywhere, so the program folder itself must be there.
+    if (!plat::FolderExists(candidate + ProgFolder) ||
+        !plat::FileExists(candidate + ProgFolder + QStringLiteral("\\corvane.exe"))) {
         InfoBox(ProgramMissingMessage());
         EndProgram(1);
     }

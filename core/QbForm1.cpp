@@ -406,7 +406,8 @@ void QbForm1::Form_Activate()
     FormActive(1) = 1;
     if (FirstActivate == YeaStr) {
         FirstActivate = NayStr;
-        StartUpForm1();
+        // Runs from the window's event: a run-time error in it goes to the error report.
+        TrapErrors(QStringLiteral("StartUpForm1"), [this] { StartUpForm1(); });
     }
     ShowCues(0);
 }
