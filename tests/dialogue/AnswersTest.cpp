@@ -315,3 +315,67 @@ TEST_F(DialogueTest, ScriptWithNothingLeftConfirmsUntilThePromptEnds)
     EXPECT_EQ(IOWaiting, "NAY");
     EXPECT_EQ(IOAnswer, "C-12 at  12, 0,  12");
 }
+
+TEST_F(DialogueTest, ContinueWhileTheLogoShows)
+{
+    LogoExt = QStringLiteral("sxs");
+    struct Case {
+        const char* caption;
+        const char* status;
+    };
+    const Case cases[] = {{"WAIT...", "NAY"}, {"CONTINUE", "Stop"}};
+    for (const Case& c : cases) {
+        MinLoopStatus = NayStr;
+        KeyAnswer = QStringLiteral("Waiting");
+        SetCtlText(IOCtl::Command1, QString::fromLatin1(c.caption));
+        SetCtlVisible(IOCtl::Command1, false);
+        Command1Click();
+        EXPECT_EQ(MinLoopStatus, c.status) << c.caption;
+        EXPECT_EQ(KeyAnswer, "Waiting") << "the logo's button does not end a wait";
+    }
+    EXPECT_TRUE(CtlVisible(IOCtl::Command1) == false);
+    LogoExt.clear();
+}
+
+TEST_F(DialogueTest, BoxClickDuringACommand)
+{
+    const QString notice = QStringLiteral("Functional group data are added automatically.");
+    struct Case {
+        const char* name;
+        int enterWait;
+        const char* waiting;
+        const char* inputMode;
+        QString box;
+        QString want;
+    };
+    const Case cases[] = {
+        {"input prompt keeps the typing", 0, "YEA", "YEA", QStringLiteral("12"), QStringLiteral("12")},
+        {"information prompt empties the box", 0, "YEA", "NAY", QStringLiteral("12"), QString()},
+        {"waiting for Enter drops the notice", 1, "YEA", "YEA", notice, QString()},
+        {"waiting for Enter keeps other text", 1, "YEA", "YEA", QStringLiteral("7"), QStringLiteral("7")},
+    };
+    UpdateCmdStack(1, QStringLiteral("RC"));
+    for (const Case& c : cases) {
+        EnterWait = c.enterWait;
+        IOWaiting = QString::fromLatin1(c.waiting);
+        IOInputMode = QString::fromLatin1(c.inputMode);
+        SetCtlText(IOCtl::Text2, c.box);
+        Text2Click();
+        EXPECT_EQ(Text(IOCtl::Text2), c.want) << c.name;
+        EXPECT_EQ(BackColour(IOCtl::Label6), Rgb(0, 255, 0)) << c.name;
+    }
+}
+
+TEST_F(DialogueTest, ArrowKeysAndLettersEndAWaitWithTheirCodes)
+{
+    struct Case {
+        int code;
+        const char* answer;
+    };
+    const Case cases[] = {{37, "-Y"}, {38, "X"}, {39, "Y"}, {40, "-X"}, {'Q', "Q"}, {'7', "7"}};
+    for (const Case& c : cases) {
+        Key(c.code);
+        EXPECT_EQ(WaitForUser(QStringLiteral("loop"), 100), c.answer) << c.code;
+        EXPECT_EQ(KeyAnswer, c.answer) << c.code;
+    }
+}

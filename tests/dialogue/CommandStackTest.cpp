@@ -3,6 +3,8 @@
 #include "core/Idle.h"
 #include "platform/MsgBox.h"
 
+#include <QListWidget>
+
 using namespace qb;
 
 namespace {
@@ -153,4 +155,19 @@ TEST_F(DialogueTest, PushBeyondTwentyIsRefusedAndReportedAndItsPopDoesNotCostThe
     EXPECT_EQ(CurCmd, "C20") << "the refused command's pop is absorbed";
     UpdateCmdStack(0, QStringLiteral("C20"));
     EXPECT_EQ(CurCmd, "C19");
+}
+
+TEST_F(DialogueTest, CommandListingGoesToTheShowingInformationWindow)
+{
+    QWidget info;
+    info.setObjectName(QStringLiteral("QbForm10"));
+    auto* list = new QListWidget(&info);
+    list->setObjectName(QStringLiteral("List1"));
+    UpdateCmdStack(1, QStringLiteral("ComArr"));
+    ShowCmdArray();
+    EXPECT_EQ(list->count(), 0) << "nothing while the window is not showing";
+    info.show();
+    ShowCmdArray();
+    ASSERT_EQ(list->count(), 20);
+    EXPECT_EQ(list->item(0)->text(), "  1 - ComArr - *");
 }
