@@ -227,6 +227,12 @@ QString VirtualPath(const QString& hostPath)
     return QStringLiteral("Z:\\") + rest;
 }
 
+bool IsProgramFile(const QString& path)
+{
+    const QFileInfo fi(HostPath(path));
+    return fi.isFile() && fi.isExecutable();
+}
+
 bool FileExists(const QString& path) { return QFileInfo(HostPath(path)).isFile(); }
 bool FolderExists(const QString& path) { return QFileInfo(HostPath(path)).isDir(); }
 bool PathExists(const QString& path) { return QFileInfo::exists(HostPath(path)); }

@@ -27,6 +27,8 @@ QString HostPath(const QString& path);
 // Host path -> virtual path: below the root's drive folders "X:\...", otherwise "Z:\...".
 QString VirtualPath(const QString& hostPath);
 
+// A plain file the host can run (the installed programs carry no ".exe").
+bool IsProgramFile(const QString& path);
 // Existence tests (plain file; folder; either).
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);

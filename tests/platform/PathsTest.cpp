@@ -169,10 +169,12 @@ TEST_F(Paths, ProgramNamesResolveToTheInstalledPrograms)
     EXPECT_EQ(HostPath("C:\\qelbrix\\Corvane.exe"), built);
     EXPECT_TRUE(QFileInfo(HostPath("C:\\qelbrix\\QelbrixUtils.Exe")).isExecutable());
     EXPECT_EQ(HostPath("C:\\not\\there\\CORVANE.EXE"), built);
+    EXPECT_TRUE(IsProgramFile("C:\\qelbrix\\corvane.exe"));
     // A program installed under its Linux name in the folder is preferred.
     WriteLines("C:\\qelbrix\\corvane", {"x"});
     EXPECT_EQ(HostPath("C:\\qelbrix\\corvane.exe"), DriveC() + "/qelbrix/corvane");
     EXPECT_TRUE(FileExists("C:\\qelbrix\\corvane.exe"));
+    EXPECT_FALSE(IsProgramFile("C:\\qelbrix\\corvane.exe"));  // a plain file is no program
     EXPECT_EQ(DriveFilePath(), "C:\\programdata\\qelbrix\\qelbrixdrive.dat");
 }
 
