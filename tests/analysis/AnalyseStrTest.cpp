@@ -1,0 +1,300 @@
+#include "AnalysisFixture.h"
+
+#include "analysis/Rings.h"
+#include "core/CommandStack.h"
+
+using namespace qb;
+using antest::AnalysisFixture;
+using bondtest::P3;
+
+namespace {
+
+class AnalyseStrTest : public AnalysisFixture {};
+
+TEST_F(AnalyseStrTest, OneAtomStructureIsEmptied)
+{
+    Put("C", 0, 0, 0);
+    CurMol = 1;
+    StrLoaded = 1;
+    Analyse();
+    EXPECT_EQ(NumAtoms, 0);
+    EXPECT_EQ(NumMols, 0);
+    EXPECT_EQ(LastAtomA, 0);
+    EXPECT_EQ(CurMol, 0);
+    EXPECT_NE(CurCmd, QStringLiteral("ACD"));
+}
+
+TEST_F(AnalyseStrTest, NoAtomsClearsTheCounters)
+{
+    NumMols = 1;
+    StrLoaded = 1;
+    CurMol = 1;
+    Analyse();
+    EXPECT_EQ(NumMols, 0);
+    EXPECT_EQ(StrLoaded, 0);
+    EXPECT_EQ(CurMol, 0);
+}
+
+TEST_F(AnalyseStrTest, MethaneShortHydrogenIsRepairedAndLoggedOnce)
+{
+    Name(QStringLiteral("methane"));
+    PutSorted(antest::Methane(0.9));
+    FixHLengths = 1;
+    Analyse();
+    ASSERT_EQ(NumAtoms, 5);
+    EXPECT_NEAR(Dist(1, 2), 0.97 * (0.766 + 0.330), 1e-4); // 1.0631
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Fixed H/lp/le Lengths = 1"));
+    EXPECT_NE(StopReq, ClearMode);
+    EXPECT_EQ(FixHLengths, 0);
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    const QStringList once = LogLines(QStringLiteral("methane"));
+    EXPECT_EQ(once, QStringList{QStringLiteral("\"DATA ALERT -> Fixed H/lp/le Lengths = 1\"")});
+
+    // The same analysis again (the hydrogen drawn short again, as after a new load): no new line.
+    const double r = 0.9 / Dist(1, 2);
+    AtomX(2) = AtomX(1) + (AtomX(2) - AtomX(1)) * r;
+    AtomY(2) = AtomY(1) + (AtomY(2) - AtomY(1)) * r;
+    AtomZ(2) = AtomZ(1) + (AtomZ(2) - AtomZ(1)) * r;
+    FixHLengths = 1;
+    Analyse();
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Fixed H/lp/le Lengths = 1"));
+    EXPECT_EQ(LogLines(QStringLiteral("methane")), once);
+}
+
+TEST_F(AnalyseStrTest, MethaneShortHydrogenWithoutLoadIsABadBondRepairedByTheNestedAnalysis)
+{
+    // At 0.95 A a C-H lies in the double-bond window: a multiple bond to a hydrogen is a bad bond,
+    // drawn out to 0.97 x the single-bond reference, and the nested analysis finds it consistent.
+    Name(QStringLiteral("methane"));
+    PutSorted(antest::Methane(0.95));
+    FixHLengths = 0;
+    Analyse();
+    EXPECT_NEAR(Dist(1, 2), 0.97 * (0.766 + 0.330), 1e-4);
+    EXPECT_EQ(DataAlert, QString());
+    EXPECT_EQ(AlertMsg, QString());
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_TRUE(LogLines(QStringLiteral("methane")).isEmpty());
+}
+
+struct EthanolCase {
+    bool lonePairs;
+    const char* elaborated;
+    const char* alert;
+    bool logged;
+};
+
+class EthanolTest : public AnalysisFixture, public ::testing::WithParamInterface<EthanolCase> {};
+
+TEST_P(EthanolTest, ElaborationDecidesTheSummary)
+{
+    const EthanolCase c = GetParam();
+    Name(QStringLiteral("ethanol"));
+    PutSorted(antest::Ethanol(c.lonePairs));
+    Analyse();
+    EXPECT_EQ(NumAtoms, c.lonePairs ? 11 : 9);
+    EXPECT_EQ(Elaborated(1), QString::fromLatin1(c.elaborated));
+    EXPECT_EQ(AlertMsg, QString::fromLatin1(c.alert));
+    const QStringList lines = LogLines(QStringLiteral("ethanol"));
+    if (c.logged)
+        EXPECT_EQ(lines, QStringList{QStringLiteral("\"") + QString::fromLatin1(c.alert) + QStringLiteral("\"")});
+    else
+        EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(DataAlert, QString());
+    EXPECT_EQ(StopReq, NayStr);
+}
+
+INSTANTIATE_TEST_SUITE_P(LonePairs, EthanolTest,
+                         ::testing::Values(EthanolCase{false, "NAY", "This structure is valence incomplete.", true},
+                                           EthanolCase{true, "YEA", "", false}));
+
+TEST_F(AnalyseStrTest, AtomWithoutDataIsDeletedAndNamed)
+{
+    Name(QStringLiteral("water"));
+    Put("O", 0, 0, 0);
+    Put("H", 0.96, 0, 0);
+    Put("H", -0.24, 0.93, 0);
+    Put("Xx", 5, 5, 5);
+    Analyse();
+    EXPECT_EQ(NumAtoms, 3);
+    EXPECT_EQ(Count(QStringLiteral("Xx")), 0);
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1; No Data for Xx"));
+    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_TRUE(LogLines(QStringLiteral("water")).contains(QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1; No Data for Xx\"")));
+    EXPECT_EQ(AlertMsg2, QStringLiteral(" Bad bonds. Data appended to - C:\\qelbrix\\logs\\WATER-DAT.log"));
+}
+
+TEST_F(AnalyseStrTest, QuietAnalysisShowsAndLogsNothingButStillFlagsErrors)
+{
+    Name(QStringLiteral("water"));
+    Put("O", 0, 0, 0);
+    Put("H", 0.96, 0, 0);
+    Put("H", -0.24, 0.93, 0);
+    Put("Xx", 5, 5, 5);
+    QuietAnalysis = YeaStr;
+    Analyse();
+    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_TRUE(LogLines(QStringLiteral("water")).isEmpty());
+    QuietAnalysis = NayStr;
+}
+
+TEST_F(AnalyseStrTest, BenzeneIsCompleteWithOneSixRing)
+{
+    Name(QStringLiteral("benzene"));
+    PutAll(antest::FlatRingCH(6, 1.397, 1.08));
+    Analyse();
+    ASSERT_EQ(NumAtoms, 12);
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(PiStatus(a), 2) << a;
+    int mode = 0;
+    RingSearch(1, mode);
+    EXPECT_EQ(mode, 6);
+    mode = -1;
+    RingSearch(1, mode);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_EQ(DataAlert, QString());
+    EXPECT_EQ(AlertMsg, QString());
+    EXPECT_EQ(Ligand(1, 0), 31); // trigonal
+}
+
+TEST_F(AnalyseStrTest, CyclopropaneCarbonsCarryThePlanarMark)
+{
+    Name(QStringLiteral("cyclopropane"));
+    const double pi = 3.14159265358979;
+    const double R = 1.51 / std::sqrt(3.0);
+    for (int k = 0; k < 3; ++k) Put("C", R * std::cos(2 * pi * k / 3), R * std::sin(2 * pi * k / 3), 0);
+    for (int k = 0; k < 3; ++k) {
+        const double t = 2 * pi * k / 3;
+        for (double z : {0.9, -0.9}) Put("H", (R + 0.55) * std::cos(t), (R + 0.55) * std::sin(t), z);
+    }
+    Analyse();
+    ASSERT_EQ(NumAtoms, 9);
+    for (int a = 1; a <= 3; ++a) EXPECT_EQ(AtomSym(a), PlanarCSym) << a;
+    EXPECT_EQ(AtomType(1), 2);
+}
+
+TEST_F(AnalyseStrTest, CrystalEthaneShortBondIsListedNotMoved)
+{
+    Name(QStringLiteral("xethane"));
+    PutSorted({{"C"},
+               {"C", 1, 1.40},
+               {"H", 1, 1.09, 2, 109.5},
+               {"H", 1, 1.09, 2, 109.5, 3, 120},
+               {"H", 1, 1.09, 2, 109.5, 3, -120},
+               {"H", 2, 1.09, 1, 109.5, 3, 180},
+               {"H", 2, 1.09, 1, 109.5, 3, 60},
+               {"H", 2, 1.09, 1, 109.5, 3, -60}});
+    XtalData = 1;
+    Analyse();
+    XtalData = 0;
+    EXPECT_NEAR(Dist(1, 2), 1.40, 1e-9);
+    EXPECT_EQ(DataAlert, QStringLiteral("DATA ALERT ** ** short bond C-1 - C-2"));
+    EXPECT_EQ(NumDataAlerts, 1);
+    EXPECT_EQ(AlertPair(1, 1), 1);
+    EXPECT_EQ(AlertPair(1, 2), 2);
+    EXPECT_EQ(Elaborated(1), NayStr);
+    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT ->Fatal Short Bonds (RED) = 1"));
+    const QStringList lines = LogLines(QStringLiteral("xethane"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\"DATA ALERT ** ** short bond C-1 - C-2\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\"DATA ALERT ->Fatal Short Bonds (RED) = 1\"")));
+}
+
+TEST_F(AnalyseStrTest, DoubleBondAtFourPartnerCarbonIsRepairedByTheNestedAnalysis)
+{
+    Name(QStringLiteral("ethane"));
+    PutSorted({{"C"},
+               {"C", 1, 1.34},
+               {"H", 1, 1.09, 2, 109.5},
+               {"H", 1, 1.09, 2, 109.5, 3, 120},
+               {"H", 1, 1.09, 2, 109.5, 3, -120},
+               {"H", 2, 1.09, 1, 109.5, 3, 180},
+               {"H", 2, 1.09, 1, 109.5, 3, 60},
+               {"H", 2, 1.09, 1, 109.5, 3, -60}});
+    Analyse();
+    EXPECT_NEAR(Dist(1, 2), 0.97 * 1.532, 1e-4);
+    EXPECT_EQ(DataAlert, QString()); // the nested analysis found the bonding consistent
+    EXPECT_EQ(PiStatus(1), 1);
+    EXPECT_EQ(PiStatus(2), 1);
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_EQ(AnalyseGuard(0), 0);
+}
+
+TEST_F(AnalyseStrTest, TwoMoleculesAreAnalysedApart)
+{
+    Name(QStringLiteral("pair"));
+    PutSorted(antest::Methane(1.09));
+    const int first = NumAtoms + 1;
+    for (const auto& p : bondtest::FromZ(antest::Methane(1.09)))
+        Put(first == NumAtoms + 1 ? "C" : "H", P3{p.x + 1.2, p.y, p.z}, true);
+    ASSERT_EQ(NumMols, 2);
+    Analyse();
+    EXPECT_EQ(NumAtoms, 10);
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_EQ(Elaborated(2), YeaStr);
+    EXPECT_EQ(Elaborated(3), YeaStr);
+    // No bond between the molecules, even where their atoms are close.
+    for (int a = 1; a <= LastAtomA; ++a)
+        for (int s = 1; s <= MaxLig && Ligand(a, s) != 0; ++s) EXPECT_LE(Ligand(a, s), LastAtomA);
+}
+
+TEST_F(AnalyseStrTest, AnalysisCommandIsPushedAndPopped)
+{
+    Name(QStringLiteral("methane"));
+    PutSorted(antest::Methane(1.09));
+    UpdateCmdStack(1, QStringLiteral("RC"));
+    Analyse();
+    EXPECT_EQ(CurCmd, QStringLiteral("RC"));
+    UpdateCmdStack(0, QStringLiteral("RC"));
+}
+
+struct SweepCase {
+    double start, theta, prev;
+    double expected;
+};
+
+class DihedSweepTest : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(DihedSweepTest, ContinuesPast180)
+{
+    const SweepCase c = GetParam();
+    double prev = c.prev;
+    double out = -1;
+    DihedSweepAdj(c.start, c.theta, prev, out);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(prev, c.theta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DihedSweepTest,
+                         ::testing::Values(SweepCase{30, 160, 140, 160}, SweepCase{30, 170, 155, 190},
+                                           SweepCase{-30, 120, 100, 240}, SweepCase{-30, 170, 160, 170},
+                                           SweepCase{30, 160, 150, -1}, SweepCase{30, 20, 40, 340},
+                                           SweepCase{30, 10, 25, 10}));
+
+struct CalibCase {
+    double raiseAt; // tolerance at which the first raise happens (0: never)
+    double expected;
+};
+
+class CalibBondTolTest : public ::testing::TestWithParam<CalibCase> {};
+
+TEST_P(CalibBondTolTest, SettlesTwoStepsAboveTheFirstRaise)
+{
+    const CalibCase c = GetParam();
+    InitGlobals();
+    int passes = 0;
+    CalibBondTolWith([&] {
+        ++passes;
+        const bool raised = c.raiseAt > 0 && std::fabs(BondTol - c.raiseAt) < 1e-9;
+        if (raised) BondTolState = 1;
+        return raised;
+    });
+    EXPECT_DOUBLE_EQ(BondTol, c.expected);
+    EXPECT_EQ(BondTolState, 2);
+    EXPECT_LE(passes, 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raises, CalibBondTolTest,
+                         ::testing::Values(CalibCase{0, 0.015001}, CalibCase{0.02501, 0.02701}, CalibCase{0.03001, 0.015001},
+                                           CalibCase{0.02901, 0.015001}, CalibCase{0.00101, 0.00301}));
+
+} // namespace
