@@ -2,6 +2,7 @@
 // marker, command line and command-line file, the fatal start-up messages, and shut-down.
 #include "StartupFixture.h"
 
+#include "core/ErrorReport.h"
 #include "core/ProgramFolders.h"
 #include "core/StartUp.h"
 #include "display/DisplaySettings.h"
@@ -429,6 +430,27 @@ TEST_F(StartUpTest, BatchRunNeverStartsTheTidyProgram)
     ASSERT_TRUE(Exit());
     for (const plat::StartedCommand& c : plat::StartedCommands())
         EXPECT_FALSE(c.commandLine.contains(QLatin1String("tidyqb"), Qt::CaseInsensitive));
+}
+
+TEST_F(StartUpTest, AfterARestartTheCommandLineIsNotActedOnAgain)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    SetEnvVarsLog().clear();
+    ASSERT_TRUE(Start({QStringLiteral("~")}));
+    ASSERT_EQ(SetEnvVarsLog().size(), 1);
+    // A run-time error restarts the work: start-up runs again, and the next activation of the
+    // main window must not repeat the command-line action.
+    SetErrorEndHandler([](const QString&) { throw ProgramEnded{1}; });
+    ErrReport(5, QStringLiteral("test"), QStringLiteral("Invalid procedure call"));
+    RunPendingRestart();
+    SetErrorEndHandler(nullptr);
+    EXPECT_TRUE(SkipStartActions);
+    EXPECT_EQ(FirstActivate, YeaStr);
+    ASSERT_NE(Form1(), nullptr);
+    Form1()->Form_Activate();
+    EXPECT_EQ(FirstActivate, NayStr);
+    EXPECT_EQ(SetEnvVarsLog().size(), 1);
+    EXPECT_TRUE(LogoExt.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+// The environment services start-up relies on: the molecule log's creation, the quiet setting
+// commands of the command-line file, event sounds and the declined molecule-log keywords.
+#include "StartupFixture.h"
+
+#include "environment/Environment.h"
+
+#include "platform/Clock.h"
+#include "platform/Process.h"
+
+namespace {
+
+using namespace qb;
+
+class EnvironmentTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        Install();
+    }
+};
+
+TEST_F(EnvironmentTest, MakeMolLogWritesOneHeaderRecordOnlyWhenTheLogIsMissing)
+{
+    MakeMolLog();
+    const QStringList lines = ReadLines(QStringLiteral("C:\\qelbrix\\molecule.log"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0), QStringLiteral("\"File path/Name\",\"Molecule Description\",\"Molecular Formula\","
+                                          "\"Molecular Energy\",\"") +
+                               plat::DateText() + QStringLiteral("\""));
+    WriteLines(QStringLiteral("C:\\qelbrix\\molecule.log"), {QStringLiteral("\"a\",\"b\""), QStringLiteral("\"c\",\"d\"")});
+    MakeMolLog();
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\molecule.log")),
+              QStringList({QStringLiteral("\"a\",\"b\""), QStringLiteral("\"c\",\"d\"")}));
+}
+
+TEST_F(EnvironmentTest, SettingCommandsAreSilentUntilTheWindowWasActivated)
+{
+    QbForm1& f = LoadForm1();
+    f.Text2->setText(QStringLiteral("untouched"));
+    FormActive(1) = 0;
+    SetEnvVars(QStringLiteral("~vdwb 0.6"));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("untouched"));
+    FormActive(1) = 1;
+    QString line = QStringLiteral("~ann 3");
+    SetEnvVars(line);
+    EXPECT_TRUE(line.isEmpty()) << "the command is consumed";
+    EXPECT_TRUE(f.Text2->text().contains(QStringLiteral("~ann 3")));
+    EXPECT_TRUE(f.Text2->text().contains(QStringLiteral("not available")));
+    // Nothing is changed or deleted; the listing collects the commands.
+    EXPECT_DOUBLE_EQ(VdwBound, DefVdwBound);
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")),
+              QStringList({QStringLiteral("~vdwb 0.6"), QStringLiteral("~ann 3")}));
+}
+
+TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)
+{
+    struct Case {
+        const char* audio;
+        const char* keyword;
+    };
+    for (const Case& c : {Case{"NAY", ""}, Case{"YEA", "minx"}, Case{"YEA", "invnt"}}) {
+        SCOPED_TRACE(c.keyword);
+        AudioOn = QString::fromLatin1(c.audio);
+        CmdArgs(2) = QString::fromLatin1(c.keyword);
+        plat::ClearStartedCommands();
+        PlayEventSound(QStringLiteral("StartUp"));
+        EXPECT_EQ(AudioOn, QString::fromLatin1(c.audio)) << "a quiet request changes nothing";
+        EXPECT_TRUE(plat::StartedCommands().empty());
+    }
+    // No sound player belongs to this system: a request that would play switches sounds off.
+    AudioOn = YeaStr;
+    CmdArgs(2).clear();
+    PlayEventSound(QStringLiteral("StartUp"));
+    EXPECT_EQ(AudioOn, NayStr);
+}
+
+TEST_F(EnvironmentTest, MoleculeLogKeywordsAreDeclinedSoTheIdleRoutineDoesNotAskAgain)
+{
+    MolLogDesc.clear();
+    UpdtMolLogKW();
+    EXPECT_EQ(MolLogDesc, QStringLiteral("omitted"));
+    MolLogDesc.clear();
+    AskMolLogKW(1);
+    EXPECT_EQ(MolLogDesc, QStringLiteral("omitted"));
+}
+
+TEST_F(EnvironmentTest, WebAndBrowserServicesDoNothingOffline)
+{
+    BrowserExe = QStringLiteral("old");
+    DefaultBrowser();
+    EXPECT_TRUE(BrowserExe.isEmpty());
+    UpdAvail = 0;
+    LogoExt.clear();
+    for (const char* mode : {"W", "L", "V"}) ChkWebUpdate(QString::fromLatin1(mode));
+    EXPECT_EQ(UpdAvail, 0);
+    EXPECT_TRUE(LogoExt.isEmpty());
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\qelbrix\\CorvaneVer.txt")));
+}
+
+} // namespace
