@@ -2,6 +2,7 @@
 #include "FilesFixture.h"
 
 #include "core/Globals.h"
+#include "core/IOBoxControls.h"
 #include "core/SaveStructure.h"
 #include "core/StructureFile.h"
 
@@ -72,10 +73,13 @@ TEST_F(FilesFixture, SaveWithTwoMoleculesWritesThreeFiles)
 
 TEST_F(FilesFixture, SaveWithFewerThanTwoAtomsWritesNothing)
 {
+    WithWindow();
     PutMolecules({{"C", 0, 0, 0}});
     MolFile(1) = DataPath("single.sxs");
     SaveStr(AsvMode, 1);
     EXPECT_FALSE(Exists(DataPath("single.sxs")));
+    // A single atom is not saved, and the status line says so.
+    EXPECT_EQ(CtlText(IOCtl::Label1), QStringLiteral("A single atom is not saved."));
     NumAtoms = 0;
     SaveStr(SvaMode, 0);
     EXPECT_FALSE(Exists(DataPath("single.sxs")));
