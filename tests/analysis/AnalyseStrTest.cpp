@@ -175,14 +175,7 @@ TEST_F(AnalyseStrTest, CyclopropaneCarbonsCarryThePlanarMark)
 TEST_F(AnalyseStrTest, CrystalEthaneShortBondIsListedNotMoved)
 {
     Name(QStringLiteral("xethane"));
-    PutSorted({{"C"},
-               {"C", 1, 1.40},
-               {"H", 1, 1.09, 2, 109.5},
-               {"H", 1, 1.09, 2, 109.5, 3, 120},
-               {"H", 1, 1.09, 2, 109.5, 3, -120},
-               {"H", 2, 1.09, 1, 109.5, 3, 180},
-               {"H", 2, 1.09, 1, 109.5, 3, 60},
-               {"H", 2, 1.09, 1, 109.5, 3, -60}});
+    PutSorted(antest::Ethane(1.40));
     XtalData = 1;
     Analyse();
     XtalData = 0;
@@ -202,14 +195,7 @@ TEST_F(AnalyseStrTest, CrystalEthaneShortBondIsListedNotMoved)
 TEST_F(AnalyseStrTest, DoubleBondAtFourPartnerCarbonIsRepairedByTheNestedAnalysis)
 {
     Name(QStringLiteral("ethane"));
-    PutSorted({{"C"},
-               {"C", 1, 1.34},
-               {"H", 1, 1.09, 2, 109.5},
-               {"H", 1, 1.09, 2, 109.5, 3, 120},
-               {"H", 1, 1.09, 2, 109.5, 3, -120},
-               {"H", 2, 1.09, 1, 109.5, 3, 180},
-               {"H", 2, 1.09, 1, 109.5, 3, 60},
-               {"H", 2, 1.09, 1, 109.5, 3, -60}});
+    PutSorted(antest::Ethane(1.34));
     Analyse();
     EXPECT_NEAR(Dist(1, 2), 0.97 * 1.532, 1e-4);
     EXPECT_EQ(DataAlert, QString()); // the nested analysis found the bonding consistent

@@ -74,6 +74,19 @@ inline std::vector<Z> Methane(double firstH)
             {"H", 1, 1.09, 2, 109.47, 3, -120}};
 }
 
+// Ethane with the C-C bond drawn at `cc` (staggered hydrogens).
+inline std::vector<Z> Ethane(double cc)
+{
+    return {{"C"},
+            {"C", 1, cc},
+            {"H", 1, 1.09, 2, 109.5},
+            {"H", 1, 1.09, 2, 109.5, 3, 120},
+            {"H", 1, 1.09, 2, 109.5, 3, -120},
+            {"H", 2, 1.09, 1, 109.5, 3, 180},
+            {"H", 2, 1.09, 1, 109.5, 3, 60},
+            {"H", 2, 1.09, 1, 109.5, 3, -60}};
+}
+
 // Ethanol C1-C2-O3(-H), optionally with the two lone pairs of the oxygen.
 inline std::vector<Z> Ethanol(bool lonePairs)
 {

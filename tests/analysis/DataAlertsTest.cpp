@@ -15,6 +15,18 @@ protected:
         int all = 0;
         SetAtomParams(all);
     }
+    // H2C-O drawn planar with C-O at single-bond length, with `lonePairs` in-plane lone pairs on O.
+    void PlanarCH2O(int lonePairs)
+    {
+        const double c120 = std::cos(2.0944), s120 = std::sin(2.0944);
+        Put("C", 0, 0, 0);
+        Put("O", 1.43, 0, 0);
+        Put("H", 1.09 * c120, 1.09 * s120, 0);
+        Put("H", 1.09 * c120, -1.09 * s120, 0);
+        if (lonePairs >= 1) Put("lp", 1.43 - 0.88 * c120, 0.88 * s120, 0);
+        if (lonePairs >= 2) Put("lp", 1.43 - 0.88 * c120, -0.88 * s120, 0);
+        Perceive();
+    }
     static QString Run(const QString& mol = QStringLiteral("A"))
     {
         QString m = mol;
@@ -25,15 +37,8 @@ protected:
 
 TEST_F(DataAlertsTest, PlanarCarbonWithSingleBondToCarbonylOxygenIsRepaired)
 {
-    // H2C-O drawn planar with C-O at single-bond length; the O carries lone pairs from slot 2.
-    const double c120 = std::cos(2.0944), s120 = std::sin(2.0944);
-    Put("C", 0, 0, 0);
-    Put("O", 1.43, 0, 0);
-    Put("H", 1.09 * c120, 1.09 * s120, 0);
-    Put("H", 1.09 * c120, -1.09 * s120, 0);
-    Put("lp", 1.43 - 0.88 * c120, 0.88 * s120, 0);
-    Put("lp", 1.43 - 0.88 * c120, -0.88 * s120, 0);
-    Perceive();
+    // The O carries its lone pairs from slot 2.
+    PlanarCH2O(2);
     ASSERT_EQ(PiStatus(1), 2);
     EXPECT_EQ(Run(), QStringLiteral("DATA ALERT bad bond at C"));
     EXPECT_NEAR(Dist(1, 2), 1.03 * 1.43 * std::pow(BondStepBase, 4), 1e-4); // 1.2797
@@ -42,13 +47,7 @@ TEST_F(DataAlertsTest, PlanarCarbonWithSingleBondToCarbonylOxygenIsRepaired)
 
 TEST_F(DataAlertsTest, PlanarCarbonylRepairIsNotMadeWithoutAutoAdjust)
 {
-    const double c120 = std::cos(2.0944), s120 = std::sin(2.0944);
-    Put("C", 0, 0, 0);
-    Put("O", 1.43, 0, 0);
-    Put("H", 1.09 * c120, 1.09 * s120, 0);
-    Put("H", 1.09 * c120, -1.09 * s120, 0);
-    Put("lp", 1.43 - 0.88 * c120, 0.88 * s120, 0);
-    Perceive();
+    PlanarCH2O(1);
     AutoAdjBonds = 0;
     EXPECT_EQ(Run(), QStringLiteral("DATA ALERT bad bond at C"));
     EXPECT_NEAR(Dist(1, 2), 1.43, 1e-9);
@@ -58,12 +57,7 @@ TEST_F(DataAlertsTest, OxygenWithoutOuterPartnerCountsAsPlanar)
 {
     // The oxygen has no partner besides the carbon: there is no dihedral to measure, and a stale
     // one from an earlier measurement must not decide.
-    const double c120 = std::cos(2.0944), s120 = std::sin(2.0944);
-    Put("C", 0, 0, 0);
-    Put("O", 1.43, 0, 0);
-    Put("H", 1.09 * c120, 1.09 * s120, 0);
-    Put("H", 1.09 * c120, -1.09 * s120, 0);
-    Perceive();
+    PlanarCH2O(0);
     ASSERT_EQ(PiStatus(1), 2);
     TorsAtoms(1) = 3;
     TorsAtoms(4) = 4; // stale values that would give a dihedral of 0

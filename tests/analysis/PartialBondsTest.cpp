@@ -37,6 +37,14 @@ protected:
         Put("C", 1.75 * std::sin(half), 1.75 * std::cos(half), 0);
         BondingFixtureT::Perceive();
     }
+    // Two carbons 1.75 A apart: one partial bond, listed.
+    void OnePartialBond()
+    {
+        Put("C", 0, 0, 0);
+        Put("C", 1.75, 0, 0);
+        BondingFixtureT::Perceive();
+        FindTSBonds();
+    }
     static int Atom(int m, int e) { return TSBond(m, e, 0); }
     static int Value(int m, int e) { return TSBond(m, e, 1); }
 };
@@ -92,10 +100,7 @@ TEST_F(PartialBondsTest, NoLongBondsLeaveNoListAndTheReviewAsItWas)
 
 TEST_F(PartialBondsTest, DiffractionFileIsTakenAsOneElectronBondsWithoutAsking)
 {
-    Put("C", 0, 0, 0);
-    Put("C", 1.75, 0, 0);
-    BondingFixtureT::Perceive();
-    FindTSBonds();
+    OnePartialBond();
     MolFile(1) = QStringLiteral("c:\\qelbrix\\xray\\prot.pdb");
     CurMol = 1;
     MolChanged(1) = 0;
@@ -114,10 +119,7 @@ TEST_F(PartialBondsTest, DiffractionFileIsTakenAsOneElectronBondsWithoutAsking)
 
 TEST_F(PartialBondsTest, WeakBondAsksAndNoMeansTransitionState)
 {
-    Put("C", 0, 0, 0);
-    Put("C", 1.75, 0, 0);
-    BondingFixtureT::Perceive();
-    FindTSBonds();
+    OnePartialBond();
     CurMol = 1;
     QString asked;
     Do([&] { asked = CtlText(IOCtl::Label1); });
@@ -132,10 +134,7 @@ TEST_F(PartialBondsTest, WeakBondAsksAndNoMeansTransitionState)
 
 TEST_F(PartialBondsTest, ReviewAnsweredYesAsksForNoAtom)
 {
-    Put("C", 0, 0, 0);
-    Put("C", 1.75, 0, 0);
-    BondingFixtureT::Perceive();
-    FindTSBonds();
+    OnePartialBond();
     ClickLabel(1); // "Yes"
     OK();
     FixTSBonds();
@@ -145,10 +144,7 @@ TEST_F(PartialBondsTest, ReviewAnsweredYesAsksForNoAtom)
 
 TEST_F(PartialBondsTest, ReviewWaitEndsOnContinue)
 {
-    Put("C", 0, 0, 0);
-    Put("C", 1.75, 0, 0);
-    BondingFixtureT::Perceive();
-    FindTSBonds();
+    OnePartialBond();
     ClickLabel(2); // "No": change a bond
     OK();
     ClickLabel(1); // "OK" to the instructions
