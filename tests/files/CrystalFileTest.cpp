@@ -232,3 +232,23 @@ TEST_F(FilesFixture, TypedCrystalDataIsWrittenAndConverted)
     EXPECT_EQ(path, DataPath("typed2.xxs"));
     EXPECT_EQ(ReadLines(path).last(), QStringLiteral("R_Factor = 0.05"));
 }
+
+TEST_F(FilesFixture, TypedCrystalDataWithoutAtomsLoadsNothing)
+{
+    WithWindow();
+    CurMol = 1;
+    ClickLabel(2);  // "New"
+    OK();
+    Answer("noatoms");
+    OK();
+    Answer("R_H = 2.0");
+    for (const char* v : {"10", "10", "10", "90", "90", "90", "1"}) Answer(v);
+    Answer("");     // an empty first symbol: no atoms at all
+    int counter = 0;
+    QString ext;
+    QString path;
+    XrayCoords(counter, ext, path);
+    EXPECT_EQ(counter, 0);
+    EXPECT_FALSE(Exists(DataPath("noatoms.xcc")));
+    EXPECT_FALSE(Exists(DataPath("noatoms.xxs")));
+}
