@@ -12,6 +12,7 @@
 #include "core/StartUp.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
+#include "environment/InfoList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -596,7 +597,13 @@ void QbForm1::mnuUtilDihedArr_Click() { CommandNotBuilt(mnuUtilDihedArr->text())
 void QbForm1::mnuUtilFlush_Click() { CommandNotBuilt(mnuUtilFlush->text()); }
 void QbForm1::mnuUtilLdAllDihedArr_Click() { CommandNotBuilt(mnuUtilLdAllDihedArr->text()); }
 void QbForm1::mnuUtilLdTerDihedArr_Click() { CommandNotBuilt(mnuUtilLdTerDihedArr->text()); }
-void QbForm1::mnuUtilComArr_Click() { CommandNotBuilt(mnuUtilComArr->text()); }
+void QbForm1::mnuUtilComArr_Click()
+{
+    UpdateCmdStack(1, QStringLiteral("ComArr"));
+    ShowInfoList();
+    ShowCmdArray();
+    UpdateCmdStack(0, QString());
+}
 
 void QbForm1::mnuTools_Click() { ShowCues(0); }
 void QbForm1::mnuToolsCalcx_Click() { CommandNotBuilt(mnuToolsCalcx->text()); }

@@ -2,7 +2,10 @@
 // the stand-in of a command not in this version, and the layout for the window-size levels.
 #include "StartupFixture.h"
 
+#include "core/CommandStack.h"
+
 #include "display/Layout.h"
+#include "environment/InfoList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -138,6 +141,35 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSizeLevel)
     PicGreyBack = 1;
     LayoutForm1();
     EXPECT_EQ(f.Picture1->backColor(), 128 + 256 * 128 + 65536 * 128);
+}
+
+TEST_F(MainWindowTest, CommandArrayShowsTheStackInTheInformationList)
+{
+    QbForm1& f = LoadForm1();
+    f.show();
+    UpdateCmdStack(1, QStringLiteral("RC"));
+    f.mnuUtilComArr->trigger();
+    QbForm10* list = Form10();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(FormActive(10), 1);
+    ASSERT_EQ(list->List1->count(), 20);
+    EXPECT_EQ(list->List1->item(0)->text(), QStringLiteral("  1 - RC"));
+    EXPECT_EQ(list->List1->item(1)->text(), QStringLiteral("  2 - ComArr - *"));
+    EXPECT_EQ(CurCmd, QStringLiteral("RC")) << "the item's own code is popped again";
+
+    // A double click refills only under the array commands; otherwise the list stays empty.
+    list->List1_DblClick();
+    EXPECT_EQ(list->List1->count(), 0);
+    UpdateCmdStack(1, QStringLiteral("ComArr"));
+    list->List1_DblClick();
+    EXPECT_EQ(list->List1->count(), 20);
+    UpdateCmdStack(-1, QString());
+
+    list->Command1_Click();
+    Settle();
+    EXPECT_EQ(Form10(), nullptr);
+    EXPECT_EQ(FormActive(10), 0);
 }
 
 } // namespace

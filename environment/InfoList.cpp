@@ -1,0 +1,106 @@
+#include "environment/InfoList.h"
+
+#include "core/CommandStack.h"
+#include "core/Globals.h"
+#include "core/QbForm1.h"
+#include "display/Layout.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace qb {
+
+namespace {
+QPointer<QbForm10> theForm10;
+}
+
+QbForm10::QbForm10(QWidget* owner) : QWidget(owner, Qt::Tool)
+{
+    setObjectName(QStringLiteral("QbForm10"));
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    auto* layout = new QVBoxLayout(this);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    Command1 = new QPushButton(QStringLiteral("CLOSE"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    layout->addWidget(List1);
+    layout->addWidget(Command1);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    resize(300, 400);
+}
+
+QbForm10::~QbForm10()
+{
+    if (FormActive.InBounds(10)) FormActive(10) = 0;
+}
+
+void QbForm10::Form_Load()
+{
+    // Beside the main window, at its top: inside its right edge for the display letter "i", just
+    // outside it otherwise.
+    if (QbForm1* main = Form1()) {
+        const QRect m = main->frameGeometry();
+        const int gap = WinGap / TwipsPerPixel + 1;
+        const int left = DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap;
+        move(left, m.top());
+    }
+    List1->setVisible(false);
+}
+
+void QbForm10::Command1_Click()
+{
+    if (List1->isVisible()) List1->clear();
+    hide();
+    close();
+}
+
+void QbForm10::List1_DblClick()
+{
+    List1->clear();
+    if (CurCmd == QLatin1String("ComArr")) ShowCmdArray();
+    // The dihedral array's listing belongs to the dihedral tools; under any other command the
+    // list stays empty.
+}
+
+void QbForm10::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    FormActive(10) = 1;
+}
+
+void QbForm10::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActive(10) = 1;
+}
+
+void QbForm10::closeEvent(QCloseEvent* e)
+{
+    FormActive(10) = 0;
+    e->accept();
+}
+
+QbForm10* Form10() { return theForm10.data(); }
+
+QbForm10& LoadForm10()
+{
+    if (!theForm10) {
+        theForm10 = new QbForm10(Form1());
+        theForm10->Form_Load();
+    }
+    return *theForm10;
+}
+
+QbForm10& ShowInfoList()
+{
+    QbForm10& f = LoadForm10();
+    f.show();
+    f.List1->setVisible(true);
+    f.List1->clear();
+    f.Command1->setVisible(true);
+    return f;
+}
+
+} // namespace qb
