@@ -5,6 +5,7 @@
 #include "core/CommandStack.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
+#include "core/IOBoxControls.h"
 #include "core/NumberHelpers.h"
 #include "core/Prompt.h"
 #include "display/Redisplay.h"
@@ -62,7 +63,8 @@ void AtomDist(int i, int j, double& d)
         // erases the second atom of the pair (it lies inside the shortest bond distance), so the
         // restart does not meet the same pair again; the guard stops a nested second restart.
         OverlapRestartRunning = true;
-        IOAnswer.clear();
+        SetCtlText(IOCtl::Text2, QString());
+        SetBackColour(IOCtl::Text2, 255);
         InfoBox(QStringLiteral("Overlapping atoms? -") + QStringLiteral(" ") + AtomSym(i) + BlankLed(i) + Blank4Str +
                 AtomSym(j) + BlankLed(j) + QStringLiteral(".") + CrLf +
                 QStringLiteral("This is a fatal structure error. Will try to restart with the current data."));

@@ -4,10 +4,12 @@
 #include "analysis/Measure.h"
 #include "core/CommandStack.h"
 #include "core/Globals.h"
+#include "core/IOBoxControls.h"
 #include "core/QbForm1.h"
 #include "core/NumberHelpers.h"
 #include "harness/QelbrixFixture.h"
 #include "platform/MsgBox.h"
+#include "platform/RtError.h"
 
 #include <cmath>
 #include <functional>
@@ -85,6 +87,30 @@ TEST_F(Measure, OverlappingAtomsOutsideMinimisationGiveZeroQuietly)
     Put("C", 1, 1, 1);
     Put("C", 1, 1, 1);
     EXPECT_EQ(qb::AtomDist(1, 2), 0.0);
+    EXPECT_TRUE(plat::ShownMessages().empty());
+}
+
+TEST_F(Measure, OverlappingAtomsDuringMinimisationRestart)
+{
+    Put("C", 1, 1, 1);
+    Put("C", 1, 1, 1);
+    qb::UpdateCmdStack(1, QStringLiteral("MINM"));
+    double d = -1;
+    try {
+        qb::AtomDist(1, 2, d);
+    } catch (const plat::RtError&) {
+        // The reload itself needs an installed program folder, which this test does not lay out;
+        // its failure goes to the error report in the program.
+    }
+    EXPECT_EQ(d, 0.0);
+    ASSERT_FALSE(plat::ShownMessages().empty());
+    EXPECT_EQ(plat::ShownMessages().front().text,
+              QStringLiteral("Overlapping atoms? - C 1    C 2.\r\nThis is a fatal structure error. Will try to restart with "
+                             "the current data."));
+    // The same atom with itself is no overlap.
+    plat::ClearShownMessages();
+    qb::UpdateCmdStack(1, QStringLiteral("MINM"));
+    EXPECT_EQ(qb::AtomDist(1, 1), 0.0);
     EXPECT_TRUE(plat::ShownMessages().empty());
 }
 
