@@ -405,6 +405,8 @@ void WriteStrFile(int& index)
         Prompt(2) = QStringLiteral("Change it's status back to read/write?");
         Prompt(3) = YesStr;
         Prompt(4) = NoStr;
+        Prompt(5).clear();
+        IOHint.clear();
         DataIO(0, 1);
         if (IOChoice == NoStr) return;
         try {
