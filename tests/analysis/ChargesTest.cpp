@@ -1,0 +1,223 @@
+#include "AnalysisFixture.h"
+
+#include "analysis/Charges.h"
+#include "core/NumberHelpers.h"
+
+using namespace qb;
+using antest::AnalysisFixture;
+using bondtest::Z;
+
+namespace {
+
+class ChargesTest : public AnalysisFixture {
+protected:
+    int Find(const char* sym) const
+    {
+        for (int a = 1; a <= NumAtoms; ++a)
+            if (AtomSym(a) == QString::fromLatin1(sym)) return a;
+        return 0;
+    }
+    // Partners given by hand (slot order as listed), for the rules that read only the slots.
+    static void Partners(int atom, std::initializer_list<int> partners)
+    {
+        int s = 0;
+        for (int p : partners) Ligand(atom, ++s) = p;
+        for (++s; s <= MaxLig; ++s) Ligand(atom, s) = 0;
+    }
+    double En(int atom)
+    {
+        double en = 0, q0 = 0;
+        AtomElectroneg(atom, en, q0);
+        return en;
+    }
+};
+
+struct FormalCase {
+    const char* sym;
+    std::vector<const char*> partners;
+    double orderSum;
+    int piSymbol;
+    int expected;
+};
+
+TEST_F(ChargesTest, FormalChargeByFamily)
+{
+    const FormalCase cases[] = {
+        {"N", {"H", "H", "H", "H"}, 4, 0, 1},
+        {"O", {"C", "lp", "lp", "lp"}, 1, 0, -1},
+        {"H", {"O"}, 1, 0, 0},
+        {"S*", {"C", "C", "O", "lp"}, 3, 0, 1},     // read as S: six valence electrons
+        {"C", {"C", "C", "H"}, 3.5, 2, 1},          // delocalised: the sum is rounded down
+        {"C", {"C", "C", "H"}, 3.5, 0, 0},          // otherwise halves go to even (4)
+        {"I", {"C"}, 1, 0, 6},                      // iodine is a halogen, not group 13
+        {"Cl", {"C", "lp", "lp", "lp"}, 1, 0, 0},
+        {"Xe", {}, 0, 0, 8},
+        {"Fe", {"Cl"}, 1, 0, 0},
+    };
+    for (const FormalCase& c : cases) {
+        NumAtoms = 0;
+        const int a = Put(c.sym, 0, 0, 0);
+        std::vector<int> ps;
+        for (const char* p : c.partners) ps.push_back(Put(p, 5, 5, 5));
+        for (int s = 1; s <= MaxLig; ++s) Ligand(a, s) = s <= static_cast<int>(ps.size()) ? ps[s - 1] : 0;
+        PiSymbol(a) = c.piSymbol;
+        int q = 99;
+        FormalCharge(a, c.orderSum, q);
+        EXPECT_EQ(q, c.expected) << c.sym << " " << c.orderSum;
+    }
+}
+
+TEST_F(ChargesTest, StripPiMarkDropsOneTrailingMark)
+{
+    const struct {
+        QString in, out, trimmed;
+    } cases[] = {{PlanarCSym, QStringLiteral("C"), PlanarCSym},
+                 {QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*")},
+                 {QStringLiteral("  S* "), QStringLiteral("S"), QStringLiteral("S*")},
+                 {QStringLiteral("Cl"), QStringLiteral("Cl"), QStringLiteral("Cl")}};
+    for (const auto& c : cases) {
+        QString s = c.in;
+        EXPECT_EQ(StripPiMark(s), c.out) << qPrintable(c.in);
+        EXPECT_EQ(s, c.trimmed);
+    }
+}
+
+TEST_F(ChargesTest, LonePairChargeFromTheParentRadius)
+{
+    const int o = Put("O", 0, 0, 0);
+    const int lp = Put("lp", 0.88, 0, 0);
+    const int le = Put("le", -0.88, 0, 0);
+    PiStatus(o) = 1;
+    double t = 0.2989 * std::pow(0.664, -2.6333);
+    RoundTo(t, 3);
+    double q = 0;
+    LpCharge(o, q, lp);
+    EXPECT_DOUBLE_EQ(q, -t);
+    EXPECT_GE(q, -1.0);
+    double qe = 0;
+    LpCharge(o, qe, le);
+    EXPECT_DOUBLE_EQ(qe, q / 2);
+    // Fluorine holds its lone pairs tighter.
+    const int f = Put("F", 3, 0, 0);
+    PiStatus(f) = 1;
+    double tf = 0.2989 * std::pow(0.64, -2.6333);
+    RoundTo(tf, 3);
+    LpCharge(f, q, lp);
+    EXPECT_DOUBLE_EQ(q, -std::min(tf, 1.0) * BondLenFac(3));
+}
+
+TEST_F(ChargesTest, LonePairWithoutParentCarriesNoCharge)
+{
+    const int lp = Put("lp", 0, 0, 0);
+    double q = 5;
+    LpCharge(Ligand(lp, 1), q, lp);
+    EXPECT_EQ(q, 0);
+    AtomCharge(1, lp, q);
+    EXPECT_EQ(q, 0);
+}
+
+struct EtherCase {
+    const char* what;
+    std::vector<Z> z;
+    double en;
+};
+
+TEST_F(ChargesTest, EtherOxygenReadsItsPartnersDoubleBonds)
+{
+    const EtherCase cases[] = {
+        {"dimethyl ether",
+         {{"C"}, {"O", 1, 1.41}, {"C", 2, 1.41, 1, 111}, {"H", 1, 1.09, 2, 109.5, 3, 180},
+          {"H", 1, 1.09, 2, 109.5, 3, 60}, {"H", 1, 1.09, 2, 109.5, 3, -60}, {"H", 3, 1.09, 2, 109.5, 1, 180},
+          {"H", 3, 1.09, 2, 109.5, 1, 60}, {"H", 3, 1.09, 2, 109.5, 1, -60}},
+         0.25},
+        {"methyl formate",
+         {{"C"}, {"O", 1, 1.21}, {"O", 1, 1.36, 2, 125}, {"C", 3, 1.44, 1, 114, 2, 0},
+          {"H", 1, 1.09, 3, 110, 4, 180}, {"H", 4, 1.09, 3, 109.5, 1, 180}, {"H", 4, 1.09, 3, 109.5, 1, 60},
+          {"H", 4, 1.09, 3, 109.5, 1, -60}},
+         0.10},
+        {"methyl vinyl ether",
+         {{"C"}, {"C", 1, 1.34}, {"O", 2, 1.36, 1, 125}, {"C", 3, 1.43, 2, 114, 1, 180},
+          {"H", 1, 1.08, 2, 121, 3, 0}, {"H", 1, 1.08, 2, 121, 3, 180}, {"H", 2, 1.08, 1, 120, 3, 180},
+          {"H", 4, 1.09, 3, 109.5, 2, 180}, {"H", 4, 1.09, 3, 109.5, 2, 60}, {"H", 4, 1.09, 3, 109.5, 2, -60}},
+         0.20},
+    };
+    for (const EtherCase& c : cases) {
+        InitGlobals();
+        DimAtomArrays(64);
+        DerivedTables();
+        NumAtoms = LastAtomA = LastAtomB = NumMols = 0;
+        PutSorted(c.z);
+        Analyse();
+        // The ether oxygen: the one with two carbon partners.
+        int o = 0;
+        for (int a = 1; a <= NumAtoms; ++a)
+            if (AtomSym(a) == ElemSymbolO && Ligand(a, 2) != 0 && AtomSym(Ligand(a, 2)) == ElemSymbolC) o = a;
+        ASSERT_NE(o, 0) << c.what;
+        ASSERT_EQ(PiStatus(o), 1) << c.what;
+        EXPECT_NEAR(En(o), c.en, 1e-12) << c.what;
+    }
+}
+
+TEST_F(ChargesTest, OxoniumAndIodineClassRules)
+{
+    const int o = Put("O", 0, 0, 0);
+    const int c1 = Put("C", 2, 0, 0), c2 = Put("C", 4, 0, 0), c3 = Put("C", 6, 0, 0);
+    const int lp = Put("lp", 8, 0, 0);
+    Partners(o, {c1, c2, c3, lp});
+    PiStatus(o) = 1;
+    double en = 0, q0 = 0;
+    AtomElectroneg(o, en, q0);
+    EXPECT_DOUBLE_EQ(q0, 1.0);
+    EXPECT_NEAR(en, 0.25 - 0.2, 1e-12);
+
+    const int i = Put("I", 10, 0, 0);
+    Partners(i, {c1});
+    PiStatus(i) = 1;
+    AtomElectroneg(i, en, q0);
+    EXPECT_DOUBLE_EQ(q0, 1.0);
+    EXPECT_NEAR(en, (3.44 - 2.66) * 0.5 + 0.25 - 0.2, 1e-12);
+
+    // A marked symbol is evaluated as its element and left as it was.
+    const int x = Put("XO", 12, 0, 0);
+    Partners(x, {c1, c2, c3, lp});
+    PiStatus(x) = 1;
+    AtomElectroneg(x, en, q0);
+    EXPECT_DOUBLE_EQ(q0, 1.0);
+    EXPECT_EQ(AtomSym(x), QStringLiteral("XO"));
+}
+
+TEST_F(ChargesTest, MetalChargeIsItsBaseCharge)
+{
+    Put("Cl", 2.2, 0, 0);
+    Put("Cl", -2.2, 0, 0);
+    Put("Fe", 0, 0, 0);
+    Analyse();
+    const int fe = Find("Fe");
+    ASSERT_NE(fe, 0);
+    double en = 0, q0 = 0, q = 0;
+    AtomElectroneg(fe, en, q0);
+    AtomCharge(1, fe, q);
+    EXPECT_DOUBLE_EQ(q, q0);
+}
+
+TEST_F(ChargesTest, ChargeSumsLigandTermsAndUsesTheTableWhenReady)
+{
+    PutSorted({{"Cl"}, {"H", 1, 1.27}});
+    Analyse();
+    const int cl = Find("Cl"), h = Find("H");
+    double enCl = 0, q0Cl = 0, enH = 0, q0H = 0;
+    AtomElectroneg(cl, enCl, q0Cl);
+    AtomElectroneg(h, enH, q0H);
+    const double d = enH - enCl;
+    double qH = 0;
+    AtomCharge(1, h, qH);
+    EXPECT_NEAR(qH, q0H + 0.19062 * (d > 0 ? 1 : -1) * std::pow(std::fabs(d), 1.6058), 1e-12);
+    EXPECT_GT(qH, 0); // the more electronegative partner makes the hydrogen positive
+    EngTableReady = 1;
+    EngCharge(h) = 0.123;
+    AtomCharge(1, h, qH);
+    EXPECT_EQ(qH, 0.123);
+    EngTableReady = 0;
+}
+
+} // namespace
