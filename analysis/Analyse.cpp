@@ -37,13 +37,20 @@ const QString AnalyseCmd = QStringLiteral("ACD");
 const QString DefaultMsg = QStringLiteral("No critical structural, or other errors, detected.");
 const QString IncompleteMsg = QStringLiteral("This structure is valence incomplete.");
 
+// A count as the runtime prints it: a leading blank when not negative.
+QString CountText(int n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
+
+QString LargeStructureNote()
+{
+    return QStringLiteral("Over") + CountText(MaxEngAtoms) +
+           QStringLiteral(" atoms: delocalization and valence elaboration are not analysed.");
+}
+
 bool In(const QString& sym, const QString& set) { return set.contains(sym); }
 bool IsTerminal(int atom) { return In(AtomSym(atom), TermSyms); }
 bool IsLone(int atom) { return atom != 0 && In(AtomSym(atom), LoneSyms); }
 int Lig(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
-// A count as the runtime prints it: a leading blank when not negative.
-QString CountText(int n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
 
 // The first atom data row whose symbol equals sym; 0 when none.
 int ElemRowOf(const QString& sym)
@@ -394,6 +401,12 @@ void Driver::Summary()
     if (AlertMsg == DefaultMsg && AlertMsg2.isEmpty()) AlertMsg.clear();
     SetCtlText(IOCtl::Text2, AlertMsg);
     if (!AlertMsg2.isEmpty()) SetCtlText(IOCtl::Label2, AlertMsg2);
+    // A large structure is "incomplete" only because it was not checked: say so beside it.
+    if (NumAtoms > MaxEngAtoms) {
+        const QString note = LargeStructureNote();
+        if (AlertMsg2.isEmpty()) SetCtlText(IOCtl::Label2, note);
+        if (!logName.isEmpty()) LogLineOnce(note, logName);
+    }
 
     // After a load the summary stays readable for a moment.
     bool afterLoad = false;

@@ -147,6 +147,7 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
 // After i's partner scan: unbonded atoms are counted, and erased when the option asks for it.
 void AfterScan(int i)
 {
+    NonBondAtoms(NonBondDim) = 0;
     if (AtomType(i) > 0 && Ligand(i, 1) == 0) {
         ++NumUnbonded;
         if (DelUnbonded == 1 && (AtomType(i) < 37 || InSet(AtomSym(i), TermSyms)))

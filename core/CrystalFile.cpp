@@ -1,5 +1,6 @@
 // Crystal coordinate files and the fractional to Cartesian conversion.
 #include "core/CrystalFile.h"
+#include "core/Erase.h"
 
 #include "core/FileCheck.h"
 #include "core/FileDialogue.h"
@@ -333,6 +334,7 @@ void XrayCoords(int& counter, QString& ext, QString& path)
     int n = counter;
     for (const FracAtom& a : atoms) {
         ++n;
+        ClearAtomSlot(n);
         FracToCart(cell, a.fx, a.fy, a.fz, AtomX(n), AtomY(n), AtomZ(n));
         AtomSym(n) = a.sym;
         PiSymbol(n) = 0;

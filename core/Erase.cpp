@@ -1,16 +1,289 @@
 #include "core/Erase.h"
 
+#include "analysis/Analyse.h"
+#include "analysis/Connectivity.h"
+#include "core/CommandStack.h"
+#include "core/ErrorReport.h"
+#include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/LoadStructure.h"
+#include "core/LoadSupport.h"
+#include "core/NumberHelpers.h"
+#include "display/Redisplay.h"
+#include "platform/PictureBox.h"
+
+#include <algorithm>
+
 namespace qb {
 
-void DelAtom(int) {}
-void EraseMolData(QString&) {}
+namespace {
+
+// The atom record that erasing, compaction and sorting move together.
+void CopyAtomRecord(int from, int to, bool withLigands, bool withCharge)
+{
+    AtomX(to) = AtomX(from);
+    AtomY(to) = AtomY(from);
+    AtomZ(to) = AtomZ(from);
+    AtomSym(to) = AtomSym(from);
+    AtomType(to) = AtomType(from);
+    PiSymbol(to) = PiSymbol(from);
+    PiStatus(to) = PiStatus(from);
+    ENegFlag(to) = ENegFlag(from);
+    AromRingSize(to) = AromRingSize(from);
+    DispRad(to) = DispRad(from);
+    for (int v = 0; v <= 4; ++v) AtomRad(v, to) = AtomRad(v, from);
+    if (withCharge) PartCharge(to) = PartCharge(from);
+    if (withLigands)
+        for (int s = 0; s <= MaxLig; ++s) Ligand(to, s) = Ligand(from, s);
+}
+
+void ClearAtomRecord(int n)
+{
+    AtomX(n) = 0;
+    AtomY(n) = 0;
+    AtomZ(n) = 0;
+    AtomType(n) = 0;
+    PiSymbol(n) = 0;
+    PiStatus(n) = 0;
+    ENegFlag(n) = 0;
+    AromRingSize(n) = 0;
+    DispRad(n) = 0;
+    for (int v = 0; v <= 4; ++v) AtomRad(v, n) = 0;
+    AtomSym(n).clear();
+    for (int s = 0; s <= MaxLig; ++s) Ligand(n, s) = 0;
+}
+
+void SwapAtomRecords(int a, int b, bool withLigands)
+{
+    std::swap(AtomX(a), AtomX(b));
+    std::swap(AtomY(a), AtomY(b));
+    std::swap(AtomZ(a), AtomZ(b));
+    std::swap(AtomSym(a), AtomSym(b));
+    std::swap(AtomType(a), AtomType(b));
+    std::swap(PiSymbol(a), PiSymbol(b));
+    std::swap(PiStatus(a), PiStatus(b));
+    std::swap(ENegFlag(a), ENegFlag(b));
+    std::swap(AromRingSize(a), AromRingSize(b));
+    std::swap(PartCharge(a), PartCharge(b));
+    std::swap(DispRad(a), DispRad(b));
+    for (int v = 0; v <= 4; ++v) std::swap(AtomRad(v, a), AtomRad(v, b));
+    if (withLigands)
+        for (int s = 0; s <= MaxLig; ++s) std::swap(Ligand(a, s), Ligand(b, s));
+}
+
+// Empties the sub-structure query (a molecule that is gone cannot be searched any more).
+void ClearSubStrQuery()
+{
+    for (long i = SubStrAtoms.LBound(1); i <= SubStrAtoms.UBound(1); ++i)
+        for (long j = SubStrAtoms.LBound(2); j <= SubStrAtoms.UBound(2); ++j) SubStrAtoms(i, j).clear();
+    SubStrPi.Fill(0);
+    SubStrMatch.Fill(0);
+}
+
+void SortRange(int lo, int hi, bool withLigands)
+{
+    for (int i = lo; i <= hi - 1; ++i) {
+        if (i != lo && AtomType(i) == AtomType(i - 1)) continue;
+        int m = i + 1;
+        for (int j = i + 1; j <= hi; ++j)
+            if (AtomType(j) > 0 && AtomType(m) > 0 && AtomType(j) < AtomType(m)) m = j;
+        if (AtomType(i) > AtomType(m)) SwapAtomRecords(i, m, withLigands);
+    }
+}
+
+} // namespace
+
+void ClearAtomSlot(int n)
+{
+    ClearAtomRecord(n);
+    PartCharge(n) = 0;
+}
+
+void DelAtom(int n)
+{
+    if (n > 0) {
+        ClearAtomRecord(n);
+        if (n > LastAtomA)
+            Elaborated(2) = NayStr;
+        else
+            Elaborated(1) = NayStr;
+        AtomsErased = YeaStr;
+        MolChanged(1) = 1;
+        return;
+    }
+
+    // Compaction. Each erased slot shifts the atoms behind it down by one; done in one pass, an
+    // erased atom belongs to A exactly when its original slot lies within A.
+    const int last = NumAtoms;
+    const int lastA0 = LastAtomA;
+    const bool twoMols = NumMols == 2;
+    int removed = 0;
+    int write = 1;
+    for (int read = 1; read <= last; ++read) {
+        if (AtomType(read) == 0) {
+            ++removed;
+            if (read <= lastA0) {
+                --LastAtomA;
+                --FirstAtomB;
+                if (twoMols) --LastAtomB;
+            } else {
+                --LastAtomB;
+            }
+            continue;
+        }
+        if (write != read) CopyAtomRecord(read, write, true, true);
+        ++write;
+    }
+    // The slots left behind hold no atom.
+    for (int k = write; k <= last; ++k) ClearAtomRecord(k);
+
+    NumAtoms -= removed;
+    if (NumMols <= 1) {
+        LastAtomA = NumAtoms;
+        FirstAtomB = NumAtoms + 1;
+    } else {
+        LastAtomB = NumAtoms;
+    }
+    if (NumAtoms > 0) CleanLigandTab(QStringLiteral("ZS"), 1, NumAtoms);
+    AtomsErased = NayStr;
+    if (removed > 0) MolChanged(1) = 1;
+}
+
+void EraseMolData(QString& name)
+{
+    int sel = 0, first = -1, last = 0;
+    SelectMolAB(sel, name, first, last, 0);
+    if (name == MolName(3)) {
+        QString b = MolName(2);
+        EraseMolData(b);
+        name = MolName(1);
+    }
+    const bool oneHeld = NumMols <= 1;
+    if (oneHeld) {
+        for (int i = 1; i <= NumAtoms; ++i) DelAtom(i);
+        LastAtomA = 0;
+        ClearSubStrQuery();
+    } else if (name == MolName(1) || name == MolName(2)) {
+        if (name == MolName(1)) {
+            MolBNewFirst = MaxAtoms;
+            RelocateMolB();
+            LastAtomA = LastAtomB - FirstAtomB + 1;
+            for (int k = 0; k < LastAtomA; ++k) CopyAtomRecord(FirstAtomB + k, 1 + k, true, true);
+            MolFile(1) = MolFile(2);
+            MolTitle(1) = MolTitle(2);
+            Elaborated(1) = Elaborated(2);
+        }
+        for (int i = LastAtomA + 1; i <= NumAtoms; ++i) DelAtom(i);
+    } else {
+        return; // no molecule chosen: nothing is erased
+    }
+
+    LastAtomB = 0;
+    NumAtoms = LastAtomA;
+    FirstAtomB = LastAtomA + 1;
+    MolBNewFirst = LastAtomA + 1;
+    if (oneHeld) {
+        MolFile(1).clear();
+        MolFile(2).clear();
+        CurMol = 0;
+        NumMols = 0;
+        Elaborated(1) = NayStr;
+        MolTitle(1).clear();
+    } else {
+        MolFile(2).clear();
+        Elaborated(2) = NayStr;
+        MolTitle(2).clear();
+        CurMol = 1;
+        NumMols = 1;
+    }
+    MolFile(3).clear();
+    DimAtomArrays(LastAtomA + 1);
+    if (NumAtoms > 0) {
+        MolChanged(1) = 1;
+        AnalyseStr(1);
+    }
+}
+
 void EraseMolData(const QString& name)
 {
     QString n = name;
     EraseMolData(n);
 }
-void EraseMol() {}
-void SortAtoms(int) {}
-void EraseAllData() {}
+
+void EraseMol()
+{
+    UpdateCmdStack(1, QStringLiteral("ES"));
+    if (StrUnsaved != 0) TempBkupStr(5);
+    EraseMolData(QString());
+    MainPicture().clear();
+    if (NumMols == 1 && NumAtoms > 0) {
+        PlaceSingleMolecule();
+        AutoSize = YeaStr;
+        AutoFitDone = 0;
+        ReDisplay();
+    }
+    UpdateCmdStack(0, QString());
+    if (NumAtoms > 0) {
+        // The names follow the molecule that is left (B's file when A was erased).
+        LogBase.clear();
+        SetLogName(1);
+        SetMainCaption(ProgName + QStringLiteral(" - ") + StrName);
+    } else {
+        ClearMem(QStringLiteral("ReNew"));
+    }
+}
+
+void SortAtoms(int withLigands)
+{
+    if (NumMols < 1) return;
+    SortRange(1, LastAtomA, withLigands != 0);
+    if (NumMols == 2) SortRange(FirstAtomB, LastAtomB, withLigands != 0);
+}
+
+void EraseAllData()
+{
+    MolFile.Erase();
+    ElemSym.Erase();
+    AtomSym.Erase();
+    CmdArgs.Erase();
+    DispMode.Erase();
+    Elaborated.Erase();
+    CmdStack.Erase();
+    SubStrAtoms.Erase();
+    AtomType.Erase();
+    AtomX.Erase();
+    AtomY.Erase();
+    AtomZ.Erase();
+    Ligand.Erase();
+    SubStrSlot.Erase();
+    SubStrPi.Erase();
+    PiSymbol.Erase();
+    PiStatus.Erase();
+    DihedAtoms.Erase();
+    SelAtoms.Erase();
+    SideList.Erase();
+    FixSp3Atoms.Erase();
+    MeasDetail.Erase();
+    NonBondAtoms.Erase();
+    ElemData.Erase();
+    ENegFlag.Erase();
+    AtomRad.Erase();
+    MarkAtoms.Erase();
+    AtomEngDetail.Erase();
+    MovList.Erase();
+    AtomNbrCache.Erase();
+    DockAtoms.Erase();
+    EngCharge.Erase();
+    AromRingSize.Erase();
+    EngTable.Erase();
+    RingAtoms.Erase();
+    AromIdx.Erase();
+    SubStrMatch.Erase();
+    DihedTab.Erase();
+    XferVals.Erase();
+    RefAtom.Erase();
+    RecentFiles.Erase();
+    CloseSideWindows();
+}
 
 } // namespace qb

@@ -8,6 +8,9 @@ namespace qb {
 // n > 0 erases atom n in place (type 0 until the next compaction); n <= 0 compacts the tables
 // and drops ligand entries that point at erased atoms.
 void DelAtom(int n);
+// Empties every per-atom table at slot n: a slot that is filled from a file starts clean, so
+// nothing of the atom that held it before (type, radii, partners) colours the new analysis.
+void ClearAtomSlot(int n);
 // Erases molecule "A", "B" or "A_+_B"; empty lets the user choose (the choice comes back).
 void EraseMolData(QString& name);
 void EraseMolData(const QString& name);

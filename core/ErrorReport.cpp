@@ -1,26 +1,274 @@
 #include "core/ErrorReport.h"
 
+#include "core/CommandStack.h"
+#include "core/Erase.h"
+#include "core/FileDialogue.h"
+#include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/LoadStructure.h"
+#include "core/LoadSupport.h"
+#include "core/Prompt.h"
+#include "core/SaveStructure.h"
+#include "core/ShutDown.h"
+#include "core/StartUp.h"
+#include "display/Redisplay.h"
+#include "energy/Energy.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <new>
+
 namespace qb {
 
-void ClearMem(const QString&) {}
-void ErrReport(int, const QString&, const QString&) {}
-void ErrReport(const plat::RtError& e) { ErrReport(e.number(), e.source(), e.description()); }
-QString ErrMessage(int, const QString&) { return {}; }
-QString ErrorCopyName(const QString& f) { return f; }
-QString RecoveryCopyName(const QString& f) { return f; }
+using plat::Left;
+using plat::Mid;
+
+namespace {
+
+const QString kContact = QStringLiteral("Note the error number and description, and contact support");
+
+bool restartPending = false;
+bool restartRunning = false;
+int restartErrorNumber = 0;
+
+void DefaultErrorEnd(const QString& message)
+{
+    plat::MsgBox(message, plat::vbOKOnly, ProgName + QStringLiteral(" - ERROR Report"));
+    EndProgram(1);
+}
+
+ErrorEndHandler& EndHandler()
+{
+    static ErrorEndHandler handler = DefaultErrorEnd;
+    return handler;
+}
+
+bool NoRestartNumber(int n) { return n == 52 || n == 53 || n == 68 || n == 71 || n == 75 || n == 76; }
+
+QString NumberText(int n) { return plat::Str(n); }
+
+void ScheduleRestart()
+{
+    if (restartPending) return;
+    restartPending = true;
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { RunPendingRestart(); });
+}
+
+} // namespace
+
+QString ErrMessage(int number, const QString& f)
+{
+    switch (number) {
+    case 7:
+    case 14: return QStringLiteral("Out of memory, or string space");
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+    case 11: return QStringLiteral("Program error. ") + kContact;
+    case 52: return QStringLiteral("Bad file name, or number - ") + f;
+    case 57: return QStringLiteral("I/O error.  Check the computer and peripherals");
+    case 61: return QStringLiteral("Disk full");
+    case 62: return QStringLiteral("The structure data file has blank lines or bad format - ") + f;
+    case 68:
+    case 69:
+    case 70:
+    case 71: return QStringLiteral("The disk/device is unavailable");
+    case 53:
+    case 75:
+    case 76: return QStringLiteral("Path/File access error. Path not found, or file Read/Write issues - ") + f;
+    default: return QStringLiteral("System error. ") + kContact;
+    }
+}
+
+QString ErrorCopyName(const QString& f)
+{
+    const int dot = ExtDotPos(f);
+    if (dot <= 0) return f;
+    return Left(f, dot - 1) + QStringLiteral("Error") + Mid(f, dot);
+}
+
+QString RecoveryCopyName(const QString& f)
+{
+    // The recovery copy lives in the program's temp folder, where the file dialogue looks for
+    // every ".rxs" name, so the restart finds what it saved; a structure without a name gets a
+    // fixed one there.
+    QString fileName, base;
+    SplitFileName(f, fileName, base);
+    const int dot = ExtDotPos(fileName);
+    QString stem = dot > 0 ? Left(fileName, dot - 1) : fileName;
+    if (plat::Trim(stem).isEmpty()) stem = QStringLiteral("recovery");
+    return plat::LCase(ProgDrive + ProgFolder + QStringLiteral("\\temp\\") + stem + QStringLiteral(".rxs"));
+}
+
+void ClearMem(const QString& mode)
+{
+    DisableMenus();
+    QString f;
+    bool restore = false;
+    if (NumAtoms > 0) {
+        if (mode == ReLoadMode || mode == SaveMode) {
+            const int index = NumMols == 2 ? 3 : (CurMol >= 1 && CurMol <= 3 ? CurMol : 1);
+            f = MolFile(CurMol >= 1 && CurMol <= 3 ? CurMol : 1);
+            for (int i = 1; i <= 5; ++i) Prompt(i).clear();
+            IOHint.clear();
+            QString answer;
+            if (mode != SaveMode || f.isEmpty()) {
+                Prompt(1) = QStringLiteral("Recovering. Reload") + QStringLiteral("ing.");
+                DataIO(0, 1);
+                answer = YesStr;
+            } else {
+                Prompt(1) = QStringLiteral("Recovering. Reload") + QStringLiteral(" the existing structure also?");
+                Prompt(3) = NoStr;
+                Prompt(4) = YesStr;
+                IOChoice.clear();
+                DataIO(0, 1);
+                answer = IOChoice;
+            }
+            if (answer == YesStr) {
+                CurMol = index;
+                MolFile(index) = RecoveryCopyName(f);
+                RecoveryPath = MolFile(index);
+                // Only the recovery copy is written, never a second copy elsewhere.
+                SecondCopy.clear();
+                SaveStr(AsvMode, index);
+                if (!plat::FileExists(RecoveryPath)) RecoveryPath.clear();
+            } else {
+                RecoveryPath.clear();
+            }
+        }
+        EraseMolData(NumMols <= 1 ? MolName(1) : MolName(3));
+    }
+    MainPicture().clear();
+    StopReq = ClearMode;
+    EndEnergySession(0);
+    NumMols = 0;
+    StrLoaded = 0;
+    CurMol = 0;
+    NumAtoms = 0;
+    StrUnsaved = 0;
+    LastAtomA = 0;
+    LastAtomB = 0;
+    for (int i = 1; i <= 3; ++i) MolFile(i).clear();
+    UpdateCmdStack(-1, QString());
+    BkupFormula.clear();
+    SetDihedArray(QStringLiteral("none"));
+    for (int i = 1; i <= 3; ++i) MolTitle(i).clear();
+    if (CurDrive != HomeDrive && !HomeDrive.isEmpty()) {
+        plat::ChDrive(Left(HomeDrive, 1));
+        CurDrive = HomeDrive;
+    }
+    SaveDisplaySettings();
+    SetMainCaption(ProgName);
+    if (mode == ReLoadMode) Main();
+    StopReq = YeaStr;
+    if (!RecoveryPath.isEmpty()) {
+        restore = true;
+        UpdateCmdStack(1, QStringLiteral("RC"));
+        NumMols = 1;
+        QString p = RecoveryPath;
+        GetStrCoords(p);
+        if (NumAtoms > 0 && !f.isEmpty()) {
+            // The structure keeps the name it had (its error copy name after an error).
+            MolFile(CurMol) = f;
+            if (CurMol == 3) SplitPairName();
+            LogBase.clear();
+            SetLogName(CurMol);
+            SetMainCaption(ProgName + QStringLiteral(" - ") + StrName);
+        }
+        UpdateCmdStack(0, QString());
+    }
+    (void)restore;
+    EnableMenus();
+}
+
+void ErrReport(int number, const QString& source, const QString& description)
+{
+    plat::CloseAll();
+    PlaySound(QStringLiteral("error"));
+    const bool hasStructure = CurMol >= 1 && CurMol <= 3;
+    const QString f = hasStructure ? MolFile(CurMol) : QString();
+    CloseSideWindows();
+    const QString message = ErrMessage(number, f);
+
+    if (restartRunning) {
+        // The error came back while the work was being restarted: no second restart.
+        const QString line = QStringLiteral("Error #") + NumberText(number) + QStringLiteral(" - ") + message;
+        SetLabel1(line);
+        EndHandler()(line);
+        return;
+    }
+
+    if (number != 7 && number != 14 && number != 57 && number != 61 && hasStructure && !f.isEmpty()) {
+        MolFile(CurMol) = ErrorCopyName(f);
+        SetText2(QStringLiteral("The structure data will be saved as ") + MolFile(CurMol));
+    }
+    SetLabel1(QStringLiteral("Error #") + NumberText(number) + QStringLiteral(" - ") + message);
+    InfoBox(QStringLiteral("Error #") + NumberText(number) + CrLf + QStringLiteral("Generated by ") + source + CrLf +
+                description + CrLf + QStringLiteral("Contact Brenlow software support for solutions."),
+            0, ProgName + QStringLiteral(" - ERROR Report"));
+    if (BatchMode == YeaStr) {
+        StopReq = YeaStr;
+        return;
+    }
+    if (!NoRestartNumber(number)) {
+        restartErrorNumber = number;
+        ScheduleRestart();
+    }
+}
+
+void ErrReport(const plat::RtError& e)
+{
+    ErrReport(e.number(), e.source().isEmpty() ? ProgName : e.source(), e.description());
+}
+
 bool TrapErrors(const QString& routine, const std::function<void()>& body)
 {
     try {
         body();
         return true;
     } catch (const plat::RtError& e) {
-        ErrReport(e.number(), e.source().isEmpty() ? routine : e.source(), e.description());
-        return false;
+        ErrReport(e.number(), e.source().isEmpty() ? routine : e.source(),
+                  e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description());
+    } catch (const std::bad_alloc&) {
+        ErrReport(7, routine, plat::RtErrorText(7));
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        ErrReport(999, routine, QString::fromLocal8Bit(e.what()));
     }
+    return false;
 }
-bool RestartRunning() { return false; }
-bool RestartPending() { return false; }
-void RunPendingRestart() {}
-void SetErrorEndHandler(ErrorEndHandler) {}
+
+bool RestartRunning() { return restartRunning; }
+bool RestartPending() { return restartPending; }
+
+void RunPendingRestart()
+{
+    if (!restartPending || restartRunning) return;
+    restartPending = false;
+    restartRunning = true;
+    try {
+        ClearMem(ReLoadMode);
+    } catch (const plat::RtError& e) {
+        restartRunning = true;
+        ErrReport(e);
+    }
+    restartRunning = false;
+    restartErrorNumber = 0;
+}
+
+void SetErrorEndHandler(ErrorEndHandler handler)
+{
+    EndHandler() = handler ? std::move(handler) : ErrorEndHandler(DefaultErrorEnd);
+}
 
 } // namespace qb

@@ -12,4 +12,11 @@ namespace qb {
 // path field without showing it; it comes back as 0.
 void GetDataFile(QString& path, int& attr, int& mode);
 
+// File dialogue state.
+extern QString CurFolder;   // data folder below CurDrive: "\..." without a final backslash
+extern QString SecondCopy;  // a second file that the structure writer also writes
+extern QString PendingFile; // a file waiting for the next load
+extern QString FilePick;    // the explorer's answer: a path, or "Escape"
+extern int ExplorerFirst;   // 1: a converted file is shown in the explorer before it is loaded
+
 } // namespace qb

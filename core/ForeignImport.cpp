@@ -1,20 +1,285 @@
 #include "core/ForeignImport.h"
 
+#include "core/Answers.h"
+#include "core/FileCheck.h"
+#include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/LoadSupport.h"
+#include "core/Prompt.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
+
+#include <cstdlib>
+
 namespace qb {
 
-void ShellAndWait(const QString&, int& pid, int) { pid = 0; }
+using plat::InStr;
+using plat::LCase;
+using plat::Right;
+using plat::Trim;
+using plat::UCase;
+
+namespace {
+
+// Result of a bounded wait for a started program.
+enum class WaitEnd { Ended, TimedOut, Stopped, Failed };
+
+bool ContinuePressed() { return KeyAnswer == YeaStr; }
+
+// Waits for the process in short slices, letting the window run in between, until it ends, the
+// limit passes or the user presses CONTINUE. The limit is real time: a started program does not
+// run faster because the program's own pauses are scaled.
+WaitEnd WaitInSlices(int pid, int limitMs)
+{
+    const std::uint32_t t0 = plat::timeGetTime();
+    for (;;) {
+        const int r = plat::WaitForProcess(pid, 20);
+        if (r == plat::WaitObject0) return WaitEnd::Ended;
+        if (r != plat::WaitTimeout) return WaitEnd::Failed;
+        plat::DoEvents();
+        if (ContinuePressed()) return WaitEnd::Stopped;
+        if (static_cast<int>(plat::timeGetTime() - t0) >= limitMs) return WaitEnd::TimedOut;
+    }
+}
+
+QString StatusFolder() { return TempDir + ProgFolder + QStringLiteral("\\"); }
+
+bool FileThere(const QString& path)
+{
+    QString p = path, found;
+    int ro = 0;
+    ChkFileExists(p, found, ro);
+    return found == YeaStr;
+}
+
+// One record of a small status file; false when it cannot be read.
+template <typename T>
+bool ReadOneRecord(const QString& path, T& value)
+{
+    try {
+        plat::OpenFile f(path, plat::OpenMode::Input);
+        plat::Input(f.No(), value);
+        return true;
+    } catch (const plat::RtError&) {
+        return false;
+    }
+}
+
+// The conversion settings: extensions the companion converts and the flag handed to it.
+void ReadConversionSettings(QString& exts, int& flag)
+{
+    exts = ForeignExts;
+    flag = 0;
+    const QString path = ProgDrive + ProgFolder + QStringLiteral("\\FileConv.dat");
+    if (!FileThere(path)) return;
+    QString e;
+    int f = 0;
+    try {
+        plat::OpenFile file(path, plat::OpenMode::Input);
+        plat::Input(file.No(), e, f);
+    } catch (const plat::RtError&) {
+        return;
+    }
+    exts = e;
+    flag = (f > 1 || f < 0) ? 1 : f;
+}
+
+// The converted structure, found by its exact name: base & "." & an accepted extension, and for
+// a library the first unpacked part base & "_1." & extension. Files of 100 bytes or less are no
+// conversion result and are passed over (they are left where they are).
+QString FindConvertedFile(const QString& base, int libCount)
+{
+    static const char* const exts[] = {"sxs", "xcc", "xlc", "xxs"};
+    QStringList stems{base};
+    if (libCount > 1) stems << base + QStringLiteral("_1");
+    for (const QString& stem : stems)
+        for (const char* e : exts) {
+            const QString cand = stem + QStringLiteral(".") + QLatin1String(e);
+            if (!plat::FileExists(cand)) continue;
+            if (plat::FileLen(cand) > 100) return cand;
+        }
+    return {};
+}
+
+} // namespace
+
+void ShellAndWait(const QString& cmdLine, int& pid, int style)
+{
+    const bool quiet = style < 0;
+    style = std::abs(style);
+    if (style == 7) style = 0;
+    pid = 0;
+
+    const QString before = Label1Caption();
+    const QString lc = LCase(cmdLine);
+    const bool web = lc.contains(QStringLiteral("http"));
+    QString caption;
+    if (web) {
+        QString word = QStringLiteral("Downloading"), subject;
+        if (lc.contains(QStringLiteral("qblogo"))) {
+            subject = QStringLiteral("the Corvane Molecule of Interest.");
+        } else if (lc.contains(QStringLiteral("corvaneupd"))) {
+            word = QStringLiteral("Checking");
+            subject = QStringLiteral("update status.");
+        } else {
+            const int h = InStr(lc, QStringLiteral("http"));
+            const int b = InStr(h, cmdLine, QStringLiteral(" "));
+            if (b > 0) subject = plat::Mid(cmdLine, h, b - h + 1);
+        }
+        caption = word + QStringLiteral(" ") + subject;
+    } else if (style == 1 && !quiet) {
+        caption = QStringLiteral("Close new windows when you're done.");
+    }
+    if (!caption.isEmpty()) SetLabel1(caption);
+
+    pid = plat::Shell(cmdLine, quiet ? -style : style);
+    WaitForUser(NayStr, 10);
+
+    WaitEnd end = WaitEnd::Ended;
+    if (pid != 0) {
+        const int limit = web ? 10000 : quiet ? 1000 : 5000;
+        const QString keep = KeyAnswer;
+        KeyAnswer = NayStr;
+        end = WaitInSlices(pid, limit);
+        if (end != WaitEnd::Stopped) KeyAnswer = keep;
+    }
+    // A program that outlives the wait (a viewer, a long download) counts as started.
+    if (pid == 0 || end == WaitEnd::Failed) {
+        Prompt(1) = QStringLiteral("The assigned task - ") + cmdLine;
+        Prompt(2) = QStringLiteral("was not completed, ") +
+                    (web ? QStringLiteral("you have no internet access. Try again later.")
+                         : QStringLiteral("maybe due to an error."));
+        Prompt(3).clear();
+        Prompt(4).clear();
+        Prompt(5).clear();
+        DataIO(0, 1);
+    } else {
+        SetLabel1(before);
+    }
+}
+
 int ShellAndWait(const QString& cmdLine, int style)
 {
     int pid = 0;
     ShellAndWait(cmdLine, pid, style);
     return pid;
 }
+
 void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCount)
 {
+    status = NayStr;
     extFound.clear();
     mark.clear();
-    status = QStringLiteral("filerror");
-    if (libCount < 1) libCount = 1;
+    const QString name = MolFile(CurMol);
+    const QString ext = LCase(Right(name, 3));
+
+    QString exts;
+    int flag = 0;
+    ReadConversionSettings(exts, flag);
+    QString answer;
+    if (InStr(exts, ext) > 0) {
+        answer = YesStr;
+    } else {
+        Prompt(1) = ext + QStringLiteral(" ") + QStringLiteral("files are incompatible.");
+        Prompt(2) = QStringLiteral("Continue though a crash is possible?");
+        Prompt(3) = YesStr;
+        Prompt(4) = NoStr;
+        Prompt(5).clear();
+        IOChoice.clear();
+        DataIO(0, 1);
+        answer = IOChoice;
+    }
+    if (answer != YesStr) {
+        if (answer == NoStr) status = QStringLiteral("userabort");
+        return;
+    }
+
+    SetText2(QStringLiteral("Data importation from non-native file format - ") + UCase(ext));
+    const QString request = ProgDrive + ProgFolder + QStringLiteral("\\QelbrixUtils.Exe FileConv ") + name +
+                            plat::Str(flag);
+    int pid = 0;
+    ShellAndWait(request, pid, 7);
+    if (pid == 0) {
+        MolFile(CurMol).clear();
+        status = QStringLiteral("filerror");
+        return;
+    }
+
+    // Wait for the companion's status file: bounded, stoppable with CONTINUE, and ended at once
+    // when the companion has exited without writing it.
+    const QString folder = StatusFolder();
+    const QString statFile = folder + QStringLiteral("QelbrixFilConvStat.Txt");
+    const QString libFile = folder + QStringLiteral("QelbrixFilConvLib.Txt");
+    const QString newFile = folder + QStringLiteral("QelbrixFilConvN.Txt");
+    const QString errFile = folder + QStringLiteral("QelbrixFilConvE.Txt");
+    const std::uint32_t t0 = plat::timeGetTime();
+    const QString keepKey = KeyAnswer;
+    KeyAnswer = NayStr;
+    QString failure;
+    for (;;) {
+        if (plat::ProcessRunning(pid))
+            plat::WaitForProcess(pid, 100);
+        plat::DoEvents();
+        if (libCount == 0 && plat::FileExists(libFile)) {
+            int count = 0;
+            if (ReadOneRecord(libFile, count)) libCount = count;
+            if (libCount > 1 && !Label1Caption().contains(plat::Str(libCount)))
+                SetLabel1(PleaseWaitStr + QStringLiteral(".... This is a library of ") + plat::Str(libCount) +
+                          QStringLiteral(" files"));
+        }
+        if (FileThere(statFile)) break;
+        if (!plat::ProcessRunning(pid)) {
+            if (FileThere(statFile)) break;
+            failure = QStringLiteral("filerror");
+            break;
+        }
+        if (ContinuePressed()) {
+            failure = QStringLiteral("waitstopped");
+            break;
+        }
+        if (static_cast<int>(plat::timeGetTime() - t0) >= ImportWaitLimitMs) {
+            failure = QStringLiteral("waittimeout");
+            break;
+        }
+    }
+    if (failure != QStringLiteral("waitstopped")) KeyAnswer = keepKey;
+    if (!failure.isEmpty()) {
+        status = failure;
+        MolFile(CurMol) = name;
+        return;
+    }
+
+    if (libCount == 0) libCount = 1;
+    if (libCount > 1) SetLabel1(PleaseWaitStr + QStringLiteral(" while we set up, and read, the first file."));
+    if (plat::FileExists(errFile)) {
+        status = QStringLiteral("filerror");
+        MolFile(CurMol) = name;
+        return;
+    }
+    if (plat::FileExists(newFile)) {
+        QString newPath;
+        if (ReadOneRecord(newFile, newPath) && !Trim(newPath).isEmpty()) {
+            if (LCase(name).contains(QStringLiteral("0000qblogo.cif"))) KillFiles(name);
+            MolFile(CurMol) = Trim(newPath) + QStringLiteral(".xcc");
+        }
+    }
+
+    const QString current = MolFile(CurMol);
+    const int dot = ExtDotPos(current);
+    const QString base = dot > 0 ? plat::Left(current, dot - 1) : current;
+    QString taken = FindConvertedFile(base, libCount);
+    if (!taken.isEmpty() && !FileThere(taken)) taken.clear();
+    if (taken.isEmpty()) {
+        status = QStringLiteral("filenotfound");
+        MolFile(CurMol) = name;
+        return;
+    }
+    extFound = LCase(Right(taken, 2));
+    mark = QStringLiteral("xs");
+    MolFile(CurMol) = taken;
 }
 
 } // namespace qb

@@ -51,6 +51,9 @@ void SetIdle()
     }
     if (idleChoresRunning) return;
     idleChoresRunning = true;
+    struct EndChores {
+        ~EndChores() { idleChoresRunning = false; }
+    } endChores;
 
     DisableMenus();
     QString molSet = NumMols == 1 ? MolName(1) : MolName(3);
@@ -114,7 +117,6 @@ void SetIdle()
     if (IdleCount > 1000) IdleCount = 1;
     if (MenusOn == 0) EnableMenus();
     RefreshOK();
-    idleChoresRunning = false;
 }
 
 void IdleCues()

@@ -1,13 +1,626 @@
 #include "core/LoadStructure.h"
 
+#include "analysis/Analyse.h"
+#include "analysis/Connectivity.h"
+#include "analysis/Delocalisation.h"
+#include "construct/Construction.h"
+#include "core/CommandStack.h"
+#include "core/CrystalFile.h"
+#include "core/ErrorReport.h"
+#include "core/FileCheck.h"
+#include "core/FileDialogue.h"
+#include "core/FileHelpers.h"
+#include "core/ForeignImport.h"
+#include "core/Globals.h"
+#include "core/LoadSupport.h"
+#include "core/NumberHelpers.h"
+#include "core/Prompt.h"
+#include "core/SaveStructure.h"
+#include "core/ShutDown.h"
+#include "core/StructureFile.h"
+#include "display/Redisplay.h"
+#include "energy/Energy.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
 namespace qb {
 
-void LoadStr() {}
-void GetStrCoords(QString&) {}
-void SetLogName(int) {}
-void TempBkupChk() {}
-void TempBkupStr(int) {}
-QString TempCopyNameOf(int) { return {}; }
-QString TempBackupFile() { return {}; }
+using plat::InStr;
+using plat::LCase;
+using plat::Left;
+using plat::Len;
+using plat::Mid;
+using plat::Right;
+using plat::Trim;
+using plat::UCase;
+
+VbArray<QString> TempCopyName(0, 3);
+QString BkupFormula;
+QString CurFormula;
+QString RecoveryPath;
+QString FormulaA, FormulaB;
+
+namespace {
+
+const QString kDefault = QStringLiteral("default");
+
+QString FileNameOf(const QString& path)
+{
+    const int p = plat::InStrRev(path, QStringLiteral("\\"));
+    return p > 0 ? Mid(path, p + 1) : path;
+}
+
+// Stem of a file name: up to its extension dot.
+QString StemOf(const QString& fileName)
+{
+    const int dot = plat::InStrRev(fileName, QStringLiteral("."));
+    return dot > 0 ? Left(fileName, dot - 1) : fileName;
+}
+
+void CallDelocWarn()
+{
+    QString mode = kDefault;
+    DelocWarn(mode);
+}
+
+void ClearPrompt()
+{
+    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
+    IOHint.clear();
+}
+
+void InfoPrompt(const QString& line1, const QString& line2)
+{
+    ClearPrompt();
+    Prompt(1) = line1;
+    Prompt(2) = line2;
+    DataIO(0, 1);
+}
+
+void Mirror(const QString& name)
+{
+    if (NumAtoms > 0) Enantiomerize(name, 0);
+}
+
+QString LoadedName() { return NumMols == 2 ? MolName(3) : MolName(1); }
+
+// Reads the molecule's file into the tables after atom `counter`. A file that cannot be read
+// (missing, damaged, unreachable) is told in the I/O BOX and reads as no atoms; the tables are
+// left as they were.
+void ReadMolecule(int& counter, QString& molName, QString& path)
+{
+    const QString file = MolFile(CurMol);
+    const QString lc = LCase(file);
+    try {
+        if (lc.endsWith(QStringLiteral("lc")) || lc.endsWith(QStringLiteral("cc"))) {
+            QString ext = QStringLiteral(".x") + Right(lc, 2);
+            XrayCoords(counter, ext, path);
+            ForeignSource = YeaStr;
+            CountRun();
+        } else {
+            ReadStrFile(counter, molName);
+        }
+    } catch (const plat::RtError& e) {
+        InfoPrompt(ErrMessage(e.number(), file), QStringLiteral("Check the coordinate data source file."));
+        return;
+    }
+    FindSourceFile();
+}
+
+} // namespace
+
+QString TempBackupFile() { return ProgDrive + ProgFolder + QStringLiteral("\\data\\tempdatabkup.sxs"); }
+QString PrevBackupFile() { return ProgDrive + ProgFolder + QStringLiteral("\\temp\\tempdatabkup.sxs"); }
+
+QString FormulaOfRange(int first, int last)
+{
+    QStringList syms;
+    QList<int> counts;
+    for (int i = first; i <= last; ++i) {
+        if (AtomType(i) == 0 && AtomSym(i).isEmpty()) continue;
+        const int k = syms.indexOf(AtomSym(i));
+        if (k < 0) {
+            syms << AtomSym(i);
+            counts << 1;
+        } else {
+            ++counts[k];
+        }
+    }
+    QString f;
+    for (int k = 0; k < syms.size(); ++k) f += syms[k] + QString::number(counts[k]) + QStringLiteral(" ");
+    return f;
+}
+
+void MolSummaryView(const QString& axis)
+{
+    if (NumAtoms < 2) return;
+    UpdateCmdStack(1, CurCmd == QStringLiteral("RCg") ? QStringLiteral("MFRCg") : QStringLiteral("MF"));
+    FormulaA = FormulaOfRange(1, LastAtomA);
+    const QString labelA = MolFile(1).contains(QStringLiteral("\\")) ? UCase(FileNameOf(MolFile(1))) : QString();
+    QString labelB;
+    if (NumMols == 2) {
+        FormulaB = FormulaOfRange(FirstAtomB, LastAtomB);
+        labelB = MolFile(2).contains(QStringLiteral("\\")) ? UCase(FileNameOf(MolFile(2))) : QString();
+    } else {
+        FormulaB.clear();
+    }
+    if (LogoExt.isEmpty() && axis != ExitStr) {
+        QString l1 = QStringLiteral("Molecule ") + QStringLiteral(" ") + QStringLiteral("A ->") + QStringLiteral(" ") +
+                     labelA + QStringLiteral(" - ") + FormulaA + MidDotStr;
+        if (NumMols == 2)
+            l1 += Blank4Str + QStringLiteral("Molecule ") + QStringLiteral(" ") + QStringLiteral("B ->") +
+                  QStringLiteral(" ") + labelB + QStringLiteral(" - ") + FormulaB + MidDotStr;
+        const bool lp = FormulaA.contains(LonePairSym) || FormulaB.contains(LonePairSym);
+        const QString l2 = plat::Str(NumAtoms) + QStringLiteral(" ") + QStringLiteral("Atoms") + QStringLiteral(" ") +
+                           (lp ? QStringLiteral("and Lone Electron/pairs") : QString()) + QStringLiteral(" ") +
+                           QStringLiteral("in") + plat::Str(NumMols) + QStringLiteral(" ") +
+                           (NumMols == 2 ? QStringLiteral("logical structures.") : QStringLiteral("logical structure."));
+        const bool batch = CmdArgs(2) == QStringLiteral("invnt") || CmdArgs(2) == QStringLiteral("minx");
+        ShowPrompt2(l1, l2, batch ? 2 : 1);
+    }
+    UpdateCmdStack(0, QString());
+}
+
+void SetLogName(int index)
+{
+    if (index == 0) index = NumMols == 2 ? 3 : 1;
+    CurMol = index;
+    if (index < 1 || index > 3) return;
+
+    const QString fileA = UCase(FileNameOf(MolFile(1)));
+    const QString fileB = UCase(FileNameOf(MolFile(2)));
+    const QString stemA = StemOf(fileA);
+    const QString stemB = StemOf(fileB);
+    const QString extA = LCase(Right(MolFile(1), 4));
+    const QString extB = LCase(Right(MolFile(2), 4));
+    const QString stems[4] = {QString(), stemA, stemB, stemA + PairSepStr + stemB};
+    const QString exts[4] = {QString(), extA, extB, extA};
+
+    if (NumMols == 2) MolFile(3) = LCase(CurDrive + CurFolder + QStringLiteral("\\") + stems[3] + extA);
+    StrName = NumMols == 2 ? fileA + PairSepStr + fileB : fileA;
+    const QString& stem = stems[index];
+    const QString temp = LCase(stem).contains(QStringLiteral("_temp")) ? QString() : QStringLiteral("_temp");
+    TempCopyName(index) = ProgDrive + ProgFolder + QStringLiteral("\\Temp\\") + stem + temp + exts[index];
+    LogBase = ProgDrive + ProgFolder + QStringLiteral("\\logs\\") + stem;
+}
+
+void TempBkupChk()
+{
+    CurFormula = Trim(FormulaOfRange(1, LastAtomA));
+    if (NumMols == 2) CurFormula += QStringLiteral("  ") + Trim(FormulaOfRange(FirstAtomB, LastAtomB));
+    if (!Trim(BkupFormula).isEmpty() && !CurFormula.isEmpty()) {
+        // Both sides are built the same way, so an unchanged structure compares equal.
+        if (Trim(BkupFormula) != CurFormula || MolChanged(2) != 0) {
+            StrUnsaved = 1;
+        } else if (MolChanged(1) != 0) {
+            if (XtalData == 0) {
+                AutoSaveChanged();
+                TempBkupStr(0);
+            } else if (MolFile(1).contains(QStringLiteral("xxs")) && XrayHLpOnly == 1) {
+                XrayHLpOnly = 2;
+            }
+            MolChanged(1) = 0;
+        }
+    }
+    if (StrUnsaved == 1) TempBkupStr(1);
+}
+
+void TempBkupStr(int ask)
+{
+    if (AutoTempFile == NayStr || NumMols == 0 || NumAtoms == 0) return;
+    const int entryMol = CurMol;
+    UpdateCmdStack(1, AsvMode);
+    const int index = NumMols == 2 ? 3 : 1;
+    const QString data = TempBackupFile();
+    const QString prev = PrevBackupFile();
+    const QString file = MolFile(index);
+    if (plat::FileExists(data))
+        CopyFileOver(data, prev);
+    else if (!file.isEmpty() && plat::FileExists(file))
+        CopyFileOver(file, prev);
+    MolFile(0) = file;
+    if (!file.isEmpty() && LCase(file) != LCase(data) && plat::FileExists(file)) CopyFileOver(file, data);
+    UpdateCmdStack(0, QString());
+
+    if (Elaborated(index) == NayStr) {
+        MolEnergy(index, 0) = 0;
+        MolEnergy(index, 1) = 0;
+    }
+    if (ask != 0 && StrUnsaved != 0) {
+        LogBase.clear();
+        SetLogName(index);
+        MolTitle(index).clear();
+        SetLogName(index);
+        ClearPrompt();
+        Prompt(1) = QStringLiteral("The molecular structure was changed.") + QStringLiteral("  ") + CurFormula +
+                    QStringLiteral("  ") + BkupFormula;
+        Prompt(2) = QStringLiteral("The current name might be invalid. Rename and save the structure temporarily now?");
+        if (NumMols == 2) IOHint = QStringLiteral("Each structure will be saved, and then the pair together.");
+        Prompt(3) = YesStr;
+        Prompt(4) = NoStr;
+        IOChoice.clear();
+        DataIO(0, 1);
+        if (IOChoice == YesStr) {
+            UpdateCmdStack(1, QStringLiteral("SVAST"));
+            for (int i = 1; i <= index; ++i) {
+                int k = i;
+                WriteStrFile(k);
+                if (!TempCopyName(i).isEmpty() && LCase(TempCopyName(i)) != LCase(MolFile(i)) &&
+                    plat::FileExists(MolFile(i)))
+                    CopyFileOver(MolFile(i), TempCopyName(i));
+            }
+            UpdateCmdStack(0, QString());
+        }
+        // Asked once: the answer stands until the structure changes again.
+        MolChanged(1) = 0;
+        MolChanged(2) = 0;
+        BkupFormula = CurFormula;
+        StrUnsaved = 0;
+    }
+    CurMol = entryMol;
+}
+
+void LoadStr()
+{
+    UpdateCmdStack(1, QStringLiteral("RC"));
+    StoreDiheds = YeaStr;
+    DihedScanOn = NayStr;
+    CallDelocWarn();
+    DisableMenus();
+    if (StrUnsaved != 0) TempBkupStr(1);
+    if (NumMols == 0 || NumAtoms == 0) NumMols = 1;
+
+    BatchMode = NayStr;
+    const QString keyword = CmdArgs(2);
+    if (keyword == QStringLiteral("limit")) QuietAnalysis = YeaStr;
+    if (!keyword.isEmpty() && InStr(QStringLiteral("invntminxshow"), keyword) > 0) {
+        BatchMode = YeaStr;
+        NoTidy = 1;
+    }
+    QString file = Len(CmdArgs(1)) >= 2 ? CmdArgs(1) : QString();
+
+    SetCommand2Caption(WaitMode);
+    GetStrCoords(file);
+    SetCommand2Caption(OKStr);
+
+    if (NumAtoms > 0) {
+        StrLoaded = 1;
+    } else {
+        NumMols = 0;
+        StrLoaded = 0;
+    }
+    if (NumAtoms > 0 && keyword == QStringLiteral("minx")) BatchMinLog();
+    if (NumAtoms > 0 && keyword == QStringLiteral("invnt")) {
+        WriteMolLogRecord();
+        ExitProg();
+    }
+    SetDihedArray(QStringLiteral("none"));
+    UpdateCmdStack(0, QString());
+    EnableMenus();
+}
+
+void GetStrCoords(QString& path)
+{
+    // 1. The molecule to fill.
+    QString molName;
+    if (LastAtomA == 0 && NumMols == 1) {
+        molName = MolName(1);
+        CurMol = 1;
+    } else if (LastAtomA > 0 && NumMols == 1) {
+        molName = MolName(2);
+    } else if (NumMols == 2) {
+        ClearPrompt();
+        Prompt(1) = QStringLiteral("Replace molecule A or B, or exit, no change, (EXIT)");
+        Prompt(3) = MolName(1);
+        Prompt(4) = MolName(2);
+        Prompt(5) = ExitStr;
+        IOChoice.clear();
+        DataIO(0, 1);
+        if (IOChoice == MolName(1) || IOChoice == MolName(2)) {
+            molName = IOChoice;
+            MolFile(3).clear();
+        }
+    }
+    if (molName.isEmpty()) {
+        path = NumMols == 2 ? MolFile(3) : MolFile(1);
+        return;
+    }
+    const bool loadB = molName == MolName(2);
+    CurMol = loadB ? 2 : 1;
+    const QString prevFile = MolFile(CurMol);
+    const int prevNumMols = NumMols;
+    const bool memoryEmpty = NumAtoms == 0;
+
+    // 2. The file.
+    int attr = 0, mode = 0;
+    GetDataFile(path, attr, mode);
+    if (MolFile(CurMol).isEmpty() || path.isEmpty()) {
+        const QString tested = MolFile(CurMol);
+        if (!tested.isEmpty() && !plat::FileExists(tested))
+            InfoPrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"),
+                       QStringLiteral("Check the coordinate data source file."));
+        MolFile(CurMol) = prevFile;
+        path = prevFile;
+        if (memoryEmpty) {
+            NumMols = prevNumMols;
+            return;
+        }
+        ReDisplay();
+        return;
+    }
+
+    // 3. Reading starts.
+    UpdateCmdStack(1, QStringLiteral("RCg"));
+    SetText2(QStringLiteral("Getting Structure Coordinate Data.."));
+    PendingMsg(1).clear();
+    PendingMsg(2).clear();
+    DelocDetect = DelocDetectDef;
+    ForeignSource = NayStr;
+    ReadSrcFile.clear();
+    ReadSrcExt.clear();
+    MolLogDesc.clear();
+    SetLabel6(QStringLiteral("I/O BOX ->"));
+    PlusAtoms.Fill(0);
+    MolChanged(1) = 1;
+
+    auto giveUp = [&]() {
+        MolFile(CurMol) = memoryEmpty ? QString() : prevFile;
+        path = MolFile(CurMol);
+        UpdateCmdStack(0, QString());
+    };
+
+    // 4. A library unpacked by the companion: abc_cif.lib is read as abc.cif.
+    QString file = MolFile(CurMol);
+    if (LCase(file).endsWith(QStringLiteral(".lib"))) {
+        const QString s = Left(file, Len(file) - 4);
+        const int p = plat::InStrRev(s, QStringLiteral("_"));
+        if (p >= 4) {
+            const QString target = Left(s, p - 1) + QStringLiteral(".") + Mid(s, p + 1);
+            if (!plat::FileExists(target)) CopyFileOver(file, target);
+            MolFile(CurMol) = target;
+            file = target;
+        }
+    }
+
+    // 5. Foreign formats go through the companion program.
+    QString convertedExt;
+    if (InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
+        ForeignSource = YeaStr;
+        int libCount = 0;
+        QString mark, status;
+        const QString source = file;
+        ImportForeign(convertedExt, mark, status, libCount);
+        if (Len(status) < 5) {
+            path = MolFile(CurMol);
+            int attr2 = 0;
+            int mode2 = (BeginnerMode != NayStr && LogoExt.isEmpty()) || ExplorerFirst == 1 ? 0 : 1;
+            GetDataFile(path, attr2, mode2);
+            FindSourceFile();
+            if (libCount >= 2) {
+                const int dot = ExtDotPos(source);
+                const QString lib = (dot > 0 ? Left(source, dot - 1) : source) + QStringLiteral("_") +
+                                    Right(source, 3) + QStringLiteral(".lib");
+                const QString xray = ProgDrive + ProgFolder + QStringLiteral("\\xray\\");
+                if (plat::FileExists(lib) && LCase(FolderOf(lib)) != LCase(xray)) {
+                    const QString target = xray + FileNameOf(lib);
+                    // Never over a file that is already there.
+                    if (!plat::FileExists(target)) {
+                        plat::FileCopy(lib, target);
+                        plat::Kill(lib);
+                    }
+                }
+                QString folder = FolderOf(source);
+                PendingMsg(1) = QStringLiteral("The library of") + plat::Str(libCount) +
+                                QStringLiteral(" files has been unpacked into .XCC files,");
+                PendingMsg(2) = QStringLiteral("in folder ") + Left(folder, std::max(0, Len(folder) - 1)) +
+                                QStringLiteral(".") + QStringLiteral(" The first file is displayed.");
+                PendingFile = folder + QStringLiteral("*.xcc");
+            }
+            file = MolFile(CurMol);
+            if (file.isEmpty() || path.isEmpty()) {
+                giveUp();
+                return;
+            }
+        } else {
+            if (BatchMode != YeaStr) {
+                InfoPrompt(status.startsWith(QStringLiteral("filerror")) ? QStringLiteral("Content or Format Errors.")
+                                                                         : QStringLiteral("The working file is missing."),
+                           QStringLiteral("Check the coordinate data source file."));
+                if (!MolFile(CurMol).isEmpty()) {
+                    int pid = 0;
+                    ShellAndWait(QStringLiteral("notepad.exe ") + MolFile(CurMol), pid, 1);
+                }
+            }
+            giveUp();
+            return;
+        }
+    }
+
+    // 6. Display preparation: the molecules in memory go to their pair positions and into the
+    // files' mirror convention while the new one is read.
+    const bool structureFile = !(LCase(file).endsWith(QStringLiteral("lc")) || LCase(file).endsWith(QStringLiteral("cc")));
+    const QString before = LoadedName();
+    if (NumAtoms > 0) {
+        PicScaleReset();
+        if (structureFile) {
+            PlaceMol(MolName(1), 2);
+            if (NumMols == 2) PlaceMol(MolName(2), 3);
+        }
+        Mirror(before);
+    } else {
+        StoreScaleReference();
+    }
+
+    // 7. Where the new atoms go.
+    DimAtomArrays(AtomCapacity);
+    int counter = 0;
+    bool movedB = false;
+    if (loadB) {
+        FirstAtomB = LastAtomA + 1;
+        counter = LastAtomA;
+    } else if (!(LastAtomA == 0 && NumMols == 1)) {
+        MolBNewFirst = MaxAtoms;
+        RelocateMolB();
+        movedB = true;
+    }
+    const int startCounter = counter;
+    const QString askedFor = molName;
+
+    // 8. Read.
+    ReadMolecule(counter, molName, path);
+
+    // 9. Nothing read: the molecules in memory stay as they were. A pair file read in place of B
+    // restarts the counter from atom 1, so an unchanged counter alone does not mean nothing came.
+    if (counter == startCounter && molName == askedFor) {
+        if (movedB) {
+            MolBNewFirst = LastAtomA + 1;
+            RelocateMolB();
+        }
+        if (loadB) {
+            NumMols = 1;
+            FirstAtomB = LastAtomA + 1;
+        }
+        if (memoryEmpty) {
+            LastAtomA = 0;
+            NumMols = 0;
+            NumAtoms = 0;
+            SetLabel1(QString());
+            SetLabel2(QString());
+            MolFile(CurMol).clear();
+            path.clear();
+            UpdateCmdStack(0, QString());
+            return;
+        }
+        Mirror(LoadedName());
+        MolFile(CurMol) = prevFile;
+        path = prevFile;
+        if (!loadB) SetLogName(0);
+        AutoFitDone = 0;
+        ReDisplay();
+        UpdateCmdStack(0, QString());
+        return;
+    }
+
+    // 10. No automatic zoom while the molecules are placed.
+    const bool zoom = DispMode(0) == QStringLiteral("Zoom");
+    if (zoom) DispMode(0) = QStringLiteral("NoZoom");
+
+    // 11. Bookkeeping by the molecule that was read.
+    int index = 1;
+    if (molName == MolName(1) && NumMols <= 1) {
+        LastAtomA = counter;
+        NumAtoms = counter;
+        FirstAtomB = counter + 1;
+        LastAtomB = 0;
+        NumMols = 1;
+        if (structureFile) PlaceMol(MolName(1), 4);
+        MolFile(2).clear();
+        MolFile(3).clear();
+    } else if (molName == MolName(1)) {
+        LastAtomA = counter;
+        MolBNewFirst = counter + 1;
+        RelocateMolB();
+        PlaceMol(MolName(1), 2);
+    } else if (molName == MolName(2)) {
+        NumMols = 2;
+        LastAtomB = counter;
+        NumAtoms = counter;
+        PlaceMol(MolName(2), 3);
+        // B's file beside A's, so that the pair can be saved together; never over another file.
+        const QString besideA = FolderOf(MolFile(1)) + FileNameOf(MolFile(2));
+        if (!FolderOf(MolFile(1)).isEmpty() && !plat::FileExists(besideA) && plat::FileExists(MolFile(2)))
+            XCopyFile(MolFile(2), besideA);
+        MolFile(3).clear();
+        index = 2;
+    } else if (molName == MolName(3)) {
+        LastAtomB = counter;
+        NumAtoms = counter;
+        LastAtomA = FirstAtomB - 1;
+        NumMols = 2;
+        if (loadB) MolFile(1) = MolFile(2);
+        MolFile(2).clear();
+        MolFile(3).clear();
+        SplitPairName();
+        index = 3;
+    }
+    CurMol = index;
+
+    // 12. Names.
+    SetLogName(index);
+    for (int i = 1; i <= NumAtoms; ++i) PiSymbol(i) = 0;
+
+    // 13. Crystal data.
+    if (InStr(QStringLiteral("XXSXCCXLC"), UCase(Right(MolFile(CurMol), 3))) > 0) {
+        XtalData = 1;
+        XrayHLpOnly = 1;
+        DelUnbondedSet = 0;
+        DelTooCloseSet = 0;
+    } else {
+        XtalData = 0;
+        XrayHLpOnly = 0;
+        DelUnbondedSet = 1;
+        DelTooCloseSet = 1;
+        CallDelocWarn();
+    }
+
+    // 14. Back into the tables' convention, then the analysis.
+    if (zoom) DispMode(0) = QStringLiteral("Zoom");
+    Mirror(LoadedName());
+    FixHLengths = 1;
+    const int atomsA = LastAtomA;
+    const int atomsB = NumMols == 2 ? LastAtomB - FirstAtomB + 1 : 0;
+    DimAtomArrays(std::max(atomsA, atomsB) + 1);
+    OneElecMode = 0;
+    BkupFormula.clear();
+    BondTol = BondTolSet;
+    AnalyseStr(NumAtoms);
+
+    // 15. Energies, picture, caption, backup, summary.
+    if (NumAtoms > 0) {
+        MolPairEnergies(0);
+        const QString keepAutoSize = AutoSize;
+        AutoSize = YeaStr;
+        AutoFitDone = 0;
+        ReDisplay();
+        AutoSize = keepAutoSize;
+        SetMainCaption(ProgName + QStringLiteral(" - ") + StrName);
+        SetText2(MolFile(1) + Blank4Str + MolFile(2));
+
+        int sel = 0, first = 0, last = 0;
+        QString which = NumMols == 2 ? MolName(3) : MolName(1);
+        SelectMolAB(sel, which, first, last, 0);
+        SetLogName(NumMols == 2 ? 3 : 1);
+        SourceTag(MolTitle(CurMol), MolFile(CurMol));
+        MolEngError(CurMol) = NayStr;
+        RecoveryPath.clear();
+
+        KillFiles(ProgDrive + ProgFolder + QStringLiteral("\\data\\tempdatabkup*.*"));
+        TempBkupStr(0);
+        AddRecentFile();
+        if (!CmdHas(QStringLiteral("MINM"))) {
+            MolSummaryView(XExtentLarger(LastAtomA > 0 ? 1 : 2) ? QStringLiteral("X") : QStringLiteral("Y"));
+            LoadedMolInfo(1, 1) = MolFile(1);
+            LoadedMolInfo(1, 2) = MolFile(2);
+            LoadedMolInfo(2, 1) = FormulaA;
+            LoadedMolInfo(2, 2) = FormulaB;
+        }
+        BkupFormula = Trim(FormulaA) + (NumMols == 2 ? QStringLiteral("  ") + Trim(FormulaB) : QString());
+        if (LogoExt.isEmpty() && NewStrImage != 0) ExportPictureWhenMissing(MolFile(CurMol));
+        if (LCase(Right(MolFile(CurMol), 4)) == QStringLiteral(".cix") &&
+            LCase(plat::Right(ReadSrcExt, 4)) == QStringLiteral(".cif"))
+            InfoPrompt(QStringLiteral("The asymmetric unit is a fragment of the molecular structure."), QString());
+        if (LogoExt.isEmpty() && (NumUnbonded > 0 || NumCoordErr > 0) && BeginnerMode == YeaStr)
+            InfoPrompt(QStringLiteral("Structure importation can be set to keep or delete, unbonded or"),
+                       QStringLiteral("mis-sited, atoms. Use STRUCTURE - LOAD - REVIEW STRUCTURE DATA"));
+        path = MolFile(CurMol);
+    } else {
+        LastAtomA = 0;
+        NumMols = 0;
+    }
+    UpdateCmdStack(0, QString());
+}
 
 } // namespace qb

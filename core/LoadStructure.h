@@ -2,6 +2,8 @@
 // Loading a structure: the load command, reading a file into molecule A or B (or both from a
 // pair file), the per-structure names (log base, temporary copy, caption name) and the temporary
 // backup of the loaded structure.
+#include "platform/Array.h"
+
 #include <QString>
 
 namespace qb {
@@ -25,9 +27,23 @@ void TempBkupChk();
 // when the structure has unsaved changes.
 void TempBkupStr(int ask);
 
-// Per-structure names built by SetLogName: TempCopyName(k), k = 1 A, 2 B, 3 the pair.
-QString TempCopyNameOf(int index);
-// The temporary backup file of the loaded structure (in the data folder).
+// The temporary backup file of the loaded structure (in the data folder) and the earlier one
+// (in the temp folder).
 QString TempBackupFile();
+QString PrevBackupFile();
+
+// Formula text of the atoms first..last: symbol and count per element in order of first
+// appearance, each followed by a blank ("C2 H6 O1 ").
+QString FormulaOfRange(int first, int last);
+// The formula summary of the loaded molecules (FormulaA, FormulaB, and unless axis is "Exit" or
+// the logo is shown, the two summary lines in the I/O BOX).
+void MolSummaryView(const QString& axis);
+
+// State of loading.
+extern plat::VbArray<QString> TempCopyName; // (0 To 3): temporary copy of A, B, the pair
+extern QString BkupFormula;           // formula of the structure at its last backup
+extern QString CurFormula;            // formula now
+extern QString RecoveryPath;          // recovery copy waiting to be loaded back after a restart
+extern QString FormulaA, FormulaB;    // formulas of A and B from the last summary
 
 } // namespace qb

@@ -225,6 +225,11 @@ void DataIO(int mode, int wait)
 
     DisableMenus();
     suspendedScreens.emplace_back();
+    // A run-time error raised inside the wait goes to the error report; this wait's entry must
+    // not stay behind for the prompts that come after it.
+    struct LeaveWait {
+        ~LeaveWait() { suspendedScreens.pop_back(); }
+    } leaveWait;
     // In a script with nothing left, a prompt that O K does not end (the atom locator keeps its
     // prompt up) would wait for ever for a user who is not there.
     int unansweredPasses = 0;
@@ -238,7 +243,6 @@ void DataIO(int mode, int wait)
         }
         if (wait == 0 || IOWaiting == NayStr || total == 0) break;
     }
-    suspendedScreens.pop_back();
 
     IOWaiting = NayStr;
     EnterWait = 0;

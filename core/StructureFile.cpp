@@ -4,6 +4,7 @@
 #include "analysis/Charges.h"
 #include "analysis/PartialBonds.h"
 #include "core/CommandStack.h"
+#include "core/Erase.h"
 #include "core/FileCheck.h"
 #include "core/FileDialogue.h"
 #include "core/FileHelpers.h"
@@ -300,6 +301,7 @@ void ReadStrFile(int& counter, QString& molName)
         bool sameMarker = true;
         for (const Record& r : parsed.atoms) {
             ++counter;
+            ClearAtomSlot(counter);
             AtomX(counter) = r.x;
             AtomY(counter) = r.y;
             AtomZ(counter) = r.z;

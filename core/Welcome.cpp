@@ -1,7 +1,136 @@
 #include "core/Welcome.h"
 
+#include "core/Answers.h"
+#include "core/CommandStack.h"
+#include "core/Erase.h"
+#include "core/Globals.h"
+#include "core/IOBoxControls.h"
+#include "core/LoadStructure.h"
+#include "core/LoadSupport.h"
+#include "core/NumberHelpers.h"
+#include "display/Redisplay.h"
+#include "energy/Energy.h"
+#include "platform/Paths.h"
+#include "platform/PictureBox.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
 namespace qb {
 
-void WelcomeFFTest() {}
+namespace {
+
+const QString kReady = QStringLiteral("- - - Corvane is ready to reggae! - - -");
+
+QString VersionCaption()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return QStringLiteral("Version ") + (v.isEmpty() ? QStringLiteral("1.0") : v);
+}
+
+QString ReadyText()
+{
+    return (UpdAvail >= 1 ? QStringLiteral("A new version of Corvane is available. ") : QString()) + kReady;
+}
+
+// Turns molecule A about the vertical axis through its centre (the view axis of "VIEWY").
+void TurnMolA(double degrees)
+{
+    if (LastAtomA < 1) return;
+    double cx = 0, cz = 0;
+    for (int i = 1; i <= LastAtomA; ++i) {
+        cx += AtomX(i);
+        cz += AtomZ(i);
+    }
+    cx /= LastAtomA;
+    cz /= LastAtomA;
+    const double a = degrees * DegToRad, c = std::cos(a), s = std::sin(a);
+    for (int i = 1; i <= LastAtomA; ++i) {
+        const double x = AtomX(i) - cx, z = AtomZ(i) - cz;
+        AtomX(i) = cx + c * x + s * z;
+        AtomZ(i) = cz - s * x + c * z;
+    }
+}
+
+bool StopAsked() { return MinLoopStatus == StopStr || KeyAnswer == YeaStr; }
+
+} // namespace
+
+QString SelfTestVerdict(int problems)
+{
+    if (problems <= 0) return ReadyText();
+    const QString detail = QStringLiteral("Fatal FPU calculation error.");
+    return QStringLiteral("Halvex has encountered a problem. ") +
+           (problems > 1 ? detail + QStringLiteral(" Energies will not be reliable.") : QStringLiteral("Non-") + detail) +
+           plat::Str(problems);
+}
+
+void WelcomeFFTest()
+{
+    SetCommand1(WaitMode + QStringLiteral("..."), true);
+    DisableMenus();
+    UpdateCmdStack(1, QStringLiteral("RCl"));
+    NumMols = 1;
+    // A missing logo leaves nothing to show or test: the program is ready all the same.
+    QString logo = ProgDrive + ProgFolder + QStringLiteral("\\") + LogoFile;
+    const bool haveLogo = !LogoFile.isEmpty() && plat::FileExists(logo);
+    if (haveLogo) GetStrCoords(logo);
+    SetLabel2(QStringLiteral("Welcome to Molecular Modeling with Corvane ") + VersionCaption());
+    const bool testable = haveLogo && NumAtoms > 0 && XtalData == 0;
+    if (testable) SetText2(PleaseWaitStr + QStringLiteral("..while we check The Halvex Force Field.."));
+    RefreshMainWindow();
+    UpdateCmdStack(1, QStringLiteral("VIEWY"));
+
+    double previous = 0;
+    int problems = 0;
+    QString problemText;
+    if (KeyAnswer == YeaStr) KeyAnswer.clear();
+    int p = 0;
+    do {
+        ++p;
+        WaitForUser(NayStr, 200);
+        if (p < 5) continue;
+        if (NumAtoms > 0) {
+            TurnMolA(4.0);
+            ReDisplay();
+        }
+        if (p == 11) {
+            SetCommand1(ContinueStr, true);
+            SetText2(SelfTestVerdict(problemText.isEmpty() ? 0 : problems));
+        } else if (testable) {
+            double e = 0;
+            CalcMolEnergy(0, MolName(1), e);
+            if (previous != 0) {
+                double diff = e - previous;
+                RoundTo(diff, 4);
+                if (diff != 0) {
+                    problemText = QStringLiteral("Halvex has encountered a problem. ");
+                    ++problems;
+                }
+            }
+            const QString dots(p + 5, QLatin1Char('.'));
+            SetText2(dots + QStringLiteral("Testing the Halvex Force Field") + dots);
+            previous = e;
+        }
+    } while (!StopAsked() && p <= 10);
+
+    LogoExt.clear();
+    // The message-loop pass ends a wait the way a key would, which empties the prompt lines and
+    // the box; the welcome line and the verdict are what the user is meant to read, so they stay.
+    const QString welcome = CtlText(IOCtl::Label2);
+    const QString verdict = CtlText(IOCtl::Text2);
+    WaitForUser(NayStr, -1);
+    SetLabel2(welcome);
+    SetText2(verdict);
+    if (NumAtoms > 0) EraseMolData(MolName(1));
+    MainPicture().clear();
+    MinLoopStatus = NayStr;
+    UpdateCmdStack(0, QString());
+    UpdateCmdStack(0, QString());
+    SetMainCaption(ProgName);
+    EnableMenus();
+}
 
 } // namespace qb

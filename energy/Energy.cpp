@@ -9,8 +9,12 @@
 #include "analysis/LigandSites.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
+#include "core/Answers.h"
+#include "core/CommandStack.h"
 #include "core/Globals.h"
+#include "core/IOBoxControls.h"
 #include "core/NumberHelpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,11 +119,18 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
     AtomDist(a1, a2, d);
     e = 0.0;
     if (r1 == 0.0 || r2 == 0.0) {
-        // Coincident atoms give no angle; a batch run is told to stop rather than go on with it.
+        // Coincident atoms give no angle. The user is told (outside a minimisation); a batch run
+        // is told to stop rather than go on with it.
         angle = 0.0;
-        if (BatchMode == YeaStr)
-            StopReq = YeaStr;
         wantE = 0;
+        if (BatchMode == YeaStr) {
+            StopReq = YeaStr;
+        } else if (!CmdHas(QStringLiteral("MIN"))) {
+            SetCtlText(IOCtl::Label1, QStringLiteral("Zero bond length issues in BondAngleCalc."));
+            SetCtlText(IOCtl::Label2, plat::Str(a1) + QStringLiteral("  -  ") + plat::Str(c) + QStringLiteral("  -  ") +
+                                          plat::Str(a2));
+            WaitForUser(QString(), 5000);
+        }
         return;
     }
     angle = AngleFromSides(r1, r2, d);

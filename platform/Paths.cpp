@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 
@@ -52,10 +55,19 @@ QString FindEntry(const QString& hostDir, const QString& name)
     if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
     const QString exact = hostDir.endsWith(u'/') ? hostDir + name : hostDir + u'/' + name;
     QStringList found;
-    QDir d(hostDir);
-    const QStringList all = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : all)
-        if (QString::compare(e, name, Qt::CaseInsensitive) == 0) found << e;
+    // A bare read of the folder (no sorting, no status of each entry): this runs for every
+    // component of every file access.
+    if (DIR* d = ::opendir(QFile::encodeName(hostDir).constData())) {
+        const QByteArray wanted = QFile::encodeName(name);
+        while (const dirent* ent = ::readdir(d)) {
+            if (std::strlen(ent->d_name) != static_cast<std::size_t>(wanted.size())) continue;
+            const QString e = QFile::decodeName(ent->d_name);
+            if (e != QLatin1String(".") && e != QLatin1String("..") &&
+                QString::compare(e, name, Qt::CaseInsensitive) == 0)
+                found << e;
+        }
+        ::closedir(d);
+    }
     if (found.isEmpty()) return QFileInfo::exists(exact) ? name : QString();
     SortNames(found);
     return found.first();

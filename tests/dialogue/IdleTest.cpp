@@ -6,6 +6,7 @@
 #include "core/Idle.h"
 #include "core/Prompt.h"
 #include "platform/Clock.h"
+#include "platform/RtError.h"
 
 using namespace qb;
 
@@ -105,6 +106,7 @@ TEST_F(DialogueTest, MovementCommandCue)
 {
     UpdateCmdStack(1, QStringLiteral("MVMS"));
     ShowHints = YeaStr;
+    BeginnerMode = NayStr; // hints alone: ten cues
     CueCount = 0;
     SetCtlText(IOCtl::Text2, kJustIdling);
     IdleCues();
@@ -169,4 +171,23 @@ TEST_F(DialogueTest, PendingMessageIsShownOnlyWithAPendingFile)
     EXPECT_TRUE(PendingMsg(1).isEmpty());
     EXPECT_TRUE(PendingFile.isEmpty()) << "a missing pending file is dropped";
     EXPECT_EQ(CtlText(IOCtl::Command2), "IDLE..");
+}
+
+TEST_F(DialogueTest, AnErrorDuringTheIdleChoresDoesNotStopLaterIdlePasses)
+{
+    PendingFile = QStringLiteral("C:\\qelbrix\\data\\missing.sxs");
+    PendingMsg(1) = QStringLiteral("Left by the loader");
+    Do([] { plat::RaiseRt(5); });
+    EXPECT_THROW(SetIdle(), plat::RtError);
+    UpdateCmdStack(-1, QStringLiteral(""));
+    PromptShown = NayStr;
+    SetCtlText(IOCtl::Label1, QString());
+    SetCtlText(IOCtl::Command2, QStringLiteral("OK"));
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Command2), "IDLE..");
+
+    OK();
+    Prompt(1) = QStringLiteral("Next question");
+    DataIO(0, 1);
+    EXPECT_EQ(IOAnswer, "INFO");
 }

@@ -328,6 +328,7 @@ TEST_F(Drawing, TaperedBondSegmentsFromTheNearerEnd)
     EXPECT_EQ(TaperWidth(5, 1), 5);
     EXPECT_EQ(TaperWidth(5, 0.75), 4);
     EXPECT_EQ(TaperWidth(5, 0.5), 3);
+    OneMolecule(); // the fixture's known scale, whatever ran before
     InitDrawColours(RGB(255, 255, 153));
     pic().clear();
     pic().setDrawStyle(plat::PenSolid);

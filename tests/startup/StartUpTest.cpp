@@ -453,4 +453,18 @@ TEST_F(StartUpTest, AfterARestartTheCommandLineIsNotActedOnAgain)
     EXPECT_TRUE(LogoExt.isEmpty());
 }
 
+TEST_F(StartUpTest, WelcomeDisplayShowsTheInstalledLogoAndEndsReady)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    // No script: the display runs its passes as for a user who watches.
+    plat::SetScriptActive(false);
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(Form1(), nullptr);
+    EXPECT_EQ(LogoFile, QStringLiteral("QbLogo.lxs"));
+    EXPECT_TRUE(LogoExt.isEmpty()) << "the welcome display ends by clearing the logo mark";
+    EXPECT_EQ(NumAtoms, 0) << "the logo is erased again";
+    EXPECT_TRUE(Form1()->Text2->text().contains(QStringLiteral("ready"))) << Form1()->Text2->text().toStdString();
+    EXPECT_FALSE(Form1()->Text2->text().contains(QStringLiteral("problem"))) << Form1()->Text2->text().toStdString();
+}
+
 } // namespace

@@ -1,0 +1,194 @@
+// Erasing atoms and molecules, sorting by atom type, and clearing the memory.
+#include "loading/LoadingWorld.h"
+
+#include "core/Erase.h"
+#include "core/ErrorReport.h"
+#include "core/Globals.h"
+#include "core/LoadStructure.h"
+#include "core/QbForm1.h"
+
+using namespace loadtest;
+
+namespace {
+
+const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
+const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
+
+class EraseTest : public LoadingWorld {
+protected:
+    void SetUp() override
+    {
+        LoadingWorld::SetUp();
+        WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
+        WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    }
+    // A plain table of n atoms of molecule A, atom i at x = i, with the given types.
+    static void MakeAtoms(const std::vector<int>& types)
+    {
+        const int n = static_cast<int>(types.size());
+        qb::DimAtomArrays(n + 1);
+        qb::NumAtoms = n;
+        qb::LastAtomA = n;
+        qb::FirstAtomB = n + 1;
+        qb::LastAtomB = 0;
+        qb::NumMols = 1;
+        for (int i = 1; i <= n; ++i) {
+            qb::AtomX(i) = i;
+            qb::AtomY(i) = 0;
+            qb::AtomZ(i) = 0;
+            qb::AtomType(i) = types[i - 1];
+            qb::AtomSym(i) = QStringLiteral("C");
+            for (int s = 0; s <= qb::MaxLig; ++s) qb::Ligand(i, s) = 0;
+        }
+    }
+};
+
+TEST_F(EraseTest, CompactionMovesTheLaterAtomsDown)
+{
+    MakeAtoms({1, 1, 1, 1, 1, 1});
+    qb::DelAtom(3);
+    qb::DelAtom(4);
+    EXPECT_EQ(qb::AtomsErased, QStringLiteral("YEA"));
+    qb::DelAtom(0);
+    EXPECT_EQ(qb::NumAtoms, 4);
+    EXPECT_EQ(qb::LastAtomA, 4);
+    EXPECT_EQ(qb::FirstAtomB, 5);
+    EXPECT_DOUBLE_EQ(qb::AtomX(3), 5.0);
+    EXPECT_DOUBLE_EQ(qb::AtomX(4), 6.0);
+    for (int i = 1; i <= qb::NumAtoms; ++i) EXPECT_NE(qb::AtomType(i), 0) << i;
+    EXPECT_EQ(qb::AtomsErased, QStringLiteral("NAY"));
+}
+
+TEST_F(EraseTest, CompactionOfTheLastAtom)
+{
+    MakeAtoms(std::vector<int>(10, 1));
+    qb::DelAtom(10);
+    qb::DelAtom(0);
+    EXPECT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::FirstAtomB, 10);
+}
+
+TEST_F(EraseTest, CompactionWithTwoMoleculesKeepsBBehindA)
+{
+    MakeAtoms({1, 1, 1, 2, 2, 2});
+    qb::LastAtomA = 3;
+    qb::FirstAtomB = 4;
+    qb::LastAtomB = 6;
+    qb::NumMols = 2;
+    qb::DelAtom(2);
+    qb::DelAtom(5);
+    qb::DelAtom(0);
+    EXPECT_EQ(qb::NumAtoms, 4);
+    EXPECT_EQ(qb::LastAtomA, 2);
+    EXPECT_EQ(qb::FirstAtomB, 3);
+    EXPECT_EQ(qb::LastAtomB, 4);
+    EXPECT_DOUBLE_EQ(qb::AtomX(2), 3.0);
+    EXPECT_DOUBLE_EQ(qb::AtomX(3), 4.0);
+    EXPECT_DOUBLE_EQ(qb::AtomX(4), 6.0);
+}
+
+struct SortCase {
+    std::vector<int> types;
+    std::vector<int> sorted;
+    std::vector<double> xs; // where each original atom ends
+};
+
+class SortAtomsTest : public EraseTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortAtomsTest, AscendingTypesByTheSelectionSteps)
+{
+    MakeAtoms(GetParam().types);
+    qb::SortAtoms(1);
+    for (std::size_t i = 0; i < GetParam().sorted.size(); ++i) {
+        EXPECT_EQ(qb::AtomType(static_cast<int>(i) + 1), GetParam().sorted[i]) << i;
+        EXPECT_DOUBLE_EQ(qb::AtomX(static_cast<int>(i) + 1), GetParam().xs[i]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SortAtomsTest,
+                         ::testing::Values(SortCase{{5, 5, 3}, {3, 5, 5}, {3, 2, 1}},
+                                           SortCase{{2, 2, 1}, {1, 2, 2}, {3, 2, 1}},
+                                           SortCase{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}));
+
+TEST_F(EraseTest, ErasingAWhileBIsHeldMakesBTheOnlyMolecule)
+{
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    Choose(1); // "A"
+    qb::Form1()->mnuStrEras->trigger();
+    Settle();
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\ethanol.sxs"));
+    EXPECT_TRUE(qb::MolFile(2).isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - ETHANOL.SXS"));
+}
+
+TEST_F(EraseTest, ErasingBLeavesAUntouched)
+{
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    const double dx = qb::AtomX(2) - qb::AtomX(1);
+    Choose(2); // "B"
+    qb::Form1()->mnuStrEras->trigger();
+    Settle();
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::FirstAtomB, qb::LastAtomA + 1);
+    EXPECT_NEAR(qb::AtomX(2) - qb::AtomX(1), dx, 1e-9); // placed again, not changed
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+}
+
+TEST_F(EraseTest, ErasingTheOnlyMoleculeClearsTheMemory)
+{
+    LoadByMenu(kBenzene);
+    qb::Form1()->mnuStrEras->trigger();
+    Settle();
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::NumMols, 0);
+    EXPECT_EQ(qb::MaxAtoms, 11);
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
+}
+
+TEST_F(EraseTest, EraseWithEmptyMemoryOnlyResetsCounts)
+{
+    qb::Form1()->mnuStrEras->trigger();
+    Settle();
+    EXPECT_EQ(qb::NumMols, 0);
+    EXPECT_EQ(qb::CurMol, 0);
+    EXPECT_EQ(qb::StrLoaded, 0);
+}
+
+TEST_F(EraseTest, ClearAnsweredNoEmptiesTheModel)
+{
+    LoadByMenu(kBenzene);
+    Choose(1); // "No"
+    qb::Form1()->mnuStrClr->trigger();
+    Settle();
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::NumMols, 0);
+    EXPECT_TRUE(qb::MolFile(1).isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
+}
+
+TEST_F(EraseTest, ClearAnsweredYesReloadsUnderTheOldName)
+{
+    LoadByMenu(kBenzene);
+    QString asked;
+    Do([&] { asked = Label1(); });
+    Choose(2); // "Yes"
+    qb::Form1()->mnuStrClr->trigger();
+    Settle();
+    EXPECT_EQ(asked, QStringLiteral("Recovering. Reload the existing structure also?"));
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\temp\\benzene.rxs"));
+    EXPECT_FALSE(Exists("C:\\work\\benzene.rxs"));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+}
+
+} // namespace

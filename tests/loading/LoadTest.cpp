@@ -1,0 +1,207 @@
+// Loading through the real main window: which molecule a load fills, the names and files a load
+// leaves, pair files, foreign files, missing and damaged files.
+#include "loading/LoadingWorld.h"
+
+#include "core/FileDialogue.h"
+#include "core/ForeignImport.h"
+#include "core/Globals.h"
+#include "core/LoadStructure.h"
+#include "core/QbForm1.h"
+#include "platform/Process.h"
+
+using namespace loadtest;
+
+namespace {
+
+const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
+const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
+
+class LoadTest : public LoadingWorld {
+protected:
+    void SetUp() override
+    {
+        LoadingWorld::SetUp();
+        WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
+        WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    }
+};
+
+TEST_F(LoadTest, FirstLoadFillsANextFillsBAndExitChangesNothing)
+{
+    LoadByMenu(kBenzene);
+    ASSERT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::LastAtomA, 12);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 12);
+    EXPECT_EQ(qb::FirstAtomB, 13);
+    EXPECT_EQ(qb::NumAtoms, 21);
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\ethanol.sxs"));
+
+    // The question offers A, B and Exit; Exit (the third answer) leaves everything as it was.
+    QString asked, answers;
+    Do([&] {
+        asked = Label1();
+        answers = qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
+    });
+    Choose(3);
+    const QString pairBefore = qb::MolFile(3);
+    LoadByMenu(QString());
+    EXPECT_TRUE(asked.startsWith("Replace molecule A or B, or exit, no change, (EXIT)")) << asked.toStdString();
+    EXPECT_EQ(answers, QStringLiteral("A|B|Exit"));
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::NumAtoms, 21);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\ethanol.sxs"));
+    EXPECT_EQ(qb::MolFile(3), pairBefore);
+}
+
+TEST_F(LoadTest, ReplacingBKeepsA)
+{
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    Choose(2); // "B"
+    LoadByMenu("C:\\work\\water.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 12);
+    EXPECT_EQ(qb::NumAtoms, 15);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\water.sxs"));
+}
+
+TEST_F(LoadTest, LoadLeavesCaptionLogBaseBackupAndSummary)
+{
+    QString summary1, summary2;
+    Answer(kBenzene);
+    Do([&] {
+        summary1 = Label1();
+        summary2 = Label2();
+    });
+    qb::Form1()->mnuStrLoad->trigger();
+    Settle();
+
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+    EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS"));
+    EXPECT_TRUE(qb::LogBase.endsWith("\\logs\\BENZENE")) << qb::LogBase.toStdString();
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\data\\tempdatabkup.sxs"));
+    EXPECT_EQ(qb::TempCopyName(1), qb::ProgDrive + qb::ProgFolder + "\\Temp\\BENZENE_temp.sxs");
+    EXPECT_TRUE(summary1.contains("A -> BENZENE.SXS - ")) << summary1.toStdString();
+    EXPECT_TRUE(summary1.contains("C6 ")) << summary1.toStdString();
+    EXPECT_TRUE(summary2.startsWith(" 12 Atoms")) << summary2.toStdString();
+    EXPECT_TRUE(summary2.contains("in 1 logical structure.")) << summary2.toStdString();
+    EXPECT_EQ(qb::StrLoaded, 1);
+    EXPECT_EQ(qb::LoadedMolInfo(1, 1), QStringLiteral("c:\\work\\benzene.sxs"));
+    // A new structure gets its picture beside it, and a copy in the graphics folder.
+    EXPECT_TRUE(Exists("C:\\work\\benzene_sxs.jpg"));
+    EXPECT_FALSE(Exists("C:\\work\\benzene_sxs.bmp"));
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\graphics\\benzene_sxs.JPG"));
+}
+
+TEST_F(LoadTest, LoadingBNeverCopiesOverAFileBesideA)
+{
+    // A different structure of the same name already lies in A's folder.
+    WriteStructure("C:\\other\\ethanol.sxs", Ethanol(), "ethanol");
+    WriteStructure("C:\\work\\ethanol.sxs", Water(), "not ethanol");
+    const QByteArray before = ReadBytes("C:\\work\\ethanol.sxs");
+    LoadByMenu(kBenzene);
+    LoadByMenu("C:\\other\\ethanol.sxs");
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(ReadBytes("C:\\work\\ethanol.sxs"), before);
+}
+
+TEST_F(LoadTest, PairFileReplacesAAndFillsB)
+{
+    LoadByMenu(kBenzene);
+    std::vector<AtomLine> pair = Ethanol();
+    for (AtomLine a : Water()) {
+        a.x += 8;
+        pair.push_back(a);
+    }
+    WriteLines("C:\\work\\ab_+_cd.sxs", StructureLines(pair, 10, "pair"));
+    LoadByMenu("C:\\work\\ab_+_cd.sxs");
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::CurMol, 3);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::FirstAtomB, 10);
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\ab.sxs"));
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\cd.sxs"));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - AB.SXS_+_CD.SXS"));
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* file;
+    bool write;
+    const char* content;
+    const char* message;
+};
+
+class BadFileTest : public LoadTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadFileTest, IsToldAndChangesNothing)
+{
+    const BadFileCase& c = GetParam();
+    LoadByMenu(kBenzene);
+    if (c.write) WriteBytes(c.file, QByteArray(c.content));
+    QString told;
+    Do([&] { told = Label1(); });
+    qb::CmdArgs(1) = QString::fromLatin1(c.file).toLower();
+    LoadByMenu(QString());
+    EXPECT_TRUE(told.contains(QString::fromLatin1(c.message))) << told.toStdString();
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(BadFileCase{"missing", "C:\\work\\missing.sxs", false, "", " is missing"},
+                      BadFileCase{"damaged", "C:\\work\\damaged.sxs", true,
+                                  "1.0,2.0,abc,\"C\",1\r\n\r\nrubbish\r\nmore rubbish\r\n",
+                                  "The structure data file has blank lines or bad format - "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadTest, MissingFileIntoEmptyMemoryLoadsNothing)
+{
+    qb::CmdArgs(1) = "c:\\work\\missing.sxs";
+    LoadByMenu(QString());
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::NumMols, 0);
+    EXPECT_EQ(qb::StrLoaded, 0);
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
+}
+
+// Foreign files go to the companion program; until it converts anything, the user is told and
+// nothing is loaded (never a hang).
+TEST_F(LoadTest, ForeignFileStartsTheCompanionAndReportsItsFailure)
+{
+    WriteLines("C:\\work\\x.pdb", {"HEADER    TEST", "ATOM      1  C   MOL     1       0.000   0.000   0.000", "END"});
+    QString told;
+    Answer("C:\\work\\x.pdb");
+    Do([&] { told = Label1(); });
+    LoadByMenu(QString());
+    bool started = false;
+    for (const auto& c : plat::StartedCommands())
+        if (c.commandLine == qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe FileConv c:\\work\\x.pdb 0") started = true;
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(told == "Content or Format Errors." || told == "The working file is missing." ||
+                told.startsWith("The assigned task - "))
+        << told.toStdString();
+    EXPECT_EQ(qb::NumAtoms, 0);
+}
+
+TEST_F(LoadTest, IncompatibleExtensionAnsweredNoStartsNothing)
+{
+    WriteLines("C:\\work\\x.qqq", {"something", "else", "here"});
+    Answer("C:\\work\\x.qqq");
+    Choose(2); // "No"
+    LoadByMenu(QString());
+    for (const auto& c : plat::StartedCommands()) EXPECT_FALSE(c.commandLine.contains("FileConv"));
+    EXPECT_EQ(qb::NumAtoms, 0);
+}
+
+} // namespace

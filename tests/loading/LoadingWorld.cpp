@@ -1,0 +1,115 @@
+#include "loading/LoadingWorld.h"
+
+#include "core/ErrorReport.h"
+#include "core/Globals.h"
+#include "core/Installation.h"
+#include "core/IOBoxControls.h"
+#include "core/QbForm1.h"
+#include "core/ShutDown.h"
+#include "core/StartUp.h"
+#include "platform/Clock.h"
+#include "platform/Environ.h"
+#include "platform/MsgBox.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+
+namespace loadtest {
+
+QStringList StructureLines(const std::vector<AtomLine>& atoms, int marker, const QString& title)
+{
+    QStringList lines;
+    for (const AtomLine& a : atoms)
+        lines << plat::NumberText(a.x) + "," + plat::NumberText(a.y) + "," + plat::NumberText(a.z) + ",\"" +
+                     QString::fromLatin1(a.sym) + "\"," + QString::number(marker);
+    lines << QStringLiteral("1,0,0,\"#") + title + QStringLiteral("\",0");
+    return lines;
+}
+
+std::vector<AtomLine> Benzene()
+{
+    return {{1.397, 0, 0, "C"},          {0.6985, 1.2098, 0, "C"},   {-0.6985, 1.2098, 0, "C"},
+            {-1.397, 0, 0, "C"},         {-0.6985, -1.2098, 0, "C"}, {0.6985, -1.2098, 0, "C"},
+            {2.481, 0, 0, "H"},          {1.2405, 2.1486, 0, "H"},   {-1.2405, 2.1486, 0, "H"},
+            {-2.481, 0, 0, "H"},         {-1.2405, -2.1486, 0, "H"}, {1.2405, -2.1486, 0, "H"}};
+}
+
+std::vector<AtomLine> Ethanol()
+{
+    return {{0, 0, 0, "C"},           {1.512, 0, 0, "C"},           {2.012, 1.349, 0, "O"},
+            {2.972, 1.299, 0, "H"},   {-0.363, -1.028, 0, "H"},     {-0.363, 0.514, 0.89, "H"},
+            {-0.363, 0.514, -0.89, "H"}, {1.875, -0.514, 0.89, "H"}, {1.875, -0.514, -0.89, "H"}};
+}
+
+std::vector<AtomLine> Methane()
+{
+    return {{0, 0, 0, "C"},
+            {0.629, 0.629, 0.629, "H"},
+            {-0.629, -0.629, 0.629, "H"},
+            {-0.629, 0.629, -0.629, "H"},
+            {0.629, -0.629, -0.629, "H"}};
+}
+
+std::vector<AtomLine> Water() { return {{0, 0, 0, "O"}, {0.757, 0.586, 0, "H"}, {-0.757, 0.586, 0, "H"}}; }
+
+void LoadingWorld::SetUp()
+{
+    QelbrixFixture::SetUp();
+    qb::SetProgramEndHandler([](int code) { throw qb::ProgramEnded{code}; });
+    qb::SetErrorEndHandler([this](const QString& m) { endMessages_ << m; });
+    plat::SetCommandArguments({QStringLiteral("n")});
+    plat::SetScriptActive(true);
+    qb::SkipStartActions = false;
+    try {
+        ASSERT_TRUE(qb::InstallIfFirstStart());
+        qb::DiscardForm1();
+        qb::StartUpActionsDone = false;
+        qb::Main();
+        for (int i = 0; i < 200 && !qb::StartUpActionsDone; ++i) QCoreApplication::processEvents();
+        Settle();
+    } catch (const plat::RtError& e) {
+        FAIL() << "start-up failed: error " << e.number() << " " << e.source().toStdString() << " "
+               << e.description().toStdString();
+    } catch (const qb::ProgramEnded& e) {
+        FAIL() << "start-up ended the program with code " << e.code;
+    }
+    plat::ClearStartedCommands();
+    plat::ClearShownMessages();
+}
+
+void LoadingWorld::TearDown()
+{
+    plat::ClearScriptedActions();
+    qb::DiscardForm1();
+    plat::SetScriptActive(false);
+    qb::SetErrorEndHandler(nullptr);
+    QelbrixFixture::TearDown();
+}
+
+void LoadingWorld::WriteStructure(const QString& virtualPath, const std::vector<AtomLine>& atoms, const QString& title)
+{
+    WriteLines(virtualPath, StructureLines(atoms, 1, title));
+}
+
+void LoadingWorld::LoadByMenu(const QString& typedPath)
+{
+    if (!typedPath.isEmpty()) plat::QueueAnswer(typedPath);
+    qb::Form1()->mnuStrLoad->trigger();
+    Settle();
+}
+
+void LoadingWorld::Settle()
+{
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    qb::RunPendingRestart();
+}
+
+QString LoadingWorld::Label1() { return qb::CtlText(qb::IOCtl::Label1); }
+QString LoadingWorld::Label2() { return qb::CtlText(qb::IOCtl::Label2); }
+QString LoadingWorld::Text2() { return qb::CtlText(qb::IOCtl::Text2); }
+QString LoadingWorld::Caption() { return qb::Form1() ? qb::Form1()->windowTitle() : QString(); }
+
+} // namespace loadtest

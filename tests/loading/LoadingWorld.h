@@ -1,0 +1,50 @@
+#pragma once
+// The modeller started for real on a temporary root, driven through its main window with
+// scripted answers, plus small structure files to load.
+#include "harness/QelbrixFixture.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace loadtest {
+
+// Atom lines of a structure file (x, y, z, symbol) and the file text with its trailer.
+struct AtomLine {
+    double x, y, z;
+    const char* sym;
+};
+QStringList StructureLines(const std::vector<AtomLine>& atoms, int marker, const QString& title);
+
+// Small molecules with chemist's geometry.
+std::vector<AtomLine> Benzene();
+std::vector<AtomLine> Ethanol();
+std::vector<AtomLine> Methane();
+std::vector<AtomLine> Water();
+
+class LoadingWorld : public QelbrixFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a one-molecule structure file.
+    static void WriteStructure(const QString& virtualPath, const std::vector<AtomLine>& atoms,
+                               const QString& title = QStringLiteral("test"));
+    // Picks answer label index (1..3) of a choice prompt and confirms it with O K.
+    static void Choose(int index)
+    {
+        ClickLabel(index);
+        OK();
+    }
+    // Structure > Load with a typed file name (and any answers queued before).
+    static void LoadByMenu(const QString& typedPath);
+    // Lets queued events (the restart after an error) run.
+    static void Settle();
+    static QString Label1();
+    static QString Label2();
+    static QString Text2();
+    static QString Caption();
+
+    QStringList endMessages_;
+};
+
+} // namespace loadtest
