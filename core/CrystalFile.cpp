@@ -15,6 +15,8 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
+#include <QRegularExpression>
+
 #include <vector>
 
 #include <cmath>
@@ -82,13 +84,13 @@ QString RFactorFromTyped(const QString& answer)
     if (!plat::IsNumeric(value)) return QStringLiteral("+");
     if (eq < 0) return t;
     // The short keys are spelled out; a key typed in full keeps its usual spelling.
+    // Every key is written in one of the two spellings the structure reader looks for, so the
+    // value is found again when the structure is reloaded: a resolution under "Resolution_High",
+    // any R factor (R_F, R_FACTOR_GT, R_FACTOR_OBS, R) under "R_Factor".
     const QString key = plat::Trim(t.left(eq));
-    QString fullKey = key;
-    if (key == QLatin1String("R_H") || key == QLatin1String("RESOLUTION_HIGH"))
-        fullKey = QStringLiteral("Resolution_High");
-    else if (key == QLatin1String("R_F") || key == QLatin1String("R_FACTOR"))
-        fullKey = QStringLiteral("R_Factor");
-    return fullKey + QStringLiteral(" = ") + value;
+    const bool resolution = key.startsWith(QLatin1String("R_H")) || key.startsWith(QLatin1String("RES"));
+    return (resolution ? QStringLiteral("Resolution_High") : QStringLiteral("R_Factor")) +
+           QStringLiteral(" = ") + value;
 }
 
 QString CrystalTitle(const QString& title, const QString& srcExt)
@@ -118,12 +120,29 @@ QString AskLine(int line, const QString& text, const QString& hint = QString())
     return IOAnswer;
 }
 
+// A typed number. An empty answer is 0 (the caller's default applies); an answer that is not a
+// number as a whole ("1O", "10 A") is refused and the question asked again, rather than read as
+// the leading digits or as 0 behind the user's back.
 double AskValue(const QString& text, const QString& hint = QString())
 {
-    try {
-        return plat::Val(AskLine(2, text, hint));
-    } catch (const plat::RtError&) {
-        return 0;
+    QString refused;
+    for (;;) {
+        for (int k = 1; k <= 5; ++k) Prompt(k).clear();
+        if (!refused.isEmpty())
+            Prompt(1) = refused + QStringLiteral(" - is not a number. Enter the value again.");
+        Prompt(2) = WhatIsTheStr + text;
+        IOHint = hint;
+        DataIO(1, 1);
+        const QString answer = plat::Trim(IOAnswer);
+        if (answer.isEmpty()) return 0;
+        if (plat::IsNumeric(answer)) {
+            try {
+                return plat::Val(answer);
+            } catch (const plat::RtError&) {
+                // Beyond the number range: refused like any other text.
+            }
+        }
+        refused = answer;
     }
 }
 
@@ -201,8 +220,10 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
     if (name.isEmpty()) name = QStringLiteral("TempXrayInputFile");
     name = plat::LCase(name);
     if (name.contains(QLatin1Char('.'))) name = name.left(name.indexOf(QLatin1Char('.')));
-    // A typed name is a bare file name: folder parts would put the files elsewhere.
+    // A typed name is a bare file name: folder parts would put the files elsewhere, and the
+    // characters a file name cannot hold would make the files impossible to write.
     if (name.contains(QLatin1Char('\\'))) name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+    name.remove(QRegularExpression(QStringLiteral("[/:*?\"<>|]")));
     if (name.isEmpty()) name = QStringLiteral("tempxrayinputfile");
 
     Inform(QStringLiteral("Unit cell axis lengths must be in Angstroms, NOT pm."),

@@ -28,8 +28,9 @@ void FracToCart(const UnitCell& cell, double fx, double fy, double fz, double& x
 // RFactorText from the R-factor field of line 2 of a crystal file: "+" for none ("^" or empty),
 // the text itself when it already names its key, else "R_Factor = " & the text.
 QString RFactorFromField(const QString& field);
-// RFactorText from a typed answer: trimmed, capitals, keys R_H / R_F spelled out; "+" when empty
-// or when the value is not a number.
+// RFactorText from a typed answer: trimmed, capitals; a key is spelled "Resolution_High" (R_H,
+// RES...) or "R_Factor" (any other key); a bare value stays bare. "+" when empty or when the value
+// is not a number.
 QString RFactorFromTyped(const QString& answer);
 // Title of a read crystal file: the source extension appended when it has no "."; a title still
 // shorter than 3 characters is padded to 4 with "*".

@@ -140,7 +140,8 @@ void SplitPairName()
     const QString p = MolFile(1);
     const QString ext = plat::Right(p, 4);
     const QString folder = FolderOf(p);
-    const int s = plat::InStr(p, PairSepStr);
+    // The separator is looked for in the file name: a folder named with it is not a pair.
+    const int s = plat::InStr(static_cast<int>(folder.size()) + 1, p, PairSepStr);
     if (s > 0) {
         MolFile(3) = p;
         MolFile(1) = p.left(s - 1) + ext;
@@ -284,7 +285,7 @@ void SetScaleRatios()
 void AtomicWeight(const QString& sym, double& weight)
 {
     weight = 0;
-    const int n = static_cast<int>(plat::RoundHalfEven(ElemData(0, 0)));
+    const int n = ElemData.InBounds(0, 0) ? static_cast<int>(plat::RoundHalfEven(ElemData(0, 0))) : 0;
     for (int k = 1; k <= n && k <= ElemSym.UBound(); ++k)
         if (ElemSym(k) == sym) {
             weight = ElemData(3, k);

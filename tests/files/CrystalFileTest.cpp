@@ -3,9 +3,13 @@
 
 #include "core/CrystalFile.h"
 #include "core/Globals.h"
+#include "core/IOBoxControls.h"
 #include "core/StructureFile.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 using namespace qb;
@@ -101,6 +105,13 @@ TEST(CrystalCell, TitlesAndRFactorTexts)
         {"3.00", "3.00"},
         {"R_Factor = 0.05", "R_Factor = 0.05"},  // a full key is not spelled out twice
         {"r_h=1.8", "Resolution_High = 1.8"},
+        // The keys the question offers are written as the reader's two spellings, so a reloaded
+        // structure finds its value again.
+        {"R_Factor_gt = 0.041", "R_Factor = 0.041"},
+        {"r_factor_obs = 0.05", "R_Factor = 0.05"},
+        {"Resolution_High = 1.9", "Resolution_High = 1.9"},
+        {"R = 0.07", "R_Factor = 0.07"},
+        {"R_F = n/a", "+"},
     };
     for (const auto& c : typed) EXPECT_EQ(RFactorFromTyped(c.typed), c.text) << c.typed.toStdString();
 
@@ -165,62 +176,66 @@ TEST_F(FilesFixture, CrystalFileWithImpossibleCellLoadsNothing)
     EXPECT_EQ(shown, QStringLiteral("A SERIOUS ERROR HAS OCCURRED!"));
 }
 
-TEST_F(FilesFixture, TypedCrystalDataWithAZeroAxisLoadsNothing)
+// Typed crystal data: the script of the I/O BOX answers.
+class TypedCrystalTest : public FilesFixture {
+protected:
+    // "New", the data set's name, the units notice and the R factor.
+    static void Begin(const QString& name, const QString& rFactor)
+    {
+        WithWindow();
+        CurMol = 1;
+        ClickLabel(2);  // "New"
+        OK();
+        Answer(name);
+        OK();           // units notice
+        Answer(rFactor);
+    }
+    // The answers in turn; "Yes" clicks the first answer label and confirms.
+    static void Then(std::initializer_list<const char*> answers)
+    {
+        for (const char* a : answers) {
+            if (QLatin1String(a) == QLatin1String("Yes")) {
+                ClickLabel(1);
+                OK();
+            } else {
+                Answer(QString::fromLatin1(a));
+            }
+        }
+    }
+    // Runs the typed entry; returns the last atom filled, path the structure file.
+    static int Run(QString& path)
+    {
+        int counter = 0;
+        QString ext;
+        XrayCoords(counter, ext, path);
+        return counter;
+    }
+};
+
+TEST_F(TypedCrystalTest, ZeroAxisLoadsNothing)
 {
-    WithWindow();
-    CurMol = 1;
-    ClickLabel(2);        // "New"
-    OK();
-    Answer("typed");      // name
-    OK();                 // units notice
-    Answer("none");       // R factor
-    Answer("0");          // a
-    Answer("5");          // b
-    Answer("5");          // c
+    Begin("typed", "none");
+    Then({"0", "5", "5"});  // a, b, c
     QString line1, line2;
     Do([&] {
         line1 = Prompt(1);
         line2 = Prompt(2);
     });
-    OK();                 // the serious-error notice
-    int counter = 0;
-    QString ext;
+    OK();                   // the serious-error notice
     QString path = "ignored";
-    XrayCoords(counter, ext, path);
-    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(Run(path), 0);
     EXPECT_EQ(line1, QStringLiteral("A SERIOUS ERROR HAS OCCURRED!"));
     EXPECT_TRUE(line2.startsWith(QStringLiteral("A unit cell axis lengths was set to Zero.")));
     EXPECT_FALSE(Exists(DataPath("typed.xcc")));
 }
 
-TEST_F(FilesFixture, TypedCrystalDataIsWrittenAndConverted)
+TEST_F(TypedCrystalTest, DataIsWrittenAndConverted)
 {
-    WithWindow();
-    CurMol = 1;
-    ClickLabel(2);         // "New"
-    OK();
-    Answer("typed2.abc");  // name, cut at its dot
-    OK();
-    Answer("r_f = 0.05");
-    Answer("10");
-    Answer("10");
-    Answer("10");
-    Answer("");            // alpha: 90
-    Answer("90");
-    Answer("90");
-    Answer("10000");
-    Answer("br");          // atom 1
-    Answer("1000");
-    Answer("2000");
-    Answer("3000");
-    ClickLabel(1);         // "Yes"
-    OK();
-    Answer("");            // no atom 2
-    int counter = 0;
-    QString ext;
+    Begin("typed2.abc", "r_f = 0.05");  // the name is cut at its dot
+    // a, b, c; alpha empty (90), beta, gamma; multiplier; atom 1 and its coordinates; no atom 2.
+    Then({"10", "10", "10", "", "90", "90", "10000", "br", "1000", "2000", "3000", "Yes", ""});
     QString path;
-    XrayCoords(counter, ext, path);
-    ASSERT_EQ(counter, 1);
+    ASSERT_EQ(Run(path), 1);
     EXPECT_EQ(AtomSym(1), QStringLiteral("C"));  // "Br" is not in this atom data table
     EXPECT_NEAR(AtomX(1), 1.0, 1e-12);
     EXPECT_NEAR(AtomZ(1), 3.0, 1e-12);
@@ -233,22 +248,113 @@ TEST_F(FilesFixture, TypedCrystalDataIsWrittenAndConverted)
     EXPECT_EQ(ReadLines(path).last(), QStringLiteral("R_Factor = 0.05"));
 }
 
-TEST_F(FilesFixture, TypedCrystalDataWithoutAtomsLoadsNothing)
+TEST_F(TypedCrystalTest, NoAtomsLoadsNothing)
 {
-    WithWindow();
-    CurMol = 1;
-    ClickLabel(2);  // "New"
-    OK();
-    Answer("noatoms");
-    OK();
-    Answer("R_H = 2.0");
-    for (const char* v : {"10", "10", "10", "90", "90", "90", "1"}) Answer(v);
-    Answer("");     // an empty first symbol: no atoms at all
-    int counter = 0;
-    QString ext;
+    Begin("noatoms", "R_H = 2.0");
+    Then({"10", "10", "10", "90", "90", "90", "1", ""});  // an empty first symbol: no atoms at all
     QString path;
-    XrayCoords(counter, ext, path);
-    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(Run(path), 0);
     EXPECT_FALSE(Exists(DataPath("noatoms.xcc")));
     EXPECT_FALSE(Exists(DataPath("noatoms.xxs")));
+}
+
+TEST_F(TypedCrystalTest, ValuesThatAreNotNumbersAreAskedAgain)
+{
+    Begin("typed3", "none");
+    Answer("10 A");  // a: units typed behind the value
+    QString refusedLine1, refusedLine2;
+    Do([&] {
+        refusedLine1 = Prompt(1);
+        refusedLine2 = Prompt(2);
+    });
+    // a again, b, c; alpha "9O" (a letter O is not read as 9) then 90; beta, gamma; multiplier;
+    // atom 1 with a y coordinate "abc" refused; no atom 2.
+    Then({"10", "10", "10", "9O", "90", "90", "90", "1", "C", ".1", "abc", ".2", ".3", "Yes", ""});
+    QString path;
+    ASSERT_EQ(Run(path), 1);
+    EXPECT_EQ(refusedLine1, QStringLiteral("10 A - is not a number. Enter the value again."));
+    EXPECT_EQ(refusedLine2, QStringLiteral("What is the length of the X-axis - A"));
+    EXPECT_NEAR(AtomX(1), 1.0, 1e-12);
+    EXPECT_NEAR(AtomY(1), 2.0, 1e-12);
+    EXPECT_NEAR(AtomZ(1), 3.0, 1e-12);
+    EXPECT_EQ(ReadLines(DataPath("typed3.xcc"))[1], QStringLiteral("90,90,90,\"+\""));
+}
+
+TEST_F(TypedCrystalTest, NameKeepsOnlyAFileName)
+{
+    Begin("C:\\else\\we:ird*na?me", "none");
+    Then({"10", "10", "10", "90", "90", "90", "1", "C", ".1", ".2", ".3", "Yes", ""});
+    QString path;
+    EXPECT_EQ(Run(path), 1);
+    EXPECT_EQ(path, DataPath("weirdname.xxs"));
+    EXPECT_TRUE(Exists(DataPath("weirdname.xcc")));
+    EXPECT_EQ(CtlText(IOCtl::Label1),
+              QStringLiteral("Writing literature coords - ") + DataPath("weirdname.xcc"));
+}
+
+TEST_F(FilesFixture, ExistingStructureFileIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    WithWindow();
+    const QString xcc = DataPath("ow.xcc");
+    WriteLines(xcc, {"10,10,10,\"ow\"", "90,90,90,\"^\"", ".1,.2,.3,\"C\"", ".5,.5,.5,\"O\""});
+    const QString xxs = DataPath("ow.xxs");
+    const QByteArray earlier = "9,9,9,\"N\",1\r\n0,0,0,\"#earlier\",2\r\n";
+    for (const int answer : {2, 1}) {  // "No", then "Yes"
+        WriteBytes(xxs, earlier);
+        QString question;
+        Do([&] { question = Prompt(1); });
+        ClickLabel(answer);
+        OK();
+        CurMol = 1;
+        int counter = 0;
+        QString ext = ".xcc";
+        QString path = xcc;
+        XrayCoords(counter, ext, path);
+        EXPECT_EQ(question, QStringLiteral("That structure data file already exists, over-write it?"));
+        // The atoms are converted either way; the file only changes on "Yes".
+        EXPECT_EQ(counter, 2);
+        EXPECT_EQ(path, xxs.toLower());
+        if (answer == 2) EXPECT_EQ(ReadBytes(xxs), earlier);
+        else EXPECT_EQ(ReadLines(xxs).first(), QStringLiteral("1,2,3,\"C\",1"));
+    }
+}
+
+TEST_F(FilesFixture, ReadOnlyCrystalFileIsReadAndKept)
+{
+    const QString xcc = DataPath("ro.xlc");
+    WriteLines(xcc, {"10,10,10,\"ro\"", "90,90,90,\"^\"", ".1,.2,.3,\"C\"", ".5,.5,.5,\"O\""});
+    plat::SetAttr(xcc, plat::AttrReadOnly);
+    CurMol = 1;
+    int counter = 0;
+    QString ext = ".xlc";
+    QString path = xcc;
+    XrayCoords(counter, ext, path);
+    EXPECT_EQ(counter, 2);
+    EXPECT_TRUE(Exists(DataPath("ro.xxs")));
+    EXPECT_TRUE(plat::GetAttr(xcc) & plat::AttrReadOnly);
+    EXPECT_EQ(RFactorText, QStringLiteral("+"));
+    EXPECT_EQ(ReadLines(DataPath("ro.xxs")).size(), 3);  // no R-factor line for "+"
+}
+
+TEST_F(FilesFixture, DamagedCrystalFileGivesItsMessageAndLoadsNothing)
+{
+    const QString xcc = DataPath("dmg.xcc");
+    WriteLines(xcc, {"10,10,10,\"dmg\"", "90,ninety,90,\"^\"", ".1,.2,.3,\"C\"", ".5,.5,.5,\"O\""});
+    PutMolecules({{"N", 9, 9, 9}});
+    CurMol = 1;
+    int counter = 0;
+    QString ext = ".xcc";
+    QString path = xcc;
+    try {
+        XrayCoords(counter, ext, path);
+        ADD_FAILURE() << "no error";
+    } catch (const plat::RtError& e) {
+        EXPECT_EQ(e.number(), 62);
+        EXPECT_EQ(e.description(), QStringLiteral("The structure data file has blank lines or bad format - ") +
+                                       xcc.toLower());
+    }
+    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(AtomSym(1), QStringLiteral("N"));
+    EXPECT_FALSE(Exists(DataPath("dmg.xxs")));
+    EXPECT_TRUE(Exists(xcc));
 }

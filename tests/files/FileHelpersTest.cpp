@@ -54,6 +54,9 @@ TEST_F(FilesFixture, SplitPairNameTable)
         {"C:\\m\\ab_+_cd.sxs", "C:\\m\\ab.sxs", "C:\\m\\cd.sxs", "C:\\m\\ab_+_cd.sxs"},
         {"C:\\m\\ab_+_.sxs", "C:\\m\\ab.sxs", "C:\\m\\unnamed.sxs", "C:\\m\\ab_+_.sxs"},
         {"C:\\m\\ab.sxs", "C:\\m\\ab.sxs", "C:\\m\\unnamed.sxs", ""},
+        // Only the file name tells a pair: a folder named with the separator does not.
+        {"C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\unnamed.sxs", ""},
+        {"C:\\x_+_y\\ab_+_cd.sxs", "C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\cd.sxs", "C:\\x_+_y\\ab_+_cd.sxs"},
     };
     for (const Case& c : cases) {
         NumMols = 2;

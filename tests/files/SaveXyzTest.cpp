@@ -71,6 +71,35 @@ TEST_F(FilesFixture, SaveWithTwoMoleculesWritesThreeFiles)
     EXPECT_TRUE(CurCmd.isEmpty());  // the save's command code is popped again
 }
 
+TEST_F(FilesFixture, SaveOfMoleculeBWritesAAndBButNotThePair)
+{
+    PutMolecules({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}}, {{"H", 5, 0, 1}, {"H", 5.7, 0, 1}});
+    MolFile(1) = DataPath("aa.sxs");
+    MolFile(2) = DataPath("bb.sxs");
+    MolFile(3) = DataPath("aa_+_bb.sxs");
+    LogBase = "C:\\qelbrix\\logs\\AA";
+    SaveStr(AsvMode, 2);
+    EXPECT_EQ(ReadLines(MolFile(1)).size(), 3);
+    EXPECT_EQ(ReadLines(MolFile(2)).first(), QStringLiteral("5,0,-1,\"H\",1"));
+    EXPECT_FALSE(Exists(MolFile(3)));
+}
+
+TEST_F(FilesFixture, XyzExportOfAPairUsesThePairFile)
+{
+    PutMolecules({{"C", 0, 0, 0}, {"lp", 0.5, 0, 0}}, {{"O", 5, 0, 1}, {"H", 5.9, 0, 1}});
+    MolFile(1) = DataPath("aa.sxs");
+    MolFile(2) = DataPath("bb.sxs");
+    MolFile(3) = DataPath("aa_+_bb.sxs");
+    WithWindow();
+    OK();
+    WriteXyzFile();
+    const QStringList lines = ReadLines(DataPath("aa_+_bb.XYZ"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("3"));
+    EXPECT_EQ(lines[3], QStringLiteral(" H  5.9   0  -1  0.000000"));
+    EXPECT_EQ(CurMol, 1);
+}
+
 TEST_F(FilesFixture, SaveWithFewerThanTwoAtomsWritesNothing)
 {
     WithWindow();

@@ -406,3 +406,93 @@ TEST_F(StructureFileTest, SecondCopyGetsTheSameRecords)
     SecondCopy.clear();
     EXPECT_EQ(ReadBytes(DataPath("second.sxs")), ReadBytes(DataPath("first.sxs")));
 }
+
+TEST_F(StructureFileTest, SaveAsWritesUnderTheChosenName)
+{
+    WithWindow();
+    PutMolecules({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}});
+    MolFile(1) = DataPath("old.sxs");
+    MolTitle(1) = "t";
+    UpdateCmdStack(1, SvaMode);
+    Answer(DataPath("chosen.sxs"));
+    int i = 1;
+    WriteStrFile(i);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(MolFile(1), DataPath("chosen.sxs").toLower());
+    EXPECT_TRUE(Exists(DataPath("chosen.sxs")));
+    EXPECT_FALSE(Exists(DataPath("old.sxs")));
+    EXPECT_EQ(RecentFiles(1), MolFile(1));
+}
+
+TEST_F(StructureFileTest, AbandonedSaveAsKeepsTheNameAndWritesNothing)
+{
+    WithWindow();
+    PutMolecules({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}});
+    MolFile(1) = DataPath("old.sxs");
+    CurMol = 1;
+    UpdateCmdStack(1, SvaMode);
+    Answer("");  // the explorer is left without a name
+    int i = 1;
+    WriteStrFile(i);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(MolFile(1), DataPath("old.sxs"));
+    EXPECT_FALSE(Exists(DataPath("old.sxs")));
+}
+
+TEST_F(StructureFileTest, WriteProtectedTargetIsWrittenOnlyAfterYes)
+{
+    WithWindow();
+    const QString target = DataPath("prot.sxs");
+    const QByteArray earlier = "9,9,9,\"N\",1\r\n1,0,0,\"#earlier\",0\r\n";
+    for (const int answer : {2, 1}) {  // "No", then "Yes"
+        PutMolecules({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}});
+        WriteBytes(target, earlier);
+        plat::SetAttr(target, plat::AttrReadOnly);
+        MolFile(1) = DataPath("old.sxs");
+        MolTitle(1) = "t";
+        UpdateCmdStack(-1, QString());
+        UpdateCmdStack(1, SvaMode);
+        Answer(target);
+        ClickLabel(1);  // "That structure's data file already exists, still proceed?" Yes
+        OK();
+        QString line1, line2;
+        Do([&] {
+            line1 = Prompt(1);
+            line2 = Prompt(2);
+        });
+        ClickLabel(answer);
+        OK();
+        int i = 1;
+        WriteStrFile(i);
+        EXPECT_EQ(line1, QStringLiteral("File - ") + target.toLower() + QStringLiteral(" - is write protected."));
+        EXPECT_EQ(line2, QStringLiteral("Change it's status back to read/write?"));
+        if (answer == 2) {
+            EXPECT_EQ(ReadBytes(target), earlier);
+            EXPECT_TRUE(plat::GetAttr(target) & plat::AttrReadOnly);
+        } else {
+            EXPECT_EQ(ReadLines(target).first(), QStringLiteral("0,0,0,\"C\",1"));
+            EXPECT_FALSE(plat::GetAttr(target) & plat::AttrReadOnly);
+        }
+    }
+}
+
+TEST_F(StructureFileTest, PairFileReadInPlaceOfAWithBLoadedFillsThePair)
+{
+    // A pair written earlier, then read as molecule A while another pair is in memory.
+    WriteBytes(DataPath("p.sxs"), CrLfLines({"0,0,0,\"C\",3", "1.2,0,0,\"O\",3", "5,0,0,\"N\",3",
+                                             "6,0,0,\"H\",3", "5,1,0,\"H\",3", "1,0,0,\"#pp\",0"}));
+    PutMolecules({{"S", 0, 0, 0}}, {{"F", 9, 0, 0}, {"F", 9, 1.4, 0}});
+    MolBNewFirst = MaxAtoms;
+    RelocateMolB();
+    CurMol = 1;
+    MolFile(1) = DataPath("p.sxs");
+    int counter = 0;
+    QString name = "A";
+    ReadStrFile(counter, name);
+    EXPECT_EQ(name, QStringLiteral("A_+_B"));
+    EXPECT_EQ(counter, 5);
+    EXPECT_EQ(FirstAtomB, 3);
+    EXPECT_EQ(AtomSym(3), QStringLiteral("N"));
+    EXPECT_EQ(AtomSym(5), QStringLiteral("H"));
+    EXPECT_EQ(MolTitle(2), QStringLiteral("pp"));
+}
