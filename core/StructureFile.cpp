@@ -55,6 +55,11 @@ struct ParsedFile {
     int heavyAtoms = 0;
 };
 
+bool FitsLong(double v)
+{
+    return v > -2147483648.5 && v < 2147483647.5;
+}
+
 bool EndsCounting(const QString& sym)
 {
     return sym.startsWith(QLatin1Char('#')) || sym.size() >= 3;
@@ -89,13 +94,27 @@ ParsedFile ParseStructureFile(const QString& readPath, const QString& shownPath)
                 p.hasTrailer = true;
                 break;
             }
+            // A molecule marker is a whole number of the runtime's Long range; one beyond it is
+            // damage, found here before a table is touched.
+            if (!FitsLong(r.n)) plat::RaiseRt(62, QStringLiteral("ReadStrFile"));
             p.atoms.push_back(r);
         }
     } catch (const plat::RtError& e) {
         if (e.number() == 53 || e.number() == 76 || e.number() == 75) throw;
         plat::RaiseRt(62, QStringLiteral("ReadStrFile"), BadFormatMsg(shownPath));
     }
+    // Nothing but blanks: no record at all is as damaged as a broken one.
+    if (p.atoms.empty() && !p.hasTrailer)
+        plat::RaiseRt(62, QStringLiteral("ReadStrFile"), BadFormatMsg(shownPath));
     return p;
+}
+
+// Field 1 of the trailer, the energy unit (a Long: 1 kcal/mol, 2 kJ/mol; converters write 0).
+// A value beyond the Long range names no unit. 0 without a trailer.
+int TrailerUnit(const ParsedFile& p)
+{
+    if (!p.hasTrailer || !FitsLong(p.trailer.x)) return 0;
+    return plat::CLng(p.trailer.x);
 }
 
 void ShowStatus(const QString& text)
@@ -318,7 +337,7 @@ void ReadStrFile(int& counter, QString& molName)
             if (e == counter || e == counter + 1 || e == atomsRead || e == atomsRead + 1 || e == 1 ||
                 e == rawMarker)
                 e = 0;
-            const int unit = plat::CLng(t.x);
+            const int unit = TrailerUnit(parsed);
             if (EngUnitFactor == 1.0 && unit == 2) e = e / kJPerKcal;
             else if (EngUnitFactor != 1.0 && unit <= 1) e = e * kJPerKcal;
             MolEnergy(idx, 0) = e;
@@ -330,7 +349,7 @@ void ReadStrFile(int& counter, QString& molName)
         // A pair file is one the modeller wrote (unit 1 or 2) whose every atom carries the same
         // marker, the first atom of B, between 2 and the atom count. Converters write serial
         // numbers there, which never make a pair.
-        const int unit = parsed.hasTrailer ? plat::CLng(parsed.trailer.x) : 0;
+        const int unit = TrailerUnit(parsed);
         int marker = 1;
         if (sameMarker && (unit == 1 || unit == 2) && rawMarker >= 2 && rawMarker <= atomsRead)
             marker = rawMarker;

@@ -159,6 +159,7 @@ TEST_F(StructureFileTest, TrailerTable)
         {1.0, "0,0,0,\"conv title\",3", 0.0, "conv title"},   // the atom count itself
         {1.0, "1,0,0,\"#t\",-1234.5678", -1234.5678, "t"},    // stored as written
         {1.0, "1,0,0,\"#t\",-123.4567", -123.4567, "t"},
+        {4.184083, "9E+15,0,0,\"#t\",10", 41.84083, "t"},  // no unit named: kcal/mol, as from converters
     };
     for (const Case& c : cases) {
         EngUnitFactor = c.unitFactor;
@@ -242,6 +243,8 @@ TEST_F(StructureFileTest, DamagedFilesGiveTheirMessageAndLeaveTheTables)
         {"text.sxs", CrLfLines({"0,0,0,\"C\",1", "1.2,abc,0,\"O\",1", "1,0,0,\"#t\",0"})},
         {"cut.sxs", CrLfLines({"0,0,0,\"C\",1", "1.2,0,0,\"O\",1", "1.5,2"})},
         {"bin.sxs", binary},
+        {"blank.sxs", "            \r\n            \r\n"},  // plausible size, no record at all
+        {"mark.sxs", CrLfLines({"0,0,0,\"C\",1", "1.2,0,0,\"O\",3E+12", "1,0,0,\"#t\",0"})},
     };
     for (const auto& c : cases) {
         PutMolecules({{"N", 9, 9, 9}, {"N", 8, 8, 8}});
