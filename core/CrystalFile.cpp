@@ -17,6 +17,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <vector>
 
 #include <cmath>
@@ -110,40 +112,55 @@ struct FracAtom {
     QString sym;
 };
 
-// A question of the typed entry: "What is the " & text in the given line, answered in the box.
-QString AskLine(int line, const QString& text, const QString& hint = QString())
-{
-    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-    Prompt(line) = WhatIsTheStr + text;
-    IOHint = hint;
-    DataIO(1, 1);
-    return IOAnswer;
-}
-
-// A typed number. An empty answer is 0 (the caller's default applies); an answer that is not a
-// number as a whole ("1O", "10 A") is refused and the question asked again, rather than read as
-// the leading digits or as 0 behind the user's back.
-double AskValue(const QString& text, const QString& hint = QString())
+// A question of the typed entry, "What is the " & text in line 2, and the answer the caller can
+// use. An empty answer comes back as it is (the caller's default
+// applies); one that `usable` refuses is named in line 1 with `refusal` and the question is asked
+// again, rather than read as something else behind the user's back. `usable` may normalise the
+// answer it accepts.
+QString AskUntilUsable(const QString& text, const QString& hint, const QString& refusal,
+                       const std::function<bool(QString&)>& usable)
 {
     QString refused;
     for (;;) {
         for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-        if (!refused.isEmpty())
-            Prompt(1) = refused + QStringLiteral(" - is not a number. Enter the value again.");
+        if (!refused.isEmpty()) Prompt(1) = refused + refusal;
         Prompt(2) = WhatIsTheStr + text;
         IOHint = hint;
         DataIO(1, 1);
-        const QString answer = plat::Trim(IOAnswer);
-        if (answer.isEmpty()) return 0;
-        if (plat::IsNumeric(answer)) {
-            try {
-                return plat::Val(answer);
-            } catch (const plat::RtError&) {
-                // Beyond the number range: refused like any other text.
-            }
-        }
+        QString answer = plat::Trim(IOAnswer);
+        if (answer.isEmpty()) return answer;
         refused = answer;
+        if (usable(answer)) return answer;
     }
+}
+
+// A typed number; an empty answer is 0. "1O" or "10 A" is refused, not read as 1 or 10.
+double AskValue(const QString& text, const QString& hint = QString())
+{
+    double value = 0;
+    AskUntilUsable(text, hint, QStringLiteral(" - is not a number. Enter the value again."),
+                   [&value](QString& answer) {
+                       if (!plat::IsNumeric(answer)) return false;
+                       try {
+                           value = plat::Val(answer);
+                           return true;
+                       } catch (const plat::RtError&) {
+                           return false;  // beyond the number range
+                       }
+                   });
+    return value;
+}
+
+// A typed element symbol, normalised ("br" gives "Br"); empty when the answer was empty. A symbol
+// the atom data does not hold is refused rather than turned into carbon.
+QString AskElement(const QString& text)
+{
+    return AskUntilUsable(text, QString(), QStringLiteral(" - is not an element symbol. Enter the symbol again."),
+                          [](QString& answer) {
+                              int idx = -1;
+                              ElementIndex(answer, idx);
+                              return idx > 0;
+                          });
 }
 
 // An information prompt with two answers; true when the first one was chosen.
@@ -262,10 +279,8 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
     const double scale = 1.0 / multiplier;
 
     for (int n = 1;; ++n) {
-        QString sym = plat::Trim(AskLine(2, QStringLiteral("type, e.g Br, of Atom") + plat::Str(n)));
+        const QString sym = AskElement(QStringLiteral("type, e.g Br, of Atom") + plat::Str(n));
         if (sym.isEmpty() || n > MaxAtomCap) break;
-        int idx = 0;
-        ElementIndex(sym, idx);
         FracAtom a;
         a.sym = sym;
         a.fx = AskValue(QStringLiteral("atom's X Coordinate")) * scale;

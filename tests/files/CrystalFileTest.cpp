@@ -233,10 +233,10 @@ TEST_F(TypedCrystalTest, DataIsWrittenAndConverted)
 {
     Begin("typed2.abc", "r_f = 0.05");  // the name is cut at its dot
     // a, b, c; alpha empty (90), beta, gamma; multiplier; atom 1 and its coordinates; no atom 2.
-    Then({"10", "10", "10", "", "90", "90", "10000", "br", "1000", "2000", "3000", "Yes", ""});
+    Then({"10", "10", "10", "", "90", "90", "10000", "cL", "1000", "2000", "3000", "Yes", ""});
     QString path;
     ASSERT_EQ(Run(path), 1);
-    EXPECT_EQ(AtomSym(1), QStringLiteral("C"));  // "Br" is not in this atom data table
+    EXPECT_EQ(AtomSym(1), QStringLiteral("Cl"));  // normalised through the atom data
     EXPECT_NEAR(AtomX(1), 1.0, 1e-12);
     EXPECT_NEAR(AtomZ(1), 3.0, 1e-12);
     const QString xcc = DataPath("typed2.xcc");
@@ -258,7 +258,7 @@ TEST_F(TypedCrystalTest, NoAtomsLoadsNothing)
     EXPECT_FALSE(Exists(DataPath("noatoms.xxs")));
 }
 
-TEST_F(TypedCrystalTest, ValuesThatAreNotNumbersAreAskedAgain)
+TEST_F(TypedCrystalTest, ValuesThatAreNotNumbersAndUnknownSymbolsAreAskedAgain)
 {
     Begin("typed3", "none");
     Answer("10 A");  // a: units typed behind the value
@@ -268,10 +268,16 @@ TEST_F(TypedCrystalTest, ValuesThatAreNotNumbersAreAskedAgain)
         refusedLine2 = Prompt(2);
     });
     // a again, b, c; alpha "9O" (a letter O is not read as 9) then 90; beta, gamma; multiplier;
-    // atom 1 with a y coordinate "abc" refused; no atom 2.
-    Then({"10", "10", "10", "9O", "90", "90", "90", "1", "C", ".1", "abc", ".2", ".3", "Yes", ""});
+    // atom 1: "Br" is not in this atom data table, so it is refused, not made a carbon; a y
+    // coordinate "abc" refused; no atom 2.
+    Then({"10", "10", "10", "9O", "90", "90", "90", "1", "Br"});
+    QString refusedSymbol;
+    Do([&] { refusedSymbol = Prompt(1); });
+    Then({"o", ".1", "abc", ".2", ".3", "Yes", ""});
     QString path;
     ASSERT_EQ(Run(path), 1);
+    EXPECT_EQ(refusedSymbol, QStringLiteral("Br - is not an element symbol. Enter the symbol again."));
+    EXPECT_EQ(AtomSym(1), QStringLiteral("O"));
     EXPECT_EQ(refusedLine1, QStringLiteral("10 A - is not a number. Enter the value again."));
     EXPECT_EQ(refusedLine2, QStringLiteral("What is the length of the X-axis - A"));
     EXPECT_NEAR(AtomX(1), 1.0, 1e-12);
