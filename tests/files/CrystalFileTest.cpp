@@ -364,3 +364,19 @@ TEST_F(FilesFixture, DamagedCrystalFileGivesItsMessageAndLoadsNothing)
     EXPECT_FALSE(Exists(DataPath("dmg.xxs")));
     EXPECT_TRUE(Exists(xcc));
 }
+
+TEST_F(FilesFixture, CrystalFileLargerThanTheTablesIsReadWhole)
+{
+    QStringList lines = {"10,10,10,\"big\"", "90,90,90,\"^\""};
+    const int atoms = 3 * MaxAtoms;
+    for (int i = 1; i <= atoms; ++i) lines << QStringLiteral("%1,0,0,\"C\"").arg(i / 100.0);
+    WriteLines(DataPath("big.xcc"), lines);
+    CurMol = 1;
+    int counter = 0;
+    QString ext = ".xcc";
+    QString path = DataPath("big.xcc");
+    XrayCoords(counter, ext, path);
+    EXPECT_EQ(counter, atoms);
+    EXPECT_NEAR(AtomX(atoms), atoms / 10.0, 1e-9);
+    EXPECT_EQ(ReadLines(DataPath("big.xxs")).size(), atoms + 1);
+}
