@@ -71,7 +71,6 @@ double ParseVal(const QString& s, int& end, bool& sawDigit)
     skip();
     if (i < n && s[i] == u'&') {
         int j = i + 1;
-        skip();
         int base = 8;
         if (j < n && (s[j] == u'H' || s[j] == u'h')) { base = 16; ++j; }
         else if (j < n && (s[j] == u'O' || s[j] == u'o')) { ++j; }

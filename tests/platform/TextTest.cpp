@@ -61,6 +61,7 @@ TEST(Val, LenientReaderTable)
         {"abc", 0},      {" \t\n7", 7},      {"-4.5E+1x", -45}, {"&O17", 15},
         {"&HFFFF", -1},  {"&H10000", 65536}, {"1e", 1},        {"- 3", -3},
         {"+2.5", 2.5},   {"1.2.3", 1.2},     {"2E-3", 0.002},  {"  12  34  ", 1234},
+        {"&17", 15},     {"&H1G", 1},        {"&", 0},         {"-.5D-1", -0.05},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.want) << c.text;
     EXPECT_EQ(qtest::RtErrorOf([] { Val("1E999"); }), 6);
