@@ -170,6 +170,18 @@ int CLng(double x)
 
 int CInt(double x) { return CLng(x); }
 
+double Checked(double x)
+{
+    if (!std::isfinite(x)) RaiseRt(6);
+    return x;
+}
+
+double Divide(double a, double b)
+{
+    if (b == 0) RaiseRt(a == 0 || std::isnan(a) ? 6 : 11);
+    return Checked(a / b);
+}
+
 int InStr(const QString& s, const QString& find) { return InStr(1, s, find); }
 
 int InStr(int start, const QString& s, const QString& find)

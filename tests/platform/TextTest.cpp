@@ -136,3 +136,21 @@ TEST(TextHelpers, TrimOnlyBlanksAndCaseOverLatin1)
     EXPECT_EQ(qtest::RtErrorOf([] { Asc(""); }), 5);
     EXPECT_EQ(Space(3), "   ");
 }
+
+TEST(Arithmetic, DivisionByZeroIsError11AndOverflowError6)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { double a, b; int error; double want; } cases[] = {
+        {1, 4, 0, 0.25}, {-3, 0.5, 0, -6}, {1, 0, 11, 0}, {-1, -0.0, 11, 0}, {0, 0, 6, 0},
+        {1E300, 1E-300, 6, 0}, {inf, 2, 6, 0},
+    };
+    for (const auto& c : cases) {
+        double got = 0;
+        EXPECT_EQ(qtest::RtErrorOf([&] { got = Divide(c.a, c.b); }), c.error) << c.a << " / " << c.b;
+        if (c.error == 0) {
+            EXPECT_EQ(got, c.want);
+        }
+    }
+    EXPECT_EQ(Checked(2.5), 2.5);
+    EXPECT_EQ(qtest::RtErrorOf([] { Checked(std::numeric_limits<double>::quiet_NaN()); }), 6);
+}
