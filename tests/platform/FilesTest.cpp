@@ -5,6 +5,8 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
+#include <QFileInfo>
+
 using namespace plat;
 
 namespace {
@@ -248,6 +250,7 @@ TEST_F(Files, AFullDeviceIsReportedByTheStatementThatWrote)
 {
     // The host's always-full device: the write statement itself reports error 61, so a file
     // closed as it goes out of scope cannot lose the failure.
+    if (!QFileInfo("/dev/full").exists()) GTEST_SKIP() << "the host has no /dev/full";
     OpenFile f("Z:\\dev\\full", OpenMode::Output);
     EXPECT_EQ(qtest::RtErrorOf([&] { Print(f, {"lost"}); }), 61);
     EXPECT_EQ(qtest::RtErrorOf([&] { Write(f, {"lost", 1}); }), 61);
