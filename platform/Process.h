@@ -4,9 +4,10 @@
 // command line goes through one translation table:
 //   - "...\QelbrixUtils.Exe <args>", "...\corvane.exe <args>": the installed programs, started with
 //     an argument list;
-//   - "xcopy <src> <dst> [/switches]": an in-process copy (a target ending in "\" is a folder,
-//     created with its chain);
-//   - "cmd /c del <pattern> [/s]": in-process delete (with "/s" also in the sub-folders);
+//   - "xcopy <src> <dst> [/switches]": an in-process copy (a folder as source gives its files; a
+//     target ending in "\" is a folder, created with its chain; "/d" copies only newer files);
+//   - "cmd /c del <pattern> [/s]": in-process delete (with "/s" also in the sub-folders, refused
+//     from the root of a drive);
 //   - "cmd /c dir <pattern> /s /b >> <file>": in-process recursive listing appended to the file;
 //   - "notepad.exe <file>", "explorer.exe <folder>", a web address: the desktop opener (not started
 //     on the headless test platform);
