@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "platform/UiEvents.h"
 
 #include <QGuiApplication>
 
@@ -113,7 +114,7 @@ void MainSteps()
     FirstActivate = YeaStr;
 
     QbForm1& f = LoadForm1();
-    f.show();
+    plat::ShowMainWindow(f);
 }
 
 // Temporary files the program itself leaves in its folder: crystal coordinate files and the

@@ -66,7 +66,9 @@ int MissingError(const QString& host, int otherwise)
 void WriteBytes(OpenEntry& e, const QByteArray& bytes, const char* source)
 {
     if (e.mode == OpenMode::Input) RaiseRt(54, source, QStringLiteral("Bad file mode"));
-    if (e.out->write(bytes) != bytes.size()) RaiseRt(ErrorOfDevice(*e.out), source);
+    // Handed to the system at once, so a full disk or a failing device is reported by the
+    // statement that wrote, not lost in a close that runs as the file goes out of scope.
+    if (e.out->write(bytes) != bytes.size() || !e.out->flush()) RaiseRt(ErrorOfDevice(*e.out), source);
 }
 
 QByteArray Latin1(const QString& s) { return s.toLatin1(); }
@@ -153,6 +155,7 @@ void Open(const QString& path, OpenMode mode, int fileNo)
     if (fileNo < 1 || fileNo > kMaxFileNo) RaiseRt(52, "Open");
     if (Table().count(fileNo)) RaiseRt(55, "Open");
     if (path.isEmpty()) RaiseRt(75, "Open");
+    if (IsBadFileName(path)) RaiseRt(52, "Open");
     const QString host = HostPath(path);
     const QFileInfo fi(host);
     OpenEntry e;

@@ -4,7 +4,7 @@
 // host here (see Paths.h). Every file is Latin-1, one byte per character; written lines end in
 // CR LF; readers accept CR LF, LF and a lone CR. Host failures arrive as numbered run-time errors:
 // 53 file not found, 76 path not found, 75 access denied, 61 disk full, 57 I/O error,
-// 62 input past end of file, 52 bad file number, 55 file already open.
+// 62 input past end of file, 52 bad file number or name (see IsBadFileName), 55 file already open.
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>

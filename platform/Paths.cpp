@@ -239,6 +239,19 @@ QString VirtualPath(const QString& hostPath)
     return QStringLiteral("Z:\\") + rest;
 }
 
+bool IsBadFileName(const QString& path)
+{
+    const bool hostText = path.startsWith(u'/') && !path.startsWith(QLatin1String("//"));
+    const int from = !hostText && IsDriveText(path) ? 2 : 0;
+    for (int i = from; i < path.size(); ++i) {
+        const QChar c = path[i];
+        if (c.unicode() < 32 || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|' ||
+            c == u':')
+            return true;
+    }
+    return false;
+}
+
 bool IsProgramFile(const QString& path)
 {
     const QFileInfo fi(HostPath(path));
@@ -308,6 +321,7 @@ QStringList DirListRecursive(const QString& folder, const QString& namePattern)
 
 void FileCopy(const QString& source, const QString& target)
 {
+    if (IsBadFileName(source) || IsBadFileName(target)) RaiseRt(52, "FileCopy");
     const QString hs = HostPath(source);
     if (!QFileInfo(hs).isFile()) RaiseRt(QFileInfo(hs).dir().exists() ? 53 : 76, "FileCopy");
     const QString ht = HostPath(target);
@@ -346,6 +360,7 @@ void Kill(const QString& pattern)
 
 void Name(const QString& oldPath, const QString& newPath)
 {
+    if (IsBadFileName(oldPath) || IsBadFileName(newPath)) RaiseRt(52, "Name");
     const QString ho = HostPath(oldPath);
     if (!QFileInfo::exists(ho)) RaiseRt(QFileInfo(ho).dir().exists() ? 53 : 76, "Name");
     const QString hn = HostPath(newPath);
@@ -394,6 +409,7 @@ void SetAttr(const QString& path, int attributes)
 
 void MkDir(const QString& path)
 {
+    if (IsBadFileName(path)) RaiseRt(52, "MkDir");
     const QString h = HostPath(path);
     if (QFileInfo::exists(h)) RaiseRt(75, "MkDir");
     if (!QFileInfo(h).dir().exists()) RaiseRt(76, "MkDir");

@@ -27,6 +27,12 @@ QString HostPath(const QString& path);
 // Host path -> virtual path: below the root's drive folders "X:\...", otherwise "Z:\...".
 QString VirtualPath(const QString& hostPath);
 
+// True when a file name in the path holds a character no file name may hold: a wildcard ("*",
+// "?"), one of '"' '<' '>' '|', a ':' other than the drive's, or a control character. The file
+// statements refuse such a name with error 52 instead of making a file the programs could not
+// name again without it being taken for a pattern.
+bool IsBadFileName(const QString& path);
+
 // A plain file the host can run (the installed programs carry no ".exe").
 bool IsProgramFile(const QString& path);
 // Existence tests (plain file; folder; either).
@@ -51,12 +57,13 @@ QString DirNext();
 // paths, sorted ignoring case.
 QStringList DirListRecursive(const QString& folder, const QString& namePattern);
 
-// Copy with replace (error 53 source missing, 76 target folder missing, 75 target read-only).
+// Copy with replace (error 53 source missing, 76 target folder missing, 75 target read-only,
+// 52 a bad name).
 void FileCopy(const QString& source, const QString& target);
 // Delete one file or every file matching a wildcard name (error 53 when nothing matches,
 // 75 when read-only).
 void Kill(const QString& pattern);
-// Rename or move (error 53 when missing, 58 when the target exists).
+// Rename or move (error 53 when missing, 58 when the target exists, 52 a bad name).
 void Name(const QString& oldPath, const QString& newPath);
 long long FileLen(const QString& path);
 // Bit 1 read-only (the owner write permission is off), 16 folder. Error 53 when missing.
@@ -66,7 +73,7 @@ int GetAttr(const QString& path);
 bool HostReadOnly(const QString& hostPath);
 // AttrNormal gives the owner write permission back, AttrReadOnly takes it away.
 void SetAttr(const QString& path, int attributes);
-// One folder (error 75 when it exists, 76 when its parent is missing).
+// One folder (error 75 when it exists, 76 when its parent is missing, 52 a bad name).
 void MkDir(const QString& path);
 // Every missing folder of the chain; true when the folder exists afterwards.
 bool MakeFolderChain(const QString& path);

@@ -69,20 +69,26 @@ bool Headless()
 
 bool IsSwitch(const QString& w) { return w.startsWith(u'/') && w.size() <= 3; }
 
-// Copy as the xcopy command line asks: the source may hold wildcards; a target ending in "\"
-// (or an existing folder) receives the files under their own names.
-bool CopyFiles(const QString& source, const QString& target)
+// Copy as the xcopy command line asks: the source may hold wildcards or name a folder (its plain
+// files are copied); a target ending in "\" (or an existing folder) receives the files under their
+// own names, its folder chain created. With `newerOnly` ("/d") a file is copied only when the
+// target is missing or older.
+bool CopyFiles(const QString& source, const QString& target, bool newerOnly)
 {
-    const QString fullSource = FullVirtualPath(source);
+    QString fullSource = FullVirtualPath(source);
+    if (FolderExists(fullSource)) fullSource += QStringLiteral("\\*");
     const QString folder = fullSource.left(fullSource.lastIndexOf(u'\\'));
-    QStringList names = DirList(fullSource);
+    const QStringList names = DirList(fullSource);
     const bool intoFolder = target.endsWith(u'\\') || target.endsWith(u'/') || FolderExists(target);
     if (intoFolder && !MakeFolderChain(target)) return false;
     bool ok = !names.isEmpty();
     for (const QString& n : names) {
-        const QString from = (folder.size() == 2 ? folder + u'\\' : folder + u'\\') + n;
+        const QString from = folder + u'\\' + n;
         const QString to = intoFolder ? FullVirtualPath(target) + u'\\' + n : target;
         try {
+            if (newerOnly && FileExists(to) &&
+                QFileInfo(HostPath(to)).lastModified() >= QFileInfo(HostPath(from)).lastModified())
+                continue;
             // The "/r" switch overwrites read-only targets.
             if (FileExists(to) && (GetAttr(to) & AttrReadOnly)) SetAttr(to, AttrNormal);
             FileCopy(from, to);
@@ -99,6 +105,9 @@ bool DeleteFiles(const QString& pattern, bool subFolders)
     const int cut = full.lastIndexOf(u'\\');
     const QString folder = full.left(cut == 2 ? 3 : cut);
     const QString name = full.mid(cut + 1);
+    // A recursive delete from the root of a drive would reach every file of it ("Z:" is the
+    // host's whole file system); no command of the programs asks for that.
+    if (subFolders && cut == 2) return false;
     QStringList targets;
     if (subFolders) {
         targets = DirListRecursive(folder, name);
@@ -135,10 +144,7 @@ int StartProgram(StartedCommand& rec, const QString& host, const QStringList& ar
     QProcess p;
     p.setProgram(host);
     p.setArguments(args);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (style == 0 || style == 7 || style < 0) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QELBRIX_WINDOW_STYLE"), QString::number(style));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(ChildEnvironment(QProcessEnvironment::systemEnvironment(), style));
     p.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
     rec.program = host;
@@ -196,10 +202,13 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
     }
     if (base == QLatin1String("xcopy")) {
         QStringList paths;
-        for (const QString& w : rest)
+        bool newerOnly = false;
+        for (const QString& w : rest) {
             if (!IsSwitch(w)) paths << w;
+            else if (w.compare(QLatin1String("/d"), Qt::CaseInsensitive) == 0) newerOnly = true;
+        }
         if (paths.size() < 2) return Internal(rec, QStringLiteral("copy"), false);
-        return Internal(rec, QStringLiteral("copy"), CopyFiles(paths[0], paths[1]));
+        return Internal(rec, QStringLiteral("copy"), CopyFiles(paths[0], paths[1], newerOnly));
     }
     if (base == QLatin1String("cmd") || base == QLatin1String("command")) {
         QStringList sub = rest;
@@ -260,6 +269,35 @@ bool HostProcessAlive(int pid)
 }
 
 } // namespace
+
+bool IsHiddenStyle(int windowStyle) { return windowStyle == 0 || windowStyle == 7 || windowStyle < 0; }
+
+QProcessEnvironment ChildEnvironment(const QProcessEnvironment& own, int windowStyle)
+{
+    const QString platform = QStringLiteral("QT_QPA_PLATFORM");
+    // Set beside the offscreen platform of a hidden start: the platform that was there before
+    // ("" when none was), so a visible grandchild appears on the user's display again.
+    const QString display = QStringLiteral("QELBRIX_DISPLAY_QPA");
+    QProcessEnvironment env = own;
+    if (IsHiddenStyle(windowStyle)) {
+        if (!env.contains(display)) env.insert(display, env.value(platform));
+        env.insert(platform, QStringLiteral("offscreen"));
+    } else if (env.contains(display)) {
+        const QString before = env.value(display);
+        env.remove(display);
+        if (before.isEmpty()) env.remove(platform);
+        else env.insert(platform, before);
+    }
+    env.insert(QStringLiteral("QELBRIX_WINDOW_STYLE"), QString::number(windowStyle));
+    return env;
+}
+
+int StartWindowStyle()
+{
+    bool ok = false;
+    const int style = qEnvironmentVariableIntValue("QELBRIX_WINDOW_STYLE", &ok);
+    return ok ? style : 1;
+}
 
 QStringList SplitCommandLine(const QString& commandLine)
 {

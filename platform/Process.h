@@ -4,9 +4,10 @@
 // command line goes through one translation table:
 //   - "...\QelbrixUtils.Exe <args>", "...\corvane.exe <args>": the installed programs, started with
 //     an argument list;
-//   - "xcopy <src> <dst> [/switches]": an in-process copy (a target ending in "\" is a folder,
-//     created with its chain);
-//   - "cmd /c del <pattern> [/s]": in-process delete (with "/s" also in the sub-folders);
+//   - "xcopy <src> <dst> [/switches]": an in-process copy (a folder as source gives its files; a
+//     target ending in "\" is a folder, created with its chain; "/d" copies only newer files);
+//   - "cmd /c del <pattern> [/s]": in-process delete (with "/s" also in the sub-folders, refused
+//     from the root of a drive);
 //   - "cmd /c dir <pattern> /s /b >> <file>": in-process recursive listing appended to the file;
 //   - "notepad.exe <file>", "explorer.exe <folder>", a web address: the desktop opener (not started
 //     on the headless test platform);
@@ -14,6 +15,7 @@
 //   - anything else: started when it names an executable host file, a recorded no-op when it names
 //     an existing file that is not executable, a failed start (0) when it names nothing.
 // Every command line handed in is recorded, so tests can check what was asked for.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -24,6 +26,16 @@ namespace plat {
 // Window styles of the started program: 0 hidden (also 7), 1 normal with focus, 2 minimised,
 // 3 maximised, 4 normal without focus, 6 minimised; negative: quiet (treated as hidden).
 int Shell(const QString& commandLine, int windowStyle = 1);
+
+// True for the styles that start a program without a window to see (0, 7, negative).
+bool IsHiddenStyle(int windowStyle);
+// The environment a started program gets: the style in QELBRIX_WINDOW_STYLE; a hidden start
+// runs on Qt's offscreen platform, and a program that was itself started hidden gives a visible
+// child the display its own starter had.
+QProcessEnvironment ChildEnvironment(const QProcessEnvironment& own, int windowStyle);
+// The style this program was started with (QELBRIX_WINDOW_STYLE; 1 when not started by the other
+// program).
+int StartWindowStyle();
 
 constexpr int WaitObject0 = 0;
 constexpr int WaitTimeout = 258;

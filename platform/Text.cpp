@@ -71,7 +71,6 @@ double ParseVal(const QString& s, int& end, bool& sawDigit)
     skip();
     if (i < n && s[i] == u'&') {
         int j = i + 1;
-        skip();
         int base = 8;
         if (j < n && (s[j] == u'H' || s[j] == u'h')) { base = 16; ++j; }
         else if (j < n && (s[j] == u'O' || s[j] == u'o')) { ++j; }
@@ -170,6 +169,18 @@ int CLng(double x)
 }
 
 int CInt(double x) { return CLng(x); }
+
+double Checked(double x)
+{
+    if (!std::isfinite(x)) RaiseRt(6);
+    return x;
+}
+
+double Divide(double a, double b)
+{
+    if (b == 0) RaiseRt(a == 0 || std::isnan(a) ? 6 : 11);
+    return Checked(a / b);
+}
 
 int InStr(const QString& s, const QString& find) { return InStr(1, s, find); }
 

@@ -40,6 +40,12 @@ double RoundHalfEven(double x);
 int CLng(double x);
 int CInt(double x);
 
+// Arithmetic as the runtime checked it, for code that must raise an error where C++ would give an
+// infinite or undefined value: a division by zero is error 11 (0 / 0 is error 6, as the runtime
+// has it); a result beyond the double range, or not a number, is error 6.
+double Divide(double a, double b);
+double Checked(double x);
+
 // Text helpers, 1-based like the runtime. InStr finds the empty text at `start` (so a list test
 // with an empty value is true); it returns 0 when `s` is empty or start is past the end.
 int InStr(const QString& s, const QString& find);

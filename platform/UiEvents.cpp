@@ -1,4 +1,5 @@
 #include "platform/UiEvents.h"
+#include "platform/Process.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,6 +72,32 @@ void TypeText(QWidget* w, const QString& text, bool replace)
         PressKey(w, key, QString(c));
     }
 }
+
+void ShowInStyle(QWidget& w, int windowStyle)
+{
+    switch (windowStyle) {
+    case 2:
+    case 6: w.showMinimized(); break;
+    case 3: w.showMaximized(); break;
+    case 4:
+        w.setAttribute(Qt::WA_ShowWithoutActivating);
+        w.show();
+        break;
+    default: w.show(); break;
+    }
+}
+
+namespace {
+bool g_mainShown = false;
+}
+
+void ShowMainWindow(QWidget& w)
+{
+    ShowInStyle(w, g_mainShown ? 1 : StartWindowStyle());
+    g_mainShown = true;
+}
+
+void ResetMainWindowShown() { g_mainShown = false; }
 
 namespace {
 int g_pointer = 0;

@@ -23,6 +23,17 @@ void TypeText(QWidget* w, const QString& text, bool replace = true);
 int QtKeyOf(int keyCode);
 int KeyCodeOf(int qtKey, const QString& text);
 
+// Shows a window in a window style (see Shell): minimised for 2 and 6, maximised for 3, without
+// taking the focus for 4, else normally. A hidden start already runs on the offscreen platform,
+// where the window is shown so that its events still come.
+void ShowInStyle(QWidget& w, int windowStyle);
+// Shows the main window: the first time in the style the program was started with
+// (StartWindowStyle), as a started program's first window takes its starter's style; later
+// (after a restart of the work) normally, so a window the user has restored stays so.
+void ShowMainWindow(QWidget& w);
+// Forget that the main window was shown (tests).
+void ResetMainWindowShown();
+
 // The screen's mouse pointer as the programs number it: 0 default, 2 cross-hair, 11 hourglass
 // (others: default). Applies to every window of the program.
 void SetScreenMousePointer(int pointer);

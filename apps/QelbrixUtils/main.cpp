@@ -1,5 +1,6 @@
 #include "companion/tools/BatStarter.h"
 #include "core/Installation.h"
+#include "platform/UiEvents.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -20,6 +21,6 @@ int main(int argc, char** argv)
 
     QMainWindow w;
     w.setWindowTitle("QelbrixUtils");
-    w.show();
+    plat::ShowMainWindow(w);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "platform/Array.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using plat::RtError;
 using plat::VbArray;
@@ -47,4 +48,22 @@ TEST(VbArray2, PreserveKeepsElementByElementWhenEitherDimensionChanges)
     EXPECT_EQ(t(2, 1), 201);
     EXPECT_EQ(ErrorOf([&] { (void)t(3, 0); }), 9);
     EXPECT_EQ(ErrorOf([&] { (void)t(1, 2); }), 9);
+}
+
+TEST(VbArray, ZeroBasedTablesEraseAndAllocationFailureIsError7)
+{
+    VbArray<int> a(0, 2);
+    a(0) = 7;
+    EXPECT_EQ(a(0), 7);
+    a.Erase();
+    EXPECT_EQ(a.size(), 0);
+    EXPECT_EQ(ErrorOf([&] { (void)a(0); }), 9);
+    // More elements than memory can address: refused as the runtime refuses it.
+    VbArray<double> huge;
+    EXPECT_EQ(ErrorOf([&] { huge.ReDim(1, std::numeric_limits<long>::max() / 2); }), 7);
+    EXPECT_EQ(huge.size(), 0);  // the table is left as it was
+    VbArray2<int> t(0, 1, 1, 2);
+    t.Erase();
+    EXPECT_EQ(t.size(), 0);
+    EXPECT_EQ(ErrorOf([&] { (void)t(0, 1); }), 9);
 }

@@ -89,3 +89,25 @@ TEST_F(ClockRandom, DrawsStayInsideTheUnitInterval)
     }
     EXPECT_GT(seen.size(), 9900u);
 }
+
+TEST_F(ClockRandom, TheSeedComesFromQelbrixSeedElseFromTheClock)
+{
+    {
+        EnvOverride e("QELBRIX_SEED", "777");
+        ReseedFromEnvironment();
+        EXPECT_EQ(CurrentSeed(), 777u);
+        const float first = Rnd();
+        ReseedFromEnvironment();
+        EXPECT_EQ(Rnd(), first);
+    }
+    // Not a number, or unset: a clock seed; two runs a moment apart do not share it.
+    for (const char* value : {"seven", static_cast<const char*>(nullptr)}) {
+        EnvOverride e("QELBRIX_SEED", value);
+        ReseedFromEnvironment();
+        const std::uint32_t one = CurrentSeed();
+        const std::uint32_t t0 = timeGetTime();
+        while (timeGetTime() == t0) DoEvents();
+        ReseedFromEnvironment();
+        EXPECT_NE(CurrentSeed(), one) << (value ? value : "(unset)");
+    }
+}

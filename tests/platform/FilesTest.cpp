@@ -5,6 +5,8 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
+#include <QFileInfo>
+
 using namespace plat;
 
 namespace {
@@ -203,4 +205,53 @@ TEST_F(Files, FreeFileGivesTheLowestAndCloseAllClosesEverything)
     CloseAll();
     EXPECT_FALSE(IsOpen(b));
     EXPECT_EQ(ReadLines("C:\\b.txt"), QStringList({"kept"}));
+}
+
+TEST_F(Files, TextsAreWrittenAsTheyAreAndAnInnerQuoteEndsTheTextOnReading)
+{
+    // No escaping: a quote inside a text ends it for the reader, which drops the rest of the item.
+    // Writers that keep titles replace such a quote before writing.
+    {
+        OpenFile f("C:\\q.dat", OpenMode::Output);
+        Write(f, {"he said \"no\", twice", 2.5, " , "});
+    }
+    EXPECT_EQ(ReadText("C:\\q.dat"), "\"he said \"no\", twice\",2.5,\" , \"\r\n");
+    OpenFile f("C:\\q.dat", OpenMode::Input);
+    QString a, b, c;
+    double x = 0;
+    Input(f.No(), a, b, x, c);
+    EXPECT_EQ(a, "he said ");
+    EXPECT_EQ(b, "twice\"");  // unquoted from here on: runs to the comma
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(c, " , ");
+}
+
+TEST_F(Files, NamesNoFileMayHaveAreRefusedWithError52)
+{
+    WriteLines("C:\\ok.dat", {"x"});
+    const struct { const char* what; std::function<void()> act; } cases[] = {
+        {"wildcard in an output name", [] { OpenFile f("C:\\a*b.dat", OpenMode::Output); }},
+        {"question mark in an input name", [] { OpenFile f("C:\\ok?.dat", OpenMode::Input); }},
+        {"quote in an appended name", [] { OpenFile f("C:\\\"ok.dat", OpenMode::Append); }},
+        {"second colon", [] { OpenFile f("C:\\x:y.dat", OpenMode::Output); }},
+        {"pipe in a replaced name", [] { OpenFile f("C:\\a|b.dat", OpenMode::Replace); }},
+        {"control character", [] { OpenFile f("C:\\a\tb.dat", OpenMode::Output); }},
+        {"copy to a pattern", [] { FileCopy("C:\\ok.dat", "C:\\*.dat"); }},
+        {"rename to a pattern", [] { Name("C:\\ok.dat", "C:\\o?.dat"); }},
+        {"folder with a pattern", [] { MkDir("C:\\new<dir>"); }},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qtest::RtErrorOf(c.act), 52) << c.what;
+    EXPECT_EQ(DirList("C:\\*.*"), QStringList({"ok.dat"}));  // nothing was made
+    EXPECT_FALSE(IsBadFileName("C:\\qelbrix\\data\\x y.sxs"));
+    EXPECT_FALSE(IsBadFileName("/home/ann/mol.sxs"));
+}
+
+TEST_F(Files, AFullDeviceIsReportedByTheStatementThatWrote)
+{
+    // The host's always-full device: the write statement itself reports error 61, so a file
+    // closed as it goes out of scope cannot lose the failure.
+    if (!QFileInfo("/dev/full").exists()) GTEST_SKIP() << "the host has no /dev/full";
+    OpenFile f("Z:\\dev\\full", OpenMode::Output);
+    EXPECT_EQ(qtest::RtErrorOf([&] { Print(f, {"lost"}); }), 61);
+    EXPECT_EQ(qtest::RtErrorOf([&] { Write(f, {"lost", 1}); }), 61);
 }

@@ -2,10 +2,13 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/UiEvents.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 using namespace plat;
 
@@ -126,4 +129,108 @@ TEST_F(Process, EndingTheProgramClosesFilesFirst)
     }
     EXPECT_FALSE(IsOpen(n));
     EXPECT_EQ(ReadLines("C:\\open.txt"), QStringList({"written before the end"}));
+}
+
+TEST_F(Process, XcopyTakesAFolderSourceAndCopiesOnlyNewerFilesWithSwitchD)
+{
+    WriteLines("C:\\batch\\a.sxs", {"minimised a"});
+    WriteLines("C:\\batch\\b.sxs", {"minimised b"});
+    WriteLines("C:\\src\\a.sxs", {"original a"});
+    WriteLines("C:\\src\\b.sxs", {"edited b"});
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto age = [&](const char* path, int seconds) {
+        QFile f(Host(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(now.addSecs(seconds), QFileDevice::FileModificationTime));
+    };
+    age("C:\\src\\a.sxs", -600);   // older than its minimised copy: replaced
+    age("C:\\batch\\a.sxs", -60);
+    age("C:\\batch\\b.sxs", -600);  // older than the source's edited file: kept out
+    age("C:\\src\\b.sxs", -60);
+    Shell("xcopy C:\\batch\\*.sxs C:\\src /y /d /r /v", 0);
+    EXPECT_EQ(Last().action, "copy");
+    EXPECT_EQ(ReadLines("C:\\src\\a.sxs"), QStringList({"minimised a"}));
+    EXPECT_EQ(ReadLines("C:\\src\\b.sxs"), QStringList({"edited b"}));
+    // Without "/d" everything is copied; a folder as source gives its files.
+    Shell("xcopy C:\\batch C:\\all\\ /y", 0);
+    EXPECT_EQ(Last().action, "copy");
+    EXPECT_EQ(DirList("C:\\all\\*.*"), QStringList({"a.sxs", "b.sxs"}));
+}
+
+TEST_F(Process, ARecursiveDeleteFromADriveRootIsRefused)
+{
+    WriteLines("C:\\keep\\x.tmp", {"x"});
+    for (const char* line : {"cmd /c del C:\\*.tmp /s", "cmd /c del \\*.* /s", "cmd /c del Z:\\*.tmp /s"}) {
+        EXPECT_GT(Shell(line, 0), 0);
+        EXPECT_EQ(Last().action, "delete failed") << line;
+    }
+    EXPECT_TRUE(Exists("C:\\keep\\x.tmp"));
+    Shell("cmd /c del C:\\keep\\*.tmp /s", 0);
+    EXPECT_EQ(Last().action, "delete");
+    EXPECT_FALSE(Exists("C:\\keep\\x.tmp"));
+}
+
+TEST_F(Process, StartedProgramsGetTheirWindowStyleAndAHiddenOneRunsOffscreen)
+{
+    QProcessEnvironment desktop;
+    desktop.insert("QT_QPA_PLATFORM", "wayland");
+    QProcessEnvironment plain;  // no platform named: Qt's own choice
+    const struct { const char* what; QProcessEnvironment own; int style; QString platform; bool platformSet; } cases[] = {
+        {"normal", desktop, 1, "wayland", true},
+        {"hidden", desktop, 0, "offscreen", true},
+        {"hidden as 7", desktop, 7, "offscreen", true},
+        {"quiet", plain, -1, "offscreen", true},
+        {"minimised", plain, 6, "", false},
+    };
+    for (const auto& c : cases) {
+        const QProcessEnvironment env = ChildEnvironment(c.own, c.style);
+        EXPECT_EQ(env.value("QELBRIX_WINDOW_STYLE"), QString::number(c.style)) << c.what;
+        EXPECT_EQ(env.contains("QT_QPA_PLATFORM"), c.platformSet) << c.what;
+        EXPECT_EQ(env.value("QT_QPA_PLATFORM"), c.platform) << c.what;
+    }
+    // A hidden program that starts a visible one gives it the display its own starter had.
+    for (const QProcessEnvironment& start : {desktop, plain}) {
+        const QProcessEnvironment hiddenChild = ChildEnvironment(start, 0);
+        const QProcessEnvironment visibleGrandchild = ChildEnvironment(hiddenChild, 1);
+        EXPECT_EQ(visibleGrandchild.contains("QT_QPA_PLATFORM"), start.contains("QT_QPA_PLATFORM"));
+        EXPECT_EQ(visibleGrandchild.value("QT_QPA_PLATFORM"), start.value("QT_QPA_PLATFORM"));
+        // ... and a hidden grandchild stays hidden, remembering the same display.
+        const QProcessEnvironment hiddenGrandchild = ChildEnvironment(hiddenChild, 0);
+        EXPECT_EQ(hiddenGrandchild.value("QT_QPA_PLATFORM"), "offscreen");
+        EXPECT_EQ(ChildEnvironment(hiddenGrandchild, 4).value("QT_QPA_PLATFORM"), start.value("QT_QPA_PLATFORM"));
+    }
+}
+
+TEST_F(Process, TheMainWindowTakesItsStartersStyleOnlyTheFirstTime)
+{
+    // The offscreen platform activates every window it shows, so "without focus" is seen as the
+    // request the window carries to the platform.
+    const struct { int style; Qt::WindowStates state; bool noFocus; } cases[] = {
+        {1, Qt::WindowNoState, false}, {2, Qt::WindowMinimized, false}, {3, Qt::WindowMaximized, false},
+        {4, Qt::WindowNoState, true},  {6, Qt::WindowMinimized, false}, {0, Qt::WindowNoState, false},
+    };
+    for (const auto& c : cases) {
+        QWidget w;
+        ShowInStyle(w, c.style);
+        EXPECT_TRUE(w.isVisible()) << c.style;
+        EXPECT_EQ(w.windowState(), c.state) << c.style;
+        EXPECT_EQ(w.testAttribute(Qt::WA_ShowWithoutActivating), c.noFocus) << c.style;
+    }
+
+    const bool had = qEnvironmentVariableIsSet("QELBRIX_WINDOW_STYLE");
+    const QByteArray saved = qgetenv("QELBRIX_WINDOW_STYLE");
+    EXPECT_EQ(StartWindowStyle(), had ? saved.toInt() : 1);
+    qputenv("QELBRIX_WINDOW_STYLE", "6");
+    EXPECT_EQ(StartWindowStyle(), 6);
+    ResetMainWindowShown();
+    QWidget main;
+    ShowMainWindow(main);
+    EXPECT_EQ(main.windowState(), Qt::WindowMinimized);
+    main.hide();
+    main.setWindowState(Qt::WindowNoState);
+    ShowMainWindow(main);  // shown again after a restart of the work: as it is
+    EXPECT_EQ(main.windowState(), Qt::WindowNoState);
+    ResetMainWindowShown();
+    if (had) qputenv("QELBRIX_WINDOW_STYLE", saved);
+    else qunsetenv("QELBRIX_WINDOW_STYLE");
 }

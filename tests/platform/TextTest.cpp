@@ -61,6 +61,7 @@ TEST(Val, LenientReaderTable)
         {"abc", 0},      {" \t\n7", 7},      {"-4.5E+1x", -45}, {"&O17", 15},
         {"&HFFFF", -1},  {"&H10000", 65536}, {"1e", 1},        {"- 3", -3},
         {"+2.5", 2.5},   {"1.2.3", 1.2},     {"2E-3", 0.002},  {"  12  34  ", 1234},
+        {"&17", 15},     {"&H1G", 1},        {"&", 0},         {"-.5D-1", -0.05},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.want) << c.text;
     EXPECT_EQ(qtest::RtErrorOf([] { Val("1E999"); }), 6);
@@ -134,4 +135,22 @@ TEST(TextHelpers, TrimOnlyBlanksAndCaseOverLatin1)
     EXPECT_EQ(qtest::RtErrorOf([] { Chr(256); }), 5);
     EXPECT_EQ(qtest::RtErrorOf([] { Asc(""); }), 5);
     EXPECT_EQ(Space(3), "   ");
+}
+
+TEST(Arithmetic, DivisionByZeroIsError11AndOverflowError6)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { double a, b; int error; double want; } cases[] = {
+        {1, 4, 0, 0.25}, {-3, 0.5, 0, -6}, {1, 0, 11, 0}, {-1, -0.0, 11, 0}, {0, 0, 6, 0},
+        {1E300, 1E-300, 6, 0}, {inf, 2, 6, 0},
+    };
+    for (const auto& c : cases) {
+        double got = 0;
+        EXPECT_EQ(qtest::RtErrorOf([&] { got = Divide(c.a, c.b); }), c.error) << c.a << " / " << c.b;
+        if (c.error == 0) {
+            EXPECT_EQ(got, c.want);
+        }
+    }
+    EXPECT_EQ(Checked(2.5), 2.5);
+    EXPECT_EQ(qtest::RtErrorOf([] { Checked(std::numeric_limits<double>::quiet_NaN()); }), 6);
 }
