@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <dirent.h>
 
@@ -329,11 +330,22 @@ void FileCopy(const QString& source, const QString& target)
     if (!ti.dir().exists()) RaiseRt(76, "FileCopy");
     if (ti.isDir()) RaiseRt(75, "FileCopy");
     if (QFileInfo(hs).canonicalFilePath() == ti.canonicalFilePath() && ti.exists()) return;
-    if (ti.exists()) {
-        if (HostReadOnly(ht)) RaiseRt(75, "FileCopy");
-        if (!QFile::remove(ht)) RaiseRt(75, "FileCopy");
+    if (ti.exists() && HostReadOnly(ht)) RaiseRt(75, "FileCopy");
+    // The copy is written beside the target and takes its place only when whole, so a copy that
+    // fails part way (a full disk) leaves the earlier target as it was.
+    QFile in(hs);
+    if (!in.open(QIODevice::ReadOnly)) RaiseRt(75, "FileCopy");
+    QSaveFile out(ht);
+    if (!out.open(QIODevice::WriteOnly)) RaiseRt(75, "FileCopy");
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) RaiseRt(57, "FileCopy");
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            RaiseRt(61, "FileCopy");
+        }
     }
-    if (!QFile::copy(hs, ht)) RaiseRt(57, "FileCopy");
+    if (!out.commit()) RaiseRt(61, "FileCopy");
     // A copy is the program's own working file: writable even when the source was read-only.
     QFile::setPermissions(ht, QFile::permissions(ht) | QFileDevice::WriteOwner);
 }
