@@ -36,8 +36,8 @@ QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 QString SettingsUnusableMessage()
 {
-    return QStringLiteral("The display settings file qlbdisplay.dat in the folder ") + ProgRoot() +
-           QStringLiteral(" can neither be read nor written.") + CrLf +
+    return QStringLiteral("The display settings file qlbdisplay.dat in the folder ") + ProgRoot() + QStringLiteral(" (") +
+           plat::HostPath(ProgRoot()) + QStringLiteral(") can neither be read nor written.") + CrLf +
            QStringLiteral("Check that this folder may be written to.") + CrLf + CrLf +
            QStringLiteral("Impossible to continue.");
 }
