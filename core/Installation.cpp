@@ -1,7 +1,6 @@
 #include "core/Installation.h"
 
 #include "core/Globals.h"
-#include "core/Prompt.h"
 #include "core/ShutDown.h"
 
 #include "platform/Files.h"
@@ -77,8 +76,7 @@ bool InstallIfFirstStart()
     } catch (const plat::RtError& e) {
         // Without its tree the program cannot run; say where it could not be written instead of
         // leaving the user with the missing-drive-file message of the next step.
-        InfoBox(InstallationFailedMessage(failedAt, e.description()));
-        EndProgram(1);
+        EndWithMessage(InstallationFailedMessage(failedAt, e.description()));
     }
     return true;
 }

@@ -54,8 +54,7 @@ DisplaySettingsRead ReadOrCreateDisplaySettings()
         // Reported below: the file is still not readable.
     }
     if (ReadDisplaySettings(file, read)) return read;
-    InfoBox(SettingsUnusableMessage());
-    EndProgram(1);
+    EndWithMessage(SettingsUnusableMessage());
 }
 
 void MainSteps()

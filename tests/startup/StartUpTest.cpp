@@ -272,6 +272,17 @@ TEST_F(StartUpTest, MissingDriveFileEndsWithItsMessage)
     EXPECT_EQ(Form1(), nullptr);
 }
 
+TEST_F(StartUpTest, AMessageBoxCancelledEarlierDoesNotSilenceTheEndOfTheProgram)
+{
+    // A restart after an error whose report the user cancelled: message boxes are held back, but
+    // the program must not end without saying why.
+    MakeFolder(QStringLiteral("C:\\qelbrix"));
+    MsgBoxResult = 2;
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().at(0).startsWith(QStringLiteral("The file QelbrixDrive.Dat is not in the Directory")));
+}
+
 TEST_F(StartUpTest, ProgramMissingAtTheDrivesCandidateEndsWithItsMessage)
 {
     ASSERT_TRUE(InstallIfFirstStart());
