@@ -444,6 +444,21 @@ TEST_F(StartUpTest, AStructureFileOnTheCommandLineIsLoadedAsMoleculeA)
     for (int k = 0; k <= 5; ++k) EXPECT_TRUE(CmdArgs(k).isEmpty()) << k;
 }
 
+TEST_F(StartUpTest, TheMenuCopiesTheModelsImage)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteEthanol(QStringLiteral("C:\\work\\ethanol.sxs"), true);
+    ASSERT_TRUE(Start({QStringLiteral("C:\\work\\ethanol.sxs")}));
+    const QString image = QStringLiteral("C:\\work\\ethanol_sxs.jpg");
+    plat::Kill(image);
+    ClickLabel(2);  // "Inverse"
+    OK();
+    Form1()->mnuUtilCp->trigger();
+    EXPECT_TRUE(Exists(image));
+    EXPECT_EQ(JpgQualAdj, 0) << "the menu's finer quality holds for its own copy only";
+    EXPECT_TRUE(CurCmd.isEmpty());
+}
+
 TEST_F(StartUpTest, ABatchMinimisationRunEndsTheProgram)
 {
     ASSERT_TRUE(InstallIfFirstStart());
