@@ -4,7 +4,6 @@
 #include "core/FileHelpers.h"
 #include "core/Globals.h"
 #include "core/NumberHelpers.h"
-#include "core/Prompt.h"
 #include "core/ShutDown.h"
 
 #include "platform/Files.h"
@@ -122,8 +121,7 @@ void LoadAtomData()
     int readOnly = 0;
     ChkFileExists(path, found, readOnly);
     if (found != YeaStr) {
-        InfoBox(AtomDataMissingMessage());
-        EndProgram(1);
+        EndWithMessage(AtomDataMissingMessage());
     }
 
     SetDerivedConstants();
@@ -132,10 +130,10 @@ void LoadAtomData()
     // would fail the same way.
     const QString problem = ReadAtomDataFile(path);
     if (!problem.isEmpty()) {
-        InfoBox(QStringLiteral("The critical file ") + path + QStringLiteral(" cannot be read: ") + problem +
-                QStringLiteral(".") + CrLf + QStringLiteral("Locate, then copy a sound copy of this file to the \\Qelbrix directory.") +
-                CrLf + CrLf + QStringLiteral("It is not possible to continue."));
-        EndProgram(1);
+        EndWithMessage(QStringLiteral("The critical file ") + path + QStringLiteral(" cannot be read: ") + problem +
+                       QStringLiteral(".") + CrLf +
+                       QStringLiteral("Locate, then copy a sound copy of this file to the \\Qelbrix directory.") + CrLf +
+                       CrLf + QStringLiteral("It is not possible to continue."));
     }
 
     HypervalSyms = HypervalSyms + PlanarTypes;

@@ -7,8 +7,10 @@
 
 namespace qb {
 
-// Lays out the tree when this is a first start; true when it did.
+// Lays out the tree when this is a first start; true when it did. A tree that cannot be written
+// ends the program with a message naming the place.
 bool InstallIfFirstStart();
+QString InstallationFailedMessage(const QString& path, const QString& reason);
 // Names of the installed files (as placed in the program folder).
 QStringList InstallationFileNames();
 // Contents of one installed file ("" when unknown).

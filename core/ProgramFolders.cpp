@@ -107,8 +107,7 @@ void GetDriveData(QString& mode)
         }
     }
     if (!haveDriveFile) {
-        InfoBox(DriveFileMissingMessage());
-        EndProgram(1);
+        EndWithMessage(DriveFileMissingMessage());
     }
 
     QStringList lines;
@@ -125,8 +124,7 @@ void GetDriveData(QString& mode)
     // path layer finds the built program anywhere, so the program folder itself must be there.
     if (!plat::FolderExists(candidate + ProgFolder) ||
         !plat::FileExists(candidate + ProgFolder + QStringLiteral("\\corvane.exe"))) {
-        InfoBox(ProgramMissingMessage());
-        EndProgram(1);
+        EndWithMessage(ProgramMissingMessage());
     }
     ProgDrive = candidate;
     CurDrive = ProgDrive;

@@ -11,6 +11,7 @@
 #include "core/ShutDown.h"
 #include "core/StartUp.h"
 #include "display/DisplaySettings.h"
+#include "display/ImageExport.h"
 #include "environment/Environment.h"
 #include "environment/InfoList.h"
 
@@ -591,7 +592,14 @@ void QbForm1::mnuUtilWXYZ_Click()
 }
 void QbForm1::mnuUtilVwLog_Click() { CommandNotBuilt(mnuUtilVwLog->text()); }
 void QbForm1::mnuUtilHc_Click() { CommandNotBuilt(mnuUtilHc->text()); }
-void QbForm1::mnuUtilCp_Click() { CommandNotBuilt(mnuUtilCp->text()); }
+void QbForm1::mnuUtilCp_Click()
+{
+    // The menu's copy is saved a little finer than the automatic picture of each new structure.
+    const bool lift = JpgQualAdj == 0;
+    if (lift) JpgQualAdj = 15;
+    TrapErrors(QStringLiteral("CopyPrintImage"), [] { CopyPrintImage(QString()); });
+    if (lift) JpgQualAdj = 0;
+}
 void QbForm1::mnuUtilGd_Click() { CommandNotBuilt(mnuUtilGd->text()); }
 void QbForm1::mnuUtilDihedArr_Click() { CommandNotBuilt(mnuUtilDihedArr->text()); }
 void QbForm1::mnuUtilFlush_Click() { CommandNotBuilt(mnuUtilFlush->text()); }

@@ -58,6 +58,13 @@ void EndProgram(int code)
     std::_Exit(code);
 }
 
+void EndWithMessage(const QString& message)
+{
+    MsgBoxResult = 0;
+    InfoBox(message);
+    EndProgram(1);
+}
+
 void CountRun()
 {
     RunCount += 1;

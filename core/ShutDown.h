@@ -27,5 +27,8 @@ struct ProgramEnded {
 using ProgramEndHandler = std::function<void(int code)>;
 void SetProgramEndHandler(ProgramEndHandler handler);
 [[noreturn]] void EndProgram(int code = 0);
+// Shows a message the user must see before the program ends (a message box cancelled earlier does
+// not silence it), then ends the program with code 1.
+[[noreturn]] void EndWithMessage(const QString& message);
 
 } // namespace qb

@@ -37,8 +37,8 @@ QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 QString SettingsUnusableMessage()
 {
-    return QStringLiteral("The display settings file qlbdisplay.dat in the folder ") + ProgRoot() +
-           QStringLiteral(" can neither be read nor written.") + CrLf +
+    return QStringLiteral("The display settings file qlbdisplay.dat in the folder ") + ProgRoot() + QStringLiteral(" (") +
+           plat::HostPath(ProgRoot()) + QStringLiteral(") can neither be read nor written.") + CrLf +
            QStringLiteral("Check that this folder may be written to.") + CrLf + CrLf +
            QStringLiteral("Impossible to continue.");
 }
@@ -55,8 +55,7 @@ DisplaySettingsRead ReadOrCreateDisplaySettings()
         // Reported below: the file is still not readable.
     }
     if (ReadDisplaySettings(file, read)) return read;
-    InfoBox(SettingsUnusableMessage());
-    EndProgram(1);
+    EndWithMessage(SettingsUnusableMessage());
 }
 
 void MainSteps()

@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/IOBoxControls.h"
 #include "core/NumberHelpers.h"
+#include "core/ShutDown.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -581,6 +582,11 @@ void EndEnergySession(int mode)
 
 void ExamDihed() {}
 
-void BatchMinLog() {}
+void BatchMinLog()
+{
+    // Without the minimiser there is no result line to append, but the batch run still ends here:
+    // the companion that started it waits for the program to end.
+    ExitProg();
+}
 
 } // namespace qb

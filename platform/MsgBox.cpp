@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace plat {
 
 namespace {
@@ -37,6 +39,12 @@ int MsgBox(const QString& text, int buttons, const QString& title)
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
         answer = box.exec() == QMessageBox::Cancel ? vbCancel : vbOK;
+    } else if (!ScriptActive()) {
+        // Nobody can see a box on a headless run: the text goes to the error stream, so a program
+        // that ends after its message still says why.
+        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
+                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toLocal8Bit().constData());
+        std::fflush(stderr);
     }
     Shown().push_back({text, title, buttons, answer});
     return answer;

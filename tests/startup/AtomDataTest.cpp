@@ -147,7 +147,9 @@ TEST_F(AtomDataTest, InstalledFileFollowsTheTypeClasses)
         SCOPED_TRACE(ElemSym(k).toStdString());
         EXPECT_GE(t, 1);
         EXPECT_LE(t, 100) << "types above 100 could never bond";
-        if (t <= 5) EXPECT_TRUE(ElemSym(k).startsWith(QLatin1Char('C')) && ElemSym(k).size() <= 2);
+        if (t <= 5) {
+            EXPECT_TRUE(ElemSym(k).startsWith(QLatin1Char('C')) && ElemSym(k).size() <= 2);
+        }
         if (ElemSym(k) != QLatin1String("lp") && ElemSym(k) != QLatin1String("le")) {
             EXPECT_GT(ElemData(1, k), 0.2);
             EXPECT_GT(ElemData(3, k), 0.9);

@@ -51,6 +51,23 @@ protected:
         return done();
     }
 
+    // Runs the modeller to its end; its exit code (-1 when it had to be stopped) and what it wrote
+    // to its error stream.
+    std::pair<int, QString> RunToEnd(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(Env());
+        p.start(QStringLiteral(QELBRIX_CORVANE_BIN), args);
+        if (!p.waitForStarted()) return {-1, QString()};
+        const bool ended = WaitFor(p, [&] { return p.state() == QProcess::NotRunning; });
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, err};
+    }
+
     QTemporaryDir root_;
 };
 
@@ -94,9 +111,65 @@ TEST_F(ProgramRunTest, ADriveFileNamingNoProgramEndsTheModeller)
     ASSERT_TRUE(WaitFor(p, [&] { return p.state() == QProcess::NotRunning; }));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
+    // Headless, the message that ends it goes to the error stream.
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError())
+                    .contains(QStringLiteral("Corvane - Information: Start Corvane.EXE from it's installation folder, \\Qelbrix,")));
     // An existing tree is left as it is: nothing was laid out over it.
     EXPECT_FALSE(QFile::exists(HostFile(QStringLiteral("c/qelbrix/qlbdata.dat"))));
     EXPECT_FALSE(QFile::exists(HostFile(QStringLiteral("c/qelbrix/qlbdisplay.dat"))));
+}
+
+TEST_F(ProgramRunTest, EachStartCountsAndEachExitRemovesTheRunMarker)
+{
+    // A batch inventory run loads its file and ends through the normal shut-down.
+    QDir().mkpath(HostFile(QStringLiteral("mols")));
+    QFile logo(QStringLiteral(QELBRIX_SOURCE_DIR "/resources/install/QbLogo.lxs"));
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    QFile mol(HostFile(QStringLiteral("mols/ethanol.sxs")));
+    ASSERT_TRUE(mol.open(QIODevice::WriteOnly));
+    mol.write(logo.readAll());
+    mol.close();
+    for (const char* count : {"1", "2"}) {
+        SCOPED_TRACE(count);
+        const auto [code, err] = RunToEnd({HostFile(QStringLiteral("mols/ethanol.sxs")), QStringLiteral("invnt")});
+        EXPECT_EQ(code, 0) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(HostFile(QStringLiteral("c/temp/qelbrix/QelbrixRunLog.Txt"))));
+        const QStringList settings = Lines(QStringLiteral("c/qelbrix/qlbdisplay.dat"));
+        ASSERT_GE(settings.size(), 8);
+        EXPECT_EQ(settings.first(), QStringLiteral("\"3-o\",-3,.5022,\"\""));
+        EXPECT_EQ(settings.last(), QString::fromLatin1(count));
+    }
+}
+
+struct FatalStartCase {
+    const char* name;
+    const char* fileInPlace;   // a plain file made at this place below the root, or nullptr
+    const char* folderInPlace; // a folder made at this place below the root, or nullptr
+    const char* message;       // the start of the message that ends the program
+};
+
+TEST_F(ProgramRunTest, AStartThatCannotGoOnSaysWhyAndEnds)
+{
+    const FatalStartCase cases[] = {
+        {"program folder without a drive file", nullptr, "c/qelbrix",
+         "Corvane - Information: The file QelbrixDrive.Dat is not in the Directory C:\\ProgramData\\Qelbrix."},
+        {"a file where the program folder belongs", "c/qelbrix", nullptr,
+         "Corvane - Information: The program folder could not be laid out: C:\\qelbrix ("},
+    };
+    for (const FatalStartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root_.path()).removeRecursively();
+        QDir().mkpath(HostFile(QStringLiteral("c/temp")));
+        if (c.folderInPlace) QDir().mkpath(HostFile(QString::fromLatin1(c.folderInPlace)));
+        if (c.fileInPlace) {
+            QFile f(HostFile(QString::fromLatin1(c.fileInPlace)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const auto [code, err] = RunToEnd({QStringLiteral("n")});
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.message))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(HostFile(QStringLiteral("c/programdata/qelbrix/qelbrixdrive.dat"))));
+    }
 }
 
 TEST_F(ProgramRunTest, TheCompanionAnswersTheBatchStarterRequestAndEnds)

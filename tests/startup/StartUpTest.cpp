@@ -4,6 +4,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/ProgramFolders.h"
+#include "core/SaveStructure.h"
 #include "core/StartUp.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
@@ -44,6 +45,39 @@ protected:
         }
         for (int i = 0; i < 200 && !StartUpActionsDone; ++i) Settle(1);
         return StartUpActionsDone;
+    }
+    // A start whose first activation ends the program (batch runs): the activation is run here,
+    // outside the event loop, so the end of the program reaches the test. True when it ended.
+    bool StartAndEnd(const QStringList& args)
+    {
+        DiscardForm1();
+        plat::SetCommandArguments(args);
+        StartCount = 0;
+        StartUpActionsDone = false;
+        try {
+            Main();
+            if (Form1() && FirstActivate == YeaStr) Form1()->Form_Activate();
+        } catch (const ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+    // The installed logo (an elaborated ethanol) as a structure file elsewhere; without its lone
+    // pairs it is a chemist's file that is not elaborated.
+    static void WriteEthanol(const QString& path, bool withLonePairs)
+    {
+        QStringList lines = ReadLines(QStringLiteral("C:\\qelbrix\\QbLogo.lxs"));
+        if (!withLonePairs) lines.removeIf([](const QString& l) { return l.contains(QLatin1String("\"lp\"")); });
+        WriteLines(path, lines);
+    }
+    // The command lines the shut-down of the Exit command started.
+    static QStringList StartedAtExit()
+    {
+        plat::ClearStartedCommands();
+        EXPECT_TRUE(Exit());
+        QStringList started;
+        for (const plat::StartedCommand& c : plat::StartedCommands()) started << c.commandLine;
+        return started;
     }
     // The Exit command; true when the program ended.
     static bool Exit()
@@ -170,6 +204,58 @@ TEST_F(StartUpTest, AnUnreadableSettingsFileIsReplacedByTheDefaultsOnce)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
+TEST_F(StartUpTest, SettingsThatCanNeitherBeReadNorWrittenEndWithAMessageNamingThem)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    // A folder where the settings file should be: it cannot be read, and the defaults cannot be
+    // written over it.
+    MakeFolder(kSettings);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Messages().size(), 1);
+    const QString m = Messages().at(0);
+    EXPECT_TRUE(m.startsWith(QStringLiteral("The display settings file qlbdisplay.dat in the folder c:\\qelbrix (") +
+                             Host(QStringLiteral("C:\\qelbrix")) + QStringLiteral(") can neither be read nor written.")))
+        << m.toStdString();
+    EXPECT_TRUE(m.endsWith(QStringLiteral("Impossible to continue.")));
+    EXPECT_EQ(Form1(), nullptr);
+}
+
+TEST_F(StartUpTest, AnEmptyOptionStringResetsTheSettingsToTheirDefaults)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(kSettings, {QStringLiteral("\"5-o\",-2,.9,\"\""), QStringLiteral("40,30,0,17"), QStringLiteral("0,0,0,0"),
+                           QStringLiteral(".05,2,\"\",.02"), QStringLiteral("1,0,0,.05"), QStringLiteral("2,0,0,1"),
+                           QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""), QStringLiteral("9")});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(OptionLetterString(), DefEnvCodes);
+    EXPECT_DOUBLE_EQ(VdwBound, DefVdwBound);
+    EXPECT_EQ(RunCount, 0);
+    EXPECT_DOUBLE_EQ(EngUnitFactor, 1.0);
+    EXPECT_DOUBLE_EQ(BondTol, DefBondTol);
+    // The display code is kept.
+    EXPECT_EQ(WinSizeLevel, 5);
+    const QStringList lines = ReadLines(kSettings);
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines.at(0), QStringLiteral("\"5-o\",-3,.5022,\"\""));
+    EXPECT_EQ(lines.at(1), QStringLiteral("32,24,1,0"));
+    EXPECT_EQ(lines.at(3), QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"));
+    EXPECT_EQ(lines.at(5), QStringLiteral("1,0,1,0"));
+    EXPECT_EQ(lines.at(7), QStringLiteral("10"));
+}
+
+TEST_F(StartUpTest, AnUnwritableProgramTreeEndsWithAMessageNamingIt)
+{
+    // A file where the program folder should be: the first start cannot lay out its tree.
+    WriteLines(QStringLiteral("C:\\qelbrix"), {QStringLiteral("not a folder")});
+    EXPECT_THROW(InstallIfFirstStart(), ProgramEnded);
+    ASSERT_EQ(Messages().size(), 1);
+    const QString m = Messages().at(0);
+    EXPECT_TRUE(m.startsWith(QStringLiteral("The program folder could not be laid out: C:\\qelbrix ("))) << m.toStdString();
+    EXPECT_TRUE(m.contains(plat::RootDir())) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(QStringLiteral("Impossible to continue.")));
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\programdata\\qelbrix\\qelbrixdrive.dat")));
+}
+
 TEST_F(StartUpTest, MissingDriveFileEndsWithItsMessage)
 {
     MakeFolder(QStringLiteral("C:\\qelbrix"));
@@ -184,6 +270,17 @@ TEST_F(StartUpTest, MissingDriveFileEndsWithItsMessage)
     EXPECT_EQ(lines.at(4), QString());
     EXPECT_EQ(lines.at(5), QStringLiteral("Impossible to continue."));
     EXPECT_EQ(Form1(), nullptr);
+}
+
+TEST_F(StartUpTest, AMessageBoxCancelledEarlierDoesNotSilenceTheEndOfTheProgram)
+{
+    // A restart after an error whose report the user cancelled: message boxes are held back, but
+    // the program must not end without saying why.
+    MakeFolder(QStringLiteral("C:\\qelbrix"));
+    MsgBoxResult = 2;
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().at(0).startsWith(QStringLiteral("The file QelbrixDrive.Dat is not in the Directory")));
 }
 
 TEST_F(StartUpTest, ProgramMissingAtTheDrivesCandidateEndsWithItsMessage)
@@ -333,6 +430,45 @@ TEST_F(StartUpTest, CommandLineFileRunsItsSettingLinesSilently)
     EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")), QStringList({QStringLiteral("~ann 3"), QStringLiteral("~hint 0")}));
 }
 
+TEST_F(StartUpTest, AStructureFileOnTheCommandLineIsLoadedAsMoleculeA)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteEthanol(QStringLiteral("C:\\work\\Ethanol.sxs"), true);
+    ASSERT_TRUE(Start({QStringLiteral("C:\\work\\Ethanol.sxs")}));
+    EXPECT_EQ(NumMols, 1);
+    EXPECT_EQ(LastAtomA, 11);
+    EXPECT_EQ(NumAtoms, 11);
+    EXPECT_EQ(MolFile(1).toLower(), QStringLiteral("c:\\work\\ethanol.sxs"));
+    EXPECT_TRUE(LogoExt.isEmpty()) << "no welcome display";
+    // The load has used the command line; a later Load from the menu asks for its file.
+    for (int k = 0; k <= 5; ++k) EXPECT_TRUE(CmdArgs(k).isEmpty()) << k;
+}
+
+TEST_F(StartUpTest, TheMenuCopiesTheModelsImage)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteEthanol(QStringLiteral("C:\\work\\ethanol.sxs"), true);
+    ASSERT_TRUE(Start({QStringLiteral("C:\\work\\ethanol.sxs")}));
+    const QString image = QStringLiteral("C:\\work\\ethanol_sxs.jpg");
+    plat::Kill(image);
+    ClickLabel(2);  // "Inverse"
+    OK();
+    Form1()->mnuUtilCp->trigger();
+    EXPECT_TRUE(Exists(image));
+    EXPECT_EQ(JpgQualAdj, 0) << "the menu's finer quality holds for its own copy only";
+    EXPECT_TRUE(CurCmd.isEmpty());
+}
+
+TEST_F(StartUpTest, ABatchMinimisationRunEndsTheProgram)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteEthanol(QStringLiteral("C:\\work\\ethanol.sxs"), true);
+    ASSERT_TRUE(StartAndEnd({QStringLiteral("C:\\work\\ethanol.sxs"), QStringLiteral("minx"), QStringLiteral("1"),
+                             QStringLiteral("a"), QStringLiteral("lastlog")}));
+    EXPECT_FALSE(Exists(kRunMarker));
+    EXPECT_EQ(ReadLines(kSettings).last(), QStringLiteral("1"));
+}
+
 TEST_F(StartUpTest, MissingCompanionIsReportedAndStartUpGoesOn)
 {
     ASSERT_TRUE(InstallIfFirstStart());
@@ -411,12 +547,62 @@ TEST_F(StartUpTest, TidyProgramStartsWithTheFlagWordsWhenDue)
     NewStrImage = 1;
     LocStorOpt = 0;
     CountRun();
-    plat::ClearStartedCommands();
-    ASSERT_TRUE(Exit());
-    QStringList started;
-    for (const plat::StartedCommand& c : plat::StartedCommands()) started << c.commandLine;
+    const QStringList started = StartedAtExit();
     EXPECT_TRUE(started.contains(QStringLiteral("c:\\qelbrix\\tidyqb.bat c: YEA NAY YEA NAY NAY NAY"), Qt::CaseInsensitive))
         << started.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(StartUpTest, ASaveUnderSaveAsCountsTowardsTheTidyProgram)
+{
+    ASSERT_TRUE(InstallIfFirstStart());
+    WriteLines(QStringLiteral("C:\\qelbrix\\tidyqb.bat"), {QStringLiteral("rem tidy up")});
+    // 59 counted events stored, pictures of new structures on, no local storage option.
+    WriteLines(kSettings, {QStringLiteral("\"3-o\",-3,.5022,\"\""), QStringLiteral("32,24,1,59"), QStringLiteral("1,0,0,0"),
+                           QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"), QStringLiteral("0,1,1,0"),
+                           QStringLiteral("1,0,1,0"), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""),
+                           QStringLiteral("3")});
+    WriteEthanol(QStringLiteral("C:\\work\\ethanol.sxs"), true);
+    ASSERT_TRUE(Start({QStringLiteral("C:\\work\\ethanol.sxs")}));
+    ASSERT_EQ(NumAtoms, 11);
+    ASSERT_EQ(RunCount, 59);
+    Answer(QStringLiteral("c:\\qelbrix\\data\\saved.sxs"));
+    SaveStr(SvaMode, 1);
+    ASSERT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\data\\saved.sxs")));
+    EXPECT_EQ(RunCount, 60);
+    EXPECT_EQ(TidyLevel, 3);
+    const QStringList started = StartedAtExit();
+    EXPECT_TRUE(started.contains(QStringLiteral("c:\\qelbrix\\tidyqb.bat c: YEA NAY YEA NAY NAY NAY"), Qt::CaseInsensitive))
+        << started.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(ReadLines(kSettings).at(1), QStringLiteral("32,24,1,60"));
+}
+
+struct NewLogoCase {
+    const char* file;
+    bool lonePairs;  // elaborated as loaded
+    bool becomesLogo;
+};
+
+TEST_F(StartUpTest, ANewLogoIsTheStructureLoadedAtExit)
+{
+    const NewLogoCase cases[] = {
+        {"C:\\work\\ethanol.sxs", true, true},    // elaborated structure file
+        {"C:\\work\\ethanol.xxs", false, true},   // converted from diffraction data
+        {"C:\\work\\bare.sxs", false, false},     // not elaborated: the logo stays
+    };
+    ASSERT_TRUE(InstallIfFirstStart());
+    const QString logo = QStringLiteral("C:\\qelbrix\\QbLogo.lxs");
+    const QByteArray installed = ReadBytes(logo);
+    for (const NewLogoCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(logo, installed);
+        const QString file = QString::fromLatin1(c.file);
+        WriteEthanol(file, c.lonePairs);
+        ASSERT_TRUE(Start({file}));
+        ASSERT_GT(NumAtoms, 0);
+        NewLogo = 1;
+        ASSERT_TRUE(Exit());
+        EXPECT_EQ(ReadBytes(logo), c.becomesLogo ? ReadBytes(file) : installed);
+    }
 }
 
 TEST_F(StartUpTest, BatchRunNeverStartsTheTidyProgram)
@@ -458,13 +644,18 @@ TEST_F(StartUpTest, WelcomeDisplayShowsTheInstalledLogoAndEndsReady)
     ASSERT_TRUE(InstallIfFirstStart());
     // No script: the display runs its passes as for a user who watches.
     plat::SetScriptActive(false);
-    ASSERT_TRUE(Start({}));
-    ASSERT_NE(Form1(), nullptr);
-    EXPECT_EQ(LogoFile, QStringLiteral("QbLogo.lxs"));
-    EXPECT_TRUE(LogoExt.isEmpty()) << "the welcome display ends by clearing the logo mark";
-    EXPECT_EQ(NumAtoms, 0) << "the logo is erased again";
-    EXPECT_TRUE(Form1()->Text2->text().contains(QStringLiteral("ready"))) << Form1()->Text2->text().toStdString();
-    EXPECT_FALSE(Form1()->Text2->text().contains(QStringLiteral("problem"))) << Form1()->Text2->text().toStdString();
+    // An empty command line, and one too short to name a file, both play it.
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("abc")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        LogoFile.clear();
+        ASSERT_TRUE(Start(args));
+        ASSERT_NE(Form1(), nullptr);
+        EXPECT_EQ(LogoFile, QStringLiteral("QbLogo.lxs"));
+        EXPECT_TRUE(LogoExt.isEmpty()) << "the welcome display ends by clearing the logo mark";
+        EXPECT_EQ(NumAtoms, 0) << "the logo is erased again";
+        EXPECT_TRUE(Form1()->Text2->text().contains(QStringLiteral("ready"))) << Form1()->Text2->text().toStdString();
+        EXPECT_FALSE(Form1()->Text2->text().contains(QStringLiteral("problem"))) << Form1()->Text2->text().toStdString();
+    }
 }
 
 } // namespace
