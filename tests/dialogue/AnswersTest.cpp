@@ -10,7 +10,8 @@
 #include "platform/Process.h"
 #include "platform/Text.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMouseEvent>
 
 using namespace qb;
 
@@ -81,6 +82,19 @@ TEST_F(DialogueTest, AtomClickPutsTheNumberInTheBoxAndRightClickConfirms)
     EXPECT_EQ(IOAnswer, "3 C");
     EXPECT_EQ(plat::Val(IOAnswer), 3);
     EXPECT_EQ(CurCmd, "XX");
+}
+
+TEST_F(DialogueTest, AtomClickOnAScaledPictureAnswersWithThatAtom)
+{
+    SetMolecules(5, 0);
+    AtomY(4) = -2;
+    Form().Picture1->setPictureSize(300, 200);
+    Form().Picture1->setScale(-10, 10, 10, -10); // y up, as the model is drawn
+    UpdateCmdStack(1, QStringLiteral("XX"));
+    ClickAtom(4.01, -1.98, 1);
+    ClickAtom(-9, 9, 2);
+    AskInput("");
+    EXPECT_EQ(IOAnswer, "4 C");
 }
 
 TEST_F(DialogueTest, AtomSearchWidensInFourStepsAndPrefersTheLowerNumber)
@@ -500,4 +514,50 @@ TEST_F(DialogueTest, IOBoxLabelOpensTheForeignSourceFileForViewing)
     EXPECT_EQ(plat::StartedCommands()[0].commandLine, "notepad.exe C:\\qelbrix\\data\\ethane.pdb");
     EXPECT_EQ(plat::StartedCommands()[0].action, "open");
     ReadSrcFile.clear();
+}
+
+TEST_F(DialogueTest, AClickOnTheIdleWindowSwitchesTheMenusBackOn)
+{
+    struct Case {
+        const char* cmd;
+        int menusAfter;
+    };
+    const Case cases[] = {{"", 1}, {"RC", 0}};
+    for (const Case& c : cases) {
+        UpdateCmdStack(-1, QStringLiteral(""));
+        UpdateCmdStack(1, QString::fromLatin1(c.cmd));
+        DisableMenus();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Form().mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &press);
+        EXPECT_EQ(MenusOn, c.menusAfter) << c.cmd;
+        EXPECT_EQ(WorkingMenusEnabled(), std::vector<bool>(7, c.menusAfter == 1)) << c.cmd;
+    }
+}
+
+TEST_F(DialogueTest, MovingOverTheBoxDropsAStaleFunctionalGroupNotice)
+{
+    const QString notice = QStringLiteral("Functional group data are added automatically.");
+    struct Case {
+        const char* name;
+        const char* line1;
+        const char* waiting;
+        const char* inputMode;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"after the IUPAC report", "IUPAC name", "NAY", "NAY", true},
+        {"while an information prompt waits", "IUPAC name", "YEA", "NAY", true},
+        {"while an input prompt waits", "IUPAC name", "YEA", "YEA", false},
+        {"another report", "Formula", "NAY", "NAY", false},
+    };
+    UpdateCmdStack(1, QStringLiteral("QFG"));
+    for (const Case& c : cases) {
+        SetCtlText(IOCtl::Label1, QString::fromLatin1(c.line1));
+        SetCtlText(IOCtl::Text2, notice);
+        IOWaiting = QString::fromLatin1(c.waiting);
+        IOInputMode = QString::fromLatin1(c.inputMode);
+        emit Form().Text2->mouseMoved();
+        EXPECT_EQ(Text(IOCtl::Text2).isEmpty(), c.emptied) << c.name;
+    }
 }
