@@ -86,7 +86,7 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     if (ms > 0) {
         const int span = plat::ScaledMs(ms);
         for (;;) {
-            Yield(use == ScriptUse::Prompt ? ScriptUse::Prompt : ScriptUse::Loop);
+            Yield(use);
             if (KeyAnswer != kWaiting) {
                 mode = KeyAnswer;
                 break;
@@ -217,7 +217,11 @@ void TakeIOEntry(int)
     IOWaiting = NayStr;
     EnterWait = 0;
     DialoguePass(100);
-    if (CmdHas(QStringLiteral("MS")) && NumSel >= 1) MeasureSel(NumSel);
+    if (CmdHas(QStringLiteral("MS")) && NumSel >= 1) {
+        Prompt(1) = MeasTitle;
+        IOHint = MeasAtomsText;
+        MeasureSel(NumSel);
+    }
     if (IsSettingCommand(IOAnswer)) {
         const QString command = IOAnswer.mid(IOAnswer.indexOf(QLatin1Char('~')));
         IOAnswer.clear();
@@ -261,6 +265,7 @@ void Command2Click()
 {
     if (CmdHas(QStringLiteral("MS"))) {
         NumSel = 0;
+        MeasAtomsText.clear();
         for (int i = 1; i <= std::min(MaxLig, static_cast<int>(SelAtoms.UBound())); ++i) SelAtoms(i) = 0;
     }
     TakeIOEntry(0);

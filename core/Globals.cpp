@@ -91,6 +91,7 @@ int CmdDepth = 0;
 QString CurCmd;
 QString IOHint, IOAnswer, IOChoice, IOWaiting = NayStr, KeyAnswer, PromptShown = NayStr,
     IOInputMode = NayStr;
+QString MeasTitle, MeasAtomsText;
 
 QString ShowHints = YeaStr, StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
 QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr,
@@ -239,6 +240,8 @@ void InitGlobals()
     IOWaiting = NayStr;
     PromptShown = NayStr;
     IOInputMode = NayStr;
+    MeasTitle.clear();
+    MeasAtomsText.clear();
 
     ShowHints = StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
     DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = StopReq = QuietAnalysis = LayerView =

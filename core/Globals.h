@@ -293,6 +293,9 @@ extern int ForeignExtLast;             // its upper bound (19)
 extern int CmdDepth;
 extern QString CurCmd;
 extern QString IOHint, IOAnswer, IOChoice, IOWaiting, KeyAnswer, PromptShown, IOInputMode;
+// Heading and picked-atom list of the current click measurement; the entry routine shows them
+// again when it re-runs the report.
+extern QString MeasTitle, MeasAtomsText;
 
 // ---------------------------------------------------------------------------------------------
 // Flags and counters

@@ -84,6 +84,24 @@ void ClickOn(ClickLabel* w)
     QApplication::sendEvent(w, &release);
 }
 
+// A click in the picture at model coordinates: pressed and released where the picture shows
+// that point, so it arrives through the picture's own mouse handling.
+void ClickPicture(plat::PictureBox* p, int button, double x, double y)
+{
+    // A picture that was never laid out has no pixels to map the point to; its click still arrives.
+    if (p->pixelWidth() < 1 || p->pixelHeight() < 1) {
+        emit p->mouseDown(button, 0, x, y);
+        return;
+    }
+    const Qt::MouseButton b = button == 2 ? Qt::RightButton : Qt::LeftButton;
+    const QPointF at = p->toPixel(x, y);
+    const QPointF global = p->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, b, b, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, b, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(p, &press);
+    QApplication::sendEvent(p, &release);
+}
+
 void ClickButton(QPushButton* b)
 {
     if (b && !b->isHidden() && b->isEnabled()) b->click();
@@ -119,7 +137,7 @@ void Perform(const plat::ScriptedAction& a)
         ClickButton(f->Command1);
         break;
     case K::AtomClick:
-        emit f->Picture1->mouseDown(a.button, 0, a.x, a.y);
+        ClickPicture(f->Picture1, a.button, a.x, a.y);
         break;
     case K::KeyDown:
         SendKey(f->Text2, QtKeyOfCode(a.index), TextOfCode(a.index));

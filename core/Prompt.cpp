@@ -35,15 +35,29 @@ struct PromptScreen {
     QString prompt[5];
     QString ioHint, ioAnswer, ioChoice, ioWaiting, promptShown, ioInputMode, keyAnswer;
     int enterWait = 0;
+    // The outer prompt had been answered when the nested one started (a report raised by the
+    // entry routine): only its screen and its answer come back; the entry routine has finished
+    // the rest of the state since.
+    bool answered = false;
 };
 
-// One entry per DataIO wait in progress (outermost first): the screen saved for it while a
-// nested prompt runs.
-std::vector<std::optional<PromptScreen>> suspendedScreens;
+// One entry per DataIO wait in progress (outermost first).
+struct PromptWait {
+    // The prompt table and hint as this prompt showed them. A nested prompt's caller has already
+    // overwritten the globals when the nested DataIO starts, so they are kept from here.
+    QString prompt[5];
+    QString ioHint;
+    // The screen saved for this wait while a nested prompt runs.
+    std::optional<PromptScreen> suspended;
+};
+std::vector<PromptWait> promptWaits;
 
-PromptScreen SaveScreen()
+PromptScreen SaveScreen(const PromptWait& outer)
 {
     PromptScreen s;
+    s.answered = IOWaiting != YeaStr;
+    for (int i = 0; i < 5; ++i) s.prompt[i] = s.answered ? QString() : outer.prompt[i];
+    s.ioHint = s.answered ? QString() : outer.ioHint;
     const IOCtl labels[6] = {IOCtl::Label1, IOCtl::Label2, IOCtl::Label3,
                              IOCtl::Label4, IOCtl::Label5, IOCtl::Label6};
     for (int i = 0; i < 6; ++i) s.label[i] = CtlText(labels[i]);
@@ -55,8 +69,6 @@ PromptScreen SaveScreen()
     s.continueVisible = CtlVisible(IOCtl::Command1);
     s.okVisible = CtlVisible(IOCtl::Command2);
     s.okEnabled = CtlEnabled(IOCtl::Command2);
-    for (int i = 0; i < 5; ++i) s.prompt[i] = Prompt(i + 1);
-    s.ioHint = IOHint;
     s.ioAnswer = IOAnswer;
     s.ioChoice = IOChoice;
     s.ioWaiting = IOWaiting;
@@ -86,10 +98,12 @@ void RestoreScreen(const PromptScreen& s)
     IOAnswer = s.ioAnswer;
     IOChoice = s.ioChoice;
     IOWaiting = s.ioWaiting;
-    PromptShown = s.promptShown;
-    IOInputMode = s.ioInputMode;
-    KeyAnswer = s.keyAnswer;
-    EnterWait = s.enterWait;
+    if (!s.answered) {
+        PromptShown = s.promptShown;
+        IOInputMode = s.ioInputMode;
+        KeyAnswer = s.keyAnswer;
+        EnterWait = s.enterWait;
+    }
     SetBoxCaret(s.box.size());
     if (MenusOn == 1) DisableMenus();
 }
@@ -139,9 +153,10 @@ void WrapPromptLines()
 void DataIO(int mode, int wait)
 {
     // A prompt raised while another one waits takes over the box; the outer one gets its screen
-    // back when its own wait resumes.
-    const std::size_t level = suspendedScreens.size();
-    if (level > 0 && !suspendedScreens[level - 1]) suspendedScreens[level - 1] = SaveScreen();
+    // back when its own wait resumes. An outer prompt already answered (a report raised by the
+    // entry routine) gets its table back empty, as the entry routine left it.
+    if (!promptWaits.empty() && !promptWaits.back().suspended)
+        promptWaits.back().suspended = SaveScreen(promptWaits.back());
 
     // Only the prompt that pushed "DataIO" pops it, so a nested prompt cannot leave the outer one
     // waiting without a command.
@@ -224,11 +239,13 @@ void DataIO(int mode, int wait)
     SetBoxCaret(CtlText(IOCtl::Text2).size());
 
     DisableMenus();
-    suspendedScreens.emplace_back();
+    PromptWait& entry = promptWaits.emplace_back();
+    for (int i = 0; i < 5; ++i) entry.prompt[i] = Prompt(i + 1);
+    entry.ioHint = IOHint;
     // A run-time error raised inside the wait goes to the error report; this wait's entry must
     // not stay behind for the prompts that come after it.
     struct LeaveWait {
-        ~LeaveWait() { suspendedScreens.pop_back(); }
+        ~LeaveWait() { promptWaits.pop_back(); }
     } leaveWait;
     // In a script with nothing left, a prompt that O K does not end (the atom locator keeps its
     // prompt up) would wait for ever for a user who is not there.
@@ -236,10 +253,10 @@ void DataIO(int mode, int wait)
     for (;;) {
         if (plat::ScriptActive() && !plat::PeekScriptedAction() && ++unansweredPasses > 50) break;
         PromptWaitPass();
-        if (suspendedScreens.back()) {
+        if (promptWaits.back().suspended) {
             // A nested prompt ran inside this pass and has ended: show this prompt again.
-            RestoreScreen(*suspendedScreens.back());
-            suspendedScreens.back().reset();
+            RestoreScreen(*promptWaits.back().suspended);
+            promptWaits.back().suspended.reset();
         }
         if (wait == 0 || IOWaiting == NayStr || total == 0) break;
     }

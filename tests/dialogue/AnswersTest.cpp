@@ -2,11 +2,16 @@
 
 #include "core/Answers.h"
 #include "core/DialogueState.h"
+#include "core/FileHelpers.h"
 #include "environment/Environment.h"
 #include "core/Idle.h"
 #include "core/Prompt.h"
 #include "platform/Clock.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 using namespace qb;
 
@@ -50,6 +55,8 @@ TEST_F(DialogueTest, AnswersByLabelTypingEnterAndOK)
          [] { Prompt(1) = QStringLiteral("Done."); DataIO(0, 1); }, "INFO", "INFO"},
         {"a tilde path is a file name", [] { plat::QueueAnswer("~/mol.sxs"); }, [] { AskInput(""); },
          "~/mol.sxs", "~/mol.sxs"},
+        {"typing after the notice keeps the typing", [] { plat::QueueKey('7'); plat::QueueEnter(); },
+         [] { AskInput("12"); }, "12  7", "12  7"},
     };
     for (const Case& c : cases) {
         c.script();
@@ -75,6 +82,19 @@ TEST_F(DialogueTest, AtomClickPutsTheNumberInTheBoxAndRightClickConfirms)
     EXPECT_EQ(IOAnswer, "3 C");
     EXPECT_EQ(plat::Val(IOAnswer), 3);
     EXPECT_EQ(CurCmd, "XX");
+}
+
+TEST_F(DialogueTest, AtomClickOnAScaledPictureAnswersWithThatAtom)
+{
+    SetMolecules(5, 0);
+    AtomY(4) = -2;
+    Form().Picture1->setPictureSize(300, 200);
+    Form().Picture1->setScale(-10, 10, 10, -10); // y up, as the model is drawn
+    UpdateCmdStack(1, QStringLiteral("XX"));
+    ClickAtom(4.01, -1.98, 1);
+    ClickAtom(-9, 9, 2);
+    AskInput("");
+    EXPECT_EQ(IOAnswer, "4 C");
 }
 
 TEST_F(DialogueTest, AtomSearchWidensInFourStepsAndPrefersTheLowerNumber)
@@ -377,5 +397,167 @@ TEST_F(DialogueTest, ArrowKeysAndLettersEndAWaitWithTheirCodes)
         Key(c.code);
         EXPECT_EQ(WaitForUser(QStringLiteral("loop"), 100), c.answer) << c.code;
         EXPECT_EQ(KeyAnswer, c.answer) << c.code;
+    }
+}
+
+TEST_F(DialogueTest, EntryDuringAMeasurementShowsTheReportAgainAndTheOuterPromptKeepsItsAnswer)
+{
+    SetMolecules(5, 0);
+    UpdateCmdStack(1, QStringLiteral("QMS"));
+    NumSel = 1;
+    SelAtoms(1) = 3;
+    MeasTitle = QStringLiteral("Atom picked:");
+    MeasAtomsText = QStringLiteral("C-3");
+    QString reportLine, reportBox;
+    ClickAtom(50, 50, 2); // a right click beside the atoms confirms the waiting prompt
+    Do([&] {
+        reportLine = Text(IOCtl::Label1);
+        reportBox = Text(IOCtl::Text2);
+    });
+    OK();
+    Prompt(1) = QStringLiteral("Pick atoms to measure");
+    Prompt(3) = QStringLiteral("Exit");
+    DataIO(0, 1);
+
+    EXPECT_EQ(reportLine, "Atom picked:");
+    EXPECT_EQ(reportBox, "C-3  Click {OK}");
+    EXPECT_EQ(IOAnswer, "Exit") << "the measuring prompt's own answer, not the report's";
+    EXPECT_EQ(IOChoice, "Exit");
+    EXPECT_EQ(IOWaiting, "NAY");
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Prompt(i).isEmpty()) << i;
+    EXPECT_TRUE(IOHint.isEmpty()) << "the report's texts do not stay behind for the next prompt";
+    EXPECT_EQ(IOInputMode, "NAY");
+    EXPECT_EQ(NumSel, 0) << "O K under a measuring command starts a new selection";
+    EXPECT_TRUE(MeasAtomsText.isEmpty());
+    EXPECT_EQ(SelAtoms(1), 0);
+    EXPECT_EQ(CurCmd, "QMS");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+TEST_F(DialogueTest, OKClearsThePickedAtomsOnlyUnderAMeasuringCommand)
+{
+    struct Case {
+        const char* cmd;
+        bool cleared;
+    };
+    const Case cases[] = {{"QMS", true}, {"MVMS", true}, {"RC", false}, {"", false}};
+    for (const Case& c : cases) {
+        UpdateCmdStack(-1, QStringLiteral(""));
+        UpdateCmdStack(1, QString::fromLatin1(c.cmd));
+        NumSel = 2;
+        SelAtoms(1) = 4;
+        SelAtoms(2) = 5;
+        SelAtoms(16) = 6;
+        MeasAtomsText = QStringLiteral("C-4 - C-5");
+        MeasTitle = QStringLiteral("Distance");
+        MaxLig = 20; // wider than the selection table: the clearing stops at its end
+        Form().Command2->click();
+        EXPECT_EQ(NumSel, c.cleared ? 0 : 2) << c.cmd;
+        EXPECT_EQ(SelAtoms(1), c.cleared ? 0 : 4) << c.cmd;
+        EXPECT_EQ(SelAtoms(16), c.cleared ? 0 : 6) << c.cmd;
+        EXPECT_EQ(MeasAtomsText.isEmpty(), c.cleared) << c.cmd;
+    }
+}
+
+TEST_F(DialogueTest, PacedLoopRunsUntilContinueStopsIt)
+{
+    UpdateCmdStack(1, QStringLiteral("MINM"));
+    MinCycles = 5;
+    MinLoopStatus = NayStr;
+    SetCtlText(IOCtl::Command1, ContinueStr);
+    int t0 = 0;
+    int steps = 0;
+    QString stopLine;
+    // Two quiet steps, then the user clicks CONTINUE during the third.
+    Key('Q');
+    Key('Q');
+    Continue();
+    while (MinLoopStatus != QLatin1String("Stop") && steps < 10) {
+        ++steps;
+        QString mode = QStringLiteral("WAIT");
+        WaitForUser(mode, t0, 251);
+        if (steps == 1) stopLine = Text(IOCtl::Label2);
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(stopLine, "Click the CONTINUE button to proceed.");
+    EXPECT_FALSE(CtlVisible(IOCtl::Command1)) << "the wait that CONTINUE ended hides the button";
+    EXPECT_NE(t0, 0) << "the pace keeps its start";
+}
+
+TEST_F(DialogueTest, AWaitRunsPendingEventsOnceEvenAtWaitScaleZero)
+{
+    struct Case {
+        int ms;
+        bool runs;
+    };
+    const Case cases[] = {{100, true}, {251, true}, {-1, true}, {-2, false}};
+    for (const Case& c : cases) {
+        bool ran = false;
+        QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        WaitForUser(QStringLiteral("loop"), c.ms);
+        EXPECT_EQ(ran, c.runs) << c.ms;
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(DialogueTest, IOBoxLabelOpensTheForeignSourceFileForViewing)
+{
+    plat::ClearStartedCommands();
+    ReadSrcFile.clear();
+    emit Form().Label6->clicked();
+    EXPECT_TRUE(plat::StartedCommands().empty()) << "no source file, nothing to open";
+
+    WriteLines("C:\\qelbrix\\data\\ethane.pdb", {"HETATM"});
+    ReadSrcFile = QStringLiteral("C:\\qelbrix\\data\\ethane.pdb");
+    emit Form().Label6->clicked();
+    ASSERT_EQ(plat::StartedCommands().size(), 1u);
+    EXPECT_EQ(plat::StartedCommands()[0].commandLine, "notepad.exe C:\\qelbrix\\data\\ethane.pdb");
+    EXPECT_EQ(plat::StartedCommands()[0].action, "open");
+    ReadSrcFile.clear();
+}
+
+TEST_F(DialogueTest, AClickOnTheIdleWindowSwitchesTheMenusBackOn)
+{
+    struct Case {
+        const char* cmd;
+        int menusAfter;
+    };
+    const Case cases[] = {{"", 1}, {"RC", 0}};
+    for (const Case& c : cases) {
+        UpdateCmdStack(-1, QStringLiteral(""));
+        UpdateCmdStack(1, QString::fromLatin1(c.cmd));
+        DisableMenus();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Form().mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &press);
+        EXPECT_EQ(MenusOn, c.menusAfter) << c.cmd;
+        EXPECT_EQ(WorkingMenusEnabled(), std::vector<bool>(7, c.menusAfter == 1)) << c.cmd;
+    }
+}
+
+TEST_F(DialogueTest, MovingOverTheBoxDropsAStaleFunctionalGroupNotice)
+{
+    const QString notice = QStringLiteral("Functional group data are added automatically.");
+    struct Case {
+        const char* name;
+        const char* line1;
+        const char* waiting;
+        const char* inputMode;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"after the IUPAC report", "IUPAC name", "NAY", "NAY", true},
+        {"while an information prompt waits", "IUPAC name", "YEA", "NAY", true},
+        {"while an input prompt waits", "IUPAC name", "YEA", "YEA", false},
+        {"another report", "Formula", "NAY", "NAY", false},
+    };
+    UpdateCmdStack(1, QStringLiteral("QFG"));
+    for (const Case& c : cases) {
+        SetCtlText(IOCtl::Label1, QString::fromLatin1(c.line1));
+        SetCtlText(IOCtl::Text2, notice);
+        IOWaiting = QString::fromLatin1(c.waiting);
+        IOInputMode = QString::fromLatin1(c.inputMode);
+        emit Form().Text2->mouseMoved();
+        EXPECT_EQ(Text(IOCtl::Text2).isEmpty(), c.emptied) << c.name;
     }
 }

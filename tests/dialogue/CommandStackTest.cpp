@@ -1,6 +1,7 @@
 #include "DialogueFixture.h"
 
 #include "core/Idle.h"
+#include "core/Prompt.h"
 #include "platform/MsgBox.h"
 
 #include <QListWidget>
@@ -170,4 +171,38 @@ TEST_F(DialogueTest, CommandListingGoesToTheShowingInformationWindow)
     ShowCmdArray();
     ASSERT_EQ(list->count(), 20);
     EXPECT_EQ(list->item(0)->text(), "  1 - ComArr - *");
+}
+
+TEST_F(DialogueTest, MenuCommandRunsUnderItsCodeWithTheWorkingMenusOffAndIdleFollows)
+{
+    const std::vector<bool> allOn(7, true), allOff(7, false);
+    std::vector<bool> menusInRoutine, menusInPrompt;
+    QString cmdInRoutine, cmdInPrompt;
+    int depthInRoutine = -1;
+    bool helpInRoutine = false;
+    Do([&] {
+        menusInPrompt = WorkingMenusEnabled();
+        cmdInPrompt = CurCmd;
+    });
+    OK();
+    RunMenuCommand(QStringLiteral("RC"), [&] {
+        menusInRoutine = WorkingMenusEnabled();
+        helpInRoutine = HelpEnabled();
+        cmdInRoutine = CurCmd;
+        depthInRoutine = CmdDepth;
+        Prompt(1) = QStringLiteral("Loading.");
+        DataIO(0, 1);
+    });
+    EXPECT_EQ(menusInRoutine, allOff);
+    EXPECT_TRUE(helpInRoutine);
+    EXPECT_EQ(cmdInRoutine, "RC");
+    EXPECT_EQ(depthInRoutine, 1);
+    EXPECT_EQ(menusInPrompt, allOff);
+    EXPECT_EQ(cmdInPrompt, "RC") << "a prompt inside a command runs under the command's code";
+    EXPECT_EQ(WorkingMenusEnabled(), allOn);
+    EXPECT_EQ(CmdDepth, 0);
+    EXPECT_TRUE(CurCmd.isEmpty());
+    SetIdle();
+    EXPECT_EQ(CtlText(IOCtl::Command2), "IDLE..");
+    EXPECT_EQ(WorkingMenusEnabled(), allOn);
 }

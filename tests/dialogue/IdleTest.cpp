@@ -191,3 +191,49 @@ TEST_F(DialogueTest, AnErrorDuringTheIdleChoresDoesNotStopLaterIdlePasses)
     DataIO(0, 1);
     EXPECT_EQ(IOAnswer, "INFO");
 }
+
+TEST_F(DialogueTest, IdleAsksForTheLogKeywordsOfANewStructureAndResetsTheBoxCaption)
+{
+    struct Case {
+        int atoms;
+        const char* descBefore;
+        const char* descAfter;
+        QString label6;
+        int colour6;
+    };
+    const Case cases[] = {
+        {2, "", "omitted", QStringLiteral("A.sxs ->"), Rgb(255, 128, 255)},
+        {2, "ketone", "ketone", QStringLiteral("A.sxs ->"), 0},
+        {0, "", "", QStringLiteral("I/O BOX ->"), 0},
+    };
+    for (const Case& c : cases) {
+        SetMolecules(c.atoms, 0);
+        MolLogDesc = QString::fromLatin1(c.descBefore);
+        SetCtlText(IOCtl::Label6, QStringLiteral("A.sxs ->"));
+        SetBackColour(IOCtl::Label6, 0);
+        SetIdle();
+        EXPECT_EQ(MolLogDesc, c.descAfter) << c.atoms << c.descBefore;
+        EXPECT_EQ(CtlText(IOCtl::Label6), c.label6) << c.atoms << c.descBefore;
+        EXPECT_EQ(BackColour(IOCtl::Label6), c.colour6) << c.atoms << c.descBefore;
+        SetIdle();
+        EXPECT_EQ(MolLogDesc, c.descAfter) << "asked once, not at every idle pass";
+    }
+}
+
+TEST_F(DialogueTest, OnlyTheFirstIdlePassAfterACommandClosesTheSideWindows)
+{
+    struct Case {
+        int idleCount;
+        bool open;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {7, true}};
+    for (const Case& c : cases) {
+        QWidget side;
+        side.setObjectName(QStringLiteral("QbForm7"));
+        side.show();
+        IdleCount = c.idleCount;
+        SetIdle();
+        EXPECT_EQ(side.isVisible(), c.open) << c.idleCount;
+        EXPECT_EQ(IdleCount, c.idleCount + 1);
+    }
+}

@@ -59,6 +59,20 @@ Choice Select(int sel, const QString& request, int atom, int first = -1)
     SelectMolAB(c.sel, c.molecule, c.first, c.last, atom);
     return c;
 }
+
+// The request or answer named no molecule: the internal error box, and the empty choice that
+// callers already handle.
+void ExpectReportedEmptyChoice(const Choice& c, const char* named)
+{
+    ASSERT_EQ(plat::ShownMessages().size(), 1u);
+    EXPECT_EQ(plat::ShownMessages()[0].text, QStringLiteral("Select Str   %1    0    0    0").arg(named));
+    EXPECT_EQ(c.sel, 0);
+    EXPECT_TRUE(c.molecule.isEmpty());
+    EXPECT_EQ(c.first, 0);
+    EXPECT_EQ(c.last, 0);
+    EXPECT_EQ(MolRange(1), 0);
+    EXPECT_EQ(MolRange(2), 0);
+}
 } // namespace
 
 TEST_F(DialogueTest, SelectMolABWithoutAQuestion)
@@ -152,14 +166,7 @@ TEST_F(DialogueTest, SelectMolABWithoutAtomsAndWithAnUnresolvableRequest)
     SetMolecules(3, 0);
     NumMols = 0; // atoms without a molecule count: the request itself would have to name one
     plat::ClearShownMessages();
-    Choice bad = Select(0, QStringLiteral("Q"), 0, 0);
-    ASSERT_EQ(plat::ShownMessages().size(), 1u);
-    EXPECT_EQ(plat::ShownMessages()[0].text, "Select Str   Q    0    0    0");
-    EXPECT_EQ(bad.sel, 0);
-    EXPECT_TRUE(bad.molecule.isEmpty());
-    EXPECT_EQ(bad.first, 0);
-    EXPECT_EQ(bad.last, 0);
-    EXPECT_EQ(MolRange(1), 0);
+    ExpectReportedEmptyChoice(Select(0, QStringLiteral("Q"), 0, 0), "Q");
 }
 
 TEST_F(DialogueTest, SelectMolABSkipsTheFollowUpWorkOnRequest)
@@ -172,4 +179,17 @@ TEST_F(DialogueTest, SelectMolABSkipsTheFollowUpWorkOnRequest)
     EXPECT_EQ(MolRange(1), 7);
     EXPECT_EQ(MolRange(2), 10);
     EXPECT_EQ(got.sel, 2);
+}
+
+TEST_F(DialogueTest, SelectMolABReportsAnAnswerThatNamesNoMoleculeAndTheCommandGoesOn)
+{
+    SetMolecules(6, 4);
+    UpdateCmdStack(1, QStringLiteral("DOCK"));
+    // The idle box was clicked for typing before the command asked: the typed line is the answer.
+    IOInputMode = YeaStr;
+    Answer("Q");
+    plat::ClearShownMessages();
+    ExpectReportedEmptyChoice(Select(0, QString(), 0, 0), "Q");
+    EXPECT_EQ(CurCmd, "DOCK") << "the command is still there to end itself";
+    EXPECT_EQ(NumAtoms, 10) << "nothing of the model is touched";
 }

@@ -175,6 +175,19 @@ TEST_F(DialogueTest, NoWaitHidesOKAndReturnsAfterOnePass)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
+TEST_F(DialogueTest, PauseWaitShowsThePromptAndReturnsWithoutAnAnswer)
+{
+    Prompt(1) = QStringLiteral("Step one done");
+    DataIO(0, 2);
+    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(Text(IOCtl::Label1), "Step one done") << "nobody answered: the texts stay";
+    EXPECT_EQ(Text(IOCtl::Label3), "INFO");
+    EXPECT_TRUE(CtlVisible(IOCtl::Command2));
+    EXPECT_TRUE(IOAnswer.isEmpty());
+    EXPECT_TRUE(CurCmd.isEmpty());
+    EXPECT_EQ(MenusOn, 1);
+}
+
 TEST_F(DialogueTest, EmptyPromptReturnsAfterOnePass)
 {
     Do([] {});
