@@ -7,6 +7,7 @@
 #include "core/IOBoxControls.h"
 #include "core/QbForm1.h"
 #include "core/NumberHelpers.h"
+#include "energy/Energy.h"
 #include "harness/QelbrixFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/RtError.h"
@@ -112,6 +113,34 @@ TEST_F(Measure, OverlappingAtomsDuringMinimisationRestart)
     qb::UpdateCmdStack(1, QStringLiteral("MINM"));
     EXPECT_EQ(qb::AtomDist(1, 1), 0.0);
     EXPECT_TRUE(plat::ShownMessages().empty());
+}
+
+TEST_F(Measure, AngleWithAZeroSideIsToldOrStopsABatch)
+{
+    Put("C", 0, 0, 0);
+    Put("C", 0, 0, 0); // on top of the centre
+    Put("C", 1.5, 0, 0);
+    struct {
+        const char* batch;
+        bool told;
+    } cases[] = {{"NAY", true}, {"YEA", false}};
+    for (auto c : cases) {
+        qb::BatchMode = QString::fromLatin1(c.batch);
+        qb::StopReq = qb::NayStr;
+        qb::SetCtlText(qb::IOCtl::Label1, QString());
+        qb::SetCtlText(qb::IOCtl::Label2, QString());
+        double angle = -1, e = -1;
+        int want = 1, mode = 0;
+        qb::BondAngleCalc(3, 1, 2, angle, want, e, mode);
+        EXPECT_EQ(angle, 0.0) << c.batch;
+        EXPECT_EQ(e, 0.0) << c.batch;
+        EXPECT_EQ(want, 0) << c.batch;
+        EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1) == QStringLiteral("Zero bond length issues in BondAngleCalc."), c.told)
+            << c.batch;
+        EXPECT_EQ(qb::CtlText(qb::IOCtl::Label2) == QStringLiteral(" 3  -   1  -   2"), c.told) << c.batch;
+        EXPECT_EQ(qb::StopReq == qb::YeaStr, !c.told) << c.batch;
+    }
+    qb::BatchMode = qb::NayStr;
 }
 
 TEST_F(Measure, DihedralAngles)
