@@ -114,6 +114,28 @@ TEST_F(EnergyServices, RadiusFactorAdjustment)
     EXPECT_EQ(qb::AtomRad(2, 1), qb::RadFacNonMetalSet);
 }
 
+TEST_F(EnergyServices, RadiusAdjustmentEndsWhenTheBondCountJumpsOverTheValence)
+{
+    // Three partners at one distance and a nominal valence of 2: shrinking drops all three bonds
+    // at once and growing brings all three back, so the count never equals 2. The adjustment
+    // still ends, with its factor marked.
+    Put("S", 0, 0, 0);
+    Put("C", 1.82, 0, 0);
+    Put("C", 1.82 * std::cos(2.0944), 1.82 * std::sin(2.0944), 0);
+    Put("C", 1.82 * std::cos(4.1888), 1.82 * std::sin(4.1888), 0);
+    qb::Ligand(1, 1) = 2;
+    qb::Ligand(1, 2) = 3;
+    qb::Ligand(1, 3) = 4;
+    for (int c = 2; c <= 4; ++c)
+        qb::Ligand(c, 1) = 1;
+    qb::AtomRad(2, 1) = qb::RadFacNonMetal;
+    qb::AtomRad(3, 1) = 2;
+    qb::MetalAdjMode = 0;
+    qb::AdjustAtomFactor(1);
+    EXPECT_EQ(qb::AtomRad(2, 1), qb::RadFacNonMetalSet);
+    EXPECT_GT(qb::AtomRad(1, 1), 0.0);
+}
+
 TEST_F(EnergyServices, ChargePropagationStopsAtDepthTen)
 {
     Put("C", 0, 0, 0);
