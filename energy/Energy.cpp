@@ -42,6 +42,11 @@ void BondOrderForce(int n, double rs, int& spare, double& force)
     spare = 0;
     const double r = std::pow(BondStepBase, n) * rs;
     const double c = CCRefLen(1);
+    // A bond without a length has no force constant, never an infinite one.
+    if (!(r > 0.0) || !std::isfinite(r)) {
+        force = 0.0;
+        return;
+    }
     force = (c / r) * (static_cast<double>(n + BondForceDiv) / BondForceDiv) * BondForceK *
             (1.0 - std::fabs(r - c) / 2.2);
 }

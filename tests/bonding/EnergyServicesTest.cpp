@@ -26,6 +26,8 @@ TEST_F(EnergyServices, BondForceConstant)
     qb::BondOrderForce(0, 1.096, spare, f);
     EXPECT_EQ(spare, 0);
     EXPECT_NEAR(f, 96.3879, 5e-5); // C-H at the sum of the radii
+    // No base length (two atoms without radius): no force, not an infinite one.
+    EXPECT_EQ(qb::BondOrderForce(0, 0.0), 0.0);
 }
 
 TEST_F(EnergyServices, StretchConstantFollowsTheEnergyUnit)
