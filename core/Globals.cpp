@@ -266,6 +266,27 @@ void InitGlobals()
     for (int i = 1; i <= 6; ++i) TidyFlags(i) = NayStr;
 }
 
+namespace {
+
+// Scratch tables indexed by ligand slot (picked or examined partners, reference second
+// neighbours, the neighbour cache) follow the slot count: an atom with many partners (crystal
+// data, clusters) must never write past them.
+void SizeSlotTables()
+{
+    if (SelAtoms.UBound() < MaxLig) SelAtoms.ReDimPreserve(0, MaxLig);
+    if (AtomNbrCache.UBound() < MaxLig) AtomNbrCache.ReDimPreserve(0, MaxLig);
+    if (RefAtom.size() > 0 && RefAtom.UBound(1) < MaxLig) {
+        VbArray3<int> grown;
+        grown.ReDim(0, MaxLig, 0, 1, 0, 1);
+        for (long k = 0; k <= RefAtom.UBound(1); ++k)
+            for (long m = 0; m <= 1; ++m)
+                for (long n = 0; n <= 1; ++n) grown(k, m, n) = RefAtom(k, m, n);
+        RefAtom = std::move(grown);
+    }
+}
+
+} // namespace
+
 void GrowLigandTab(int ub)
 {
     if (ub == 0) ub = static_cast<int>(Ligand.UBound(1));
@@ -288,6 +309,7 @@ void GrowLigandTab(int ub)
         Ligand.swap(grown);
     }
     Ligand(0, 0) = MaxLig;
+    SizeSlotTables();
 }
 
 void DimAtomArrays(int capacity)

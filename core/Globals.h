@@ -260,13 +260,13 @@ extern VbArray<QString> RecentFiles;   // (0 To MaxRecent)
 extern VbArray<QString> TidyFlags;     // (0 To 6)
 extern VbArray<QString> CalcEquations; // (0 To 10)
 extern VbArray<int> FormActive;        // (1 To 15)
-extern VbArray<int> SelAtoms;          // (0 To 16)
+extern VbArray<int> SelAtoms;          // (0 To 16, or MaxLig when larger)
 extern VbArray<int> DihedAtoms;        // (0 To 6)
 extern VbArray<int> TorsAtoms;         // (0 To 4)
 extern VbArray<int> DockAtoms;         // (0 To 6)
 extern VbArray<int> MarkAtoms;         // (0 To 4)
 extern VbArray<int> NonBondAtoms, NbrViewAtoms; // (0 To 101)
-extern VbArray<int> AtomNbrCache;      // (0 To 16)
+extern VbArray<int> AtomNbrCache;      // (0 To 16, or MaxLig when larger)
 extern VbArray<double> AtomEngDetail;  // (0 To 24)
 extern VbArray<int> DihedStepSign;     // (0 To 365)
 extern VbArray<double> MeasDetail, XferVals; // (0 To 10)
@@ -278,7 +278,7 @@ extern VbArray<int> RingPiSum;         // (1 To 3)
 extern VbArray2<QString> SubStrAtoms;  // (0 To 4, 0 To 1)
 extern VbArray<int> SubStrPi, SubStrMatch; // (0 To 4)
 extern VbArray<int> SubStrSlot;        // (0 To 3)
-extern VbArray3<int> RefAtom;          // (0 To 16, 0 To 1, 0 To 1)
+extern VbArray3<int> RefAtom;          // (0 To 16 or MaxLig, 0 To 1, 0 To 1)
 extern VbArray<int> FixSp3Atoms;       // (0 To 30)
 extern VbArray2<int> PlusAtoms;        // (1 To 20, 1 To 2)
 extern VbArray2<int> DelocIdx;         // (0 To 1, 1 To 2); its user re-dimensions it
@@ -360,7 +360,8 @@ void InitGlobals();
 // Sizes every per-atom table for the capacity, keeping the contents of the kept tables.
 void DimAtomArrays(int capacity);
 // Re-allocates Ligand for atoms 0 to ub (0 = the present bound) with MaxLig slots, keeping
-// each atom's partner list; slot 0 (geometry codes) is not kept.
+// each atom's partner list; slot 0 (geometry codes) is not kept. The tables indexed by slot
+// (SelAtoms, RefAtom, AtomNbrCache) grow with it.
 void GrowLigandTab(int ub);
 
 } // namespace qb

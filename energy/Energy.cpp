@@ -43,6 +43,11 @@ void BondOrderForce(int n, double rs, int& spare, double& force)
     spare = 0;
     const double r = std::pow(BondStepBase, n) * rs;
     const double c = CCRefLen(1);
+    // A bond without a length has no force constant, never an infinite one.
+    if (!(r > 0.0) || !std::isfinite(r)) {
+        force = 0.0;
+        return;
+    }
     force = (c / r) * (static_cast<double>(n + BondForceDiv) / BondForceDiv) * BondForceK *
             (1.0 - std::fabs(r - c) / 2.2);
 }
@@ -172,6 +177,19 @@ static bool InDelocWithTwo(int atom)
     return false;
 }
 
+// PickRefAtoms sets a ligand's reference column only when some second neighbour qualifies, so a
+// ligand without one would keep the neighbour an earlier atom left there; one that happens to be
+// bonded to this ligand would then pass for its reference. The column is cleared first.
+static void PickFreshRefAtoms(int atom)
+{
+    if (RefAtom.size() > 0) {
+        const long top = std::min<long>(MaxLig, RefAtom.UBound(1));
+        for (long k = 1; k <= top; ++k)
+            RefAtom(k, 1, 0) = 0;
+    }
+    PickRefAtoms(atom);
+}
+
 // Reference second neighbour of ligand L among the RefAtom entries of the atom last given to
 // PickRefAtoms: the first entry whose neighbour is bonded to L. Returns false when there is none.
 static bool FindRef(int atom, int lig, int& ref, int& cls)
@@ -267,7 +285,7 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
             continue;
         if (OrderOf(L, atom) < 2)
             continue;
-        PickRefAtoms(atom);
+        PickFreshRefAtoms(atom);
         int R = 0, m = 0;
         if (!FindRef(atom, L, R, m))
             continue;
@@ -326,7 +344,7 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
             continue;
         if (OrderOf(L, atom) != 1)
             continue;
-        PickRefAtoms(atom);
+        PickFreshRefAtoms(atom);
         int R = 0, m = 0;
         if (!FindRef(atom, L, R, m))
             continue;

@@ -31,6 +31,22 @@ TEST_F(BondLength, SingleBondToReferenceCarriesTerminals)
     EXPECT_NEAR(qb::AtomDist(1, 2), 0.97 * qb::BondLenFac(2) * 1.43, 1e-12);
 }
 
+TEST_F(BondLength, FixedEndStaysEvenWhenItIsTerminal)
+{
+    // Setting O-H from the hydrogen's side: the oxygen moves, and its terminal partner H is the
+    // fixed end itself, which must not travel along (the length would never change).
+    Put("H", 0, 0, 0);
+    Put("O", 1.30, 0, 0);
+    Put("H", 1.30, 0.96, 0);
+    qb::Ligand(1, 1) = 2;
+    qb::Ligand(2, 1) = 1;
+    qb::Ligand(2, 2) = 3;
+    qb::SetBondLen(1, 2, QStringLiteral("1"), 1.0);
+    EXPECT_DOUBLE_EQ(qb::AtomX(1), 0.0);
+    EXPECT_NEAR(qb::AtomDist(1, 2), 0.330 + 0.664, 1e-12);
+    EXPECT_NEAR(qb::AtomX(3), 0.330 + 0.664, 1e-12); // the other hydrogen goes with the oxygen
+}
+
 TEST_F(BondLength, BothEndsShareTheChange)
 {
     Put("C", 0, 0, 0);

@@ -256,6 +256,58 @@ TEST_F(BondWindows, MetalListFollowsMetalCountAndUnknownRadiusGivesNoSteps)
     EXPECT_EQ(qb::RadAdj(0, 2), 0);
 }
 
+TEST_F(BondWindows, LikeMetalsWithDifferentValenceLoseTheSmallerScale)
+{
+    // Fe1 - Fe2 - C: both irons scaled one step; Fe1 has the smaller valence sum and is set up
+    // afresh at its element radius, Fe2 keeps its step.
+    Put("Fe", 0, 0, 0);
+    Put("Fe", 2.40, 0, 0);
+    Put("C", 4.40, 0, 0);
+    for (int a : {1, 2}) {
+        qb::AtomRad(1, a) = 1.25 * b;
+        qb::AtomRad(2, a) = qb::RadFacMetal;
+        qb::PiStatus(a) = 1;
+    }
+    qb::Ligand(1, 1) = 2;
+    qb::Ligand(2, 1) = 1;
+    qb::Ligand(2, 2) = 3;
+    qb::Ligand(3, 1) = 2;
+    qb::MetalRadAdj();
+    EXPECT_DOUBLE_EQ(qb::AtomRad(1, 1), 1.25);
+    EXPECT_NEAR(qb::AtomRad(1, 2), 1.25 * b, 1e-15);
+    EXPECT_EQ(qb::RadAdj(0, 1), 3);
+    EXPECT_EQ(qb::RadAdj(1, 1), 1);
+    EXPECT_EQ(qb::RadAdj(1, 2), 0);
+    EXPECT_EQ(qb::RadAdj(2, 1), 2);
+    EXPECT_EQ(qb::RadAdj(2, 2), 1);
+    EXPECT_EQ(qb::RadAdj(0, 2), 1);
+}
+
+TEST_F(BondWindows, NoReferenceMeansNoBond)
+{
+    // Two lone pairs inside window 1 have no reference length: no bond.
+    Put("lp", 0, 0, 0);
+    Put("lp", 0.6, 0, 0);
+    qb::AtomRad(1, 1) = qb::AtomRad(1, 2) = 0.3;
+    qb::PiStatus(1) = qb::PiStatus(2) = 1;
+    double dl = 0, ds = 0;
+    qb::BondOrdBounds(1, 1, 2, dl, ds);
+    ASSERT_TRUE(0.6 <= dl && 0.6 >= ds);
+    const Result r = Order();
+    EXPECT_EQ(r.order, 0);
+    EXPECT_EQ(r.frac, 0.0);
+}
+
+TEST_F(BondWindows, ReferenceOfAnAtomWithoutRadiusSetsItUp)
+{
+    Put("C", 0, 0, 0);
+    Put("O", 1.43, 0, 0);
+    qb::AtomRad(1, 1) = 0.0;
+    EXPECT_NEAR(qb::PlainRefBondLen(1, 2, QStringLiteral("1")), 0.766 + 0.664, 1e-12);
+    EXPECT_DOUBLE_EQ(qb::AtomRad(1, 1), 0.766);
+    EXPECT_EQ(qb::AtomType(1), 1);
+}
+
 TEST_F(BondWindows, OrderFromDistanceIsAQuery)
 {
     Pair(1.40);

@@ -72,6 +72,128 @@ TEST_F(Connectivity, FifteenPartnersWidenTheTable)
     EXPECT_EQ(qb::Ligand(0, 0), 18);
 }
 
+TEST_F(Connectivity, CentreScannedAsLaterAtomKeepsEveryPartner)
+{
+    // A metal sorts after its hydrogens, so every one of its bonds is entered from the partner's
+    // side: its row still widens in time, and the tables indexed by slot follow it.
+    const double pi = 3.14159265358979;
+    for (int k = 0; k < 17; ++k) {
+        const double t = std::acos(1 - 2 * (k + 0.5) / 17.0), p = pi * (1 + std::sqrt(5.0)) * k;
+        Put("H", 1.5 * std::sin(t) * std::cos(p), 1.5 * std::sin(t) * std::sin(p), 1.5 * std::cos(t));
+    }
+    Put("Fe", 0, 0, 0);
+    Scan();
+    const int fe = qb::NumAtoms;
+    ASSERT_EQ(qb::AtomSym(fe), QStringLiteral("Fe"));
+    EXPECT_EQ(static_cast<int>(Row(fe).size()), 17);
+    for (int h = 1; h < fe; ++h)
+        EXPECT_EQ(Row(h), (std::vector<int>{fe})) << h;
+    EXPECT_GE(qb::MaxLig, 19);
+    EXPECT_GE(qb::SelAtoms.UBound(), qb::MaxLig);
+    EXPECT_GE(qb::AtomNbrCache.UBound(), qb::MaxLig);
+    EXPECT_GE(qb::RefAtom.UBound(1), qb::MaxLig);
+    for (int s = 1; s <= qb::MaxLig; ++s)
+        qb::SelAtoms(s) = qb::Ligand(fe, s); // the data alerts load a row like this
+    EXPECT_EQ(qb::SelAtoms(17), qb::Ligand(fe, 17));
+}
+
+TEST_F(Connectivity, StrayAtomsAreErasedWhereverTheyLie)
+{
+    // Far from everything: an atom without symbol and a non-lone atom without radius are erased
+    // on their first visit; a lone pair without radius only waits for a partner.
+    Put("C", 0, 0, 0);
+    Put("C", 1.53, 0, 0);
+    Put("N", 40, 0, 0);
+    Put("O", 0, 40, 0);
+    Put("lp", 0, 0, 40);
+    qb::AtomSym(3).clear();
+    qb::AtomRad(1, 4) = 0.0;
+    Scan();
+    int left = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        if (qb::AtomSym(a).isEmpty())
+            continue;
+        ++left;
+        EXPECT_NE(qb::AtomSym(a), QStringLiteral("N")) << a;
+        EXPECT_NE(qb::AtomSym(a), QStringLiteral("O")) << a;
+    }
+    EXPECT_EQ(left, 3); // C, C and the lone pair
+    EXPECT_EQ(qb::AtomsErased, qb::YeaStr);
+    EXPECT_EQ(qb::NumUnbonded, 1); // the lone pair
+}
+
+TEST_F(Connectivity, UnbondedAtomsErasedByOption)
+{
+    struct {
+        const char* sym;
+        bool erased;
+    } cases[] = {{"C", true}, {"O", true}, {"H", true}, {"lp", true}, {"Cl", false}, {"Fe", false}};
+    for (auto c : cases) {
+        SetUp();
+        qb::DelUnbonded = 1;
+        Put("C", 0, 0, 0);
+        Put("C", 1.53, 0, 0);
+        Put(c.sym, 20, 0, 0);
+        qb::AtomRad(1, 3) = std::max(qb::AtomRad(1, 3), 0.3);
+        Scan();
+        EXPECT_EQ(qb::NumUnbonded, 1) << c.sym;
+        bool found = false;
+        for (int a = 1; a <= 3; ++a)
+            found = found || (qb::AtomSym(a) == QString::fromLatin1(c.sym) && qb::AtomX(a) == 20.0);
+        EXPECT_EQ(found, !c.erased) << c.sym;
+        EXPECT_EQ(qb::AtomsErased == qb::YeaStr, c.erased) << c.sym;
+    }
+}
+
+TEST_F(Connectivity, TooCloseVictimFollowsTerminalThenType)
+{
+    // Pairs inside the band between the shortest distance and window 3 (a heavy metal widens it).
+    struct {
+        const char* a;
+        const char* b;
+        double d;
+        const char* erased;
+    } cases[] = {
+        {"Pt", "H", 1.15, "H"},  // the hydrogen is terminal
+        {"C", "Pt", 1.45, "Pt"}, // neither terminal: the higher type
+    };
+    for (auto c : cases) {
+        SetUp();
+        qb::DelTooClose = 1;
+        Put(c.a, 0, 0, 0);
+        Put(c.b, c.d, 0, 0);
+        double dmin = 0, dl = 0, ds = 0;
+        qb::MinBondDist(1, 2, dmin);
+        qb::BondOrdBounds(3, 1, 2, dl, ds);
+        ASSERT_GT(c.d, dmin) << c.a << c.b;
+        ASSERT_LT(c.d, ds) << c.a << c.b;
+        Scan();
+        EXPECT_EQ(qb::NumCoordErr, 1) << c.a << c.b;
+        int kept = 0;
+        for (int a = 1; a <= 2; ++a) {
+            EXPECT_NE(qb::AtomSym(a), QString::fromLatin1(c.erased)) << c.a << c.b;
+            kept += qb::AtomSym(a).isEmpty() ? 0 : 1;
+        }
+        EXPECT_EQ(kept, 1) << c.a << c.b;
+    }
+}
+
+TEST_F(Connectivity, LongBondsCountTwoEnds)
+{
+    struct {
+        double d;
+        int ends;
+    } cases[] = {{1.53, 0}, {1.67, 0}, {1.70, 2}, {1.80, 2}};
+    for (auto c : cases) {
+        SetUp();
+        Put("C", 0, 0, 0);
+        Put("C", c.d, 0, 0);
+        Scan();
+        EXPECT_EQ(Row(1), (std::vector<int>{2})) << c.d;
+        EXPECT_EQ(qb::NumBondEnds, c.ends) << c.d; // long beyond 1.532 x (1 + 0.0961)
+    }
+}
+
 TEST_F(Connectivity, CleanUpShrinksTableToPartnersPlusTwo)
 {
     PutSorted({{"C"}, {"H", 1, 1.09}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},

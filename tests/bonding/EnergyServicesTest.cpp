@@ -4,6 +4,7 @@
 #include "BondingFixture.h"
 
 #include "core/Globals.h"
+#include "analysis/Charges.h"
 #include "energy/Energy.h"
 
 #include <cmath>
@@ -25,6 +26,8 @@ TEST_F(EnergyServices, BondForceConstant)
     qb::BondOrderForce(0, 1.096, spare, f);
     EXPECT_EQ(spare, 0);
     EXPECT_NEAR(f, 96.3879, 5e-5); // C-H at the sum of the radii
+    // No base length (two atoms without radius): no force, not an infinite one.
+    EXPECT_EQ(qb::BondOrderForce(0, 0.0), 0.0);
 }
 
 TEST_F(EnergyServices, StretchConstantFollowsTheEnergyUnit)
@@ -113,6 +116,28 @@ TEST_F(EnergyServices, RadiusFactorAdjustment)
     EXPECT_EQ(qb::AtomRad(2, 1), qb::RadFacNonMetalSet);
 }
 
+TEST_F(EnergyServices, RadiusAdjustmentEndsWhenTheBondCountJumpsOverTheValence)
+{
+    // Three partners at one distance and a nominal valence of 2: shrinking drops all three bonds
+    // at once and growing brings all three back, so the count never equals 2. The adjustment
+    // still ends, with its factor marked.
+    Put("S", 0, 0, 0);
+    Put("C", 1.82, 0, 0);
+    Put("C", 1.82 * std::cos(2.0944), 1.82 * std::sin(2.0944), 0);
+    Put("C", 1.82 * std::cos(4.1888), 1.82 * std::sin(4.1888), 0);
+    qb::Ligand(1, 1) = 2;
+    qb::Ligand(1, 2) = 3;
+    qb::Ligand(1, 3) = 4;
+    for (int c = 2; c <= 4; ++c)
+        qb::Ligand(c, 1) = 1;
+    qb::AtomRad(2, 1) = qb::RadFacNonMetal;
+    qb::AtomRad(3, 1) = 2;
+    qb::MetalAdjMode = 0;
+    qb::AdjustAtomFactor(1);
+    EXPECT_EQ(qb::AtomRad(2, 1), qb::RadFacNonMetalSet);
+    EXPECT_GT(qb::AtomRad(1, 1), 0.0);
+}
+
 TEST_F(EnergyServices, ChargePropagationStopsAtDepthTen)
 {
     Put("C", 0, 0, 0);
@@ -121,6 +146,75 @@ TEST_F(EnergyServices, ChargePropagationStopsAtDepthTen)
     qb::PropagateCharge(1, e, q, 0);
     EXPECT_EQ(e, 3.25);
     EXPECT_EQ(q, -4.5);
+}
+
+class ChargePropagation : public BondingFixture {
+protected:
+    void Analyse()
+    {
+        Perceive();
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            qb::SetENegFlag(a);
+        qb::ChargeDepth = 0;
+    }
+    static double En(int a)
+    {
+        double e = 0, q = 0;
+        qb::AtomElectroneg(a, e, q);
+        return e;
+    }
+    static double Base(int a)
+    {
+        double e = 0, q = 0;
+        qb::AtomElectroneg(a, e, q);
+        return q;
+    }
+};
+
+TEST_F(ChargePropagation, CarbonThatNeverSettlesKeepsItsRunningValue)
+{
+    // Methane: no electronegative, multiply bonded or heavy ligand changes anything.
+    PutSorted({{"C"}, {"H", 1, 1.09}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+               {"H", 1, 1.09, 2, 109.47, 3, -120}});
+    Analyse();
+    double e = -1, q = -1;
+    qb::PropagateCharge(1, e, q, 0);
+    EXPECT_DOUBLE_EQ(e, En(1));
+    EXPECT_EQ(q, 0.0);
+    EXPECT_EQ(qb::ChargeDepth, 0);
+}
+
+TEST_F(ChargePropagation, CarbonSettledByItsElectronegativeLigandInTheFirstPass)
+{
+    // Formaldehyde: the carbonyl oxygen pulls the carbon's value below 1 at once; the charge is
+    // the carbon's own base plus the oxygen's share for a double bond outside a ring.
+    PutSorted({{"C"}, {"O", 1, 1.21}, {"H", 1, 1.10, 2, 121.5}, {"H", 1, 1.10, 2, 121.5, 3, 180}});
+    Analyse();
+    ASSERT_EQ(qb::ENegFlag(2), 1);
+    const double t = (En(1) + En(2)) * 0.5;
+    ASSERT_LE(t, 1.0);
+    double e = -1, q = -1;
+    qb::PropagateCharge(1, e, q, 0);
+    EXPECT_DOUBLE_EQ(e, t);
+    EXPECT_NEAR(q, Base(1) + std::fabs(Base(2) * t / (t + En(2))) * 0.732558, 1e-12);
+}
+
+TEST_F(ChargePropagation, ReferenceLeftByAnEarlierAtomIsNotTaken)
+{
+    // Ethane: the other carbon has only hydrogens beyond it, so it has no reference and the last
+    // pass follows it one level deeper. A neighbour left in the reference table by an earlier
+    // atom (a hydrogen bonded to that carbon) must not stand in for a reference.
+    PutSorted({{"C"}, {"C", 1, 1.532}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+               {"H", 1, 1.09, 2, 109.47, 3, -120}, {"H", 2, 1.09, 1, 109.47, 3, 180},
+               {"H", 2, 1.09, 1, 109.47, 3, 60}, {"H", 2, 1.09, 1, 109.47, 3, -60}});
+    Analyse();
+    for (int k = 1; k <= qb::MaxLig; ++k)
+        qb::RefAtom(k, 1, 0) = 6;
+    double e = -1, q = -1;
+    qb::PropagateCharge(1, e, q, 0);
+    EXPECT_EQ(qb::ChargeDepth, 1);
+    EXPECT_DOUBLE_EQ(e, En(1));
+    EXPECT_EQ(q, 0.0);
 }
 
 TEST_F(EnergyServices, PairEnergiesStandInReportsNoEnergy)

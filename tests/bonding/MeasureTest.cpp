@@ -7,6 +7,7 @@
 #include "core/IOBoxControls.h"
 #include "core/QbForm1.h"
 #include "core/NumberHelpers.h"
+#include "energy/Energy.h"
 #include "harness/QelbrixFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/RtError.h"
@@ -112,6 +113,34 @@ TEST_F(Measure, OverlappingAtomsDuringMinimisationRestart)
     qb::UpdateCmdStack(1, QStringLiteral("MINM"));
     EXPECT_EQ(qb::AtomDist(1, 1), 0.0);
     EXPECT_TRUE(plat::ShownMessages().empty());
+}
+
+TEST_F(Measure, AngleWithAZeroSideIsToldOrStopsABatch)
+{
+    Put("C", 0, 0, 0);
+    Put("C", 0, 0, 0); // on top of the centre
+    Put("C", 1.5, 0, 0);
+    struct {
+        const char* batch;
+        bool told;
+    } cases[] = {{"NAY", true}, {"YEA", false}};
+    for (auto c : cases) {
+        qb::BatchMode = QString::fromLatin1(c.batch);
+        qb::StopReq = qb::NayStr;
+        qb::SetCtlText(qb::IOCtl::Label1, QString());
+        qb::SetCtlText(qb::IOCtl::Label2, QString());
+        double angle = -1, e = -1;
+        int want = 1, mode = 0;
+        qb::BondAngleCalc(3, 1, 2, angle, want, e, mode);
+        EXPECT_EQ(angle, 0.0) << c.batch;
+        EXPECT_EQ(e, 0.0) << c.batch;
+        EXPECT_EQ(want, 0) << c.batch;
+        EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1) == QStringLiteral("Zero bond length issues in BondAngleCalc."), c.told)
+            << c.batch;
+        EXPECT_EQ(qb::CtlText(qb::IOCtl::Label2) == QStringLiteral(" 3  -   1  -   2"), c.told) << c.batch;
+        EXPECT_EQ(qb::StopReq == qb::YeaStr, !c.told) << c.batch;
+    }
+    qb::BatchMode = qb::NayStr;
 }
 
 TEST_F(Measure, DihedralAngles)
@@ -264,6 +293,125 @@ TEST_F(Measure, BondReportOfUnbondedPairOffersMore)
     EXPECT_TRUE(P2(1).startsWith(QStringLiteral("C 1's Total Non-Bonding Interactions ->") + qb::NumToStr(0) +
                                          qb::Blank4Str + QStringLiteral("Selected Non-Bonding Int. ->") + qb::NumToStr(0)))
         << P2(1).toStdString();
+}
+
+TEST_F(Measure, BondStrainComesFromTheWorkTableRowWhenThereIsOne)
+{
+    Put("C", 0, 0, 0);
+    Put("H", 1.09, 0, 0);
+    Put("H", -0.36, 1.03, 0);
+    qb::EngTableReady = 1;
+    qb::MolRange(1) = 1;
+    qb::MolRange(2) = 1000; // wider than the table: the search stays inside it
+    qb::EngTable.Fill(0.0);
+    qb::EngTable(1, 0, 0) = 1;
+    qb::EngTable(1, 0, 1) = 1;
+    qb::EngTable(1, 1, 0) = 2; // row of C 1 holds H 2, not H 3
+    struct {
+        int partner;
+        bool strain;
+    } cases[] = {{2, true}, {3, false}};
+    for (auto c : cases) {
+        Pick({1, c.partner});
+        shown.clear();
+        Show();
+        double d = 0;
+        qb::BondReport(1, c.partner, d);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].hint.contains(qb::StrainLabel + QStringLiteral(" ") + qb::NumToStr(0) + qb::EngUnitText), c.strain)
+            << c.partner << ": " << shown[0].hint.toStdString();
+    }
+    // No row for the first atom at all: no strain either.
+    Pick({2, 1});
+    shown.clear();
+    Show();
+    double d = 0;
+    qb::BondReport(2, 1, d);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].hint.contains(qb::StrainLabel));
+}
+
+TEST_F(Measure, AutoSearchLogsWithoutShowingBondAndAngle)
+{
+    qb::SubStrMode = qb::AutoStr;
+    HCCH(60);
+    Pick({3, 1, 2, 4});
+    double d = 0, angle = 0, phi = 0;
+    qb::BondReport(1, 2, d);
+    qb::AngleReport(angle);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    Show();
+    qb::MeasureDihedJ(phi);
+    EXPECT_EQ(shown.size(), 1u); // the dihedral report still shows its result
+    const QStringList lines = ReadLines(LogFile());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"C 1 - C 2\",1,1.53,"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("3,1,2,109.5"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("3,1,2,4,60"))) << lines[2].toStdString();
+}
+
+TEST_F(Measure, MeasuredDihedralIsStoredWhenItsBondCanRotate)
+{
+    qb::StoreDiheds = qb::YeaStr;
+    struct {
+        const char* name;
+        bool rotatable;
+        bool tableFull;
+    } cases[] = {{"ethane", true, false}, {"ethylene", false, false}, {"ethane, table full", true, true}};
+    for (auto c : cases) {
+        SetUp();
+        qb::StoreDiheds = qb::YeaStr;
+        qb::DihedTabSize = 3;
+        qb::DihedTab.ReDim(1, 3, 0, 4);
+        if (c.tableFull)
+            for (int e = 1; e <= 3; ++e)
+                qb::DihedTab(e, 1) = 99;
+        else
+            qb::DihedTab(1, 1) = 99; // entry 1 taken: the dihedral goes into entry 2
+        const bool ethane = c.rotatable;
+        PutSorted({{"C"}, {"C", 1, ethane ? 1.53 : 1.339}, {"H", 1, 1.09, 2, ethane ? 109.5 : 121.3},
+                   {"H", 2, 1.09, 1, ethane ? 109.5 : 121.3, 3, 180}});
+        int count = 1;
+        qb::ConnectByDist(0, count);
+        qb::SetPiStat(0);
+        qb::SetPiStat(-1);
+        Pick({3, 1, 2, 4});
+        Show();
+        double phi = 0;
+        qb::MeasureDihedJ(phi);
+        const bool stored = c.rotatable && !c.tableFull;
+        EXPECT_EQ(qb::DihedTab(2, 1) == 3 && qb::DihedTab(2, 2) == 1 && qb::DihedTab(2, 3) == 2 && qb::DihedTab(2, 4) == 4,
+                  stored)
+            << c.name;
+        if (!stored)
+            EXPECT_EQ(qb::DihedTab(2, 2), 0) << c.name;
+        EXPECT_EQ(qb::DihedTab(3, 2), 0) << c.name;
+    }
+}
+
+TEST_F(Measure, SelectionCountChoosesTheReport)
+{
+    HCCH(60);
+    Pick({3, 1, 2, 4});
+    struct {
+        int n;
+        const char* starts;
+    } cases[] = {{2, "H 3 - C 1   Distance ->"}, {3, "The angle is"}, {4, "The dihedral angle is"}};
+    for (auto c : cases) {
+        shown.clear();
+        Show();
+        qb::NumSel = c.n;
+        qb::MeasureSel(c.n);
+        ASSERT_EQ(shown.size(), 1u) << c.n;
+        EXPECT_TRUE(shown[0].p2.startsWith(QString::fromLatin1(c.starts))) << c.n << ": " << shown[0].p2.toStdString();
+    }
+    // Other counts do nothing.
+    shown.clear();
+    Show();
+    qb::MeasureSel(5);
+    EXPECT_TRUE(shown.empty());
+    plat::ClearScriptedActions();
 }
 
 TEST_F(Measure, ShortBondTypeIsAnAlert)

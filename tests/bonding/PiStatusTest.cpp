@@ -2,6 +2,7 @@
 #include "BondingFixture.h"
 
 #include "analysis/Connectivity.h"
+#include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "core/Globals.h"
 
@@ -86,6 +87,91 @@ TEST_F(PiStatus, PlanarNitrogenWithSingleBondsIsShownWithPlus)
     EXPECT_EQ(qb::PlusAtomCount(), 1);
     EXPECT_EQ(qb::PlusAtoms(1, 1), 4);
     EXPECT_EQ(qb::Ligand(4, 0), 31);
+}
+
+TEST_F(PiStatus, PlanarCarbonWithSingleBondsIsTrigonalWithItsPartnersChargeSign)
+{
+    // A flat carbon with three single-bonded partners: trigonal, listed with "+", and the sign of
+    // its partners' summed charge in the second column (hydrogens sum below 0.5, chlorines above).
+    struct {
+        const char* partner;
+        double d;
+        int sign;
+    } cases[] = {{"H", 1.09, 0}, {"Cl", 1.77, 1}};
+    for (auto c : cases) {
+        SetUp();
+        Put("C", 0, 0, 0);
+        Put(c.partner, c.d, 0, 0);
+        Put(c.partner, c.d * std::cos(2.0944), c.d * std::sin(2.0944), 0);
+        Put(c.partner, c.d * std::cos(4.1888), c.d * std::sin(4.1888), 0.05);
+        Perceive();
+        EXPECT_EQ(qb::PiStatus(1), 2) << c.partner;
+        EXPECT_EQ(qb::PiSymbol(1), 1) << c.partner;
+        ASSERT_EQ(qb::PlusAtomCount(), 1) << c.partner;
+        EXPECT_EQ(qb::PlusAtoms(1, 1), 1) << c.partner;
+        EXPECT_EQ(qb::PlusAtoms(1, 2), c.sign) << c.partner;
+    }
+}
+
+TEST_F(PiStatus, PiSymbolsOfANitrogenBesideACarbonyl)
+{
+    // Pyramidal N-H2 on a carbonyl carbon: "+" only when the angle from the carbonyl carbon
+    // opens to 117 degrees or more.
+    for (const double cnh : {108.0, 118.0}) {
+        SetUp();
+        PutSorted({{"C"}, {"O", 1, 1.22}, {"N", 1, 1.45, 2, 122.0}, {"H", 1, 1.10, 2, 121.0, 3, 180.0},
+                   {"H", 3, 1.01, 1, cnh, 2, 60.0}, {"H", 3, 1.01, 1, cnh, 2, -60.0}});
+        Perceive();
+        const int n = 2; // C, N, O, H... in type order
+        ASSERT_EQ(qb::AtomSym(n), QStringLiteral("N"));
+        ASSERT_EQ(qb::PiStatus(1), 2);
+        ASSERT_EQ(qb::PiStatus(n), 1);
+        ASSERT_GE(qb::DihedAngle(qb::Ligand(n, 1), qb::Ligand(n, 2), qb::Ligand(n, 3), n), 20.0);
+        int all = 0;
+        qb::SetPiSymbols(all);
+        EXPECT_EQ(all, qb::NumAtoms + 1);
+        const bool plus = cnh >= 117.0;
+        EXPECT_EQ(qb::PiSymbol(n), plus ? 1 : 0) << cnh;
+        EXPECT_EQ(qb::PlusAtomCount(), plus ? 1 : 0) << cnh;
+        // Asked again for the one atom, it is not listed twice.
+        int one = n;
+        qb::SetPiSymbols(one);
+        EXPECT_EQ(qb::PlusAtomCount(), plus ? 1 : 0) << cnh;
+    }
+}
+
+TEST_F(PiStatus, GroupThirteenByPartnerCount)
+{
+    // Borohydride-like boron with four partners is tetrahedral; with three, trigonal.
+    const double t = 109.4712206 * 3.14159265358979 / 180.0;
+    const P3 dirs[] = {{0, 0, 1}, {std::sin(t), 0, std::cos(t)}, {std::sin(t) * -0.5, std::sin(t) * 0.8660254, std::cos(t)},
+                       {std::sin(t) * -0.5, std::sin(t) * -0.8660254, std::cos(t)}};
+    for (const int partners : {3, 4}) {
+        SetUp();
+        for (int k = 0; k < partners; ++k)
+            Put("H", dirs[k].x * 1.19, dirs[k].y * 1.19, dirs[k].z * 1.19);
+        Put("B", 0, 0, 0);
+        Perceive();
+        ASSERT_EQ(qb::AtomSym(1), QStringLiteral("B")); // boron sorts before its hydrogens
+        EXPECT_EQ(static_cast<int>(Row(1).size()), partners);
+        EXPECT_EQ(qb::PiStatus(1), partners == 3 ? 2 : 1) << partners;
+    }
+}
+
+TEST_F(PiStatus, StatusPassGivesTheEnergyTableBackOnlyWhenStatusesChanged)
+{
+    PutSorted({{"C"}, {"C", 1, 1.339}, {"H", 1, 1.087, 2, 121.3}, {"H", 1, 1.087, 2, 121.3, 3, 180},
+               {"H", 2, 1.087, 1, 121.3, 3, 0}, {"H", 2, 1.087, 1, 121.3, 3, 180}});
+    int count = 1;
+    qb::ConnectByDist(0, count);
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        qb::PiStatus(a) = 1;
+    qb::EngTableReady = 1;
+    qb::SetPiStat(0); // the carbons become trigonal: the sum changed
+    EXPECT_EQ(qb::PiStatus(1), 2);
+    EXPECT_EQ(qb::EngTableReady, 1);
+    qb::SetPiStat(0); // same statuses again
+    EXPECT_EQ(qb::EngTableReady, 0);
 }
 
 TEST_F(PiStatus, SulfoneSulfurIsMarkedAndTrigonal)
@@ -188,6 +274,30 @@ TEST_F(PiStatus, ValenceSumsStopAtLonePairs)
     EXPECT_EQ(intSum, 2);
     EXPECT_NEAR(frac, 2.0, 1e-9);
     EXPECT_EQ(weak, 0);
+}
+
+TEST_F(PiStatus, WeakBondFlags)
+{
+    // C-C at fractional orders 0.1 (weak, at most 0.214306), 0.35 (below one half) and 1.
+    const double r = 1.532, dlong = std::pow(b, -5) * r;
+    struct {
+        double frac;
+        int weak;
+    } cases[] = {{0.1, 1}, {0.35, 2}, {1.0, 0}};
+    for (auto c : cases) {
+        SetUp();
+        Put("C", 0, 0, 0);
+        Put("C", r + (1.0 - c.frac) * (dlong - r), 0, 0);
+        Link(1, {2});
+        Link(2, {1});
+        int bonds = 0, weak = 0, intSum = 0;
+        double frac = 0;
+        qb::AtomValence(1, bonds, frac, weak, intSum);
+        EXPECT_EQ(bonds, 1) << c.frac;
+        EXPECT_NEAR(frac, c.frac, 1e-9) << c.frac;
+        EXPECT_EQ(weak, c.weak) << c.frac;
+        EXPECT_EQ(intSum, c.frac > 0.5 ? 1 : 0) << c.frac;
+    }
 }
 
 TEST_F(PiStatus, ElectronegativeFlag)
