@@ -60,10 +60,12 @@ TEST_F(BondWindows, OrderFractionAndReferenceByDistance)
         Pair(c.d);
         const Result r = Order();
         EXPECT_EQ(r.order, c.order) << "d = " << c.d;
-        if (c.frac >= 0)
+        if (c.frac >= 0) {
             EXPECT_NEAR(r.frac, c.frac, 1e-9) << "d = " << c.d;
-        if (c.reflen >= 0)
+        }
+        if (c.reflen >= 0) {
             EXPECT_NEAR(r.reflen, c.reflen, 1e-12) << "d = " << c.d;
+        }
     }
 }
 

@@ -384,8 +384,9 @@ TEST_F(Measure, MeasuredDihedralIsStoredWhenItsBondCanRotate)
         EXPECT_EQ(qb::DihedTab(2, 1) == 3 && qb::DihedTab(2, 2) == 1 && qb::DihedTab(2, 3) == 2 && qb::DihedTab(2, 4) == 4,
                   stored)
             << c.name;
-        if (!stored)
+        if (!stored) {
             EXPECT_EQ(qb::DihedTab(2, 2), 0) << c.name;
+        }
         EXPECT_EQ(qb::DihedTab(3, 2), 0) << c.name;
     }
 }

@@ -165,8 +165,9 @@ TEST_P(Molecules, BondsOrdersRowsStatusCodesAndMarks)
         EXPECT_EQ(qb::PiStatus(ac.atom), ac.piStatus) << mc.name << " atom " << ac.atom;
         EXPECT_EQ(qb::Ligand(ac.atom, 0), ac.geomCode) << mc.name << " atom " << ac.atom;
         EXPECT_EQ(qb::AtomSym(ac.atom), QString::fromLatin1(ac.symbol)) << mc.name << " atom " << ac.atom;
-        if (!ac.row.empty())
+        if (!ac.row.empty()) {
             EXPECT_EQ(BondingFixture::Row(ac.atom), ac.row) << mc.name << " atom " << ac.atom;
+        }
     }
 }
 
