@@ -14,6 +14,10 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,7 +158,14 @@ void SetDisplayOption(QString& code)
             else DisplayModeDlg();
         } else if (code == QLatin1String("C")) {
             if (LogoExt.isEmpty() && NumAtoms > 0) {
+                // The settings window (found by its form name) would cover the I/O BOX that the
+                // dialogue needs; it comes back when the dialogue is over.
+                QPointer<QWidget> settings;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("QbForm2") && w->isVisible()) settings = w;
+                if (settings) settings->hide();
                 DisplayModeDlg();
+                if (settings) settings->show();
             } else {
                 ColourStyle = Toggled(ColourStyle);
             }
