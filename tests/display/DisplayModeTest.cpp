@@ -37,10 +37,7 @@ protected:
         }
         AddAtom("O", 6, 1.5, 0, 0);
         AddAtom("O", 6, 3, 0, 0);
-        NumMols = 2;
-        LastAtomA = 2;
-        FirstAtomB = 3;
-        LastAtomB = 4;
+        TwoMoleculesAt(2);
     }
     static QString Line1() { return Form1()->Label1->text(); }
     static QString Line2() { return Form1()->Label2->text(); }

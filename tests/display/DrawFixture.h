@@ -127,6 +127,16 @@ protected:
         ZoomFactor = factor;
     }
 
+    // Two molecules: A the atoms up to lastA, B the rest.
+    static void TwoMoleculesAt(int lastA)
+    {
+        using namespace qb;
+        NumMols = 2;
+        LastAtomA = lastA;
+        FirstAtomB = lastA + 1;
+        LastAtomB = NumAtoms;
+    }
+
     // The distance at which two atoms of radius r each fall in the middle of the window of order n.
     static double OrderDistance(int n, double r = 0.75)
     {

@@ -277,10 +277,7 @@ protected:
         AddAtom("C", 1, 2, 1, 0);
         AddAtom("C", 1, 10, 10, 1);
         AddAtom("C", 1, 13, 10, 1);
-        NumMols = 2;
-        LastAtomA = 2;
-        FirstAtomB = 3;
-        LastAtomB = 4;
+        TwoMoleculesAt(2);
         PicHalfW = 32;
         PicHalfH = 24;
     }
