@@ -244,6 +244,29 @@ TEST_F(LayoutTest, LevelThreeWindow)
     EXPECT_EQ(f.Picture1->width(), px(15000));
 }
 
+// The window grows by 1000 twips of width per level; everything below the picture moves with
+// the picture's height.
+TEST_F(LayoutTest, LevelsMoveEverythingBelowThePicture)
+{
+    struct Case {
+        int level, width, pictureHeight, font;
+    };
+    const Case cases[] = {{0, 10000, 5990, 5}, {3, 13000, 8300, 8}, {5, 15000, 9840, 10}, {8, 18000, 12150, 10}};
+    auto px = [](double twips) { return int(std::nearbyint(twips / 15.0)); };
+    QbForm1& f = *Form1();
+    for (const Case& c : cases) {
+        WinSizeLevel = c.level;
+        LayoutForm1();
+        const int h = c.pictureHeight, t = c.width - 1515;
+        EXPECT_EQ(f.Picture1->size(), QSize(px(c.width), px(h))) << c.level;
+        EXPECT_EQ(f.Label1->geometry(), QRect(px(0), px(h), px(t), px(325))) << c.level;
+        EXPECT_EQ(f.Text2->geometry(), QRect(px(1205), px(h + 650), px(t - 1205), px(330))) << c.level;
+        EXPECT_EQ(f.Label5->geometry(), QRect(px(t - 15), px(h + 650), px(855), px(325))) << c.level;
+        EXPECT_EQ(f.Command2->geometry().topLeft(), QPoint(px(t + 805), px(h))) << c.level;
+        EXPECT_EQ(f.Text2->font().pointSize(), c.font) << c.level;
+    }
+}
+
 TEST_F(LayoutTest, GreyBackgroundOptionShowsAfterARedraw)
 {
     for (int grey : {0, 1}) {

@@ -344,6 +344,22 @@ TEST(PictureBox, MouseInUserUnitsAndDoubleClickSequence)
     EXPECT_EQ(gs, 1);
     EXPECT_NEAR(gx, 1, 0.2);
     EXPECT_NEAR(gy, 2, 0.2);
+
+    // Moves arrive with no button held too (tracking is on), with the buttons held otherwise.
+    QList<int> moveButtons;
+    QObject::connect(&p.box, &PictureBox::mouseMove, [&](int b, int, double x, double y) {
+        moveButtons << b;
+        gx = x;
+        gy = y;
+    });
+    for (Qt::MouseButtons held : {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::LeftButton | Qt::RightButton)}) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(pt), p.box.mapToGlobal(QPointF(pt)), Qt::NoButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&p.box, &e);
+    }
+    EXPECT_EQ(moveButtons, (QList<int>{0, 3}));
+    EXPECT_NEAR(gx, 1, 0.2);
+    EXPECT_TRUE(p.box.hasMouseTracking());
+    EXPECT_EQ(p.box.cursor().shape(), Qt::CrossCursor);
 }
 
 TEST(PictureBox, PaletteAndPacking)

@@ -8,6 +8,8 @@
 #include "display/Position.h"
 #include "platform/Paths.h"
 
+#include <QTimer>
+
 namespace {
 
 using namespace qb;
@@ -141,6 +143,57 @@ TEST_F(ScaleTest, AutoFitLandsOnTheSmallestFactorThatHoldsTheBox)
         EXPECT_EQ(ZoomFactor, c.factor) << c.xHalf << "," << c.yHalf;
         EXPECT_EQ(AutoFitDone, c.factor);
         EXPECT_EQ(PicHalfW, 4 * c.factor);
+    }
+}
+
+// An event handled during the fit's yield that marks the fit done ends the loop at its next test.
+TEST_F(ScaleTest, FitEndsWhenAnEventMarksItDone)
+{
+    Line({-1, 1});
+    AutoSize = QStringLiteral("YEA");
+    AutoFitDone = 0;
+    int steps = 0;
+    QTimer::singleShot(0, [&] {
+        ++steps;
+        AutoFitDone = 5;
+    });
+    ReDisplay();
+    EXPECT_EQ(steps, 1);
+    // One step down from factor 8 was taken before the event arrived.
+    EXPECT_EQ(ZoomFactor, 7);
+    EXPECT_EQ(AutoFitDone, 7);
+}
+
+// Above 2048 atoms (by the last atom's number, even for a small molecule B) only every second
+// atom is measured, so an extreme atom can be missed.
+TEST_F(ScaleTest, EverySecondAtomMeasuredAbove2048)
+{
+    DimAtomArrays(2100);
+    struct Case {
+        int atoms;
+        int firstB;  // 0: one molecule
+        int far;     // the atom placed far out
+        double xMax;
+    };
+    const Case cases[] = {
+        {2048, 0, 2048, 30.5},   // all atoms measured
+        {2050, 0, 2050, 1.5},    // atom 2050 is skipped
+        {2050, 0, 2049, 30.5},   // atom 2049 is measured
+        {2050, 2041, 2042, 1.5}, // a small B: measured from 2041 in steps of 2
+    };
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        for (int k = 1; k <= c.atoms; ++k) AddAtom("C", 1, 1, 0, 0);
+        AtomX(c.far) = 30;
+        if (c.firstB)
+            TwoMoleculesAt(c.firstB - 1);
+        else
+            OneMolecule();
+        QString name = c.firstB ? MolName(2) : MolName(1);
+        double xMin, xMax, yMin, yMax, zMax, zMin;
+        int keep = 1;
+        StrExtents(name, xMin, xMax, yMin, yMax, zMax, zMin, keep);
+        EXPECT_DOUBLE_EQ(xMax, c.xMax) << c.atoms << " far " << c.far;
     }
 }
 
