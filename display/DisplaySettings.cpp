@@ -117,8 +117,13 @@ QStringList DisplaySettingsLines(const QString& optionString)
 
 void SaveDisplayData(QString& optionString)
 {
-    // Written beside the old file and renamed over it: a failure part way keeps the old settings.
-    plat::WriteAllLines(DisplaySettingsFile(), DisplaySettingsLines(optionString));
+    // Saves come after every automatic fit and every option code; a file that already says the
+    // same is left alone. Otherwise it is written beside the old file and renamed over it, so a
+    // failure part way keeps the old settings.
+    const QString file = DisplaySettingsFile();
+    const QStringList lines = DisplaySettingsLines(optionString);
+    if (plat::FileExists(file) && plat::ReadAllLines(file) == lines) return;
+    plat::WriteAllLines(file, lines);
 }
 
 void SetDisplayOption(QString& code)

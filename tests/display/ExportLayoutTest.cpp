@@ -9,6 +9,7 @@
 #include "display/ImageExport.h"
 #include "display/Layout.h"
 
+#include <QDateTime>
 #include <QImageReader>
 
 namespace {
@@ -292,6 +293,29 @@ TEST_F(LayoutTest, ScaleAfterLayoutFollowsTheZoom)
     EXPECT_EQ(p.scaleTop(), 9);
     EXPECT_EQ(p.scaleWidth(), 24);
     EXPECT_EQ(p.scaleHeight(), -18);
+}
+
+class SettingsSave : public ExportTest {};
+
+// The file is rewritten only when what it would hold differs from what it holds.
+TEST_F(SettingsSave, UnchangedSettingsLeaveTheFileAlone)
+{
+    const QString file = DisplaySettingsFile();
+    SetDisplayOption(SaveMode);
+    ASSERT_TRUE(Exists(file));
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+    auto stamp = [&] { return QFileInfo(Host(file)).lastModified(); };
+    {
+        QFile f(Host(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    SetDisplayOption(SaveMode);
+    EXPECT_EQ(stamp(), old);
+    ZoomFactor = 6;
+    SetDisplayOption(SaveMode);
+    EXPECT_NE(stamp(), old);
+    EXPECT_EQ(ReadLines(file).at(3).section(QLatin1Char(','), 1, 1), QStringLiteral("6"));  // the zoom factor
 }
 
 class OptionCodes : public ::testing::Test {
