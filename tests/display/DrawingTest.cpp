@@ -2,6 +2,7 @@
 // order, line widths, overlays and the redraw guard, probed on the off-screen picture.
 #include "DrawFixture.h"
 
+#include "analysis/Measure.h"
 #include "core/NumberHelpers.h"
 
 #include <QTimer>
@@ -472,6 +473,68 @@ TEST_F(Drawing, OverlayMarksInTheirCodeColours)
     EXPECT_EQ(At(-3, mark), RGB(124, 170, 166));
     MarkAtoms(1) = 0;
     MarkAtoms(2) = 0;
+}
+
+TEST_F(Drawing, SubstructureClashAndDottedMarkOverlays)
+{
+    const int a = AddAtom("C", 1, -6, 0, 0);
+    const int b = AddAtom("C", 1, 0, 0, 0);
+    const int h = AddAtom("H", 41, 4, 0, 0);
+    const int c = AddAtom("C", 1, 2.5, 0, 0);
+    Bond(h, c);
+    OneMolecule();
+    const double disc = AtomRadScale * 0.8 + 0.005;
+    // Sub-structure hits: two circles, at the disc's radius and 0.2 beyond.
+    SubStrMode = QStringLiteral("AB");
+    for (int k = 0; k <= 4; ++k) SubStrMatch(k) = 0;
+    SubStrMatch(1) = a;
+    Draw();
+    EXPECT_EQ(At(-6, disc + 0.2), RGB(126, 170, 164));
+    SubStrMode = QStringLiteral("AUTO");
+    Draw();
+    EXPECT_EQ(At(-6, disc + 0.2), Black);
+    SubStrMatch(1) = 0;
+
+    // Clash atoms: their type colour, an arc open towards a single partner.
+    for (int k = 0; k <= ClashAtoms.UBound(); ++k) ClashAtoms(k) = 0;
+    ClashAtoms(1) = h;
+    ClashAtoms(2) = b;
+    ClashAtoms(ClashAtoms.UBound()) = 2;
+    Draw();
+    const double r = disc + (VdwBound + 0.8) * 0.6;
+    const int hColour = RGB(205, 133, 63);
+    auto litNear = [&](double x, double y, int colour) {
+        const QPointF p = pic().toPixel(x, y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (pic().pixelAt(int(p.x()) + dx, int(p.y()) + dy) == colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(litNear(4 + r, 0, hColour));                       // away from the partner
+    EXPECT_FALSE(litNear(4 - r * 0.866, r * 0.5, hColour));        // the quarter facing it
+    EXPECT_TRUE(litNear(0, -r, CarbonSp3));                        // no partner: a full circle
+    EXPECT_TRUE(litNear(0, r, CarbonSp3));
+    ClashAtoms(ClashAtoms.UBound()) = 1;  // one atom is no clash
+    Draw();
+    EXPECT_FALSE(litNear(4 + r, 0, hColour));
+    ClashAtoms(ClashAtoms.UBound()) = 0;
+
+    // Marks joined by a dotted line when asked for.
+    for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
+    MarkAtoms(1) = a;
+    MarkAtoms(2) = b;
+    MarkAtoms(0) = 1;
+    Draw();
+    const int y = int(std::floor(pic().toPixel(0, 0).y()));
+    const int x0 = int(pic().toPixel(-4.5, 0).x()), x1 = int(pic().toPixel(-1.5, 0).x());
+    int lit = 0;
+    for (int x = x0; x <= x1; ++x) lit += pic().pixelAt(x, y) == RGB(124, 170, 166);
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, x1 - x0 + 1);
+    MarkAtoms(0) = 0;
+    Draw();
+    EXPECT_EQ(pic().pixelAt((x0 + x1) / 2, y), Black);
+    for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
 }
 
 TEST_F(Drawing, LayerViewDrawsOnlyTheSlice)

@@ -154,6 +154,46 @@ TEST_F(ExportTest, AskedModeAndOnlyImageFilesReplaced)
     EXPECT_EQ(plat::ColorToPacked(QColor(plat::ClipboardImage().pixel(0, 0))), RGB(255, 255, 255));
 }
 
+TEST_F(ExportTest, QuestionAndBeginnersNotice)
+{
+    struct Case {
+        int imageAsBmp;
+        int label;  // 1 Normal, 2 Inverse
+        const char* line1;
+        const char* line2;
+    };
+    const Case cases[] = {
+        {0, 1, "The model's image is now in the clipboard in Normal colours.",
+         "The .JPG file is in the current working directory and in \\Graphics."},
+        {1, 2, "The model's image is now in the clipboard in Inverse colours.",
+         "The .BMP file is in the current working directory and in \\Graphics."},
+    };
+    for (const Case& c : cases) {
+        MolFile(1) = QStringLiteral("C:\\models\\note.sxs");
+        BeginnerMode = YeaStr;
+        ImageAsBMP = c.imageAsBmp;
+        QString asked1, asked2, answers, command;
+        Do([&] {
+            asked1 = Form1()->Label1->text();
+            asked2 = Form1()->Label2->text();
+            answers = Form1()->Label3->text() + "|" + Form1()->Label4->text();
+            command = CurCmd;
+        });
+        ClickLabel(c.label);
+        OK();
+        QString mode;
+        CopyPrintImage(mode);
+        EXPECT_EQ(asked1, QStringLiteral("Copy the image in Normal or Inverted colors. Select a format."));
+        EXPECT_EQ(asked2, QStringLiteral("JPG/BMP files are also stored in the current working directory."));
+        EXPECT_EQ(answers, QStringLiteral("Normal|Inverse"));
+        EXPECT_EQ(command, QStringLiteral("ClpBd"));
+        EXPECT_EQ(Form1()->Label1->text(), QString(c.line1));
+        EXPECT_EQ(Form1()->Label2->text(), QString(c.line2));
+        EXPECT_TRUE(mode.isEmpty());
+        EXPECT_EQ(CurCmd, QString());
+    }
+}
+
 TEST_F(ExportTest, JpegQualityFollowsTheAdjustment)
 {
     struct Case {
