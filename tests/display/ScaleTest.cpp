@@ -368,6 +368,59 @@ TEST_F(PositionTest, PairAnchorPlaces)
     EXPECT_NEAR(AtomZ(1), -0.00159, 1e-4);
 }
 
+// Where each mode puts the anchor (here A's centre point), and which atoms move with it.
+TEST_F(PositionTest, ModesPlaceTheAnchor)
+{
+    struct Case {
+        int mode;
+        bool moves;
+        double x;       // the target X of A's centre
+        bool pairMoves; // B moves along
+    };
+    const Case cases[] = {
+        {2, true, -6, false}, {3, true, 6, false}, {4, true, OriginX, false}, {5, true, OriginX, true},
+        {7, true, OriginX, false}, {0, false, 0, false}, {-2, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        TwoMolecules();
+        StrExtents(MolName(1), 0);
+        const double ax = (AtomX(1) + AtomX(2)) / 2, bx = AtomX(3);
+        PosMol(MolName(1), c.mode, CentrePt(1) + 1);
+        const double cx = (AtomX(1) + AtomX(2)) / 2;
+        EXPECT_NEAR(cx, c.moves ? c.x : ax, 1e-12) << c.mode;
+        if (c.moves) EXPECT_NEAR((AtomY(1) + AtomY(2)) / 2, OriginY, 1e-12) << c.mode;
+        EXPECT_NEAR(AtomX(3), c.pairMoves ? bx + (cx - ax) : bx, 1e-12) << c.mode;
+        // The centre point follows the molecule.
+        EXPECT_NEAR(AtomX(CentrePt(1)), cx, 1e-12) << c.mode;
+    }
+}
+
+// An empty name is chosen from the molecules loaded and the anchor, and comes back filled in.
+TEST_F(PositionTest, EmptyNameIsChosenFromTheMoleculesAndTheAnchor)
+{
+    AddAtom("C", 1, 0, 0, 0);
+    AddAtom("C", 1, 2, 1, 0);
+    OneMolecule();
+    QString name;
+    int mode = 0, anchor = 1;
+    PosMol(name, mode, anchor);
+    EXPECT_EQ(name, MolName(1));
+    NumAtoms = 0;
+    TwoMolecules();
+    struct Case {
+        int anchor;
+        QString name;
+    };
+    for (const Case& c : {Case{0, MolName(3)}, Case{3, MolName(2)}}) {
+        name.clear();
+        mode = 0;
+        anchor = c.anchor;
+        PosMol(name, mode, anchor);
+        EXPECT_EQ(name, c.name) << c.anchor;
+    }
+}
+
 TEST_F(PositionTest, MoleculeBGoesBesideA)
 {
     TwoMolecules();
