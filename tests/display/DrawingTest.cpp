@@ -556,6 +556,26 @@ TEST_F(Drawing, LayerViewDrawsOnlyTheSlice)
     LayerView = QStringLiteral("NAY");
 }
 
+// Covalent-radius spheres: opaque ones paint over each other, translucent ones merge their colours.
+TEST_F(Drawing, OpaqueAndTranslucentSpheres)
+{
+    AddAtom("Br", 39, -0.4, 0, 0);
+    AddAtom("C", 16, 0.4, 0, -1);  // nearer: drawn last
+    OneMolecule();
+    MolDrawStyle(1, 1) = QStringLiteral("V");
+    struct Case {
+        const char* style;
+        int overlap;
+    };
+    for (const Case& c : {Case{"O", RGB(0, 255, 0)}, Case{"T", RGB(128, 255, 0)}}) {
+        MolDrawStyle(2, 1) = QString::fromLatin1(c.style);
+        Draw();
+        EXPECT_EQ(At(0, 0.5), c.overlap) << c.style;
+        EXPECT_EQ(At(-0.9, 0), RGB(128, 0, 0)) << c.style;
+    }
+    EXPECT_EQ(AtomRadScale, SavedRadScale);  // the sphere scale is given back
+}
+
 TEST_F(Drawing, NeighbourhoodViewDrawsEveryListedAtom)
 {
     for (int k = 0; k < 5; ++k) AddAtom("C", 1, -6 + 3 * k, 0, 0);
