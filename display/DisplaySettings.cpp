@@ -14,6 +14,10 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,8 +117,13 @@ QStringList DisplaySettingsLines(const QString& optionString)
 
 void SaveDisplayData(QString& optionString)
 {
-    // Written beside the old file and renamed over it: a failure part way keeps the old settings.
-    plat::WriteAllLines(DisplaySettingsFile(), DisplaySettingsLines(optionString));
+    // Saves come after every automatic fit and every option code; a file that already says the
+    // same is left alone. Otherwise it is written beside the old file and renamed over it, so a
+    // failure part way keeps the old settings.
+    const QString file = DisplaySettingsFile();
+    const QStringList lines = DisplaySettingsLines(optionString);
+    if (plat::FileExists(file) && plat::ReadAllLines(file) == lines) return;
+    plat::WriteAllLines(file, lines);
 }
 
 void SetDisplayOption(QString& code)
@@ -154,7 +163,14 @@ void SetDisplayOption(QString& code)
             else DisplayModeDlg();
         } else if (code == QLatin1String("C")) {
             if (LogoExt.isEmpty() && NumAtoms > 0) {
+                // The settings window (found by its form name) would cover the I/O BOX that the
+                // dialogue needs; it comes back when the dialogue is over.
+                QPointer<QWidget> settings;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("QbForm2") && w->isVisible()) settings = w;
+                if (settings) settings->hide();
                 DisplayModeDlg();
+                if (settings) settings->show();
             } else {
                 ColourStyle = Toggled(ColourStyle);
             }

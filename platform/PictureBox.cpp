@@ -44,18 +44,6 @@ QString& PrintFileSlot()
 }
 } // namespace
 
-namespace {
-// A whole-pixel square around a centre: the raster engine draws such aliased ellipses with its
-// midpoint routine instead of flattening Bezier curves, which is many times faster.
-QRectF PixelSquare(const QPointF& c, double radius)
-{
-    const int d = std::max(1, static_cast<int>(std::lround(2 * radius)));
-    const int left = static_cast<int>(std::lround(c.x() - d / 2.0));
-    const int top = static_cast<int>(std::lround(c.y() - d / 2.0));
-    return QRectF(QRect(left, top, d, d));
-}
-} // namespace
-
 int RGB(int r, int g, int b) { return Clamp255(r) + 256 * Clamp255(g) + 65536 * Clamp255(b); }
 int PackedRed(int packed) { return packed & 0xFF; }
 int PackedGreen(int packed) { return (packed >> 8) & 0xFF; }
@@ -237,11 +225,9 @@ void PictureBox::line(double x1, double y1, double x2, double y2, int colour)
     p.drawLine(a, b);
     if (drawWidth_ > 1) {
         // Round caps: the merge pen ORs a colour with itself unchanged, so the overlap is harmless.
-        p.setPen(Qt::NoPen);
-        p.setBrush(PackedToColor(colour));
-        p.drawEllipse(PixelSquare(a, drawWidth_ / 2.0));
-        p.drawEllipse(PixelSquare(b, drawWidth_ / 2.0));
-        penColour_ = -1;
+        const double half = drawWidth_ / 2.0;
+        fillRound(a, half, -1, colour, false, 0);
+        fillRound(b, half, -1, colour, false, 0);
     }
     curX_ = x2;
     curY_ = y2;
@@ -249,45 +235,75 @@ void PictureBox::line(double x1, double y1, double x2, double y2, int colour)
 
 void PictureBox::circle(double x, double y, double r) { circle(x, y, r, foreColor_); }
 
+void PictureBox::fillRound(const QPointF& c, double outer, double inner, int ringColour, bool fillInside,
+                           int insideColour)
+{
+    // Round shapes are written straight into the image row by row: a pixel belongs to the ring
+    // when its centre lies within `outer` of c and beyond `inner`, to the inside when within
+    // `inner`. Every point lies within 0.71 px of some pixel centre, so nothing vanishes.
+    syncSize();
+    outer = std::max(outer, 0.71);
+    const int w = img_.width(), h = img_.height();
+    const bool merge = drawMode_ == DrawMergePen;
+    const QRgb ring = qRgb(PackedRed(ringColour), PackedGreen(ringColour), PackedBlue(ringColour));
+    const QRgb inside = qRgb(PackedRed(insideColour), PackedGreen(insideColour), PackedBlue(insideColour));
+    const int top = std::max(0, static_cast<int>(std::ceil(c.y() - outer - 0.5)));
+    const int bottom = std::min(h - 1, static_cast<int>(std::floor(c.y() + outer - 0.5)));
+    if (top > bottom) return;
+    uchar* bits = img_.bits();
+    const qsizetype stride = img_.bytesPerLine();
+    auto put = [&](QRgb* row, int from, int to, QRgb v) {
+        from = std::max(from, 0);
+        to = std::min(to, w - 1);
+        if (merge)
+            for (int x = from; x <= to; ++x) row[x] |= v;
+        else
+            std::fill(row + from, row + std::max(from, to + 1), v);
+    };
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y + 0.5 - c.y();
+        const double o2 = outer * outer - dy * dy;
+        if (o2 < 0) continue;
+        const double xo = std::sqrt(o2);
+        const int oL = static_cast<int>(std::ceil(c.x() - xo - 0.5));
+        const int oR = static_cast<int>(std::floor(c.x() + xo - 0.5));
+        if (oL > oR) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        const double i2 = inner > 0 ? inner * inner - dy * dy : -1;
+        int iL = oR + 1, iR = oR;  // empty inside
+        if (i2 >= 0) {
+            const double xi = std::sqrt(i2);
+            iL = std::max(oL, static_cast<int>(std::ceil(c.x() - xi - 0.5)));
+            iR = std::min(oR, static_cast<int>(std::floor(c.x() + xi - 0.5)));
+            if (iL > iR) {
+                iL = oR + 1;
+                iR = oR;
+            }
+        }
+        put(row, oL, iL - 1, ring);
+        if (fillInside && iL <= iR) put(row, iL, iR, inside);
+        put(row, iR + 1, oR, ring);
+    }
+}
+
 void PictureBox::strokeCircle(QPainter& p, const QPointF& c, double rp, int colour)
 {
-    applyShapeMode();
     const bool filled = fillStyle_ == FillSolid;
-    if (drawWidth_ > 1 && filled && drawMode_ != DrawMergePen) {
-        // A wide rim round a filled interior is a disc in the rim colour under a disc in the fill
-        // colour (under the merge pen the two would combine, so that mode strokes instead).
-        p.setPen(Qt::NoPen);
-        p.setBrush(PackedToColor(colour));
-        p.drawEllipse(PixelSquare(c, rp + drawWidth_ / 2.0));
-        const double inner = rp - drawWidth_ / 2.0;
-        if (inner > 0) {
-            p.setBrush(PackedToColor(fillColor_));
-            p.drawEllipse(PixelSquare(c, inner));
-        }
-        penColour_ = -1;
-        return;
-    }
-    if (drawWidth_ > 1 && !filled) {
-        // A wide ring: thin circles half a pixel apart across the pen's width, so that no pixel
-        // of the band is missed.
-        const int keep = drawWidth_;
-        drawWidth_ = 1;
+    if (drawWidth_ == 1 && drawStyle_ != PenSolid) {
+        // Dashed and dotted outlines are rare; the painter draws them.
+        applyShapeMode();
         p.setPen(shapePen(colour));
-        drawWidth_ = keep;
-        p.setBrush(Qt::NoBrush);
-        for (double k = -(keep - 1) / 2.0; k <= (keep - 1) / 2.0 + 1e-9; k += 0.5)
-            p.drawEllipse(PixelSquare(c, std::max(0.5, rp + k)));
+        if (filled)
+            p.setBrush(PackedToColor(fillColor_));
+        else
+            p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, rp, rp);
         return;
     }
-    p.setPen(shapePen(colour));
-    if (filled)
-        p.setBrush(PackedToColor(fillColor_));
-    else
-        p.setBrush(Qt::NoBrush);
-    if (drawWidth_ <= 1)
-        p.drawEllipse(PixelSquare(c, rp));
-    else
-        p.drawEllipse(c, rp, rp);
+    // The outline is the band of the pen's width centred on the radius; the interior lies
+    // inside it, so outline and fill never overlap (which matters under the merge pen).
+    const double half = drawWidth_ / 2.0;
+    fillRound(c, rp + half, rp - half, colour, filled, fillColor_);
 }
 
 void PictureBox::circle(double x, double y, double r, int colour)

@@ -133,6 +133,7 @@ private:
     void applyShapeMode();
     const QPen& shapePen(int colour);
     void strokeCircle(QPainter& p, const QPointF& c, double rp, int colour);
+    void fillRound(const QPointF& c, double outer, double inner, int ringColour, bool fillInside, int insideColour);
 
     QImage img_;
     std::unique_ptr<QPainter> painter_;

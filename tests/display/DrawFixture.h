@@ -121,10 +121,27 @@ protected:
         LastAtomA = NumAtoms;
         FirstAtomB = NumAtoms + 1;
         LastAtomB = 0;
+        FixedScale(factor);
+    }
+
+    // The picture at a fixed zoom factor.
+    static void FixedScale(int factor = 2)
+    {
+        using namespace qb;
         PicHalfW = ScaleUnitW * factor;
         PicHalfH = ScaleUnitH * factor;
         ApplyPicScale();
         ZoomFactor = factor;
+    }
+
+    // Two molecules: A the atoms up to lastA, B the rest.
+    static void TwoMoleculesAt(int lastA)
+    {
+        using namespace qb;
+        NumMols = 2;
+        LastAtomA = lastA;
+        FirstAtomB = lastA + 1;
+        LastAtomB = NumAtoms;
     }
 
     // The distance at which two atoms of radius r each fall in the middle of the window of order n.
@@ -133,6 +150,27 @@ protected:
         static const int lo[6] = {0, -5, 2, 5, 8, 11};
         static const int hi[6] = {0, 2, 5, 8, 11, 14};
         return 2 * r * std::pow(qb::BondStepBase, (lo[n] + hi[n]) / 2.0);
+    }
+
+    // The bond order the distance windows give two atoms.
+    static int OrderOf(int a, int b)
+    {
+        double dist = 0, ref = 0, f = 0;
+        int n = 0;
+        qb::BondOrdFromDist(a, b, dist, ref, f, n);
+        return n;
+    }
+
+    // Two bonded atoms on the x axis, centred, at the middle of the window of the bond order; one
+    // molecule. Returns the first atom (the second follows it).
+    static int PairAtOrder(const QString& sym, int type, int order, int pi)
+    {
+        const double d = OrderDistance(order);
+        const int a = AddAtom(sym, type, -d / 2, 0, 0, pi);
+        const int b = AddAtom(sym, type, d / 2, 0, 0, pi);
+        Bond(a, b);
+        OneMolecule();
+        return a;
     }
 
     static void Draw()

@@ -2,6 +2,7 @@
 // order, line widths, overlays and the redraw guard, probed on the off-screen picture.
 #include "DrawFixture.h"
 
+#include "analysis/Measure.h"
 #include "core/NumberHelpers.h"
 
 #include <QTimer>
@@ -18,7 +19,24 @@ constexpr int Black = 0;
 const int CarbonSp3 = RGB(56, 56, 56);  // type 1, pi status 1
 const int Highlight = RGB(192, 192, 192);
 
-class Drawing : public DrawFixture {};
+class Drawing : public DrawFixture {
+protected:
+    static void SolidCopyPen()
+    {
+        InitDrawColours(RGB(255, 255, 153));
+        pic().clear();
+        pic().setDrawStyle(plat::PenSolid);
+        pic().setDrawMode(plat::DrawCopyPen);
+    }
+    // Lit pixels across a vertical line at model height y.
+    static int RunWidth(double y)
+    {
+        const QPointF c = pic().toPixel(0, y);
+        int w = 0;
+        for (int x = int(c.x()) - 10; x <= int(c.x()) + 10; ++x) w += pic().pixelAt(x, int(c.y())) != Black;
+        return w;
+    }
+};
 
 TEST_F(Drawing, AtomDiscInItsColourWithAGreyHighlightAtTheCentre)
 {
@@ -67,15 +85,8 @@ TEST_F(Drawing, NothingBelowTwoAtomsNotEvenAClear)
 
 TEST_F(Drawing, DoubleBondShowsTwoLinesAndNoCentreLine)
 {
-    const double d = OrderDistance(2);
-    const int a = AddAtom("C", 2, -d / 2, 0, 0, 2);
-    const int b = AddAtom("C", 2, d / 2, 0, 0, 2);
-    Bond(a, b);
-    OneMolecule();
-    double dist, ref, f;
-    int n;
-    BondOrdFromDist(a, b, dist, ref, f, n);
-    ASSERT_EQ(n, 2);
+    const int a = PairAtOrder("C", 2, 2, 2);
+    ASSERT_EQ(OrderOf(a, a + 1), 2);
     Draw();
     const double spacing = ModelCCLen / 12 + MultiBondGap;
     const int lineColour = At(0, spacing);
@@ -329,16 +340,7 @@ TEST_F(Drawing, TaperedBondSegmentsFromTheNearerEnd)
     EXPECT_EQ(TaperWidth(5, 0.75), 4);
     EXPECT_EQ(TaperWidth(5, 0.5), 3);
     OneMolecule(); // the fixture's known scale, whatever ran before
-    InitDrawColours(RGB(255, 255, 153));
-    pic().clear();
-    pic().setDrawStyle(plat::PenSolid);
-    pic().setDrawMode(plat::DrawCopyPen);
-    auto runWidth = [&](double y) {
-        const QPointF c = pic().toPixel(0, y);
-        int w = 0;
-        for (int x = int(c.x()) - 10; x <= int(c.x()) + 10; ++x) w += pic().pixelAt(x, int(c.y())) != Black;
-        return w;
-    };
+    SolidCopyPen();
     struct Case {
         double z1, z2;
         int nearEnd, mid, farEnd;
@@ -348,9 +350,9 @@ TEST_F(Drawing, TaperedBondSegmentsFromTheNearerEnd)
     for (const Case& c : cases) {
         pic().clear();
         DrawBondSegs(0, -3, c.z1, 0, 3, c.z2, 5, RGB(255, 255, 255));
-        EXPECT_EQ(runWidth(-2), c.nearEnd);
-        EXPECT_EQ(runWidth(0), c.mid);
-        EXPECT_EQ(runWidth(2), c.farEnd);
+        EXPECT_EQ(RunWidth(-2), c.nearEnd);
+        EXPECT_EQ(RunWidth(0), c.mid);
+        EXPECT_EQ(RunWidth(2), c.farEnd);
     }
 }
 
@@ -473,6 +475,68 @@ TEST_F(Drawing, OverlayMarksInTheirCodeColours)
     MarkAtoms(2) = 0;
 }
 
+TEST_F(Drawing, SubstructureClashAndDottedMarkOverlays)
+{
+    const int a = AddAtom("C", 1, -6, 0, 0);
+    const int b = AddAtom("C", 1, 0, 0, 0);
+    const int h = AddAtom("H", 41, 4, 0, 0);
+    const int c = AddAtom("C", 1, 2.5, 0, 0);
+    Bond(h, c);
+    OneMolecule();
+    const double disc = AtomRadScale * 0.8 + 0.005;
+    // Sub-structure hits: two circles, at the disc's radius and 0.2 beyond.
+    SubStrMode = QStringLiteral("AB");
+    for (int k = 0; k <= 4; ++k) SubStrMatch(k) = 0;
+    SubStrMatch(1) = a;
+    Draw();
+    EXPECT_EQ(At(-6, disc + 0.2), RGB(126, 170, 164));
+    SubStrMode = QStringLiteral("AUTO");
+    Draw();
+    EXPECT_EQ(At(-6, disc + 0.2), Black);
+    SubStrMatch(1) = 0;
+
+    // Clash atoms: their type colour, an arc open towards a single partner.
+    for (int k = 0; k <= ClashAtoms.UBound(); ++k) ClashAtoms(k) = 0;
+    ClashAtoms(1) = h;
+    ClashAtoms(2) = b;
+    ClashAtoms(ClashAtoms.UBound()) = 2;
+    Draw();
+    const double r = disc + (VdwBound + 0.8) * 0.6;
+    const int hColour = RGB(205, 133, 63);
+    auto litNear = [&](double x, double y, int colour) {
+        const QPointF p = pic().toPixel(x, y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (pic().pixelAt(int(p.x()) + dx, int(p.y()) + dy) == colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(litNear(4 + r, 0, hColour));                       // away from the partner
+    EXPECT_FALSE(litNear(4 - r * 0.866, r * 0.5, hColour));        // the quarter facing it
+    EXPECT_TRUE(litNear(0, -r, CarbonSp3));                        // no partner: a full circle
+    EXPECT_TRUE(litNear(0, r, CarbonSp3));
+    ClashAtoms(ClashAtoms.UBound()) = 1;  // one atom is no clash
+    Draw();
+    EXPECT_FALSE(litNear(4 + r, 0, hColour));
+    ClashAtoms(ClashAtoms.UBound()) = 0;
+
+    // Marks joined by a dotted line when asked for.
+    for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
+    MarkAtoms(1) = a;
+    MarkAtoms(2) = b;
+    MarkAtoms(0) = 1;
+    Draw();
+    const int y = int(std::floor(pic().toPixel(0, 0).y()));
+    const int x0 = int(pic().toPixel(-4.5, 0).x()), x1 = int(pic().toPixel(-1.5, 0).x());
+    int lit = 0;
+    for (int x = x0; x <= x1; ++x) lit += pic().pixelAt(x, y) == RGB(124, 170, 166);
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, x1 - x0 + 1);
+    MarkAtoms(0) = 0;
+    Draw();
+    EXPECT_EQ(pic().pixelAt((x0 + x1) / 2, y), Black);
+    for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
+}
+
 TEST_F(Drawing, LayerViewDrawsOnlyTheSlice)
 {
     const int a = AddAtom("C", 1, -3, 0, -1);
@@ -490,6 +554,26 @@ TEST_F(Drawing, LayerViewDrawsOnlyTheSlice)
     EXPECT_NE(At(3, 0.1), Black);
     EXPECT_EQ(At(0, 3.1), Black);
     LayerView = QStringLiteral("NAY");
+}
+
+// Covalent-radius spheres: opaque ones paint over each other, translucent ones merge their colours.
+TEST_F(Drawing, OpaqueAndTranslucentSpheres)
+{
+    AddAtom("Br", 39, -0.4, 0, 0);
+    AddAtom("C", 16, 0.4, 0, -1);  // nearer: drawn last
+    OneMolecule();
+    MolDrawStyle(1, 1) = QStringLiteral("V");
+    struct Case {
+        const char* style;
+        int overlap;
+    };
+    for (const Case& c : {Case{"O", RGB(0, 255, 0)}, Case{"T", RGB(128, 255, 0)}}) {
+        MolDrawStyle(2, 1) = QString::fromLatin1(c.style);
+        Draw();
+        EXPECT_EQ(At(0, 0.5), c.overlap) << c.style;
+        EXPECT_EQ(At(-0.9, 0), RGB(128, 0, 0)) << c.style;
+    }
+    EXPECT_EQ(AtomRadScale, SavedRadScale);  // the sphere scale is given back
 }
 
 TEST_F(Drawing, NeighbourhoodViewDrawsEveryListedAtom)
@@ -519,6 +603,174 @@ TEST_F(Drawing, MeasurementStateSurvivesARedraw)
     Draw();
     EXPECT_EQ(MeasDetail(0), 123.25);
     EXPECT_EQ(BondTolState, 7);
+}
+
+// Multiple bonds seen nearly end-on: below 0.05 units of projected length a double bond shows no
+// line and a triple bond only its centre line; up to 0.2 the side lines run centre to centre.
+// The atoms are hidden so that their discs do not cover what is probed.
+TEST_F(Drawing, MultipleBondsSeenEndOn)
+{
+    struct Case {
+        double dx;
+        int order;
+        bool centre, sides;
+    };
+    const Case cases[] = {
+        {0.03, 2, false, false}, {0.03, 3, true, false}, {0.15, 2, false, true}, {0.15, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        const double d = OrderDistance(c.order);
+        const int a = AddAtom("C", 2, 0, 0, 0, c.order);
+        const int b = AddAtom("C", 2, c.dx, 0, std::sqrt(d * d - c.dx * c.dx), c.order);
+        Bond(a, b);
+        OneMolecule();
+        HideSymbols = QStringLiteral("C ");
+        ASSERT_EQ(OrderOf(a, b), c.order);
+        Draw();
+        const double spacing = ModelCCLen / (c.order == 2 ? 12 : 8) + MultiBondGap;
+        const double mid = c.dx / 2;
+        EXPECT_EQ(At(mid, 0) != Black, c.centre) << c.dx << " order " << c.order;
+        EXPECT_EQ(At(mid, spacing) != Black, c.sides) << c.dx << " order " << c.order;
+        EXPECT_EQ(At(mid, -spacing) != Black, c.sides) << c.dx << " order " << c.order;
+    }
+}
+
+TEST_F(Drawing, OrderFourAlertKeepsItsCentreLineColour)
+{
+    // Metal atoms: their distance windows reach down to the quadruple bond.
+    const int a = PairAtOrder("Mo", 70, 4, 3), b = a + 1;
+    ASSERT_EQ(OrderOf(a, b), 4);
+    AlertPair.ReDim(1, 4, 1, 2);
+    AlertPair(1, 1) = a;
+    AlertPair(1, 2) = b;
+    Draw();
+    const double spacing = ModelCCLen / 8 + MultiBondGap;
+    EXPECT_EQ(At(0, 0), RGB(255, 154, 70));
+    EXPECT_EQ(At(0, spacing), RGB(255, 0, 127));
+    EXPECT_EQ(At(0, -spacing), RGB(255, 0, 127));
+}
+
+// Each molecule is depth-sorted on its own: the molecule holding the farthest atom is drawn first,
+// so the other one paints over it, even over atoms nearer than its own.
+TEST_F(Drawing, SecondMoleculePaintsOverNearerAtomsOfTheFirst)
+{
+    AddAtom("C", 1, -3, 0, 5);
+    const int nearA = AddAtom("C", 1, 0, 0, -5);
+    AddAtom("O", 6, 0, 0, 0);
+    AddAtom("O", 6, 3, 0, 0);
+    TwoMoleculesAt(2);
+    FixedScale();
+    QString name;
+    DrawStructure(name);
+    EXPECT_EQ(name, MolName(2));  // the molecule drawn last
+    EXPECT_EQ(At(0, 0.75 * DiscRadius(nearA)), RGB(255, 160, 122));
+    // Farthest atom in B: B first, A's near atom on top.
+    AtomZ(4) = 9;
+    DrawStructure(name);
+    EXPECT_EQ(name, MolName(1));
+    EXPECT_EQ(At(0, 0.75 * DiscRadius(nearA)), CarbonSp3);
+}
+
+// Atoms in two of the four corners beyond the view half extents are not drawn; the other two are.
+TEST_F(Drawing, OnlyTwoCornersBeyondTheViewHideAnAtom)
+{
+    struct Case {
+        double x, y;
+        bool drawn;
+    };
+    const Case cases[] = {{33, 25, false}, {-33, -25, false}, {33, -25, true}, {-33, 25, true}, {32, 24, false}};
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        const int a = AddAtom("C", 1, c.x, c.y, 0);
+        AddAtom("C", 1, 0, 0, 0);
+        OneMolecule(10);
+        Draw();
+        EXPECT_EQ(At(c.x, c.y + 0.75 * DiscRadius(a)) == CarbonSp3, c.drawn) << c.x << "," << c.y;
+    }
+}
+
+// The label is the text a reference picture prints at the same point: ":" for a lone pair, "."
+// for a lone electron, the symbol otherwise, the number when numbers are shown.
+TEST_F(Drawing, LabelTexts)
+{
+    struct Case {
+        const char* sym;
+        bool numbers;
+        const char* text;
+    };
+    const Case cases[] = {{"lp", false, ":"}, {"le", false, "."}, {"Cl", false, "Cl"}, {"lp", true, "1"}};
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        AddAtom(c.sym, 2, -2, 0, 0);
+        AddAtom("C", 2, 2, 0, 0);
+        OneMolecule();
+        ShowSymbols = c.numbers ? QStringLiteral("NAY") : QStringLiteral("YEA");
+        ShowNumbers = c.numbers ? QStringLiteral("YEA") : QStringLiteral("NAY");
+        Draw();
+        plat::PictureBox ref;
+        ref.setPictureSize(pic().pixelWidth(), pic().pixelHeight());
+        ref.setScale(pic().scaleLeft(), pic().scaleTop(), pic().scaleLeft() + pic().scaleWidth(),
+                     pic().scaleTop() + pic().scaleHeight());
+        ref.setBackColor(0);
+        ref.setForeColor(RGB(255, 255, 0));
+        ref.setCurrentX(-2 + 0.02);
+        ref.setCurrentY(-0.02);
+        ref.print(QString::fromLatin1(c.text));
+        const QPoint at = pic().toPixel(-2 + 0.02, -0.02).toPoint();
+        int yellow = 0;
+        for (int x = at.x() - 2; x < at.x() + 24; ++x)
+            for (int y = at.y() - 2; y < at.y() + 20; ++y) {
+                const bool want = ref.pixelAt(x, y) == RGB(255, 255, 0);
+                yellow += want;
+                EXPECT_EQ(pic().pixelAt(x, y) == RGB(255, 255, 0), want) << c.sym << " at " << x << "," << y;
+            }
+        EXPECT_GT(yellow, 0) << c.sym;
+    }
+}
+
+// Charge rings are 3 px wide below zoom factor 10 and 2 px from there on.
+TEST_F(Drawing, ChargeRingWidthByZoom)
+{
+    struct Case {
+        int zoom, width;
+    };
+    for (const Case c : {Case{9, 3}, Case{10, 2}}) {
+        NumAtoms = 0;
+        const int a = AddAtom("C", 1, -20, 0, 0);
+        AddAtom("C", 1, 20, 0, 0);
+        DispRad(a) = 5;  // a large ring, so that its band is many pixels from the centre
+        PartCharge(a) = 0.4;
+        OneMolecule(c.zoom);
+        ShowCharges = QStringLiteral("YEA");
+        Draw();
+        const QPointF centre = pic().toPixel(-20, 0);
+        int band = 0;
+        for (int y = int(centre.y()); y > int(centre.y()) - 60; --y)
+            band += pic().pixelAt(int(centre.x()), y) == RGB(16, 255, 41);
+        EXPECT_EQ(band, c.width) << c.zoom;
+    }
+}
+
+// Bond patterns: one line; two halves, the nearer at full width; anything else draws nothing.
+TEST_F(Drawing, BondPatterns)
+{
+    OneMolecule();
+    SolidCopyPen();
+    struct Case {
+        int pattern;
+        double z2;
+        int nearHalf, farHalf;
+    };
+    const Case cases[] = {{0, 1, 5, 5}, {1, 1, 5, 3}, {1, 0.05, 3, 3}, {3, 1, 0, 0}, {-1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        BondPatternNum = c.pattern;
+        pic().clear();
+        DrawBondSegs(0, -3, 0, 0, 3, c.z2, 5, RGB(255, 255, 255));
+        EXPECT_EQ(RunWidth(-1.5), c.nearHalf) << c.pattern;
+        EXPECT_EQ(RunWidth(1.5), c.farHalf) << c.pattern;
+    }
+    BondPatternNum = 2;
 }
 
 TEST_F(Drawing, RedrawAskedDuringARedrawIsDoneOnceAfterIt)

@@ -9,6 +9,7 @@
 #include "display/ImageExport.h"
 #include "display/Layout.h"
 
+#include <QDateTime>
 #include <QImageReader>
 
 namespace {
@@ -153,6 +154,46 @@ TEST_F(ExportTest, AskedModeAndOnlyImageFilesReplaced)
     EXPECT_EQ(plat::ColorToPacked(QColor(plat::ClipboardImage().pixel(0, 0))), RGB(255, 255, 255));
 }
 
+TEST_F(ExportTest, QuestionAndBeginnersNotice)
+{
+    struct Case {
+        int imageAsBmp;
+        int label;  // 1 Normal, 2 Inverse
+        const char* line1;
+        const char* line2;
+    };
+    const Case cases[] = {
+        {0, 1, "The model's image is now in the clipboard in Normal colours.",
+         "The .JPG file is in the current working directory and in \\Graphics."},
+        {1, 2, "The model's image is now in the clipboard in Inverse colours.",
+         "The .BMP file is in the current working directory and in \\Graphics."},
+    };
+    for (const Case& c : cases) {
+        MolFile(1) = QStringLiteral("C:\\models\\note.sxs");
+        BeginnerMode = YeaStr;
+        ImageAsBMP = c.imageAsBmp;
+        QString asked1, asked2, answers, command;
+        Do([&] {
+            asked1 = Form1()->Label1->text();
+            asked2 = Form1()->Label2->text();
+            answers = Form1()->Label3->text() + "|" + Form1()->Label4->text();
+            command = CurCmd;
+        });
+        ClickLabel(c.label);
+        OK();
+        QString mode;
+        CopyPrintImage(mode);
+        EXPECT_EQ(asked1, QStringLiteral("Copy the image in Normal or Inverted colors. Select a format."));
+        EXPECT_EQ(asked2, QStringLiteral("JPG/BMP files are also stored in the current working directory."));
+        EXPECT_EQ(answers, QStringLiteral("Normal|Inverse"));
+        EXPECT_EQ(command, QStringLiteral("ClpBd"));
+        EXPECT_EQ(Form1()->Label1->text(), QString(c.line1));
+        EXPECT_EQ(Form1()->Label2->text(), QString(c.line2));
+        EXPECT_TRUE(mode.isEmpty());
+        EXPECT_EQ(CurCmd, QString());
+    }
+}
+
 TEST_F(ExportTest, JpegQualityFollowsTheAdjustment)
 {
     struct Case {
@@ -244,6 +285,29 @@ TEST_F(LayoutTest, LevelThreeWindow)
     EXPECT_EQ(f.Picture1->width(), px(15000));
 }
 
+// The window grows by 1000 twips of width per level; everything below the picture moves with
+// the picture's height.
+TEST_F(LayoutTest, LevelsMoveEverythingBelowThePicture)
+{
+    struct Case {
+        int level, width, pictureHeight, font;
+    };
+    const Case cases[] = {{0, 10000, 5990, 5}, {3, 13000, 8300, 8}, {5, 15000, 9840, 10}, {8, 18000, 12150, 10}};
+    auto px = [](double twips) { return int(std::nearbyint(twips / 15.0)); };
+    QbForm1& f = *Form1();
+    for (const Case& c : cases) {
+        WinSizeLevel = c.level;
+        LayoutForm1();
+        const int h = c.pictureHeight, t = c.width - 1515;
+        EXPECT_EQ(f.Picture1->size(), QSize(px(c.width), px(h))) << c.level;
+        EXPECT_EQ(f.Label1->geometry(), QRect(px(0), px(h), px(t), px(325))) << c.level;
+        EXPECT_EQ(f.Text2->geometry(), QRect(px(1205), px(h + 650), px(t - 1205), px(330))) << c.level;
+        EXPECT_EQ(f.Label5->geometry(), QRect(px(t - 15), px(h + 650), px(855), px(325))) << c.level;
+        EXPECT_EQ(f.Command2->geometry().topLeft(), QPoint(px(t + 805), px(h))) << c.level;
+        EXPECT_EQ(f.Text2->font().pointSize(), c.font) << c.level;
+    }
+}
+
 TEST_F(LayoutTest, GreyBackgroundOptionShowsAfterARedraw)
 {
     for (int grey : {0, 1}) {
@@ -269,6 +333,29 @@ TEST_F(LayoutTest, ScaleAfterLayoutFollowsTheZoom)
     EXPECT_EQ(p.scaleTop(), 9);
     EXPECT_EQ(p.scaleWidth(), 24);
     EXPECT_EQ(p.scaleHeight(), -18);
+}
+
+class SettingsSave : public ExportTest {};
+
+// The file is rewritten only when what it would hold differs from what it holds.
+TEST_F(SettingsSave, UnchangedSettingsLeaveTheFileAlone)
+{
+    const QString file = DisplaySettingsFile();
+    SetDisplayOption(SaveMode);
+    ASSERT_TRUE(Exists(file));
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+    auto stamp = [&] { return QFileInfo(Host(file)).lastModified(); };
+    {
+        QFile f(Host(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    SetDisplayOption(SaveMode);
+    EXPECT_EQ(stamp(), old);
+    ZoomFactor = 6;
+    SetDisplayOption(SaveMode);
+    EXPECT_NE(stamp(), old);
+    EXPECT_EQ(ReadLines(file).at(3).section(QLatin1Char(','), 1, 1), QStringLiteral("6"));  // the zoom factor
 }
 
 class OptionCodes : public ::testing::Test {

@@ -76,6 +76,42 @@ TEST(PictureBox, FilledCircleCentreInFillColourRimInOutline)
     EXPECT_EQ(p.box.fillColor(), RGB(0, 0, 255));
 }
 
+// The round shapes are written span by span; each pixel must land where the plain rule puts it:
+// the ring colour when its centre lies within half the pen width of the radius, the fill colour
+// when it lies inside that band, untouched beyond it.
+TEST(PictureBox, RoundShapesFollowThePixelCentreRule)
+{
+    struct Case {
+        double cx, cy, r;
+        int width;
+        bool filled, merge;
+    };
+    const Case cases[] = {
+        {30.3, 29.6, 7.25, 1, true, false}, {30.3, 29.6, 7.25, 3, true, false}, {30.5, 30.5, 2.4, 1, false, false},
+        {29.8, 30.2, 9.6, 4, false, false}, {30.1, 30.4, 6.7, 2, true, true},   {2.2, 57.7, 5.3, 1, true, false},
+    };
+    const int ring = RGB(255, 0, 0), fill = RGB(0, 0, 255), under = RGB(0, 128, 0);
+    for (const Case& c : cases) {
+        PictureBox box;
+        box.setPictureSize(60, 60);
+        box.setScalePixels();
+        box.setBackColor(under);
+        box.setDrawWidth(c.width);
+        box.setDrawMode(c.merge ? plat::DrawMergePen : plat::DrawCopyPen);
+        box.setFillStyle(c.filled ? plat::FillSolid : plat::FillTransparent);
+        box.setFillColor(fill);
+        box.circle(c.cx, c.cy, c.r, ring);
+        const double outer = c.r + c.width / 2.0, inner = c.r - c.width / 2.0;
+        auto paint = [&](int v) { return c.merge ? (v | under) : v; };
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
+                const int want = d <= inner ? (c.filled ? paint(fill) : under) : (d <= outer ? paint(ring) : under);
+                ASSERT_EQ(box.pixelAt(x, y), want) << "r " << c.r << " w " << c.width << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(PictureBox, TransparentCircleLeavesInterior)
 {
     Pic p(1);
@@ -308,6 +344,22 @@ TEST(PictureBox, MouseInUserUnitsAndDoubleClickSequence)
     EXPECT_EQ(gs, 1);
     EXPECT_NEAR(gx, 1, 0.2);
     EXPECT_NEAR(gy, 2, 0.2);
+
+    // Moves arrive with no button held too (tracking is on), with the buttons held otherwise.
+    QList<int> moveButtons;
+    QObject::connect(&p.box, &PictureBox::mouseMove, [&](int b, int, double x, double y) {
+        moveButtons << b;
+        gx = x;
+        gy = y;
+    });
+    for (Qt::MouseButtons held : {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::LeftButton | Qt::RightButton)}) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(pt), p.box.mapToGlobal(QPointF(pt)), Qt::NoButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&p.box, &e);
+    }
+    EXPECT_EQ(moveButtons, (QList<int>{0, 3}));
+    EXPECT_NEAR(gx, 1, 0.2);
+    EXPECT_TRUE(p.box.hasMouseTracking());
+    EXPECT_EQ(p.box.cursor().shape(), Qt::CrossCursor);
 }
 
 TEST(PictureBox, PaletteAndPacking)

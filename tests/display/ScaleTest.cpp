@@ -8,6 +8,8 @@
 #include "display/Position.h"
 #include "platform/Paths.h"
 
+#include <QTimer>
+
 namespace {
 
 using namespace qb;
@@ -144,6 +146,57 @@ TEST_F(ScaleTest, AutoFitLandsOnTheSmallestFactorThatHoldsTheBox)
     }
 }
 
+// An event handled during the fit's yield that marks the fit done ends the loop at its next test.
+TEST_F(ScaleTest, FitEndsWhenAnEventMarksItDone)
+{
+    Line({-1, 1});
+    AutoSize = QStringLiteral("YEA");
+    AutoFitDone = 0;
+    int steps = 0;
+    QTimer::singleShot(0, [&] {
+        ++steps;
+        AutoFitDone = 5;
+    });
+    ReDisplay();
+    EXPECT_EQ(steps, 1);
+    // One step down from factor 8 was taken before the event arrived.
+    EXPECT_EQ(ZoomFactor, 7);
+    EXPECT_EQ(AutoFitDone, 7);
+}
+
+// Above 2048 atoms (by the last atom's number, even for a small molecule B) only every second
+// atom is measured, so an extreme atom can be missed.
+TEST_F(ScaleTest, EverySecondAtomMeasuredAbove2048)
+{
+    DimAtomArrays(2100);
+    struct Case {
+        int atoms;
+        int firstB;  // 0: one molecule
+        int far;     // the atom placed far out
+        double xMax;
+    };
+    const Case cases[] = {
+        {2048, 0, 2048, 30.5},   // all atoms measured
+        {2050, 0, 2050, 1.5},    // atom 2050 is skipped
+        {2050, 0, 2049, 30.5},   // atom 2049 is measured
+        {2050, 2041, 2042, 1.5}, // a small B: measured from 2041 in steps of 2
+    };
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        for (int k = 1; k <= c.atoms; ++k) AddAtom("C", 1, 1, 0, 0);
+        AtomX(c.far) = 30;
+        if (c.firstB)
+            TwoMoleculesAt(c.firstB - 1);
+        else
+            OneMolecule();
+        QString name = c.firstB ? MolName(2) : MolName(1);
+        double xMin, xMax, yMin, yMax, zMax, zMin;
+        int keep = 1;
+        StrExtents(name, xMin, xMax, yMin, yMax, zMax, zMin, keep);
+        EXPECT_DOUBLE_EQ(xMax, c.xMax) << c.atoms << " far " << c.far;
+    }
+}
+
 TEST_F(ScaleTest, NoFitWhileMinimisingOrWithoutZoom)
 {
     struct Case {
@@ -277,10 +330,7 @@ protected:
         AddAtom("C", 1, 2, 1, 0);
         AddAtom("C", 1, 10, 10, 1);
         AddAtom("C", 1, 13, 10, 1);
-        NumMols = 2;
-        LastAtomA = 2;
-        FirstAtomB = 3;
-        LastAtomB = 4;
+        TwoMoleculesAt(2);
         PicHalfW = 32;
         PicHalfH = 24;
     }
@@ -316,6 +366,59 @@ TEST_F(PositionTest, PairAnchorPlaces)
     EXPECT_NEAR(AtomX(1), -16.00001, 1e-4);
     EXPECT_NEAR(AtomY(1), -6.94869, 1e-4);
     EXPECT_NEAR(AtomZ(1), -0.00159, 1e-4);
+}
+
+// Where each mode puts the anchor (here A's centre point), and which atoms move with it.
+TEST_F(PositionTest, ModesPlaceTheAnchor)
+{
+    struct Case {
+        int mode;
+        bool moves;
+        double x;       // the target X of A's centre
+        bool pairMoves; // B moves along
+    };
+    const Case cases[] = {
+        {2, true, -6, false}, {3, true, 6, false}, {4, true, OriginX, false}, {5, true, OriginX, true},
+        {7, true, OriginX, false}, {0, false, 0, false}, {-2, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        NumAtoms = 0;
+        TwoMolecules();
+        StrExtents(MolName(1), 0);
+        const double ax = (AtomX(1) + AtomX(2)) / 2, bx = AtomX(3);
+        PosMol(MolName(1), c.mode, CentrePt(1) + 1);
+        const double cx = (AtomX(1) + AtomX(2)) / 2;
+        EXPECT_NEAR(cx, c.moves ? c.x : ax, 1e-12) << c.mode;
+        if (c.moves) EXPECT_NEAR((AtomY(1) + AtomY(2)) / 2, OriginY, 1e-12) << c.mode;
+        EXPECT_NEAR(AtomX(3), c.pairMoves ? bx + (cx - ax) : bx, 1e-12) << c.mode;
+        // The centre point follows the molecule.
+        EXPECT_NEAR(AtomX(CentrePt(1)), cx, 1e-12) << c.mode;
+    }
+}
+
+// An empty name is chosen from the molecules loaded and the anchor, and comes back filled in.
+TEST_F(PositionTest, EmptyNameIsChosenFromTheMoleculesAndTheAnchor)
+{
+    AddAtom("C", 1, 0, 0, 0);
+    AddAtom("C", 1, 2, 1, 0);
+    OneMolecule();
+    QString name;
+    int mode = 0, anchor = 1;
+    PosMol(name, mode, anchor);
+    EXPECT_EQ(name, MolName(1));
+    NumAtoms = 0;
+    TwoMolecules();
+    struct Case {
+        int anchor;
+        QString name;
+    };
+    for (const Case& c : {Case{0, MolName(3)}, Case{3, MolName(2)}}) {
+        name.clear();
+        mode = 0;
+        anchor = c.anchor;
+        PosMol(name, mode, anchor);
+        EXPECT_EQ(name, c.name) << c.anchor;
+    }
 }
 
 TEST_F(PositionTest, MoleculeBGoesBesideA)
