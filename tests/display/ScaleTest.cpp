@@ -389,7 +389,9 @@ TEST_F(PositionTest, ModesPlaceTheAnchor)
         PosMol(MolName(1), c.mode, CentrePt(1) + 1);
         const double cx = (AtomX(1) + AtomX(2)) / 2;
         EXPECT_NEAR(cx, c.moves ? c.x : ax, 1e-12) << c.mode;
-        if (c.moves) EXPECT_NEAR((AtomY(1) + AtomY(2)) / 2, OriginY, 1e-12) << c.mode;
+        if (c.moves) {
+            EXPECT_NEAR((AtomY(1) + AtomY(2)) / 2, OriginY, 1e-12) << c.mode;
+        }
         EXPECT_NEAR(AtomX(3), c.pairMoves ? bx + (cx - ax) : bx, 1e-12) << c.mode;
         // The centre point follows the molecule.
         EXPECT_NEAR(AtomX(CentrePt(1)), cx, 1e-12) << c.mode;
