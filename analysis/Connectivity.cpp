@@ -470,8 +470,10 @@ void CleanLigandTab(const QString& mode, int first, int last)
                         std::swap(Ligand(a, s), Ligand(a, t));
             most = std::max(most, std::min(filled, MaxLig - 1));
         }
+        // Pending events only: a blocking yield here would cost a millisecond per hundred atoms
+        // on every scan.
         if (a % 100 == 0)
-            plat::DoEvents();
+            plat::PauseMs(0);
     }
     if (most >= 1 && most <= LigSlotCap - 2) {
         MaxLig = std::max(most + 2, MinLigSlots);
