@@ -470,8 +470,15 @@ void Driver::Run(int nArg)
     TerminalCleanUp();
     RescanAfterErasures();
 
-    if (LastAtomA < 2) EraseMolData(MolName(1));
-    if (NumMols == 2 && LastAtomB < FirstAtomB + 1) EraseMolData(MolName(2));
+    // Copies: the erasure may rewrite the name it is given, never the table of names.
+    if (LastAtomA < 2) {
+        QString a = MolName(1);
+        EraseMolData(a);
+    }
+    if (NumMols == 2 && LastAtomB < FirstAtomB + 1) {
+        QString b = MolName(2);
+        EraseMolData(b);
+    }
     if (NumAtoms < 2) {
         NumAtoms = LastAtomA = LastAtomB = NumMols = 0;
         CurMol = 0;

@@ -199,6 +199,26 @@ TEST_F(AnalyseStrTest, DoubleBondAtFourPartnerCarbonIsRepairedByTheNestedAnalysi
     EXPECT_EQ(AnalyseGuard(0), 0);
 }
 
+class TripleRepairTest : public AnalysisFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TripleRepairTest, EthyleneDrawnAsATripleBondIsConsistentAfterTheRepair)
+{
+    // Whatever the delocalisation mode, the repaired bond is double when the nested analysis
+    // looks again, so the structure ends without alerts and elaborated.
+    Name(QStringLiteral("ethylene"));
+    PutSorted(antest::Ethylene(1.20));
+    DelocDetect = QString::fromLatin1(GetParam());
+    Analyse();
+    EXPECT_NEAR(Dist(1, 2), std::pow(BondStepBase, 4) * 1.532, 1e-4);
+    EXPECT_EQ(BondOrderOf(1, 2), 2);
+    EXPECT_EQ(DataAlert, QString());
+    EXPECT_EQ(AlertMsg, QString());
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_TRUE(LogLines(QStringLiteral("ethylene")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TripleRepairTest, ::testing::Values("NAY", "YEA", "AUTO"));
+
 TEST_F(AnalyseStrTest, TwoMoleculesAreAnalysedApart)
 {
     Name(QStringLiteral("pair"));
@@ -215,6 +235,20 @@ TEST_F(AnalyseStrTest, TwoMoleculesAreAnalysedApart)
     // No bond between the molecules, even where their atoms are close.
     for (int a = 1; a <= LastAtomA; ++a)
         for (int s = 1; s <= MaxLig && Ligand(a, s) != 0; ++s) EXPECT_LE(Ligand(a, s), LastAtomA);
+}
+
+TEST_F(AnalyseStrTest, MoleculeBOfOneAtomIsErased)
+{
+    Name(QStringLiteral("lonely"));
+    PutSorted(antest::Methane(1.09));
+    Put("C", 6, 0, 0, true);
+    ASSERT_EQ(NumMols, 2);
+    Analyse();
+    EXPECT_EQ(NumMols, 1);
+    EXPECT_EQ(NumAtoms, 5);
+    EXPECT_EQ(LastAtomA, 5);
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1"));
 }
 
 TEST_F(AnalyseStrTest, AnalysisCommandIsPushedAndPopped)

@@ -87,6 +87,17 @@ inline std::vector<Z> Ethane(double cc)
             {"H", 2, 1.09, 1, 109.5, 3, -60}};
 }
 
+// Ethylene (C-H 1.08 A, H-C-C 121 degrees, planar) with the C-C bond drawn at `cc`.
+inline std::vector<Z> Ethylene(double cc)
+{
+    return {{"C"},
+            {"C", 1, cc},
+            {"H", 1, 1.08, 2, 121},
+            {"H", 1, 1.08, 2, 121, 3, 180},
+            {"H", 2, 1.08, 1, 121, 3, 0},
+            {"H", 2, 1.08, 1, 121, 3, 180}};
+}
+
 // Ethanol C1-C2-O3(-H), optionally with the two lone pairs of the oxygen.
 inline std::vector<Z> Ethanol(bool lonePairs)
 {

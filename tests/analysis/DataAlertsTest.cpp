@@ -92,6 +92,36 @@ TEST_F(DataAlertsTest, DoubleBondDrawnToTheFarSideMovesOverOnce)
     EXPECT_EQ(BondOrderOf(o, 2), 1);
 }
 
+struct MultipleBondCase {
+    const char* what;
+    std::vector<Z> z;
+    double repaired;  // C-C after the repair
+    int piStatus;     // of both carbons after it
+};
+
+class MultipleBondTest : public DataAlertsTest, public ::testing::WithParamInterface<MultipleBondCase> {};
+
+TEST_P(MultipleBondTest, TooHighAnOrderAtACrowdedCarbonIsBroughtDown)
+{
+    const MultipleBondCase& c = GetParam();
+    PutSorted(c.z);
+    Perceive();
+    EXPECT_EQ(Run(), QStringLiteral("DATA ALERT bad bond at C")); // the bond is right from the other end
+    EXPECT_NEAR(Dist(1, 2), c.repaired, 1e-4);
+    EXPECT_EQ(PiStatus(1), c.piStatus);
+    EXPECT_EQ(PiStatus(2), c.piStatus);
+    EXPECT_EQ(BondOrderOf(1, 2), c.piStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carbons, MultipleBondTest,
+    ::testing::Values(
+        // A double bond (1.34 A) between carbons with four partners: 0.97 x the single reference.
+        MultipleBondCase{"ethane", antest::Ethane(1.34), 0.97 * 1.532, 1},
+        // A triple bond (1.20 A) between carbons with three partners: the plain double reference
+        // b^4 x 1.532 (0.96 x that would still lie in the triple window, below 1.285 A).
+        MultipleBondCase{"ethylene", antest::Ethylene(1.20), std::pow(BondStepBase, 4) * 1.532, 2}));
+
 TEST_F(DataAlertsTest, HypervalentSulfurWithTwoPartnersMissesABond)
 {
     Put("C", 0, 0, 0);

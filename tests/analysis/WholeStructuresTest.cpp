@@ -104,6 +104,17 @@ TEST_P(SummaryTest, RingsAlertsSummaryAndLog)
     int mode = c.ringMode;
     RingSearch(1, mode);
     EXPECT_EQ(mode, c.ring);
+    if (c.ring > 0) {
+        // The ring from atom 1 in walking order, closed by atom 1 again, each atom once.
+        EXPECT_EQ(RingAtoms(1, 0), c.ring);
+        EXPECT_EQ(RingAtoms(1, 1), 1);
+        EXPECT_EQ(RingAtoms(1, c.ring + 1), 1);
+        std::vector<int> atoms;
+        for (int k = 1; k <= c.ring; ++k) atoms.push_back(RingAtoms(1, k));
+        std::sort(atoms.begin(), atoms.end());
+        EXPECT_EQ(std::adjacent_find(atoms.begin(), atoms.end()), atoms.end());
+        for (int k = 1; k <= c.ring; ++k) EXPECT_NE(LigandSlot(RingAtoms(1, k + 1), RingAtoms(1, k)), 0) << k;
+    }
     EXPECT_EQ(AtomSym(1), QString::fromLatin1(c.sym1));
     EXPECT_EQ(Ligand(1, 0), c.code1);
     EXPECT_EQ(Elaborated(1), QString::fromLatin1(c.elaborated));
