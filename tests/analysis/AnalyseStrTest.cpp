@@ -16,7 +16,9 @@ TEST_F(AnalyseStrTest, OneAtomStructureIsEmptied)
     Put("C", 0, 0, 0);
     CurMol = 1;
     StrLoaded = 1;
+    EnableMenus();
     Analyse();
+    EXPECT_EQ(MenusOn, 1); // the early end gives the menus back too
     EXPECT_EQ(NumAtoms, 0);
     EXPECT_EQ(NumMols, 0);
     EXPECT_EQ(LastAtomA, 0);
@@ -324,6 +326,17 @@ TEST_F(AnalyseStrTest, CoincidingAtomLosesTheHigherNumber)
     EXPECT_EQ(AtomX(5), kept.x);
     EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1"));
     EXPECT_EQ(LogLines(QStringLiteral("twin")), QStringList{QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1\"")});
+}
+
+TEST_F(AnalyseStrTest, SummaryIsLoggedThoughALongerLineContainsIt)
+{
+    Name(QStringLiteral("twin"));
+    const QString older = QStringLiteral("\"DATA ALERT -> Deleted Atoms = 12\"");
+    WriteLines(LogPath(QStringLiteral("twin")), {older});
+    PutSorted(antest::Methane(1.09));
+    Put("H", AtomX(5) + 0.1, AtomY(5), AtomZ(5));
+    Analyse();
+    EXPECT_EQ(LogLines(QStringLiteral("twin")), (QStringList{older, QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1\"")}));
 }
 
 TEST_F(AnalyseStrTest, RescanLimitEndsAHydrogenThatNeverSettles)
