@@ -51,6 +51,10 @@ bool IsTerminal(int atom) { return In(AtomSym(atom), TermSyms); }
 bool IsLone(int atom) { return atom != 0 && In(AtomSym(atom), LoneSyms); }
 int Lig(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
+// Set by any pass loop that stopped at AnalysePassCap, the nested repair analysis's included; the
+// outermost analysis logs it once and clears it.
+bool PassCapReached = false;
+
 
 // The first atom data row whose symbol equals sym; 0 when none.
 int ElemRowOf(const QString& sym)
@@ -105,7 +109,6 @@ struct Driver {
     int paceT0 = 0;
     bool menusOff = false;
     bool delocAlert = false;
-    bool passCapHit = false;
 
     void Pace(const QString& caption)
     {
@@ -141,7 +144,7 @@ void Driver::ConnectivityPasses()
 {
     for (int pass = 1;; ++pass) {
         if (pass > AnalysePassCap) {
-            passCapHit = true;
+            PassCapReached = true;
             break;
         }
         int count = 0;
@@ -213,7 +216,7 @@ void Driver::RescanAfterErasures()
     if (KeepBonds == YeaStr) return;
     for (int round = 1;; ++round) {
         if (round > AnalysePassCap) {
-            passCapHit = true;
+            PassCapReached = true;
             break;
         }
         int count = 0;
@@ -326,7 +329,10 @@ void Driver::FinalDetails(const QString& molNameIn)
     MetalRadAdj();
     SetGeomCodes(0);
 
-    if (NumMols == 2) {
+    if (NumAtoms > MaxEngAtoms) {
+        // Too large for the energy tables: never elaborated, whichever alerts were found.
+        for (int k = 1; k <= 3; ++k) Elaborated(k) = NayStr;
+    } else if (NumMols == 2) {
         QString a = MolName(1), b = MolName(2);
         CheckElab(a);
         CheckElab(b);
@@ -361,8 +367,9 @@ void Driver::Summary()
     const int extras = radAdj + fixedTotal;
     if (errors > 0) StopReq = ClearMode;
     QString logName = LogBase.isEmpty() ? QString() : LogBase + QStringLiteral("-DAT.log");
-    if (passCapHit && !logName.isEmpty())
+    if (PassCapReached && !logName.isEmpty())
         LogLineOnce(QStringLiteral("Analysis passes stopped at their limit of") + CountText(AnalysePassCap), logName);
+    PassCapReached = false;
     if (QuietAnalysis == YeaStr || n < 2) {
         SetCtlText(IOCtl::Label1, QString());
         return;
@@ -384,8 +391,15 @@ void Driver::Summary()
     if (delocAlert) items += QStringLiteral(" Delocalization Alert") + SemicolonStr;
     if (NumNoData != 0) items += QStringLiteral(" No Data for ") + NoDataTypes;
 
-    if (errors + extras > 0) AlertMsg = QStringLiteral("DATA ALERT ->") + items;
-    else AlertMsg = incomplete ? IncompleteMsg : DefaultMsg;
+    // A large structure is "incomplete" only because it was not checked: the summary says so.
+    const bool large = NumAtoms > MaxEngAtoms;
+    if (errors + extras > 0) {
+        if (large) items += QStringLiteral(" ") + LargeStructureNote() + SemicolonStr;
+        AlertMsg = QStringLiteral("DATA ALERT ->") + items;
+    } else {
+        AlertMsg = incomplete ? IncompleteMsg : DefaultMsg;
+        if (large) AlertMsg += QStringLiteral(" ") + LargeStructureNote();
+    }
     if (AlertMsg.endsWith(SemicolonStr)) AlertMsg.chop(1);
 
     AlertMsg2.clear();
@@ -401,12 +415,6 @@ void Driver::Summary()
     if (AlertMsg == DefaultMsg && AlertMsg2.isEmpty()) AlertMsg.clear();
     SetCtlText(IOCtl::Text2, AlertMsg);
     if (!AlertMsg2.isEmpty()) SetCtlText(IOCtl::Label2, AlertMsg2);
-    // A large structure is "incomplete" only because it was not checked: say so beside it.
-    if (NumAtoms > MaxEngAtoms) {
-        const QString note = LargeStructureNote();
-        if (AlertMsg2.isEmpty()) SetCtlText(IOCtl::Label2, note);
-        if (!logName.isEmpty()) LogLineOnce(note, logName);
-    }
 
     // After a load the summary stays readable for a moment.
     bool afterLoad = false;
@@ -432,6 +440,7 @@ void Driver::Run(int nArg)
         CurMol = 0;
         return;
     }
+    if (AnalyseGuard(0) != 1) PassCapReached = false;
     if (CurCmd != AnalyseCmd) UpdateCmdStack(1, AnalyseCmd);
     if (MenusOn == 1) {
         DisableMenus();
@@ -461,8 +470,15 @@ void Driver::Run(int nArg)
     TerminalCleanUp();
     RescanAfterErasures();
 
-    if (LastAtomA < 2) EraseMolData(MolName(1));
-    if (NumMols == 2 && LastAtomB < FirstAtomB + 1) EraseMolData(MolName(2));
+    // Copies: the erasure may rewrite the name it is given, never the table of names.
+    if (LastAtomA < 2) {
+        QString a = MolName(1);
+        EraseMolData(a);
+    }
+    if (NumMols == 2 && LastAtomB < FirstAtomB + 1) {
+        QString b = MolName(2);
+        EraseMolData(b);
+    }
     if (NumAtoms < 2) {
         NumAtoms = LastAtomA = LastAtomB = NumMols = 0;
         CurMol = 0;
@@ -523,7 +539,7 @@ void Driver::Run(int nArg)
     }
     MolChanged(1) = 0;
     MolChanged(2) = 0;
-    plat::DoEvents();
+    plat::PauseMs(0); // one yield: pending events only, no wait
 
     if (!LogoExt.isEmpty()) {
         PopAnalyse();

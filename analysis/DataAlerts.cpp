@@ -119,6 +119,12 @@ bool Planar(int i, int j, const SlotWalk& w)
     return d < PlanarDihed;
 }
 
+// A triple bond at an atom with a third partner is brought back to the plain double-bond
+// reference. Anything shorter by more than the order tolerance still lies in the triple window
+// (its long end is b^5 times the radius sum, the double reference b^4), so the repair would never
+// take and the bond would stay "bad" through every later analysis.
+constexpr double TripleToDoubleFactor = 1.0;
+
 bool InRing(int& i, int& j)
 {
     QString flag;
@@ -212,8 +218,8 @@ void DataAlerts(QString& molecule)
                         kind = QStringLiteral("bad bond");
                         if (repair) {
                             int a = i, b = j;
-                            if (InRing(a, b)) SetBondLen2(a, b, 0.96, 2);
-                            else SetBondLen(a, b, QStringLiteral("2"), 0.96);
+                            if (InRing(a, b)) SetBondLen2(a, b, TripleToDoubleFactor, 2);
+                            else SetBondLen(a, b, QStringLiteral("2"), TripleToDoubleFactor);
                             PiStatus(i) = 2;
                             PiStatus(j) = 2;
                         }

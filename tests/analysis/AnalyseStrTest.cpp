@@ -16,7 +16,9 @@ TEST_F(AnalyseStrTest, OneAtomStructureIsEmptied)
     Put("C", 0, 0, 0);
     CurMol = 1;
     StrLoaded = 1;
+    EnableMenus();
     Analyse();
+    EXPECT_EQ(MenusOn, 1); // the early end gives the menus back too
     EXPECT_EQ(NumAtoms, 0);
     EXPECT_EQ(NumMols, 0);
     EXPECT_EQ(LastAtomA, 0);
@@ -159,13 +161,7 @@ TEST_F(AnalyseStrTest, BenzeneIsCompleteWithOneSixRing)
 TEST_F(AnalyseStrTest, CyclopropaneCarbonsCarryThePlanarMark)
 {
     Name(QStringLiteral("cyclopropane"));
-    const double pi = 3.14159265358979;
-    const double R = 1.51 / std::sqrt(3.0);
-    for (int k = 0; k < 3; ++k) Put("C", R * std::cos(2 * pi * k / 3), R * std::sin(2 * pi * k / 3), 0);
-    for (int k = 0; k < 3; ++k) {
-        const double t = 2 * pi * k / 3;
-        for (double z : {0.9, -0.9}) Put("H", (R + 0.55) * std::cos(t), (R + 0.55) * std::sin(t), z);
-    }
+    PutAll(antest::Cyclopropane());
     Analyse();
     ASSERT_EQ(NumAtoms, 9);
     for (int a = 1; a <= 3; ++a) EXPECT_EQ(AtomSym(a), PlanarCSym) << a;
@@ -205,6 +201,26 @@ TEST_F(AnalyseStrTest, DoubleBondAtFourPartnerCarbonIsRepairedByTheNestedAnalysi
     EXPECT_EQ(AnalyseGuard(0), 0);
 }
 
+class TripleRepairTest : public AnalysisFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TripleRepairTest, EthyleneDrawnAsATripleBondIsConsistentAfterTheRepair)
+{
+    // Whatever the delocalisation mode, the repaired bond is double when the nested analysis
+    // looks again, so the structure ends without alerts and elaborated.
+    Name(QStringLiteral("ethylene"));
+    PutSorted(antest::Ethylene(1.20));
+    DelocDetect = QString::fromLatin1(GetParam());
+    Analyse();
+    EXPECT_NEAR(Dist(1, 2), std::pow(BondStepBase, 4) * 1.532, 1e-4);
+    EXPECT_EQ(BondOrderOf(1, 2), 2);
+    EXPECT_EQ(DataAlert, QString());
+    EXPECT_EQ(AlertMsg, QString());
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_TRUE(LogLines(QStringLiteral("ethylene")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TripleRepairTest, ::testing::Values("NAY", "YEA", "AUTO"));
+
 TEST_F(AnalyseStrTest, TwoMoleculesAreAnalysedApart)
 {
     Name(QStringLiteral("pair"));
@@ -223,6 +239,20 @@ TEST_F(AnalyseStrTest, TwoMoleculesAreAnalysedApart)
         for (int s = 1; s <= MaxLig && Ligand(a, s) != 0; ++s) EXPECT_LE(Ligand(a, s), LastAtomA);
 }
 
+TEST_F(AnalyseStrTest, MoleculeBOfOneAtomIsErased)
+{
+    Name(QStringLiteral("lonely"));
+    PutSorted(antest::Methane(1.09));
+    Put("C", 6, 0, 0, true);
+    ASSERT_EQ(NumMols, 2);
+    Analyse();
+    EXPECT_EQ(NumMols, 1);
+    EXPECT_EQ(NumAtoms, 5);
+    EXPECT_EQ(LastAtomA, 5);
+    EXPECT_EQ(Elaborated(1), YeaStr);
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1"));
+}
+
 TEST_F(AnalyseStrTest, AnalysisCommandIsPushedAndPopped)
 {
     Name(QStringLiteral("methane"));
@@ -231,6 +261,105 @@ TEST_F(AnalyseStrTest, AnalysisCommandIsPushedAndPopped)
     Analyse();
     EXPECT_EQ(CurCmd, QStringLiteral("RC"));
     UpdateCmdStack(0, QStringLiteral("RC"));
+}
+
+// Two methyl carbons (three H each) at x = 0 and x = `apart`; `bridge` (an H or lp) sits on the axis
+// between them at x = `at`.
+void MethylPair(AnalysisFixture& f, double apart, const char* bridge, double at)
+{
+    f.Put("C", 0, 0, 0);
+    f.Put("C", apart, 0, 0);
+    for (double x : {-0.36, apart + 0.36}) {
+        f.Put("H", x, 1.03, 0);
+        f.Put("H", x, -0.51, 0.89);
+        f.Put("H", x, -0.51, -0.89);
+    }
+    if (*bridge) f.Put(bridge, at, 0, 0);
+}
+
+TEST_F(AnalyseStrTest, LonePairBetweenUnbondedAtomsDrawsThemTogether)
+{
+    // C...C 1.9 A is 1.24 x the single-bond reference (<= 1.33): the carbons are brought to
+    // 0.95 x 1.532 A and the lone pair is erased.
+    Name(QStringLiteral("lpbridge"));
+    MethylPair(*this, 1.9, "lp", 0.95);
+    Analyse();
+    ASSERT_EQ(NumAtoms, 8);
+    EXPECT_EQ(Count(LonePairSym), 0);
+    EXPECT_NEAR(Dist(1, 2), 0.95 * 1.532, 1e-4);
+    EXPECT_EQ(Ligand(1, 1), 2); // now bonded
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1"));
+    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_EQ(LogLines(QStringLiteral("lpbridge")), QStringList{QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1\"")});
+}
+
+TEST_F(AnalyseStrTest, OverBondedHydrogenNeverCostsAHeavyAtom)
+{
+    // One H 1.1 A from three methyl carbons: it has a third partner and a valence above 1.5. Its
+    // extra bonds are cut, and no carbon is erased for it.
+    Name(QStringLiteral("hbridge"));
+    const double pi = 3.14159265358979;
+    for (int k = 0; k < 3; ++k) Put("C", 1.1 * std::cos(2 * pi * k / 3), 1.1 * std::sin(2 * pi * k / 3), 0);
+    for (int k = 0; k < 3; ++k) {
+        const double c = std::cos(2 * pi * k / 3), s = std::sin(2 * pi * k / 3);
+        const P3 base{1.46 * c, 1.46 * s, 0};
+        Put("H", base.x, base.y, 1.03);
+        Put("H", base.x - 0.89 * s, base.y + 0.89 * c, -0.51);
+        Put("H", base.x + 0.89 * s, base.y - 0.89 * c, -0.51);
+    }
+    Put("H", 0, 0, 0);
+    Analyse();
+    EXPECT_EQ(NumAtoms, 13);
+    EXPECT_EQ(Count(ElemSymbolC), 3);
+    EXPECT_EQ(AlertMsg, QString());
+    EXPECT_TRUE(LogLines(QStringLiteral("hbridge")).isEmpty());
+}
+
+TEST_F(AnalyseStrTest, CoincidingAtomLosesTheHigherNumber)
+{
+    Name(QStringLiteral("twin"));
+    PutSorted(antest::Methane(1.09));
+    const P3 kept{AtomX(5), AtomY(5), AtomZ(5)};
+    Put("H", kept.x + 0.1, kept.y, kept.z);
+    Analyse();
+    ASSERT_EQ(NumAtoms, 5);
+    EXPECT_EQ(AtomX(5), kept.x);
+    EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1"));
+    EXPECT_EQ(LogLines(QStringLiteral("twin")), QStringList{QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1\"")});
+}
+
+TEST_F(AnalyseStrTest, SummaryIsLoggedThoughALongerLineContainsIt)
+{
+    Name(QStringLiteral("twin"));
+    const QString older = QStringLiteral("\"DATA ALERT -> Deleted Atoms = 12\"");
+    WriteLines(LogPath(QStringLiteral("twin")), {older});
+    PutSorted(antest::Methane(1.09));
+    Put("H", AtomX(5) + 0.1, AtomY(5), AtomZ(5));
+    Analyse();
+    EXPECT_EQ(LogLines(QStringLiteral("twin")), (QStringList{older, QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1\"")}));
+}
+
+TEST_F(AnalyseStrTest, RescanLimitEndsAHydrogenThatNeverSettles)
+{
+    // An H on the axis of two carbons 1.9931 A apart, 0.93 A from the first: each scan moves it to
+    // 0.97 x 1.096 A from one carbon, which leaves it 0.93 A from the other. A lone pair on a C-C
+    // bond elsewhere is erased by the clean-up, so the re-scans that follow would never end.
+    Name(QStringLiteral("flip"));
+    MethylPair(*this, 1.9931, "H", 0.93);
+    Put("C", 0, 8, 0);
+    Put("C", 1.53, 8, 0);
+    for (double x : {-0.36, 1.89}) {
+        Put("H", x, 7.49, 0.89);
+        Put("H", x, 7.49, -0.89);
+    }
+    Put("lp", 0.765, 8.644, 0);
+    FixHLengths = 1;
+    Analyse();
+    EXPECT_EQ(Count(LonePairSym), 0);
+    EXPECT_EQ(Count(ElemSymbolC), 4);
+    const QStringList lines = LogLines(QStringLiteral("flip"));
+    EXPECT_EQ(lines.count(QStringLiteral("\"Analysis passes stopped at their limit of 50\"")), 1);
+    EXPECT_EQ(FixHLengths, 0);
 }
 
 struct SweepCase {

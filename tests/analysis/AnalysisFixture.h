@@ -87,6 +87,17 @@ inline std::vector<Z> Ethane(double cc)
             {"H", 2, 1.09, 1, 109.5, 3, -60}};
 }
 
+// Ethylene (C-H 1.08 A, H-C-C 121 degrees, planar) with the C-C bond drawn at `cc`.
+inline std::vector<Z> Ethylene(double cc)
+{
+    return {{"C"},
+            {"C", 1, cc},
+            {"H", 1, 1.08, 2, 121},
+            {"H", 1, 1.08, 2, 121, 3, 180},
+            {"H", 2, 1.08, 1, 121, 3, 0},
+            {"H", 2, 1.08, 1, 121, 3, 180}};
+}
+
 // Ethanol C1-C2-O3(-H), optionally with the two lone pairs of the oxygen.
 inline std::vector<Z> Ethanol(bool lonePairs)
 {
@@ -104,6 +115,52 @@ inline std::vector<Z> Ethanol(bool lonePairs)
         z.push_back({"lp", 3, 0.88, 2, 109.5, 1, -60});
     }
     return z;
+}
+
+// Acetic acid with both oxygens' lone pairs: C=O 1.21 A, C-OH 1.36 A.
+inline std::vector<Z> AceticAcid()
+{
+    return {{"C"},
+            {"C", 1, 1.51},
+            {"O", 2, 1.21, 1, 124},
+            {"O", 2, 1.36, 1, 111, 3, 180},
+            {"H", 4, 0.97, 2, 107, 3, 0},
+            {"H", 1, 1.09, 2, 109.5, 3, 0},
+            {"H", 1, 1.09, 2, 109.5, 3, 120},
+            {"H", 1, 1.09, 2, 109.5, 3, -120},
+            {"lp", 3, 0.88, 2, 120, 1, 0},
+            {"lp", 3, 0.88, 2, 120, 1, 180},
+            {"lp", 4, 0.88, 2, 109.5, 5, 120},
+            {"lp", 4, 0.88, 2, 109.5, 5, -120}};
+}
+
+// Dimethyl sulfoxide without lone pairs: S=O 1.50 A, S-C 1.80 A.
+inline std::vector<Z> Dmso()
+{
+    return {{"S"},
+            {"O", 1, 1.50},
+            {"C", 1, 1.80, 2, 106},
+            {"C", 1, 1.80, 2, 106, 3, 100},
+            {"H", 3, 1.09, 1, 109.5, 2, 180},
+            {"H", 3, 1.09, 1, 109.5, 2, 60},
+            {"H", 3, 1.09, 1, 109.5, 2, -60},
+            {"H", 4, 1.09, 1, 109.5, 2, 180},
+            {"H", 4, 1.09, 1, 109.5, 2, 60},
+            {"H", 4, 1.09, 1, 109.5, 2, -60}};
+}
+
+// Cyclopropane, C-C 1.51 A in the xy plane, two H per carbon above and below it; carbons first.
+inline std::vector<std::pair<const char*, P3>> Cyclopropane()
+{
+    const double pi = 3.14159265358979;
+    const double R = 1.51 / std::sqrt(3.0);
+    std::vector<std::pair<const char*, P3>> out;
+    for (int k = 0; k < 3; ++k) out.push_back({"C", P3{R * std::cos(2 * pi * k / 3), R * std::sin(2 * pi * k / 3), 0}});
+    for (int k = 0; k < 3; ++k) {
+        const double t = 2 * pi * k / 3;
+        for (double z : {0.9, -0.9}) out.push_back({"H", P3{(R + 0.55) * std::cos(t), (R + 0.55) * std::sin(t), z}});
+    }
+    return out;
 }
 
 // A regular ring of n carbons of side `side` in the xy plane, each with one H pointing outwards.

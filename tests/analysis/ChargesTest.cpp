@@ -186,6 +186,109 @@ TEST_F(ChargesTest, OxoniumAndIodineClassRules)
     EXPECT_EQ(AtomSym(x), QStringLiteral("XO"));
 }
 
+// One row of the class rules: an atom with hand-set pi status, pi symbol and aromatic ring size,
+// its partners by symbol in slot order ("C~" a delocalised carbon), and the term and base charge
+// the rules give: the element's term (3.44 - electronegativity) / 2 + 0.25 (N 0.45, O 0.25,
+// B 0.95, Cl 0.39) or carbon's fixed value + 0.25, plus the class adjustment.
+struct ClassCase {
+    const char* sym;
+    int ps, psym, arom;
+    std::vector<const char*> partners;
+    double en, q0;
+};
+
+TEST_F(ChargesTest, ClassRulesOfTheElectronegativityTerm)
+{
+    const ClassCase cases[] = {
+        {"C", 1, 0, 0, {"C", "C", "C", "lp"}, 0.695, -0.1},
+        {"C", 1, 0, 0, {"C", "C", "C", "H"}, 0.695, 0},
+        {"C", 3, 0, 0, {"C", "lp"}, 0.295, 1.0},
+        {"C", 3, 0, 0, {"C", "C"}, 0.295, 0},
+        {"B", 1, 0, 0, {"C", "C", "C", "C"}, 0.95, -1.0},
+        {"B", 2, 0, 0, {"C", "N", "C"}, 0.95, -0.5},
+        {"B", 2, 0, 0, {"C", "C", "C"}, 0.95, 0},
+        {"N", 3, 0, 0, {"C", "lp"}, 0.45 - 0.3, 0},
+        {"N", 3, 0, 0, {"C", "C"}, 0.45 - 0.4, 0.5},
+        {"N", 1, 0, 0, {"C", "C", "lp"}, 0.45, -0.1},
+        {"N", 2, 0, 0, {"C", "C", "lp"}, 0.45 - 0.2, 0},
+        {"N", 2, 2, 0, {"C~", "C~", "lp"}, 0.45 - 0.2, -0.2},
+        {"N", 2, 2, 0, {"C~", "C", "lp"}, 0.45 - 0.1, -0.5},
+        {"N", 1, 0, 0, {"C", "C", "C"}, 0.45 - 0.4, 1.0},
+        {"N", 1, 1, 0, {"C", "C", "C"}, 0.45 - 0.1, 0},
+        {"N", 2, 0, 0, {"C", "C", "C"}, 0.45 - 0.3, 0.75},
+        {"N", 2, 2, 0, {"C~", "C~", "C"}, 0.45 - 0.3, 0.667},
+        {"N", 2, 2, 6, {"C~", "C~", "C"}, 0.45 - 0.3, 0.25},
+        {"N", 2, 2, 5, {"C~", "C~", "C"}, 0.45 - 0.3, 0.22},
+        {"N", 2, 2, 0, {"C", "C~", "C"}, 0.45 - 0.3, 0.667}, // one delocalised partner sums to 2
+        {"N", 2, 2, 0, {"C", "C", "C"}, 0.45 - 0.2, 0.5},
+        {"N", 2, 0, 0, {"C", "C", "C", "lp"}, 0.45 - 0.2, 0},
+        {"N", 1, 0, 0, {"C", "C", "C", "C", "C"}, 0.45 - 0.1, 0.1},
+        {"N", 1, 0, 0, {"C", "C", "C", "C"}, 0.45 - 0.2, 1.0},
+        {"N", 2, 0, 0, {"C", "C", "C", "C"}, 0.45 - 0.4, 0},
+        {"O", 2, 0, 0, {"C", "C"}, 0.25 - 0.3, 1.0},
+        {"O", 2, 2, 0, {"C~", "C~"}, 0.25 - 0.3, 1.0},
+        {"O", 2, 2, 6, {"C~", "C~"}, 0.25 - 0.3, 0.75},
+        {"O", 2, 2, 5, {"C~", "C~"}, 0.25 - 0.3, 0.4},
+        {"O", 2, 2, 0, {"C~", "C"}, 0.25 - 0.2, 0.25},
+        {"O", 1, 0, 0, {"C", "lp", "lp"}, 0.25, -0.1},
+        {"O", 1, 1, 0, {"C", "lp", "lp"}, 0.25 - 0.1, 0},
+        {"O", 2, 2, 0, {"C", "lp"}, 0.25 - 0.1, -0.5},
+        {"O", 2, 0, 0, {"C", "lp"}, 0.25 - 0.2, 0},
+        {"O", 3, 0, 0, {"C", "lp"}, 0.25 - 0.4, 0.5},
+        {"O", 2, 0, 0, {"C", "C", "C", "lp"}, 0.25 - 0.2, 0},
+        {"O", 1, 0, 0, {"C", "C", "C", "C", "C"}, 0.25 - 0.2, 0},
+        {"O", 2, 0, 0, {"C", "C", "C", "C"}, 0.25 - 0.4, 0},
+        {"Cl", 1, 0, 0, {}, 0.39, -0.1},
+        {"Cl", 1, 0, 0, {"C"}, 0.39 - 0.2, 1.0},
+        {"Cl", 1, 0, 0, {"C", "lp", "lp", "lp"}, 0.39, 0},
+        {"F", 1, 0, 0, {"C", "lp", "lp", "lp"}, -0.27 + 0.25, 0},
+        {"Zz", 1, 0, 0, {"C"}, 0.695, 0}, // no data: counted as tetrahedral carbon's term
+    };
+    for (const ClassCase& c : cases) {
+        NumAtoms = 0;
+        const int a = Put(c.sym, 0, 0, 0);
+        std::vector<int> ps;
+        for (const char* p : c.partners) {
+            const bool deloc = std::string(p) == "C~";
+            const int b = Put(deloc ? "C" : p, 3.0 * (ps.size() + 1), 0, 0);
+            PiSymbol(b) = deloc ? 2 : 0;
+            ps.push_back(b);
+        }
+        for (int s = 1; s <= MaxLig; ++s) Ligand(a, s) = s <= static_cast<int>(ps.size()) ? ps[s - 1] : 0;
+        PiStatus(a) = c.ps;
+        PiSymbol(a) = c.psym;
+        AromRingSize(a) = c.arom;
+        double en = 0, q0 = 0;
+        AtomElectroneg(a, en, q0);
+        EXPECT_NEAR(en, c.en, 1e-12) << c.sym << " ps" << c.ps << " psym" << c.psym << " partners " << c.partners.size();
+        EXPECT_NEAR(q0, c.q0, 1e-12) << c.sym << " ps" << c.ps << " psym" << c.psym << " partners " << c.partners.size();
+    }
+}
+
+TEST_F(ChargesTest, DifferenceOfAtLeast285GivesAWholeCharge)
+{
+    // A test element far more electronegative than any real one: term (3.44 - 9) / 2 + 0.25 =
+    // -2.53, 3.40 below hydrogen's 0.87, so each bond carries a whole unit.
+    const int row = static_cast<int>(ElemData(0, 0)) + 1;
+    ElemSym.ReDimPreserve(0, row);
+    ElemData.ReDimPreserve(0, 4, 0, row);
+    ElemSym(row) = QStringLiteral("Q");
+    ElemData(2, row) = 9.0;
+    ElemData(4, row) = 30;
+    ElemData(0, 0) = row;
+    const int q = Put("Q", 0, 0, 0);
+    AtomType(q) = 30;
+    const int h1 = Put("H", 1, 0, 0), h2 = Put("H", -1, 0, 0);
+    Partners(q, {h1, h2});
+    Partners(h1, {q});
+    Partners(h2, {q});
+    double charge = 0;
+    AtomCharge(1, h1, charge);
+    EXPECT_DOUBLE_EQ(charge, 1.0);
+    AtomCharge(1, q, charge);
+    EXPECT_DOUBLE_EQ(charge, -2.0);
+}
+
 TEST_F(ChargesTest, MetalChargeIsItsBaseCharge)
 {
     Put("Cl", 2.2, 0, 0);

@@ -67,6 +67,61 @@ TEST_F(DataAlertsTest, OxygenWithoutOuterPartnerCountsAsPlanar)
     EXPECT_NEAR(Dist(1, 2), 1.03 * 1.43 * std::pow(BondStepBase, 4), 1e-4);
 }
 
+TEST_F(DataAlertsTest, DoubleBondDrawnToTheFarSideMovesOverOnce)
+{
+    // H2C-O=CH2, planar: the first carbon is trigonal with a single bond (1.43 A) to an oxygen whose
+    // double bond (1.23 A) goes to the second carbon. The double bond moves to the first carbon,
+    // and the second carbon, whose bond to O is now single, is not examined again.
+    const double c120 = std::cos(2.0944), s120 = std::sin(2.0944);
+    Put("C", 0, 0, 0);
+    Put("O", 1.43, 0, 0);
+    const P3 far{1.43 + 1.23 * 0.5, 1.23 * 0.866, 0};
+    Put("C", far.x, far.y, 0);
+    Put("H", 1.09 * c120, 1.09 * s120, 0);
+    Put("H", 1.09 * c120, -1.09 * s120, 0);
+    Put("H", far.x + 1.09, far.y, 0);
+    Put("H", far.x - 0.545, far.y + 0.944, 0);
+    Perceive();
+    const int o = 3; // after the ordering by type: C, C, O, H...
+    ASSERT_EQ(AtomSym(o), QStringLiteral("O"));
+    ASSERT_EQ(PiStatus(1), 2);
+    ASSERT_EQ(BondOrderOf(o, 2), 2);
+    EXPECT_EQ(Run(), QStringLiteral("DATA ALERT bad bond at C"));
+    EXPECT_NEAR(Dist(1, o), 1.03 * 1.43 * std::pow(BondStepBase, 4), 1e-4);
+    EXPECT_EQ(BondOrderOf(1, o), 2);
+    EXPECT_EQ(BondOrderOf(o, 2), 1);
+}
+
+struct MultipleBondCase {
+    const char* what;
+    std::vector<Z> z;
+    double repaired;  // C-C after the repair
+    int piStatus;     // of both carbons after it
+};
+
+class MultipleBondTest : public DataAlertsTest, public ::testing::WithParamInterface<MultipleBondCase> {};
+
+TEST_P(MultipleBondTest, TooHighAnOrderAtACrowdedCarbonIsBroughtDown)
+{
+    const MultipleBondCase& c = GetParam();
+    PutSorted(c.z);
+    Perceive();
+    EXPECT_EQ(Run(), QStringLiteral("DATA ALERT bad bond at C")); // the bond is right from the other end
+    EXPECT_NEAR(Dist(1, 2), c.repaired, 1e-4);
+    EXPECT_EQ(PiStatus(1), c.piStatus);
+    EXPECT_EQ(PiStatus(2), c.piStatus);
+    EXPECT_EQ(BondOrderOf(1, 2), c.piStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carbons, MultipleBondTest,
+    ::testing::Values(
+        // A double bond (1.34 A) between carbons with four partners: 0.97 x the single reference.
+        MultipleBondCase{"ethane", antest::Ethane(1.34), 0.97 * 1.532, 1},
+        // A triple bond (1.20 A) between carbons with three partners: the plain double reference
+        // b^4 x 1.532 (0.96 x that would still lie in the triple window, below 1.285 A).
+        MultipleBondCase{"ethylene", antest::Ethylene(1.20), std::pow(BondStepBase, 4) * 1.532, 2}));
+
 TEST_F(DataAlertsTest, HypervalentSulfurWithTwoPartnersMissesABond)
 {
     Put("C", 0, 0, 0);

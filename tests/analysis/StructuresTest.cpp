@@ -2,7 +2,6 @@
 #include "AnalysisFixture.h"
 
 #include "analysis/Rings.h"
-#include "core/IOBoxControls.h"
 
 using namespace qb;
 using antest::AnalysisFixture;
@@ -116,18 +115,7 @@ TEST_F(StructuresTest, NaphthaleneRingsFromTheFusionCarbon)
 TEST_F(StructuresTest, AceticAcidWithLonePairsIsComplete)
 {
     Name(QStringLiteral("acetic"));
-    PutSorted({{"C"},
-               {"C", 1, 1.51},
-               {"O", 2, 1.21, 1, 124},
-               {"O", 2, 1.36, 1, 111, 3, 180},
-               {"H", 4, 0.97, 2, 107, 3, 0},
-               {"H", 1, 1.09, 2, 109.5, 3, 0},
-               {"H", 1, 1.09, 2, 109.5, 3, 120},
-               {"H", 1, 1.09, 2, 109.5, 3, -120},
-               {"lp", 3, 0.88, 2, 120, 1, 0},
-               {"lp", 3, 0.88, 2, 120, 1, 180},
-               {"lp", 4, 0.88, 2, 109.5, 5, 120},
-               {"lp", 4, 0.88, 2, 109.5, 5, -120}});
+    PutSorted(antest::AceticAcid());
     Analyse();
     ASSERT_EQ(NumAtoms, 12);
     int carbonyl = 0;
@@ -167,16 +155,7 @@ TEST_F(StructuresTest, MethylacetamideNitrogenIsTrigonal)
 TEST_F(StructuresTest, DimethylSulfoxideSulfurIsMarkedHypervalent)
 {
     Name(QStringLiteral("dmso"));
-    PutSorted({{"S"},
-               {"O", 1, 1.50},
-               {"C", 1, 1.80, 2, 106},
-               {"C", 1, 1.80, 2, 106, 3, 100},
-               {"H", 3, 1.09, 1, 109.5, 2, 180},
-               {"H", 3, 1.09, 1, 109.5, 2, 60},
-               {"H", 3, 1.09, 1, 109.5, 2, -60},
-               {"H", 4, 1.09, 1, 109.5, 2, 180},
-               {"H", 4, 1.09, 1, 109.5, 2, 60},
-               {"H", 4, 1.09, 1, 109.5, 2, -60}});
+    PutSorted(antest::Dmso());
     Analyse();
     EXPECT_EQ(Count(QStringLiteral("S*")), 1);
     EXPECT_EQ(Count(QStringLiteral("S")), 0);
@@ -220,10 +199,11 @@ TEST_F(StructuresTest, LargeStructureSkipsDelocalisationAndIsNeverElaborated)
     Analyse();
     EXPECT_EQ(NumAtoms, 2050);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Elaborated(k), NayStr);
-    EXPECT_EQ(AlertMsg, QStringLiteral("This structure is valence incomplete."));
-    const QString note = QStringLiteral("Over 2048 atoms: delocalization and valence elaboration are not analysed.");
-    EXPECT_EQ(CtlText(IOCtl::Label2), QString()); // no window in this test: nothing shown
-    EXPECT_TRUE(LogLines(QStringLiteral("big")).contains(QStringLiteral("\"") + note + QStringLiteral("\"")));
+    // The summary itself says why the structure counts as incomplete, and is logged as one line.
+    const QString summary = QStringLiteral("This structure is valence incomplete. "
+                                           "Over 2048 atoms: delocalization and valence elaboration are not analysed.");
+    EXPECT_EQ(AlertMsg, summary);
+    EXPECT_EQ(LogLines(QStringLiteral("big")), QStringList{QStringLiteral("\"") + summary + QStringLiteral("\"")});
     EXPECT_EQ(AtomCapacity, NumAtoms + 1024);
 }
 
