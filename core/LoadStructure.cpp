@@ -80,6 +80,16 @@ void InfoPrompt(const QString& line1, const QString& line2)
     DataIO(0, 1);
 }
 
+// A file that cannot be loaded is told; a batch run has nobody to read it and goes on at once.
+void LoadFailurePrompt(const QString& line1)
+{
+    if (BatchMode == YeaStr) {
+        SetLabel1(line1);
+        return;
+    }
+    InfoPrompt(line1, QStringLiteral("Check the coordinate data source file."));
+}
+
 void Mirror(const QString& name)
 {
     if (NumAtoms > 0) Enantiomerize(name, 0);
@@ -104,7 +114,7 @@ void ReadMolecule(int& counter, QString& molName, QString& path)
             ReadStrFile(counter, molName);
         }
     } catch (const plat::RtError& e) {
-        InfoPrompt(ErrMessage(e.number(), file), QStringLiteral("Check the coordinate data source file."));
+        LoadFailurePrompt(ErrMessage(e.number(), file));
         return;
     }
     FindSourceFile();
@@ -292,9 +302,16 @@ void LoadStr()
         NumMols = 0;
         StrLoaded = 0;
     }
-    if (NumAtoms > 0 && keyword == QStringLiteral("minx")) BatchMinLog();
-    if (NumAtoms > 0 && keyword == QStringLiteral("invnt")) {
-        WriteMolLogRecord();
+    // A batch run ends here even when its file could not be loaded: the program that started it
+    // waits for it to end.
+    if (keyword == QStringLiteral("minx")) {
+        if (NumAtoms > 0)
+            BatchMinLog();
+        else
+            ExitProg();
+    }
+    if (keyword == QStringLiteral("invnt")) {
+        if (NumAtoms > 0) WriteMolLogRecord();
         ExitProg();
     }
     SetDihedArray(QStringLiteral("none"));
@@ -340,8 +357,7 @@ void GetStrCoords(QString& path)
     if (MolFile(CurMol).isEmpty() || path.isEmpty()) {
         const QString tested = MolFile(CurMol);
         if (!tested.isEmpty() && !plat::FileExists(tested))
-            InfoPrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"),
-                       QStringLiteral("Check the coordinate data source file."));
+            LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
         MolFile(CurMol) = prevFile;
         path = prevFile;
         if (memoryEmpty) {
@@ -361,6 +377,7 @@ void GetStrCoords(QString& path)
     ForeignSource = NayStr;
     ReadSrcFile.clear();
     ReadSrcExt.clear();
+    RFactorText.clear();
     MolLogDesc.clear();
     SetLabel6(QStringLiteral("I/O BOX ->"));
     PlusAtoms.Fill(0);
@@ -580,6 +597,10 @@ void GetStrCoords(QString& path)
 
     // 15. Energies, picture, caption, backup, summary.
     if (NumAtoms > 0) {
+        // Transition-state bonds settle only in a second analysis.
+        if (NumAtoms <= MaxEngAtoms &&
+            (TransitionBondsInUse(1) || TransitionBondsInUse(2) || TransitionBondsInUse(3)))
+            AnalyseStr(NumAtoms);
         MolPairEnergies(0);
         const QString keepAutoSize = AutoSize;
         AutoSize = YeaStr;
@@ -601,7 +622,7 @@ void GetStrCoords(QString& path)
         TempBkupStr(0);
         AddRecentFile();
         if (!CmdHas(QStringLiteral("MINM"))) {
-            MolSummaryView(XExtentLarger(LastAtomA > 0 ? 1 : 2) ? QStringLiteral("X") : QStringLiteral("Y"));
+            MolSummaryView(XExtentLarger(index == 2 ? 2 : 1) ? QStringLiteral("X") : QStringLiteral("Y"));
             LoadedMolInfo(1, 1) = MolFile(1);
             LoadedMolInfo(1, 2) = MolFile(2);
             LoadedMolInfo(2, 1) = FormulaA;

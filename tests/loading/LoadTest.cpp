@@ -7,6 +7,8 @@
 #include "core/Globals.h"
 #include "core/LoadStructure.h"
 #include "core/QbForm1.h"
+#include "core/ShutDown.h"
+#include "core/StructureFile.h"
 #include "platform/Process.h"
 
 using namespace loadtest;
@@ -202,6 +204,55 @@ TEST_F(LoadTest, IncompatibleExtensionAnsweredNoStartsNothing)
     LoadByMenu(QString());
     for (const auto& c : plat::StartedCommands()) EXPECT_FALSE(c.commandLine.contains("FileConv"));
     EXPECT_EQ(qb::NumAtoms, 0);
+}
+
+// A batch run from the command line ends the program after its load, also when the file could
+// not be loaded: the program that started it waits for it to end, and nobody is there to read a
+// message.
+struct BatchCase {
+    const char* name;
+    const char* file;
+    const char* keyword;
+    int atoms;
+};
+
+class BatchLoadTest : public LoadTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchLoadTest, EndsTheProgram)
+{
+    const BatchCase& c = GetParam();
+    WriteBytes("C:\\work\\damaged.sxs", "1.0,2.0,abc,\"C\",1\r\n\r\nrubbish\r\n");
+    qb::CmdArgs(1) = QString::fromLatin1(c.file);
+    qb::CmdArgs(2) = QString::fromLatin1(c.keyword);
+    int atomsAtEnd = -1;
+    qb::SetProgramEndHandler([&](int code) {
+        atomsAtEnd = qb::NumAtoms;
+        throw qb::ProgramEnded{code};
+    });
+    EXPECT_THROW(qb::LoadStr(), qb::ProgramEnded);
+    EXPECT_EQ(atomsAtEnd, c.atoms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchLoadTest,
+                         ::testing::Values(BatchCase{"inventory", "c:\\work\\benzene.sxs", "invnt", 12},
+                                           BatchCase{"inventoryMissing", "c:\\work\\missing.sxs", "invnt", 0},
+                                           BatchCase{"inventoryDamaged", "c:\\work\\damaged.sxs", "invnt", 0},
+                                           BatchCase{"minimisationMissing", "c:\\work\\missing.sxs", "minx", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a load takes over from the structure loaded before it starts afresh: the R-factor of a
+// crystal structure is not handed on to the next file.
+TEST_F(LoadTest, TheRFactorOfAnEarlierStructureIsNotHandedOn)
+{
+    QStringList lines = StructureLines(Benzene(), 1, "crystal");
+    lines << QStringLiteral("\"R_Factor = 0.0451\"");
+    WriteLines("C:\\work\\crystal.xxs", lines);
+    LoadByMenu("C:\\work\\crystal.xxs");
+    ASSERT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::RFactorText, QStringLiteral("R_Factor = 0.0451"));
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_TRUE(qb::RFactorText.isEmpty()) << qb::RFactorText.toStdString();
 }
 
 } // namespace
