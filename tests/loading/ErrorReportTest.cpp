@@ -179,7 +179,9 @@ TEST_P(CommandErrorTest, LeavesNoDeadCommandBehind)
     Do([&] { asked = Label1(); });
     Choose(3);
     LoadByMenu(QString());
-    if (qb::NumMols == 2) EXPECT_TRUE(asked.startsWith("Replace molecule A or B")) << asked.toStdString();
+    if (qb::NumMols == 2) {
+        EXPECT_TRUE(asked.startsWith("Replace molecule A or B")) << asked.toStdString();
+    }
     EXPECT_EQ(qb::NumAtoms, atoms);
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }

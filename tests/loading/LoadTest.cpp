@@ -3,6 +3,7 @@
 #include "loading/LoadingWorld.h"
 
 #include "core/FileDialogue.h"
+#include "core/FileHelpers.h"
 #include "core/ForeignImport.h"
 #include "core/Globals.h"
 #include "core/LoadStructure.h"
@@ -254,5 +255,83 @@ TEST_F(LoadTest, TheRFactorOfAnEarlierStructureIsNotHandedOn)
     ASSERT_EQ(qb::NumMols, 2);
     EXPECT_TRUE(qb::RFactorText.isEmpty()) << qb::RFactorText.toStdString();
 }
+
+// Foreign files through the companion program, played by a stand-in that converts as told.
+class ForeignLoadTest : public LoadTest {
+protected:
+    static QString Finished()
+    {
+        return WriteStep(StatusFolder() + "QelbrixFilConvStat.Txt", "\"pdb terminated\"");
+    }
+    void SetUp() override
+    {
+        LoadTest::SetUp();
+        WriteLines("C:\\work\\x.pdb", {"HEADER    TEST", "ATOM      1  C   MOL     1       0.000   0.000   0.000"});
+    }
+};
+
+TEST_F(ForeignLoadTest, TheConvertedFileIsLoaded)
+{
+    InstallFakeCompanion({CopyStep(kEthanol, "C:\\work\\x.sxs"), Finished()});
+    LoadByMenu("C:\\work\\x.pdb");
+    ASSERT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.sxs"));
+    EXPECT_EQ(qb::ForeignSource, QStringLiteral("YEA"));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - X.SXS"));
+    EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 0"});
+}
+
+// A library of three structures: the first part is loaded, the library file moves to the x-ray
+// folder, and the idle prompt is left the two lines that say where the parts are.
+TEST_F(ForeignLoadTest, ALibraryLoadsItsFirstStructureAndLeavesTheNotice)
+{
+    InstallFakeCompanion({WriteStep(StatusFolder() + "QelbrixFilConvLib.Txt", "3"),
+                          CopyStep(kEthanol, "C:\\work\\x_1.sxs"), CopyStep(kBenzene, "C:\\work\\x_2.sxs"),
+                          CopyStep(kBenzene, "C:\\work\\x_3.sxs"), MoveStep("C:\\work\\x.pdb", "C:\\work\\x_pdb.lib"),
+                          Finished()});
+    plat::QueueAnswer("C:\\work\\x.pdb");
+    qb::Form1()->mnuStrLoad->trigger(); // no Settle: the idle routine would show the notice at once
+    ASSERT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x_1.sxs"));
+    EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .XCC files,"));
+    EXPECT_EQ(qb::PendingMsg(2), QStringLiteral("in folder c:\\work. The first file is displayed."));
+    EXPECT_EQ(qb::PendingFile, QStringLiteral("c:\\work\\*.xcc"));
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\xray\\x_pdb.lib"));
+    EXPECT_FALSE(Exists("C:\\work\\x_pdb.lib"));
+}
+
+// A failed import is explained and changes nothing: molecule A and its name stay.
+struct ImportFailureCase {
+    const char* name;
+    bool statusWritten;
+    const char* message;
+};
+
+class ImportFailureTest : public ForeignLoadTest, public ::testing::WithParamInterface<ImportFailureCase> {};
+
+TEST_P(ImportFailureTest, IsToldAndKeepsWhatWasLoaded)
+{
+    LoadByMenu(kBenzene);
+    InstallFakeCompanion(GetParam().statusWritten ? QStringList{Finished()} : QStringList{});
+    QString l1, l2;
+    Answer("C:\\work\\x.pdb");
+    Do([&] {
+        l1 = Label1();
+        l2 = Label2();
+    });
+    LoadByMenu(QString());
+    EXPECT_EQ(l1, QString::fromLatin1(GetParam().message));
+    EXPECT_TRUE(l2.startsWith("Check the coordinate data source file.")) << l2.toStdString();
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_TRUE(qb::MolFile(2).isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ImportFailureTest,
+                         ::testing::Values(ImportFailureCase{"companionFailed", false, "Content or Format Errors."},
+                                           ImportFailureCase{"nothingConverted", true, "The working file is missing."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
