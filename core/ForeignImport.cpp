@@ -162,17 +162,20 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     }
     if (!caption.isEmpty()) SetLabel1(caption);
 
+    // From the start on, a CONTINUE pressed is this wait's to see.
+    const QString keep = KeyAnswer;
+    KeyAnswer = NayStr;
     pid = plat::Shell(cmdLine, quiet ? -style : style);
-    WaitForUser(NayStr, 10);
+    // The window runs while the program starts (not through the common wait routine, which would
+    // take a CONTINUE as the end of its own wait).
+    plat::DoEvents();
 
     WaitEnd end = WaitEnd::Ended;
     if (pid != 0) {
         const int limit = web ? 10000 : quiet ? 1000 : 5000;
-        const QString keep = KeyAnswer;
-        KeyAnswer = NayStr;
-        end = WaitInSlices(pid, limit, ready);
-        if (end != WaitEnd::Stopped) KeyAnswer = keep;
+        end = ContinuePressed() ? WaitEnd::Stopped : WaitInSlices(pid, limit, ready);
     }
+    if (end != WaitEnd::Stopped) KeyAnswer = keep;
     // A program that outlives the wait (a viewer, a long download) counts as started.
     if (pid == 0 || end == WaitEnd::Failed) {
         Prompt(1) = QStringLiteral("The assigned task - ") + cmdLine;

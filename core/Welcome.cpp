@@ -56,7 +56,25 @@ void TurnMolA(double degrees)
 
 bool StopAsked() { return MinLoopStatus == StopStr || KeyAnswer == YeaStr; }
 
+double ForceFieldEnergy()
+{
+    double e = 0;
+    CalcMolEnergy(0, MolName(1), e);
+    return e;
+}
+
+LogoEnergyFn& EnergySource()
+{
+    static LogoEnergyFn source = ForceFieldEnergy;
+    return source;
+}
+
 } // namespace
+
+void SetLogoEnergySource(LogoEnergyFn source)
+{
+    EnergySource() = source ? std::move(source) : LogoEnergyFn(ForceFieldEnergy);
+}
 
 QString SelfTestVerdict(int problems)
 {
@@ -100,8 +118,7 @@ void WelcomeFFTest()
             SetCommand1(ContinueStr, true);
             SetText2(SelfTestVerdict(problemText.isEmpty() ? 0 : problems));
         } else if (testable) {
-            double e = 0;
-            CalcMolEnergy(0, MolName(1), e);
+            const double e = EnergySource()();
             if (previous != 0) {
                 double diff = e - previous;
                 RoundTo(diff, 4);
