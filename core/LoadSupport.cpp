@@ -57,6 +57,16 @@ void RefreshMainWindow()
 
 void CloseSideWindows() { UnloadSideForms(); }
 
+void CloseEveryWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        const QString name = w->objectName();
+        if (w->isWindow() && w->isVisible() && name.startsWith(QLatin1String("Qb")) && name != QLatin1String("QbForm1"))
+            w->close();
+    }
+}
+
 // ---- picture preparation ----
 namespace {
 
