@@ -630,6 +630,8 @@ void GetStrCoords(QString& path)
         }
         BkupFormula = Trim(FormulaA) + (NumMols == 2 ? QStringLiteral("  ") + Trim(FormulaB) : QString());
         if (LogoExt.isEmpty() && NewStrImage != 0) ExportPictureWhenMissing(MolFile(CurMol));
+        // The energy data of the earlier structure do not describe this one.
+        if (FormActive(7) == 1) CloseWindow(QStringLiteral("QbForm7"));
         if (LCase(Right(MolFile(CurMol), 4)) == QStringLiteral(".cix") &&
             LCase(plat::Right(ReadSrcExt, 4)) == QStringLiteral(".cif"))
             InfoPrompt(QStringLiteral("The asymmetric unit is a fragment of the molecular structure."), QString());

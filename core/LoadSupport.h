@@ -26,6 +26,8 @@ void RefreshMainWindow();
 void CloseSideWindows();
 // Closes every window of the program but the main window (the end of the program).
 void CloseEveryWindow();
+// Closes the named window ("QbForm7") when it is open.
+void CloseWindow(const QString& formName);
 
 // Picture preparation around a load.
 void PicScaleReset();

@@ -12,6 +12,8 @@
 #include "core/StructureFile.h"
 #include "platform/Process.h"
 
+#include <QWidget>
+
 using namespace loadtest;
 
 namespace {
@@ -333,5 +335,18 @@ INSTANTIATE_TEST_SUITE_P(Failures, ImportFailureTest,
                          ::testing::Values(ImportFailureCase{"companionFailed", false, "Content or Format Errors."},
                                            ImportFailureCase{"nothingConverted", true, "The working file is missing."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The energy data window shows the structure loaded before: a load closes it.
+TEST_F(LoadTest, ALoadClosesTheEnergyDataWindow)
+{
+    LoadByMenu(kBenzene);
+    QWidget energyData;
+    energyData.setObjectName(QStringLiteral("QbForm7"));
+    energyData.show();
+    qb::FormActive(7) = 1;
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_FALSE(energyData.isVisible());
+}
 
 } // namespace
