@@ -2,6 +2,7 @@
 // leaves, pair files, foreign files, missing and damaged files.
 #include "loading/LoadingWorld.h"
 
+#include "core/Erase.h"
 #include "core/FileDialogue.h"
 #include "core/FileHelpers.h"
 #include "core/ForeignImport.h"
@@ -303,18 +304,26 @@ TEST_F(ForeignLoadTest, ALibraryLoadsItsFirstStructureAndLeavesTheNotice)
 }
 
 // A failed import is explained and changes nothing: molecule A and its name stay.
+enum class Companion { Missing, EndsWithoutStatus, ConvertsNothing };
+
 struct ImportFailureCase {
     const char* name;
-    bool statusWritten;
-    const char* message;
+    Companion companion;
+    const char* line1; // the first message the user sees
+    const char* line2;
+    bool sourceShown;  // the source file is opened for the user to look at
 };
 
 class ImportFailureTest : public ForeignLoadTest, public ::testing::WithParamInterface<ImportFailureCase> {};
 
 TEST_P(ImportFailureTest, IsToldAndKeepsWhatWasLoaded)
 {
+    const ImportFailureCase& c = GetParam();
     LoadByMenu(kBenzene);
-    InstallFakeCompanion(GetParam().statusWritten ? QStringList{Finished()} : QStringList{});
+    if (c.companion == Companion::Missing)
+        WriteLines(qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils", {"not a program"});
+    else
+        InstallFakeCompanion(c.companion == Companion::ConvertsNothing ? QStringList{Finished()} : QStringList{});
     QString l1, l2;
     Answer("C:\\work\\x.pdb");
     Do([&] {
@@ -322,19 +331,30 @@ TEST_P(ImportFailureTest, IsToldAndKeepsWhatWasLoaded)
         l2 = Label2();
     });
     LoadByMenu(QString());
-    EXPECT_EQ(l1, QString::fromLatin1(GetParam().message));
-    EXPECT_TRUE(l2.startsWith("Check the coordinate data source file.")) << l2.toStdString();
+    EXPECT_EQ(l1, QString::fromLatin1(c.line1).replace("%P", qb::ProgDrive + qb::ProgFolder));
+    EXPECT_TRUE(l2.startsWith(QString::fromLatin1(c.line2))) << l2.toStdString();
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
     EXPECT_TRUE(qb::MolFile(2).isEmpty());
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+    bool shown = false;
+    for (const auto& started : plat::StartedCommands())
+        if (started.commandLine == QStringLiteral("notepad.exe c:\\work\\x.pdb")) shown = true;
+    EXPECT_EQ(shown, c.sourceShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, ImportFailureTest,
-                         ::testing::Values(ImportFailureCase{"companionFailed", false, "Content or Format Errors."},
-                                           ImportFailureCase{"nothingConverted", true, "The working file is missing."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ImportFailureTest,
+    ::testing::Values(ImportFailureCase{"companionMissing", Companion::Missing,
+                                        "The assigned task - %P\\QelbrixUtils.Exe FileConv c:\\work\\x.pdb 0",
+                                        "was not completed, maybe due to an error.", false},
+                      ImportFailureCase{"companionFailed", Companion::EndsWithoutStatus, "Content or Format Errors.",
+                                        "Check the coordinate data source file.", true},
+                      ImportFailureCase{"nothingConverted", Companion::ConvertsNothing,
+                                        "The working file is missing.", "Check the coordinate data source file.",
+                                        true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The energy data window shows the structure loaded before: a load closes it.
 TEST_F(LoadTest, ALoadClosesTheEnergyDataWindow)
@@ -347,6 +367,113 @@ TEST_F(LoadTest, ALoadClosesTheEnergyDataWindow)
     LoadByMenu(kEthanol);
     ASSERT_EQ(qb::NumMols, 2);
     EXPECT_FALSE(energyData.isVisible());
+}
+
+// The names a structure's logs, temporary copy and pair file are built from, per molecule index.
+struct NameCase {
+    int index;
+    int curMol;
+    const char* logBase;   // below the program folder
+    const char* tempCopy;  // below the program folder, for the index built
+};
+
+class LogNameTest : public LoadTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(LogNameTest, BuildsTheNamesOfTheIndex)
+{
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    const NameCase& c = GetParam();
+    qb::LogBase = QStringLiteral("before");
+    qb::SetLogName(c.index);
+    const QString prog = qb::ProgDrive + qb::ProgFolder;
+    EXPECT_EQ(qb::CurMol, c.curMol);
+    EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS_+_ETHANOL.SXS"));
+    EXPECT_EQ(qb::MolFile(3), (qb::CurDrive + qb::CurFolder + "\\benzene_+_ethanol.sxs").toLower());
+    if (*c.logBase) {
+        EXPECT_EQ(qb::LogBase, prog + QString::fromLatin1(c.logBase));
+        EXPECT_EQ(qb::TempCopyName(c.curMol), prog + QString::fromLatin1(c.tempCopy));
+    } else {
+        EXPECT_EQ(qb::LogBase, QStringLiteral("before")); // index 4 only sets the current molecule
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, LogNameTest,
+    ::testing::Values(NameCase{1, 1, "\\logs\\BENZENE", "\\Temp\\BENZENE_temp.sxs"},
+                      NameCase{2, 2, "\\logs\\ETHANOL", "\\Temp\\ETHANOL_temp.sxs"},
+                      NameCase{3, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
+                      NameCase{0, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
+                      NameCase{4, 4, "", ""}));
+
+TEST_F(LoadTest, ATemporaryStructureGetsNoSecondTempMark)
+{
+    const QString temp = qb::ProgDrive + qb::ProgFolder + "\\temp\\mol_temp.sxs";
+    WriteStructure(temp, Benzene(), "temporary");
+    LoadByMenu(temp);
+    ASSERT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::TempCopyName(1), qb::ProgDrive + qb::ProgFolder + "\\Temp\\MOL_TEMP.sxs");
+    EXPECT_TRUE(qb::LogBase.endsWith("\\logs\\MOL_TEMP")) << qb::LogBase.toStdString();
+}
+
+// The backup check of the idle time: a structure whose formula changed since its backup is
+// offered a temporary save under a new name; either answer settles it until the next change.
+class BackupCheckTest : public LoadTest {
+protected:
+    void LoadAndLoseAnAtom()
+    {
+        LoadByMenu(kBenzene);
+        ASSERT_EQ(qb::NumAtoms, 12);
+        ASSERT_TRUE(Exists(qb::TempBackupFile()));
+        qb::DelAtom(12);
+        qb::DelAtom(0);
+        ASSERT_EQ(qb::NumAtoms, 11);
+    }
+    QString asked1_, asked2_, answers_;
+    void Watch()
+    {
+        Do([this] {
+            asked1_ = Label1();
+            asked2_ = Label2();
+            answers_ = qb::Prompt(3) + "|" + qb::Prompt(4);
+        });
+    }
+};
+
+TEST_F(BackupCheckTest, AnsweredNoKeepsTheNameAndAsksNoMore)
+{
+    LoadAndLoseAnAtom();
+    Watch();
+    Choose(2); // "No"
+    qb::TempBkupChk();
+    EXPECT_EQ(asked1_, QStringLiteral("The molecular structure was changed.  C6 H5  C6 H6"));
+    EXPECT_TRUE(asked2_.startsWith("The current name might be invalid. Rename and save the structure temporarily now?"));
+    EXPECT_EQ(answers_, QStringLiteral("Yes|No"));
+    EXPECT_EQ(qb::StrUnsaved, 0);
+    EXPECT_EQ(qb::BkupFormula, QStringLiteral("C6 H5"));
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    // Settled: the next check finds nothing to ask.
+    asked1_.clear();
+    Watch();
+    qb::TempBkupChk();
+    EXPECT_TRUE(asked1_.isEmpty()) << asked1_.toStdString();
+    plat::ClearScriptedActions();
+}
+
+TEST_F(BackupCheckTest, AnsweredYesSavesUnderTheNewNameAndKeepsATemporaryCopy)
+{
+    LoadAndLoseAnAtom();
+    const QByteArray original = ReadBytes(kBenzene);
+    Choose(1); // "Yes"
+    Answer("C:\\work\\phenyl.sxs");
+    qb::TempBkupChk();
+    EXPECT_EQ(qb::StrUnsaved, 0);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\phenyl.sxs"));
+    ASSERT_TRUE(Exists("C:\\work\\phenyl.sxs"));
+    EXPECT_EQ(ReadLines("C:\\work\\phenyl.sxs").size(), 12); // 11 atoms and the trailer
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\Temp\\BENZENE_temp.sxs"));
+    EXPECT_EQ(ReadBytes(kBenzene), original);
 }
 
 } // namespace
