@@ -4,6 +4,7 @@
 
 #include "core/CommandStack.h"
 #include "core/StartUp.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
@@ -229,6 +230,23 @@ TEST_F(ErrorReportTest, APairComesBackWholeAndItsFilesStayUntouched)
     EXPECT_EQ(ReadBytes(kBenzene), benzeneBefore);
     EXPECT_EQ(ReadBytes("C:\\work\\water.sxs"), waterBefore);
     EXPECT_FALSE(Exists("C:\\work\\benzeneerror.sxs"));
+    EXPECT_TRUE(endMessages_.isEmpty());
+}
+
+// An error with nothing loaded: no recovery copy, but the start-up runs again all the same.
+TEST_F(LoadingWorld, AnErrorWithAnEmptyMemoryRestartsWithoutARecoveryCopy)
+{
+    plat::ClearStartedCommands();
+    qb::TrapErrors(QStringLiteral("TestCommand"), [] { plat::RaiseRt(57, QStringLiteral("Corvane")); });
+    ASSERT_TRUE(qb::RestartPending());
+    Settle();
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_TRUE(plat::DirList(qb::ProgDrive + qb::ProgFolder + "\\temp\\*.rxs").isEmpty());
+    bool startUpRan = false;
+    for (const auto& c : plat::StartedCommands())
+        if (c.commandLine.endsWith("MakeCorvaneX checkmake")) startUpRan = true;
+    EXPECT_TRUE(startUpRan);
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
     EXPECT_TRUE(endMessages_.isEmpty());
 }
 

@@ -239,4 +239,50 @@ TEST_F(LoadingWorld, AProgramThatOutlivesTheWaitCountsAsStarted)
     EXPECT_TRUE(plat::ShownMessages().empty());
 }
 
+// While a started program runs, the status line says what is being waited for; afterwards it
+// shows again what it showed before.
+struct CaptionCase {
+    const char* name;
+    const char* arguments; // after the companion's name
+    int style;
+    const char* caption;   // empty: none is shown
+};
+
+class ShellCaptionTest : public LoadingWorld, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(ShellCaptionTest, TellsWhatIsWaitedFor)
+{
+    const QString release = QStringLiteral("C:\\work\\release");
+    InstallFakeCompanion({AwaitStep(release)});
+    qb::SetLabel1(QStringLiteral("before"));
+    QString during;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!during.isEmpty() || plat::StartedCommands().empty()) return;
+        during = Label1();
+        WriteLines(release, {"go"});
+    });
+    watch.start(5);
+    int pid = 0;
+    qb::ShellAndWait(qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe " + GetParam().arguments, pid,
+                     GetParam().style);
+    watch.stop();
+    EXPECT_NE(pid, 0);
+    const QString caption = QString::fromLatin1(GetParam().caption);
+    EXPECT_EQ(during, caption.isEmpty() ? QStringLiteral("before") : caption);
+    EXPECT_EQ(Label1(), QStringLiteral("before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ShellCaptionTest,
+    ::testing::Values(
+        CaptionCase{"download", "ReadURL http://example.org/x.cif C:\\x.cif", 0, "Downloading http://example.org/x.cif "},
+        CaptionCase{"logo", "ReadURL http://example.org/qblogo.cif C:\\q.cif", 0,
+                    "Downloading the Corvane Molecule of Interest."},
+        CaptionCase{"update", "ReadURL http://example.org/corvaneupd.txt C:\\u.txt", 0, "Checking update status."},
+        CaptionCase{"window", "Zadudov", 1, "Close new windows when you're done."},
+        CaptionCase{"hidden", "MakeCorvaneX checkmake", 0, ""},
+        CaptionCase{"quietWindow", "Zadudov", -1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
