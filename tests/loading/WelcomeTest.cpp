@@ -149,7 +149,7 @@ TEST_F(SelfTestTest, TurnsFourDegreesAPassAndCountsItsProgress)
 }
 
 // The user ends the display during pass 7 (Enter, as at any wait): the loop stops after that
-// pass, the logo goes, and no verdict is shown.
+// pass, the logo goes, and no verdict is shown; the welcome line and the last progress stay.
 TEST_F(SelfTestTest, StoppedDuringPassSevenShowsNoVerdict)
 {
     int calls = 0;
@@ -161,6 +161,7 @@ TEST_F(SelfTestTest, StoppedDuringPassSevenShowsNoVerdict)
     EXPECT_EQ(calls, 3);
     const QString dots(12, QLatin1Char('.'));
     EXPECT_EQ(Text2(), dots + "Testing the Halvex Force Field" + dots);
+    EXPECT_TRUE(Label2().startsWith("Welcome to Molecular Modeling with Corvane ")) << Label2().toStdString();
     EXPECT_EQ(qb::NumAtoms, 0);
     EXPECT_TRUE(qb::LogoExt.isEmpty());
     EXPECT_TRUE(qb::CurCmd.isEmpty());
