@@ -321,6 +321,7 @@ void LoadStr()
 
 void GetStrCoords(QString& path)
 {
+    const int entryMol = CurMol;
     // 1. The molecule to fill.
     QString molName;
     if (LastAtomA == 0 && NumMols == 1) {
@@ -346,24 +347,28 @@ void GetStrCoords(QString& path)
         return;
     }
     const bool loadB = molName == MolName(2);
-    CurMol = loadB ? 2 : 1;
-    const QString prevFile = MolFile(CurMol);
+    // The molecule's own slot: the reading and the prompts on the way may change CurMol.
+    const int slot = loadB ? 2 : 1;
+    CurMol = slot;
+    const QString prevFile = MolFile(slot);
     const int prevNumMols = NumMols;
     const bool memoryEmpty = NumAtoms == 0;
 
     // 2. The file.
     int attr = 0, mode = 0;
     GetDataFile(path, attr, mode);
-    if (MolFile(CurMol).isEmpty() || path.isEmpty()) {
-        const QString tested = MolFile(CurMol);
+    if (MolFile(slot).isEmpty() || path.isEmpty()) {
+        const QString tested = MolFile(slot);
         if (!tested.isEmpty() && !plat::FileExists(tested))
             LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
-        MolFile(CurMol) = prevFile;
+        MolFile(slot) = prevFile;
         path = prevFile;
         if (memoryEmpty) {
             NumMols = prevNumMols;
             return;
         }
+        // Nothing changed: the current molecule is the one it was.
+        CurMol = entryMol;
         ReDisplay();
         return;
     }
@@ -384,8 +389,9 @@ void GetStrCoords(QString& path)
     MolChanged(1) = 1;
 
     auto giveUp = [&]() {
-        MolFile(CurMol) = memoryEmpty ? QString() : prevFile;
-        path = MolFile(CurMol);
+        MolFile(slot) = memoryEmpty ? QString() : prevFile;
+        CurMol = slot;
+        path = MolFile(slot);
         UpdateCmdStack(0, QString());
     };
 
@@ -506,15 +512,16 @@ void GetStrCoords(QString& path)
             NumAtoms = 0;
             SetLabel1(QString());
             SetLabel2(QString());
-            MolFile(CurMol).clear();
+            MolFile(slot).clear();
+            CurMol = slot;
             path.clear();
             UpdateCmdStack(0, QString());
             return;
         }
         Mirror(LoadedName());
-        MolFile(CurMol) = prevFile;
+        MolFile(slot) = prevFile;
         path = prevFile;
-        if (!loadB) SetLogName(0);
+        SetLogName(loadB ? 1 : 0);
         AutoFitDone = 0;
         ReDisplay();
         UpdateCmdStack(0, QString());

@@ -161,6 +161,8 @@ TEST_P(BadFileTest, IsToldAndChangesNothing)
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::CurMol, 1);
+    EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -475,5 +477,45 @@ TEST_F(BackupCheckTest, AnsweredYesSavesUnderTheNewNameAndKeepsATemporaryCopy)
     EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\Temp\\BENZENE_temp.sxs"));
     EXPECT_EQ(ReadBytes(kBenzene), original);
 }
+
+// Replacing A while B is held: B is parked while the new A is read and comes back right behind it;
+// a file that yields nothing leaves both molecules as they were.
+struct ReplaceACase {
+    const char* name;
+    const char* content; // of the new file for A: "water", "damaged", or none
+    int lastAtomA;
+    const char* fileA;
+};
+
+class ReplaceATest : public LoadTest, public ::testing::WithParamInterface<ReplaceACase> {};
+
+TEST_P(ReplaceATest, KeepsBWhole)
+{
+    const ReplaceACase& c = GetParam();
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    QStringList symbolsB;
+    for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) symbolsB << qb::AtomSym(i);
+    if (QByteArray(c.content) == "water") WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    if (QByteArray(c.content) == "damaged") WriteBytes("C:\\work\\water.sxs", "0,0,abc,\"O\",1\r\n\r\nnot a structure\r\n");
+    Choose(1); // "A"
+    LoadByMenu("C:\\work\\water.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, c.lastAtomA);
+    EXPECT_EQ(qb::FirstAtomB, c.lastAtomA + 1);
+    EXPECT_EQ(qb::NumAtoms, c.lastAtomA + 9);
+    EXPECT_EQ(qb::MolFile(1), QString::fromLatin1(c.fileA));
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\ethanol.sxs"));
+    QStringList nowB;
+    for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) nowB << qb::AtomSym(i);
+    EXPECT_EQ(nowB, symbolsB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplaceATest,
+                         ::testing::Values(ReplaceACase{"read", "water", 3, "c:\\work\\water.sxs"},
+                                           ReplaceACase{"missing", "", 12, "c:\\work\\benzene.sxs"},
+                                           ReplaceACase{"damaged", "damaged", 12, "c:\\work\\benzene.sxs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
