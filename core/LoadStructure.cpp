@@ -72,21 +72,23 @@ void ClearPrompt()
     IOHint.clear();
 }
 
+// A notice of the load, waiting for O K; a batch run has nobody to read it and goes on at once
+// with the first line in the status line.
 void InfoPrompt(const QString& line1, const QString& line2)
 {
+    if (BatchMode == YeaStr) {
+        SetLabel1(line1);
+        return;
+    }
     ClearPrompt();
     Prompt(1) = line1;
     Prompt(2) = line2;
     DataIO(0, 1);
 }
 
-// A file that cannot be loaded is told; a batch run has nobody to read it and goes on at once.
+// A file that cannot be loaded is told.
 void LoadFailurePrompt(const QString& line1)
 {
-    if (BatchMode == YeaStr) {
-        SetLabel1(line1);
-        return;
-    }
     InfoPrompt(line1, QStringLiteral("Check the coordinate data source file."));
 }
 
