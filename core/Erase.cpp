@@ -283,7 +283,7 @@ void EraseAllData()
     XferVals.Erase();
     RefAtom.Erase();
     RecentFiles.Erase();
-    CloseSideWindows();
+    CloseEveryWindow();
 }
 
 } // namespace qb

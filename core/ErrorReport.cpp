@@ -8,7 +8,8 @@
 #include "core/LoadStructure.h"
 #include "core/LoadSupport.h"
 #include "core/Prompt.h"
-#include "core/SaveStructure.h"
+#include "core/QbForm1.h"
+#include "core/StructureFile.h"
 #include "core/ShutDown.h"
 #include "core/StartUp.h"
 #include "display/Redisplay.h"
@@ -35,7 +36,6 @@ const QString kContact = QStringLiteral("Note the error number and description, 
 
 bool restartPending = false;
 bool restartRunning = false;
-int restartErrorNumber = 0;
 
 void DefaultErrorEnd(const QString& message)
 {
@@ -109,15 +109,40 @@ QString RecoveryCopyName(const QString& f)
     return plat::LCase(ProgDrive + ProgFolder + QStringLiteral("\\temp\\") + stem + QStringLiteral(".rxs"));
 }
 
+namespace {
+
+// Writes the recovery copy: one file that holds what is in memory (molecule index 1, or 3 for
+// the pair), under the recovery name only; no molecule's own file and no second copy is written.
+void WriteRecoveryCopy(int index, const QString& copy)
+{
+    if (NumAtoms < 2) return; // a single atom is never saved
+    UpdateCmdStack(1, AsvMode);
+    const int keep = CurMol;
+    SetLogName(index);
+    MolFile(index) = copy;
+    SecondCopy.clear();
+    int k = index;
+    WriteStrFile(k);
+    CurMol = keep;
+    UpdateCmdStack(0, QString());
+}
+
+} // namespace
+
 void ClearMem(const QString& mode)
 {
     DisableMenus();
     QString f;
-    bool restore = false;
     if (NumAtoms > 0) {
         if (mode == ReLoadMode || mode == SaveMode) {
-            const int index = NumMols == 2 ? 3 : (CurMol >= 1 && CurMol <= 3 ? CurMol : 1);
-            f = MolFile(CurMol >= 1 && CurMol <= 3 ? CurMol : 1);
+            // Everything in memory is kept, two molecules as their pair file.
+            const int index = NumMols == 2 ? 3 : 1;
+            if (index == 3 && MolFile(3).isEmpty() && !MolFile(1).isEmpty()) {
+                const int keep = CurMol;
+                SetLogName(3);
+                CurMol = keep;
+            }
+            f = MolFile(index);
             for (int i = 1; i <= 5; ++i) Prompt(i).clear();
             IOHint.clear();
             QString answer;
@@ -133,16 +158,11 @@ void ClearMem(const QString& mode)
                 DataIO(0, 1);
                 answer = IOChoice;
             }
+            RecoveryPath.clear();
             if (answer == YesStr) {
-                CurMol = index;
-                MolFile(index) = RecoveryCopyName(f);
-                RecoveryPath = MolFile(index);
-                // Only the recovery copy is written, never a second copy elsewhere.
-                SecondCopy.clear();
-                SaveStr(AsvMode, index);
-                if (!plat::FileExists(RecoveryPath)) RecoveryPath.clear();
-            } else {
-                RecoveryPath.clear();
+                const QString copy = RecoveryCopyName(f);
+                WriteRecoveryCopy(index, copy);
+                if (plat::FileExists(copy)) RecoveryPath = copy;
             }
         }
         EraseMolData(NumMols <= 1 ? MolName(1) : MolName(3));
@@ -171,22 +191,25 @@ void ClearMem(const QString& mode)
     if (mode == ReLoadMode) Main();
     StopReq = YeaStr;
     if (!RecoveryPath.isEmpty()) {
-        restore = true;
         UpdateCmdStack(1, QStringLiteral("RC"));
         NumMols = 1;
         QString p = RecoveryPath;
         GetStrCoords(p);
         if (NumAtoms > 0 && !f.isEmpty()) {
-            // The structure keeps the name it had (its error copy name after an error).
-            MolFile(CurMol) = f;
-            if (CurMol == 3) SplitPairName();
+            // The structure keeps the names it had (its error copy names after an error).
+            MolFile(1) = f;
+            MolFile(3).clear();
+            if (NumMols == 2) {
+                MolFile(2).clear();
+                SplitPairName();
+            }
             LogBase.clear();
-            SetLogName(CurMol);
+            SetLogName(NumMols == 2 ? 3 : 1);
+            if (NumMols == 2) MolFile(3) = f;
             SetMainCaption(ProgName + QStringLiteral(" - ") + StrName);
         }
         UpdateCmdStack(0, QString());
     }
-    (void)restore;
     EnableMenus();
 }
 
@@ -208,7 +231,17 @@ void ErrReport(int number, const QString& source, const QString& description)
     }
 
     if (number != 7 && number != 14 && number != 57 && number != 61 && hasStructure && !f.isEmpty()) {
-        MolFile(CurMol) = ErrorCopyName(f);
+        if (NumMols == 2) {
+            // Both molecules take their error copy names and the pair name follows them, so that
+            // no later save of either writes over the file it came from.
+            MolFile(1) = ErrorCopyName(MolFile(1));
+            MolFile(2) = ErrorCopyName(MolFile(2));
+            const int keep = CurMol;
+            SetLogName(CurMol);
+            CurMol = keep;
+        } else {
+            MolFile(CurMol) = ErrorCopyName(f);
+        }
         SetText2(QStringLiteral("The structure data will be saved as ") + MolFile(CurMol));
     }
     SetLabel1(QStringLiteral("Error #") + NumberText(number) + QStringLiteral(" - ") + message);
@@ -220,7 +253,6 @@ void ErrReport(int number, const QString& source, const QString& description)
         return;
     }
     if (!NoRestartNumber(number)) {
-        restartErrorNumber = number;
         ScheduleRestart();
     }
 }
@@ -230,19 +262,39 @@ void ErrReport(const plat::RtError& e)
     ErrReport(e.number(), e.source().isEmpty() ? ProgName : e.source(), e.description());
 }
 
+namespace {
+
+// The commands that the failing routine and its callees pushed never reach their own pops: they
+// are taken off here, so the program is not left inside a dead command with its menus off.
+void UnwindCommands(int depth)
+{
+    while (CmdDepth > depth) {
+        const int before = CmdDepth;
+        UpdateCmdStack(0, QString());
+        if (CmdDepth == before) break;
+    }
+    if (CmdDepth == 0) EnableMenus();
+}
+
+} // namespace
+
 bool TrapErrors(const QString& routine, const std::function<void()>& body)
 {
+    const int depth = CmdDepth;
     try {
         body();
         return true;
     } catch (const plat::RtError& e) {
+        UnwindCommands(depth);
         ErrReport(e.number(), e.source().isEmpty() ? routine : e.source(),
                   e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description());
     } catch (const std::bad_alloc&) {
+        UnwindCommands(depth);
         ErrReport(7, routine, plat::RtErrorText(7));
     } catch (const ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
+        UnwindCommands(depth);
         ErrReport(999, routine, QString::fromLocal8Bit(e.what()));
     }
     return false;
@@ -256,14 +308,16 @@ void RunPendingRestart()
     if (!restartPending || restartRunning) return;
     restartPending = false;
     restartRunning = true;
-    try {
+    // The restart is not over before the start-up that follows the main window's activation has
+    // run as well: the window is showing already and may not be activated again for a long
+    // time, so that start-up runs here. An error in any of it ends the program instead of
+    // restarting once more.
+    TrapErrors(QStringLiteral("ClearMem"), [] {
         ClearMem(ReLoadMode);
-    } catch (const plat::RtError& e) {
-        restartRunning = true;
-        ErrReport(e);
-    }
+        QbForm1* f = Form1();
+        if (FirstActivate == YeaStr && f && f->isVisible()) f->Form_Activate();
+    });
     restartRunning = false;
-    restartErrorNumber = 0;
 }
 
 void SetErrorEndHandler(ErrorEndHandler handler)

@@ -26,11 +26,13 @@ QString ErrorCopyName(const QString& f);
 // program's temp folder.
 QString RecoveryCopyName(const QString& f);
 
-// Runs body as a routine that traps run-time errors: an error raised inside goes to the error
+// Runs body as a routine that traps run-time errors: the commands that body pushed are taken off
+// the command stack (the menus come back on when none is left) and the error goes to the error
 // report. Returns false when an error was trapped.
 bool TrapErrors(const QString& routine, const std::function<void()>& body);
 
-// True while the restart after an error runs (an error then ends the program with its message).
+// True while the restart after an error runs, the start-up that follows it included (an error
+// then ends the program with its message).
 bool RestartRunning();
 // True while a restart has been decided and waits for the event loop.
 bool RestartPending();

@@ -4,6 +4,7 @@
 #include "core/FileCheck.h"
 #include "core/FileHelpers.h"
 #include "core/Globals.h"
+#include "core/IOBoxControls.h"
 #include "core/LoadSupport.h"
 #include "core/Prompt.h"
 #include "platform/Clock.h"
@@ -12,9 +13,14 @@
 #include "platform/Process.h"
 #include "platform/Text.h"
 
+#include <QDateTime>
+
 #include <cstdlib>
+#include <functional>
 
 namespace qb {
+
+int ImportWaitLimitMs = 60000;
 
 using plat::InStr;
 using plat::LCase;
@@ -29,10 +35,30 @@ enum class WaitEnd { Ended, TimedOut, Stopped, Failed };
 
 bool ContinuePressed() { return KeyAnswer == YeaStr; }
 
-// Waits for the process in short slices, letting the window run in between, until it ends, the
-// limit passes or the user presses CONTINUE. The limit is real time: a started program does not
-// run faster because the program's own pauses are scaled.
-WaitEnd WaitInSlices(int pid, int limitMs)
+// The CONTINUE button is at hand while the program waits for the companion, so the wait can be
+// stopped; afterwards it is as it was.
+class ContinueShown {
+public:
+    ContinueShown() : wasVisible_(CtlVisible(IOCtl::Command1))
+    {
+        SetCtlVisible(IOCtl::Command1, true);
+        SetCtlEnabled(IOCtl::Command1, true);
+    }
+    ~ContinueShown()
+    {
+        if (!wasVisible_) SetCtlVisible(IOCtl::Command1, false);
+    }
+    ContinueShown(const ContinueShown&) = delete;
+    ContinueShown& operator=(const ContinueShown&) = delete;
+
+private:
+    bool wasVisible_;
+};
+
+// Waits for the process in short slices, letting the window run in between, until it ends, its
+// result is ready, the limit passes or the user presses CONTINUE. The limit is real time: a
+// started program does not run faster because the program's own pauses are scaled.
+WaitEnd WaitInSlices(int pid, int limitMs, const std::function<bool()>& ready)
 {
     const std::uint32_t t0 = plat::timeGetTime();
     for (;;) {
@@ -41,6 +67,7 @@ WaitEnd WaitInSlices(int pid, int limitMs)
         if (r != plat::WaitTimeout) return WaitEnd::Failed;
         plat::DoEvents();
         if (ContinuePressed()) return WaitEnd::Stopped;
+        if (ready && ready()) return WaitEnd::Ended;
         if (static_cast<int>(plat::timeGetTime() - t0) >= limitMs) return WaitEnd::TimedOut;
     }
 }
@@ -104,9 +131,9 @@ QString FindConvertedFile(const QString& base, int libCount)
     return {};
 }
 
-} // namespace
-
-void ShellAndWait(const QString& cmdLine, int& pid, int style)
+// Starts the command line and waits for it (see ShellAndWait); a program that produces files
+// can end the wait early through `ready`, once its first result is there.
+WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::function<bool()>& ready)
 {
     const bool quiet = style < 0;
     style = std::abs(style);
@@ -135,17 +162,20 @@ void ShellAndWait(const QString& cmdLine, int& pid, int style)
     }
     if (!caption.isEmpty()) SetLabel1(caption);
 
+    // From the start on, a CONTINUE pressed is this wait's to see.
+    const QString keep = KeyAnswer;
+    KeyAnswer = NayStr;
     pid = plat::Shell(cmdLine, quiet ? -style : style);
-    WaitForUser(NayStr, 10);
+    // The window runs while the program starts (not through the common wait routine, which would
+    // take a CONTINUE as the end of its own wait).
+    plat::DoEvents();
 
     WaitEnd end = WaitEnd::Ended;
     if (pid != 0) {
         const int limit = web ? 10000 : quiet ? 1000 : 5000;
-        const QString keep = KeyAnswer;
-        KeyAnswer = NayStr;
-        end = WaitInSlices(pid, limit);
-        if (end != WaitEnd::Stopped) KeyAnswer = keep;
+        end = ContinuePressed() ? WaitEnd::Stopped : WaitInSlices(pid, limit, ready);
     }
+    if (end != WaitEnd::Stopped) KeyAnswer = keep;
     // A program that outlives the wait (a viewer, a long download) counts as started.
     if (pid == 0 || end == WaitEnd::Failed) {
         Prompt(1) = QStringLiteral("The assigned task - ") + cmdLine;
@@ -159,6 +189,14 @@ void ShellAndWait(const QString& cmdLine, int& pid, int style)
     } else {
         SetLabel1(before);
     }
+    return end;
+}
+
+} // namespace
+
+void ShellAndWait(const QString& cmdLine, int& pid, int style)
+{
+    StartAndWait(cmdLine, pid, style, nullptr);
 }
 
 int ShellAndWait(const QString& cmdLine, int style)
@@ -188,6 +226,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
         Prompt(3) = YesStr;
         Prompt(4) = NoStr;
         Prompt(5).clear();
+        IOHint.clear();
         IOChoice.clear();
         DataIO(0, 1);
         answer = IOChoice;
@@ -200,9 +239,37 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     SetText2(QStringLiteral("Data importation from non-native file format - ") + UCase(ext));
     const QString request = ProgDrive + ProgFolder + QStringLiteral("\\QelbrixUtils.Exe FileConv ") + name +
                             plat::Str(flag);
+    const QString folder = StatusFolder();
+    const QString statFile = folder + QStringLiteral("QelbrixFilConvStat.Txt");
+    const QString libFile = folder + QStringLiteral("QelbrixFilConvLib.Txt");
+    const QString newFile = folder + QStringLiteral("QelbrixFilConvN.Txt");
+    const QString errFile = folder + QStringLiteral("QelbrixFilConvE.Txt");
+    // The status files stay behind after a conversion, until the companion's next start clears
+    // them: only those written since this request count (a second of file-time grain allowed).
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    const auto written = [&](const QString& f) {
+        try {
+            return plat::FileExists(f) && plat::FileDateTime(f) >= since;
+        } catch (const plat::RtError&) {
+            return false; // gone meanwhile
+        }
+    };
+    const std::uint32_t t0 = plat::timeGetTime();
+    const auto outOfTime = [&] { return static_cast<int>(plat::timeGetTime() - t0) >= ImportWaitLimitMs; };
+    // The companion's first status file ends the start's own wait: from there on its progress
+    // is followed through the files. The limit holds for both waits together.
+    const auto statusWritten = [&] {
+        for (const QString* f : {&statFile, &libFile, &newFile, &errFile})
+            if (written(*f)) return true;
+        return outOfTime();
+    };
+    const QString keepKey = KeyAnswer;
+    KeyAnswer = NayStr;
+    const ContinueShown button;
     int pid = 0;
-    ShellAndWait(request, pid, 7);
+    const WaitEnd started = StartAndWait(request, pid, 7, statusWritten);
     if (pid == 0) {
+        KeyAnswer = keepKey;
         MolFile(CurMol).clear();
         status = QStringLiteral("filerror");
         return;
@@ -210,39 +277,26 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
 
     // Wait for the companion's status file: bounded, stoppable with CONTINUE, and ended at once
     // when the companion has exited without writing it.
-    const QString folder = StatusFolder();
-    const QString statFile = folder + QStringLiteral("QelbrixFilConvStat.Txt");
-    const QString libFile = folder + QStringLiteral("QelbrixFilConvLib.Txt");
-    const QString newFile = folder + QStringLiteral("QelbrixFilConvN.Txt");
-    const QString errFile = folder + QStringLiteral("QelbrixFilConvE.Txt");
-    const std::uint32_t t0 = plat::timeGetTime();
-    const QString keepKey = KeyAnswer;
-    KeyAnswer = NayStr;
-    QString failure;
-    for (;;) {
-        if (plat::ProcessRunning(pid))
-            plat::WaitForProcess(pid, 100);
+    QString failure = started == WaitEnd::Stopped ? QStringLiteral("waitstopped") : QString();
+    while (failure.isEmpty()) {
+        if (plat::ProcessRunning(pid)) plat::WaitForProcess(pid, 20);
         plat::DoEvents();
-        if (libCount == 0 && plat::FileExists(libFile)) {
+        if (libCount == 0 && written(libFile)) {
             int count = 0;
             if (ReadOneRecord(libFile, count)) libCount = count;
             if (libCount > 1 && !Label1Caption().contains(plat::Str(libCount)))
                 SetLabel1(PleaseWaitStr + QStringLiteral(".... This is a library of ") + plat::Str(libCount) +
                           QStringLiteral(" files"));
         }
-        if (FileThere(statFile)) break;
+        const auto finished = [&] { return written(statFile) && FileThere(statFile); };
+        if (finished()) break;
         if (!plat::ProcessRunning(pid)) {
-            if (FileThere(statFile)) break;
+            if (finished()) break;
             failure = QStringLiteral("filerror");
-            break;
-        }
-        if (ContinuePressed()) {
+        } else if (ContinuePressed()) {
             failure = QStringLiteral("waitstopped");
-            break;
-        }
-        if (static_cast<int>(plat::timeGetTime() - t0) >= ImportWaitLimitMs) {
+        } else if (outOfTime()) {
             failure = QStringLiteral("waittimeout");
-            break;
         }
     }
     if (failure != QStringLiteral("waitstopped")) KeyAnswer = keepKey;
@@ -254,12 +308,12 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
 
     if (libCount == 0) libCount = 1;
     if (libCount > 1) SetLabel1(PleaseWaitStr + QStringLiteral(" while we set up, and read, the first file."));
-    if (plat::FileExists(errFile)) {
+    if (written(errFile)) {
         status = QStringLiteral("filerror");
         MolFile(CurMol) = name;
         return;
     }
-    if (plat::FileExists(newFile)) {
+    if (written(newFile)) {
         QString newPath;
         if (ReadOneRecord(newFile, newPath) && !Trim(newPath).isEmpty()) {
             if (LCase(name).contains(QStringLiteral("0000qblogo.cif"))) KillFiles(name);

@@ -72,12 +72,24 @@ void ClearPrompt()
     IOHint.clear();
 }
 
+// A notice of the load, waiting for O K; a batch run has nobody to read it and goes on at once
+// with the first line in the status line.
 void InfoPrompt(const QString& line1, const QString& line2)
 {
+    if (BatchMode == YeaStr) {
+        SetLabel1(line1);
+        return;
+    }
     ClearPrompt();
     Prompt(1) = line1;
     Prompt(2) = line2;
     DataIO(0, 1);
+}
+
+// A file that cannot be loaded is told.
+void LoadFailurePrompt(const QString& line1)
+{
+    InfoPrompt(line1, QStringLiteral("Check the coordinate data source file."));
 }
 
 void Mirror(const QString& name)
@@ -104,7 +116,7 @@ void ReadMolecule(int& counter, QString& molName, QString& path)
             ReadStrFile(counter, molName);
         }
     } catch (const plat::RtError& e) {
-        InfoPrompt(ErrMessage(e.number(), file), QStringLiteral("Check the coordinate data source file."));
+        LoadFailurePrompt(ErrMessage(e.number(), file));
         return;
     }
     FindSourceFile();
@@ -292,9 +304,16 @@ void LoadStr()
         NumMols = 0;
         StrLoaded = 0;
     }
-    if (NumAtoms > 0 && keyword == QStringLiteral("minx")) BatchMinLog();
-    if (NumAtoms > 0 && keyword == QStringLiteral("invnt")) {
-        WriteMolLogRecord();
+    // A batch run ends here even when its file could not be loaded: the program that started it
+    // waits for it to end.
+    if (keyword == QStringLiteral("minx")) {
+        if (NumAtoms > 0)
+            BatchMinLog();
+        else
+            ExitProg();
+    }
+    if (keyword == QStringLiteral("invnt")) {
+        if (NumAtoms > 0) WriteMolLogRecord();
         ExitProg();
     }
     SetDihedArray(QStringLiteral("none"));
@@ -304,6 +323,7 @@ void LoadStr()
 
 void GetStrCoords(QString& path)
 {
+    const int entryMol = CurMol;
     // 1. The molecule to fill.
     QString molName;
     if (LastAtomA == 0 && NumMols == 1) {
@@ -329,25 +349,28 @@ void GetStrCoords(QString& path)
         return;
     }
     const bool loadB = molName == MolName(2);
-    CurMol = loadB ? 2 : 1;
-    const QString prevFile = MolFile(CurMol);
+    // The molecule's own slot: the reading and the prompts on the way may change CurMol.
+    const int slot = loadB ? 2 : 1;
+    CurMol = slot;
+    const QString prevFile = MolFile(slot);
     const int prevNumMols = NumMols;
     const bool memoryEmpty = NumAtoms == 0;
 
     // 2. The file.
     int attr = 0, mode = 0;
     GetDataFile(path, attr, mode);
-    if (MolFile(CurMol).isEmpty() || path.isEmpty()) {
-        const QString tested = MolFile(CurMol);
+    if (MolFile(slot).isEmpty() || path.isEmpty()) {
+        const QString tested = MolFile(slot);
         if (!tested.isEmpty() && !plat::FileExists(tested))
-            InfoPrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"),
-                       QStringLiteral("Check the coordinate data source file."));
-        MolFile(CurMol) = prevFile;
+            LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
+        MolFile(slot) = prevFile;
         path = prevFile;
         if (memoryEmpty) {
             NumMols = prevNumMols;
             return;
         }
+        // Nothing changed: the current molecule is the one it was.
+        CurMol = entryMol;
         ReDisplay();
         return;
     }
@@ -361,14 +384,16 @@ void GetStrCoords(QString& path)
     ForeignSource = NayStr;
     ReadSrcFile.clear();
     ReadSrcExt.clear();
+    RFactorText.clear();
     MolLogDesc.clear();
     SetLabel6(QStringLiteral("I/O BOX ->"));
     PlusAtoms.Fill(0);
     MolChanged(1) = 1;
 
     auto giveUp = [&]() {
-        MolFile(CurMol) = memoryEmpty ? QString() : prevFile;
-        path = MolFile(CurMol);
+        MolFile(slot) = memoryEmpty ? QString() : prevFile;
+        CurMol = slot;
+        path = MolFile(slot);
         UpdateCmdStack(0, QString());
     };
 
@@ -489,15 +514,16 @@ void GetStrCoords(QString& path)
             NumAtoms = 0;
             SetLabel1(QString());
             SetLabel2(QString());
-            MolFile(CurMol).clear();
+            MolFile(slot).clear();
+            CurMol = slot;
             path.clear();
             UpdateCmdStack(0, QString());
             return;
         }
         Mirror(LoadedName());
-        MolFile(CurMol) = prevFile;
+        MolFile(slot) = prevFile;
         path = prevFile;
-        if (!loadB) SetLogName(0);
+        SetLogName(loadB ? 1 : 0);
         AutoFitDone = 0;
         ReDisplay();
         UpdateCmdStack(0, QString());
@@ -580,6 +606,10 @@ void GetStrCoords(QString& path)
 
     // 15. Energies, picture, caption, backup, summary.
     if (NumAtoms > 0) {
+        // Transition-state bonds settle only in a second analysis.
+        if (NumAtoms <= MaxEngAtoms &&
+            (TransitionBondsInUse(1) || TransitionBondsInUse(2) || TransitionBondsInUse(3)))
+            AnalyseStr(NumAtoms);
         MolPairEnergies(0);
         const QString keepAutoSize = AutoSize;
         AutoSize = YeaStr;
@@ -601,7 +631,7 @@ void GetStrCoords(QString& path)
         TempBkupStr(0);
         AddRecentFile();
         if (!CmdHas(QStringLiteral("MINM"))) {
-            MolSummaryView(XExtentLarger(LastAtomA > 0 ? 1 : 2) ? QStringLiteral("X") : QStringLiteral("Y"));
+            MolSummaryView(XExtentLarger(index == 2 ? 2 : 1) ? QStringLiteral("X") : QStringLiteral("Y"));
             LoadedMolInfo(1, 1) = MolFile(1);
             LoadedMolInfo(1, 2) = MolFile(2);
             LoadedMolInfo(2, 1) = FormulaA;
@@ -609,6 +639,8 @@ void GetStrCoords(QString& path)
         }
         BkupFormula = Trim(FormulaA) + (NumMols == 2 ? QStringLiteral("  ") + Trim(FormulaB) : QString());
         if (LogoExt.isEmpty() && NewStrImage != 0) ExportPictureWhenMissing(MolFile(CurMol));
+        // The energy data of the earlier structure do not describe this one.
+        if (FormActive(7) == 1) CloseWindow(QStringLiteral("QbForm7"));
         if (LCase(Right(MolFile(CurMol), 4)) == QStringLiteral(".cix") &&
             LCase(plat::Right(ReadSrcExt, 4)) == QStringLiteral(".cif"))
             InfoPrompt(QStringLiteral("The asymmetric unit is a fragment of the molecular structure."), QString());

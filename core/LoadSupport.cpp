@@ -57,6 +57,31 @@ void RefreshMainWindow()
 
 void CloseSideWindows() { UnloadSideForms(); }
 
+namespace {
+
+// Closes the open program windows whose form name passes the test.
+template <typename Test>
+void CloseWindowsWhere(Test test)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        const QString name = w->objectName();
+        if (w->isWindow() && w->isVisible() && name.startsWith(QLatin1String("Qb")) && test(name)) w->close();
+    }
+}
+
+} // namespace
+
+void CloseEveryWindow()
+{
+    CloseWindowsWhere([](const QString& name) { return name != QLatin1String("QbForm1"); });
+}
+
+void CloseWindow(const QString& formName)
+{
+    CloseWindowsWhere([&](const QString& name) { return name == formName; });
+}
+
 // ---- picture preparation ----
 namespace {
 

@@ -21,8 +21,13 @@ QString Command1Caption();
 void SetCommand2Caption(const QString& caption);
 // Repaints the main window at once.
 void RefreshMainWindow();
-// Closes every window that the main window owns.
+// Closes the side windows that an error or the idle routine closes (the examine-angles window and
+// the information list stay).
 void CloseSideWindows();
+// Closes every window of the program but the main window (the end of the program).
+void CloseEveryWindow();
+// Closes the named window ("QbForm7") when it is open.
+void CloseWindow(const QString& formName);
 
 // Picture preparation around a load.
 void PicScaleReset();

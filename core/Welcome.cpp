@@ -56,7 +56,25 @@ void TurnMolA(double degrees)
 
 bool StopAsked() { return MinLoopStatus == StopStr || KeyAnswer == YeaStr; }
 
+double ForceFieldEnergy()
+{
+    double e = 0;
+    CalcMolEnergy(0, MolName(1), e);
+    return e;
+}
+
+LogoEnergyFn& EnergySource()
+{
+    static LogoEnergyFn source = ForceFieldEnergy;
+    return source;
+}
+
 } // namespace
+
+void SetLogoEnergySource(LogoEnergyFn source)
+{
+    EnergySource() = source ? std::move(source) : LogoEnergyFn(ForceFieldEnergy);
+}
 
 QString SelfTestVerdict(int problems)
 {
@@ -77,9 +95,16 @@ void WelcomeFFTest()
     QString logo = ProgDrive + ProgFolder + QStringLiteral("\\") + LogoFile;
     const bool haveLogo = !LogoFile.isEmpty() && plat::FileExists(logo);
     if (haveLogo) GetStrCoords(logo);
-    SetLabel2(QStringLiteral("Welcome to Molecular Modeling with Corvane ") + VersionCaption());
+    const QString welcome = QStringLiteral("Welcome to Molecular Modeling with Corvane ") + VersionCaption();
+    SetLabel2(welcome);
     const bool testable = haveLogo && NumAtoms > 0 && XtalData == 0;
-    if (testable) SetText2(PleaseWaitStr + QStringLiteral("..while we check The Halvex Force Field.."));
+    // What the box shows last (the progress, then the verdict) is what the user is meant to read.
+    QString shown;
+    const auto show = [&shown](const QString& text) {
+        shown = text;
+        SetText2(text);
+    };
+    if (testable) show(PleaseWaitStr + QStringLiteral("..while we check The Halvex Force Field.."));
     RefreshMainWindow();
     UpdateCmdStack(1, QStringLiteral("VIEWY"));
 
@@ -98,10 +123,9 @@ void WelcomeFFTest()
         }
         if (p == 11) {
             SetCommand1(ContinueStr, true);
-            SetText2(SelfTestVerdict(problemText.isEmpty() ? 0 : problems));
+            show(SelfTestVerdict(problemText.isEmpty() ? 0 : problems));
         } else if (testable) {
-            double e = 0;
-            CalcMolEnergy(0, MolName(1), e);
+            const double e = EnergySource()();
             if (previous != 0) {
                 double diff = e - previous;
                 RoundTo(diff, 4);
@@ -111,19 +135,18 @@ void WelcomeFFTest()
                 }
             }
             const QString dots(p + 5, QLatin1Char('.'));
-            SetText2(dots + QStringLiteral("Testing the Halvex Force Field") + dots);
+            show(dots + QStringLiteral("Testing the Halvex Force Field") + dots);
             previous = e;
         }
     } while (!StopAsked() && p <= 10);
 
     LogoExt.clear();
-    // The message-loop pass ends a wait the way a key would, which empties the prompt lines and
-    // the box; the welcome line and the verdict are what the user is meant to read, so they stay.
-    const QString welcome = CtlText(IOCtl::Label2);
-    const QString verdict = CtlText(IOCtl::Text2);
+    // The message-loop pass ends a wait the way a key would, and a key the user pressed to stop
+    // the display has already done so: both empty the prompt lines and the box. The welcome line
+    // and the last text of the display stay in view all the same.
     WaitForUser(NayStr, -1);
     SetLabel2(welcome);
-    SetText2(verdict);
+    if (!shown.isEmpty()) SetText2(shown);
     if (NumAtoms > 0) EraseMolData(MolName(1));
     MainPicture().clear();
     MinLoopStatus = NayStr;

@@ -389,6 +389,13 @@ long long FileLen(const QString& path)
     return QFileInfo(h).size();
 }
 
+QDateTime FileDateTime(const QString& path)
+{
+    const QString h = HostPath(path);
+    NeedExisting(h);
+    return QFileInfo(h).lastModified();
+}
+
 int GetAttr(const QString& path)
 {
     const QString h = HostPath(path);

@@ -10,6 +10,7 @@
 // Relative texts ("data\x.sxs", "\qelbrix") are taken against the virtual current drive and folder.
 // Where the programs name "corvane.exe" or "QelbrixUtils.Exe" and no such file is there, the
 // installed programs are found (a file of that name without ".exe", else the built program).
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,8 @@ void Kill(const QString& pattern);
 // Rename or move (error 53 when missing, 58 when the target exists, 52 a bad name).
 void Name(const QString& oldPath, const QString& newPath);
 long long FileLen(const QString& path);
+// Time of the last write (error 53 when missing).
+QDateTime FileDateTime(const QString& path);
 // Bit 1 read-only (the owner write permission is off), 16 folder. Error 53 when missing.
 int GetAttr(const QString& path);
 // The read-only attribute of a host file (its owner write permission is off); holds for every user,

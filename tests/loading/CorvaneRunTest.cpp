@@ -24,16 +24,21 @@ QString FindFile(const QString& folder, const QString& nameLower)
     return {};
 }
 
+enum class FileKind { Good, Missing, Damaged };
+
 struct RunCase {
     const char* name;
+    FileKind file;
     const char* keyword;   // batch keyword after the file, or empty
     bool summaryLogged;    // "limit" keeps the analysis summary out of the log
 };
 
 class CorvaneRun : public ::testing::TestWithParam<RunCase> {};
 
-// The program loads the file, then waits at the molecular summary for the user's O K: it must
-// still be running, with the structure's backup made and (unless quiet) its analysis log line.
+// The program loads the file, then waits at the molecular summary for the user's O K (the
+// picture is exported after it): it must still be running, with the structure's backup made and
+// (unless quiet) its analysis log line. A file that cannot be loaded is told at a message that
+// waits as well: the program keeps running and has loaded nothing.
 TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
 {
     const RunCase& c = GetParam();
@@ -42,10 +47,15 @@ TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
     const QString mols = tmp.path() + "/mols";
     QDir().mkpath(mols);
     QDir().mkpath(tmp.path() + "/root");
-    QFile f(mols + "/ethanol.sxs");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& line : StructureLines(Ethanol(), 1, "ethanol")) f.write((line + "\r\n").toLatin1());
-    f.close();
+    if (c.file != FileKind::Missing) {
+        QFile f(mols + "/ethanol.sxs");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (c.file == FileKind::Good)
+            for (const QString& line : StructureLines(Ethanol(), 1, "ethanol")) f.write((line + "\r\n").toLatin1());
+        else
+            f.write("0,0,abc,\"C\",1\r\n\r\nnot a structure\r\n");
+        f.close();
+    }
 
     QProcess corvane;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -60,22 +70,30 @@ TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
     ASSERT_TRUE(corvane.waitForStarted(10000));
 
     const QString root = tmp.path() + "/root";
-    QString backup;
+    // Loaded: its backup in the data folder. Not loaded: the program got as far as its start-up.
+    const QString awaited = c.file == FileKind::Good ? "tempdatabkup.sxs" : "qelbrixrunlog.txt";
+    QString found;
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 30000 && corvane.state() == QProcess::Running) {
-        backup = FindFile(root, "tempdatabkup.sxs");
-        if (!backup.isEmpty() && backup.contains("/data/")) break;
+        found = FindFile(root, awaited);
+        if (!found.isEmpty() && (c.file != FileKind::Good || found.contains("/data/"))) break;
         corvane.waitForFinished(200);
     }
-    corvane.waitForFinished(1000); // the summary is reached and waits
+    corvane.waitForFinished(1000); // the summary, or the message, is reached and waits
     const bool stillRunning = corvane.state() == QProcess::Running;
     const QString log = FindFile(root, "ethanol-dat.log");
+    const QString backup = FindFile(root, "tempdatabkup.sxs");
     corvane.kill();
     corvane.waitForFinished(5000);
 
     EXPECT_TRUE(stillRunning) << corvane.readAllStandardError().toStdString();
-    ASSERT_FALSE(backup.isEmpty());
+    ASSERT_FALSE(found.isEmpty());
+    if (c.file != FileKind::Good) {
+        EXPECT_TRUE(backup.isEmpty()) << backup.toStdString();
+        EXPECT_TRUE(log.isEmpty()) << log.toStdString();
+        return;
+    }
     QFile bf(backup);
     ASSERT_TRUE(bf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(bf.readAll().contains("#ethanol"));
@@ -90,7 +108,10 @@ TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, CorvaneRun,
-                         ::testing::Values(RunCase{"plain", "", true}, RunCase{"limit", "limit", false}),
+                         ::testing::Values(RunCase{"plain", FileKind::Good, "", true},
+                                           RunCase{"limit", FileKind::Good, "limit", false},
+                                           RunCase{"missing", FileKind::Missing, "limit", false},
+                                           RunCase{"damaged", FileKind::Damaged, "limit", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/LoadStructure.h"
 #include "core/QbForm1.h"
+#include "environment/InfoList.h"
 
 using namespace loadtest;
 
@@ -116,6 +117,9 @@ TEST_F(EraseTest, ErasingAWhileBIsHeldMakesBTheOnlyMolecule)
     LoadByMenu(kBenzene);
     LoadByMenu(kEthanol);
     ASSERT_EQ(qb::NumMols, 2);
+    const QString titleB = qb::MolTitle(2);
+    ASSERT_FALSE(titleB.isEmpty());
+    ASSERT_NE(qb::MolTitle(1), titleB);
     Choose(1); // "A"
     qb::Form1()->mnuStrEras->trigger();
     Settle();
@@ -125,6 +129,7 @@ TEST_F(EraseTest, ErasingAWhileBIsHeldMakesBTheOnlyMolecule)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\ethanol.sxs"));
     EXPECT_TRUE(qb::MolFile(2).isEmpty());
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - ETHANOL.SXS"));
+    EXPECT_EQ(qb::MolTitle(1), titleB);
 }
 
 TEST_F(EraseTest, ErasingBLeavesAUntouched)
@@ -189,6 +194,37 @@ TEST_F(EraseTest, ClearAnsweredYesReloadsUnderTheOldName)
     EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\temp\\benzene.rxs"));
     EXPECT_FALSE(Exists("C:\\work\\benzene.rxs"));
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+}
+
+// At the end of the program every window goes, the ones an error report leaves open included.
+TEST_F(EraseTest, FreeingTheTablesClosesEveryWindow)
+{
+    qb::QbForm10& info = qb::ShowInfoList();
+    ASSERT_TRUE(info.isVisible());
+    qb::EraseAllData();
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_EQ(qb::AtomX.UBound(), qb::AtomX.LBound() - 1);
+}
+
+// A structure that was never saved has no name to ask about: the notice is shown instead of the
+// question, and the structure is kept through a recovery copy under a fixed name in the program's
+// temp folder, never under a bare "rxs" wherever the current folder happens to be.
+TEST_F(EraseTest, ClearingANeverSavedStructureKeepsItUnderAFixedName)
+{
+    LoadByMenu(kBenzene);
+    qb::MolFile(1).clear();
+    QString told, offered;
+    Do([&] {
+        told = Label1();
+        offered = qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
+    });
+    OK();
+    qb::Form1()->mnuStrClr->trigger();
+    Settle();
+    EXPECT_EQ(told, QStringLiteral("Recovering. Reloading."));
+    EXPECT_FALSE(offered.contains("Yes") || offered.contains("No")) << offered.toStdString();
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\temp\\recovery.rxs"));
+    EXPECT_EQ(qb::NumAtoms, 12);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "loading/LoadingWorld.h"
 
 #include "core/CommandStack.h"
+#include "core/StartUp.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
 #include "core/LoadStructure.h"
@@ -140,6 +143,111 @@ TEST_F(ErrorReportTest, AnErrorDuringTheRestartEndsWithItsMessage)
     ASSERT_EQ(endMessages_.size(), 1);
     EXPECT_EQ(endMessages_.front(), QStringLiteral("Error # 57 - I/O error.  Check the computer and peripherals"));
     EXPECT_FALSE(qb::RestartPending());
+}
+
+// A run-time error striking inside a real command (here at the load's replace question): the
+// command and its inner commands are gone from the stack and the menus are back, whether the work
+// restarts or not; the next command runs normally.
+struct CommandErrorCase {
+    const char* name;
+    int number;
+    bool restarts;
+};
+
+class CommandErrorTest : public ErrorReportTest, public ::testing::WithParamInterface<CommandErrorCase> {};
+
+TEST_P(CommandErrorTest, LeavesNoDeadCommandBehind)
+{
+    const CommandErrorCase& c = GetParam();
+    WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    LoadByMenu("C:\\work\\water.sxs");
+    ASSERT_EQ(qb::NumMols, 2);
+    const int n = c.number;
+    Do([n] { plat::RaiseRt(n, QStringLiteral("Corvane")); });
+    qb::Form1()->mnuStrLoad->trigger();
+    EXPECT_EQ(qb::RestartPending(), c.restarts);
+    Settle();
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::CmdDepth, 0);
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_TRUE(endMessages_.isEmpty());
+
+    // The memory still holds a structure (kept, or reloaded by the restart); a next load asks
+    // as usual and Exit leaves it.
+    const int atoms = qb::NumAtoms;
+    ASSERT_GT(atoms, 0);
+    QString asked;
+    Do([&] { asked = Label1(); });
+    Choose(3);
+    LoadByMenu(QString());
+    if (qb::NumMols == 2) {
+        EXPECT_TRUE(asked.startsWith("Replace molecule A or B")) << asked.toStdString();
+    }
+    EXPECT_EQ(qb::NumAtoms, atoms);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, CommandErrorTest,
+                         ::testing::Values(CommandErrorCase{"pathError", 53, false},
+                                           CommandErrorCase{"ioError", 57, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up that a restart re-runs belongs to the restart: it has run once the restart is
+// over, without the logo or the command line replacing the recovered structure.
+TEST_F(ErrorReportTest, TheRestartRunsTheStartUpAgain)
+{
+    plat::ClearStartedCommands();
+    FailingCommand(57);
+    Settle();
+    EXPECT_EQ(qb::FirstActivate, QStringLiteral("NAY"));
+    bool startUpRan = false;
+    for (const auto& c : plat::StartedCommands())
+        if (c.commandLine.endsWith("MakeCorvaneX checkmake")) startUpRan = true;
+    EXPECT_TRUE(startUpRan);
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_TRUE(endMessages_.isEmpty());
+}
+
+// With two molecules the recovery copy is their pair file; the restart brings both back under
+// their error copy names, and neither molecule's own file is written on the way.
+TEST_F(ErrorReportTest, APairComesBackWholeAndItsFilesStayUntouched)
+{
+    WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    LoadByMenu("C:\\work\\water.sxs");
+    ASSERT_EQ(qb::NumMols, 2);
+    const QByteArray benzeneBefore = ReadBytes(kBenzene);
+    const QByteArray waterBefore = ReadBytes("C:\\work\\water.sxs");
+    FailingCommand(62);
+    EXPECT_EQ(Text2(), QStringLiteral("The structure data will be saved as ") + qb::MolFile(qb::CurMol));
+    Settle();
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 12);
+    EXPECT_EQ(qb::NumAtoms, 15);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzeneerror.sxs"));
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\watererror.sxs"));
+    EXPECT_EQ(ReadBytes(kBenzene), benzeneBefore);
+    EXPECT_EQ(ReadBytes("C:\\work\\water.sxs"), waterBefore);
+    EXPECT_FALSE(Exists("C:\\work\\benzeneerror.sxs"));
+    EXPECT_TRUE(endMessages_.isEmpty());
+}
+
+// An error with nothing loaded: no recovery copy, but the start-up runs again all the same.
+TEST_F(LoadingWorld, AnErrorWithAnEmptyMemoryRestartsWithoutARecoveryCopy)
+{
+    plat::ClearStartedCommands();
+    qb::TrapErrors(QStringLiteral("TestCommand"), [] { plat::RaiseRt(57, QStringLiteral("Corvane")); });
+    ASSERT_TRUE(qb::RestartPending());
+    Settle();
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_TRUE(plat::DirList(qb::ProgDrive + qb::ProgFolder + "\\temp\\*.rxs").isEmpty());
+    bool startUpRan = false;
+    for (const auto& c : plat::StartedCommands())
+        if (c.commandLine.endsWith("MakeCorvaneX checkmake")) startUpRan = true;
+    EXPECT_TRUE(startUpRan);
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
+    EXPECT_TRUE(endMessages_.isEmpty());
 }
 
 } // namespace

@@ -5,9 +5,15 @@
 #include "core/ForeignImport.h"
 #include "core/Globals.h"
 #include "core/LoadSupport.h"
+#include "core/QbForm1.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace loadtest;
 
@@ -18,42 +24,46 @@ protected:
     void SetUp() override
     {
         LoadingWorld::SetUp();
-        status_ = qb::TempDir + qb::ProgFolder + "\\";
         WriteLines("C:\\work\\x.pdb", {"HEADER    TEST", "ATOM      1  C   MOL     1       0.000   0.000   0.000"});
+        WriteStructure(kFixture, Benzene(), "converted");
         qb::CurMol = 1;
         qb::MolFile(1) = "c:\\work\\x.pdb";
     }
-    // What the companion leaves when it has converted the file.
-    void CompanionFinished() { WriteLines(status_ + "QelbrixFilConvStat.Txt", {"\"pdb terminated\""}); }
-    static void WriteResult(const QString& path)
+    void TearDown() override
     {
-        WriteStructure(path, Benzene(), "converted");
+        qb::ImportWaitLimitMs = 60000;
+        LoadingWorld::TearDown();
     }
-    QString status_;
+    // The last step of every conversion: the companion says it has ended.
+    static QString Finished() { return WriteStep(StatusFolder() + "QelbrixFilConvStat.Txt", "\"pdb terminated\""); }
+    static QString Result(const QString& path) { return CopyStep(kFixture, path); }
+    void Import() { qb::ImportForeign(ext_, mark_, stat_, lib_); }
+
+    static inline const QString kFixture = QStringLiteral("C:\\fixtures\\benzene.sxs");
     QString ext_, mark_, stat_;
     int lib_ = 0;
 };
 
 TEST_F(ForeignImportTest, ResultIsFoundByItsExactName)
 {
-    CompanionFinished();
-    WriteResult("C:\\work\\xylene.sxs"); // begins like the input, but is another structure
-    WriteResult("C:\\work\\x.xxs");
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
+    WriteStructure("C:\\work\\xylene.sxs", Benzene(), "xylene"); // begins like the input: another structure
+    InstallFakeCompanion({Result("C:\\work\\x.xxs"), Finished()});
+    Import();
     EXPECT_EQ(mark_, QStringLiteral("xs"));
     EXPECT_EQ(stat_, QStringLiteral("NAY"));
     EXPECT_EQ(ext_, QStringLiteral("xs"));
     EXPECT_EQ(lib_, 1);
     EXPECT_EQ(qb::MolFile(1).toLower(), QStringLiteral("c:\\work\\x.xxs"));
     EXPECT_EQ(Text2(), QStringLiteral("Data importation from non-native file format - PDB"));
+    EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 0"});
 }
 
 TEST_F(ForeignImportTest, ANameThatOnlyBeginsLikeTheInputIsNotTaken)
 {
-    CompanionFinished();
-    WriteResult("C:\\work\\xylene.sxs");
-    WriteBytes("C:\\work\\x.sxs", "1,2,3,\"C\",1\r\n"); // too small to be a conversion
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
+    WriteStructure("C:\\work\\xylene.sxs", Benzene(), "xylene");
+    // Too small to be a conversion result.
+    InstallFakeCompanion({WriteStep("C:\\work\\x.sxs", "1,2,3,\"C\",1"), Finished()});
+    Import();
     EXPECT_EQ(stat_, QStringLiteral("filenotfound"));
     EXPECT_TRUE(mark_.isEmpty());
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
@@ -61,13 +71,26 @@ TEST_F(ForeignImportTest, ANameThatOnlyBeginsLikeTheInputIsNotTaken)
     EXPECT_TRUE(Exists("C:\\work\\x.sxs")); // left where it is
 }
 
+// A library input: while the companion still works, the status line names the count (two blanks
+// before it); then the first part is taken, under the new name the companion gave.
 TEST_F(ForeignImportTest, LibraryCountAndRenamedInput)
 {
-    CompanionFinished();
-    WriteLines(status_ + "QelbrixFilConvLib.Txt", {"5"});
-    WriteLines(status_ + "QelbrixFilConvN.Txt", {"\"C:\\work\\sub\\abc\""});
-    WriteResult("C:\\work\\sub\\abc.xcc");
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
+    const QString release = QStringLiteral("C:\\work\\release");
+    InstallFakeCompanion({WriteStep(StatusFolder() + "QelbrixFilConvLib.Txt", "5"), AwaitStep(release),
+                          WriteStep(StatusFolder() + "QelbrixFilConvN.Txt", "\"C:\\work\\sub\\abc\""),
+                          Result("C:\\work\\sub\\abc.xcc"), Finished()});
+    QString duringTheWait;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (duringTheWait.isEmpty() && Label1().contains("library")) {
+            duringTheWait = Label1();
+            WriteLines(release, {"go"});
+        }
+    });
+    watch.start(5);
+    Import();
+    watch.stop();
+    EXPECT_EQ(duringTheWait, QStringLiteral("Please Wait.... This is a library of  5 files"));
     EXPECT_EQ(lib_, 5);
     EXPECT_EQ(Label1(), QStringLiteral("Please Wait while we set up, and read, the first file."));
     EXPECT_EQ(mark_, QStringLiteral("xs"));
@@ -77,17 +100,17 @@ TEST_F(ForeignImportTest, LibraryCountAndRenamedInput)
 
 TEST_F(ForeignImportTest, ErrorMarkerGivesFilerror)
 {
-    CompanionFinished();
-    WriteLines(status_ + "QelbrixFilConvE.Txt", {"\"error\""});
-    WriteResult("C:\\work\\x.sxs");
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
+    InstallFakeCompanion(
+        {WriteStep(StatusFolder() + "QelbrixFilConvE.Txt", "\"error\""), Result("C:\\work\\x.sxs"), Finished()});
+    Import();
     EXPECT_EQ(stat_, QStringLiteral("filerror"));
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
 }
 
+// The companion as this version installs it ends without converting anything: a failure, at once.
 TEST_F(ForeignImportTest, CompanionEndingWithoutStatusIsAFailureNotAHang)
 {
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
+    Import();
     EXPECT_EQ(stat_, QStringLiteral("filerror"));
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
     ASSERT_FALSE(plat::StartedCommands().empty());
@@ -95,16 +118,71 @@ TEST_F(ForeignImportTest, CompanionEndingWithoutStatusIsAFailureNotAHang)
               qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe FileConv c:\\work\\x.pdb 0");
 }
 
+// Status files of an earlier conversion stay until the companion's next start clears them; a
+// companion that ends without writing new ones has converted nothing, whatever lies about.
+TEST_F(ForeignImportTest, StatusFilesOfAnEarlierConversionDoNotCount)
+{
+    const QString stat = StatusFolder() + "QelbrixFilConvStat.Txt";
+    WriteLines(stat, {"\"pdb terminated\""});
+    WriteStructure("C:\\work\\x.sxs", Benzene(), "earlier conversion");
+    QFile old(Host(stat));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    InstallFakeCompanion({});
+    Import();
+    EXPECT_EQ(stat_, QStringLiteral("filerror"));
+    EXPECT_TRUE(mark_.isEmpty());
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
+}
+
 TEST_F(ForeignImportTest, SettingsFileChoosesExtensionsAndFlag)
 {
     WriteLines(qb::ProgDrive + qb::ProgFolder + "\\FileConv.dat", {"\"pdb xyz\",7"});
-    CompanionFinished();
-    WriteResult("C:\\work\\x.sxs");
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
-    ASSERT_FALSE(plat::StartedCommands().empty());
-    EXPECT_TRUE(plat::StartedCommands().front().commandLine.endsWith("x.pdb 1"));
+    InstallFakeCompanion({Result("C:\\work\\x.sxs"), Finished()});
+    Import();
+    EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 1"});
     EXPECT_EQ(mark_, QStringLiteral("xs"));
 }
+
+// A companion that never finishes: the wait ends on CONTINUE, or at its limit, as a failure.
+struct StuckCase {
+    const char* name;
+    bool pressContinue;
+    const char* status;
+};
+
+class StuckCompanionTest : public ForeignImportTest, public ::testing::WithParamInterface<StuckCase> {};
+
+TEST_P(StuckCompanionTest, TheWaitEndsAsAFailure)
+{
+    const QString release = QStringLiteral("C:\\work\\release");
+    InstallFakeCompanion({AwaitStep(release)});
+    QTimer user;
+    bool buttonShown = false;
+    if (GetParam().pressContinue) {
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (plat::StartedCommands().empty() || buttonShown) return;
+            buttonShown = qb::Form1()->Command1->isVisible() && qb::Form1()->Command1->isEnabled();
+            qb::Form1()->Command1->click();
+        });
+        user.start(5);
+    } else {
+        qb::ImportWaitLimitMs = 200;
+    }
+    Import();
+    user.stop();
+    WriteLines(release, {"go"});
+    EXPECT_EQ(stat_, QString::fromLatin1(GetParam().status));
+    EXPECT_TRUE(mark_.isEmpty());
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
+    EXPECT_EQ(buttonShown, GetParam().pressContinue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StuckCompanionTest,
+                         ::testing::Values(StuckCase{"continuePressed", true, "waitstopped"},
+                                           StuckCase{"limitReached", false, "waittimeout"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ForeignImportTest, IncompatibleExtensionAsksAndNoAborts)
 {
@@ -115,7 +193,7 @@ TEST_F(ForeignImportTest, IncompatibleExtensionAsksAndNoAborts)
         l2 = Label2();
     });
     Choose(2);
-    qb::ImportForeign(ext_, mark_, stat_, lib_);
+    Import();
     EXPECT_EQ(l1, QStringLiteral("qqq files are incompatible."));
     EXPECT_TRUE(l2.startsWith("Continue though a crash is possible?"));
     EXPECT_EQ(stat_, QStringLiteral("userabort"));
@@ -160,5 +238,51 @@ TEST_F(LoadingWorld, AProgramThatOutlivesTheWaitCountsAsStarted)
     EXPECT_EQ(Label1(), QStringLiteral("before"));
     EXPECT_TRUE(plat::ShownMessages().empty());
 }
+
+// While a started program runs, the status line says what is being waited for; afterwards it
+// shows again what it showed before.
+struct CaptionCase {
+    const char* name;
+    const char* arguments; // after the companion's name
+    int style;
+    const char* caption;   // empty: none is shown
+};
+
+class ShellCaptionTest : public LoadingWorld, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(ShellCaptionTest, TellsWhatIsWaitedFor)
+{
+    const QString release = QStringLiteral("C:\\work\\release");
+    InstallFakeCompanion({AwaitStep(release)});
+    qb::SetLabel1(QStringLiteral("before"));
+    QString during;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!during.isEmpty() || plat::StartedCommands().empty()) return;
+        during = Label1();
+        WriteLines(release, {"go"});
+    });
+    watch.start(5);
+    int pid = 0;
+    qb::ShellAndWait(qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe " + GetParam().arguments, pid,
+                     GetParam().style);
+    watch.stop();
+    EXPECT_NE(pid, 0);
+    const QString caption = QString::fromLatin1(GetParam().caption);
+    EXPECT_EQ(during, caption.isEmpty() ? QStringLiteral("before") : caption);
+    EXPECT_EQ(Label1(), QStringLiteral("before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ShellCaptionTest,
+    ::testing::Values(
+        CaptionCase{"download", "ReadURL http://example.org/x.cif C:\\x.cif", 0, "Downloading http://example.org/x.cif "},
+        CaptionCase{"logo", "ReadURL http://example.org/qblogo.cif C:\\q.cif", 0,
+                    "Downloading the Corvane Molecule of Interest."},
+        CaptionCase{"update", "ReadURL http://example.org/corvaneupd.txt C:\\u.txt", 0, "Checking update status."},
+        CaptionCase{"window", "Zadudov", 1, "Close new windows when you're done."},
+        CaptionCase{"hidden", "MakeCorvaneX checkmake", 0, ""},
+        CaptionCase{"quietWindow", "Zadudov", -1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

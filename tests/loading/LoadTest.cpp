@@ -2,12 +2,18 @@
 // leaves, pair files, foreign files, missing and damaged files.
 #include "loading/LoadingWorld.h"
 
+#include "core/Erase.h"
 #include "core/FileDialogue.h"
+#include "core/FileHelpers.h"
 #include "core/ForeignImport.h"
 #include "core/Globals.h"
 #include "core/LoadStructure.h"
 #include "core/QbForm1.h"
+#include "core/ShutDown.h"
+#include "core/StructureFile.h"
 #include "platform/Process.h"
+
+#include <QWidget>
 
 using namespace loadtest;
 
@@ -155,6 +161,8 @@ TEST_P(BadFileTest, IsToldAndChangesNothing)
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::CurMol, 1);
+    EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,5 +211,311 @@ TEST_F(LoadTest, IncompatibleExtensionAnsweredNoStartsNothing)
     for (const auto& c : plat::StartedCommands()) EXPECT_FALSE(c.commandLine.contains("FileConv"));
     EXPECT_EQ(qb::NumAtoms, 0);
 }
+
+// A batch run from the command line ends the program after its load, also when the file could
+// not be loaded: the program that started it waits for it to end, and nobody is there to read a
+// message.
+struct BatchCase {
+    const char* name;
+    const char* file;
+    const char* keyword;
+    int atoms;
+};
+
+class BatchLoadTest : public LoadTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchLoadTest, EndsTheProgram)
+{
+    const BatchCase& c = GetParam();
+    WriteBytes("C:\\work\\damaged.sxs", "1.0,2.0,abc,\"C\",1\r\n\r\nrubbish\r\n");
+    qb::CmdArgs(1) = QString::fromLatin1(c.file);
+    qb::CmdArgs(2) = QString::fromLatin1(c.keyword);
+    int atomsAtEnd = -1;
+    qb::SetProgramEndHandler([&](int code) {
+        atomsAtEnd = qb::NumAtoms;
+        throw qb::ProgramEnded{code};
+    });
+    EXPECT_THROW(qb::LoadStr(), qb::ProgramEnded);
+    EXPECT_EQ(atomsAtEnd, c.atoms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchLoadTest,
+                         ::testing::Values(BatchCase{"inventory", "c:\\work\\benzene.sxs", "invnt", 12},
+                                           BatchCase{"inventoryMissing", "c:\\work\\missing.sxs", "invnt", 0},
+                                           BatchCase{"inventoryDamaged", "c:\\work\\damaged.sxs", "invnt", 0},
+                                           BatchCase{"minimisationMissing", "c:\\work\\missing.sxs", "minx", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a load takes over from the structure loaded before it starts afresh: the R-factor of a
+// crystal structure is not handed on to the next file.
+TEST_F(LoadTest, TheRFactorOfAnEarlierStructureIsNotHandedOn)
+{
+    QStringList lines = StructureLines(Benzene(), 1, "crystal");
+    lines << QStringLiteral("\"R_Factor = 0.0451\"");
+    WriteLines("C:\\work\\crystal.xxs", lines);
+    LoadByMenu("C:\\work\\crystal.xxs");
+    ASSERT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::RFactorText, QStringLiteral("R_Factor = 0.0451"));
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_TRUE(qb::RFactorText.isEmpty()) << qb::RFactorText.toStdString();
+}
+
+// Foreign files through the companion program, played by a stand-in that converts as told.
+class ForeignLoadTest : public LoadTest {
+protected:
+    static QString Finished()
+    {
+        return WriteStep(StatusFolder() + "QelbrixFilConvStat.Txt", "\"pdb terminated\"");
+    }
+    void SetUp() override
+    {
+        LoadTest::SetUp();
+        WriteLines("C:\\work\\x.pdb", {"HEADER    TEST", "ATOM      1  C   MOL     1       0.000   0.000   0.000"});
+    }
+};
+
+TEST_F(ForeignLoadTest, TheConvertedFileIsLoaded)
+{
+    InstallFakeCompanion({CopyStep(kEthanol, "C:\\work\\x.sxs"), Finished()});
+    LoadByMenu("C:\\work\\x.pdb");
+    ASSERT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.sxs"));
+    EXPECT_EQ(qb::ForeignSource, QStringLiteral("YEA"));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - X.SXS"));
+    EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 0"});
+}
+
+// A library of three structures: the first part is loaded, the library file moves to the x-ray
+// folder, and the idle prompt is left the two lines that say where the parts are.
+TEST_F(ForeignLoadTest, ALibraryLoadsItsFirstStructureAndLeavesTheNotice)
+{
+    InstallFakeCompanion({WriteStep(StatusFolder() + "QelbrixFilConvLib.Txt", "3"),
+                          CopyStep(kEthanol, "C:\\work\\x_1.sxs"), CopyStep(kBenzene, "C:\\work\\x_2.sxs"),
+                          CopyStep(kBenzene, "C:\\work\\x_3.sxs"), MoveStep("C:\\work\\x.pdb", "C:\\work\\x_pdb.lib"),
+                          Finished()});
+    plat::QueueAnswer("C:\\work\\x.pdb");
+    qb::Form1()->mnuStrLoad->trigger(); // no Settle: the idle routine would show the notice at once
+    ASSERT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x_1.sxs"));
+    EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .XCC files,"));
+    EXPECT_EQ(qb::PendingMsg(2), QStringLiteral("in folder c:\\work. The first file is displayed."));
+    EXPECT_EQ(qb::PendingFile, QStringLiteral("c:\\work\\*.xcc"));
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\xray\\x_pdb.lib"));
+    EXPECT_FALSE(Exists("C:\\work\\x_pdb.lib"));
+}
+
+// A failed import is explained and changes nothing: molecule A and its name stay.
+enum class Companion { Missing, EndsWithoutStatus, ConvertsNothing };
+
+struct ImportFailureCase {
+    const char* name;
+    Companion companion;
+    const char* line1; // the first message the user sees
+    const char* line2;
+    bool sourceShown;  // the source file is opened for the user to look at
+};
+
+class ImportFailureTest : public ForeignLoadTest, public ::testing::WithParamInterface<ImportFailureCase> {};
+
+TEST_P(ImportFailureTest, IsToldAndKeepsWhatWasLoaded)
+{
+    const ImportFailureCase& c = GetParam();
+    LoadByMenu(kBenzene);
+    if (c.companion == Companion::Missing)
+        WriteLines(qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils", {"not a program"});
+    else
+        InstallFakeCompanion(c.companion == Companion::ConvertsNothing ? QStringList{Finished()} : QStringList{});
+    QString l1, l2;
+    Answer("C:\\work\\x.pdb");
+    Do([&] {
+        l1 = Label1();
+        l2 = Label2();
+    });
+    LoadByMenu(QString());
+    EXPECT_EQ(l1, QString::fromLatin1(c.line1).replace("%P", qb::ProgDrive + qb::ProgFolder));
+    EXPECT_TRUE(l2.startsWith(QString::fromLatin1(c.line2))) << l2.toStdString();
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_TRUE(qb::MolFile(2).isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+    bool shown = false;
+    for (const auto& started : plat::StartedCommands())
+        if (started.commandLine == QStringLiteral("notepad.exe c:\\work\\x.pdb")) shown = true;
+    EXPECT_EQ(shown, c.sourceShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ImportFailureTest,
+    ::testing::Values(ImportFailureCase{"companionMissing", Companion::Missing,
+                                        "The assigned task - %P\\QelbrixUtils.Exe FileConv c:\\work\\x.pdb 0",
+                                        "was not completed, maybe due to an error.", false},
+                      ImportFailureCase{"companionFailed", Companion::EndsWithoutStatus, "Content or Format Errors.",
+                                        "Check the coordinate data source file.", true},
+                      ImportFailureCase{"nothingConverted", Companion::ConvertsNothing,
+                                        "The working file is missing.", "Check the coordinate data source file.",
+                                        true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The energy data window shows the structure loaded before: a load closes it.
+TEST_F(LoadTest, ALoadClosesTheEnergyDataWindow)
+{
+    LoadByMenu(kBenzene);
+    QWidget energyData;
+    energyData.setObjectName(QStringLiteral("QbForm7"));
+    energyData.show();
+    qb::FormActive(7) = 1;
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_FALSE(energyData.isVisible());
+}
+
+// The names a structure's logs, temporary copy and pair file are built from, per molecule index.
+struct NameCase {
+    int index;
+    int curMol;
+    const char* logBase;   // below the program folder
+    const char* tempCopy;  // below the program folder, for the index built
+};
+
+class LogNameTest : public LoadTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(LogNameTest, BuildsTheNamesOfTheIndex)
+{
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    const NameCase& c = GetParam();
+    qb::LogBase = QStringLiteral("before");
+    qb::SetLogName(c.index);
+    const QString prog = qb::ProgDrive + qb::ProgFolder;
+    EXPECT_EQ(qb::CurMol, c.curMol);
+    EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS_+_ETHANOL.SXS"));
+    EXPECT_EQ(qb::MolFile(3), (qb::CurDrive + qb::CurFolder + "\\benzene_+_ethanol.sxs").toLower());
+    if (*c.logBase) {
+        EXPECT_EQ(qb::LogBase, prog + QString::fromLatin1(c.logBase));
+        EXPECT_EQ(qb::TempCopyName(c.curMol), prog + QString::fromLatin1(c.tempCopy));
+    } else {
+        EXPECT_EQ(qb::LogBase, QStringLiteral("before")); // index 4 only sets the current molecule
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, LogNameTest,
+    ::testing::Values(NameCase{1, 1, "\\logs\\BENZENE", "\\Temp\\BENZENE_temp.sxs"},
+                      NameCase{2, 2, "\\logs\\ETHANOL", "\\Temp\\ETHANOL_temp.sxs"},
+                      NameCase{3, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
+                      NameCase{0, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
+                      NameCase{4, 4, "", ""}));
+
+TEST_F(LoadTest, ATemporaryStructureGetsNoSecondTempMark)
+{
+    const QString temp = qb::ProgDrive + qb::ProgFolder + "\\temp\\mol_temp.sxs";
+    WriteStructure(temp, Benzene(), "temporary");
+    LoadByMenu(temp);
+    ASSERT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::TempCopyName(1), qb::ProgDrive + qb::ProgFolder + "\\Temp\\MOL_TEMP.sxs");
+    EXPECT_TRUE(qb::LogBase.endsWith("\\logs\\MOL_TEMP")) << qb::LogBase.toStdString();
+}
+
+// The backup check of the idle time: a structure whose formula changed since its backup is
+// offered a temporary save under a new name; either answer settles it until the next change.
+class BackupCheckTest : public LoadTest {
+protected:
+    void LoadAndLoseAnAtom()
+    {
+        LoadByMenu(kBenzene);
+        ASSERT_EQ(qb::NumAtoms, 12);
+        ASSERT_TRUE(Exists(qb::TempBackupFile()));
+        qb::DelAtom(12);
+        qb::DelAtom(0);
+        ASSERT_EQ(qb::NumAtoms, 11);
+    }
+    QString asked1_, asked2_, answers_;
+    void Watch()
+    {
+        Do([this] {
+            asked1_ = Label1();
+            asked2_ = Label2();
+            answers_ = qb::Prompt(3) + "|" + qb::Prompt(4);
+        });
+    }
+};
+
+TEST_F(BackupCheckTest, AnsweredNoKeepsTheNameAndAsksNoMore)
+{
+    LoadAndLoseAnAtom();
+    Watch();
+    Choose(2); // "No"
+    qb::TempBkupChk();
+    EXPECT_EQ(asked1_, QStringLiteral("The molecular structure was changed.  C6 H5  C6 H6"));
+    EXPECT_TRUE(asked2_.startsWith("The current name might be invalid. Rename and save the structure temporarily now?"));
+    EXPECT_EQ(answers_, QStringLiteral("Yes|No"));
+    EXPECT_EQ(qb::StrUnsaved, 0);
+    EXPECT_EQ(qb::BkupFormula, QStringLiteral("C6 H5"));
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    // Settled: the next check finds nothing to ask.
+    asked1_.clear();
+    Watch();
+    qb::TempBkupChk();
+    EXPECT_TRUE(asked1_.isEmpty()) << asked1_.toStdString();
+    plat::ClearScriptedActions();
+}
+
+TEST_F(BackupCheckTest, AnsweredYesSavesUnderTheNewNameAndKeepsATemporaryCopy)
+{
+    LoadAndLoseAnAtom();
+    const QByteArray original = ReadBytes(kBenzene);
+    Choose(1); // "Yes"
+    Answer("C:\\work\\phenyl.sxs");
+    qb::TempBkupChk();
+    EXPECT_EQ(qb::StrUnsaved, 0);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\phenyl.sxs"));
+    ASSERT_TRUE(Exists("C:\\work\\phenyl.sxs"));
+    EXPECT_EQ(ReadLines("C:\\work\\phenyl.sxs").size(), 12); // 11 atoms and the trailer
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\Temp\\BENZENE_temp.sxs"));
+    EXPECT_EQ(ReadBytes(kBenzene), original);
+}
+
+// Replacing A while B is held: B is parked while the new A is read and comes back right behind it;
+// a file that yields nothing leaves both molecules as they were.
+struct ReplaceACase {
+    const char* name;
+    const char* content; // of the new file for A: "water", "damaged", or none
+    int lastAtomA;
+    const char* fileA;
+};
+
+class ReplaceATest : public LoadTest, public ::testing::WithParamInterface<ReplaceACase> {};
+
+TEST_P(ReplaceATest, KeepsBWhole)
+{
+    const ReplaceACase& c = GetParam();
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    QStringList symbolsB;
+    for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) symbolsB << qb::AtomSym(i);
+    if (QByteArray(c.content) == "water") WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    if (QByteArray(c.content) == "damaged") WriteBytes("C:\\work\\water.sxs", "0,0,abc,\"O\",1\r\n\r\nnot a structure\r\n");
+    Choose(1); // "A"
+    LoadByMenu("C:\\work\\water.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, c.lastAtomA);
+    EXPECT_EQ(qb::FirstAtomB, c.lastAtomA + 1);
+    EXPECT_EQ(qb::NumAtoms, c.lastAtomA + 9);
+    EXPECT_EQ(qb::MolFile(1), QString::fromLatin1(c.fileA));
+    EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\ethanol.sxs"));
+    QStringList nowB;
+    for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) nowB << qb::AtomSym(i);
+    EXPECT_EQ(nowB, symbolsB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplaceATest,
+                         ::testing::Values(ReplaceACase{"read", "water", 3, "c:\\work\\water.sxs"},
+                                           ReplaceACase{"missing", "", 12, "c:\\work\\benzene.sxs"},
+                                           ReplaceACase{"damaged", "damaged", 12, "c:\\work\\benzene.sxs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace loadtest {
 
@@ -82,6 +83,7 @@ void LoadingWorld::SetUp()
 
 void LoadingWorld::TearDown()
 {
+    qunsetenv("QELBRIX_FAKE_COMPANION_SCRIPT");
     plat::ClearScriptedActions();
     qb::DiscardForm1();
     plat::SetScriptActive(false);
@@ -106,6 +108,54 @@ void LoadingWorld::Settle()
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     qb::RunPendingRestart();
 }
+
+namespace {
+
+QString Step(const char* verb, const QStringList& fields)
+{
+    return QString::fromLatin1(verb) + QLatin1Char('\t') + fields.join(QLatin1Char('\t'));
+}
+
+} // namespace
+
+void LoadingWorld::InstallFakeCompanion(const QStringList& steps)
+{
+    const QString script = Root() + QStringLiteral("/fake-companion.txt");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString& s : steps) f.write((s + QStringLiteral("\n")).toLocal8Bit());
+    f.close();
+    qputenv("QELBRIX_FAKE_COMPANION_SCRIPT", script.toLocal8Bit());
+    const QString program = Host(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\QelbrixUtils"));
+    QFile::remove(program);
+    ASSERT_TRUE(QFile::link(QStringLiteral(QELBRIX_FAKE_COMPANION_BIN), program));
+}
+
+QString LoadingWorld::WriteStep(const QString& virtualPath, const QString& text)
+{
+    return Step("write", {Host(virtualPath), text});
+}
+
+QString LoadingWorld::CopyStep(const QString& fromVirtual, const QString& toVirtual)
+{
+    return Step("copy", {Host(fromVirtual), Host(toVirtual)});
+}
+
+QString LoadingWorld::MoveStep(const QString& fromVirtual, const QString& toVirtual)
+{
+    return Step("move", {Host(fromVirtual), Host(toVirtual)});
+}
+
+QString LoadingWorld::AwaitStep(const QString& virtualPath) { return Step("await", {Host(virtualPath)}); }
+
+QStringList LoadingWorld::FakeCompanionArgs() const
+{
+    QFile f(Root() + QStringLiteral("/fake-companion.txt.args"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString LoadingWorld::StatusFolder() { return qb::TempDir + qb::ProgFolder + QStringLiteral("\\"); }
 
 QString LoadingWorld::Label1() { return qb::CtlText(qb::IOCtl::Label1); }
 QString LoadingWorld::Label2() { return qb::CtlText(qb::IOCtl::Label2); }

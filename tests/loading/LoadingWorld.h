@@ -39,6 +39,17 @@ protected:
     static void LoadByMenu(const QString& typedPath);
     // Lets queued events (the restart after an error) run.
     static void Settle();
+    // Puts a companion program into the program folder that plays the given steps when started
+    // (see tests/harness/fakecompanion): each step is made by one of the helpers below.
+    void InstallFakeCompanion(const QStringList& steps);
+    static QString WriteStep(const QString& virtualPath, const QString& text);
+    static QString CopyStep(const QString& fromVirtual, const QString& toVirtual);
+    static QString MoveStep(const QString& fromVirtual, const QString& toVirtual);
+    static QString AwaitStep(const QString& virtualPath);
+    // The command lines the fake companion was started with, one per start.
+    QStringList FakeCompanionArgs() const;
+    // The companion's status folder (in the program's TEMP folder), with its final backslash.
+    static QString StatusFolder();
     static QString Label1();
     static QString Label2();
     static QString Text2();

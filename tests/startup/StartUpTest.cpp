@@ -624,14 +624,16 @@ TEST_F(StartUpTest, AfterARestartTheCommandLineIsNotActedOnAgain)
     SetEnvVarsLog().clear();
     ASSERT_TRUE(Start({QStringLiteral("~")}));
     ASSERT_EQ(SetEnvVarsLog().size(), 1);
-    // A run-time error restarts the work: start-up runs again, and the next activation of the
-    // main window must not repeat the command-line action.
+    // A run-time error restarts the work: start-up runs again, the start-up of the window's
+    // activation included (the restart runs it itself), and must not repeat the command-line
+    // action, then or at a later activation.
     SetErrorEndHandler([](const QString&) { throw ProgramEnded{1}; });
     ErrReport(5, QStringLiteral("test"), QStringLiteral("Invalid procedure call"));
     RunPendingRestart();
     SetErrorEndHandler(nullptr);
     EXPECT_TRUE(SkipStartActions);
-    EXPECT_EQ(FirstActivate, YeaStr);
+    EXPECT_EQ(FirstActivate, NayStr);
+    EXPECT_EQ(SetEnvVarsLog().size(), 1);
     ASSERT_NE(Form1(), nullptr);
     Form1()->Form_Activate();
     EXPECT_EQ(FirstActivate, NayStr);
