@@ -132,6 +132,18 @@ bool InRing(int& i, int& j)
     return flag == YeaStr;
 }
 
+// Shortens or lengthens a bad bond to the reference of the given lower order: inside a ring both
+// ends move so the ring closes again, elsewhere the partner alone moves. Both atoms take the
+// order's pi status.
+void LowerBondOrder(int i, int j, int order, double factor)
+{
+    int a = i, b = j;
+    if (InRing(a, b)) SetBondLen2(a, b, factor, order);
+    else SetBondLen(a, b, QString::number(order), factor);
+    PiStatus(i) = order;
+    PiStatus(j) = order;
+}
+
 } // namespace
 
 void DataAlerts(QString& molecule)
@@ -143,20 +155,8 @@ void DataAlerts(QString& molecule)
     DataAlert = QStringLiteral("DATA ALERT");
     QString items;
 
-    int first = 0, last = -1, m = 0;
-    if (molecule == MolName(1)) {
-        first = 1;
-        last = LastAtomA;
-        m = 1;
-    } else if (molecule == MolName(2)) {
-        first = FirstAtomB;
-        last = LastAtomB;
-        m = 2;
-    } else if (molecule == MolName(3)) {
-        first = 1;
-        last = NumAtoms;
-        m = 3;
-    }
+    int first = 0, last = -1;
+    const int m = MolIndexRange(molecule, first, last);
     const bool crystal = XtalData == 1;
     const bool repair = !crystal && AutoAdjBonds == 1;
 
@@ -199,13 +199,7 @@ void DataAlerts(QString& molecule)
                             shortMark = true;
                         } else {
                             kind = QStringLiteral("bad bond");
-                            if (repair) {
-                                int a = i, b = j;
-                                if (InRing(a, b)) SetBondLen2(a, b, 0.97, 1);
-                                else SetBondLen(a, b, QStringLiteral("1"), 0.97);
-                                PiStatus(i) = 1;
-                                PiStatus(j) = 1;
-                            }
+                            if (repair) LowerBondOrder(i, j, 1, 0.97);
                         }
                     }
                     const int n = PartnerCountOf(i);
@@ -216,13 +210,7 @@ void DataAlerts(QString& molecule)
                         shortMark = true;
                     } else {
                         kind = QStringLiteral("bad bond");
-                        if (repair) {
-                            int a = i, b = j;
-                            if (InRing(a, b)) SetBondLen2(a, b, TripleToDoubleFactor, 2);
-                            else SetBondLen(a, b, QStringLiteral("2"), TripleToDoubleFactor);
-                            PiStatus(i) = 2;
-                            PiStatus(j) = 2;
-                        }
+                        if (repair) LowerBondOrder(i, j, 2, TripleToDoubleFactor);
                     }
                 }
                 if (In(AtomSym(j), TermSyms)) {

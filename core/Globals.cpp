@@ -287,6 +287,26 @@ void SizeSlotTables()
 
 } // namespace
 
+int MolIndexRange(const QString& name, int& first, int& last)
+{
+    if (name == MolName(1)) {
+        first = 1;
+        last = LastAtomA;
+        return 1;
+    }
+    if (name == MolName(2)) {
+        first = FirstAtomB;
+        last = LastAtomB;
+        return 2;
+    }
+    if (name == MolName(3)) {
+        first = 1;
+        last = NumAtoms;
+        return 3;
+    }
+    return 0;
+}
+
 void GrowLigandTab(int ub)
 {
     if (ub == 0) ub = static_cast<int>(Ligand.UBound(1));

@@ -363,5 +363,8 @@ void DimAtomArrays(int capacity);
 // each atom's partner list; slot 0 (geometry codes) is not kept. The tables indexed by slot
 // (SelAtoms, RefAtom, AtomNbrCache) grow with it.
 void GrowLigandTab(int ub);
+// Index (1 A, 2 B, 3 A_+_B) and atom range of a molecule name; 0 for any other name, which
+// leaves first and last as they were.
+int MolIndexRange(const QString& name, int& first, int& last);
 
 } // namespace qb

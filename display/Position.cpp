@@ -21,23 +21,10 @@ void PosMol(QString& name, int& mode, int& anchor)
         else if (NumMols == 2)
             name = MolName(2);
     }
-    int first, last, k;
-    if (name == MolName(1)) {
-        first = 1;
-        last = LastAtomA;
-        k = 1;
-    } else if (name == MolName(2)) {
-        first = FirstAtomB;
-        last = LastAtomB;
-        k = 2;
-    } else if (name == MolName(3)) {
-        first = 1;
-        last = NumAtoms;
-        k = 3;
-    } else {
-        // No caller names anything else; nothing is moved.
-        return;
-    }
+    int first = 0, last = 0;
+    const int k = MolIndexRange(name, first, last);
+    // No caller names anything else; nothing is moved.
+    if (k == 0) return;
     if (anchor > CentrePt(k)) anchor = CentrePt(k);
     if (name == MolName(2)) mode = 6;
     double tx, ty, tz;

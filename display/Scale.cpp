@@ -24,16 +24,9 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 // Atom range of a molecule name, as the tables hold them.
 void MolRangeOf(const QString& name, int& first, int& last)
 {
-    if (name == MolName(1)) {
-        first = 1;
-        last = LastAtomA;
-    } else if (name == MolName(2)) {
-        first = FirstAtomB;
-        last = LastAtomB;
-    } else {
-        first = 1;
-        last = NumAtoms;
-    }
+    first = 1;
+    last = NumAtoms;
+    MolIndexRange(name, first, last);
 }
 
 } // namespace
