@@ -31,15 +31,6 @@ namespace {
 
 QPointer<QbForm1> theForm1;
 
-int ShiftState(Qt::KeyboardModifiers m)
-{
-    int s = 0;
-    if (m & Qt::ShiftModifier) s |= 1;
-    if (m & Qt::ControlModifier) s |= 2;
-    if (m & Qt::AltModifier) s |= 4;
-    return s;
-}
-
 // Key codes as the window's key-down handlers number them.
 int KeyCodeOf(const QKeyEvent* e)
 {
@@ -100,7 +91,7 @@ void ClickLabel::mouseMoveEvent(QMouseEvent* e)
 
 void IOLineEdit::keyPressEvent(QKeyEvent* e)
 {
-    emit keyDown(KeyCodeOf(e), ShiftState(e->modifiers()));
+    emit keyDown(KeyCodeOf(e), plat::ShiftCode(e->modifiers()));
     const int ascii = AsciiOf(e);
     if (ascii != 0) emit keyPress(ascii);
     QLineEdit::keyPressEvent(e);
@@ -445,7 +436,7 @@ void QbForm1::closeEvent(QCloseEvent* e)
 
 void QbForm1::keyPressEvent(QKeyEvent* e)
 {
-    emit formKeyDown(KeyCodeOf(e), ShiftState(e->modifiers()));
+    emit formKeyDown(KeyCodeOf(e), plat::ShiftCode(e->modifiers()));
     const int ascii = AsciiOf(e);
     if (ascii != 0) emit formKeyPress(ascii);
     QMainWindow::keyPressEvent(e);

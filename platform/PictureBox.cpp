@@ -28,15 +28,6 @@ int ButtonCode(Qt::MouseButtons b)
     return code;
 }
 
-int ShiftCode(Qt::KeyboardModifiers m)
-{
-    int code = 0;
-    if (m & Qt::ShiftModifier) code |= 1;
-    if (m & Qt::ControlModifier) code |= 2;
-    if (m & Qt::AltModifier) code |= 4;
-    return code;
-}
-
 QString& PrintFileSlot()
 {
     static QString path;
@@ -497,6 +488,15 @@ bool PrintImage(const QImage& img)
         printer.setOutputFileName(PrintFileSlot());
     }
     return PrintImageLandscape(img, printer);
+}
+
+int ShiftCode(Qt::KeyboardModifiers m)
+{
+    int code = 0;
+    if (m & Qt::ShiftModifier) code |= 1;
+    if (m & Qt::ControlModifier) code |= 2;
+    if (m & Qt::AltModifier) code |= 4;
+    return code;
 }
 
 } // namespace plat

@@ -163,5 +163,7 @@ bool PrintImageLandscape(const QImage& img, QPrinter& printer);
 bool PrintImage(const QImage& img);
 void SetPrintToFile(const QString& hostPdfPath);
 QString PrintToFile();
+// The shift state of mouse and key events as the event handlers number it: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftCode(Qt::KeyboardModifiers m);
 
 } // namespace plat
