@@ -1,0 +1,405 @@
+// Reads the project's sources and holds them to two house rules, each against a committed
+// allow-list of today's exceptions that may only shrink:
+//
+//   layers   a folder includes only folders below it (or itself); the order is the one in Rank().
+//   globals  no mutable variable lives at namespace scope, as a static member or as a
+//            function-local static, outside platform/ and the program-state object.
+//
+// Symbols in the built objects cannot answer this (moc's meta objects, constant inline texts and
+// function-local statics look alike there), so the sources are read: comments and literals are
+// blanked, then statements are followed through namespace, class and function braces.
+//
+//   source_check layers  <source root> <allow-list>
+//   source_check globals <source root> <allow-list>
+//   ... --write           rewrites the allow-list from what is found (for shrinking it)
+//
+// Exit 0 when the findings equal the allow-list; otherwise it prints the new findings (which must
+// be mended) and the stale entries (which must be struck from the list) and exits 1.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kScanned = {
+    "platform", "model", "core", "dialogue", "analysis", "display", "energy", "construct",
+    "environment", "ui", "app", "apps", "companion/convert", "companion/tools"};
+
+// Lower numbers lie deeper. Folders of one rank do not include each other: where they must call
+// each other they go through the hooks table that app fills.
+int Rank(const std::string& folder)
+{
+    static const std::map<std::string, int> ranks = {
+        {"platform", 0},   {"model", 1},     {"core", 1},      {"dialogue", 2},
+        {"analysis", 3},   {"display", 4},   {"energy", 5},    {"construct", 5},
+        {"companion/convert", 5}, {"environment", 6}, {"ui", 7}, {"companion/tools", 7},
+        {"app", 8},        {"apps", 9}};
+    const auto it = ranks.find(folder);
+    return it == ranks.end() ? -1 : it->second;
+}
+
+std::string FolderOf(const std::string& relPath)
+{
+    for (const std::string& f : {std::string("companion/convert"), std::string("companion/tools")})
+        if (relPath.rfind(f + "/", 0) == 0) return f;
+    const auto slash = relPath.find('/');
+    return slash == std::string::npos ? std::string() : relPath.substr(0, slash);
+}
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> SourceFiles(const fs::path& root)
+{
+    std::vector<std::string> out;
+    for (const std::string& dir : kScanned) {
+        const fs::path d = root / dir;
+        if (!fs::is_directory(d)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(d)) {
+            if (!e.is_regular_file()) continue;
+            const std::string ext = e.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            out.push_back(fs::relative(e.path(), root).generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Comments, string and character literals become blanks; line breaks stay, so nothing shifts.
+std::string Blank(const std::string& s)
+{
+    std::string o = s;
+    enum { Code, Line, Block, Str, Chr, Raw } st = Code;
+    std::string rawEnd;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const char n = i + 1 < s.size() ? s[i + 1] : '\0';
+        switch (st) {
+        case Code:
+            if (c == '/' && n == '/') { st = Line; o[i] = ' '; }
+            else if (c == '/' && n == '*') { st = Block; o[i] = ' '; o[i + 1] = ' '; ++i; }
+            else if (c == 'R' && n == '"' && (i == 0 || !std::isalnum((unsigned char)s[i - 1]))) {
+                const auto open = s.find('(', i + 2);
+                rawEnd = ")" + s.substr(i + 2, open - i - 2) + "\"";
+                st = Raw;
+                i = open;
+            } else if (c == '"') st = Str;
+            else if (c == '\'' && !(i > 0 && std::isxdigit((unsigned char)s[i - 1]))) st = Chr;
+            break;
+        case Line:
+            if (c == '\n') st = Code; else o[i] = ' ';
+            break;
+        case Block:
+            if (c == '*' && n == '/') { o[i] = ' '; o[i + 1] = ' '; ++i; st = Code; }
+            else if (c != '\n') o[i] = ' ';
+            break;
+        case Str:
+        case Chr:
+            if (c == '\\') { o[i] = ' '; if (n != '\n') o[i + 1] = ' '; ++i; }
+            else if ((st == Str && c == '"') || (st == Chr && c == '\'')) st = Code;
+            else if (c != '\n') o[i] = ' ';
+            break;
+        case Raw:
+            if (s.compare(i, rawEnd.size(), rawEnd) == 0) { i += rawEnd.size() - 1; st = Code; }
+            else if (c != '\n') o[i] = ' ';
+            break;
+        }
+    }
+    return o;
+}
+
+// Preprocessor lines (with their continuations) are not statements.
+std::string DropPreprocessor(const std::string& s)
+{
+    std::string o = s;
+    bool inDirective = false, lineStart = true;
+    for (std::size_t i = 0; i < o.size(); ++i) {
+        const char c = o[i];
+        if (lineStart && !std::isspace((unsigned char)c)) {
+            inDirective = inDirective || c == '#';
+            lineStart = false;
+        }
+        if (c == '\n') {
+            const bool cont = i > 0 && o[i - 1] == '\\';
+            if (!cont) inDirective = false;
+            lineStart = true;
+            continue;
+        }
+        if (inDirective) o[i] = ' ';
+    }
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// layers
+// ---------------------------------------------------------------------------------------------
+std::set<std::string> LayerFindings(const fs::path& root)
+{
+    std::set<std::string> found;
+    const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    for (const std::string& rel : SourceFiles(root)) {
+        const std::string from = FolderOf(rel);
+        std::istringstream lines(ReadFile(root / rel));
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, inc)) continue;
+            const std::string target = m[1];
+            const std::string to = FolderOf(target);
+            if (to.empty() || to == from || Rank(to) < 0) continue;
+            if (Rank(to) < Rank(from)) continue;
+            found.insert(rel + " -> " + target);
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// globals
+// ---------------------------------------------------------------------------------------------
+bool HasWord(const std::string& s, const std::string& w)
+{
+    return std::regex_search(s, std::regex("\\b" + w + "\\b"));
+}
+
+std::string Trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string Squeeze(const std::string& s)
+{
+    std::string o;
+    bool space = false;
+    for (char c : s) {
+        if (std::isspace((unsigned char)c)) { space = true; continue; }
+        if (space && !o.empty()) o += ' ';
+        space = false;
+        o += c;
+    }
+    return o;
+}
+
+// Position of the first "=" that is an initialiser (not ==, <=, >=, != or operator=).
+std::size_t InitEq(const std::string& s)
+{
+    int angle = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '<') ++angle;
+        if (c == '>' && angle > 0) --angle;
+        if (c != '=') continue;
+        const char p = i ? s[i - 1] : ' ', n = i + 1 < s.size() ? s[i + 1] : ' ';
+        if (n == '=' || p == '=' || p == '!' || p == '<' || p == '>') { if (n == '=') ++i; continue; }
+        if (std::regex_search(s.substr(0, i), std::regex(R"(operator\s*$)"))) continue;
+        if (angle > 0) continue;   // a default template argument
+        return i;
+    }
+    return std::string::npos;
+}
+
+// The declared names of a variable statement, or none when it declares no variable.
+std::vector<std::string> DeclaredNames(const std::string& stmtIn, bool wantStatic)
+{
+    std::string stmt = Squeeze(stmtIn);
+    // Attributes and a leading template head say nothing about mutability.
+    stmt = std::regex_replace(stmt, std::regex(R"(\[\[[^\]]*\]\])"), " ");
+    stmt = Trim(stmt);
+    if (stmt.empty()) return {};
+    static const std::regex skipHead(
+        R"(^(using|typedef|namespace|friend|template|class|struct|union|enum|static_assert|return|public|private|protected|Q_[A-Z_]+|QT_[A-Z_]+|signals|slots|emit|goto|break|continue|throw|delete|case|default|else|do)\b)");
+    if (std::regex_search(stmt, skipHead)) return {};
+    if (wantStatic && !std::regex_search(stmt, std::regex(R"(^(inline\s+|thread_local\s+)*static\b)")))
+        return {};
+    const std::size_t eq = InitEq(stmt);
+    const std::string decl = stmt.substr(0, eq);
+    // A call or function declaration: a parenthesis before any initialiser.
+    if (decl.find('(') != std::string::npos) return {};
+    if (HasWord(decl, "const") || HasWord(decl, "constexpr")) return {};
+    // The first piece must hold a type before its name.
+    if (!std::regex_search(decl, std::regex(R"([A-Za-z_0-9>*&:]\s+[*&]*\s*[A-Za-z_][A-Za-z_0-9]*)"))) return {};
+    // Each declarator of "T a = 1, b{2}, c[3];" names one variable.
+    std::vector<std::string> names;
+    int depth = 0;
+    std::string piece;
+    auto take = [&](const std::string& p) {
+        std::string q = p.substr(0, InitEq(p));
+        q = std::regex_replace(q, std::regex(R"(\[[^\]]*\]|\{.*\})"), "");
+        std::smatch m;
+        if (std::regex_search(q, m, std::regex(R"(([A-Za-z_][A-Za-z_0-9]*)\s*$)"))) names.push_back(m[1]);
+    };
+    for (char c : stmt) {
+        if (c == '<' || c == '(' || c == '[' || c == '{') ++depth;
+        if (c == '>' || c == ')' || c == ']' || c == '}') --depth;
+        if (c == ',' && depth == 0) { take(piece); piece.clear(); continue; }
+        piece += c;
+    }
+    take(piece);
+    return names;
+}
+
+struct Frame {
+    enum Kind { Namespace, Class, Body, Init } kind;
+};
+
+std::set<std::string> GlobalFindings(const fs::path& root)
+{
+    std::set<std::string> found;
+    for (const std::string& rel : SourceFiles(root)) {
+        if (FolderOf(rel) == "platform") continue;
+        const std::string src = DropPreprocessor(Blank(ReadFile(root / rel)));
+        std::vector<Frame::Kind> stack;
+        std::string stmt;          // text of the statement being read in the innermost scope
+        std::vector<std::string> saved;   // statements interrupted by an initialiser brace
+        bool swallowToSemi = false;       // after a class body: declarators up to ";"
+        auto scope = [&]() { return stack.empty() ? Frame::Namespace : stack.back(); };
+        auto atNamespace = [&]() {
+            for (Frame::Kind k : stack) if (k != Frame::Namespace) return false;
+            return true;
+        };
+        auto report = [&](const std::string& s, bool wantStatic) {
+            for (const std::string& n : DeclaredNames(s, wantStatic)) found.insert(rel + ": " + n);
+        };
+        for (std::size_t i = 0; i < src.size(); ++i) {
+            const char c = src[i];
+            if (c == '{') {
+                const std::string t = Squeeze(stmt);
+                Frame::Kind k;
+                if (scope() == Frame::Init) k = Frame::Init;
+                else if (std::regex_search(t, std::regex(R"((^|\s)namespace(\s+[A-Za-z_0-9:]+)?\s*$)")) ||
+                         std::regex_search(t, std::regex(R"(^extern\s*$)")))
+                    k = Frame::Namespace;
+                else if (std::regex_search(t, std::regex(R"((^|\s)(class|struct|union|enum)\b)")) &&
+                         InitEq(t) == std::string::npos)
+                    k = Frame::Class;
+                else if (InitEq(t) != std::string::npos && t.find('(') > InitEq(t)) k = Frame::Init;
+                else if (t.find('(') == std::string::npos &&
+                         std::regex_search(t, std::regex(R"([A-Za-z_0-9>]\s+[A-Za-z_][A-Za-z_0-9]*\s*$)")) &&
+                         !std::regex_search(t, std::regex(R"(^(else|do|try)$)")))
+                    k = Frame::Init;   // T name{...}
+                else k = Frame::Body;
+                stack.push_back(k);
+                if (k == Frame::Init) { saved.push_back(stmt); stmt.clear(); }
+                else stmt.clear();
+                continue;
+            }
+            if (c == '}') {
+                if (stack.empty()) continue;
+                const Frame::Kind k = stack.back();
+                stack.pop_back();
+                if (k == Frame::Init) {
+                    stmt = saved.back() + "{}";
+                    saved.pop_back();
+                } else {
+                    stmt.clear();
+                    swallowToSemi = (k == Frame::Class);
+                }
+                continue;
+            }
+            if (c == ';') {
+                if (scope() == Frame::Init) { stmt += c; continue; }
+                if (swallowToSemi) { swallowToSemi = false; stmt.clear(); continue; }
+                if (atNamespace()) report(stmt, false);
+                else if (scope() == Frame::Class || scope() == Frame::Body) report(stmt, true);
+                stmt.clear();
+                continue;
+            }
+            if (scope() == Frame::Body || scope() == Frame::Class) {
+                // Labels and access specifiers end at ":" without being statements.
+                if (c == ':' && !(i + 1 < src.size() && src[i + 1] == ':') && !(i && src[i - 1] == ':')) {
+                    const std::string t = Trim(stmt);
+                    if (std::regex_match(t, std::regex(R"((public|private|protected|signals|slots|public slots|private slots|protected slots|case .*|default|[A-Za-z_][A-Za-z_0-9]*))")))
+                    { stmt.clear(); continue; }
+                }
+            }
+            if (c == ')' && (scope() == Frame::Body)) {
+                // "for (...)", "if (...)" and the like head a statement of their own.
+                stmt += c;
+                const std::string t = Trim(stmt);
+                if (std::regex_search(t, std::regex(R"(^(if|for|while|switch|catch)\b)"))) {
+                    int depth = 0;
+                    bool closed = false;
+                    for (char d : t) {
+                        if (d == '(') ++depth;
+                        if (d == ')' && --depth == 0) closed = true;
+                    }
+                    if (closed && depth == 0) stmt.clear();
+                }
+                continue;
+            }
+            stmt += c;
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+std::set<std::string> ReadList(const fs::path& p)
+{
+    std::set<std::string> out;
+    std::ifstream in(p);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        out.insert(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::cerr << "usage: source_check layers|globals <source root> <allow-list> [--write]\n";
+        return 2;
+    }
+    const std::string what = argv[1];
+    const fs::path root = argv[2], list = argv[3];
+    const bool write = argc > 4 && std::string(argv[4]) == "--write";
+    std::set<std::string> found;
+    if (what == "layers") found = LayerFindings(root);
+    else if (what == "globals") found = GlobalFindings(root);
+    else { std::cerr << "unknown check " << what << "\n"; return 2; }
+
+    if (write) {
+        std::ofstream out(list);
+        out << (what == "layers"
+                    ? "# Includes that still run from a lower folder to a higher one. Strike a line when it is\n"
+                      "# mended; never add one.\n"
+                    : "# Mutable variables that still live outside the program-state object. Strike a line when\n"
+                      "# its variable moves into a state struct; never add one.\n");
+        for (const std::string& f : found) out << f << "\n";
+        std::cout << found.size() << " entries written to " << list << "\n";
+        return 0;
+    }
+    const std::set<std::string> allowed = ReadList(list);
+    std::vector<std::string> added, stale;
+    std::set_difference(found.begin(), found.end(), allowed.begin(), allowed.end(), std::back_inserter(added));
+    std::set_difference(allowed.begin(), allowed.end(), found.begin(), found.end(), std::back_inserter(stale));
+    for (const std::string& a : added) std::cout << "new " << what << " finding: " << a << "\n";
+    for (const std::string& s : stale)
+        std::cout << "mended, strike from " << list.filename().string() << ": " << s << "\n";
+    std::cout << found.size() << " " << what << " findings, " << allowed.size() << " allowed\n";
+    return added.empty() && stale.empty() ? 0 : 1;
+}
