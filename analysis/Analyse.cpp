@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/IOBoxControls.h"
 #include "core/NumberHelpers.h"
+#include "analysis/BondRules.h"
 #include "energy/Energy.h"
 #include "platform/Clock.h"
 

@@ -5,7 +5,7 @@
 #include "analysis/Rings.h"
 #include "core/Globals.h"
 #include "core/NumberHelpers.h"
-#include "energy/Energy.h"
+#include "analysis/BondRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "core/NumberHelpers.h"
 #include "core/Prompt.h"
 #include "display/Redisplay.h"
+#include "analysis/BondRules.h"
 #include "energy/Energy.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "core/IOBoxControls.h"
 #include "core/Prompt.h"
-#include "energy/Energy.h"
+#include "analysis/BondRules.h"
 #include "platform/ScriptedAnswers.h"
 
 #include <algorithm>
