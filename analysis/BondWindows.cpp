@@ -6,8 +6,8 @@
 #include "analysis/Analyse.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include "analysis/BondWindows.h"
 #include "analysis/PiStatus.h"
 #include "analysis/Rings.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
 #include "analysis/BondRules.h"
 
 #include <algorithm>

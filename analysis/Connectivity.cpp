@@ -8,8 +8,8 @@
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
 #include "construct/BondLength.h"
-#include "core/Erase.h"
-#include "core/Globals.h"
+#include "app/Erase.h"
+#include "model/Globals.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "analysis/PartialBonds.h"
 #include "analysis/Rings.h"
 #include "construct/BondLength.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
 #include "platform/Files.h"
 #include "platform/RtError.h"
 

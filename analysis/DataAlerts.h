@@ -1,7 +1,7 @@
 #pragma once
 // What the structure data get wrong: bad, missing and short bonds (with repairs of the lengths
 // when allowed), and whether a molecule carries every partner its pi status needs.
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // tables start empty, so no atom is reported aromatic or delocalised) until they are.
 #include "analysis/Delocalisation.h"
 
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
-#include "core/Prompt.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
+#include "dialogue/Prompt.h"
 
 namespace qb {
 

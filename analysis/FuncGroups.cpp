@@ -2,7 +2,7 @@
 // found"), which every caller already handles. The partner key is complete.
 #include "analysis/FuncGroups.h"
 
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 namespace qb {
 

@@ -2,7 +2,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Transition-state and one-electron bonds: partial bonds (single-bond window, fractional order
 // below one half) listed per molecule in TSBond with make/break instruction values.
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "analysis/Charges.h"
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 
 #include <algorithm>

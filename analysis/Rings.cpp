@@ -1,6 +1,6 @@
 #include "analysis/Rings.h"
 
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <array>
 

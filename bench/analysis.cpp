@@ -2,8 +2,8 @@
 // alerts, final parameter pass, elaboration check) for about 50, 500, 2000 and 10,000 atoms: a
 // block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart.
 #include "analysis/Analyse.h"
-#include "core/AtomData.h"
-#include "core/Globals.h"
+#include "model/AtomData.h"
+#include "model/Globals.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Connectivity scan timings: the neighbour-grid scan for 50 to 20,000 atoms, and the plain
 // all-pairs scan it replaces for the sizes where that is still bearable.
 #include "analysis/Connectivity.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

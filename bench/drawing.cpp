@@ -1,7 +1,7 @@
 // Redrawing the whole model: structures of 50, 500, 2,000 and 20,000 atoms in ball-and-stick
 // mode with charge rings (up to 2,048 atoms), on the off-screen level-3 picture; and the depth
 // order alone.
-#include "core/Globals.h"
+#include "model/Globals.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"

@@ -1,8 +1,8 @@
 // Reading and writing structure data files of 50 to 10,000 atoms; reading should grow linearly
 // with the file.
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/StructureFile.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "app/StructureFile.h"
 #include "platform/Paths.h"
 
 #include <QApplication>

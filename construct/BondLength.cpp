@@ -3,8 +3,8 @@
 
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
 
 namespace qb {
 

@@ -1,9 +1,9 @@
 #include "construct/Construction.h"
 
-#include "core/Answers.h"
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/NumberHelpers.h"
+#include "dialogue/Answers.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
 #include "display/Redisplay.h"
 
 namespace qb {

@@ -1,6 +1,6 @@
 #include "display/AtomDraw.h"
 
-#include "core/Globals.h"
+#include "model/Globals.h"
 #include "display/Redisplay.h"
 #include "platform/PictureBox.h"
 

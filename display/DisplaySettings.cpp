@@ -2,10 +2,10 @@
 
 #include "analysis/Delocalisation.h"
 #include "analysis/PiStatus.h"
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/Prompt.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "dialogue/Prompt.h"
+#include "app/QbForm1.h"
 #include "display/Redisplay.h"
 #include "environment/Environment.h"
 

@@ -1,7 +1,7 @@
 #include "display/Layout.h"
 
-#include "core/Globals.h"
-#include "core/QbForm1.h"
+#include "model/Globals.h"
+#include "app/QbForm1.h"
 
 #include "platform/PictureBox.h"
 #include "platform/Text.h"

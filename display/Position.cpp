@@ -1,7 +1,7 @@
 #include "display/Position.h"
 
-#include "core/CommandStack.h"
-#include "core/Globals.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
 #include "display/Scale.h"
 
 namespace qb {

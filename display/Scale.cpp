@@ -1,8 +1,8 @@
 #include "display/Scale.h"
 
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/Prompt.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "dialogue/Prompt.h"
 #include "display/DisplaySettings.h"
 #include "display/Redisplay.h"
 #include "platform/PictureBox.h"

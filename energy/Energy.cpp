@@ -9,12 +9,12 @@
 #include "analysis/LigandSites.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
-#include "core/Answers.h"
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/NumberHelpers.h"
-#include "core/ShutDown.h"
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "app/ShutDown.h"
 #include "platform/Text.h"
 
 #include <algorithm>

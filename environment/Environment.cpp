@@ -1,7 +1,7 @@
 #include "environment/Environment.h"
 
-#include "core/Globals.h"
-#include "core/QbForm1.h"
+#include "model/Globals.h"
+#include "app/QbForm1.h"
 
 #include "platform/Clock.h"
 #include "platform/Files.h"

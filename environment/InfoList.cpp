@@ -1,8 +1,8 @@
 #include "environment/InfoList.h"
 
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "app/QbForm1.h"
 #include "display/Layout.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 #include "companion/tools/BatStarter.h"
-#include "core/Installation.h"
+#include "app/Installation.h"
 #include "platform/UiEvents.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "core/Installation.h"
-#include "core/StartUp.h"
+#include "app/Installation.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "AnalysisFixture.h"
 
 #include "analysis/Rings.h"
-#include "core/CommandStack.h"
+#include "dialogue/CommandStack.h"
 
 using namespace qb;
 using antest::AnalysisFixture;

@@ -9,7 +9,7 @@
 #include "analysis/DataAlerts.h"
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 namespace antest {
 

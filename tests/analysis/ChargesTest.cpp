@@ -1,7 +1,7 @@
 #include "AnalysisFixture.h"
 
 #include "analysis/Charges.h"
-#include "core/NumberHelpers.h"
+#include "dialogue/NumberHelpers.h"
 
 using namespace qb;
 using antest::AnalysisFixture;

@@ -2,7 +2,7 @@
 // Small hand-made bond graphs for the routines that only walk the ligand table: atoms get a symbol
 // and a type, bonds go into Ligand sorted by ascending partner type (then number), as the
 // connectivity scan leaves them.
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "AnalysisFixture.h"
 
-#include "core/Answers.h"
-#include "core/CommandStack.h"
-#include "core/IOBoxControls.h"
-#include "core/QbForm1.h"
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "app/QbForm1.h"
 #include "energy/Energy.h"
 
 using namespace qb;

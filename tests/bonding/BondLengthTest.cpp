@@ -3,7 +3,7 @@
 
 #include "analysis/Measure.h"
 #include "construct/BondLength.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 using namespace bondtest;
 

@@ -3,7 +3,7 @@
 #include "BondingFixture.h"
 
 #include "analysis/BondWindows.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <cmath>
 

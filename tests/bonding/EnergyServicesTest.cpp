@@ -3,7 +3,7 @@
 // and the contracts of the energy stand-ins.
 #include "BondingFixture.h"
 
-#include "core/Globals.h"
+#include "model/Globals.h"
 #include "analysis/Charges.h"
 #include "energy/Energy.h"
 

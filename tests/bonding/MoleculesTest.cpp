@@ -5,7 +5,7 @@
 #include "analysis/BondWindows.h"
 #include "analysis/Connectivity.h"
 #include "analysis/PiStatus.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <functional>
 #include <map>

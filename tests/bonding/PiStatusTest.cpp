@@ -4,7 +4,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <cmath>
 

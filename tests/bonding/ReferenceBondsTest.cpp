@@ -3,8 +3,8 @@
 #include "BondingFixture.h"
 
 #include "analysis/BondWindows.h"
-#include "core/AtomData.h"
-#include "core/Globals.h"
+#include "model/AtomData.h"
+#include "model/Globals.h"
 #include "harness/QelbrixFixture.h"
 #include "harness/ReferenceBonds.h"
 

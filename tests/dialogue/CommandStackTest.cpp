@@ -1,7 +1,7 @@
 #include "DialogueFixture.h"
 
-#include "core/Idle.h"
-#include "core/Prompt.h"
+#include "dialogue/Idle.h"
+#include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "DialogueFixture.h"
 
 #include "construct/Construction.h"
-#include "core/Prompt.h"
+#include "dialogue/Prompt.h"
 
 using namespace qb;
 

@@ -1,11 +1,11 @@
 #include "DialogueFixture.h"
 
-#include "core/Answers.h"
-#include "core/DialogueState.h"
+#include "dialogue/Answers.h"
+#include "dialogue/DialogueState.h"
 #include "environment/Environment.h"
-#include "core/Idle.h"
-#include "core/Prompt.h"
-#include "core/FileDialogue.h"
+#include "dialogue/Idle.h"
+#include "dialogue/Prompt.h"
+#include "app/FileDialogue.h"
 
 #include <QAction>
 

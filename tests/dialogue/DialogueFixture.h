@@ -3,10 +3,10 @@
 // script: every prompt takes its answers from the queued user actions.
 #include "harness/QelbrixFixture.h"
 
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "app/QbForm1.h"
 
 #include <QMenu>
 

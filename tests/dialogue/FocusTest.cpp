@@ -1,6 +1,6 @@
 #include "DialogueFixture.h"
 
-#include "core/Prompt.h"
+#include "dialogue/Prompt.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "DialogueFixture.h"
 
 #include "analysis/PartialBonds.h"
-#include "core/Answers.h"
-#include "core/FileDialogue.h"
-#include "core/Idle.h"
-#include "core/Prompt.h"
+#include "dialogue/Answers.h"
+#include "app/FileDialogue.h"
+#include "dialogue/Idle.h"
+#include "dialogue/Prompt.h"
 #include "platform/Clock.h"
 #include "platform/RtError.h"
 

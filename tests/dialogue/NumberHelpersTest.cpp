@@ -1,7 +1,7 @@
 #include "DialogueFixture.h"
 
-#include "core/NumberHelpers.h"
-#include "core/Prompt.h"
+#include "dialogue/NumberHelpers.h"
+#include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
 
 using namespace qb;

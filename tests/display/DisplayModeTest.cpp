@@ -2,8 +2,8 @@
 // molecule; and the option codes that open it.
 #include "DrawFixture.h"
 
-#include "core/CommandStack.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "app/QbForm1.h"
 #include "display/DisplaySettings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/DataAlerts.h"
 #include "analysis/PartialBonds.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"

@@ -3,7 +3,7 @@
 #include "DrawFixture.h"
 
 #include "analysis/Measure.h"
-#include "core/NumberHelpers.h"
+#include "dialogue/NumberHelpers.h"
 
 #include <QTimer>
 

@@ -3,8 +3,8 @@
 #include "DrawFixture.h"
 #include "harness/QelbrixFixture.h"
 
-#include "core/CommandStack.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "app/QbForm1.h"
 #include "display/DisplaySettings.h"
 #include "display/ImageExport.h"
 #include "display/Layout.h"

@@ -2,8 +2,8 @@
 // and placing molecules.
 #include "DrawFixture.h"
 
-#include "core/CommandStack.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "app/QbForm1.h"
 #include "display/DisplaySettings.h"
 #include "display/Position.h"
 #include "platform/Paths.h"

@@ -1,10 +1,10 @@
 // Crystal coordinate files and the fractional to Cartesian conversion.
 #include "FilesFixture.h"
 
-#include "core/CrystalFile.h"
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/StructureFile.h"
+#include "app/CrystalFile.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "app/StructureFile.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 

@@ -1,8 +1,8 @@
 // Plausibility test and the recent-file list.
 #include "FilesFixture.h"
 
-#include "core/FileCheck.h"
-#include "core/Globals.h"
+#include "app/FileCheck.h"
+#include "model/Globals.h"
 #include "platform/Paths.h"
 
 using namespace qb;

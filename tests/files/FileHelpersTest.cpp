@@ -1,8 +1,8 @@
 // File, name and element helpers.
 #include "FilesFixture.h"
 
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
 #include "platform/Paths.h"
 
 using namespace qb;

@@ -3,9 +3,9 @@
 // fresh model tables, a tiny atom data table, and helpers to put a molecule into the tables.
 #include "harness/QelbrixFixture.h"
 
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "app/QbForm1.h"
 #include "platform/Environ.h"
 
 #include <QString>

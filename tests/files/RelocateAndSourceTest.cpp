@@ -1,10 +1,10 @@
 // Moving molecule B inside the tables, finding a structure's foreign source, and log names.
 #include "FilesFixture.h"
 
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/StructureFile.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "app/StructureFile.h"
 
 using namespace qb;
 

@@ -1,10 +1,10 @@
 // Saving structures and the XYZ export.
 #include "FilesFixture.h"
 
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/SaveStructure.h"
-#include "core/StructureFile.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "app/SaveStructure.h"
+#include "app/StructureFile.h"
 
 using namespace qb;
 

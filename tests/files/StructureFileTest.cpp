@@ -1,10 +1,10 @@
 // Structure data file: reading, writing, trailers, pairs, cleaning and damaged files.
 #include "FilesFixture.h"
 
-#include "core/FileDialogue.h"
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
-#include "core/StructureFile.h"
+#include "app/FileDialogue.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
+#include "app/StructureFile.h"
 #include "analysis/PartialBonds.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"

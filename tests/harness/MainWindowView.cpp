@@ -1,6 +1,6 @@
 #include "harness/MainWindowView.h"
 
-#include "core/QbForm1.h"
+#include "app/QbForm1.h"
 
 namespace qtest {
 

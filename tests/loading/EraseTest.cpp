@@ -1,11 +1,11 @@
 // Erasing atoms and molecules, sorting by atom type, and clearing the memory.
 #include "loading/LoadingWorld.h"
 
-#include "core/Erase.h"
-#include "core/ErrorReport.h"
-#include "core/Globals.h"
-#include "core/LoadStructure.h"
-#include "core/QbForm1.h"
+#include "app/Erase.h"
+#include "app/ErrorReport.h"
+#include "model/Globals.h"
+#include "app/LoadStructure.h"
+#include "app/QbForm1.h"
 #include "environment/InfoList.h"
 
 using namespace loadtest;

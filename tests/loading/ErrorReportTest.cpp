@@ -2,14 +2,14 @@
 // back during the restart.
 #include "loading/LoadingWorld.h"
 
-#include "core/CommandStack.h"
-#include "core/StartUp.h"
+#include "dialogue/CommandStack.h"
+#include "app/StartUp.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
-#include "core/ErrorReport.h"
-#include "core/Globals.h"
-#include "core/LoadStructure.h"
-#include "core/QbForm1.h"
+#include "app/ErrorReport.h"
+#include "model/Globals.h"
+#include "app/LoadStructure.h"
+#include "app/QbForm1.h"
 #include "platform/MsgBox.h"
 #include "platform/RtError.h"
 

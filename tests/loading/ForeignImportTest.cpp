@@ -2,10 +2,10 @@
 // the status files of the companion and the result found by its exact name.
 #include "loading/LoadingWorld.h"
 
-#include "core/ForeignImport.h"
-#include "core/Globals.h"
-#include "core/LoadSupport.h"
-#include "core/QbForm1.h"
+#include "app/ForeignImport.h"
+#include "model/Globals.h"
+#include "app/LoadSupport.h"
+#include "app/QbForm1.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/Text.h"

@@ -2,15 +2,15 @@
 // leaves, pair files, foreign files, missing and damaged files.
 #include "loading/LoadingWorld.h"
 
-#include "core/Erase.h"
-#include "core/FileDialogue.h"
-#include "core/FileHelpers.h"
-#include "core/ForeignImport.h"
-#include "core/Globals.h"
-#include "core/LoadStructure.h"
-#include "core/QbForm1.h"
-#include "core/ShutDown.h"
-#include "core/StructureFile.h"
+#include "app/Erase.h"
+#include "app/FileDialogue.h"
+#include "app/FileHelpers.h"
+#include "app/ForeignImport.h"
+#include "model/Globals.h"
+#include "app/LoadStructure.h"
+#include "app/QbForm1.h"
+#include "app/ShutDown.h"
+#include "app/StructureFile.h"
 #include "platform/Process.h"
 
 #include <QWidget>

@@ -2,8 +2,8 @@
 // (level 3: 13000 x 8300 twips, 867 x 553 pixels), with its copy in the graphics folder.
 #include "loading/LoadingWorld.h"
 
-#include "core/Globals.h"
-#include "core/QbForm1.h"
+#include "model/Globals.h"
+#include "app/QbForm1.h"
 #include "platform/PictureBox.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 // The welcome display with the turning logo and the force-field self-test.
 #include "loading/LoadingWorld.h"
 
-#include "core/Globals.h"
-#include "core/IOBoxControls.h"
-#include "core/Welcome.h"
+#include "model/Globals.h"
+#include "dialogue/IOBoxControls.h"
+#include "app/Welcome.h"
 #include "display/Redisplay.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedAnswers.h"

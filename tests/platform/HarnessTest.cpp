@@ -1,6 +1,6 @@
 // The scripted answers against a small form standing in for the main window: each queued record
 // must reach the form's own handlers the way the user's action would.
-#include "core/QbForm1.h"
+#include "app/QbForm1.h"
 #include "harness/MainWindowView.h"
 #include "harness/QelbrixFixture.h"
 #include "platform/Clock.h"

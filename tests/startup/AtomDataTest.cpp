@@ -2,7 +2,7 @@
 // and the installed file's element data and type classes.
 #include "StartupFixture.h"
 
-#include "core/AtomData.h"
+#include "model/AtomData.h"
 #include "harness/ReferenceBonds.h"
 
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 // The model tables: sizing for a capacity, what survives a re-size, the ligand table's growth and
 // the constants every other routine indexes by.
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include "harness/QtPrinters.h"
 

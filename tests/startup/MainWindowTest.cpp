@@ -2,7 +2,7 @@
 // the stand-in of a command not in this version, and the layout for the window-size levels.
 #include "StartupFixture.h"
 
-#include "core/CommandStack.h"
+#include "dialogue/CommandStack.h"
 
 #include "display/Layout.h"
 #include "environment/InfoList.h"

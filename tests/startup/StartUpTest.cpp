@@ -2,10 +2,10 @@
 // marker, command line and command-line file, the fatal start-up messages, and shut-down.
 #include "StartupFixture.h"
 
-#include "core/ErrorReport.h"
-#include "core/ProgramFolders.h"
-#include "core/SaveStructure.h"
-#include "core/StartUp.h"
+#include "app/ErrorReport.h"
+#include "app/ProgramFolders.h"
+#include "app/SaveStructure.h"
+#include "app/StartUp.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
 

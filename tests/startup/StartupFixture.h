@@ -1,11 +1,11 @@
 #pragma once
 // A temporary root with the program installed as at a user's first start, the program end turned
 // into an exception, and the main window removed after each test.
-#include "core/Globals.h"
-#include "core/Installation.h"
-#include "core/Prompt.h"
-#include "core/QbForm1.h"
-#include "core/ShutDown.h"
+#include "model/Globals.h"
+#include "app/Installation.h"
+#include "dialogue/Prompt.h"
+#include "app/QbForm1.h"
+#include "app/ShutDown.h"
 #include "harness/QelbrixFixture.h"
 
 #include "platform/Environ.h"

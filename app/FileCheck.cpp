@@ -1,9 +1,9 @@
 // Plausibility test for data files and the recent-file list.
-#include "core/FileCheck.h"
+#include "app/FileCheck.h"
 
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"

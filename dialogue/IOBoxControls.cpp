@@ -1,6 +1,6 @@
-#include "core/IOBoxControls.h"
+#include "dialogue/IOBoxControls.h"
 
-#include "core/QbForm1.h"
+#include "app/QbForm1.h"
 
 #include <QColor>
 #include <QMenu>

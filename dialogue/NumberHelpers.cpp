@@ -1,9 +1,9 @@
-#include "core/NumberHelpers.h"
+#include "dialogue/NumberHelpers.h"
 
-#include "core/CommandStack.h"
-#include "core/Globals.h"
-#include "core/LoadStructure.h"
-#include "core/Prompt.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "app/LoadStructure.h"
+#include "dialogue/Prompt.h"
 #include "energy/Energy.h"
 #include "platform/Text.h"
 

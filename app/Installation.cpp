@@ -1,7 +1,7 @@
-#include "core/Installation.h"
+#include "app/Installation.h"
 
-#include "core/Globals.h"
-#include "core/ShutDown.h"
+#include "model/Globals.h"
+#include "app/ShutDown.h"
 
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -1,11 +1,11 @@
-#include "core/FileDialogue.h"
+#include "app/FileDialogue.h"
 
-#include "core/CommandStack.h"
-#include "core/FileCheck.h"
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
-#include "core/Prompt.h"
+#include "dialogue/CommandStack.h"
+#include "app/FileCheck.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
+#include "dialogue/Prompt.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 

@@ -1,9 +1,9 @@
 // Connects the main window's I/O BOX controls, keys and picture clicks to the dialogue's
 // handlers, and performs scripted user actions through those same controls.
-#include "core/Answers.h"
-#include "core/DialogueState.h"
-#include "core/Idle.h"
-#include "core/QbForm1.h"
+#include "dialogue/Answers.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/Idle.h"
+#include "app/QbForm1.h"
 
 #include "platform/ScriptedAnswers.h"
 

@@ -1,4 +1,4 @@
-#include "core/Globals.h"
+#include "model/Globals.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "core/ProgramFolders.h"
+#include "app/ProgramFolders.h"
 
-#include "core/FileCheck.h"
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
-#include "core/Prompt.h"
-#include "core/ShutDown.h"
+#include "app/FileCheck.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/Prompt.h"
+#include "app/ShutDown.h"
 
 #include "platform/Clock.h"
 #include "platform/Environ.h"

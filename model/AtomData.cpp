@@ -1,10 +1,10 @@
-#include "core/AtomData.h"
+#include "model/AtomData.h"
 
-#include "core/FileCheck.h"
-#include "core/FileHelpers.h"
-#include "core/Globals.h"
-#include "core/NumberHelpers.h"
-#include "core/ShutDown.h"
+#include "app/FileCheck.h"
+#include "app/FileHelpers.h"
+#include "model/Globals.h"
+#include "dialogue/NumberHelpers.h"
+#include "app/ShutDown.h"
 
 #include "platform/Files.h"
 #include "platform/RtError.h"

@@ -1,9 +1,9 @@
-#include "core/CommandStack.h"
+#include "dialogue/CommandStack.h"
 
-#include "core/Globals.h"
-#include "core/Idle.h"
-#include "core/IOBoxControls.h"
-#include "core/Prompt.h"
+#include "model/Globals.h"
+#include "dialogue/Idle.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/Prompt.h"
 
 #include <QAction>
 #include <QApplication>

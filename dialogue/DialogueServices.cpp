@@ -1,12 +1,12 @@
 // Services of other tools that the dialogue reaches, one door each: the I/O BOX expression
 // evaluator, the setting commands, the molecule-log keyword question and the transition-state
 // review state.
-#include "core/DialogueState.h"
+#include "dialogue/DialogueState.h"
 
 #include "analysis/PartialBonds.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 #include "environment/Environment.h"
-#include "core/NumberHelpers.h"
+#include "dialogue/NumberHelpers.h"
 #include "platform/Text.h"
 
 #include <cmath>
