@@ -209,6 +209,8 @@ struct CellHash {
     }
 };
 
+// Cells are kept in a dense box array when the molecule's cells fill a box of moderate size (the
+// usual case: a lookup is then an index), else in a hash map. Either way each cell lists its atoms.
 class NeighbourGrid {
 public:
     // False when the geometry does not allow a grid (no finite cell size or coordinates).
@@ -217,6 +219,7 @@ public:
         lo_ = lo;
         hi_ = hi;
         cells_.clear();
+        dense_.clear();
         cellOf_.assign(static_cast<size_t>(hi - lo + 1), CellKey{0, 0, 0});
         if (!(UnitToAng > 0.0) || !std::isfinite(UnitToAng))
             return false;
@@ -231,13 +234,32 @@ public:
         cell_ = cutAng / UnitToAng * 1.001 + 1e-9;
         if (!std::isfinite(cell_) || cell_ <= 0.0)
             return false;
+        CellKey kmin{0, 0, 0}, kmax{0, 0, 0};
         for (int a = lo; a <= hi; ++a) {
             CellKey k;
             if (!KeyOf(a, k))
                 return false;
             cellOf_[static_cast<size_t>(a - lo)] = k;
-            cells_[k].push_back(a);
+            if (a == lo) {
+                kmin = kmax = k;
+            } else {
+                kmin = {std::min(kmin.x, k.x), std::min(kmin.y, k.y), std::min(kmin.z, k.z)};
+                kmax = {std::max(kmax.x, k.x), std::max(kmax.y, k.y), std::max(kmax.z, k.z)};
+            }
         }
+        // One cell of margin on each side, so an atom moved a little stays inside the box.
+        origin_ = {kmin.x - 1, kmin.y - 1, kmin.z - 1};
+        const double nx = static_cast<double>(kmax.x - kmin.x) + 3, ny = static_cast<double>(kmax.y - kmin.y) + 3,
+                     nz = static_cast<double>(kmax.z - kmin.z) + 3;
+        const double boxCells = nx * ny * nz;
+        if (boxCells <= 8.0 * (hi - lo + 1) + 4096.0) {
+            nx_ = static_cast<std::int64_t>(nx);
+            ny_ = static_cast<std::int64_t>(ny);
+            nz_ = static_cast<std::int64_t>(nz);
+            dense_.assign(static_cast<size_t>(boxCells), {});
+        }
+        for (int a = lo; a <= hi; ++a)
+            Cell(cellOf_[static_cast<size_t>(a - lo)]).push_back(a);
         return true;
     }
     double CutoffAng() const { return cutoffAng_; }
@@ -250,30 +272,31 @@ public:
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy)
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells_.find(CellKey{c.x + dx, c.y + dy, c.z + dz});
-                    if (it == cells_.end())
+                    const std::vector<int>* atoms = Find(CellKey{c.x + dx, c.y + dy, c.z + dz});
+                    if (atoms == nullptr)
                         continue;
-                    for (const int a : it->second)
+                    for (const int a : *atoms)
                         if (a > after)
                             out.push_back(a);
                 }
         std::sort(out.begin(), out.end());
     }
 
-    // Moves atom a to the cell of its present position; false when that is impossible.
+    // Moves atom a to the cell of its present position; false when that is impossible (the
+    // caller then builds the grid afresh).
     bool Rebucket(int a)
     {
         if (a < lo_ || a > hi_)
             return true;
         CellKey k;
-        if (!KeyOf(a, k))
+        if (!KeyOf(a, k) || (!dense_.empty() && !InBox(k)))
             return false;
         CellKey& old = cellOf_[static_cast<size_t>(a - lo_)];
         if (k == old)
             return true;
-        auto& v = cells_[old];
+        auto& v = Cell(old);
         v.erase(std::remove(v.begin(), v.end(), a), v.end());
-        cells_[k].push_back(a);
+        Cell(k).push_back(a);
         old = k;
         return true;
     }
@@ -290,9 +313,29 @@ private:
         k = CellKey{static_cast<std::int64_t>(fx), static_cast<std::int64_t>(fy), static_cast<std::int64_t>(fz)};
         return true;
     }
+    bool InBox(const CellKey& k) const
+    {
+        return k.x >= origin_.x && k.y >= origin_.y && k.z >= origin_.z && k.x < origin_.x + nx_ &&
+               k.y < origin_.y + ny_ && k.z < origin_.z + nz_;
+    }
+    size_t Index(const CellKey& k) const
+    {
+        return static_cast<size_t>(((k.x - origin_.x) * ny_ + (k.y - origin_.y)) * nz_ + (k.z - origin_.z));
+    }
+    std::vector<int>& Cell(const CellKey& k) { return dense_.empty() ? cells_[k] : dense_[Index(k)]; }
+    const std::vector<int>* Find(const CellKey& k) const
+    {
+        if (!dense_.empty())
+            return InBox(k) ? &dense_[Index(k)] : nullptr;
+        const auto it = cells_.find(k);
+        return it == cells_.end() ? nullptr : &it->second;
+    }
 
     int lo_ = 0, hi_ = -1;
     double cell_ = 1.0, cutoffAng_ = 0.0;
+    CellKey origin_{0, 0, 0};
+    std::int64_t nx_ = 0, ny_ = 0, nz_ = 0;
+    std::vector<std::vector<int>> dense_;
     std::unordered_map<CellKey, std::vector<int>, CellHash> cells_;
     std::vector<CellKey> cellOf_;
 };
