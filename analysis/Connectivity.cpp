@@ -49,6 +49,8 @@ struct ScanContext {
     double longFac = 1; // long-bond factor
     int count = 0;      // hydrogen-class atoms found too close
     bool moved = false; // the last pair moved atoms (hydrogen repair)
+    bool anyMoved = false;
+    bool provisional = false; // a lone pair got a provisional radius
 };
 
 enum class PairEnd { Next, EndScan };
@@ -73,10 +75,11 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
         }
         AtomRad(1, j) = (AtomSym(j) == LonePairSym ? 0.33 : 0.25) * AtomRad(1, i);
         provisional = true;
+        cx.provisional = true;
     }
+    // Most pairs lie beyond the longest bond: that test comes first (the window functions are
+    // pure, so their order changes nothing).
     double d3long = 0, d3short = 0, dmin = 0, dmax = 0, d = 0;
-    BondOrdBounds(3, i, j, d3long, d3short);
-    MinBondDist(i, j, dmin);
     MaxBondDist(i, j, dmax); // mode 0: no lone-pair radius rewrite here
     AtomDist(i, j, d);
     if (d >= dmax) {
@@ -84,6 +87,8 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
             AtomRad(1, j) = 0.0;
         return PairEnd::Next;
     }
+    BondOrdBounds(3, i, j, d3long, d3short);
+    MinBondDist(i, j, dmin);
     bool forced = false;
     if (d <= dmin) {
         if (XtalData == 0) {
@@ -105,6 +110,7 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
                 if (cx.passNo >= 2) {
                     SetBondLen(i, j, QStringLiteral("1"), 0.97);
                     cx.moved = true;
+                    cx.anyMoved = true;
                 }
             }
         }
@@ -437,11 +443,126 @@ void ScanRangeGrid(int lo, int hi, ScanContext& cx)
     }
 }
 
+// ---- Taking the last scan's result ----
+
+// The scan's inputs now, as the record keeps them; false when the scan could not be recorded
+// (crystal data, an erased slot or an atom without a radius, which the scan erases or sizes).
+bool TakeInputs(ScanRecord& r)
+{
+    const int n = NumAtoms;
+    r.numAtoms = n;
+    r.numMols = NumMols;
+    r.lastA = LastAtomA;
+    r.firstB = FirstAtomB;
+    r.lastB = LastAtomB;
+    r.ligAtoms = Ligand.UBound(1);
+    r.ligSlots = Ligand.UBound(2);
+    r.fixH = FixHLengths;
+    r.delTooClose = DelTooClose;
+    r.delUnbonded = DelUnbonded;
+    r.covRadAdj = CovRadAdj;
+    r.bondTol = BondTol;
+    r.unitToAng = UnitToAng;
+    r.delocDetect = DelocDetect;
+    r.coords.resize(static_cast<size_t>(3 * n));
+    r.radii.resize(static_cast<size_t>(n));
+    r.types.resize(static_cast<size_t>(n));
+    r.syms.resize(static_cast<size_t>(n));
+    bool recordable = XtalData == 0 && AtomsErased != YeaStr;
+    for (int a = 1; a <= n; ++a) {
+        const size_t k = static_cast<size_t>(a - 1);
+        r.coords[3 * k] = AtomX(a);
+        r.coords[3 * k + 1] = AtomY(a);
+        r.coords[3 * k + 2] = AtomZ(a);
+        r.radii[k] = AtomRad(1, a);
+        r.types[k] = AtomType(a);
+        r.syms[k] = AtomSym(a);
+        if (AtomSym(a).isEmpty() || AtomRad(1, a) == 0.0)
+            recordable = false;
+    }
+    return recordable;
+}
+
+bool SameInputs(const ScanRecord& a, const ScanRecord& b)
+{
+    return a.numAtoms == b.numAtoms && a.numMols == b.numMols && a.lastA == b.lastA && a.firstB == b.firstB &&
+           a.lastB == b.lastB && a.ligAtoms == b.ligAtoms && a.ligSlots == b.ligSlots &&
+           a.fixH == b.fixH && a.delTooClose == b.delTooClose && a.delUnbonded == b.delUnbonded &&
+           a.covRadAdj == b.covRadAdj && a.bondTol == b.bondTol && a.unitToAng == b.unitToAng &&
+           a.delocDetect == b.delocDetect && a.coords == b.coords && a.radii == b.radii && a.types == b.types &&
+           a.syms == b.syms;
+}
+
+// True when a scan starting with `maxLig` slots in use ends as the recorded one: no row reaches
+// its last-but-one slot (the table would widen) and the clean-up sets the slots from the fullest
+// row alone (at most 14 partners).
+bool SameSlots(const ScanRecord& r, int maxLig) { return r.maxPartners <= LigSlotCap - 2 && r.maxPartners < maxLig - 1; }
+
+// What a scan of the recorded inputs leaves, without the pair search: slots 0..MaxLig of each row
+// cleared and the recorded partners entered; pi status 0 raised to 1 on every bonded atom; and the
+// long-bond count, the one result that follows the present pi statuses, counted again.
+void ApplyRecord(const ScanRecord& r, const ScanContext& cx, int& count)
+{
+    const size_t width = static_cast<size_t>(r.ligSlots + 1);
+    for (int a = 1; a <= r.numAtoms; ++a)
+        for (int s = 0; s <= MaxLig; ++s)
+            Ligand(a, s) = (s >= 1 && s <= r.maxPartners) ? r.rows[static_cast<size_t>(a - 1) * width + static_cast<size_t>(s)] : 0;
+    if (r.maxPartners >= 1)
+        MaxLig = std::max(r.maxPartners + 2, MinLigSlots);
+    NumUnbonded = r.numUnbonded;
+    NumCoordErr = r.numCoordErr;
+    NonBondAtoms(NonBondDim) = 0;
+    for (int a = 1; a <= r.numAtoms; ++a)
+        if (Ligand(a, 1) != 0 && PiStatus(a) == 0)
+            PiStatus(a) = 1;
+    NumBondEnds = 0;
+    for (int i = 1; i <= r.numAtoms; ++i)
+        for (int s = 1; s <= MaxLig; ++s) {
+            const int j = Ligand(i, s);
+            if (j == 0)
+                break;
+            if (j < i)
+                continue;
+            double d = 0;
+            AtomDist(i, j, d);
+            const double ln = (AtomRad(1, i) * PiLen(PiStatus(i)) + AtomRad(1, j) * PiLen(PiStatus(j))) * cx.longFac;
+            if (d > ln)
+                NumBondEnds += 2;
+        }
+    count = r.count;
+}
+
+void KeepOutputs(ScanRecord& r, int count)
+{
+    const size_t width = static_cast<size_t>(r.ligSlots + 1);
+    r.rows.resize(static_cast<size_t>(r.numAtoms) * width);
+    for (int a = 1; a <= r.numAtoms; ++a)
+        for (long s = 0; s <= r.ligSlots; ++s)
+            r.rows[static_cast<size_t>(a - 1) * width + static_cast<size_t>(s)] = Ligand(a, s);
+    r.maxPartners = 0;
+    for (int a = 1; a <= r.numAtoms; ++a)
+        r.maxPartners = std::max(r.maxPartners, PartnerCount(a));
+    r.numUnbonded = NumUnbonded;
+    r.numCoordErr = NumCoordErr;
+    r.count = count;
+}
+
 void RunScan(int& count, bool useGrid)
 {
     ScanContext cx;
     if (!BeginScan(cx, count))
         return;
+    AnalysisState& st = AnalysisSt();
+    ScanRecord in;
+    const bool recordable = TakeInputs(in);
+    // A scan that would move too-close hydrogens (a later pass) is never taken from a record.
+    const bool wouldMove = cx.passNo >= 2 && st.LastScan.count > 0;
+    if (useGrid && st.ReuseScans && recordable && st.LastScan.valid && !wouldMove && SameSlots(st.LastScan, MaxLig) &&
+        SameInputs(in, st.LastScan)) {
+        ApplyRecord(st.LastScan, cx, count);
+        ++st.ScansReused;
+        return;
+    }
     for (const auto& [lo, hi] : MoleculeRanges()) {
         if (useGrid)
             ScanRangeGrid(lo, hi, cx);
@@ -449,6 +570,14 @@ void RunScan(int& count, bool useGrid)
             ScanRangeAllPairs(lo, hi, cx);
     }
     EndScan(cx, count);
+    const bool clean = recordable && !cx.anyMoved && !cx.provisional && AtomsErased != YeaStr &&
+                       Ligand.UBound(1) == in.ligAtoms && Ligand.UBound(2) == in.ligSlots;
+    st.LastScan.valid = false;
+    if (clean) {
+        KeepOutputs(in, count);
+        in.valid = true;
+        st.LastScan = std::move(in);
+    }
 }
 
 } // namespace

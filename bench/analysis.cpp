@@ -4,6 +4,7 @@
 // protein of the same sizes with its atoms in file order, as a load gives them.
 #include "Protein.h"
 #include "analysis/Analyse.h"
+#include "analysis/AnalysisState.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
 
@@ -124,6 +125,7 @@ void BM_AnalyseStr(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         n = LoadBlock(static_cast<int>(state.range(0)));
+        qb::AnalysisSt().LastScan = qb::ScanRecord{}; // a load brings atoms no scan has seen
         state.ResumeTiming();
         qb::AnalyseStr(qb::NumAtoms);
         benchmark::DoNotOptimize(qb::Ligand(1, 1));
@@ -144,6 +146,7 @@ void BM_AnalyseProteinFileOrder(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         LoadAtoms(protein);
+        qb::AnalysisSt().LastScan = qb::ScanRecord{};
         state.ResumeTiming();
         qb::AnalyseStr(qb::NumAtoms);
         benchmark::DoNotOptimize(qb::Ligand(1, 1));

@@ -3,6 +3,7 @@
 // whose atoms come in file order, as a load gives them (the scan first orders them by type); and
 // that ordering alone, the written selection steps beside the fast drive.
 #include "Protein.h"
+#include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
 #include "app/Erase.h"
 #include "model/Globals.h"
@@ -33,6 +34,8 @@ void MakeStructure(int atoms)
     qb::CovRadAdj = qb::CovRadAdjScan = 0.19220307;
     qb::BondTol = qb::DefBondTol;
     qb::UnitToAng = 1.0;
+    // Each run times a real scan, never the record of the one before.
+    qb::AnalysisSt().ReuseScans = false;
 
     const int carbons = atoms / 3;
     const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(carbons))));
