@@ -107,6 +107,25 @@ std::vector<Z> AceticAcid(bool lonePairs)
     return z;
 }
 
+// Dimethyl sulfoxide drawn as S=O (1.50 A; S-C 1.80 A): the sulfur's lone pair and two on the
+// oxygen.
+std::vector<Z> Dmso()
+{
+    return {{"S"},
+            {"O", 1, 1.50},
+            {"C", 1, 1.80, 2, 106},
+            {"C", 1, 1.80, 2, 106, 3, 100},
+            {"H", 3, 1.09, 1, 109.5, 2, 180},
+            {"H", 3, 1.09, 1, 109.5, 2, 60},
+            {"H", 3, 1.09, 1, 109.5, 2, -60},
+            {"H", 4, 1.09, 1, 109.5, 2, 180},
+            {"H", 4, 1.09, 1, 109.5, 2, 60},
+            {"H", 4, 1.09, 1, 109.5, 2, -60},
+            {"lp", 1, 1.35, 2, 115, 3, -130},
+            {"lp", 2, 0.88, 1, 120, 3, 0},
+            {"lp", 2, 0.88, 1, 120, 3, 180}};
+}
+
 // Ferrocene, eclipsed: Cp rings 1.66 A above and below the iron, C-C 1.42, C-H 1.08 A.
 std::vector<AtomLine> Ferrocene()
 {
@@ -367,6 +386,7 @@ std::vector<AtomLine> AceticWithLp() { return Lines(AceticAcid(true)); }
 std::vector<AtomLine> AceticWithoutLp() { return Lines(AceticAcid(false)); }
 std::vector<AtomLine> PyridineMeasured() { return Lines(Pyridine()); }
 std::vector<AtomLine> PyridineRegular() { return Lines(PyridineHexagon()); }
+std::vector<AtomLine> DmsoLines() { return Lines(Dmso()); }
 
 class WholeStructureTest : public ChemistryTest, public ::testing::WithParamInterface<WholeCase> {};
 
@@ -396,6 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Drawn as a regular 1.39 A hexagon, the C-N bonds are longer than the C-N double window.
         WholeCase{"pyridinehex", PyridineRegular, {{"C-C 2", 4}, {"C-N 1", 2}, {"C-H 1", 5}, {"N-lp 1", 1}},
                   "This structure is valence incomplete."},
+        WholeCase{"dmso", DmsoLines,
+                  {{"C-S 1", 2}, {"O-S 2", 1}, {"C-H 1", 6}, {"S-lp 1", 1}, {"O-lp 1", 2}}, ""},
         WholeCase{"ferrocene", Ferrocene, {{"C-C 1", 10}, {"C-H 1", 10}, {"C-Fe 1", 10}},
                   "DATA ALERT -> Cov. Rad. Adjust. = 7"}),
     [](const auto& info) { return std::string(info.param.stem); });
