@@ -107,23 +107,15 @@ std::vector<Z> AceticAcid(bool lonePairs)
     return z;
 }
 
-// Dimethyl sulfoxide drawn as S=O (1.50 A; S-C 1.80 A): the sulfur's lone pair and two on the
-// oxygen.
+// Dimethyl sulfoxide drawn as S=O (the analysis tests' geometry: S=O 1.50, S-C 1.80 A) with the
+// sulfur's lone pair and two on the oxygen.
 std::vector<Z> Dmso()
 {
-    return {{"S"},
-            {"O", 1, 1.50},
-            {"C", 1, 1.80, 2, 106},
-            {"C", 1, 1.80, 2, 106, 3, 100},
-            {"H", 3, 1.09, 1, 109.5, 2, 180},
-            {"H", 3, 1.09, 1, 109.5, 2, 60},
-            {"H", 3, 1.09, 1, 109.5, 2, -60},
-            {"H", 4, 1.09, 1, 109.5, 2, 180},
-            {"H", 4, 1.09, 1, 109.5, 2, 60},
-            {"H", 4, 1.09, 1, 109.5, 2, -60},
-            {"lp", 1, 1.35, 2, 115, 3, -130},
-            {"lp", 2, 0.88, 1, 120, 3, 0},
-            {"lp", 2, 0.88, 1, 120, 3, 180}};
+    std::vector<Z> z = antest::Dmso();
+    z.push_back({"lp", 1, 1.35, 2, 115, 3, -130});
+    z.push_back({"lp", 2, 0.88, 1, 120, 3, 0});
+    z.push_back({"lp", 2, 0.88, 1, 120, 3, 180});
+    return z;
 }
 
 // Ferrocene, eclipsed: Cp rings 1.66 A above and below the iron, C-C 1.42, C-H 1.08 A.
