@@ -211,8 +211,10 @@ struct CellHash {
     }
 };
 
-// Cells are kept in a dense box array when the molecule's cells fill a box of moderate size (the
-// usual case: a lookup is then an index), else in a hash map. Either way each cell lists its atoms.
+// Cells are kept in a dense box when the molecule's cells fill a box of moderate size (the usual
+// case): the atoms of all cells in one array ordered by cell, so a lookup is an index and the atoms
+// of a cell lie together; an atom moved to another cell (hydrogen repair) is marked gone from its
+// place there and listed with its new cell apart. Otherwise the cells are kept in a hash map.
 class NeighbourGrid {
 public:
     // False when the geometry does not allow a grid (no finite cell size or coordinates).
@@ -221,7 +223,11 @@ public:
         lo_ = lo;
         hi_ = hi;
         cells_.clear();
-        dense_.clear();
+        dense_ = false;
+        start_.clear();
+        flat_.clear();
+        moved_.clear();
+        gone_.assign(static_cast<size_t>(hi - lo + 1), 0);
         cellOf_.assign(static_cast<size_t>(hi - lo + 1), CellKey{0, 0, 0});
         if (!(UnitToAng > 0.0) || !std::isfinite(UnitToAng))
             return false;
@@ -255,13 +261,24 @@ public:
                      nz = static_cast<double>(kmax.z - kmin.z) + 3;
         const double boxCells = nx * ny * nz;
         if (boxCells <= 8.0 * (hi - lo + 1) + 4096.0) {
+            dense_ = true;
             nx_ = static_cast<std::int64_t>(nx);
             ny_ = static_cast<std::int64_t>(ny);
             nz_ = static_cast<std::int64_t>(nz);
-            dense_.assign(static_cast<size_t>(boxCells), {});
+            // Counting sort by cell; atoms ascending within each cell.
+            start_.assign(static_cast<size_t>(boxCells) + 1, 0);
+            for (int a = lo; a <= hi; ++a)
+                ++start_[Index(cellOf_[static_cast<size_t>(a - lo)]) + 1];
+            for (size_t c = 1; c < start_.size(); ++c)
+                start_[c] += start_[c - 1];
+            flat_.resize(static_cast<size_t>(hi - lo + 1));
+            std::vector<int> fill(start_.begin(), start_.end() - 1);
+            for (int a = lo; a <= hi; ++a)
+                flat_[static_cast<size_t>(fill[Index(cellOf_[static_cast<size_t>(a - lo)])]++)] = a;
+        } else {
+            for (int a = lo; a <= hi; ++a)
+                cells_[cellOf_[static_cast<size_t>(a - lo)]].push_back(a);
         }
-        for (int a = lo; a <= hi; ++a)
-            Cell(cellOf_[static_cast<size_t>(a - lo)]).push_back(a);
         return true;
     }
     double CutoffAng() const { return cutoffAng_; }
@@ -274,12 +291,26 @@ public:
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy)
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const std::vector<int>* atoms = Find(CellKey{c.x + dx, c.y + dy, c.z + dz});
-                    if (atoms == nullptr)
-                        continue;
-                    for (const int a : *atoms)
-                        if (a > after)
-                            out.push_back(a);
+                    const CellKey k{c.x + dx, c.y + dy, c.z + dz};
+                    if (dense_) {
+                        if (!InBox(k))
+                            continue;
+                        const size_t idx = Index(k);
+                        for (int n = start_[idx]; n < start_[idx + 1]; ++n) {
+                            const int a = flat_[static_cast<size_t>(n)];
+                            if (a > after && !gone_[static_cast<size_t>(a - lo_)])
+                                out.push_back(a);
+                        }
+                        if (!moved_.empty())
+                            if (const auto it = moved_.find(idx); it != moved_.end())
+                                for (const int a : it->second)
+                                    if (a > after)
+                                        out.push_back(a);
+                    } else if (const auto it = cells_.find(k); it != cells_.end()) {
+                        for (const int a : it->second)
+                            if (a > after)
+                                out.push_back(a);
+                    }
                 }
         std::sort(out.begin(), out.end());
     }
@@ -291,14 +322,23 @@ public:
         if (a < lo_ || a > hi_)
             return true;
         CellKey k;
-        if (!KeyOf(a, k) || (!dense_.empty() && !InBox(k)))
+        if (!KeyOf(a, k) || (dense_ && !InBox(k)))
             return false;
         CellKey& old = cellOf_[static_cast<size_t>(a - lo_)];
         if (k == old)
             return true;
-        auto& v = Cell(old);
-        v.erase(std::remove(v.begin(), v.end(), a), v.end());
-        Cell(k).push_back(a);
+        if (dense_) {
+            if (gone_[static_cast<size_t>(a - lo_)]) {
+                auto& v = moved_[Index(old)];
+                v.erase(std::remove(v.begin(), v.end(), a), v.end());
+            }
+            gone_[static_cast<size_t>(a - lo_)] = 1;
+            moved_[Index(k)].push_back(a);
+        } else {
+            auto& v = cells_[old];
+            v.erase(std::remove(v.begin(), v.end(), a), v.end());
+            cells_[k].push_back(a);
+        }
         old = k;
         return true;
     }
@@ -324,20 +364,15 @@ private:
     {
         return static_cast<size_t>(((k.x - origin_.x) * ny_ + (k.y - origin_.y)) * nz_ + (k.z - origin_.z));
     }
-    std::vector<int>& Cell(const CellKey& k) { return dense_.empty() ? cells_[k] : dense_[Index(k)]; }
-    const std::vector<int>* Find(const CellKey& k) const
-    {
-        if (!dense_.empty())
-            return InBox(k) ? &dense_[Index(k)] : nullptr;
-        const auto it = cells_.find(k);
-        return it == cells_.end() ? nullptr : &it->second;
-    }
 
     int lo_ = 0, hi_ = -1;
     double cell_ = 1.0, cutoffAng_ = 0.0;
     CellKey origin_{0, 0, 0};
     std::int64_t nx_ = 0, ny_ = 0, nz_ = 0;
-    std::vector<std::vector<int>> dense_;
+    bool dense_ = false;
+    std::vector<int> start_, flat_;                       // dense: cell offsets and atoms by cell
+    std::vector<char> gone_;                              // dense: moved away from its place in flat_
+    std::unordered_map<size_t, std::vector<int>> moved_;  // dense: moved atoms by their new cell
     std::unordered_map<CellKey, std::vector<int>, CellHash> cells_;
     std::vector<CellKey> cellOf_;
 };
