@@ -12,6 +12,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -110,6 +111,15 @@ QString ReadAtomDataFile(const QString& path)
     }
     ElemData(0, 0) = n;
     return QString();
+}
+
+int AtomDataRow(const QString& sym)
+{
+    if (ElemData.size() == 0) return 0;
+    const int count = std::min<int>(static_cast<int>(ElemData(0, 0)), static_cast<int>(ElemSym.UBound()));
+    for (int k = 1; k <= count; ++k)
+        if (ElemSym(k) == sym) return k;
+    return 0;
 }
 
 void LoadAtomData()
