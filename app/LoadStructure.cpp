@@ -378,12 +378,27 @@ void GetStrCoords(QString& path)
     GetDataFile(path, attr, mode);
     if (MolFile(slot).isEmpty() || path.isEmpty()) {
         const QString tested = MolFile(slot);
-        if (!tested.isEmpty() && !plat::FileExists(tested))
+        bool told = false;
+        if (!tested.isEmpty() && !plat::FileExists(tested)) {
             LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
+            told = true;
+        } else if (!tested.isEmpty()) {
+            // Found but refused by the plausibility test: the user learns why.
+            const QString reason = ImplausibleReason(tested);
+            if (!reason.isEmpty()) {
+                LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" ") + reason);
+                told = true;
+            }
+        }
         MolFile(slot) = prevFile;
         path = prevFile;
         if (memoryEmpty) {
             NumMols = prevNumMols;
+            // Back to idle: nothing of the request stays in the status lines.
+            if (told) {
+                SetLabel1(QString());
+                SetLabel2(QString());
+            }
             return;
         }
         // Nothing changed: the current molecule is the one it was.
