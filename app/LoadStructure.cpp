@@ -14,6 +14,8 @@
 #include "app/ForeignImport.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadSupport.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
