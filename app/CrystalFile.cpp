@@ -289,7 +289,7 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
     if (atoms.empty()) return false;
 
     const QString folder = CurFolder.isEmpty() ? ProgFolder + QStringLiteral("\\data") : CurFolder;
-    const QString drive = CurDrive.isEmpty() ? ProgDrive : CurDrive;
+    const QString drive = CurFolder.isEmpty() || CurDrive.isEmpty() ? ProgramFolderDrive() : CurDrive;
     const QString crystal = drive + folder + QStringLiteral("\\") + name + QStringLiteral(".xcc");
     title = name + QStringLiteral(".xcc");
     bool write = true;

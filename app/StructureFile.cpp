@@ -196,9 +196,9 @@ QByteArray CleanStructureText(const QByteArray& raw, bool& changed)
             }
         }
         bool leaveOut = false;
-        if (controls != "\r\n") changed = true;
-        else if (text.isEmpty()) changed = true;
-        else if (text.contains("0,0,0,\"\"")) {
+        // Each test stands on its own, so a file reads the same whatever its line ends.
+        if (controls != "\r\n" || text.isEmpty()) changed = true;
+        if (text.contains("0,0,0,\"\"")) {
             changed = true;
             leaveOut = true;
         }
