@@ -21,7 +21,6 @@
 
 namespace qb {
 
-
 void InitAngleConsts()
 {
     EnergySt().AngleK.Ka = 0.075;

@@ -11,7 +11,8 @@
 
 namespace qb {
 
-// ---- Angle-bend constants (EnergySt().AngleK, set together by InitAngleConsts) ----
+// ---- Angle-bend constants (set together by InitAngleConsts) ----
+inline AngleConsts& AngleK = EnergySt().AngleK;
 void InitAngleConsts();
 
 // ---- Angles ----
@@ -36,5 +37,9 @@ void ExamDihed();
 // come with the force field).
 void BatchMinLog();
 
+// Energy report values filled by the interaction routines.
+inline double& AtStericE = EnergySt().AtStericE;
+inline double& AtLonePairE = EnergySt().AtLonePairE;
+inline double& AtLpShareE = EnergySt().AtLpShareE;
 
 } // namespace qb

@@ -25,12 +25,6 @@
 
 namespace qb {
 
-EnergyState& EnergySt()
-{
-    static EnergyState* const state = new EnergyState();
-    return *state;
-}
-
 namespace {
 
 bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
