@@ -119,7 +119,9 @@ QString LngStr(int n)
 void RoundTo(double& x, int n)
 {
     if (x == 0) return;
-    const double scale = std::pow(10.0, n);
+    // Every angle and dihedral passes here: the exact powers of ten come from a table.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = (n >= 0 && n <= 15) ? kTens[n] : std::pow(10.0, n);
     const double y = x * scale;
     if (!(std::fabs(y) < 2147483647.0)) return;
     x = plat::RoundHalfEven(y) / scale;

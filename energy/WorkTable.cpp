@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qb {
 
@@ -98,12 +99,13 @@ bool GridCurrent(const NonBondGrid& g, int first, int last)
 {
     if (g.first != first || g.last != last || g.x.empty())
         return false;
-    for (int j = first; j <= last; ++j) {
-        const std::size_t k = static_cast<std::size_t>(j - first);
-        if (g.x[k] != AtomX(j) || g.y[k] != AtomY(j) || g.z[k] != AtomZ(j))
-            return false;
-    }
-    return true;
+    // The per-atom tables are contiguous: the whole range is compared at once.
+    const std::size_t bytes = g.x.size() * sizeof(double);
+    AtomX(last);
+    AtomY(last);
+    AtomZ(last);
+    return std::memcmp(g.x.data(), &AtomX(first), bytes) == 0 && std::memcmp(g.y.data(), &AtomY(first), bytes) == 0 &&
+           std::memcmp(g.z.data(), &AtomZ(first), bytes) == 0;
 }
 
 void MakeGrid(NonBondGrid& g, int first, int last)
