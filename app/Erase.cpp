@@ -3,6 +3,7 @@
 #include "analysis/Analyse.h"
 #include "analysis/Connectivity.h"
 #include "dialogue/CommandStack.h"
+#include "energy/ForceField.h"
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
@@ -115,6 +116,7 @@ void ClearAtomSlot(int n)
 
 void DelAtom(int n)
 {
+    StructureChanged();
     if (n > 0) {
         ClearAtomRecord(n);
         if (n > LastAtomA)
