@@ -123,6 +123,7 @@ DriveCheck FindDataDrive()
     st.MainExe.clear();
     if (!st.DataDrive.isEmpty() && plat::IsProgramFile(ProgramFolder() + QStringLiteral("\\corvane.exe")))
         st.MainExe = QStringLiteral("Corvane.Exe");
+    if (!st.MainExe.isEmpty()) st.BatchInfoLabel3 = QStringLiteral(" Corvane.Exe ");
     return st.MainExe.isEmpty() ? DriveCheck::NoModeller : DriveCheck::Ok;
 }
 

@@ -16,6 +16,9 @@ struct ConvertState {
     int WinStyle = 0;       // window style of programs this one starts
     QString ConvName;       // extension of the file converted last ("FileConv" when none)
     QString ConvFile;       // file chosen for conversion (chooser, typed name)
+    // The batch information window's program label, set once the modeller is found (the window
+    // itself belongs to the batch tool).
+    QString BatchInfoLabel3;
 };
 
 ConvertState& ConvertSt();

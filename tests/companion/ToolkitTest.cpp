@@ -7,6 +7,7 @@
 #include "companion/convert/Toolkit.h"
 #include "harness/QelbrixFixture.h"
 #include "model/ConversionFiles.h"
+#include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,23 @@ TEST_F(ToolkitFiles, DataFileCheckAndFileCount)
 
     EXPECT_EQ(CountFiles("C:\\d\\*.sxs"), 0);
     EXPECT_EQ(CountFiles("C:\\d\\*.dat"), 1);
+}
+
+TEST_F(ToolkitFiles, TheDataDriveIsTheDriveFilesThirdItem)
+{
+    WriteLines(plat::DriveFilePath(), {"a", "b", "  /x/root  "});
+    FindDataDrive();
+    EXPECT_EQ(ConvertSt().DataDrive, QStringLiteral("/x/root"));
+    WriteLines(plat::DriveFilePath(), {"drive file, line 1", "c:"});
+    FindDataDrive();
+    EXPECT_EQ(ConvertSt().DataDrive, QStringLiteral("c:")); // a comma separates items too
+    WriteLines(plat::DriveFilePath(), {"Qelbrix drive file", "line 2", "c:"});
+    EXPECT_EQ(FindDataDrive(), DriveCheck::Ok); // the built modeller stands in for "corvane.exe"
+    EXPECT_EQ(ConvertSt().MainExe, QStringLiteral("Corvane.Exe"));
+    EXPECT_EQ(ConvertSt().BatchInfoLabel3, QStringLiteral(" Corvane.Exe "));
+    plat::Kill(plat::DriveFilePath());
+    EXPECT_EQ(FindDataDrive(), DriveCheck::NoDriveFile);
+    EXPECT_TRUE(ConvertSt().DataDrive.isEmpty());
 }
 
 TEST_F(ToolkitFiles, DelayWaitReturnsAtOnceOrOnAKey)
