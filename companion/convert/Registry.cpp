@@ -1,3 +1,4 @@
+#include "companion/convert/MdlReader.h"
 #include "companion/convert/Reader.h"
 #include "companion/convert/XyzReader.h"
 
@@ -7,7 +8,8 @@ namespace {
 
 // The members, one row each.
 const XyzReader kXyz;
-const Reader* const kReaders[] = {&kXyz};
+const MdlReader kMdl;
+const Reader* const kReaders[] = {&kXyz, &kMdl};
 
 } // namespace
 

@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         XyzCase{"lfAndNoFinalLineEnd", "C:\\work\\lf.xyz",
                 "3\nwater\nO 0 0 0.1173\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692", 3, "O H H", "O1 H2"},
         XyzCase{"dottedFolder", "C:\\run.abc123\\w.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        // A molfile through the MDL member: the name line empty, as many programs leave it.
+        XyzCase{"molfile", "C:\\work\\ethanol.mol",
+                "\r\n     RDKit          3D\r\n\r\n  9  8  0  0  0  0  0  0  0  0999 V2000\r\n"
+                "    0.0000    0.0000    0.0000 C   0  0\r\n    1.5120    0.0000    0.0000 C   0  0\r\n"
+                "    2.0120    1.3490    0.0000 O   0  0\r\n    2.9720    1.2990    0.0000 H   0  0\r\n"
+                "   -0.3630   -1.0280    0.0000 H   0  0\r\n   -0.3630    0.5140    0.8900 H   0  0\r\n"
+                "   -0.3630    0.5140   -0.8900 H   0  0\r\n    1.8750   -0.5140    0.8900 H   0  0\r\n"
+                "    1.8750   -0.5140   -0.8900 H   0  0\r\n  1  2  1  0\r\nM  END\r\n",
+                9, "C C O H H H H H H", "C2 O1 H6"},
         XyzCase{"blankInTheName", "C:\\work\\my water.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
