@@ -70,7 +70,8 @@ void FracToCart(const UnitCell& cell, double fx, double fy, double fz, double& x
 QString RFactorFromField(const QString& field)
 {
     const QString f = field.trimmed();
-    if (f.isEmpty() || f.contains(QLatin1Char('^'))) return QStringLiteral("+");
+    // "^" from typed data, "+" from the companion's converters, or nothing: no R factor.
+    if (f.isEmpty() || f == QLatin1String("+") || f.contains(QLatin1Char('^'))) return QStringLiteral("+");
     if (f.contains(QLatin1String("R_Factor")) || f.contains(QLatin1String("Resolution_High")))
         return f;
     return QStringLiteral("R_Factor = ") + f;
