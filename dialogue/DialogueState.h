@@ -1,38 +1,61 @@
 #pragma once
-// Shared between the dialogue routines only: the passes of the wait routine that the prompt and
-// idle machinery make for itself, and the services of other tools the dialogue reaches.
-#include <QString>
-#include <QStringList>
+// The dialogue's state: the command stack's and the I/O BOX's waits, the idle cues and the stack
+// of prompts waiting one inside another. Each member's initialiser is its start value.
+#include "model/Constants.h"
+#include "model/Tables.h"
 
-class QObject;
+#include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace qb {
 
-class QbForm1;
+// What an outer prompt had on screen when a nested prompt took over the I/O BOX. The outer wait
+// puts it back when it resumes, so each prompt keeps its own texts and its own answer.
+struct PromptScreen {
+    QString label[6];
+    QString box;
+    QString okCaption;
+    int colour[3] = {0, 0, 0}; // Label3, Label6, Text2
+    bool continueVisible = false, okVisible = false, okEnabled = false;
+    QString prompt[5];
+    QString ioHint, ioAnswer, ioChoice, ioWaiting, promptShown, ioInputMode, keyAnswer;
+    int enterWait = 0;
+    // The outer prompt had been answered when the nested one started (a report raised by the
+    // entry routine): only its screen and its answer come back; the entry routine has finished
+    // the rest of the state since.
+    bool answered = false;
+};
 
-// The input prompt's notice in the box; the entry routine removes it from the answer.
-inline const QString PressEnterStr = QStringLiteral("Press {ENTER} to proceed.");
+// One entry per DataIO wait in progress (outermost first).
+struct PromptWait {
+    // The prompt table and hint as this prompt showed them. A nested prompt's caller has already
+    // overwritten the globals when the nested DataIO starts, so they are kept from here.
+    QString prompt[5];
+    QString ioHint;
+    // The screen saved for this wait while a nested prompt runs.
+    std::optional<PromptScreen> suspended;
+};
 
-// One pass of the wait routine in loop mode that only runs pending events (the prompt's own
-// set-up and clean-up passes): scripted user actions are left for the waits that expect them.
-void DialoguePass(int ms);
-// One 100 ms pass of a prompt's wait: runs pending events and performs the next scripted user
-// action. With a script running and nothing left in it, the prompt is confirmed as O K would.
-void PromptWaitPass();
+struct DialogueState {
+    int LastWaitEnd = 0;
+    bool enterTakenOnKeyDown = false;
+    int MenusOn = 1;
+    int refusedPushes = 0;
+    bool sendingToBox = false;
+    int IdleCount = 0;
+    QString CueCmd;
+    int CueCount = 0;
+    int CueTime = 0;
+    QString CuesShown = QStringLiteral("NAY");
+    bool idleChoresRunning = false;
+    int EnterWait = 0;
+    int MsgBoxResult = 0;
+    int OptionMarks[5] = {0, 0, 0, 0, 0};
+    std::vector<PromptWait> promptWaits;
+};
 
-// Services of other tools, reached through these until those tools are built:
-// the expression evaluator in its I/O BOX mode (value in NumToStr form, 4 places; an expression
-// shorter than 5 characters or one that fails stays as it is),
-void EvaluateHint(QString& expr);
-// one "~" setting command,
-void RunSettingCommand(const QString& line);
-// the molecule-log keyword question (must leave MolLogDesc non-empty),
-void AskMolLogKeywords();
-// whether a transition-state bond list is in use and the user has not confirmed it.
-bool TsBondingUncertain();
-
-// Connects the I/O BOX controls, the keys, the picture clicks and the scripted-answer performer
-// of the main window to the dialogue's handlers.
-void InstallIOBoxHandlers(QbForm1& form);
+DialogueState& DialogueSt();
 
 } // namespace qb

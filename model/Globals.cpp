@@ -1,5 +1,7 @@
 #include "model/Globals.h"
 
+#include "model/ProgramState.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -8,139 +10,7 @@
 
 namespace qb {
 
-QString HypervalSyms = HypervalSymsStart;
-QString HyperHaloSyms = HypervalSymsStart + HalogenSyms;
-
-int AtomCapacity = StartAtomCapacity;
-int MaxAtoms = 0;
-int AtomDim = 0;
-int PeakAtomNeed = 0;
-int EngTableAtoms = 0;
-int MaxLig = LigSlotCap;
-int NumClash = 0;
-int CumulAtomsDim = 0;
-VbArray<int> CentrePt(0, 3);
-
-int NumAtoms = 0, LastAtomA = 0, FirstAtomB = 1, LastAtomB = 0, NumMols = 0, CurMol = 0, StrLoaded = 0,
-    MolBNewFirst = 0;
-VbArray<int> MolRange(0, 3);
-QString AtomsErased = NayStr;
-
-VbArray<double> AtomX, AtomY, AtomZ;
-VbArray<QString> AtomSym;
-VbArray<int> AtomType, PiStatus, PiSymbol, ENegFlag, AromRingSize, AromIdx;
-VbArray2<double> AtomRad;
-VbArray<double> DispRad, PartCharge;
-VbArray<int> MovList, SideList;
-VbArray2<int> Ligand;
-VbArray<int> CumulAtoms;
-VbArray3<double> EngTable;
-VbArray<double> EngCharge;
-VbArray<int> ClashAtoms;
-
-VbArray<QString> MolName(1, 3);
-VbArray<QString> MolFile(0, 5);
-VbArray<QString> MolTitle(0, 3);
-VbArray<QString> Elaborated(0, 3);
-VbArray<QString> MolEngError(0, 3);
-VbArray<QString> MolEngReady(0, 3);
-VbArray2<double> MolEnergy(0, 3, 0, 1);
-VbArray<double> MolEnergyNow(1, 3);
-VbArray<int> MolChanged(1, 2);
-VbArray2<QString> LoadedMolInfo(1, 2, 1, 2);
-VbArray2<QString> MolDrawStyle(0, 2, 0, 2);
-VbArray<QString> DispMode(0, 2);
-VbArray<QString> CmdArgs(0, 5);
-VbArray<QString> CmdStack(0, 20);
-VbArray<QString> Prompt(1, 5);
-VbArray<QString> PendingMsg(1, 2);
-VbArray<QString> RecentFiles(0, MaxRecent);
-VbArray<QString> TidyFlags(0, 6);
-VbArray<QString> CalcEquations(0, 10);
-VbArray<int> FormActive(1, 15);
-VbArray<int> SelAtoms(0, 16);
-VbArray<int> DihedAtoms(0, 6);
-VbArray<int> TorsAtoms(0, 4);
-VbArray<int> DockAtoms(0, 6);
-VbArray<int> MarkAtoms(0, 4);
-VbArray<int> NonBondAtoms(0, NonBondDim), NbrViewAtoms(0, NbrViewDim);
-VbArray<int> AtomNbrCache(0, 16);
-VbArray<double> AtomEngDetail(0, 24);
-VbArray<int> DihedStepSign(0, 365);
-VbArray<double> MeasDetail(0, 10), XferVals(0, 10);
-VbArray<double> ENegLenCoef(0, 6);
-VbArray2<int> RingAtoms(1, 3, 0, MaxRingPath);
-VbArray<int> RingPath(0, MaxRingPath);
-VbArray<QString> RingSyms(1, 3), RingText(1, 3);
-VbArray<int> RingPiSum(1, 3);
-VbArray2<QString> SubStrAtoms(0, 4, 0, 1);
-VbArray<int> SubStrPi(0, 4), SubStrMatch(0, 4);
-VbArray<int> SubStrSlot(0, 3);
-VbArray3<int> RefAtom;
-VbArray<int> FixSp3Atoms(0, Sp3ListDim);
-VbArray2<int> PlusAtoms(1, 20, 1, 2);
-VbArray2<int> DelocIdx(0, 1, 1, 2);
-VbArray<double> PiLenFac(1, 5);
-VbArray<double> BondLenFac(1, 10), CCRefLen(1, 10);
-VbArray2<int> RadAdj(0, 0, 0, 2);
-VbArray<int> AnalyseGuard(0, 3);
-VbArray<QString> ForeignExtList;
-int ForeignExtLast = 0;
-
-int CmdDepth = 0;
-QString CurCmd;
-QString IOHint, IOAnswer, IOChoice, IOWaiting = NayStr, KeyAnswer, PromptShown = NayStr,
-    IOInputMode = NayStr;
-QString MeasTitle, MeasAtomsText;
-
-QString ShowHints = YeaStr, StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
-QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr,
-    EngFormUp = NayStr, StopReq = NayStr, QuietAnalysis = NayStr, LayerView = NayStr,
-    RotBondScan = NayStr, PiMarksChanged = NayStr, MinLoopStatus = NayStr;
-QString NonBondMol, BrowserExe, AltBrowserExe, LogoExt, LogoFile;
-int WebAccess = 1, ShowLocalStrain = 1, ViewMinFlag = 1;
-int NumUnbonded = 0, NumCoordErr = 0, XtalData = 0, XrayHLpOnly = 0, MvlriOn = 0, EngTableHold = 0,
-    ShortMinRun = 0, NoTidy = 0, TidyLevel = 0, StrUnsaved = 0, NewLogo = 0, ShowTidy = 0,
-    LpLeDominant = 0, DelocEngOn = 0, NonMetalCovAdj = 0, ImageAsBMP = 0, OneElecMode = 0,
-    BondTolState = 0, AutoFitDone = 0;
-
-int EngTableReady = 0, MinActive = 0, MinCycles = 0, DihedTabSize = 0, MetalAdjMode = 0,
-    ChargeDepth = 0, NbCutoffAdd = 0;
-VbArray2<int> DihedTab;
-QString DihedSetMode, MarkDihed = NayStr;
-
-QString ProgDrive, CurDrive, HomeDrive, TempDir, WebCacheDir;
-QString WavesDir, SoundPlayer, SoundStarted = NayStr;
-QString FirstActivate = NayStr, DispChange, LastChkDate;
-QString StrName, LogBase;
-int StartCount = 0, StartArg = 0, RunCount = 0, RefreshDataFile = 0, UpdAvail = 0;
-QString WebOk = NayStr;
-
-int WinSizeLevel = 3, ViewHalfW = 32, ViewHalfH = 24, PicHalfW = 32, PicHalfH = 24, ScaleUnitW = 4,
-    ScaleUnitH = 3;
-int ZoomFactor = 1, AutoAdjBonds = 1, PicGreyBack = 0, MouseGesture = 1, NewStrImage = 1, LocStorOpt = 0;
-double SliceThick = -3.0, VdwBound = DefVdwBound, CovRadAdjTol = 0.03, DispRadAdj = 0.0, BondTol = 0.0,
-    BondTolSet = 0.0, BondRaiseAdj = 0.0;
-double AnnealFactor = 2.0, AtomRadScale = 0.0;
-int DelUnbondedSet = 0, DelTooCloseSet = 0, DelUnbonded = 0, DelTooClose = 0;
-int ShowCmdCue = 0, JpgQualAdj = 0, NumSel = 0;
-QString MolLogDesc, ExplorerNoPath = NayStr;
-
-QString AudioOn = NayStr, AudioCode = QStringLiteral("p"), ShowCharges = YeaStr, BeginnerMode = YeaStr,
-    AutoTempFile = YeaStr, DelocDetect = NayStr, DelocDetectDef = NayStr, ShowHydrogens = YeaStr,
-    HideSymbols, StartMoveWin = YeaStr, CovRadMode = NayStr, ColourStyle = YeaStr,
-    BondPattern = QStringLiteral("tc"), ShowSymbols = NayStr, AutoSize = YeaStr, ShowNumbers = NayStr;
-int BondPatternNum = 2;
-
-VbArray<QString> ElemSym;
-VbArray2<double> ElemData;
-VbArray<int> TypeColour;
-QString PlanarTypes;
-double EngUnitFactor = 0.0;
-QString EngUnitText = QStringLiteral(" kcal/mol");
-double EngScale = 25.0001, EngScaleBase = 25.0001, ContactK = 1000.004, StretchFrac = 0.0715954,
-    CovRadAdj = 0.19220307, CovRadAdjScan = 0.19220307;
-double ModelCCLen = 1.532, DefCCLen = 1.532, WeakBondOrder = 0.0, AngToUnit = 1.0, UnitToAng = 1.0;
+ModelState& ModelSt() { return ProgramState::Instance().Get<ModelState>(); }
 
 namespace {
 

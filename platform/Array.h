@@ -166,4 +166,57 @@ private:
     std::unique_ptr<T[]> data_;
 };
 
+// Three-dimensional checked table (energy work table, reference second neighbours).
+template <typename T>
+class VbArray3 {
+public:
+    VbArray3() = default;
+    void ReDim(long lb1, long ub1, long lb2, long ub2, long lb3, long ub3)
+    {
+        const long n1 = Ext(lb1, ub1), n2 = Ext(lb2, ub2), n3 = Ext(lb3, ub3);
+        try {
+            data_ = std::unique_ptr<T[]>(new T[static_cast<std::size_t>(n1 * n2 * n3)]());
+        } catch (const std::bad_alloc&) {
+            RaiseRt(7, "ReDim");
+        }
+        lb1_ = lb1; ub1_ = ub1; lb2_ = lb2; ub2_ = ub2; lb3_ = lb3; ub3_ = ub3;
+    }
+    void Fill(const T& v)
+    {
+        for (long i = 0, n = size(); i < n; ++i) data_[i] = v;
+    }
+    void Erase() { ReDim(lb1_, lb1_ - 1, lb2_, lb2_ - 1, lb3_, lb3_ - 1); }
+    T& operator()(long i, long j, long k)
+    {
+        Check(i, j, k);
+        return data_[Off(i, j, k)];
+    }
+    const T& operator()(long i, long j, long k) const
+    {
+        Check(i, j, k);
+        return data_[Off(i, j, k)];
+    }
+    long LBound(int dim = 1) const noexcept { return dim == 1 ? lb1_ : dim == 2 ? lb2_ : lb3_; }
+    long UBound(int dim = 1) const noexcept { return dim == 1 ? ub1_ : dim == 2 ? ub2_ : ub3_; }
+    long size() const noexcept { return Ext(lb1_, ub1_) * Ext(lb2_, ub2_) * Ext(lb3_, ub3_); }
+    bool InBounds(long i, long j, long k) const noexcept
+    {
+        return i >= lb1_ && i <= ub1_ && j >= lb2_ && j <= ub2_ && k >= lb3_ && k <= ub3_;
+    }
+
+private:
+    static long Ext(long lb, long ub) { return ub >= lb ? ub - lb + 1 : 0; }
+    void Check(long i, long j, long k) const
+    {
+        if (!InBounds(i, j, k)) RaiseRt(9);
+    }
+    long Off(long i, long j, long k) const
+    {
+        return ((i - lb1_) * Ext(lb2_, ub2_) + (j - lb2_)) * Ext(lb3_, ub3_) + (k - lb3_);
+    }
+    long lb1_ = 0, ub1_ = -1, lb2_ = 0, ub2_ = -1, lb3_ = 0, ub3_ = -1;
+    std::unique_ptr<T[]> data_;
+};
+
+
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "harness/QelbrixFixture.h"
 
+#include "model/ProgramState.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -26,6 +27,8 @@ void Restore(const char* name, bool had, const QByteArray& value)
 
 void QelbrixFixture::SetUp()
 {
+    // Every test starts from the program's start values, whatever the one before it left.
+    qb::ProgramState::Instance().Reset();
     hadRoot_ = qEnvironmentVariableIsSet("QELBRIX_ROOT");
     savedRoot_ = qgetenv("QELBRIX_ROOT");
     hadTemp_ = qEnvironmentVariableIsSet("TEMP");

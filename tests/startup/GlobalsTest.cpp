@@ -1,6 +1,7 @@
 // The model tables: sizing for a capacity, what survives a re-size, the ligand table's growth and
 // the constants every other routine indexes by.
 #include "model/Globals.h"
+#include "model/ProgramState.h"
 
 #include "harness/QtPrinters.h"
 
@@ -219,6 +220,34 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(MinLoopStatus, NayStr);
     EXPECT_EQ(FirstAtomB, 1);
     EXPECT_EQ(AtomCapacity, 1024);
+}
+
+} // namespace
+
+namespace {
+
+// A test's fresh start puts the model back to its start values without moving it: the names that
+// refer to its members stay valid.
+TEST(ProgramStateTest, ResetRestoresStartValuesInPlace)
+{
+    using namespace qb;
+    InitGlobals();
+    DimAtomArrays(40);
+    const int* numAtomsAt = &NumAtoms;
+    NumAtoms = 7;
+    FirstAtomB = 4;
+    MolName(1) = QStringLiteral("changed");
+    BatchMode = YeaStr;
+    ProgramState::Instance().Reset();
+    EXPECT_EQ(numAtomsAt, &ModelSt().NumAtoms);
+    EXPECT_EQ(NumAtoms, 0);
+    EXPECT_EQ(FirstAtomB, 1);
+    EXPECT_EQ(MolName.LBound(), 1);
+    EXPECT_EQ(MolName.UBound(), 3);
+    EXPECT_TRUE(MolName(1).isEmpty());
+    EXPECT_EQ(BatchMode, NayStr);
+    EXPECT_EQ(AtomX.size(), 0);
+    EXPECT_EQ(AtomCapacity, StartAtomCapacity);
 }
 
 } // namespace

@@ -235,6 +235,8 @@ std::vector<std::string> DeclaredNames(const std::string& stmtIn, bool wantStati
     // A call or function declaration: a parenthesis before any initialiser.
     if (decl.find('(') != std::string::npos) return {};
     if (HasWord(decl, "const") || HasWord(decl, "constexpr")) return {};
+    // A reference names state that lives elsewhere; it holds none itself.
+    if (std::regex_search(decl, std::regex(R"([^&]&\s*[A-Za-z_][A-Za-z_0-9]*\s*$)"))) return {};
     // The first piece must hold a type before its name.
     if (!std::regex_search(decl, std::regex(R"([A-Za-z_0-9>*&:]\s+[*&]*\s*[A-Za-z_][A-Za-z_0-9]*)"))) return {};
     // Each declarator of "T a = 1, b{2}, c[3];" names one variable.
@@ -265,7 +267,8 @@ std::set<std::string> GlobalFindings(const fs::path& root)
 {
     std::set<std::string> found;
     for (const std::string& rel : SourceFiles(root)) {
-        if (FolderOf(rel) == "platform") continue;
+        // platform/ is the runtime's own state; ProgramState.cpp holds the one program-state object.
+        if (FolderOf(rel) == "platform" || rel == "model/ProgramState.cpp") continue;
         const std::string src = DropPreprocessor(Blank(ReadFile(root / rel)));
         std::vector<Frame::Kind> stack;
         std::string stmt;          // text of the statement being read in the innermost scope

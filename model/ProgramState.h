@@ -1,0 +1,62 @@
+#pragma once
+// The one object that owns the program's state. Each subsystem keeps its state in a struct of its
+// own, declared in its own header with an accessor beside it (ModelSt(), ...); this object holds
+// them without knowing their types, so no header includes every subsystem's state and a change to
+// one struct rebuilds only that subsystem and its users.
+//
+// A struct's default member initialisers are its start values. A test's fresh start puts every
+// struct back to them with Reset(); the program itself never does: its error restart resets what
+// start-up and the memory clearing reset, and keeps the rest (the recovery copy's path, the
+// restart-once guard).
+//
+// Structs are reset in place, never replaced, so a reference taken to a member stays valid for
+// the whole run.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+namespace qb {
+
+class ProgramState {
+public:
+    static ProgramState& Instance();
+
+    // The state struct of type T, made with its start values at first use.
+    template <typename T>
+    T& Get()
+    {
+        // The address never changes (Reset works in place), so each type looks itself up once.
+        static T* const state = &Instance().Make<T>();
+        return *state;
+    }
+
+    // Every state struct back to its start values.
+    void Reset();
+
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+private:
+    ProgramState() = default;
+    ~ProgramState();
+
+    template <typename T>
+    T& Make()
+    {
+        auto& slot = slots_[std::type_index(typeid(T))];
+        if (!slot.object) {
+            slot.object = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+            slot.reset = [](void* p) { *static_cast<T*>(p) = T(); };
+        }
+        return *static_cast<T*>(slot.object.get());
+    }
+
+    struct Slot {
+        std::shared_ptr<void> object;
+        void (*reset)(void*) = nullptr;
+    };
+    std::unordered_map<std::type_index, Slot> slots_;
+};
+
+} // namespace qb
