@@ -119,6 +119,10 @@ PictureBox::RoundMasks RenderRound(double outer, double inner, double cx, double
 // largest doubles scaled to pixels stay finite). False when nothing of it lies inside.
 bool ClipSegment(DevPoint a, DevPoint b, const QRectF& r, QPointF& outA, QPointF& outB)
 {
+    // Measured from the end nearer the picture, the clipped ends keep their precision when the
+    // other end lies far out (an atom in view bonded to one beyond the range of pixels).
+    if (std::max(std::fabs(a.x), std::fabs(a.y)) > std::max(std::fabs(b.x), std::fabs(b.y)))
+        return ClipSegment(b, a, r, outB, outA);
     const LD dx = b.x - a.x, dy = b.y - a.y;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     LD t0 = 0, t1 = 1;

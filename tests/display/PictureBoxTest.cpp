@@ -445,3 +445,49 @@ TEST(PictureBox, PaletteAndPacking)
 }
 
 } // namespace
+
+namespace {
+// Every conversion to pixels saturates: shapes at the far end of the range of numbers draw what
+// of them the picture shows, and nothing else.
+TEST(PictureBoxFar, ShapesFarBeyondThePictureAreClippedNotConverted)
+{
+    Pic p(1);
+    const int white = RGB(255, 255, 255);
+    p.box.setDrawWidth(3);
+    // A line from the centre towards x = 1e308 runs to the right edge.
+    p.box.line(0, 0, 1e308, 0, white);
+    const QPointF c = p.box.toPixel(0, 0);
+    EXPECT_EQ(p.box.pixelAt(int(c.x()) + 100, int(c.y())), white);
+    EXPECT_EQ(p.box.pixelAt(p.box.pixelWidth() - 1, int(c.y())), white);
+    EXPECT_EQ(p.box.pixelAt(int(c.x()) - 100, int(c.y())), 0);
+    // From the far left end of the range to the centre: the left half. (Between two ends that
+    // both lie out there the line is drawn where rounding of such numbers puts it.)
+    p.box.clear();
+    p.box.line(-1.7e308, 1, 0, 1, white);
+    EXPECT_EQ(p.box.pixelAt(1, int(p.box.toPixel(0, 1).y())), white);
+    EXPECT_EQ(p.box.pixelAt(p.box.pixelWidth() - 2, int(p.box.toPixel(0, 1).y())), 0);
+    p.box.line(-1.7e308, -1.7e308, 1.7e308, 1.7e308, white);
+    // A small circle out there draws nothing; a huge one whose edge passes the centre draws
+    // that edge, filled towards its own centre.
+    p.box.clear();
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(0, 0, 255));
+    p.box.circle(1e308, 1e308, 1, white);
+    for (int y = 0; y < p.box.pixelHeight(); y += 7)
+        for (int x = 0; x < p.box.pixelWidth(); x += 7) ASSERT_EQ(p.box.pixelAt(x, y), 0);
+    p.box.setDrawWidth(1);
+    p.box.circle(-1e6, 0, 1e6, white);
+    EXPECT_EQ(p.box.pixel(-1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(p.box.pixel(1, 0), 0);
+    // A circle holding the whole picture fills it; a point out there reads as outside.
+    p.box.circle(0, 0, 1e300, white);
+    EXPECT_EQ(p.box.pixel(2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(p.box.pixel(1e308, 0), -1);
+    // Text and an arc out there are left out.
+    p.box.setCurrentX(1e308);
+    p.box.setCurrentY(-1e308);
+    p.box.print(QStringLiteral("far"));
+    p.box.arc(1e308, 0, 1, white, 0.5, 1.5);
+    EXPECT_EQ(p.box.pixel(2, 2), RGB(0, 0, 255));
+}
+} // namespace
