@@ -519,6 +519,9 @@ void PictureBox::drawRound(DevPoint c, LD outer, LD inner, int ringColour, bool 
     if (!Finite(c) || !std::isfinite(outer) || !std::isfinite(inner)) return;
     // Every point lies within 0.71 px of some pixel centre, so nothing vanishes.
     outer = std::max<LD>(outer, 0.71);
+    // Ring and inside of one colour make one disc: the same picture (the mixing rule weighs
+    // ring and inside alike then), with no inner edge to mix.
+    if (fillInside && ringColour == insideColour) inner = 0;
     const QRectF dev = deviceRect();
     // A shape of the usual size near the picture needs no saturation.
     const bool ordinary = outer <= kCachedRadius && c.x > -kCachedRadius && c.y > -kCachedRadius &&
