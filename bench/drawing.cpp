@@ -3,6 +3,7 @@
 // the atoms in file order (chains as a file lists them, oxygens among the carbons); the same with
 // the round shapes' masks made anew; and the depth order alone.
 #include "model/Globals.h"
+#include "display/DisplayState.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"

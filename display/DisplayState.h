@@ -45,8 +45,14 @@ struct DisplayState {
     int AutoFitMode = 0;
     double MolAXMax = 0;
     double MolBHalfWidth = 0;
+    VbArray2<QString> MolDrawStyle{0, 2, 0, 2};
+    VbArray<QString> DispMode{0, 2};
 };
 
 DisplayState& DisplaySt();
+
+// The names the callers use for these members.
+inline VbArray<QString>& DispMode = DisplaySt().DispMode; // (0 To 2)
+inline VbArray2<QString>& MolDrawStyle = DisplaySt().MolDrawStyle; // (0 To 2, 0 To 2): (item, molecule) 1 radius, 2 style
 
 } // namespace qb
