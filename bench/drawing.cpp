@@ -1,6 +1,7 @@
 // Redrawing the whole model: structures of 50, 500, 2,000 and 20,000 atoms in ball-and-stick
-// mode with charge rings (up to 2,048 atoms), on the off-screen level-3 picture; and the depth
-// order alone.
+// mode with charge rings (up to 2,048 atoms), on the off-screen level-3 picture, antialiased,
+// the atoms in file order (chains as a file lists them, oxygens among the carbons); the same with
+// the round shapes' masks made anew; and the depth order alone.
 #include "model/Globals.h"
 #include "display/DisplayState.h"
 #include "display/AtomDraw.h"
@@ -85,6 +86,21 @@ void BM_DrawStructure(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DrawStructure)->Arg(50)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same drawing with every round shape's masks made anew (the plain path beside the cache).
+void BM_DrawStructurePlainShapes(benchmark::State& state)
+{
+    BuildStructure(static_cast<int>(state.range(0)));
+    MainPicture().setShapeCache(false);
+    QString name;
+    for (auto _ : state) {
+        DrawStructure(name);
+        benchmark::DoNotOptimize(MainPicture().pixelAt(0, 0));
+    }
+    MainPicture().setShapeCache(true);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawStructurePlainShapes)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_DepthOrder(benchmark::State& state)
 {

@@ -45,18 +45,28 @@ int Elapsed(int since)
     return static_cast<int>(static_cast<std::uint32_t>(Clock()) - static_cast<std::uint32_t>(since));
 }
 
-// One yield to the event loop; in a script, the user's next action happens here. Returns false
-// when a script runs and has nothing left for a wait that needs the user.
+// Whether a script has an action that a wait of this use performs.
+bool ScriptedStepReady(ScriptUse use)
+{
+    if (use == ScriptUse::None) return false;
+    const auto next = plat::PeekScriptedAction();
+    if (!next) return false;
+    const bool polled = next->kind == plat::ScriptedAction::Continue || next->kind == plat::ScriptedAction::KeyDown;
+    return use != ScriptUse::Loop || polled;
+}
+
+// One yield to the event loop (the pending events, never a sleep); in a script, the user's next
+// action happens here. Returns false when a script runs and has nothing left for a wait that
+// needs the user.
 bool Yield(ScriptUse use)
 {
-    plat::DoEvents();
+    plat::YieldEvents();
     if (use == ScriptUse::None) return true;
-    if (const auto next = plat::PeekScriptedAction()) {
-        const bool polled = next->kind == plat::ScriptedAction::Continue
-                            || next->kind == plat::ScriptedAction::KeyDown;
-        if (use != ScriptUse::Loop || polled) plat::PerformNextScriptedAction();
+    if (ScriptedStepReady(use)) {
+        plat::PerformNextScriptedAction();
         return true;
     }
+    if (plat::PeekScriptedAction()) return true;
     return !(plat::ScriptActive() && use != ScriptUse::Loop);
 }
 
@@ -83,20 +93,31 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     mode = NayStr;
     if (t0 == 0) t0 = Clock();
     if (ms > 0) {
+        // Between events the wait sleeps: its one timer wakes it at the end, a key, a click or
+        // a scripted action sooner.
         const int span = plat::ScaledMs(ms);
+        plat::EventWait wait(std::max(0, span - Elapsed(t0)));
         for (;;) {
             Yield(use);
             if (KeyAnswer != kWaiting) {
                 mode = KeyAnswer;
                 break;
             }
-            if (Elapsed(t0) >= span) break;
+            if (wait.expired() || Elapsed(t0) >= span) break;
+            if (ScriptedStepReady(use)) continue;
+            wait.next();
         }
     } else if (ms == 0) {
-        // Until a key, the CONTINUE button or the idle routine changes KeyAnswer; a script that
-        // has nothing left ends the wait, since no user is there to end it.
-        while (KeyAnswer == kWaiting)
+        // Until a key, the CONTINUE button or the idle routine changes KeyAnswer, sleeping
+        // between events; a script that has nothing left ends the wait, since no user is there
+        // to end it.
+        plat::EventWait wait(-1);
+        while (KeyAnswer == kWaiting) {
             if (!Yield(ScriptUse::Key)) break;
+            if (KeyAnswer != kWaiting) break;
+            if (ScriptedStepReady(ScriptUse::Key)) continue;
+            wait.next();
+        }
         KeyAnswer.clear();
         mode = NayStr;
         t0 = 0;

@@ -38,6 +38,8 @@ struct DisplayState {
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;
+    // What the last drawing wrote in the picture in place of a structure it could not draw.
+    QString drawNotice;
     bool gBusy = false;
     bool gAgain = false;
     int AutoFitMode = 0;

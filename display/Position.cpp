@@ -53,6 +53,12 @@ void PosMol(QString& name, int& mode, int& anchor)
         tx = OriginX; ty = OriginY; tz = OriginZ;
         break;
     }
+    // A structure too large to draw keeps its place: shifted by such a distance, its atoms would
+    // lose their own geometry to rounding (hydrogens falling onto their carbon).
+    if (!ExtentDrawable()) {
+        StrExtents(name, 0);
+        return;
+    }
     const double dx = tx - AtomX(anchor), dy = ty - AtomY(anchor), dz = tz - AtomZ(anchor);
     for (int i = first; i <= last; ++i) {
         AtomX(i) += dx;
