@@ -5,6 +5,12 @@
 // A reader refuses bad input with a run-time error or, at start-up, by ending the program with its
 // message: both are the program's answer to the input and pass. A crash, a sanitizer report, any
 // other exception, or a reader that stops making progress is a finding.
+//
+// A new target (a converter of the companion, say) is one file fuzz/<name>.cpp defining
+// LLVMFuzzerTestOneInput: it puts the input where the program would find it (PutDataFile,
+// PutMoleculeFile) and calls the real entry point inside RunReader. Its seeds, taken from the
+// fixtures of its tests, go in fuzz/seeds/<name>/. The build (fuzz_<name>), the test run (every
+// seed replayed once) and fuzz/run find it by that name.
 #include <QString>
 
 #include <cstddef>
