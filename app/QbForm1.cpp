@@ -3,7 +3,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "app/ErrorReport.h"
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/Idle.h"
 #include "app/LoadStructure.h"

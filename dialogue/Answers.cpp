@@ -2,7 +2,7 @@
 
 #include "construct/Construction.h"
 #include "dialogue/CommandStack.h"
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"

@@ -1,7 +1,7 @@
 // Services of other tools that the dialogue reaches, one door each: the I/O BOX expression
 // evaluator, the setting commands, the molecule-log keyword question and the transition-state
 // review state.
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 
 #include "analysis/PartialBonds.h"
 #include "model/Globals.h"

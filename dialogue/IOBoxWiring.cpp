@@ -1,7 +1,7 @@
 // Connects the main window's I/O BOX controls, keys and picture clicks to the dialogue's
 // handlers, and performs scripted user actions through those same controls.
 #include "dialogue/Answers.h"
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 #include "dialogue/Idle.h"
 #include "app/QbForm1.h"
 

@@ -2,7 +2,7 @@
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 #include "app/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "model/Globals.h"

@@ -2,7 +2,7 @@
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"

@@ -1,7 +1,7 @@
 #include "DialogueFixture.h"
 
 #include "dialogue/Answers.h"
-#include "dialogue/DialogueState.h"
+#include "dialogue/DialogueServices.h"
 #include "environment/Environment.h"
 #include "dialogue/Idle.h"
 #include "dialogue/Prompt.h"
