@@ -12,6 +12,10 @@
 #include "app/StartUp.h"
 #include "display/DisplaySettings.h"
 #include "display/ImageExport.h"
+#include "display/Picking.h"
+#include "construct/Construction.h"
+#include "energy/Energy.h"
+#include "model/Hooks.h"
 #include "environment/Environment.h"
 #include "environment/InfoList.h"
 
@@ -126,6 +130,20 @@ void FormButton::mouseMoveEvent(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------
 // The window
 // ---------------------------------------------------------------------------------------------
+namespace {
+// The services the lower folders reach upwards, filled in with the window that hosts them.
+void InstallHooks()
+{
+    Hooks& h = HooksSt();
+    h.CursorAtomInfo = [](int& atom) { CursorAtomInfo(atom); };
+    h.AtomStatus = [](int& atom) { AtomStatus(atom); };
+    h.SplitStr = [](int& atom) { SplitStr(atom); };
+    h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
+    h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
+    h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+}
+} // namespace
+
 QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("QbForm1"));
@@ -134,6 +152,8 @@ QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
     BuildControls();
     BuildMenus();
     InstallIOBoxHandlers(*this);
+    InstallPictureHandlers(*Picture1);
+    InstallHooks();
 }
 
 QbForm1::~QbForm1() = default;
