@@ -176,10 +176,8 @@ void AutoRotate()
         if (keyBefore) MinLoopStatus = StopStr;
         if (MinLoopStatus == StopStr) KeyAnswer = YeaStr;
         if (KeyAnswer == YeaStr) break;
-        QString second = mode;
         t0 = 0;
-        WaitForUser(second, t0, pause);
-        if (second != NayStr) mode = second;
+        WaitForUser(mode, t0, pause);
         ReDisplay(name);
         // Grey, not the written black: a black ring cannot be seen on the default black picture.
         RingAtom(pivot, 0.145, -1);
