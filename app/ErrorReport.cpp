@@ -46,7 +46,9 @@ void DefaultErrorEnd(const QString& message)
 
 ErrorEndHandler& EndHandler()
 {
-    static ErrorEndHandler handler = DefaultErrorEnd;
+    // Empty until a test sets its own: then the report's own ending.
+    ErrorEndHandler& handler = AppSt().errorEndHandler;
+    if (!handler) handler = DefaultErrorEnd;
     return handler;
 }
 

@@ -47,7 +47,9 @@ double ForceFieldEnergy()
 
 LogoEnergyFn& EnergySource()
 {
-    static LogoEnergyFn source = ForceFieldEnergy;
+    // Empty until a test plays its own force field: then the real one.
+    LogoEnergyFn& source = AppSt().logoEnergySource;
+    if (!source) source = ForceFieldEnergy;
     return source;
 }
 

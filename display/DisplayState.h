@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QLabel>
 #include <QWidget>
 
 #include <vector>
@@ -30,6 +31,10 @@ struct DisplayState {
     int LineWidthAdj = 0;
     QString ZoomSetting = QStringLiteral("Zoom");
     QPointer<QWidget> gChart;
+    QPointer<QLabel> chartStandIn;                       // shown while no chart window exists
+    // Drawn on while no main window exists. Never deleted: a widget must not outlive the
+    // application object, and this state lives to the end of the process.
+    plat::PictureBox* offscreenPicture = nullptr;
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;

@@ -55,7 +55,7 @@ void SetChartWidget(QWidget* chart) { gChart = chart; }
 QWidget* ChartWidget()
 {
     if (gChart) return gChart;
-    static QPointer<QLabel> standIn;
+    QPointer<QLabel>& standIn = DisplaySt().chartStandIn;
     if (!standIn) {
         standIn = new QLabel(QStringLiteral("Energy profile"));
         standIn->resize(600, 400);

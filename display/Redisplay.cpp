@@ -483,7 +483,7 @@ plat::PictureBox& MainPicture()
 {
     if (gMainPicture) return *gMainPicture;
     if (QbForm1* f = Form1(); f && f->Picture1) return *f->Picture1;
-    static plat::PictureBox* offscreen = nullptr;
+    plat::PictureBox*& offscreen = DisplaySt().offscreenPicture;
     if (!offscreen) {
         offscreen = new plat::PictureBox();
         offscreen->setPictureSize(13000 / 15, 8300 / 15);

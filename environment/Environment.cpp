@@ -1,4 +1,5 @@
 #include "environment/Environment.h"
+#include "environment/EnvironmentState.h"
 
 #include "model/Globals.h"
 #include "app/QbForm1.h"
@@ -51,8 +52,7 @@ void SetDispCodes(const QString& code)
 
 QStringList& SetEnvVarsLog()
 {
-    static QStringList log;
-    return log;
+    return EnvironmentSt().setEnvVarsLog;
 }
 
 void SetEnvVars(QString& line)
