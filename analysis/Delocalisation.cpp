@@ -5,6 +5,7 @@
 #include "analysis/AnalysisState.h"
 
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 

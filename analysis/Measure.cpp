@@ -6,6 +6,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"

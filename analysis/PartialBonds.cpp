@@ -8,6 +8,7 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Prompt.h"
 #include "analysis/BondRules.h"

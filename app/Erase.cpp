@@ -6,6 +6,8 @@
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"
 #include "dialogue/NumberHelpers.h"

@@ -13,6 +13,8 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadSupport.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"

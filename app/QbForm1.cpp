@@ -6,6 +6,7 @@
 #include "app/ErrorReport.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
 #include "app/LoadStructure.h"
 #include "app/SaveStructure.h"

@@ -5,6 +5,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "dialogue/NumberHelpers.h"

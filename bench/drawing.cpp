@@ -3,6 +3,7 @@
 // order alone.
 #include "BenchStructures.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"

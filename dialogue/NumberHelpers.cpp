@@ -2,6 +2,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "dialogue/Prompt.h"
 #include "energy/Energy.h"

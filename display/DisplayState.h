@@ -43,6 +43,8 @@ struct DisplayState {
     int AutoFitMode = 0;
     double MolAXMax = 0;
     double MolBHalfWidth = 0;
+    VbArray2<QString> MolDrawStyle{0, 2, 0, 2};
+    VbArray<QString> DispMode{0, 2};
     // The contiguous atom range a translation moves (MovList holds the points a rotation moves).
     int MovFirst = 0, MovLast = 0;
     // Picture coordinates of the last mouse-down (Z only for jump targets set by a pick); cleared at
@@ -59,6 +61,9 @@ struct DisplayState {
 
 DisplayState& DisplaySt();
 
+// The names the callers use for these members.
+inline VbArray<QString>& DispMode = DisplaySt().DispMode; // (0 To 2)
+inline VbArray2<QString>& MolDrawStyle = DisplaySt().MolDrawStyle; // (0 To 2, 0 To 2): (item, molecule) 1 radius, 2 style
 inline int& MovFirst = DisplaySt().MovFirst;
 inline int& MovLast = DisplaySt().MovLast;
 inline double& ClickX = DisplaySt().ClickX;

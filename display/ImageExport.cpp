@@ -5,6 +5,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
 #include "display/Redisplay.h"

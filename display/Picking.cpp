@@ -1,7 +1,10 @@
 #include "display/Picking.h"
 
 #include "analysis/Charges.h"
+#include "analysis/Connectivity.h"
+#include "analysis/PartialBonds.h"
 #include "analysis/PiStatus.h"
+#include "dialogue/Prompt.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/Idle.h"
@@ -16,7 +19,9 @@
 #include "platform/PictureBox.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qb {
 
@@ -70,6 +75,79 @@ QString AtomDetails(int atom, int molIndex)
         }
     }
     return t + c + d;
+}
+
+
+// A pick under the transition-state review: the make/break instruction of the partial bond at the
+// clicked atom changes. Entries of list m hold a bond end at (m, e, 0) and its value at (m, e, 1);
+// a pair whose values sum to an even number is to be made, an odd one broken.
+void ChangeTSInstruction(int atom)
+{
+    if (atom < 1 || TSBond.size() == 0) return;
+    const int m = atom <= LastAtomA ? 1 : 2;
+    if (TSBond(m, 0, 0) != 1 || LoneSyms.contains(AtomSym(atom))) return;
+    const int top = std::min<int>(NumBondEnds, TSBond.UBound(2));
+    auto endAtom = [m](int e) { return TSBond(m, e, 0); };
+    auto value = [m](int e) -> int& { return TSBond(m, e, 1); };
+    // The entry holding a partner of the atom (the last partner listed wins).
+    auto entryOf = [&](int a) {
+        for (int e = 1; e <= top && endAtom(e) != 0; ++e)
+            if (endAtom(e) == a) return e;
+        return 0;
+    };
+    int c = 0;
+    for (int s = 1; s <= MaxLig && Ligand(atom, s) != 0; ++s)
+        if (const int e = entryOf(Ligand(atom, s))) c = e;
+    int n = 0, t = 0, a = 0, count = 0, sum = 0;
+    for (int e = 1; e <= top && endAtom(e) != 0; ++e) {
+        n = e;
+        if (value(e) == 2) t = e;
+        if (endAtom(e) == atom) {
+            ++count;
+            a = e;
+            sum = value(e) + (c > 0 ? value(c) : 0);
+        }
+    }
+    if (count == 0) {
+        // An atom on no partial bond: the list is left alone (its header cells included).
+        SetCtlText(IOCtl::Label1, QStringLiteral("To change a TS bond's status, select an appropriate atom bearing only one TS bond."));
+        return;
+    }
+    if (count == 1) {
+        const QString current = sum % 2 == 0 ? QStringLiteral("Make") : QStringLiteral("Break");
+        const QString other = sum % 2 == 0 ? QStringLiteral("Break") : QStringLiteral("Make");
+        for (int i = 1; i <= 5; ++i) Prompt(i).clear();
+        Prompt(1) = QStringLiteral("The bond selected bears instructions to - ") + current;
+        Prompt(2) = QStringLiteral("Select the ") + QStringLiteral("new designation, or exit");
+        Prompt(3) = other;
+        Prompt(4) = current;
+        Prompt(5) = QStringLiteral("Exit");
+        DataIO(0, 1);
+        if (IOChoice != other) return;
+    }
+    if (n == 2) {
+        const int b = a == 1 ? 2 : 1;
+        value(a) = value(b) + 1;
+        // One more than the other end always sums odd ("Break"): a bond the user asked to make
+        // would stay a bond to break. The end takes the value that gives the asked parity.
+        if (count == 1 && sum % 2 == 1) value(a) += 1;
+    } else if (n == 3 && t > 0) {
+        // With the clicked entry itself the value-2 entry there is no third one to exchange with.
+        if (a != t) std::swap(value(a), value(6 - a - t));
+    } else if (n >= 4) {
+        int f = 0;
+        if (t == 0 || t != c) {
+            for (int s = 1; s <= MaxLig && Ligand(atom, s) != 0 && f == 0; ++s) f = entryOf(Ligand(atom, s));
+            if (f > 0) value(a) = value(f) + 1;
+        } else {
+            const int tAtom = endAtom(t);
+            for (int s = 1; s <= MaxLig && Ligand(tAtom, s) != 0 && f == 0; ++s) {
+                const int e = entryOf(Ligand(tAtom, s));
+                if (e > 0 && endAtom(e) != atom) f = e;
+            }
+            if (f > 0) std::swap(value(a), value(f));
+        }
+    }
 }
 
 } // namespace
@@ -212,6 +290,10 @@ void AtomPicked(int button, int& atom)
             ClickZ = AtomZ(atom);
         }
         MovStr(1);
+    } else if (CurCmd == QLatin1String("FixTS")) {
+        ChangeTSInstruction(atom);
+        ReDisplay();
+        if (TSBond.size() > 0) TSBond(1, 0, 1) = 1;
     } else if (CurCmd == QLatin1String("MVPIV")) {
         if (HooksSt().PivotPicked) HooksSt().PivotPicked(atom > 0 ? atom : 0);
         SetCtlText(IOCtl::Text2, QString());
@@ -241,8 +323,9 @@ void PictureMouseDown(int button, int, double x, double y)
             button = 1;
         }
     }
-    // Clicks are ignored while a long operation shows its CONTINUE button.
-    if (CtlVisible(IOCtl::Command1)) {
+    // Clicks are ignored while a long operation shows its CONTINUE button; the transition-state
+    // review shows it too, as the way out of its wait for the pick it asks for.
+    if (CtlVisible(IOCtl::Command1) && CurCmd != QLatin1String("FixTS")) {
         st.ClickLeftFlag = 0;
         st.ClickRightFlag = 0;
         return;

@@ -3,6 +3,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
 #include "display/DisplaySettings.h"
 #include "display/Redisplay.h"

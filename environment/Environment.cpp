@@ -2,6 +2,7 @@
 #include "environment/EnvironmentState.h"
 
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/QbForm1.h"
 
 #include "platform/Clock.h"

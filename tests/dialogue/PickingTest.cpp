@@ -3,6 +3,8 @@
 #include "DialogueFixture.h"
 
 #include "dialogue/Prompt.h"
+#include "analysis/Connectivity.h"
+#include "analysis/PartialBonds.h"
 #include "display/DisplayState.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
@@ -277,6 +279,44 @@ TEST_F(PickingTest, RightClicks)
     EXPECT_EQ(reviewed, 0);
     EXPECT_EQ(beeps, 2);
     EXPECT_EQ(NumSel, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The transition-state review: a click on an end of the one partial bond offers to change its
+// instruction; the list's header cells are never written by a pick of an atom on no partial bond.
+TEST_F(PickingTest, TransitionStateInstructionChangesByPick)
+{
+    FiveCarbons();
+    Ligand(1, 1) = 2;
+    Ligand(2, 1) = 1;
+    TSBond.ReDim(0, 3, 0, 4, 0, 1);
+    TSBond(1, 0, 0) = 1;
+    TSBond(1, 1, 0) = 1;
+    TSBond(1, 1, 1) = 1;
+    TSBond(1, 2, 0) = 2;
+    TSBond(1, 2, 1) = 2;  // 1 + 2 = 3: to be broken
+    NumBondEnds = 4;
+    UpdateCmdStack(1, QStringLiteral("FixTS"));
+    QString asked;
+    Do([&] { asked = Text(IOCtl::Label1); });
+    ClickLabel(1);  // the new designation
+    OK();
+    Click(AtomX(2), AtomY(2));
+    EXPECT_EQ(asked, "The bond selected bears instructions to - Break");
+    EXPECT_EQ((TSBond(1, 1, 1) + TSBond(1, 2, 1)) % 2, 0) << "now to be made";
+    EXPECT_EQ(TSBond(1, 0, 1), 1) << "the pick flag";
+
+    // An atom on no partial bond: nothing changes but the flag.
+    TSBond(1, 0, 1) = 0;
+    const int v1 = TSBond(1, 1, 1), v2 = TSBond(1, 2, 1);
+    Click(AtomX(4), AtomY(4));
+    EXPECT_EQ(TSBond(1, 0, 0), 1);
+    EXPECT_EQ(TSBond(1, 1, 1), v1);
+    EXPECT_EQ(TSBond(1, 2, 1), v2);
+    EXPECT_EQ(TSBond(1, 0, 1), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "app/CrystalFile.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "platform/Paths.h"

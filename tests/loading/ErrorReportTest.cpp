@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "platform/MsgBox.h"

@@ -1,6 +1,8 @@
 // The real start-up on a temporary root: first-start lay-out, display settings, start count, run
 // marker, command line and command-line file, the fatal start-up messages, and shut-down.
 #include "StartupFixture.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 
 #include "app/ErrorReport.h"
 #include "app/ProgramFolders.h"
