@@ -1,12 +1,12 @@
 #include "dialogue/Answers.h"
 #include "dialogue/DialogueState.h"
 
-#include "construct/Construction.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueServices.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
@@ -139,17 +139,6 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     t0 = (ms == 251 || ms == 501) ? Clock() : 0;
 }
 
-// Stand-in for the atom locator of the picture: shows the atom with its coordinates in the box,
-// as the find-an-atom command expects, until the picture's picking routine is built.
-void LocateAtomStandIn(int atom)
-{
-    if (atom < 1 || atom > NumAtoms) return;
-    auto coord = [](double v) { return NumToStr(RoundedTo(v, 4)); };
-    SetCtlText(IOCtl::Text2, AtomSym(atom) + QStringLiteral("-") + LngStr(atom) + QStringLiteral(" at")
-                                 + coord(AtomX(atom)) + QStringLiteral(",") + coord(AtomY(atom))
-                                 + QStringLiteral(",") + coord(AtomZ(atom)));
-}
-
 } // namespace
 
 void DialoguePass(int ms)
@@ -225,7 +214,8 @@ void TakeIOEntry(int)
         // later entry of the same prompt, so the next typed number could never be looked up.
         IOAnswer.clear();
         IOChoice.clear();
-        LocateAtomStandIn(v < 2147483647.0 ? plat::CLng(v) : 0);
+        int atom = v < 2147483647.0 ? plat::CLng(v) : 0;
+        if (HooksSt().CursorAtomInfo) HooksSt().CursorAtomInfo(atom);
         return;
     }
     SetCtlEnabled(IOCtl::Text2, true);
@@ -372,51 +362,6 @@ void Text2MouseMove()
 void FormMouseDown()
 {
     if (CurCmd.isEmpty() && MenusOn == 0) EnableMenus();
-}
-
-int AtomNearPoint(double x, double y)
-{
-    for (int k = 1; k <= 4; ++k) {
-        const double w = 0.05 * k;
-        for (int i = 1; i <= NumAtoms; ++i)
-            if (std::fabs(AtomX(i) - x) <= w && std::fabs(AtomY(i) - y) <= w) return i;
-    }
-    return 0;
-}
-
-void PictureMouseDown(int button, int /*shift*/, double x, double y)
-{
-    bool pick = button == 1;
-    bool rightOnly = false;
-    if (button == 2) {
-        if (CmdHas(QStringLiteral("MV")) || CmdHas(QStringLiteral("MS"))) {
-            rightOnly = true;
-        } else {
-            rightOnly = CurCmd.isEmpty();
-            pick = true;
-        }
-    }
-    // Clicks are ignored while a long operation shows its CONTINUE button.
-    if (CtlVisible(IOCtl::Command1)) return;
-    const int atom = (pick || rightOnly) ? AtomNearPoint(x, y) : 0;
-    if (atom > 0) {
-        if (CurCmd.isEmpty() && rightOnly) {
-            // A right click on an atom while idle reviews that atom.
-            int a = atom;
-            AtomStatus(a);
-            return;
-        }
-        if (pick) {
-            const QString name = AtomSym(atom) + QStringLiteral("-") + LngStr(atom);
-            if (CurCmd == QLatin1String("FND"))
-                LocateAtomStandIn(atom);
-            else if (CurCmd.isEmpty() || CurCmd == QLatin1String("MVMSX"))
-                SetCtlText(IOCtl::Text2, name);
-            else
-                SetCtlText(IOCtl::Text2, plat::Str(atom) + QStringLiteral(" ") + AtomSym(atom));
-        }
-    }
-    if (button == 2) TakeIOEntry(0);
 }
 
 } // namespace qb

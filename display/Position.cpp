@@ -99,6 +99,14 @@ void AutoCentre(QString& name)
     }
 }
 
+void PosNamedMol(const QString& name, int anchor)
+{
+    int mode = 0;
+    if (name == MolName(2) || name == MolName(3)) mode = 5;
+    else if (name == MolName(1)) mode = NumMols == 2 ? 5 : 4;
+    PosMol(name, mode, anchor);
+}
+
 void RePosMols()
 {
     if (NumAtoms == 0 || NumMols == 1) return;

@@ -2,6 +2,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "dialogue/Answers.h"
+#include "display/Picking.h"
 #include "dialogue/DialogueServices.h"
 #include "app/FileHelpers.h"
 #include "environment/Environment.h"
@@ -421,7 +422,9 @@ TEST_F(DialogueTest, EntryDuringAMeasurementShowsTheReportAgainAndTheOuterPrompt
     Prompt(3) = QStringLiteral("Exit");
     DataIO(0, 1);
 
-    EXPECT_EQ(reportLine, "Atom picked:");
+    // The miss is a measuring pick that adds no atom: the heading of the one atom picked, with
+    // the advice to aim more carefully.
+    EXPECT_EQ(reportLine, "ATOM TYPE/CHARGE.  Click {OK} to resume. Or, aim more carefully and left-click on the next atom.");
     EXPECT_EQ(reportBox, "C-3  Click {OK}");
     EXPECT_EQ(IOAnswer, "Exit") << "the measuring prompt's own answer, not the report's";
     EXPECT_EQ(IOChoice, "Exit");
