@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "dialogue/Idle.h"
 #include "app/LoadStructure.h"
+#include "app/MenuCommands.h"
 #include "app/SaveStructure.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -258,22 +260,7 @@ void QbForm1::BuildMenus()
     AddItem(m, mnuConstrReNum, "mnuConstrReNum", "&Re-Number a Structure", &QbForm1::mnuConstrReNum_Click);
     AddItem(m, mnuConstSize, "mnuConstSize", "&Change Structure Size", &QbForm1::mnuConstSize_Click);
 
-    // Movement
-    m = AddMenu(mnuMov, "mnuMov", "&Movement", &QbForm1::mnuMov_Click);
-    AddItem(m, mnuMovMv, "mnuMovMv", "Move/&Query Molecular Geometry", &QbForm1::mnuMovMv_Click);
-    AddItem(m, mnuMovPM, "mnuMovPM", "&Set two molecules at default positions", &QbForm1::mnuMovPM_Click);
-    AddSeparator(m, mnuMovNul0, "mnuMovNul0");
-    AddItem(m, mnuMovPo, "mnuMovPo", "&Position an Atom/Bond", &QbForm1::mnuMovPo_Click);
-    AddItem(m, mnuMovOs, "mnuMovOs", "&Orient a Structure", &QbForm1::mnuMovOs_Click);
-    AddSeparator(m, mnuMovNul1, "mnuMovNul1");
-    AddItem(m, mnuMovDockA, "mnuMovDockA", "Alter &Dock/Bond Distance (Man)", &QbForm1::mnuMovDockA_Click);
-    AddItem(m, mnuMovDock, "mnuMovDock", "Dock &Two Structures (Auto)", &QbForm1::mnuMovDock_Click);
-    AddSeparator(m, mnuMovNul2, "mnuMovNul2");
-    AddItem(m, mnuMovRbnd, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", &QbForm1::mnuMovRbnd_Click);
-    AddSeparator(m, mnuMovNul3, "mnuMovNul3");
-    s = AddSubMenu(m, mnuMovAuto, "mnuMovAuto", "&Auto-Rotation");
-    AddItem(s, mnuMovAutoX, "mnuMovAutoX", "About &X-Axis", &QbForm1::mnuMovAutoX_Click);
-    AddItem(s, mnuMovAutoY, "mnuMovAutoY", "About &Y-Axis", &QbForm1::mnuMovAutoY_Click);
+    mnuMov = BuildMenu(QStringLiteral("mnuMov"));
 
     // Query
     m = AddMenu(mnuQuer, "mnuQuer", "&Query", &QbForm1::mnuQuer_Click);
@@ -349,6 +336,33 @@ void QbForm1::BuildMenus()
     AddItem(m, mnuHlpShortcut, "mnuHlpShortcut", "&Create Corvane Shortcut", &QbForm1::mnuHlpShortcut_Click);
     AddItem(m, mnuHlpAssoc, "mnuHlpAssoc", "&Associate Corvane with data files", &QbForm1::mnuHlpAssoc_Click);
     AddItem(m, mnuHlpCopyRight, "mnuHlpCopyRight", "&About Corvane", &QbForm1::mnuHlpCopyRight_Click);
+}
+
+QMenu* QbForm1::BuildMenu(const QString& barMenu)
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuCommand* row : MenuCommands().RowsOf(barMenu)) {
+        QMenu* parent = menus.value(ParentMenu(*row));
+        switch (row->kind) {
+        case MenuKind::Menu: {
+            QMenu* menu = parent ? parent->addMenu(row->caption) : menuBar()->addMenu(row->caption);
+            menu->setObjectName(row->name);
+            menu->menuAction()->setObjectName(row->name);
+            if (row->handler) connect(menu, &QMenu::aboutToShow, this, [row]() { RunMenuCommand(*row); });
+            menus.insert(row->name, menu);
+            break;
+        }
+        case MenuKind::Rule: parent->addSeparator()->setObjectName(row->name); break;
+        case MenuKind::Item: {
+            QAction* item = parent->addAction(row->caption);
+            item->setObjectName(row->name);
+            item->setVisible(!row->hidden);
+            connect(item, &QAction::triggered, this, [row]() { RunMenuCommand(*row); });
+            break;
+        }
+        }
+    }
+    return menus.value(barMenu);
 }
 
 QAction* QbForm1::MenuItem(const QString& name) const
@@ -463,7 +477,7 @@ void QbForm1::mnuStrLoad_Click()
 {
     // A run-time error while loading goes to the error report instead of ending the program.
     TrapErrors(QStringLiteral("LoadStr"), [] { LoadStr(); });
-    if (NumAtoms > 0 && StartMoveWin == YeaStr) mnuMovMv_Click();
+    if (NumAtoms > 0 && StartMoveWin == YeaStr) RunMenuCommand(QStringLiteral("mnuMovMv"));
     for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
 }
 void QbForm1::mnuStrMollogSearch_Click() { SearchMolLog(); }
@@ -525,17 +539,6 @@ void QbForm1::mnuConstDiv_Click() { CommandNotBuilt(mnuConstDiv->text()); }
 void QbForm1::mnuConstEnan_Click() { CommandNotBuilt(mnuConstEnan->text()); }
 void QbForm1::mnuConstrReNum_Click() { CommandNotBuilt(mnuConstrReNum->text()); }
 void QbForm1::mnuConstSize_Click() { CommandNotBuilt(mnuConstSize->text()); }
-
-void QbForm1::mnuMov_Click() { ShowCues(0); }
-void QbForm1::mnuMovMv_Click() { CommandNotBuilt(mnuMovMv->text()); }
-void QbForm1::mnuMovPM_Click() { CommandNotBuilt(mnuMovPM->text()); }
-void QbForm1::mnuMovPo_Click() { CommandNotBuilt(mnuMovPo->text()); }
-void QbForm1::mnuMovOs_Click() { CommandNotBuilt(mnuMovOs->text()); }
-void QbForm1::mnuMovDockA_Click() { CommandNotBuilt(mnuMovDockA->text()); }
-void QbForm1::mnuMovDock_Click() { CommandNotBuilt(mnuMovDock->text()); }
-void QbForm1::mnuMovRbnd_Click() { CommandNotBuilt(mnuMovRbnd->text()); }
-void QbForm1::mnuMovAutoX_Click() { CommandNotBuilt(mnuMovAutoX->text()); }
-void QbForm1::mnuMovAutoY_Click() { CommandNotBuilt(mnuMovAutoY->text()); }
 
 void QbForm1::mnuQuer_Click() { ShowCues(0); }
 void QbForm1::mnuQuerMs_Click() { CommandNotBuilt(mnuQuerMs->text()); }

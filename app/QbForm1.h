@@ -144,22 +144,6 @@ public:
     QAction* mnuConstrReNum = nullptr;
     QAction* mnuConstSize = nullptr;
 
-    // Movement
-    QAction* mnuMovMv = nullptr;
-    QAction* mnuMovPM = nullptr;
-    QAction* mnuMovNul0 = nullptr;
-    QAction* mnuMovPo = nullptr;
-    QAction* mnuMovOs = nullptr;
-    QAction* mnuMovNul1 = nullptr;
-    QAction* mnuMovDockA = nullptr;
-    QAction* mnuMovDock = nullptr;
-    QAction* mnuMovNul2 = nullptr;
-    QAction* mnuMovRbnd = nullptr;
-    QAction* mnuMovNul3 = nullptr;
-    QMenu* mnuMovAuto = nullptr;
-    QAction* mnuMovAutoX = nullptr;
-    QAction* mnuMovAutoY = nullptr;
-
     // Query
     QAction* mnuQuerMs = nullptr;
     QAction* mnuQuerNul0 = nullptr;
@@ -274,17 +258,6 @@ public:
     void mnuConstrReNum_Click();
     void mnuConstSize_Click();
 
-    void mnuMov_Click();
-    void mnuMovMv_Click();
-    void mnuMovPM_Click();
-    void mnuMovPo_Click();
-    void mnuMovOs_Click();
-    void mnuMovDockA_Click();
-    void mnuMovDock_Click();
-    void mnuMovRbnd_Click();
-    void mnuMovAutoX_Click();
-    void mnuMovAutoY_Click();
-
     void mnuQuer_Click();
     void mnuQuerMs_Click();
     void mnuQuerFaR_Click();
@@ -365,6 +338,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    // One menu of the bar with its items, as the menu table holds them.
+    QMenu* BuildMenu(const QString& barMenu);
     QAction* AddItem(QMenu* menu, QAction*& item, const QString& name, const QString& caption,
                      void (QbForm1::*handler)());
     QAction* AddSeparator(QMenu* menu, QAction*& item, const QString& name);
