@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/QbForm1.h"
+#include "app/StructureMenu.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
 #include "ui/MovementMenu.h"
@@ -13,6 +14,7 @@ namespace {
 MenuTable BuildMenuTable()
 {
     MenuTable table;
+    AddStructureMenu(table);
     AddMovementMenu(table);
     return table;
 }

@@ -209,38 +209,14 @@ QMenu* QbForm1::AddSubMenu(QMenu* parent, QMenu*& menu, const QString& name, con
 
 void QbForm1::BuildMenus()
 {
-    // Structure
-    QMenu* m = AddMenu(mnuStr, "mnuStr", "&Structure", &QbForm1::mnuStr_Click);
-    AddItem(m, mnuStrLoad, "mnuStrLoad", "&Load a Structure", &QbForm1::mnuStrLoad_Click);
-    QMenu* s = AddSubMenu(m, mnuStrMollog, "mnuStrMollog", "&Open/Use the Molecule Log");
-    AddItem(s, mnuStrMollogSearch, "mnuStrMollogSearch", "&Search the Molecule Log", &QbForm1::mnuStrMollogSearch_Click);
-    AddItem(s, mnuStrMollogView, "mnuStrMollogView", "&View the Molecule Log", &QbForm1::mnuStrMollogView_Click);
-    AddItem(s, mnuStrMollogUpdt, "mnuStrMollogUpdt", "&Update Molecular Log Key Words", &QbForm1::mnuStrMollogUpdt_Click);
-    AddSeparator(m, mnuStrNul0, "mnuStrNul0");
-    AddItem(m, mnuStrSave, "mnuStrSave", "Save Structure &Coords", &QbForm1::mnuStrSave_Click);
-    AddItem(m, mnuStrSavas, "mnuStrSavas", "Save &As", &QbForm1::mnuStrSavas_Click);
-    AddSeparator(m, mnuStrNul1, "mnuStrNul1");
-    AddItem(m, mnuStrCRDM, "mnuStrCRDM", "Alter Structure Display &Mode", &QbForm1::mnuStrCRDM_Click);
-    AddSeparator(m, mnuStrNul2, "mnuStrNul2");
-    AddItem(m, mnuStrRvw, "mnuStrRvw", "&Review Structure Data", &QbForm1::mnuStrRvw_Click);
-    AddSeparator(m, mnuStrNul3, "mnuStrNul3");
-    AddItem(m, mnuStrClr, "mnuStrClr", "&Clear the Memory", &QbForm1::mnuStrClr_Click);
-    AddItem(m, mnuStrEras, "mnuStrEras", "&Erase a Molecule", &QbForm1::mnuStrEras_Click);
-    AddSeparator(m, mnuStrNul4, "mnuStrNul4");
-    AddItem(m, mnuStrDelFile, "mnuStrDelFile", "&Delete a DataFile", &QbForm1::mnuStrDelFile_Click);
-    AddItem(m, mnuStrMovFile, "mnuStrMovFile", "Mo&ve a DataFile", &QbForm1::mnuStrMovFile_Click);
-    AddItem(m, mnuStrPrt, "mnuStrPrt", "&Protect a DataFile", &QbForm1::mnuStrPrt_Click);
-    AddSeparator(m, mnuStrNul5, "mnuStrNul5");
-    AddItem(m, mnuStrSrchCIF, "mnuStrSrchCIF", "Search the CIF/PDB &Files", &QbForm1::mnuStrSrchCIF_Click);
-    AddSeparator(m, mnuStrNul6, "mnuStrNul6");
-    AddItem(m, mnuStrExit, "mnuStrExit", "E&xit", &QbForm1::mnuStrExit_Click);
+    mnuStr = BuildMenu(QStringLiteral("mnuStr"));
 
     // Construction
-    m = AddMenu(mnuConst, "mnuConst", "&Construction", &QbForm1::mnuConst_Click);
+    QMenu* m = AddMenu(mnuConst, "mnuConst", "&Construction", &QbForm1::mnuConst_Click);
     AddItem(m, mnuConstDrw, "mnuConstDrw", "&Create or Modify a Molecule", &QbForm1::mnuConstDrw_Click);
     AddSeparator(m, mnuConstNul0, "mnuConstNul0");
     AddItem(m, mnuConstHlp, "mnuConstHlp", "A&dd Atoms/H/Lp", &QbForm1::mnuConstHlp_Click);
-    s = AddSubMenu(m, mnuConstEras, "mnuConstEras", "&Erase Atoms");
+    QMenu* s = AddSubMenu(m, mnuConstEras, "mnuConstEras", "&Erase Atoms");
     AddItem(s, mnuConstErasN, "mnuConstErasN", "&Selected Atoms", &QbForm1::mnuConstErasN_Click);
     AddItem(s, mnuConstErasH, "mnuConstErasH", "All &Hydrogens", &QbForm1::mnuConstErasH_Click);
     AddItem(s, mnuConstErasLp, "mnuConstErasLp", "All &Lone Pairs", &QbForm1::mnuConstErasLp_Click);
@@ -472,55 +448,6 @@ void QbForm1::mouseMoveEvent(QMouseEvent* e)
 // Menu handlers. Opening a menu refreshes the cue line; items whose command is not part of this
 // version say so in the I/O BOX.
 // ---------------------------------------------------------------------------------------------
-void QbForm1::mnuStr_Click() { ShowCues(0); }
-void QbForm1::mnuStrLoad_Click()
-{
-    // A run-time error while loading goes to the error report instead of ending the program.
-    TrapErrors(QStringLiteral("LoadStr"), [] { LoadStr(); });
-    if (NumAtoms > 0 && StartMoveWin == YeaStr) RunMenuCommand(QStringLiteral("mnuMovMv"));
-    for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
-}
-void QbForm1::mnuStrMollogSearch_Click() { SearchMolLog(); }
-void QbForm1::mnuStrMollogView_Click() { ViewMolLog(); }
-void QbForm1::mnuStrMollogUpdt_Click()
-{
-    if (NumAtoms == 0) return;
-    UpdateCmdStack(1, QStringLiteral("MLKW"));
-    UpdtMolLogKW();
-    UpdateCmdStack(0, QString());
-}
-void QbForm1::mnuStrSave_Click() { SaveStr(AsvMode, 0); }
-void QbForm1::mnuStrSavas_Click() { SaveStr(SvaMode, 0); }
-void QbForm1::mnuStrCRDM_Click()
-{
-    UpdateCmdStack(1, QStringLiteral("CRDM"));
-    TrapErrors(QStringLiteral("DisplayModeDlg"), [] { DisplayModeDlg(); });
-    UpdateCmdStack(0, QString());
-}
-void QbForm1::mnuStrRvw_Click() { CommandNotBuilt(mnuStrRvw->text()); }
-void QbForm1::mnuStrClr_Click()
-{
-    FirstActivate = NayStr;
-    UpdateCmdStack(1, ClearMode);
-    TrapErrors(QStringLiteral("ClearMem"), [] { ClearMem(SaveMode); });
-    UpdateCmdStack(0, QString());
-}
-void QbForm1::mnuStrEras_Click()
-{
-    if (NumAtoms > 0) {
-        TrapErrors(QStringLiteral("EraseMol"), [] { EraseMol(); });
-    } else {
-        NumMols = 0;
-        StrLoaded = 0;
-        CurMol = 0;
-    }
-}
-void QbForm1::mnuStrDelFile_Click() { DeleteDataFile(); }
-void QbForm1::mnuStrMovFile_Click() { MoveDataFile(); }
-void QbForm1::mnuStrPrt_Click() { ProtectDataFile(); }
-void QbForm1::mnuStrSrchCIF_Click() { SearchXrayFiles(); }
-void QbForm1::mnuStrExit_Click() { ExitProg(); }
-
 void QbForm1::mnuConst_Click() { ShowCues(0); }
 void QbForm1::mnuConstDrw_Click() { CommandNotBuilt(mnuConstDrw->text()); }
 void QbForm1::mnuConstHlp_Click() { CommandNotBuilt(mnuConstHlp->text()); }

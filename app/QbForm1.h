@@ -95,31 +95,6 @@ public:
     QMenu* mnuTools = nullptr;
     QMenu* mnuHlp = nullptr;
 
-    // Structure
-    QAction* mnuStrLoad = nullptr;
-    QMenu* mnuStrMollog = nullptr;
-    QAction* mnuStrMollogSearch = nullptr;
-    QAction* mnuStrMollogView = nullptr;
-    QAction* mnuStrMollogUpdt = nullptr;
-    QAction* mnuStrNul0 = nullptr;
-    QAction* mnuStrSave = nullptr;
-    QAction* mnuStrSavas = nullptr;
-    QAction* mnuStrNul1 = nullptr;
-    QAction* mnuStrCRDM = nullptr;
-    QAction* mnuStrNul2 = nullptr;
-    QAction* mnuStrRvw = nullptr;
-    QAction* mnuStrNul3 = nullptr;
-    QAction* mnuStrClr = nullptr;
-    QAction* mnuStrEras = nullptr;
-    QAction* mnuStrNul4 = nullptr;
-    QAction* mnuStrDelFile = nullptr;
-    QAction* mnuStrMovFile = nullptr;
-    QAction* mnuStrPrt = nullptr;
-    QAction* mnuStrNul5 = nullptr;
-    QAction* mnuStrSrchCIF = nullptr;
-    QAction* mnuStrNul6 = nullptr;
-    QAction* mnuStrExit = nullptr;
-
     // Construction
     QAction* mnuConstDrw = nullptr;
     QAction* mnuConstNul0 = nullptr;
@@ -222,23 +197,6 @@ public:
     void StartUpForm1();
 
     // ---- menu handlers (one per item) ----
-    void mnuStr_Click();
-    void mnuStrLoad_Click();
-    void mnuStrMollogSearch_Click();
-    void mnuStrMollogView_Click();
-    void mnuStrMollogUpdt_Click();
-    void mnuStrSave_Click();
-    void mnuStrSavas_Click();
-    void mnuStrCRDM_Click();
-    void mnuStrRvw_Click();
-    void mnuStrClr_Click();
-    void mnuStrEras_Click();
-    void mnuStrDelFile_Click();
-    void mnuStrMovFile_Click();
-    void mnuStrPrt_Click();
-    void mnuStrSrchCIF_Click();
-    void mnuStrExit_Click();
-
     void mnuConst_Click();
     void mnuConstDrw_Click();
     void mnuConstHlp_Click();

@@ -6,6 +6,7 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
+#include "app/MenuCommands.h"
 #include "model/Globals.h"
 #include "app/ProgramFolders.h"
 #include "dialogue/Prompt.h"
@@ -253,7 +254,7 @@ void QbForm1::StartUpForm1()
         } else {
             Label1->setText(QStringLiteral("Loading the requested structure data."));
             plat::PauseMs(500);
-            mnuStrLoad_Click();
+            RunMenuCommand(QStringLiteral("mnuStrLoad"));
         }
     }
     StartUpActionsDone = true;

@@ -34,6 +34,46 @@ struct Row {
 constexpr MenuKind kMenu = MenuKind::Menu;
 constexpr MenuKind kRule = MenuKind::Rule;
 
+// Structure: the load and the saves push "RC", "ASV" and "SVA" themselves; the molecule log and
+// data-file commands run under no code.
+const Row kStructure[] = {
+    {.kind = kMenu, .name = "mnuStr", .caption = "&Structure", .available = true},
+    {.name = "mnuStrLoad", .caption = "&Load a Structure", .menu = "mnuStr", .routine = "LoadStr", .available = true,
+     .traps = true, .after = true},
+    {.kind = kMenu, .name = "mnuStrMollog", .caption = "&Open/Use the Molecule Log", .menu = "mnuStr"},
+    {.name = "mnuStrMollogSearch", .caption = "&Search the Molecule Log", .menu = "mnuStr/mnuStrMollog",
+     .routine = "SearchMolLog", .available = true},
+    {.name = "mnuStrMollogView", .caption = "&View the Molecule Log", .menu = "mnuStr/mnuStrMollog",
+     .routine = "ViewMolLog", .available = true},
+    {.name = "mnuStrMollogUpdt", .caption = "&Update Molecular Log Key Words", .menu = "mnuStr/mnuStrMollog",
+     .routine = "UpdtMolLogKW", .code = "MLKW", .noAtoms = NoAtoms::Skip, .available = true},
+    {.kind = kRule, .name = "mnuStrNul0", .menu = "mnuStr"},
+    {.name = "mnuStrSave", .caption = "Save Structure &Coords", .menu = "mnuStr", .routine = "SaveStr", .available = true},
+    {.name = "mnuStrSavas", .caption = "Save &As", .menu = "mnuStr", .routine = "SaveStr", .available = true},
+    {.kind = kRule, .name = "mnuStrNul1", .menu = "mnuStr"},
+    {.name = "mnuStrCRDM", .caption = "Alter Structure Display &Mode", .menu = "mnuStr", .routine = "DisplayModeDlg",
+     .code = "CRDM", .available = true, .traps = true},
+    {.kind = kRule, .name = "mnuStrNul2", .menu = "mnuStr"},
+    {.name = "mnuStrRvw", .caption = "&Review Structure Data", .menu = "mnuStr", .routine = "ReviewStr", .code = "RVX"},
+    {.kind = kRule, .name = "mnuStrNul3", .menu = "mnuStr"},
+    {.name = "mnuStrClr", .caption = "&Clear the Memory", .menu = "mnuStr", .routine = "ClearMem", .code = "Clear",
+     .available = true, .traps = true, .before = true},
+    {.name = "mnuStrEras", .caption = "&Erase a Molecule", .menu = "mnuStr", .routine = "EraseMol",
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
+    {.kind = kRule, .name = "mnuStrNul4", .menu = "mnuStr"},
+    {.name = "mnuStrDelFile", .caption = "&Delete a DataFile", .menu = "mnuStr", .routine = "DeleteDataFile",
+     .available = true},
+    {.name = "mnuStrMovFile", .caption = "Mo&ve a DataFile", .menu = "mnuStr", .routine = "MoveDataFile",
+     .available = true},
+    {.name = "mnuStrPrt", .caption = "&Protect a DataFile", .menu = "mnuStr", .routine = "ProtectDataFile",
+     .available = true},
+    {.kind = kRule, .name = "mnuStrNul5", .menu = "mnuStr"},
+    {.name = "mnuStrSrchCIF", .caption = "Search the CIF/PDB &Files", .menu = "mnuStr", .routine = "SearchXrayFiles",
+     .available = true},
+    {.kind = kRule, .name = "mnuStrNul6", .menu = "mnuStr"},
+    {.name = "mnuStrExit", .caption = "E&xit", .menu = "mnuStr", .routine = "ExitProg", .available = true},
+};
+
 // Movement: the panel, the routines that push "RePOT" and "DOCK" themselves and the dihedral
 // examination run under no code of the menu's.
 const Row kMovement[] = {
@@ -73,6 +113,7 @@ MenuCase Case(const char* barMenu, const Row (&rows)[N])
 }
 
 const MenuCase kMenus[] = {
+    Case("mnuStr", kStructure),
     Case("mnuMov", kMovement),
 };
 
@@ -188,6 +229,50 @@ TEST_F(MenuTableTest, WithNoAtomsARowRunsResetsTheCountsOrDoesNothing)
         EXPECT_EQ(StrLoaded, reset ? 0 : 1);
         EXPECT_EQ(CurMol, reset ? 0 : 1);
         EXPECT_EQ(CmdDepth, 0) << "nothing is pushed for a command that does not run";
+    }
+}
+
+// The steps a row takes before its code is pushed and after its handler, seen from inside the
+// handler and once the command is over.
+TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
+{
+    LoadForm1();
+    struct StepCase {
+        const char* name;
+        std::function<QString()> state;  // the state the steps change, as text
+        const char* start;
+        const char* inside;
+        const char* end;
+    };
+    const auto firstActivate = [] { return FirstActivate; };
+    const auto cmdArgs = [] {
+        QString all;
+        for (int i = 0; i <= 5; ++i) all += CmdArgs(i) + QLatin1Char('|');
+        return all;
+    };
+    const StepCase cases[] = {
+        // Clearing on purpose is no first activation: the start-up that follows must not reload.
+        {"mnuStrClr", firstActivate, "YEA", "NAY", "NAY"},
+        // The command line's words are used up by a load, so a later load asks for its file.
+        {"mnuStrLoad", cmdArgs, "StartRC|a.sxs|||||", "StartRC|a.sxs|||||", "||||||"},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MenuCommand* row = MenuCommands().Find(QString::fromLatin1(c.name));
+        ASSERT_NE(row, nullptr);
+        NumAtoms = 6;
+        FirstActivate = YeaStr;
+        CmdArgs(0) = QStringLiteral("StartRC");
+        CmdArgs(1) = QStringLiteral("a.sxs");
+        StartMoveWin = NayStr;
+        ASSERT_EQ(c.state(), QString::fromLatin1(c.start));
+        MenuCommand probe = *row;
+        QString inside;
+        probe.handler = [&] { inside = c.state(); };
+        RunMenuCommand(probe);
+        EXPECT_EQ(inside, QString::fromLatin1(c.inside));
+        EXPECT_EQ(c.state(), QString::fromLatin1(c.end));
+        EXPECT_EQ(CmdDepth, 0);
     }
 }
 
