@@ -1,4 +1,5 @@
 #include "analysis/Analyse.h"
+#include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Connectivity.h"
@@ -27,11 +28,6 @@
 
 namespace qb {
 
-QString AlertMsg, AlertMsg2;
-int NumNoData = 0;
-QString NoDataTypes;
-int AnalysisDone = 0;
-
 namespace {
 
 const QString AnalyseCmd = QStringLiteral("ACD");
@@ -54,8 +50,7 @@ int Lig(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
 // Set by any pass loop that stopped at AnalysePassCap, the nested repair analysis's included; the
 // outermost analysis logs it once and clears it.
-bool PassCapReached = false;
-
+bool& PassCapReached = AnalysisSt().PassCapReached;
 
 // The first atom data row whose symbol equals sym; 0 when none.
 int ElemRowOf(const QString& sym)

@@ -2,6 +2,7 @@
 // The structure analysis driver: after every load or edit it rebuilds all derived chemistry
 // (atom types and radii, bonds, pi statuses and marks, partial bonds, data alerts, geometry codes,
 // elaboration state) from the coordinates and symbols, and reports a one-line summary.
+#include "analysis/AnalysisState.h"
 #include <QString>
 
 #include <functional>
@@ -9,13 +10,14 @@
 namespace qb {
 
 // The two summary lines of the last analysis (AlertMsg2 only when bad bonds were found).
-extern QString AlertMsg, AlertMsg2;
+inline QString& AlertMsg = AnalysisSt().AlertMsg;
+inline QString& AlertMsg2 = AnalysisSt().AlertMsg2;
 // Atoms whose symbol has no atom data row (a flag in effect: only "not 0" is read; the structure
 // load resets it) and those symbols, each once, joined by two blanks.
-extern int NumNoData;
-extern QString NoDataTypes;
+inline int& NumNoData = AnalysisSt().NumNoData;
+inline QString& NoDataTypes = AnalysisSt().NoDataTypes;
 // 0 during the connectivity passes; 1 from the final parameter pass on.
-extern int AnalysisDone;
+inline int& AnalysisDone = AnalysisSt().AnalysisDone;
 
 
 // Multi-pass analysis of both molecules. n is normally NumAtoms; below 2 it suppresses the summary.

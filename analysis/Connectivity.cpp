@@ -4,6 +4,7 @@
 // the longest bond any two atoms of the molecule can form, which visits the same pairs that can
 // bond in the same order and so gives exactly the same table in time linear in the atom count.
 #include "analysis/Connectivity.h"
+#include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace qb {
-
-int FixHLengths = 0;
-int NumBondEnds = 0;
-int NumBondsA = 0;
-int NumBondsAB = 0;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // counts (unbonded atoms, coordinate errors, long bonds), the erasures the options ask for and the
 // hydrogen-length repair after a load; the clean-up that dedupes, packs and sorts the rows; and
 // two services over the finished table.
+#include "analysis/AnalysisState.h"
 #include "platform/Array.h"
 #include <QString>
 
@@ -10,11 +11,12 @@ namespace qb {
 
 // 1 from a structure load until the end of its first analysis: the scan then repairs the lengths
 // of hydrogen-class atoms that sit too close.
-extern int FixHLengths;
+inline int& FixHLengths = AnalysisSt().FixHLengths;
 // 2 per long bond found by the last scan (sizes the partial-bond lists).
-extern int NumBondEnds;
+inline int& NumBondEnds = AnalysisSt().NumBondEnds;
 // Entries of the last MakeBondList after molecule A, and after both molecules.
-extern int NumBondsA, NumBondsAB;
+inline int& NumBondsA = AnalysisSt().NumBondsA;
+inline int& NumBondsAB = AnalysisSt().NumBondsAB;
 
 // start: 0 (the whole structure). count in: the analysis pass number (2 or more lets the scan
 // move hydrogen-class atoms that sit too close); out: the number of such atoms found.

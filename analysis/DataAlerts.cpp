@@ -1,4 +1,5 @@
 #include "analysis/DataAlerts.h"
+#include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Connectivity.h"
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace qb {
-
-QString DataAlert;
-int NumDataAlerts = 0;
-VbArray2<int> AlertPair(1, 2, 1, 2);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the structure data get wrong: bad, missing and short bonds (with repairs of the lengths
 // when allowed), and whether a molecule carries every partner its pi status needs.
+#include "analysis/AnalysisState.h"
 #include "model/Globals.h"
 
 #include <QString>
@@ -8,11 +9,11 @@
 namespace qb {
 
 // Empty when there is no alert, else "DATA ALERT", " **" per short bond found, then the items.
-extern QString DataAlert;
+inline QString& DataAlert = AnalysisSt().DataAlert;
 // Short bonds listed by the last DataAlerts, and their atom pairs (k, 1), (k, 2); the rows after
 // the last pair hold 0. The table grows with the short bonds found, never overruns.
-extern int NumDataAlerts;
-extern VbArray2<int> AlertPair;
+inline int& NumDataAlerts = AnalysisSt().NumDataAlerts;
+inline VbArray2<int>& AlertPair = AnalysisSt().AlertPair;
 
 
 // molecule: "A", "B", "A_+_B", or "C" (replaced in the caller's variable by "A_+_B"); any other

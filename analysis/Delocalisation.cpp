@@ -2,14 +2,13 @@
 // built yet: this keeps the contract of the analysis (the candidates are found and the result
 // tables start empty, so no atom is reported aromatic or delocalised) until they are.
 #include "analysis/Delocalisation.h"
+#include "analysis/AnalysisState.h"
 
 #include "model/Globals.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 
 namespace qb {
-
-double DelocIndex = 0;
 
 void DelocAromatic(QString& molecule, int& show)
 {

@@ -1,11 +1,12 @@
 #pragma once
 // Delocalisation and aromaticity of the conjugated pi systems.
+#include "analysis/AnalysisState.h"
 #include <QString>
 
 namespace qb {
 
 // The open delocalised system's index, 0 to 1 (4 places).
-extern double DelocIndex;
+inline double& DelocIndex = AnalysisSt().DelocIndex;
 
 
 // Finds rings and the open delocalised system of the molecule named (as SelectMolAB takes it);

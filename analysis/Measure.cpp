@@ -1,5 +1,6 @@
 // Distances, dihedral angles and the measurement reports of two, three or four picked atoms.
 #include "analysis/Measure.h"
+#include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
 #include "dialogue/CommandStack.h"
@@ -17,9 +18,6 @@
 #include <cmath>
 
 namespace qb {
-
-QString XrayAutoLog;
-QString SubStrMode;
 
 namespace {
 
@@ -49,7 +47,7 @@ Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-bool OverlapRestartRunning = false;
+bool& OverlapRestartRunning = AnalysisSt().OverlapRestartRunning;
 
 } // namespace
 

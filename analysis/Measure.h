@@ -2,6 +2,7 @@
 // Measuring the model: distances and dihedral angles used everywhere, and the three reports the
 // user gets for two, three or four picked atoms (bond, angle, dihedral with an approximate H-H
 // coupling constant), shown in the I/O BOX and logged in the automatic logging modes.
+#include "analysis/AnalysisState.h"
 #include <QString>
 
 namespace qb {
@@ -9,8 +10,8 @@ namespace qb {
 // The automatic logging modes: "AUTO" while the movement panel works on a diffraction structure
 // (XrayAutoLog) or the sub-structure AutoSearch runs (SubStrMode); each report then appends one
 // record to the structure's "-DAT.log".
-extern QString XrayAutoLog;
-extern QString SubStrMode;
+inline QString& XrayAutoLog = AnalysisSt().XrayAutoLog;
+inline QString& SubStrMode = AnalysisSt().SubStrMode;
 
 // Distance of atoms i and j in Angstrom; d untouched when i or j is negative. Two different atoms
 // at distance 0 during a minimisation are a fatal structure error (message and reload).

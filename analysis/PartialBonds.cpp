@@ -1,4 +1,5 @@
 #include "analysis/PartialBonds.h"
+#include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Connectivity.h"
@@ -15,9 +16,6 @@
 #include <algorithm>
 
 namespace qb {
-
-VbArray3<int> TSBond;
-QString TSReviewed = NayStr;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Transition-state and one-electron bonds: partial bonds (single-bond window, fractional order
 // below one half) listed per molecule in TSBond with make/break instruction values.
+#include "analysis/AnalysisState.h"
 #include "model/Globals.h"
 
 #include <QString>
@@ -10,9 +11,9 @@ namespace qb {
 // (list 1..3, entry 0..n, field 0..1): (m, 0, 0) 1 while list m is in use; (m, e, 0) an atom that
 // ends a partial bond, (m, e, 1) its instruction value; (1, 0, 1) the user's review flag;
 // (3, 0, 1) the bond mode (0 not asked, 1 one-electron/ionic, 2 transition state).
-extern VbArray3<int> TSBond;
+inline VbArray3<int>& TSBond = AnalysisSt().TSBond;
 // "YEA" once the user confirmed the transition-state bonding.
-extern QString TSReviewed;
+inline QString& TSReviewed = AnalysisSt().TSReviewed;
 
 
 // Rebuilds the partial-bond lists TSBond (1 A, 2 B, 3 both).

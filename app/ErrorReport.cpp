@@ -1,4 +1,5 @@
 #include "app/ErrorReport.h"
+#include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
@@ -34,8 +35,8 @@ namespace {
 
 const QString kContact = QStringLiteral("Note the error number and description, and contact support");
 
-bool restartPending = false;
-bool restartRunning = false;
+bool& restartPending = AppSt().restartPending;
+bool& restartRunning = AppSt().restartRunning;
 
 void DefaultErrorEnd(const QString& message)
 {

@@ -1,4 +1,5 @@
 #include "app/FileDialogue.h"
+#include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/FileCheck.h"
@@ -19,12 +20,6 @@ using plat::Mid;
 using plat::Right;
 using plat::Trim;
 using plat::UCase;
-
-QString CurFolder;
-QString SecondCopy;
-QString PendingFile;
-QString FilePick;
-int ExplorerFirst = 0;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The file dialogue: turns a user's file request (typed in the I/O BOX, given on the command line
 // or picked in the file explorer) into the full name of a structure data file, under the active
 // command (load, review, save-as ...). The result lands in MolFile(CurMol) and in path.
+#include "app/AppState.h"
 #include <QString>
 
 namespace qb {
@@ -13,10 +14,10 @@ namespace qb {
 void GetDataFile(QString& path, int& attr, int& mode);
 
 // File dialogue state.
-extern QString CurFolder;   // data folder below CurDrive: "\..." without a final backslash
-extern QString SecondCopy;  // a second file that the structure writer also writes
-extern QString PendingFile; // a file waiting for the next load
-extern QString FilePick;    // the explorer's answer: a path, or "Escape"
-extern int ExplorerFirst;   // 1: a converted file is shown in the explorer before it is loaded
+inline QString& CurFolder = AppSt().CurFolder; // data folder below CurDrive: "\..." without a final backslash
+inline QString& SecondCopy = AppSt().SecondCopy; // a second file that the structure writer also writes
+inline QString& PendingFile = AppSt().PendingFile; // a file waiting for the next load
+inline QString& FilePick = AppSt().FilePick; // the explorer's answer: a path, or "Escape"
+inline int& ExplorerFirst = AppSt().ExplorerFirst; // 1: a converted file is shown in the explorer before it is loaded
 
 } // namespace qb

@@ -1,5 +1,6 @@
 // File, name and element helpers.
 #include "app/FileHelpers.h"
+#include "app/AppState.h"
 
 #include "analysis/Analyse.h"
 #include "app/Erase.h"
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace qb {
-
-QString ForeignSource = QStringLiteral("NAY");
-QString ReadSrcFile;
-QString ReadSrcExt;
 
 int ExtDotPos(const QString& path)
 {

@@ -1,14 +1,15 @@
 #pragma once
 // Small file, name and element helpers shared by most commands.
+#include "app/AppState.h"
 #include <QString>
 
 namespace qb {
 
 // Foreign source of the current structure: "YEA" when it came from (or was traced to) a foreign
 // file, that file's path and its extension with a leading "." (empty when none).
-extern QString ForeignSource;
-extern QString ReadSrcFile;
-extern QString ReadSrcExt;
+inline QString& ForeignSource = AppSt().ForeignSource;
+inline QString& ReadSrcFile = AppSt().ReadSrcFile;
+inline QString& ReadSrcExt = AppSt().ReadSrcExt;
 
 // Deletes every non-empty file matching the pattern, except logo structures (".lxs").
 void KillFiles(const QString& pattern);

@@ -1,4 +1,5 @@
 #include "app/ForeignImport.h"
+#include "app/AppState.h"
 
 #include "dialogue/Answers.h"
 #include "app/FileCheck.h"
@@ -19,8 +20,6 @@
 #include <functional>
 
 namespace qb {
-
-int ImportWaitLimitMs = 60000;
 
 using plat::InStr;
 using plat::LCase;

@@ -1,6 +1,7 @@
 #pragma once
 // Starting outside programs and waiting for them, and importing foreign structure files through
 // the companion program (it converts them beside the input; the result is loaded from there).
+#include "app/AppState.h"
 #include <QString>
 
 namespace qb {
@@ -23,6 +24,6 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
 
 // Longest wait for a conversion, from the companion's start to its status file, in real
 // milliseconds (the companion does not run faster because the program's pauses are scaled).
-extern int ImportWaitLimitMs;
+inline int& ImportWaitLimitMs = AppSt().ImportWaitLimitMs;
 
 } // namespace qb

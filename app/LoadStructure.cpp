@@ -1,4 +1,5 @@
 #include "app/LoadStructure.h"
+#include "app/AppState.h"
 
 #include "analysis/Analyse.h"
 #include "analysis/Connectivity.h"
@@ -36,12 +37,6 @@ using plat::Mid;
 using plat::Right;
 using plat::Trim;
 using plat::UCase;
-
-VbArray<QString> TempCopyName(0, 3);
-QString BkupFormula;
-QString CurFormula;
-QString RecoveryPath;
-QString FormulaA, FormulaB;
 
 namespace {
 

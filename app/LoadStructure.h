@@ -2,6 +2,7 @@
 // Loading a structure: the load command, reading a file into molecule A or B (or both from a
 // pair file), the per-structure names (log base, temporary copy, caption name) and the temporary
 // backup of the loaded structure.
+#include "app/AppState.h"
 #include "platform/Array.h"
 
 #include <QString>
@@ -40,10 +41,11 @@ QString FormulaOfRange(int first, int last);
 void MolSummaryView(const QString& axis);
 
 // State of loading.
-extern plat::VbArray<QString> TempCopyName; // (0 To 3): temporary copy of A, B, the pair
-extern QString BkupFormula;           // formula of the structure at its last backup
-extern QString CurFormula;            // formula now
-extern QString RecoveryPath;          // recovery copy waiting to be loaded back after a restart
-extern QString FormulaA, FormulaB;    // formulas of A and B from the last summary
+inline plat::VbArray<QString>& TempCopyName = AppSt().TempCopyName; // (0 To 3): temporary copy of A, B, the pair
+inline QString& BkupFormula = AppSt().BkupFormula; // formula of the structure at its last backup
+inline QString& CurFormula = AppSt().CurFormula; // formula now
+inline QString& RecoveryPath = AppSt().RecoveryPath; // recovery copy waiting to be loaded back after a restart
+inline QString& FormulaA = AppSt().FormulaA; // formulas of A and B from the last summary
+inline QString& FormulaB = AppSt().FormulaB;
 
 } // namespace qb

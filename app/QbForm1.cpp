@@ -1,4 +1,5 @@
 #include "app/QbForm1.h"
+#include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
@@ -31,7 +32,7 @@ namespace qb {
 
 namespace {
 
-QPointer<QbForm1> theForm1;
+QPointer<QbForm1>& theForm1 = AppSt().theForm1;
 
 // Key codes as the window's key-down handlers number them.
 int KeyCodeOf(const QKeyEvent* e)

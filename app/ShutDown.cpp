@@ -1,4 +1,5 @@
 #include "app/ShutDown.h"
+#include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
@@ -29,7 +30,7 @@ namespace qb {
 
 namespace {
 
-ProgramEndHandler endHandler;
+ProgramEndHandler& endHandler = AppSt().endHandler;
 
 QString ProgRoot() { return ProgDrive + ProgFolder; }
 

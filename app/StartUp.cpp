@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/AppState.h"
 
 #include "model/AtomData.h"
 #include "dialogue/CommandStack.h"
@@ -28,9 +29,6 @@
 #include <QGuiApplication>
 
 namespace qb {
-
-bool StartUpActionsDone = false;
-bool SkipStartActions = false;
 
 namespace {
 

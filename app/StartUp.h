@@ -1,6 +1,7 @@
 #pragma once
 // Program start-up: from the process start to an idle main window. Main runs again after a
 // restart from the error report, so every step can be repeated within one process.
+#include "app/AppState.h"
 #include <QString>
 
 namespace qb {
@@ -15,8 +16,8 @@ void RunComLineFile(int mode);
 
 // True once Main has run in this process since the last restart (the restart clears it) and the
 // welcome display or command-line action already ran.
-extern bool StartUpActionsDone;
+inline bool& StartUpActionsDone = AppSt().StartUpActionsDone;
 // Set by the restart: the next first activation skips the welcome display and the command line.
-extern bool SkipStartActions;
+inline bool& SkipStartActions = AppSt().SkipStartActions;
 
 } // namespace qb

@@ -1,5 +1,6 @@
 // Structure data file reader and writer.
 #include "app/StructureFile.h"
+#include "app/AppState.h"
 
 #include "analysis/Charges.h"
 #include "analysis/PartialBonds.h"
@@ -30,10 +31,6 @@
 #include <vector>
 
 namespace qb {
-
-QString TooManyAtoms = QStringLiteral("NAY");
-int TrailerRead = 0;
-QString RFactorText;
 
 namespace {
 

@@ -2,14 +2,15 @@
 // The modeller's own structure data file: one comma-separated record per atom (x, y, z, "symbol",
 // molecule marker) and a trailer (unit, 0, 0, "#title", energy). Z in the file is the mirror image
 // of the tables' Z.
+#include "app/AppState.h"
 #include <QString>
 
 namespace qb {
 
 // State of the last read.
-extern QString TooManyAtoms;  // "YEA" when the structure's estimated need exceeds the maximum
-extern int TrailerRead;       // 1 after a read that met a trailer
-extern QString RFactorText;   // R-factor line of a crystal structure ("+" or empty: none)
+inline QString& TooManyAtoms = AppSt().TooManyAtoms; // "YEA" when the structure's estimated need exceeds the maximum
+inline int& TrailerRead = AppSt().TrailerRead; // 1 after a read that met a trailer
+inline QString& RFactorText = AppSt().RFactorText; // R-factor line of a crystal structure ("+" or empty: none)
 
 // Reads the file named by MolFile(CurMol) into the atom tables after atom `counter` (0 for A,
 // LastAtomA for B). molName is "A", "B" or "A_+_B" and may come back changed by pair detection;

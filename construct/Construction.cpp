@@ -1,4 +1,5 @@
 #include "construct/Construction.h"
+#include "construct/ConstructState.h"
 
 #include "dialogue/Answers.h"
 #include "model/Globals.h"
@@ -7,8 +8,6 @@
 #include "display/Redisplay.h"
 
 namespace qb {
-
-QString DockType;
 
 void AtomStatus(int& /*atom*/)
 {

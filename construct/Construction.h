@@ -2,12 +2,13 @@
 // What the model core, the analysis and the display use of the construction tools. Enantiomerize
 // is complete (every file transfer mirrors Z through it); the others keep their contracts in the
 // smallest form until the construction tools are built.
+#include "construct/ConstructState.h"
 #include <QString>
 
 namespace qb {
 
 // "T" after a docking through single-atom contacts, "TT" through a bond.
-extern QString DockType;
+inline QString& DockType = ConstructSt().DockType;
 
 // Review of one atom's data (0 asks for the atom number first).
 void AtomStatus(int& atom);

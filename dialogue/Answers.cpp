@@ -1,4 +1,5 @@
 #include "dialogue/Answers.h"
+#include "dialogue/DialogueState.h"
 
 #include "construct/Construction.h"
 #include "dialogue/CommandStack.h"
@@ -23,8 +24,6 @@
 #include <cmath>
 
 namespace qb {
-
-int LastWaitEnd = 0;
 
 namespace {
 
@@ -275,7 +274,7 @@ void Command2Click()
 namespace {
 // Set when the key-down of Enter has taken the entry, so that the key press of the same Enter
 // does not take it a second time (which ran a typed setting command twice).
-bool enterTakenOnKeyDown = false;
+bool& enterTakenOnKeyDown = DialogueSt().enterTakenOnKeyDown;
 } // namespace
 
 void GetKeyDown(int keyCode)

@@ -2,12 +2,13 @@
 // The answer side of the I/O BOX and the program's one way of waiting. Event handlers only set
 // flags (`KeyAnswer`, `IOWaiting`, `MinLoopStatus`); the waiting code re-reads them after every
 // yield to the event loop. Waits nest: a handler run inside a wait may raise its own prompt.
+#include "dialogue/DialogueState.h"
 #include <QString>
 
 namespace qb {
 
 // Millisecond clock at the end of the last wait.
-extern int LastWaitEnd;
+inline int& LastWaitEnd = DialogueSt().LastWaitEnd;
 
 // True for a typed answer that is a setting command: its trimmed text begins with "~" and the
 // next character is not a path separator ("~/mol.sxs" is a file name).

@@ -1,4 +1,5 @@
 #include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
 
 #include "model/Globals.h"
 #include "dialogue/Idle.h"
@@ -13,14 +14,12 @@
 
 namespace qb {
 
-int MenusOn = 1;
-
 namespace {
 
 constexpr int kStackTop = 20;
 // Pushes refused because the stack was full; their matching pops are absorbed here, so that an
 // outer command never loses its code to an inner command's pop.
-int refusedPushes = 0;
+int& refusedPushes = DialogueSt().refusedPushes;
 
 void Push(const QString& tag)
 {

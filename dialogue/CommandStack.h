@@ -2,13 +2,14 @@
 // The command stack: every running command keeps its short code here, the innermost on top, and
 // shared routines change their behaviour by the code on top (`CurCmd`). The seven working menus
 // of the main window are switched off while a command runs or a prompt waits.
+#include "dialogue/DialogueState.h"
 #include <QString>
 #include <QStringList>
 
 namespace qb {
 
 // 1 after EnableMenus, 0 after DisableMenus.
-extern int MenusOn;
+inline int& MenusOn = DialogueSt().MenusOn;
 
 // mode 1 push (an empty tag is ignored), 0 pop, 2 replace the top (acts as a push on an empty
 // stack), -1 clear. Afterwards `CurCmd` is the top entry and the caller's tag is empty.

@@ -1,6 +1,7 @@
 // Connects the main window's I/O BOX controls, keys and picture clicks to the dialogue's
 // handlers, and performs scripted user actions through those same controls.
 #include "dialogue/Answers.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/DialogueServices.h"
 #include "dialogue/Idle.h"
 #include "app/QbForm1.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Set while a scripted key is sent to the box: the key reaches the window too when the box does
 // not take it, and must be handled once.
-bool sendingToBox = false;
+bool& sendingToBox = DialogueSt().sendingToBox;
 
 // A key that the box had first comes to the window as well; handle it once.
 bool KeyCameThroughBox(const QbForm1& f)

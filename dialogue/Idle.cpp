@@ -1,4 +1,5 @@
 #include "dialogue/Idle.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
@@ -16,12 +17,6 @@
 
 namespace qb {
 
-int IdleCount = 0;
-QString CueCmd;
-int CueCount = 0;
-int CueTime = 0;
-QString CuesShown = QStringLiteral("NAY");
-
 namespace {
 
 const QString kJustIdling = QStringLiteral("Just idling. Select an activity from the main menu. ");
@@ -30,7 +25,7 @@ const QString kCuesHere =
 
 // The idle chores can raise a prompt and yield to the event loop; a focus or mouse event that
 // asks for idle again meanwhile finds the chores already running.
-bool idleChoresRunning = false;
+bool& idleChoresRunning = DialogueSt().idleChoresRunning;
 
 void RefreshOK()
 {

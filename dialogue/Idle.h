@@ -1,14 +1,15 @@
 #pragma once
 // The main window's resting state and the short cues shown while it idles.
+#include "dialogue/DialogueState.h"
 #include <QString>
 
 namespace qb {
 
-extern int IdleCount;
-extern QString CueCmd;
-extern int CueCount;
-extern int CueTime;
-extern QString CuesShown;
+inline int& IdleCount = DialogueSt().IdleCount;
+inline QString& CueCmd = DialogueSt().CueCmd;
+inline int& CueCount = DialogueSt().CueCount;
+inline int& CueTime = DialogueSt().CueTime;
+inline QString& CuesShown = DialogueSt().CuesShown;
 
 // Back to idle (or, while a command runs, only the O K caption).
 void SetIdle();

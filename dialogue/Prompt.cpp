@@ -1,4 +1,5 @@
 #include "dialogue/Prompt.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
@@ -16,41 +17,11 @@
 
 namespace qb {
 
-int EnterWait = 0;
-int MsgBoxResult = 0;
-int OptionMarks[5] = {0, 0, 0, 0, 0};
-
 namespace {
 
 const QString kInfo = QStringLiteral("INFO");
 
-// What an outer prompt had on screen when a nested prompt took over the I/O BOX. The outer wait
-// puts it back when it resumes, so each prompt keeps its own texts and its own answer.
-struct PromptScreen {
-    QString label[6];
-    QString box;
-    QString okCaption;
-    int colour[3] = {0, 0, 0}; // Label3, Label6, Text2
-    bool continueVisible = false, okVisible = false, okEnabled = false;
-    QString prompt[5];
-    QString ioHint, ioAnswer, ioChoice, ioWaiting, promptShown, ioInputMode, keyAnswer;
-    int enterWait = 0;
-    // The outer prompt had been answered when the nested one started (a report raised by the
-    // entry routine): only its screen and its answer come back; the entry routine has finished
-    // the rest of the state since.
-    bool answered = false;
-};
-
-// One entry per DataIO wait in progress (outermost first).
-struct PromptWait {
-    // The prompt table and hint as this prompt showed them. A nested prompt's caller has already
-    // overwritten the globals when the nested DataIO starts, so they are kept from here.
-    QString prompt[5];
-    QString ioHint;
-    // The screen saved for this wait while a nested prompt runs.
-    std::optional<PromptScreen> suspended;
-};
-std::vector<PromptWait> promptWaits;
+std::vector<PromptWait>& promptWaits = DialogueSt().promptWaits;
 
 PromptScreen SaveScreen(const PromptWait& outer)
 {

@@ -2,16 +2,17 @@
 // The display side of the I/O BOX: the caller fills the prompt table (`Prompt`(1..5), `IOHint`)
 // and calls DataIO, which shows the texts, switches the menus off and waits until the answer has
 // been taken; the caller then reads `IOChoice` and `IOAnswer`.
+#include "dialogue/DialogueState.h"
 #include <QString>
 
 namespace qb {
 
 // 1 while an input prompt waits for {ENTER}.
-extern int EnterWait;
+inline int& EnterWait = DialogueSt().EnterWait;
 // Result of the last InfoBox: 1 OK, 2 Cancel (Cancel silences further boxes until idle).
-extern int MsgBoxResult;
+inline int& MsgBoxResult = DialogueSt().MsgBoxResult;
 // Marks of the clicked answer label: 1..3 Label3..Label5, 4 Label6.
-extern int OptionMarks[5];
+inline int (&OptionMarks)[5] = DialogueSt().OptionMarks;
 
 // mode 0 information or choice, 1 typed input, -1 show and return at once.
 // wait 1 wait for the answer, 0 one pass with O K hidden, 2 pause 1 s then one pass.

@@ -1,4 +1,5 @@
 #include "display/AtomDraw.h"
+#include "display/DisplayState.h"
 
 #include "model/Globals.h"
 #include "display/Redisplay.h"
@@ -9,10 +10,6 @@
 
 namespace qb {
 
-int BondColDefault = 0, BondColWeakPi = 0, BondColAlert = 0, BondColTSOdd = 0, BondColTSEven = 0,
-    BondColFraction = 0, BondColHighOrder = 0, HighlightColour = 0;
-double GreyCircleColour = 0, MultiBondGap = 0, SavedRadScale = 0, BondStartScale = 0;
-int LineWidthAdj = 0;
 
 using plat::RGB;
 

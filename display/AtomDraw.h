@@ -2,16 +2,26 @@
 // The drawing primitives of the model picture: the bond palette, an atom's colour by its type,
 // an atom's circle (or its arc facing away from its one partner) and a bond line that tapers
 // with depth.
+#include "display/DisplayState.h"
 #include <QString>
 
 namespace qb {
 
 // Bond palette and the constants of the bond start and spacing (InitDrawColours fills them;
 // BondColDefault 0 means "not yet initialised").
-extern int BondColDefault, BondColWeakPi, BondColAlert, BondColTSOdd, BondColTSEven, BondColFraction,
-    BondColHighOrder, HighlightColour;
-extern double GreyCircleColour, MultiBondGap, SavedRadScale, BondStartScale;
-extern int LineWidthAdj;
+inline int& BondColDefault = DisplaySt().BondColDefault;
+inline int& BondColWeakPi = DisplaySt().BondColWeakPi;
+inline int& BondColAlert = DisplaySt().BondColAlert;
+inline int& BondColTSOdd = DisplaySt().BondColTSOdd;
+inline int& BondColTSEven = DisplaySt().BondColTSEven;
+inline int& BondColFraction = DisplaySt().BondColFraction;
+inline int& BondColHighOrder = DisplaySt().BondColHighOrder;
+inline int& HighlightColour = DisplaySt().HighlightColour;
+inline double& GreyCircleColour = DisplaySt().GreyCircleColour;
+inline double& MultiBondGap = DisplaySt().MultiBondGap;
+inline double& SavedRadScale = DisplaySt().SavedRadScale;
+inline double& BondStartScale = DisplaySt().BondStartScale;
+inline int& LineWidthAdj = DisplaySt().LineWidthAdj;
 
 void InitDrawColours(int defaultColour);
 // Line width adjustment for the window size, and the radius scales of the present AtomRadScale.

@@ -1,4 +1,5 @@
 #include "display/DisplaySettings.h"
+#include "display/DisplayState.h"
 
 #include "analysis/Delocalisation.h"
 #include "analysis/PiStatus.h"
@@ -22,8 +23,6 @@
 #include <cmath>
 
 namespace qb {
-
-QString ZoomSetting = QStringLiteral("Zoom");
 
 namespace {
 

@@ -4,6 +4,7 @@
 // The file is the program's memory of the display between runs: six comma-separated records
 // (strings quoted, numbers plain), then the recent structure files one quoted path per line (the
 // temporary backup always first), last the start count.
+#include "display/DisplayState.h"
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,7 @@ namespace qb {
 
 // The user's zoom choice ("Zoom" or "NoZoom"), which the settings file keeps; DispMode(0) may
 // differ from it for a while when a command switches zooming off.
-extern QString ZoomSetting;
+inline QString& ZoomSetting = DisplaySt().ZoomSetting;
 
 // Applies one option code (toggles and cycles of the display flags); "Save" and "Clear" write the
 // settings file ("Clear" resets the stored values first). On return code holds the option-letter

@@ -1,4 +1,5 @@
 #include "display/ImageExport.h"
+#include "display/DisplayState.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
@@ -20,7 +21,7 @@ namespace qb {
 
 namespace {
 
-QPointer<QWidget> gChart;
+QPointer<QWidget>& gChart = DisplaySt().gChart;
 
 QString ProgPath() { return ProgDrive + ProgFolder; }
 

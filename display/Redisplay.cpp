@@ -1,4 +1,5 @@
 #include "display/Redisplay.h"
+#include "display/DisplayState.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/DataAlerts.h"
@@ -25,13 +26,13 @@
 namespace qb {
 
 namespace {
-QPointer<plat::PictureBox> gMainPicture;
-long gDrawCount = 0;
-std::vector<int> gLastOrder;
+QPointer<plat::PictureBox>& gMainPicture = DisplaySt().gMainPicture;
+long& gDrawCount = DisplaySt().gDrawCount;
+std::vector<int>& gLastOrder = DisplaySt().gLastOrder;
 
 // Re-entrancy: a redraw asked for while one runs is remembered and done once more afterwards.
-bool gBusy = false;
-bool gAgain = false;
+bool& gBusy = DisplaySt().gBusy;
+bool& gAgain = DisplaySt().gAgain;
 
 struct BusyScope {
     BusyScope() { gBusy = true; }

@@ -1,4 +1,5 @@
 #include "display/Scale.h"
+#include "display/DisplayState.h"
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
@@ -13,9 +14,6 @@
 #include <cmath>
 
 namespace qb {
-
-int AutoFitMode = 0;
-double MolAXMax = 0, MolBHalfWidth = 0;
 
 namespace {
 

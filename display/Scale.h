@@ -2,14 +2,16 @@
 // The picture's zoom: a whole factor k gives the centred scale +-4k by +-3k model units (one
 // pixel factor for both axes, so nothing is stretched); the measurement of a molecule's box
 // against it, the automatic fit that the redisplay runs, and the manual size commands.
+#include "display/DisplayState.h"
 #include <QString>
 
 namespace qb {
 
 // Result of the last StrExtents: 0 fits, 1 reaches beyond the picture, 2 small.
-extern int AutoFitMode;
+inline int& AutoFitMode = DisplaySt().AutoFitMode;
 // Greatest X of A's box (margin included); B's box centre X minus its minimum X (0 with one molecule).
-extern double MolAXMax, MolBHalfWidth;
+inline double& MolAXMax = DisplaySt().MolAXMax;
+inline double& MolBHalfWidth = DisplaySt().MolBHalfWidth;
 
 // Factors run from 1 to this; a structure still too large is drawn clipped.
 inline constexpr int MaxZoomFactor = 26;

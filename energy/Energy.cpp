@@ -3,6 +3,7 @@
 // the radius-factor adjustment are complete here; the energy terms report 0 until the force
 // field is built, so that nothing mistakes a dummy value for a real strain energy.
 #include "energy/Energy.h"
+#include "energy/EnergyState.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
@@ -21,9 +22,6 @@
 #include <cmath>
 
 namespace qb {
-
-AngleConsts AngleK;
-double AtStericE = 0, AtLonePairE = 0, AtLpShareE = 0;
 
 void InitAngleConsts()
 {

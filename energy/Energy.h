@@ -4,6 +4,7 @@
 // inductive electronegativity of carbon and the covalent-radius adjustment are complete; the
 // energy terms, the work table and the minimiser keep their contracts in the smallest form (every
 // energy they report is 0 and no error is set) until the force field itself is built.
+#include "energy/EnergyState.h"
 #include "analysis/BondRules.h"
 
 #include <QString>
@@ -11,10 +12,7 @@
 namespace qb {
 
 // ---- Angle-bend constants (set together by InitAngleConsts) ----
-struct AngleConsts {
-    double Ka = 0, Kb = 0, Kc = 0, Kd = 0, Ke = 0, Kf = 0, Kg = 0, Kh = 0;
-};
-extern AngleConsts AngleK;
+inline AngleConsts& AngleK = EnergySt().AngleK;
 void InitAngleConsts();
 
 // ---- Angles ----
@@ -48,6 +46,8 @@ void ExamDihed();
 void BatchMinLog();
 
 // Energy report values filled by the interaction routines.
-extern double AtStericE, AtLonePairE, AtLpShareE;
+inline double& AtStericE = EnergySt().AtStericE;
+inline double& AtLonePairE = EnergySt().AtLonePairE;
+inline double& AtLpShareE = EnergySt().AtLpShareE;
 
 } // namespace qb

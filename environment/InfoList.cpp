@@ -1,4 +1,5 @@
 #include "environment/InfoList.h"
+#include "environment/EnvironmentState.h"
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
@@ -12,7 +13,7 @@
 namespace qb {
 
 namespace {
-QPointer<QbForm10> theForm10;
+QPointer<QbForm10>& theForm10 = EnvironmentSt().theForm10;
 }
 
 QbForm10::QbForm10(QWidget* owner) : QWidget(owner, Qt::Tool)

@@ -5,15 +5,11 @@
 // index raises run-time error 9 rather than touching memory outside the table. Each member's
 // initialiser is its start value.
 #include "model/Constants.h"
-#include "platform/Array.h"
+#include "model/Tables.h"
 
 #include <QString>
 
 namespace qb {
-
-using plat::VbArray;
-using plat::VbArray2;
-using plat::VbArray3;
 
 struct ModelState {
     QString HypervalSyms = HypervalSymsStart;

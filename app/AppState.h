@@ -1,0 +1,46 @@
+#pragma once
+// The application's state: the main window, the file dialogue's folder and pending files, the
+// structure reader's flags, the formulas of the loaded molecules, the recovery copy and the
+// restart guards. Each member's initialiser is its start value.
+#include "model/Constants.h"
+#include "model/Tables.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace qb {
+
+class QbForm1;
+
+struct AppState {
+    bool restartPending = false;
+    bool restartRunning = false;
+    QString CurFolder;
+    QString SecondCopy;
+    QString PendingFile;
+    QString FilePick;
+    int ExplorerFirst = 0;
+    QString ForeignSource = QStringLiteral("NAY");
+    QString ReadSrcFile;
+    QString ReadSrcExt;
+    int ImportWaitLimitMs = 60000;
+    VbArray<QString> TempCopyName{0, 3};
+    QString BkupFormula;
+    QString CurFormula;
+    QString RecoveryPath;
+    QString FormulaA;
+    QString FormulaB;
+    QPointer<QbForm1> theForm1;
+    std::function<void(int code)> endHandler;
+    bool StartUpActionsDone = false;
+    bool SkipStartActions = false;
+    QString TooManyAtoms = QStringLiteral("NAY");
+    int TrailerRead = 0;
+    QString RFactorText;
+};
+
+AppState& AppSt();
+
+} // namespace qb

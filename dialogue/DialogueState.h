@@ -1,0 +1,61 @@
+#pragma once
+// The dialogue's state: the command stack's and the I/O BOX's waits, the idle cues and the stack
+// of prompts waiting one inside another. Each member's initialiser is its start value.
+#include "model/Constants.h"
+#include "model/Tables.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qb {
+
+// What an outer prompt had on screen when a nested prompt took over the I/O BOX. The outer wait
+// puts it back when it resumes, so each prompt keeps its own texts and its own answer.
+struct PromptScreen {
+    QString label[6];
+    QString box;
+    QString okCaption;
+    int colour[3] = {0, 0, 0}; // Label3, Label6, Text2
+    bool continueVisible = false, okVisible = false, okEnabled = false;
+    QString prompt[5];
+    QString ioHint, ioAnswer, ioChoice, ioWaiting, promptShown, ioInputMode, keyAnswer;
+    int enterWait = 0;
+    // The outer prompt had been answered when the nested one started (a report raised by the
+    // entry routine): only its screen and its answer come back; the entry routine has finished
+    // the rest of the state since.
+    bool answered = false;
+};
+
+// One entry per DataIO wait in progress (outermost first).
+struct PromptWait {
+    // The prompt table and hint as this prompt showed them. A nested prompt's caller has already
+    // overwritten the globals when the nested DataIO starts, so they are kept from here.
+    QString prompt[5];
+    QString ioHint;
+    // The screen saved for this wait while a nested prompt runs.
+    std::optional<PromptScreen> suspended;
+};
+
+struct DialogueState {
+    int LastWaitEnd = 0;
+    bool enterTakenOnKeyDown = false;
+    int MenusOn = 1;
+    int refusedPushes = 0;
+    bool sendingToBox = false;
+    int IdleCount = 0;
+    QString CueCmd;
+    int CueCount = 0;
+    int CueTime = 0;
+    QString CuesShown = QStringLiteral("NAY");
+    bool idleChoresRunning = false;
+    int EnterWait = 0;
+    int MsgBoxResult = 0;
+    int OptionMarks[5] = {0, 0, 0, 0, 0};
+    std::vector<PromptWait> promptWaits;
+};
+
+DialogueState& DialogueSt();
+
+} // namespace qb
