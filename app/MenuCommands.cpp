@@ -6,6 +6,7 @@
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
 #include "ui/MovementMenu.h"
+#include "ui/QueryMenu.h"
 
 namespace qb {
 
@@ -16,6 +17,7 @@ MenuTable BuildMenuTable()
     MenuTable table;
     AddStructureMenu(table);
     AddMovementMenu(table);
+    AddQueryMenu(table);
     return table;
 }
 

@@ -239,34 +239,7 @@ void QbForm1::BuildMenus()
 
     mnuMov = BuildMenu(QStringLiteral("mnuMov"));
 
-    // Query
-    m = AddMenu(mnuQuer, "mnuQuer", "&Query", &QbForm1::mnuQuer_Click);
-    AddItem(m, mnuQuerMs, "mnuQuerMs", "Molecular &Geometry", &QbForm1::mnuQuerMs_Click);
-    AddSeparator(m, mnuQuerNul0, "mnuQuerNul0");
-    s = AddSubMenu(m, mnuQuerFa, "mnuQuerFa", "&Delocalization/Aromaticity");
-    AddItem(s, mnuQuerFaR, "mnuQuerFaR", "Aromaticit&y", &QbForm1::mnuQuerFaR_Click);
-    AddItem(s, mnuQuerFaD, "mnuQuerFaD", "Delocali&zation", &QbForm1::mnuQuerFaD_Click);
-    AddSeparator(m, mnuQuerNul1, "mnuQuerNul1");
-    AddItem(m, mnuQuerFs, "mnuQuerFs", "&Sub-Structure Search", &QbForm1::mnuQuerFs_Click);
-    AddSeparator(m, mnuQuerNul2, "mnuQuerNul2");
-    s = AddSubMenu(m, mnuQuerLp, "mnuQuerLp", "Lone &Pair Interact.");
-    AddItem(s, mnuQuerLpAl, "mnuQuerLpAl", "Auto-Log Data", &QbForm1::mnuQuerLpAl_Click);
-    AddItem(s, mnuQuerLpVw, "mnuQuerLpVw", "View Onscreen", &QbForm1::mnuQuerLpVw_Click);
-    s = AddSubMenu(m, mnuQuerSt, "mnuQuerSt", "Stereo-&Elect. Interactions");
-    AddItem(s, mnuQuerStAl, "mnuQuerStAl", "Auto-Log Data", &QbForm1::mnuQuerStAl_Click);
-    AddItem(s, mnuQuerStVw, "mnuQuerStVw", "View Onscreen", &QbForm1::mnuQuerStVw_Click);
-    AddSeparator(m, mnuQuerNul3, "mnuQuerNul3");
-    AddItem(m, mnuQuerMisBnd, "mnuQuerMisBnd", "Missing &Bonds", &QbForm1::mnuQuerMisBnd_Click);
-    AddSeparator(m, mnuQuerNul4, "mnuQuerNul4");
-    AddItem(m, mnuQuerFnd, "mnuQuerFnd", "An Atom's &Coordinates/Location", &QbForm1::mnuQuerFnd_Click);
-    AddItem(m, mnuQuerSy, "mnuQuerSy", "An &Atom's Status", &QbForm1::mnuQuerSy_Click);
-    AddItem(m, mnuQuerLo, "mnuQuerLo", "&Relocate An Atom to Center Screen", &QbForm1::mnuQuerLo_Click);
-    AddSeparator(m, mnuQuerNul5, "mnuQuerNul5");
-    AddItem(m, mnuQuerMF, "mnuQuerMF", "&Molecular Formula", &QbForm1::mnuQuerMF_Click);
-    AddItem(m, mnuQuerMWC, "mnuQuerMWC", "Molecular &Weight and Composition", &QbForm1::mnuQuerMWC_Click);
-    AddItem(m, mnuQuerMVol, "mnuQuerMVol", "Molecular &Volume", &QbForm1::mnuQuerMVol_Click);
-    AddSeparator(m, mnuQuerNul6, "mnuQuerNul6");
-    AddItem(m, mnuQuerFilnam, "mnuQuerFilnam", "File/Structure &Name", &QbForm1::mnuQuerFilnam_Click);
+    mnuQuer = BuildMenu(QStringLiteral("mnuQuer"));
 
     // Energy
     m = AddMenu(mnuEngy, "mnuEngy", "&Energy", &QbForm1::mnuEngy_Click);
@@ -467,24 +440,6 @@ void QbForm1::mnuConstDiv_Click() { CommandNotBuilt(mnuConstDiv->text()); }
 void QbForm1::mnuConstEnan_Click() { CommandNotBuilt(mnuConstEnan->text()); }
 void QbForm1::mnuConstrReNum_Click() { CommandNotBuilt(mnuConstrReNum->text()); }
 void QbForm1::mnuConstSize_Click() { CommandNotBuilt(mnuConstSize->text()); }
-
-void QbForm1::mnuQuer_Click() { ShowCues(0); }
-void QbForm1::mnuQuerMs_Click() { CommandNotBuilt(mnuQuerMs->text()); }
-void QbForm1::mnuQuerFaR_Click() { CommandNotBuilt(mnuQuerFaR->text()); }
-void QbForm1::mnuQuerFaD_Click() { CommandNotBuilt(mnuQuerFaD->text()); }
-void QbForm1::mnuQuerFs_Click() { CommandNotBuilt(mnuQuerFs->text()); }
-void QbForm1::mnuQuerLpAl_Click() { CommandNotBuilt(mnuQuerLpAl->text()); }
-void QbForm1::mnuQuerLpVw_Click() { CommandNotBuilt(mnuQuerLpVw->text()); }
-void QbForm1::mnuQuerStAl_Click() { CommandNotBuilt(mnuQuerStAl->text()); }
-void QbForm1::mnuQuerStVw_Click() { CommandNotBuilt(mnuQuerStVw->text()); }
-void QbForm1::mnuQuerMisBnd_Click() { CommandNotBuilt(mnuQuerMisBnd->text()); }
-void QbForm1::mnuQuerFnd_Click() { CommandNotBuilt(mnuQuerFnd->text()); }
-void QbForm1::mnuQuerSy_Click() { CommandNotBuilt(mnuQuerSy->text()); }
-void QbForm1::mnuQuerLo_Click() { CommandNotBuilt(mnuQuerLo->text()); }
-void QbForm1::mnuQuerMF_Click() { CommandNotBuilt(mnuQuerMF->text()); }
-void QbForm1::mnuQuerMWC_Click() { CommandNotBuilt(mnuQuerMWC->text()); }
-void QbForm1::mnuQuerMVol_Click() { CommandNotBuilt(mnuQuerMVol->text()); }
-void QbForm1::mnuQuerFilnam_Click() { CommandNotBuilt(mnuQuerFilnam->text()); }
 
 void QbForm1::mnuEngy_Click()
 {

@@ -119,34 +119,6 @@ public:
     QAction* mnuConstrReNum = nullptr;
     QAction* mnuConstSize = nullptr;
 
-    // Query
-    QAction* mnuQuerMs = nullptr;
-    QAction* mnuQuerNul0 = nullptr;
-    QMenu* mnuQuerFa = nullptr;
-    QAction* mnuQuerFaR = nullptr;
-    QAction* mnuQuerFaD = nullptr;
-    QAction* mnuQuerNul1 = nullptr;
-    QAction* mnuQuerFs = nullptr;
-    QAction* mnuQuerNul2 = nullptr;
-    QMenu* mnuQuerLp = nullptr;
-    QAction* mnuQuerLpAl = nullptr;
-    QAction* mnuQuerLpVw = nullptr;
-    QMenu* mnuQuerSt = nullptr;
-    QAction* mnuQuerStAl = nullptr;
-    QAction* mnuQuerStVw = nullptr;
-    QAction* mnuQuerNul3 = nullptr;
-    QAction* mnuQuerMisBnd = nullptr;
-    QAction* mnuQuerNul4 = nullptr;
-    QAction* mnuQuerFnd = nullptr;
-    QAction* mnuQuerSy = nullptr;
-    QAction* mnuQuerLo = nullptr;
-    QAction* mnuQuerNul5 = nullptr;
-    QAction* mnuQuerMF = nullptr;
-    QAction* mnuQuerMWC = nullptr;
-    QAction* mnuQuerMVol = nullptr;
-    QAction* mnuQuerNul6 = nullptr;
-    QAction* mnuQuerFilnam = nullptr;
-
     // Energy
     QAction* mnuEngyMsr = nullptr;
     QAction* mnuEngyNul = nullptr;
@@ -215,24 +187,6 @@ public:
     void mnuConstEnan_Click();
     void mnuConstrReNum_Click();
     void mnuConstSize_Click();
-
-    void mnuQuer_Click();
-    void mnuQuerMs_Click();
-    void mnuQuerFaR_Click();
-    void mnuQuerFaD_Click();
-    void mnuQuerFs_Click();
-    void mnuQuerLpAl_Click();
-    void mnuQuerLpVw_Click();
-    void mnuQuerStAl_Click();
-    void mnuQuerStVw_Click();
-    void mnuQuerMisBnd_Click();
-    void mnuQuerFnd_Click();
-    void mnuQuerSy_Click();
-    void mnuQuerLo_Click();
-    void mnuQuerMF_Click();
-    void mnuQuerMWC_Click();
-    void mnuQuerMVol_Click();
-    void mnuQuerFilnam_Click();
 
     void mnuEngy_Click();
     void mnuEngyMsr_Click();

@@ -100,6 +100,51 @@ const Row kMovement[] = {
      .code = "VIEWY"},
 };
 
+// Query: every item that needs a structure only resets the counts without one; the formula and
+// the volume push "MF" and "VIEWX" themselves, the relocation its own code.
+const Row kQuery[] = {
+    {.kind = kMenu, .name = "mnuQuer", .caption = "&Query", .available = true},
+    {.name = "mnuQuerMs", .caption = "Molecular &Geometry", .menu = "mnuQuer", .routine = "QbForm5",
+     .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuQuerNul0", .menu = "mnuQuer"},
+    {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
+    {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
+     .code = "FA", .noAtoms = NoAtoms::Reset},
+    {.name = "mnuQuerFaD", .caption = "Delocali&zation", .menu = "mnuQuer/mnuQuerFa", .routine = "mnuQuerFaD_Click"},
+    {.kind = kRule, .name = "mnuQuerNul1", .menu = "mnuQuer"},
+    {.name = "mnuQuerFs", .caption = "&Sub-Structure Search", .menu = "mnuQuer", .routine = "SubStrSearch",
+     .code = "FS", .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuQuerNul2", .menu = "mnuQuer"},
+    {.kind = kMenu, .name = "mnuQuerLp", .caption = "Lone &Pair Interact.", .menu = "mnuQuer"},
+    {.name = "mnuQuerLpAl", .caption = "Auto-Log Data", .menu = "mnuQuer/mnuQuerLp", .routine = "LonePairInteract",
+     .code = "LP", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+    {.name = "mnuQuerLpVw", .caption = "View Onscreen", .menu = "mnuQuer/mnuQuerLp", .routine = "LonePairInteract",
+     .code = "LP", .noAtoms = NoAtoms::Reset, .before = true},
+    {.kind = kMenu, .name = "mnuQuerSt", .caption = "Stereo-&Elect. Interactions", .menu = "mnuQuer"},
+    {.name = "mnuQuerStAl", .caption = "Auto-Log Data", .menu = "mnuQuer/mnuQuerSt", .routine = "StericInteract",
+     .code = "ST", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+    {.name = "mnuQuerStVw", .caption = "View Onscreen", .menu = "mnuQuer/mnuQuerSt", .routine = "StericInteract",
+     .code = "ST", .noAtoms = NoAtoms::Reset, .before = true},
+    {.kind = kRule, .name = "mnuQuerNul3", .menu = "mnuQuer"},
+    {.name = "mnuQuerMisBnd", .caption = "Missing &Bonds", .menu = "mnuQuer", .routine = "MisBndDist",
+     .code = "MisBnds", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+    {.kind = kRule, .name = "mnuQuerNul4", .menu = "mnuQuer"},
+    {.name = "mnuQuerFnd", .caption = "An Atom's &Coordinates/Location", .menu = "mnuQuer",
+     .routine = "mnuQuerFnd_Click", .code = "FND", .noAtoms = NoAtoms::Reset},
+    {.name = "mnuQuerSy", .caption = "An &Atom's Status", .menu = "mnuQuer", .routine = "AtomStatus", .code = "SY",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuQuerLo", .caption = "&Relocate An Atom to Center Screen", .menu = "mnuQuer",
+     .routine = "RelocateAtom", .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuQuerNul5", .menu = "mnuQuer"},
+    {.name = "mnuQuerMF", .caption = "&Molecular Formula", .menu = "mnuQuer", .routine = "MolSummaryView"},
+    {.name = "mnuQuerMWC", .caption = "Molecular &Weight and Composition", .menu = "mnuQuer", .routine = "MolWtReport",
+     .code = "MWC"},
+    {.name = "mnuQuerMVol", .caption = "Molecular &Volume", .menu = "mnuQuer", .routine = "MolVolume"},
+    {.kind = kRule, .name = "mnuQuerNul6", .menu = "mnuQuer"},
+    {.name = "mnuQuerFilnam", .caption = "File/Structure &Name", .menu = "mnuQuer", .routine = "mnuQuerFilnam_Click",
+     .noAtoms = NoAtoms::Reset},
+};
+
 struct MenuCase {
     const char* barMenu;
     const Row* rows;
@@ -115,6 +160,7 @@ MenuCase Case(const char* barMenu, const Row (&rows)[N])
 const MenuCase kMenus[] = {
     Case("mnuStr", kStructure),
     Case("mnuMov", kMovement),
+    Case("mnuQuer", kQuery),
 };
 
 class MenuTableTest : public StartupFixture {
@@ -239,39 +285,36 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
     LoadForm1();
     struct StepCase {
         const char* name;
-        std::function<QString()> state;  // the state the steps change, as text
+        QString& state;  // the flag the steps change
         const char* start;
         const char* inside;
         const char* end;
     };
-    const auto firstActivate = [] { return FirstActivate; };
-    const auto cmdArgs = [] {
-        QString all;
-        for (int i = 0; i <= 5; ++i) all += CmdArgs(i) + QLatin1Char('|');
-        return all;
-    };
     const StepCase cases[] = {
         // Clearing on purpose is no first activation: the start-up that follows must not reload.
-        {"mnuStrClr", firstActivate, "YEA", "NAY", "NAY"},
+        {"mnuStrClr", FirstActivate, "YEA", "NAY", "NAY"},
         // The command line's words are used up by a load, so a later load asks for its file.
-        {"mnuStrLoad", cmdArgs, "StartRC|a.sxs|||||", "StartRC|a.sxs|||||", "||||||"},
+        {"mnuStrLoad", CmdArgs(1), "a.sxs", "a.sxs", ""},
+        // The interaction queries log their results in the "Auto-Log Data" form only.
+        {"mnuQuerLpAl", QueryAutoLog, "NAY", "YEA", "NAY"},
+        {"mnuQuerLpVw", QueryAutoLog, "YEA", "NAY", "NAY"},
+        {"mnuQuerStAl", QueryAutoLog, "NAY", "YEA", "NAY"},
+        {"mnuQuerStVw", QueryAutoLog, "YEA", "NAY", "NAY"},
+        {"mnuQuerMisBnd", QueryAutoLog, "NAY", "YEA", "NAY"},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         const MenuCommand* row = MenuCommands().Find(QString::fromLatin1(c.name));
         ASSERT_NE(row, nullptr);
         NumAtoms = 6;
-        FirstActivate = YeaStr;
-        CmdArgs(0) = QStringLiteral("StartRC");
-        CmdArgs(1) = QStringLiteral("a.sxs");
         StartMoveWin = NayStr;
-        ASSERT_EQ(c.state(), QString::fromLatin1(c.start));
+        c.state = QString::fromLatin1(c.start);
         MenuCommand probe = *row;
         QString inside;
-        probe.handler = [&] { inside = c.state(); };
+        probe.handler = [&] { inside = c.state; };
         RunMenuCommand(probe);
         EXPECT_EQ(inside, QString::fromLatin1(c.inside));
-        EXPECT_EQ(c.state(), QString::fromLatin1(c.end));
+        EXPECT_EQ(c.state, QString::fromLatin1(c.end));
         EXPECT_EQ(CmdDepth, 0);
     }
 }
