@@ -5,6 +5,7 @@
 #include "app/StructureMenu.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "ui/EnergyMenu.h"
 #include "ui/MovementMenu.h"
 #include "ui/QueryMenu.h"
 
@@ -18,6 +19,7 @@ MenuTable BuildMenuTable()
     AddStructureMenu(table);
     AddMovementMenu(table);
     AddQueryMenu(table);
+    AddEnergyMenu(table);
     return table;
 }
 

@@ -241,17 +241,7 @@ void QbForm1::BuildMenus()
 
     mnuQuer = BuildMenu(QStringLiteral("mnuQuer"));
 
-    // Energy
-    m = AddMenu(mnuEngy, "mnuEngy", "&Energy", &QbForm1::mnuEngy_Click);
-    AddItem(m, mnuEngyMsr, "mnuEngyMsr", "&Calculate Molecular Energy", &QbForm1::mnuEngyMsr_Click);
-    AddSeparator(m, mnuEngyNul, "mnuEngyNul");
-    AddItem(m, mnuEngyMol, "mnuEngyMol", "&Minimize Molecular Energy", &QbForm1::mnuEngyMol_Click);
-    AddItem(m, mnuEngyMolAnn, "mnuEngyMolAnn", "Minimize Molecular Energy - &Anneal", &QbForm1::mnuEngyMolAnn_Click);
-    AddSeparator(m, mnuEngyNul1, "mnuEngyNul1");
-    AddItem(m, mnuEngyAtmA, "mnuEngyAtmA", "Minimize Atom &Energy - Auto", &QbForm1::mnuEngyAtmA_Click);
-    AddItem(m, mnuEngyAtmM, "mnuEngyAtmM", "Minimize Atom Energy - Manua&l", &QbForm1::mnuEngyAtmM_Click);
-    AddSeparator(m, mnuEngyNul2, "mnuEngyNul2");
-    AddItem(m, mnuEngyDihedGlob, "mnuEngyDihedGlob", "Minimize &Dihedral Angle Energies", &QbForm1::mnuEngyDihedGlob_Click);
+    mnuEngy = BuildMenu(QStringLiteral("mnuEngy"));
 
     // Utilities
     m = AddMenu(mnuUtil, "mnuUtil", "&Utilities", &QbForm1::mnuUtil_Click);
@@ -440,18 +430,6 @@ void QbForm1::mnuConstDiv_Click() { CommandNotBuilt(mnuConstDiv->text()); }
 void QbForm1::mnuConstEnan_Click() { CommandNotBuilt(mnuConstEnan->text()); }
 void QbForm1::mnuConstrReNum_Click() { CommandNotBuilt(mnuConstrReNum->text()); }
 void QbForm1::mnuConstSize_Click() { CommandNotBuilt(mnuConstSize->text()); }
-
-void QbForm1::mnuEngy_Click()
-{
-    ShowCues(0);
-    MinLoopStatus = NayStr;
-}
-void QbForm1::mnuEngyMsr_Click() { CommandNotBuilt(mnuEngyMsr->text()); }
-void QbForm1::mnuEngyMol_Click() { CommandNotBuilt(mnuEngyMol->text()); }
-void QbForm1::mnuEngyMolAnn_Click() { CommandNotBuilt(mnuEngyMolAnn->text()); }
-void QbForm1::mnuEngyAtmA_Click() { CommandNotBuilt(mnuEngyAtmA->text()); }
-void QbForm1::mnuEngyAtmM_Click() { CommandNotBuilt(mnuEngyAtmM->text()); }
-void QbForm1::mnuEngyDihedGlob_Click() { CommandNotBuilt(mnuEngyDihedGlob->text()); }
 
 void QbForm1::mnuUtil_Click() { ShowCues(0); }
 void QbForm1::mnuUtilDis_Click() { CommandNotBuilt(mnuUtilDis->text()); }

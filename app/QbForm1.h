@@ -119,17 +119,6 @@ public:
     QAction* mnuConstrReNum = nullptr;
     QAction* mnuConstSize = nullptr;
 
-    // Energy
-    QAction* mnuEngyMsr = nullptr;
-    QAction* mnuEngyNul = nullptr;
-    QAction* mnuEngyMol = nullptr;
-    QAction* mnuEngyMolAnn = nullptr;
-    QAction* mnuEngyNul1 = nullptr;
-    QAction* mnuEngyAtmA = nullptr;
-    QAction* mnuEngyAtmM = nullptr;
-    QAction* mnuEngyNul2 = nullptr;
-    QAction* mnuEngyDihedGlob = nullptr;
-
     // Utilities
     QAction* mnuUtilDis = nullptr;
     QAction* mnuUtilLayVw = nullptr;
@@ -187,14 +176,6 @@ public:
     void mnuConstEnan_Click();
     void mnuConstrReNum_Click();
     void mnuConstSize_Click();
-
-    void mnuEngy_Click();
-    void mnuEngyMsr_Click();
-    void mnuEngyMol_Click();
-    void mnuEngyMolAnn_Click();
-    void mnuEngyAtmA_Click();
-    void mnuEngyAtmM_Click();
-    void mnuEngyDihedGlob_Click();
 
     void mnuUtil_Click();
     void mnuUtilDis_Click();

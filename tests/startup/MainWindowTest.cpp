@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, EveryMenuItemIsThereWithItsCaption)
 TEST_F(MainWindowTest, ACommandNotInThisVersionSaysSoInTheIOBox)
 {
     QbForm1& f = LoadForm1();
-    f.mnuEngyMolAnn->trigger();
+    f.MenuItem(QStringLiteral("mnuEngyMolAnn"))->trigger();
     EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Minimize Molecular Energy - Anneal\" is not available in this version."));
 }
 

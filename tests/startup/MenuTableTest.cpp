@@ -145,6 +145,25 @@ const Row kQuery[] = {
      .noAtoms = NoAtoms::Reset},
 };
 
+// Energy: the calculation pushes "QMEZ" only around its choice of molecule, and the minimisation
+// driver pushes "MinmMolE" itself; the routines switch the menus themselves.
+const Row kEnergy[] = {
+    {.kind = kMenu, .name = "mnuEngy", .caption = "&Energy", .available = true},
+    {.name = "mnuEngyMsr", .caption = "&Calculate Molecular Energy", .menu = "mnuEngy", .routine = "QuickMolEnergy"},
+    {.kind = kRule, .name = "mnuEngyNul", .menu = "mnuEngy"},
+    {.name = "mnuEngyMol", .caption = "&Minimize Molecular Energy", .menu = "mnuEngy", .routine = "MinimizeMol"},
+    {.name = "mnuEngyMolAnn", .caption = "Minimize Molecular Energy - &Anneal", .menu = "mnuEngy",
+     .routine = "AnnealMol", .code = "MinmMolA"},
+    {.kind = kRule, .name = "mnuEngyNul1", .menu = "mnuEngy"},
+    {.name = "mnuEngyAtmA", .caption = "Minimize Atom &Energy - Auto", .menu = "mnuEngy", .routine = "MinAtomAuto",
+     .code = "MinmAEA"},
+    {.name = "mnuEngyAtmM", .caption = "Minimize Atom Energy - Manua&l", .menu = "mnuEngy",
+     .routine = "MinAtomManual", .code = "MinmAEM"},
+    {.kind = kRule, .name = "mnuEngyNul2", .menu = "mnuEngy"},
+    {.name = "mnuEngyDihedGlob", .caption = "Minimize &Dihedral Angle Energies", .menu = "mnuEngy",
+     .routine = "MinDihedGlobal", .code = "QGDE"},
+};
+
 struct MenuCase {
     const char* barMenu;
     const Row* rows;
@@ -161,6 +180,7 @@ const MenuCase kMenus[] = {
     Case("mnuStr", kStructure),
     Case("mnuMov", kMovement),
     Case("mnuQuer", kQuery),
+    Case("mnuEngy", kEnergy),
 };
 
 class MenuTableTest : public StartupFixture {
@@ -317,6 +337,17 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
         EXPECT_EQ(c.state, QString::fromLatin1(c.end));
         EXPECT_EQ(CmdDepth, 0);
     }
+}
+
+TEST_F(MenuTableTest, OpeningTheEnergyMenuEndsAStopLeftBehind)
+{
+    QbForm1& f = LoadForm1();
+    MinLoopStatus = QStringLiteral("Stop");
+    emit f.mnuEngy->aboutToShow();
+    EXPECT_EQ(MinLoopStatus, NayStr);
+    MinLoopStatus = QStringLiteral("Stop");
+    emit f.mnuQuer->aboutToShow();
+    EXPECT_EQ(MinLoopStatus, QStringLiteral("Stop")) << "only the Energy menu ends it";
 }
 
 TEST_F(MenuTableTest, AutomaticDockingWithOneMoleculeSaysSoAndPushesNothing)
