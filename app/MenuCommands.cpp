@@ -5,6 +5,7 @@
 #include "app/StructureMenu.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "ui/ConstructionMenu.h"
 #include "ui/EnergyMenu.h"
 #include "ui/MovementMenu.h"
 #include "ui/QueryMenu.h"
@@ -17,6 +18,7 @@ MenuTable BuildMenuTable()
 {
     MenuTable table;
     AddStructureMenu(table);
+    AddConstructionMenu(table);
     AddMovementMenu(table);
     AddQueryMenu(table);
     AddEnergyMenu(table);

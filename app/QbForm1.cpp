@@ -212,31 +212,7 @@ void QbForm1::BuildMenus()
 {
     mnuStr = BuildMenu(QStringLiteral("mnuStr"));
 
-    // Construction
-    QMenu* m = AddMenu(mnuConst, "mnuConst", "&Construction", &QbForm1::mnuConst_Click);
-    AddItem(m, mnuConstDrw, "mnuConstDrw", "&Create or Modify a Molecule", &QbForm1::mnuConstDrw_Click);
-    AddSeparator(m, mnuConstNul0, "mnuConstNul0");
-    AddItem(m, mnuConstHlp, "mnuConstHlp", "A&dd Atoms/H/Lp", &QbForm1::mnuConstHlp_Click);
-    QMenu* s = AddSubMenu(m, mnuConstEras, "mnuConstEras", "&Erase Atoms");
-    AddItem(s, mnuConstErasN, "mnuConstErasN", "&Selected Atoms", &QbForm1::mnuConstErasN_Click);
-    AddItem(s, mnuConstErasH, "mnuConstErasH", "All &Hydrogens", &QbForm1::mnuConstErasH_Click);
-    AddItem(s, mnuConstErasLp, "mnuConstErasLp", "All &Lone Pairs", &QbForm1::mnuConstErasLp_Click);
-    AddItem(s, mnuConstErasLe, "mnuConstErasLe", "All Lone &Electrons", &QbForm1::mnuConstErasLe_Click);
-    AddItem(s, mnuConstErasB, "mnuConstErasB", "&All H, Le And Lp", &QbForm1::mnuConstErasB_Click);
-    AddSeparator(m, mnuConstNul1, "mnuConstNul1");
-    AddItem(m, mnuConstBnd, "mnuConstBnd", "Change a &Bond Length", &QbForm1::mnuConstBnd_Click);
-    AddItem(m, mnuConstAtm, "mnuConstAtm", "Change an Atom &Type", &QbForm1::mnuConstAtm_Click);
-    AddItem(m, mnuConstAtmOxidNum, "mnuConstAtmOxidNum", "Change Metal/loid Atom &Oxid Num", &QbForm1::mnuConstAtmOxidNum_Click);
-    AddItem(m, mnuConstTSType, "mnuConstTSType", "Change Transition &State Type", &QbForm1::mnuConstTSType_Click);
-    AddSeparator(m, mnuConstNul2, "mnuConstNul2");
-    AddItem(m, mnuConstLkT, "mnuConstLkT", "&Link Template Structures", &QbForm1::mnuConstLkT_Click);
-    AddItem(m, mnuConstLk, "mnuConstLk", "&Make One Logical Structure", &QbForm1::mnuConstLk_Click);
-    AddItem(m, mnuConstDiv, "mnuConstDiv", "&Fragment a Structure", &QbForm1::mnuConstDiv_Click);
-    AddSeparator(m, mnuConstNul3, "mnuConstNul3");
-    AddItem(m, mnuConstEnan, "mnuConstEnan", "Enantiomeri&ze", &QbForm1::mnuConstEnan_Click);
-    AddItem(m, mnuConstrReNum, "mnuConstrReNum", "&Re-Number a Structure", &QbForm1::mnuConstrReNum_Click);
-    AddItem(m, mnuConstSize, "mnuConstSize", "&Change Structure Size", &QbForm1::mnuConstSize_Click);
-
+    mnuConst = BuildMenu(QStringLiteral("mnuConst"));
     mnuMov = BuildMenu(QStringLiteral("mnuMov"));
 
     mnuQuer = BuildMenu(QStringLiteral("mnuQuer"));
@@ -244,7 +220,7 @@ void QbForm1::BuildMenus()
     mnuEngy = BuildMenu(QStringLiteral("mnuEngy"));
 
     // Utilities
-    m = AddMenu(mnuUtil, "mnuUtil", "&Utilities", &QbForm1::mnuUtil_Click);
+    QMenu* m = AddMenu(mnuUtil, "mnuUtil", "&Utilities", &QbForm1::mnuUtil_Click);
     AddItem(m, mnuUtilDis, "mnuUtilDis", "&Program Parameters", &QbForm1::mnuUtilDis_Click);
     AddItem(m, mnuUtilLayVw, "mnuUtilLayVw", "&Toggle Layer View", &QbForm1::mnuUtilLayVw_Click);
     AddItem(m, mnuUtilXr, "mnuUtilXr", "&Enter X-Ray Data", &QbForm1::mnuUtilXr_Click);
@@ -263,7 +239,7 @@ void QbForm1::BuildMenus()
     m = AddMenu(mnuTools, "mnuTools", "&Tools", &QbForm1::mnuTools_Click);
     AddItem(m, mnuToolsCalcx, "mnuToolsCalcx", "&Calculator", &QbForm1::mnuToolsCalcx_Click);
     AddItem(m, mnuToolsPerT, "mnuToolsPerT", "&Periodic Table Data", &QbForm1::mnuToolsPerT_Click);
-    s = AddSubMenu(m, mnuToolsWWW, "mnuToolsWWW", "&Access the Internet");
+    QMenu* s = AddSubMenu(m, mnuToolsWWW, "mnuToolsWWW", "&Access the Internet");
     AddItem(s, mnuToolsWWWg, "mnuToolsWWWg", "Search &Google", &QbForm1::mnuToolsWWWg_Click);
     AddItem(s, mnuToolsWWWi, "mnuToolsWWWi", "Search &iUCR Online", &QbForm1::mnuToolsWWWi_Click);
     AddItem(s, mnuToolsWWWc, "mnuToolsWWWc", "Search &CCDC", &QbForm1::mnuToolsWWWc_Click);
@@ -412,25 +388,6 @@ void QbForm1::mouseMoveEvent(QMouseEvent* e)
 // Menu handlers. Opening a menu refreshes the cue line; items whose command is not part of this
 // version say so in the I/O BOX.
 // ---------------------------------------------------------------------------------------------
-void QbForm1::mnuConst_Click() { ShowCues(0); }
-void QbForm1::mnuConstDrw_Click() { CommandNotBuilt(mnuConstDrw->text()); }
-void QbForm1::mnuConstHlp_Click() { CommandNotBuilt(mnuConstHlp->text()); }
-void QbForm1::mnuConstErasN_Click() { CommandNotBuilt(mnuConstErasN->text()); }
-void QbForm1::mnuConstErasH_Click() { CommandNotBuilt(mnuConstErasH->text()); }
-void QbForm1::mnuConstErasLp_Click() { CommandNotBuilt(mnuConstErasLp->text()); }
-void QbForm1::mnuConstErasLe_Click() { CommandNotBuilt(mnuConstErasLe->text()); }
-void QbForm1::mnuConstErasB_Click() { CommandNotBuilt(mnuConstErasB->text()); }
-void QbForm1::mnuConstBnd_Click() { CommandNotBuilt(mnuConstBnd->text()); }
-void QbForm1::mnuConstAtm_Click() { CommandNotBuilt(mnuConstAtm->text()); }
-void QbForm1::mnuConstAtmOxidNum_Click() { CommandNotBuilt(mnuConstAtmOxidNum->text()); }
-void QbForm1::mnuConstTSType_Click() { CommandNotBuilt(mnuConstTSType->text()); }
-void QbForm1::mnuConstLkT_Click() { CommandNotBuilt(mnuConstLkT->text()); }
-void QbForm1::mnuConstLk_Click() { CommandNotBuilt(mnuConstLk->text()); }
-void QbForm1::mnuConstDiv_Click() { CommandNotBuilt(mnuConstDiv->text()); }
-void QbForm1::mnuConstEnan_Click() { CommandNotBuilt(mnuConstEnan->text()); }
-void QbForm1::mnuConstrReNum_Click() { CommandNotBuilt(mnuConstrReNum->text()); }
-void QbForm1::mnuConstSize_Click() { CommandNotBuilt(mnuConstSize->text()); }
-
 void QbForm1::mnuUtil_Click() { ShowCues(0); }
 void QbForm1::mnuUtilDis_Click() { CommandNotBuilt(mnuUtilDis->text()); }
 void QbForm1::mnuUtilLayVw_Click() { CommandNotBuilt(mnuUtilLayVw->text()); }

@@ -95,30 +95,6 @@ public:
     QMenu* mnuTools = nullptr;
     QMenu* mnuHlp = nullptr;
 
-    // Construction
-    QAction* mnuConstDrw = nullptr;
-    QAction* mnuConstNul0 = nullptr;
-    QAction* mnuConstHlp = nullptr;
-    QMenu* mnuConstEras = nullptr;
-    QAction* mnuConstErasN = nullptr;
-    QAction* mnuConstErasH = nullptr;
-    QAction* mnuConstErasLp = nullptr;
-    QAction* mnuConstErasLe = nullptr;
-    QAction* mnuConstErasB = nullptr;
-    QAction* mnuConstNul1 = nullptr;
-    QAction* mnuConstBnd = nullptr;
-    QAction* mnuConstAtm = nullptr;
-    QAction* mnuConstAtmOxidNum = nullptr;
-    QAction* mnuConstTSType = nullptr;
-    QAction* mnuConstNul2 = nullptr;
-    QAction* mnuConstLkT = nullptr;
-    QAction* mnuConstLk = nullptr;
-    QAction* mnuConstDiv = nullptr;
-    QAction* mnuConstNul3 = nullptr;
-    QAction* mnuConstEnan = nullptr;
-    QAction* mnuConstrReNum = nullptr;
-    QAction* mnuConstSize = nullptr;
-
     // Utilities
     QAction* mnuUtilDis = nullptr;
     QAction* mnuUtilLayVw = nullptr;
@@ -158,25 +134,6 @@ public:
     void StartUpForm1();
 
     // ---- menu handlers (one per item) ----
-    void mnuConst_Click();
-    void mnuConstDrw_Click();
-    void mnuConstHlp_Click();
-    void mnuConstErasN_Click();
-    void mnuConstErasH_Click();
-    void mnuConstErasLp_Click();
-    void mnuConstErasLe_Click();
-    void mnuConstErasB_Click();
-    void mnuConstBnd_Click();
-    void mnuConstAtm_Click();
-    void mnuConstAtmOxidNum_Click();
-    void mnuConstTSType_Click();
-    void mnuConstLkT_Click();
-    void mnuConstLk_Click();
-    void mnuConstDiv_Click();
-    void mnuConstEnan_Click();
-    void mnuConstrReNum_Click();
-    void mnuConstSize_Click();
-
     void mnuUtil_Click();
     void mnuUtilDis_Click();
     void mnuUtilLayVw_Click();

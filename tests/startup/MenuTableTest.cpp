@@ -74,6 +74,46 @@ const Row kStructure[] = {
     {.name = "mnuStrExit", .caption = "E&xit", .menu = "mnuStr", .routine = "ExitProg", .available = true},
 };
 
+// Construction: the erasures and the fragmentation push their codes themselves; the long commands
+// switch the working menus off.
+const Row kConstruction[] = {
+    {.kind = kMenu, .name = "mnuConst", .caption = "&Construction", .available = true},
+    {.name = "mnuConstDrw", .caption = "&Create or Modify a Molecule", .menu = "mnuConst", .routine = "StartConstruct",
+     .code = "MakeM"},
+    {.kind = kRule, .name = "mnuConstNul0", .menu = "mnuConst"},
+    {.name = "mnuConstHlp", .caption = "A&dd Atoms/H/Lp", .menu = "mnuConst", .routine = "ElabAtoms", .code = "ELABX",
+     .noAtoms = NoAtoms::Reset, .menusOff = true},
+    {.kind = kMenu, .name = "mnuConstEras", .caption = "&Erase Atoms", .menu = "mnuConst"},
+    {.name = "mnuConstErasN", .caption = "&Selected Atoms", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasH", .caption = "All &Hydrogens", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasLp", .caption = "All &Lone Pairs", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasLe", .caption = "All Lone &Electrons", .menu = "mnuConst/mnuConstEras",
+     .routine = "EraseAtoms"},
+    {.name = "mnuConstErasB", .caption = "&All H, Le And Lp", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.kind = kRule, .name = "mnuConstNul1", .menu = "mnuConst"},
+    {.name = "mnuConstBnd", .caption = "Change a &Bond Length", .menu = "mnuConst", .routine = "ChangeBondLen",
+     .code = "CB", .noAtoms = NoAtoms::Reset, .menusOff = true},
+    {.name = "mnuConstAtm", .caption = "Change an Atom &Type", .menu = "mnuConst", .routine = "ChangeAtomType",
+     .code = "CA", .noAtoms = NoAtoms::Reset, .menusOff = true},
+    {.name = "mnuConstAtmOxidNum", .caption = "Change Metal/loid Atom &Oxid Num", .menu = "mnuConst",
+     .routine = "AtomStatus", .code = "OxNo"},
+    {.name = "mnuConstTSType", .caption = "Change Transition &State Type", .menu = "mnuConst",
+     .routine = "OneElecBondAsk", .code = "CTST"},
+    {.kind = kRule, .name = "mnuConstNul2", .menu = "mnuConst"},
+    {.name = "mnuConstLkT", .caption = "&Link Template Structures", .menu = "mnuConst", .routine = "LinkTemplates",
+     .code = "LnkT", .menusOff = true, .ready = true},
+    {.name = "mnuConstLk", .caption = "&Make One Logical Structure", .menu = "mnuConst", .routine = "LinkMols",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuConstDiv", .caption = "&Fragment a Structure", .menu = "mnuConst", .routine = "FragmentStr",
+     .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuConstNul3", .menu = "mnuConst"},
+    {.name = "mnuConstEnan", .caption = "Enantiomeri&ze", .menu = "mnuConst", .routine = "Enantiomerize", .code = "RF",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuConstrReNum", .caption = "&Re-Number a Structure", .menu = "mnuConst", .routine = "ReNumCarbons"},
+    {.name = "mnuConstSize", .caption = "&Change Structure Size", .menu = "mnuConst", .routine = "AdjustStrSize",
+     .noAtoms = NoAtoms::Reset},
+};
+
 // Movement: the panel, the routines that push "RePOT" and "DOCK" themselves and the dihedral
 // examination run under no code of the menu's.
 const Row kMovement[] = {
@@ -178,6 +218,7 @@ MenuCase Case(const char* barMenu, const Row (&rows)[N])
 
 const MenuCase kMenus[] = {
     Case("mnuStr", kStructure),
+    Case("mnuConst", kConstruction),
     Case("mnuMov", kMovement),
     Case("mnuQuer", kQuery),
     Case("mnuEngy", kEnergy),
@@ -350,23 +391,34 @@ TEST_F(MenuTableTest, OpeningTheEnergyMenuEndsAStopLeftBehind)
     EXPECT_EQ(MinLoopStatus, QStringLiteral("Stop")) << "only the Energy menu ends it";
 }
 
-TEST_F(MenuTableTest, AutomaticDockingWithOneMoleculeSaysSoAndPushesNothing)
+// Docking and linking templates need a second molecule; with one they say so and push nothing.
+TEST_F(MenuTableTest, CommandsNeedingTwoMoleculesSaySoAndPushNothing)
 {
     QbForm1& f = LoadForm1();
-    const MenuCommand* dock = MenuCommands().Find(QStringLiteral("mnuMovDock"));
-    ASSERT_NE(dock, nullptr);
-    NumAtoms = 6;
-    NumMols = 1;
-    bool ran = false;
-    QString cmd;
-    RunMenuCommand(Probe(*dock, ran, cmd));
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("There must be two unlinked molecules in memory.  Exiting."));
-    EXPECT_EQ(CmdDepth, 0);
-    NumMols = 2;
-    RunMenuCommand(Probe(*dock, ran, cmd));
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(cmd, QStringLiteral("DOCK"));
+    struct NeedCase {
+        const char* name;
+        const char* code;
+        const char* message;
+    };
+    for (const NeedCase& c : {NeedCase{"mnuMovDock", "DOCK", "There must be two unlinked molecules in memory.  Exiting."},
+                              NeedCase{"mnuConstLkT", "LnkT", "There is only one molecule in memory.  Two are needed."}}) {
+        SCOPED_TRACE(c.name);
+        const MenuCommand* row = MenuCommands().Find(QString::fromLatin1(c.name));
+        ASSERT_NE(row, nullptr);
+        f.Label1->clear();
+        NumAtoms = 6;
+        NumMols = 1;
+        bool ran = false;
+        QString cmd;
+        RunMenuCommand(Probe(*row, ran, cmd));
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(f.Label1->text(), QString::fromLatin1(c.message));
+        EXPECT_EQ(CmdDepth, 0);
+        NumMols = 2;
+        RunMenuCommand(Probe(*row, ran, cmd));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(cmd, QString::fromLatin1(c.code));
+    }
 }
 
 TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
