@@ -1,5 +1,6 @@
 #include "app/MenuCommands.h"
 
+#include "app/EnvironmentMenus.h"
 #include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "app/StructureMenu.h"
@@ -22,6 +23,9 @@ MenuTable BuildMenuTable()
     AddMovementMenu(table);
     AddQueryMenu(table);
     AddEnergyMenu(table);
+    AddUtilitiesMenu(table);
+    AddToolsMenu(table);
+    AddHelpMenu(table);
     return table;
 }
 

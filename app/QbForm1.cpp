@@ -2,20 +2,13 @@
 #include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
-#include "app/Erase.h"
 #include "app/ErrorReport.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/Idle.h"
-#include "app/LoadStructure.h"
 #include "app/MenuCommands.h"
-#include "app/SaveStructure.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
-#include "display/DisplaySettings.h"
-#include "display/ImageExport.h"
-#include "environment/Environment.h"
-#include "environment/InfoList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,83 +168,14 @@ void QbForm1::BuildControls()
     Command2->setText(QStringLiteral("O K"));
 }
 
-QAction* QbForm1::AddItem(QMenu* menu, QAction*& item, const QString& name, const QString& caption,
-                          void (QbForm1::*handler)())
-{
-    item = menu->addAction(caption);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, [this, handler]() { (this->*handler)(); });
-    return item;
-}
-
-QAction* QbForm1::AddSeparator(QMenu* menu, QAction*& item, const QString& name)
-{
-    item = menu->addSeparator();
-    item->setObjectName(name);
-    return item;
-}
-
-QMenu* QbForm1::AddMenu(QMenu*& menu, const QString& name, const QString& caption, void (QbForm1::*opened)())
-{
-    menu = menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    connect(menu, &QMenu::aboutToShow, this, [this, opened]() { (this->*opened)(); });
-    return menu;
-}
-
-QMenu* QbForm1::AddSubMenu(QMenu* parent, QMenu*& menu, const QString& name, const QString& caption)
-{
-    menu = parent->addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    return menu;
-}
-
 void QbForm1::BuildMenus()
 {
-    mnuStr = BuildMenu(QStringLiteral("mnuStr"));
-
-    mnuConst = BuildMenu(QStringLiteral("mnuConst"));
-    mnuMov = BuildMenu(QStringLiteral("mnuMov"));
-
-    mnuQuer = BuildMenu(QStringLiteral("mnuQuer"));
-
-    mnuEngy = BuildMenu(QStringLiteral("mnuEngy"));
-
-    // Utilities
-    QMenu* m = AddMenu(mnuUtil, "mnuUtil", "&Utilities", &QbForm1::mnuUtil_Click);
-    AddItem(m, mnuUtilDis, "mnuUtilDis", "&Program Parameters", &QbForm1::mnuUtilDis_Click);
-    AddItem(m, mnuUtilLayVw, "mnuUtilLayVw", "&Toggle Layer View", &QbForm1::mnuUtilLayVw_Click);
-    AddItem(m, mnuUtilXr, "mnuUtilXr", "&Enter X-Ray Data", &QbForm1::mnuUtilXr_Click);
-    AddItem(m, mnuUtilWXYZ, "mnuUtilWXYZ", "Write/Export Molecule's &XYZ File", &QbForm1::mnuUtilWXYZ_Click);
-    AddItem(m, mnuUtilVwLog, "mnuUtilVwLog", "View Log or &Structure File", &QbForm1::mnuUtilVwLog_Click);
-    AddItem(m, mnuUtilHc, "mnuUtilHc", "Print &Molecular Coord Data", &QbForm1::mnuUtilHc_Click);
-    AddItem(m, mnuUtilCp, "mnuUtilCp", "&Copy Structure Image to Clipboard", &QbForm1::mnuUtilCp_Click);
-    AddItem(m, mnuUtilGd, "mnuUtilGd", "Print Molecular &Graphics", &QbForm1::mnuUtilGd_Click);
-    AddItem(m, mnuUtilDihedArr, "mnuUtilDihedArr", "&View Dihedral Array", &QbForm1::mnuUtilDihedArr_Click);
-    AddItem(m, mnuUtilFlush, "mnuUtilFlush", "&Flush Dihedral Array", &QbForm1::mnuUtilFlush_Click);
-    AddItem(m, mnuUtilLdAllDihedArr, "mnuUtilLdAllDihedArr", "Load All &Dihedrals", &QbForm1::mnuUtilLdAllDihedArr_Click);
-    AddItem(m, mnuUtilLdTerDihedArr, "mnuUtilLdTerDihedArr", "&Load Terminal Dihedrals", &QbForm1::mnuUtilLdTerDihedArr_Click);
-    AddItem(m, mnuUtilComArr, "mnuUtilComArr", "&View the Command Array", &QbForm1::mnuUtilComArr_Click);
-
-    // Tools
-    m = AddMenu(mnuTools, "mnuTools", "&Tools", &QbForm1::mnuTools_Click);
-    AddItem(m, mnuToolsCalcx, "mnuToolsCalcx", "&Calculator", &QbForm1::mnuToolsCalcx_Click);
-    AddItem(m, mnuToolsPerT, "mnuToolsPerT", "&Periodic Table Data", &QbForm1::mnuToolsPerT_Click);
-    QMenu* s = AddSubMenu(m, mnuToolsWWW, "mnuToolsWWW", "&Access the Internet");
-    AddItem(s, mnuToolsWWWg, "mnuToolsWWWg", "Search &Google", &QbForm1::mnuToolsWWWg_Click);
-    AddItem(s, mnuToolsWWWi, "mnuToolsWWWi", "Search &iUCR Online", &QbForm1::mnuToolsWWWi_Click);
-    AddItem(s, mnuToolsWWWc, "mnuToolsWWWc", "Search &CCDC", &QbForm1::mnuToolsWWWc_Click);
-
-    // Help
-    m = AddMenu(mnuHlp, "mnuHlp", "&Help", &QbForm1::mnuHlp_Click);
-    AddItem(m, mnuHlpCall, "mnuHlpCall", "Help using &Corvane", &QbForm1::mnuHlpCall_Click);
-    AddItem(m, mnuHlpUpdt, "mnuHlpUpdt", "Up&date Corvane version", &QbForm1::mnuHlpUpdt_Click);
-    mnuHlpUpdt->setVisible(false);  // shown only when the daily check found a newer version
-    AddItem(m, mnuHlpShortcut, "mnuHlpShortcut", "&Create Corvane Shortcut", &QbForm1::mnuHlpShortcut_Click);
-    AddItem(m, mnuHlpAssoc, "mnuHlpAssoc", "&Associate Corvane with data files", &QbForm1::mnuHlpAssoc_Click);
-    AddItem(m, mnuHlpCopyRight, "mnuHlpCopyRight", "&About Corvane", &QbForm1::mnuHlpCopyRight_Click);
+    for (const MenuCommand& row : MenuCommands().Rows())
+        if (row.kind == MenuKind::Menu && row.menu.isEmpty()) BuildMenu(row.name);
+    for (auto [menu, name] : {std::pair{&mnuStr, "mnuStr"}, {&mnuConst, "mnuConst"}, {&mnuMov, "mnuMov"},
+                              {&mnuQuer, "mnuQuer"}, {&mnuEngy, "mnuEngy"}, {&mnuUtil, "mnuUtil"},
+                              {&mnuTools, "mnuTools"}, {&mnuHlp, "mnuHlp"}})
+        *menu = findChild<QMenu*>(QString::fromLatin1(name));
 }
 
 QMenu* QbForm1::BuildMenu(const QString& barMenu)
@@ -383,61 +307,6 @@ void QbForm1::mouseMoveEvent(QMouseEvent* e)
     QMainWindow::mouseMoveEvent(e);
     emit formMouseMoved();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Menu handlers. Opening a menu refreshes the cue line; items whose command is not part of this
-// version say so in the I/O BOX.
-// ---------------------------------------------------------------------------------------------
-void QbForm1::mnuUtil_Click() { ShowCues(0); }
-void QbForm1::mnuUtilDis_Click() { CommandNotBuilt(mnuUtilDis->text()); }
-void QbForm1::mnuUtilLayVw_Click() { CommandNotBuilt(mnuUtilLayVw->text()); }
-void QbForm1::mnuUtilXr_Click() { CommandNotBuilt(mnuUtilXr->text()); }
-void QbForm1::mnuUtilWXYZ_Click()
-{
-    if (NumAtoms > 0) {
-        WriteXyzFile();
-    } else {
-        NumMols = 0;
-        StrLoaded = 0;
-        CurMol = 0;
-    }
-}
-void QbForm1::mnuUtilVwLog_Click() { CommandNotBuilt(mnuUtilVwLog->text()); }
-void QbForm1::mnuUtilHc_Click() { CommandNotBuilt(mnuUtilHc->text()); }
-void QbForm1::mnuUtilCp_Click()
-{
-    // The menu's copy is saved a little finer than the automatic picture of each new structure.
-    const bool lift = JpgQualAdj == 0;
-    if (lift) JpgQualAdj = 15;
-    TrapErrors(QStringLiteral("CopyPrintImage"), [] { CopyPrintImage(QString()); });
-    if (lift) JpgQualAdj = 0;
-}
-void QbForm1::mnuUtilGd_Click() { CommandNotBuilt(mnuUtilGd->text()); }
-void QbForm1::mnuUtilDihedArr_Click() { CommandNotBuilt(mnuUtilDihedArr->text()); }
-void QbForm1::mnuUtilFlush_Click() { CommandNotBuilt(mnuUtilFlush->text()); }
-void QbForm1::mnuUtilLdAllDihedArr_Click() { CommandNotBuilt(mnuUtilLdAllDihedArr->text()); }
-void QbForm1::mnuUtilLdTerDihedArr_Click() { CommandNotBuilt(mnuUtilLdTerDihedArr->text()); }
-void QbForm1::mnuUtilComArr_Click()
-{
-    UpdateCmdStack(1, QStringLiteral("ComArr"));
-    ShowInfoList();
-    ShowCmdArray();
-    UpdateCmdStack(0, QString());
-}
-
-void QbForm1::mnuTools_Click() { ShowCues(0); }
-void QbForm1::mnuToolsCalcx_Click() { CommandNotBuilt(mnuToolsCalcx->text()); }
-void QbForm1::mnuToolsPerT_Click() { CommandNotBuilt(mnuToolsPerT->text()); }
-void QbForm1::mnuToolsWWWg_Click() { CommandNotBuilt(mnuToolsWWWg->text()); }
-void QbForm1::mnuToolsWWWi_Click() { CommandNotBuilt(mnuToolsWWWi->text()); }
-void QbForm1::mnuToolsWWWc_Click() { CommandNotBuilt(mnuToolsWWWc->text()); }
-
-void QbForm1::mnuHlp_Click() { ShowCues(0); }
-void QbForm1::mnuHlpCall_Click() { CommandNotBuilt(mnuHlpCall->text()); }
-void QbForm1::mnuHlpUpdt_Click() { CommandNotBuilt(mnuHlpUpdt->text()); }
-void QbForm1::mnuHlpShortcut_Click() { CommandNotBuilt(mnuHlpShortcut->text()); }
-void QbForm1::mnuHlpAssoc_Click() { CommandNotBuilt(mnuHlpAssoc->text()); }
-void QbForm1::mnuHlpCopyRight_Click() { CommandNotBuilt(mnuHlpCopyRight->text()); }
 
 // ---------------------------------------------------------------------------------------------
 QbForm1* Form1() { return theForm1.data(); }

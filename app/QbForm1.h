@@ -85,7 +85,8 @@ public:
     FormButton* Command1 = nullptr;        // "CONTINUE"
     FormButton* Command2 = nullptr;        // "O K"
 
-    // ---- menus (the seven working menus and Help) ----
+    // ---- menus (the seven working menus and Help); their items are built from the menu table
+    // and found by name with MenuItem ----
     QMenu* mnuStr = nullptr;
     QMenu* mnuConst = nullptr;
     QMenu* mnuMov = nullptr;
@@ -95,36 +96,6 @@ public:
     QMenu* mnuTools = nullptr;
     QMenu* mnuHlp = nullptr;
 
-    // Utilities
-    QAction* mnuUtilDis = nullptr;
-    QAction* mnuUtilLayVw = nullptr;
-    QAction* mnuUtilXr = nullptr;
-    QAction* mnuUtilWXYZ = nullptr;
-    QAction* mnuUtilVwLog = nullptr;
-    QAction* mnuUtilHc = nullptr;
-    QAction* mnuUtilCp = nullptr;
-    QAction* mnuUtilGd = nullptr;
-    QAction* mnuUtilDihedArr = nullptr;
-    QAction* mnuUtilFlush = nullptr;
-    QAction* mnuUtilLdAllDihedArr = nullptr;
-    QAction* mnuUtilLdTerDihedArr = nullptr;
-    QAction* mnuUtilComArr = nullptr;
-
-    // Tools
-    QAction* mnuToolsCalcx = nullptr;
-    QAction* mnuToolsPerT = nullptr;
-    QMenu* mnuToolsWWW = nullptr;
-    QAction* mnuToolsWWWg = nullptr;
-    QAction* mnuToolsWWWi = nullptr;
-    QAction* mnuToolsWWWc = nullptr;
-
-    // Help
-    QAction* mnuHlpCall = nullptr;
-    QAction* mnuHlpUpdt = nullptr;
-    QAction* mnuHlpShortcut = nullptr;
-    QAction* mnuHlpAssoc = nullptr;
-    QAction* mnuHlpCopyRight = nullptr;
-
     // ---- window events ----
     void Form_Load();
     void Form_Activate();
@@ -132,36 +103,6 @@ public:
     void Form_Unload();
     // The first-activation sequence.
     void StartUpForm1();
-
-    // ---- menu handlers (one per item) ----
-    void mnuUtil_Click();
-    void mnuUtilDis_Click();
-    void mnuUtilLayVw_Click();
-    void mnuUtilXr_Click();
-    void mnuUtilWXYZ_Click();
-    void mnuUtilVwLog_Click();
-    void mnuUtilHc_Click();
-    void mnuUtilCp_Click();
-    void mnuUtilGd_Click();
-    void mnuUtilDihedArr_Click();
-    void mnuUtilFlush_Click();
-    void mnuUtilLdAllDihedArr_Click();
-    void mnuUtilLdTerDihedArr_Click();
-    void mnuUtilComArr_Click();
-
-    void mnuTools_Click();
-    void mnuToolsCalcx_Click();
-    void mnuToolsPerT_Click();
-    void mnuToolsWWWg_Click();
-    void mnuToolsWWWi_Click();
-    void mnuToolsWWWc_Click();
-
-    void mnuHlp_Click();
-    void mnuHlpCall_Click();
-    void mnuHlpUpdt_Click();
-    void mnuHlpShortcut_Click();
-    void mnuHlpAssoc_Click();
-    void mnuHlpCopyRight_Click();
 
     // Every menu item by its name (tests, and routines that switch items by name).
     QAction* MenuItem(const QString& name) const;
@@ -190,11 +131,6 @@ private:
     void BuildMenus();
     // One menu of the bar with its items, as the menu table holds them.
     QMenu* BuildMenu(const QString& barMenu);
-    QAction* AddItem(QMenu* menu, QAction*& item, const QString& name, const QString& caption,
-                     void (QbForm1::*handler)());
-    QAction* AddSeparator(QMenu* menu, QAction*& item, const QString& name);
-    QMenu* AddMenu(QMenu*& menu, const QString& name, const QString& caption, void (QbForm1::*opened)());
-    QMenu* AddSubMenu(QMenu* parent, QMenu*& menu, const QString& name, const QString& caption);
 
     bool loaded_ = false;
     bool unloading_ = false;

@@ -258,7 +258,7 @@ void QbForm1::StartUpForm1()
     StartUpActionsDone = true;
 
     ChkWebUpdate(QStringLiteral("V"));
-    if (UpdAvail > 0) mnuHlpUpdt->setVisible(true);
+    if (UpdAvail > 0) MenuItem(QStringLiteral("mnuHlpUpdt"))->setVisible(true);
     PlayEventSound(QStringLiteral("moodmuzic"));
 }
 

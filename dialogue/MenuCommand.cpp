@@ -1,5 +1,8 @@
 #include "dialogue/MenuCommand.h"
 
+#include "dialogue/IOBoxControls.h"
+#include "model/Globals.h"
+
 #include <stdexcept>
 
 namespace qb {
@@ -60,6 +63,15 @@ std::vector<const MenuCommand*> MenuTable::RowsOf(const QString& barMenu) const
         if (r.name == barMenu || r.menu == barMenu || r.menu.startsWith(barMenu + QLatin1Char('/')))
             rows.push_back(&r);
     return rows;
+}
+
+std::function<bool()> TwoMolecules(const QString& message)
+{
+    return [message] {
+        if (NumMols >= 2) return true;
+        SetCtlText(IOCtl::Label1, message);
+        return false;
+    };
 }
 
 QString ParentMenu(const MenuCommand& row) { return row.menu.section(QLatin1Char('/'), -1); }

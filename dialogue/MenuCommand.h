@@ -37,7 +37,8 @@ struct MenuCommand {
     // What the command does; an empty handler says in the I/O BOX that the command is not
     // available in this version.
     std::function<void()> handler;
-    // The routine the handler runs, as the error report names it.
+    // The routine the handler runs, as the error report names it; the item's own name where the
+    // handler is the whole command.
     QString routine;
     // Pushed before the handler and popped after it; empty where the routine pushes its own code
     // (as "RC", "ASV", "SVA", "MF" and "VIEWX" are) or the command runs under none.
@@ -76,6 +77,10 @@ public:
 private:
     std::vector<MenuCommand> rows_;
 };
+
+// A precondition for commands that work on two molecules: true with two in memory; otherwise the
+// status line shows the message.
+std::function<bool()> TwoMolecules(const QString& message);
 
 // The name of the innermost menu that a row stands in (empty for a menu of the bar).
 QString ParentMenu(const MenuCommand& row);

@@ -1,22 +1,9 @@
 #include "ui/ConstructionMenu.h"
 
-#include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"
 #include "model/Globals.h"
 
 namespace qb {
-
-namespace {
-
-// Linking templates needs the second molecule to link onto the first.
-bool TwoMolecules()
-{
-    if (NumMols >= 2) return true;
-    SetCtlText(IOCtl::Label1, QStringLiteral("There is only one molecule in memory.  Two are needed."));
-    return false;
-}
-
-} // namespace
 
 void AddConstructionMenu(MenuTable& table)
 {
@@ -40,7 +27,7 @@ void AddConstructionMenu(MenuTable& table)
     table.AddItem(m, "mnuConstTSType", "Change Transition &State Type", "OneElecBondAsk", "CTST");
     table.AddRule("mnuConstNul2", m);
     MenuCommand& templates = table.AddItem(m, "mnuConstLkT", "&Link Template Structures", "LinkTemplates", "LnkT");
-    templates.ready = TwoMolecules;
+    templates.ready = TwoMolecules(QStringLiteral("There is only one molecule in memory.  Two are needed."));
     templates.menusOff = true;
     // With one molecule in memory there is nothing to link.
     table.AddItem(m, "mnuConstLk", "&Make One Logical Structure", "LinkMols", "", NoAtoms::Reset);

@@ -1,22 +1,9 @@
 #include "ui/MovementMenu.h"
 
-#include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"
 #include "model/Globals.h"
 
 namespace qb {
-
-namespace {
-
-// Automatic docking needs a second molecule to dock onto the first.
-bool TwoMolecules()
-{
-    if (NumMols >= 2) return true;
-    SetCtlText(IOCtl::Label1, QStringLiteral("There must be two unlinked molecules in memory.  Exiting."));
-    return false;
-}
-
-} // namespace
 
 void AddMovementMenu(MenuTable& table)
 {
@@ -33,7 +20,7 @@ void AddMovementMenu(MenuTable& table)
     // A dialogue of its own, which pushes "DOCK" only once the user has agreed to dock.
     table.AddItem(m, "mnuMovDockA", "Alter &Dock/Bond Distance (Man)", "DockStr");
     MenuCommand& dock = table.AddItem(m, "mnuMovDock", "Dock &Two Structures (Auto)", "DockStr", "DOCK");
-    dock.ready = TwoMolecules;
+    dock.ready = TwoMolecules(QStringLiteral("There must be two unlinked molecules in memory.  Exiting."));
     dock.menusOff = true;
     table.AddRule("mnuMovNul2", m);
     table.AddItem(m, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", "ExamDihed");

@@ -24,7 +24,7 @@ void AddQueryMenu(MenuTable& table)
     const QString fa = m + QStringLiteral("/mnuQuerFa");
     table.AddItem(fa, "mnuQuerFaR", "Aromaticit&y", "DelocAromatic", "FA", NoAtoms::Reset);
     // The delocalisation report pushes "FAD" itself.
-    table.AddItem(fa, "mnuQuerFaD", "Delocali&zation", "mnuQuerFaD_Click");
+    table.AddItem(fa, "mnuQuerFaD", "Delocali&zation", "mnuQuerFaD");
     table.AddRule("mnuQuerNul1", m);
     table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset);
     table.AddRule("mnuQuerNul2", m);
@@ -48,7 +48,7 @@ void AddQueryMenu(MenuTable& table)
     missing.before = AutoLogOn;
     missing.after = AutoLogOff;
     table.AddRule("mnuQuerNul4", m);
-    table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd_Click", "FND", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd", "FND", NoAtoms::Reset);
     table.AddItem(m, "mnuQuerSy", "An &Atom's Status", "AtomStatus", "SY", NoAtoms::Reset);
     // The relocation runs under its own code.
     table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset);
@@ -58,7 +58,7 @@ void AddQueryMenu(MenuTable& table)
     table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC");
     table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume");
     table.AddRule("mnuQuerNul6", m);
-    table.AddItem(m, "mnuQuerFilnam", "File/Structure &Name", "mnuQuerFilnam_Click", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFilnam", "File/Structure &Name", "mnuQuerFilnam", "", NoAtoms::Reset);
 }
 
 } // namespace qb

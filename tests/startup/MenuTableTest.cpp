@@ -29,6 +29,7 @@ struct Row {
     bool ready = false;  // has a precondition beyond the atoms
     bool before = false;
     bool after = false;
+    bool hidden = false;
 };
 
 constexpr MenuKind kMenu = MenuKind::Menu;
@@ -150,7 +151,7 @@ const Row kQuery[] = {
     {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
     {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
      .code = "FA", .noAtoms = NoAtoms::Reset},
-    {.name = "mnuQuerFaD", .caption = "Delocali&zation", .menu = "mnuQuer/mnuQuerFa", .routine = "mnuQuerFaD_Click"},
+    {.name = "mnuQuerFaD", .caption = "Delocali&zation", .menu = "mnuQuer/mnuQuerFa", .routine = "mnuQuerFaD"},
     {.kind = kRule, .name = "mnuQuerNul1", .menu = "mnuQuer"},
     {.name = "mnuQuerFs", .caption = "&Sub-Structure Search", .menu = "mnuQuer", .routine = "SubStrSearch",
      .code = "FS", .noAtoms = NoAtoms::Reset},
@@ -170,7 +171,7 @@ const Row kQuery[] = {
      .code = "MisBnds", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
     {.kind = kRule, .name = "mnuQuerNul4", .menu = "mnuQuer"},
     {.name = "mnuQuerFnd", .caption = "An Atom's &Coordinates/Location", .menu = "mnuQuer",
-     .routine = "mnuQuerFnd_Click", .code = "FND", .noAtoms = NoAtoms::Reset},
+     .routine = "mnuQuerFnd", .code = "FND", .noAtoms = NoAtoms::Reset},
     {.name = "mnuQuerSy", .caption = "An &Atom's Status", .menu = "mnuQuer", .routine = "AtomStatus", .code = "SY",
      .noAtoms = NoAtoms::Reset},
     {.name = "mnuQuerLo", .caption = "&Relocate An Atom to Center Screen", .menu = "mnuQuer",
@@ -181,7 +182,7 @@ const Row kQuery[] = {
      .code = "MWC"},
     {.name = "mnuQuerMVol", .caption = "Molecular &Volume", .menu = "mnuQuer", .routine = "MolVolume"},
     {.kind = kRule, .name = "mnuQuerNul6", .menu = "mnuQuer"},
-    {.name = "mnuQuerFilnam", .caption = "File/Structure &Name", .menu = "mnuQuer", .routine = "mnuQuerFilnam_Click",
+    {.name = "mnuQuerFilnam", .caption = "File/Structure &Name", .menu = "mnuQuer", .routine = "mnuQuerFilnam",
      .noAtoms = NoAtoms::Reset},
 };
 
@@ -204,6 +205,56 @@ const Row kEnergy[] = {
      .routine = "MinDihedGlobal", .code = "QGDE"},
 };
 
+// Utilities, Tools and Help: the settings window and the crystal entry push their codes
+// themselves; the update item shows only when a newer version was found.
+const Row kUtilities[] = {
+    {.kind = kMenu, .name = "mnuUtil", .caption = "&Utilities", .available = true},
+    {.name = "mnuUtilDis", .caption = "&Program Parameters", .menu = "mnuUtil", .routine = "QbForm2"},
+    {.name = "mnuUtilLayVw", .caption = "&Toggle Layer View", .menu = "mnuUtil", .routine = "ReDisplay"},
+    {.name = "mnuUtilXr", .caption = "&Enter X-Ray Data", .menu = "mnuUtil", .routine = "XrayCoords"},
+    {.name = "mnuUtilWXYZ", .caption = "Write/Export Molecule's &XYZ File", .menu = "mnuUtil", .routine = "WriteXyzFile",
+     .noAtoms = NoAtoms::Reset, .available = true},
+    {.name = "mnuUtilVwLog", .caption = "View Log or &Structure File", .menu = "mnuUtil", .routine = "ViewLogFiles"},
+    {.name = "mnuUtilHc", .caption = "Print &Molecular Coord Data", .menu = "mnuUtil", .routine = "CoordDataLog",
+     .code = "HC", .noAtoms = NoAtoms::Reset},
+    {.name = "mnuUtilCp", .caption = "&Copy Structure Image to Clipboard", .menu = "mnuUtil",
+     .routine = "CopyPrintImage", .available = true, .traps = true},
+    {.name = "mnuUtilGd", .caption = "Print Molecular &Graphics", .menu = "mnuUtil", .routine = "CopyPrintImage"},
+    {.name = "mnuUtilDihedArr", .caption = "&View Dihedral Array", .menu = "mnuUtil", .routine = "ShowDihedArray",
+     .code = "DihedArr"},
+    {.name = "mnuUtilFlush", .caption = "&Flush Dihedral Array", .menu = "mnuUtil", .routine = "FlushDihedTab"},
+    {.name = "mnuUtilLdAllDihedArr", .caption = "Load All &Dihedrals", .menu = "mnuUtil", .routine = "LoadAllDiheds"},
+    {.name = "mnuUtilLdTerDihedArr", .caption = "&Load Terminal Dihedrals", .menu = "mnuUtil",
+     .routine = "LoadTermDiheds"},
+    {.name = "mnuUtilComArr", .caption = "&View the Command Array", .menu = "mnuUtil", .routine = "ShowCmdArray",
+     .code = "ComArr", .available = true},
+};
+
+const Row kTools[] = {
+    {.kind = kMenu, .name = "mnuTools", .caption = "&Tools", .available = true},
+    {.name = "mnuToolsCalcx", .caption = "&Calculator", .menu = "mnuTools", .routine = "ShellAndWait", .code = "CALC"},
+    {.name = "mnuToolsPerT", .caption = "&Periodic Table Data", .menu = "mnuTools", .routine = "QbForm11",
+     .code = "PerT"},
+    {.kind = kMenu, .name = "mnuToolsWWW", .caption = "&Access the Internet", .menu = "mnuTools"},
+    {.name = "mnuToolsWWWg", .caption = "Search &Google", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
+     .code = "WWWg"},
+    {.name = "mnuToolsWWWi", .caption = "Search &iUCR Online", .menu = "mnuTools/mnuToolsWWW",
+     .routine = "ShellAndWait", .code = "WWWi"},
+    {.name = "mnuToolsWWWc", .caption = "Search &CCDC", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
+     .code = "WWWc"},
+};
+
+const Row kHelp[] = {
+    {.kind = kMenu, .name = "mnuHlp", .caption = "&Help", .available = true},
+    {.name = "mnuHlpCall", .caption = "Help using &Corvane", .menu = "mnuHlp", .routine = "HelpMenu", .code = "Help"},
+    {.name = "mnuHlpUpdt", .caption = "Up&date Corvane version", .menu = "mnuHlp", .routine = "UpdateVersion",
+     .code = "Updt", .hidden = true},
+    {.name = "mnuHlpShortcut", .caption = "&Create Corvane Shortcut", .menu = "mnuHlp", .routine = "MakeShortcuts"},
+    {.name = "mnuHlpAssoc", .caption = "&Associate Corvane with data files", .menu = "mnuHlp",
+     .routine = "AssocDataFiles", .code = "AssocQb"},
+    {.name = "mnuHlpCopyRight", .caption = "&About Corvane", .menu = "mnuHlp", .routine = "QbForm9", .code = "CpyR"},
+};
+
 struct MenuCase {
     const char* barMenu;
     const Row* rows;
@@ -222,6 +273,9 @@ const MenuCase kMenus[] = {
     Case("mnuMov", kMovement),
     Case("mnuQuer", kQuery),
     Case("mnuEngy", kEnergy),
+    Case("mnuUtil", kUtilities),
+    Case("mnuTools", kTools),
+    Case("mnuHlp", kHelp),
 };
 
 class MenuTableTest : public StartupFixture {
@@ -240,6 +294,13 @@ protected:
 
 TEST_F(MenuTableTest, EveryRowStandsAsItsMenuIsWritten)
 {
+    std::size_t all = 0;
+    for (const MenuCase& m : kMenus) all += m.count;
+    EXPECT_EQ(MenuCommands().Rows().size(), all) << "every row stands in one of the eight menus";
+    QStringList bar;
+    for (const MenuCommand& r : MenuCommands().Rows())
+        if (r.menu.isEmpty()) bar << r.name;
+    EXPECT_EQ(bar, QStringList({"mnuStr", "mnuConst", "mnuMov", "mnuQuer", "mnuEngy", "mnuUtil", "mnuTools", "mnuHlp"}));
     for (const MenuCase& m : kMenus) {
         const std::vector<const MenuCommand*> rows = MenuCommands().RowsOf(QString::fromLatin1(m.barMenu));
         ASSERT_EQ(rows.size(), m.count) << m.barMenu;
@@ -260,6 +321,7 @@ TEST_F(MenuTableTest, EveryRowStandsAsItsMenuIsWritten)
             EXPECT_EQ(static_cast<bool>(got.ready), want.ready);
             EXPECT_EQ(static_cast<bool>(got.before), want.before);
             EXPECT_EQ(static_cast<bool>(got.after), want.after);
+            EXPECT_EQ(got.hidden, want.hidden);
         }
     }
 }
@@ -291,6 +353,7 @@ TEST_F(MenuTableTest, TheWindowsMenusAreBuiltFromTheRows)
             if (r->kind != MenuKind::Rule) {
                 EXPECT_EQ(a->text(), r->caption);
             }
+            EXPECT_EQ(a->isVisible(), !r->hidden);
         }
     }
 }
