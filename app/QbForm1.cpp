@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"

@@ -9,6 +9,8 @@
 #include "app/ForeignImport.h"
 #include "app/MenuCommands.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/ProgramFolders.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
@@ -61,6 +63,8 @@ void MainSteps()
 {
     plat::timeBeginPeriod(1);
     InitGlobals();
+    InitDialogueGlobals();
+    DisplaySt().DispMode.ReDim(0, 2);
     SkipStartActions = RestartRunning();
     GetDriveData(QStringLiteral("GetData"));
 

@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"
@@ -65,7 +66,9 @@ double ForceFieldEnergy()
 
 LogoEnergyFn& EnergySource()
 {
-    static LogoEnergyFn source = ForceFieldEnergy;
+    // Empty until a test plays its own force field: then the real one.
+    LogoEnergyFn& source = AppSt().logoEnergySource;
+    if (!source) source = ForceFieldEnergy;
     return source;
 }
 

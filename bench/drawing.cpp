@@ -2,6 +2,7 @@
 // mode with charge rings (up to 2,048 atoms), on the off-screen level-3 picture; and the depth
 // order alone.
 #include "model/Globals.h"
+#include "display/DisplayState.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QLabel>
 #include <QWidget>
 
 #include <vector>
@@ -30,6 +31,10 @@ struct DisplayState {
     int LineWidthAdj = 0;
     QString ZoomSetting = QStringLiteral("Zoom");
     QPointer<QWidget> gChart;
+    QPointer<QLabel> chartStandIn;                       // shown while no chart window exists
+    // Drawn on while no main window exists. Never deleted: a widget must not outlive the
+    // application object, and this state lives to the end of the process.
+    plat::PictureBox* offscreenPicture = nullptr;
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;
@@ -38,8 +43,14 @@ struct DisplayState {
     int AutoFitMode = 0;
     double MolAXMax = 0;
     double MolBHalfWidth = 0;
+    VbArray2<QString> MolDrawStyle{0, 2, 0, 2};
+    VbArray<QString> DispMode{0, 2};
 };
 
 DisplayState& DisplaySt();
+
+// The names the callers use for these members.
+inline VbArray<QString>& DispMode = DisplaySt().DispMode; // (0 To 2)
+inline VbArray2<QString>& MolDrawStyle = DisplaySt().MolDrawStyle; // (0 To 2, 0 To 2): (item, molecule) 1 radius, 2 style
 
 } // namespace qb

@@ -7,6 +7,7 @@
 #include "analysis/PartialBonds.h"
 #include "analysis/Connectivity.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "app/QbForm1.h"
 #include "display/AtomDraw.h"
@@ -483,7 +484,7 @@ plat::PictureBox& MainPicture()
 {
     if (gMainPicture) return *gMainPicture;
     if (QbForm1* f = Form1(); f && f->Picture1) return *f->Picture1;
-    static plat::PictureBox* offscreen = nullptr;
+    plat::PictureBox*& offscreen = DisplaySt().offscreenPicture;
     if (!offscreen) {
         offscreen = new plat::PictureBox();
         offscreen->setPictureSize(13000 / 15, 8300 / 15);

@@ -1,4 +1,5 @@
 #include "DialogueFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "app/MenuCommands.h"
 #include "dialogue/Idle.h"

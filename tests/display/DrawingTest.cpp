@@ -1,6 +1,8 @@
 // Drawing the model: atom colours and circles, bond lines, hidden atoms, charge rings, depth
 // order, line widths, overlays and the redraw guard, probed on the off-screen picture.
 #include "DrawFixture.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 
 #include "analysis/Measure.h"
 #include "dialogue/NumberHelpers.h"
