@@ -88,7 +88,7 @@ TEST_F(LoadTest, LoadLeavesCaptionLogBaseBackupAndSummary)
         summary1 = Label1();
         summary2 = Label2();
     });
-    qb::Form1()->mnuStrLoad->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger();
     Settle();
 
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
@@ -329,7 +329,7 @@ TEST_F(ForeignLoadTest, ALibraryLoadsItsFirstStructureAndLeavesTheNotice)
                           CopyStep(kBenzene, "C:\\work\\x_3.sxs"), MoveStep("C:\\work\\x.pdb", "C:\\work\\x_pdb.lib"),
                           Finished()});
     plat::QueueAnswer("C:\\work\\x.pdb");
-    qb::Form1()->mnuStrLoad->trigger(); // no Settle: the idle routine would show the notice at once
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger(); // no Settle: the idle routine would show the notice at once
     ASSERT_EQ(qb::NumAtoms, 9);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x_1.sxs"));
     EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .XCC files,"));
