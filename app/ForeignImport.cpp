@@ -1,4 +1,5 @@
 #include "app/ForeignImport.h"
+#include "dialogue/Ask.h"
 #include "app/AppState.h"
 
 #include "dialogue/Answers.h"
@@ -179,14 +180,10 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     if (end != WaitEnd::Stopped) KeyAnswer = keep;
     // A program that outlives the wait (a viewer, a long download) counts as started.
     if (pid == 0 || end == WaitEnd::Failed) {
-        Prompt(1) = QStringLiteral("The assigned task - ") + cmdLine;
-        Prompt(2) = QStringLiteral("was not completed, ") +
+        Ask({.line1 = QStringLiteral("The assigned task - ") + cmdLine,
+             .line2 = QStringLiteral("was not completed, ") +
                     (web ? QStringLiteral("you have no internet access. Try again later.")
-                         : QStringLiteral("maybe due to an error."));
-        Prompt(3).clear();
-        Prompt(4).clear();
-        Prompt(5).clear();
-        DataIO(0, 1);
+                         : QStringLiteral("maybe due to an error."))});
     } else {
         SetLabel1(before);
     }
