@@ -544,6 +544,8 @@ void Driver::Run(int nArg)
 
 void AnalyseStr(int n)
 {
+    // Whatever the analysis finds, no energy table or cache made before it is taken again.
+    StructureChanged();
     Driver d;
     d.Run(n);
 }

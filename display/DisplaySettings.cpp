@@ -1,4 +1,5 @@
 #include "display/DisplaySettings.h"
+#include "dialogue/Ask.h"
 #include "display/DisplayState.h"
 
 #include "analysis/Delocalisation.h"
@@ -386,12 +387,9 @@ void DisplayModeDlg()
         CovRadMode = CovRadMode == NayStr ? YeaStr : NayStr;
     }
 
-    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-    Prompt(1) = QStringLiteral("Show the atoms as Opaque spheres, or Translucent spheres.");
-    Prompt(2) = QStringLiteral("The default is Opaque spheres.");
-    Prompt(3) = QStringLiteral("O");
-    Prompt(4) = QStringLiteral("T");
-    DataIO(0, 1);
+    Ask({.line1 = QStringLiteral("Show the atoms as Opaque spheres, or Translucent spheres."),
+         .line2 = QStringLiteral("The default is Opaque spheres."),
+         .answers = {QStringLiteral("O"), QStringLiteral("T")}});
     const QString style = plat::UCase(IOAnswer);
     if (style == QLatin1String("O") || style == QLatin1String("T")) {
         if (which == QLatin1String("A") || which == QLatin1String("B")) {
