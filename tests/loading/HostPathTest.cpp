@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "app/FileDialogue.h"
 #include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
 #include "platform/Paths.h"
 
 #include <QDir>
