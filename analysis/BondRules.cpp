@@ -215,26 +215,27 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
             else if (yR < 0 && (v == 0 || v % 2 == 0))
                 c = 0;
         } else if (m == 1) {
+            // The share of each electronegative partner M of R counts once, for this ligand only:
+            // a running sum kept across ligands, with every partner adding the last share whether
+            // it qualified or not, counted the nitrogen's share again for each later partner and
+            // gave pyridine's para carbon a charge of +2.6.
+            s = 0;
             for (int sm = 1; sm <= MaxLig; ++sm) {
                 const int M = Ligand(R, sm);
                 if (M == 0)
                     break;
-                if (ENegFlag(M) == 1 && M != L) {
-                    double eM = 0, yM = 0;
-                    AtomElectroneg(M, eM, yM);
-                    const int o2 = OrderOf(R, M);
-                    if (o2 >= 2) {
-                        if (AromRingSize(atom) == 0 && yM >= 0)
-                            c = Third;
-                        else if (AromRingSize(atom) % 2 == 0 && AromRingSize(M) % 2 == 0)
-                            c = 0.1;
-                        else
-                            c = 0;
-                    } else if (o2 == 1) {
-                        c = 0;
-                    }
+                if (ENegFlag(M) != 1 || M == L)
+                    continue;
+                double eM = 0, yM = 0;
+                AtomElectroneg(M, eM, yM);
+                double share = 0;
+                if (OrderOf(R, M) >= 2) {
+                    if (AromRingSize(atom) == 0 && yM >= 0)
+                        share = Third;
+                    else if (AromRingSize(atom) % 2 == 0 && AromRingSize(M) % 2 == 0)
+                        share = 0.1;
                 }
-                s += c;
+                s += share;
             }
             c = s;
         } else if (m == 2) {

@@ -8,6 +8,7 @@
 #include "energy/Energy.h"
 #include "platform/Text.h"
 
+#include <array>
 #include <cmath>
 
 namespace qb {
@@ -117,12 +118,25 @@ QString LngStr(int n)
     return plat::Trim(plat::Str(n));
 }
 
+namespace {
+// The scale of a rounding to n places: std::pow(10, n), taken once per n that the analysis uses
+// (it rounds every bond order it evaluates), so the values are the very ones pow gives.
+double TenToThe(int n)
+{
+    constexpr int lo = -8, hi = 15;
+    static const std::array<double, hi - lo + 1> table = [] {
+        std::array<double, hi - lo + 1> t{};
+        for (int k = lo; k <= hi; ++k) t[static_cast<size_t>(k - lo)] = std::pow(10.0, k);
+        return t;
+    }();
+    return (n >= lo && n <= hi) ? table[static_cast<size_t>(n - lo)] : std::pow(10.0, n);
+}
+} // namespace
+
 void RoundTo(double& x, int n)
 {
     if (x == 0) return;
-    // Every angle and dihedral passes here: the exact powers of ten come from a table.
-    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double scale = (n >= 0 && n <= 15) ? kTens[n] : std::pow(10.0, n);
+    const double scale = TenToThe(n);
     const double y = x * scale;
     if (!(std::fabs(y) < 2147483647.0)) return;
     x = plat::RoundHalfEven(y) / scale;

@@ -1,4 +1,5 @@
 #include "display/Scale.h"
+#include "dialogue/Ask.h"
 #include "display/DisplayState.h"
 
 #include "dialogue/CommandStack.h"
@@ -195,14 +196,10 @@ void AdjustStrSize()
         if (k == 0) {
             ReDisplay();
             IOChoice.clear();
-            Prompt(1) = QStringLiteral("Adjust the structure size by clicking on the appropriate label.");
-            Prompt(2).clear();
-            Prompt(3) = QStringLiteral("AutoSZ");
-            Prompt(4) = QStringLiteral("Larger");
-            Prompt(5) = QStringLiteral("Smaller");
-            IOHint = QStringLiteral("Exit");
-            DataIO(1, 1);
-            choice = IOChoice;
+            choice = Ask({.line1 = QStringLiteral("Adjust the structure size by clicking on the appropriate label."),
+                 .answers = {QStringLiteral("AutoSZ"), QStringLiteral("Larger"), QStringLiteral("Smaller")},
+                 .hint = QStringLiteral("Exit"),
+                 .mode = 1}).choice;
             k = static_cast<int>(std::nearbyint(IOAnswer.trimmed().toDouble()));
         }
         if (choice == QLatin1String("Exit") || (choice.isEmpty() && k == 0)) break;

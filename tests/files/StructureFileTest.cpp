@@ -224,6 +224,28 @@ TEST_F(StructureFileTest, CleaningPassOutput)
     EXPECT_TRUE(changed);
 }
 
+// A converter's file with an empty-title trailer reads the same whatever its line ends: the
+// cleaning pass drops that trailer on LF and CR lines as it does on CR LF lines.
+TEST_F(StructureFileTest, CleaningIsTheSameForEveryLineEnd)
+{
+    const QByteArrayList lines{"0,0,0,\"C\",1", "1.2,0,0,\"O\",2", "0,0,0,\"\",3"};
+    const struct {
+        const char* name;
+        QByteArray end;
+    } ends[] = {{"crlf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        const QByteArray text = lines.join(e.end) + e.end;
+        bool changed = false;
+        EXPECT_EQ(CleanStructureText(text, changed), QByteArray("0,0,0,\"C\",1\r\n1.2,0,0,\"O\",2\r\n"));
+        EXPECT_TRUE(changed);
+        const QString file = DataPath(QString::fromLatin1(e.name) + ".sxs");
+        WriteBytes(file, text);
+        EXPECT_EQ(ReadAsA(file), 2);
+        EXPECT_EQ(TrailerRead, 0);
+    }
+}
+
 TEST_F(StructureFileTest, ReadOnlyFileLoads)
 {
     WriteBytes(DataPath("ro.sxs"), "0,0,0,\"C\",1\n1.2,0,0,\"O\",1\n1,0,0,\"#ro\",0\n");
