@@ -3,6 +3,7 @@
 // reads and writes only its own tree and, beside the user's file, what belongs to that file.
 #include "loading/LoadingWorld.h"
 
+#include "dialogue/DialogueState.h"
 #include "model/Globals.h"
 #include "app/FileDialogue.h"
 #include "app/QbForm1.h"
