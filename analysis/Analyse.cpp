@@ -1,4 +1,5 @@
 #include "analysis/Analyse.h"
+#include "model/AtomData.h"
 #include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
@@ -14,6 +15,7 @@
 #include "app/Erase.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "analysis/BondRules.h"
@@ -53,14 +55,7 @@ int Lig(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 bool& PassCapReached = AnalysisSt().PassCapReached;
 
 // The first atom data row whose symbol equals sym; 0 when none.
-int ElemRowOf(const QString& sym)
-{
-    if (ElemData.size() == 0) return 0;
-    const int count = std::min<int>(static_cast<int>(ElemData(0, 0)), static_cast<int>(ElemSym.UBound()));
-    for (int k = 1; k <= count; ++k)
-        if (ElemSym(k) == sym) return k;
-    return 0;
-}
+int ElemRowOf(const QString& sym) { return AtomDataRow(sym); }
 
 void Unlink(int a, int b)
 {
@@ -549,6 +544,8 @@ void Driver::Run(int nArg)
 
 void AnalyseStr(int n)
 {
+    // Whatever the analysis finds, no energy table or cache made before it is taken again.
+    StructureChanged();
     Driver d;
     d.Run(n);
 }

@@ -6,7 +6,28 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace qb {
+
+// What the last bond scan was given (atoms after the ordering by type, and the options it reads)
+// and the table and counts it left. A later scan given exactly the same takes them instead of
+// scanning again. Kept only for a scan that erased, moved and provisionally sized nothing and did
+// not widen the table, and never for crystal data.
+struct ScanRecord {
+    bool valid = false;
+    int numAtoms = 0, numMols = 0, lastA = 0, firstB = 0, lastB = 0;
+    long ligAtoms = 0, ligSlots = 0;
+    int fixH = 0, delTooClose = 0, delUnbonded = 0;
+    double covRadAdj = 0, bondTol = 0, unitToAng = 0;
+    QString delocDetect;
+    std::vector<double> coords, radii;
+    std::vector<int> types;
+    std::vector<QString> syms;
+    // What the scan left: partner rows (slots 0..ligSlots of atoms 1..numAtoms) and counts.
+    std::vector<int> rows;
+    int maxPartners = 0, numUnbonded = 0, numCoordErr = 0, count = 0;
+};
 
 struct AnalysisState {
     QString AlertMsg;
@@ -28,6 +49,10 @@ struct AnalysisState {
     bool OverlapRestartRunning = false;
     VbArray3<int> TSBond;
     QString TSReviewed = NayStr;
+    ScanRecord LastScan;
+    // false: every scan runs in full (the reference for the reuse).
+    bool ReuseScans = true;
+    int ScansReused = 0;
 };
 
 AnalysisState& AnalysisSt();

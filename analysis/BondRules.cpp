@@ -6,6 +6,9 @@
 #include "analysis/LigandSites.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
+#include "analysis/Connectivity.h"
+#include "analysis/PartialBonds.h"
+#include "analysis/Rings.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
@@ -212,26 +215,27 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
             else if (yR < 0 && (v == 0 || v % 2 == 0))
                 c = 0;
         } else if (m == 1) {
+            // The share of each electronegative partner M of R counts once, for this ligand only:
+            // a running sum kept across ligands, with every partner adding the last share whether
+            // it qualified or not, counted the nitrogen's share again for each later partner and
+            // gave pyridine's para carbon a charge of +2.6.
+            s = 0;
             for (int sm = 1; sm <= MaxLig; ++sm) {
                 const int M = Ligand(R, sm);
                 if (M == 0)
                     break;
-                if (ENegFlag(M) == 1 && M != L) {
-                    double eM = 0, yM = 0;
-                    AtomElectroneg(M, eM, yM);
-                    const int o2 = OrderOf(R, M);
-                    if (o2 >= 2) {
-                        if (AromRingSize(atom) == 0 && yM >= 0)
-                            c = Third;
-                        else if (AromRingSize(atom) % 2 == 0 && AromRingSize(M) % 2 == 0)
-                            c = 0.1;
-                        else
-                            c = 0;
-                    } else if (o2 == 1) {
-                        c = 0;
-                    }
+                if (ENegFlag(M) != 1 || M == L)
+                    continue;
+                double eM = 0, yM = 0;
+                AtomElectroneg(M, eM, yM);
+                double share = 0;
+                if (OrderOf(R, M) >= 2) {
+                    if (AromRingSize(atom) == 0 && yM >= 0)
+                        share = Third;
+                    else if (AromRingSize(atom) % 2 == 0 && AromRingSize(M) % 2 == 0)
+                        share = 0.1;
                 }
-                s += c;
+                s += share;
             }
             c = s;
         } else if (m == 2) {
@@ -354,16 +358,83 @@ void AdjustAtomFactor(int atom, int /*k*/)
     AtomRad(2, atom) = nonMetal ? RadFacNonMetalSet : RadFacMetalSet;
 }
 
+// Row of an atom in the built work table, 0 when the table has none for it.
+static int TableRow(int atom, int first)
+{
+    if (EngTableReady != 1 || EngTable.size() == 0)
+        return 0;
+    const long w = atom - first + 1;
+    if (!EngTable.InBounds(w, 0, 3) || static_cast<int>(EngTable(w, 0, 0)) != atom)
+        return 0;
+    return static_cast<int>(w);
+}
+
+static bool FirstOnOneElecList(int atom)
+{
+    if (TSBond.size() == 0 || !TSBond.InBounds(3, 0, 0) || TSBond(3, 0, 0) != 1)
+        return false;
+    const long last = std::min<long>(NumBondEnds, TSBond.UBound(2));
+    for (long e = 1; e <= last; ++e) {
+        const int x = TSBond(3, e, 0);
+        if (x == 0)
+            break;
+        if (x == atom)
+            return true;
+    }
+    return false;
+}
+
 void BondOrderAdjust(int a, int b, double& v)
 {
-    // Until the work table exists the single-bond reference is the pi-corrected radius sum; the
-    // electronegativity and small-ring corrections need the table's neighbour fields.
+    if (MolRange(1) != 1 && MolRange(1) != FirstAtomB) {
+        int sel = 0, first = -1, last = 0;
+        QString name;
+        SelectMolAB(sel, name, first, last, a);
+    }
+    const int first = MolRange(1);
+    const int wa = TableRow(a, first) != 0 ? static_cast<int>(v) : 0;
+    const int wb = TableRow(b, first);
+    const int is = (IodSulfSyms.contains(AtomSym(a)) || IodSulfSyms.contains(AtomSym(b))) ? 1 : 0;
     if (PiStatus(a) < 1)
         PiStatus(a) = 1;
     if (PiStatus(b) < 1)
         PiStatus(b) = 1;
+    const int piSum = PiStatus(a) + PiStatus(b);
     const auto fac = [](int st) { return PiLenFac(std::clamp<long>(st, 1, PiLenFac.UBound())); };
-    v = AtomRad(1, b) * fac(PiStatus(b)) + AtomRad(1, a) * fac(PiStatus(a));
+    double r0 = AtomRad(1, b) * fac(PiStatus(b)) + AtomRad(1, a) * fac(PiStatus(a));
+    // The electronegativity and ring corrections read the work table; without one the reference
+    // stays the pi-corrected radius sum.
+    const bool rows = wa >= 1 && EngTable.InBounds(wa, 0, 3) && static_cast<int>(EngTable(wa, 0, 0)) == a && wb >= 1;
+    if (rows) {
+        const double e = (EngTable(wa, 0, 2) + EngTable(wb, 0, 2)) * Half;
+        if (e > 0) {
+            const double e2 = std::min(3.0, e - ENegFlag(b) - ENegFlag(a) + is);
+            r0 = (1.0 - e2 * ENegLenCoef(std::clamp(piSum, 0, static_cast<int>(ENegLenCoef.UBound())))) * r0;
+        }
+        if (AtomType(a) <= LastHeavyType && AtomType(b) <= LastHeavyType) {
+            const int ra = static_cast<int>(EngTable(wa, 0, 3)), rb = static_cast<int>(EngTable(wb, 0, 3));
+            if (ra == 3 && rb == 3) {
+                int cls = -2, pos = 0;
+                RingSearch(a, cls);
+                RingPathPos(b, pos);
+                if (pos > 0 && !(FirstOnOneElecList(a) && FirstOnOneElecList(b)))
+                    r0 -= 0.0289;
+            } else if (ra == 4 && rb == 4 && piSum == 4) {
+                int cls = -2, p = 0;
+                RingSearch(a, cls);
+                RingPathPos(b, p);
+                const int size = RingAtoms(1, 0);
+                if (p > 0 && size == 4 && RingPiSum(1) >= 2 * size && (p == 2 || p == 4)) {
+                    const int r2 = RingAtoms(1, 2), r3 = RingAtoms(1, 3), r4 = RingAtoms(1, 4);
+                    const int o1 = p == 2 ? BondOrderOf(a, r4) : BondOrderOf(a, r2);
+                    const int o2 = p == 2 ? BondOrderOf(r2, r3) : BondOrderOf(r3, r4);
+                    if (o1 == 2 && o2 == 2)
+                        r0 = (AtomRad(1, a) + AtomRad(1, b)) * PiLenFac(1);
+                }
+            }
+        }
+    }
+    v = r0;
 }
 
 } // namespace qb

@@ -49,6 +49,8 @@ struct ScanContext {
     double longFac = 1; // long-bond factor
     int count = 0;      // hydrogen-class atoms found too close
     bool moved = false; // the last pair moved atoms (hydrogen repair)
+    bool anyMoved = false;
+    bool provisional = false; // a lone pair got a provisional radius
 };
 
 enum class PairEnd { Next, EndScan };
@@ -73,10 +75,11 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
         }
         AtomRad(1, j) = (AtomSym(j) == LonePairSym ? 0.33 : 0.25) * AtomRad(1, i);
         provisional = true;
+        cx.provisional = true;
     }
+    // Most pairs lie beyond the longest bond: that test comes first (the window functions are
+    // pure, so their order changes nothing).
     double d3long = 0, d3short = 0, dmin = 0, dmax = 0, d = 0;
-    BondOrdBounds(3, i, j, d3long, d3short);
-    MinBondDist(i, j, dmin);
     MaxBondDist(i, j, dmax); // mode 0: no lone-pair radius rewrite here
     AtomDist(i, j, d);
     if (d >= dmax) {
@@ -84,6 +87,8 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
             AtomRad(1, j) = 0.0;
         return PairEnd::Next;
     }
+    BondOrdBounds(3, i, j, d3long, d3short);
+    MinBondDist(i, j, dmin);
     bool forced = false;
     if (d <= dmin) {
         if (XtalData == 0) {
@@ -105,6 +110,7 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
                 if (cx.passNo >= 2) {
                     SetBondLen(i, j, QStringLiteral("1"), 0.97);
                     cx.moved = true;
+                    cx.anyMoved = true;
                 }
             }
         }
@@ -205,6 +211,10 @@ struct CellHash {
     }
 };
 
+// Cells are kept in a dense box when the molecule's cells fill a box of moderate size (the usual
+// case): the atoms of all cells in one array ordered by cell, so a lookup is an index and the atoms
+// of a cell lie together; an atom moved to another cell (hydrogen repair) is marked gone from its
+// place there and listed with its new cell apart. Otherwise the cells are kept in a hash map.
 class NeighbourGrid {
 public:
     // False when the geometry does not allow a grid (no finite cell size or coordinates).
@@ -213,6 +223,11 @@ public:
         lo_ = lo;
         hi_ = hi;
         cells_.clear();
+        dense_ = false;
+        start_.clear();
+        flat_.clear();
+        moved_.clear();
+        gone_.assign(static_cast<size_t>(hi - lo + 1), 0);
         cellOf_.assign(static_cast<size_t>(hi - lo + 1), CellKey{0, 0, 0});
         if (!(UnitToAng > 0.0) || !std::isfinite(UnitToAng))
             return false;
@@ -227,12 +242,42 @@ public:
         cell_ = cutAng / UnitToAng * 1.001 + 1e-9;
         if (!std::isfinite(cell_) || cell_ <= 0.0)
             return false;
+        CellKey kmin{0, 0, 0}, kmax{0, 0, 0};
         for (int a = lo; a <= hi; ++a) {
             CellKey k;
             if (!KeyOf(a, k))
                 return false;
             cellOf_[static_cast<size_t>(a - lo)] = k;
-            cells_[k].push_back(a);
+            if (a == lo) {
+                kmin = kmax = k;
+            } else {
+                kmin = {std::min(kmin.x, k.x), std::min(kmin.y, k.y), std::min(kmin.z, k.z)};
+                kmax = {std::max(kmax.x, k.x), std::max(kmax.y, k.y), std::max(kmax.z, k.z)};
+            }
+        }
+        // One cell of margin on each side, so an atom moved a little stays inside the box.
+        origin_ = {kmin.x - 1, kmin.y - 1, kmin.z - 1};
+        const double nx = static_cast<double>(kmax.x - kmin.x) + 3, ny = static_cast<double>(kmax.y - kmin.y) + 3,
+                     nz = static_cast<double>(kmax.z - kmin.z) + 3;
+        const double boxCells = nx * ny * nz;
+        if (boxCells <= 8.0 * (hi - lo + 1) + 4096.0) {
+            dense_ = true;
+            nx_ = static_cast<std::int64_t>(nx);
+            ny_ = static_cast<std::int64_t>(ny);
+            nz_ = static_cast<std::int64_t>(nz);
+            // Counting sort by cell; atoms ascending within each cell.
+            start_.assign(static_cast<size_t>(boxCells) + 1, 0);
+            for (int a = lo; a <= hi; ++a)
+                ++start_[Index(cellOf_[static_cast<size_t>(a - lo)]) + 1];
+            for (size_t c = 1; c < start_.size(); ++c)
+                start_[c] += start_[c - 1];
+            flat_.resize(static_cast<size_t>(hi - lo + 1));
+            std::vector<int> fill(start_.begin(), start_.end() - 1);
+            for (int a = lo; a <= hi; ++a)
+                flat_[static_cast<size_t>(fill[Index(cellOf_[static_cast<size_t>(a - lo)])]++)] = a;
+        } else {
+            for (int a = lo; a <= hi; ++a)
+                cells_[cellOf_[static_cast<size_t>(a - lo)]].push_back(a);
         }
         return true;
     }
@@ -246,30 +291,54 @@ public:
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy)
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells_.find(CellKey{c.x + dx, c.y + dy, c.z + dz});
-                    if (it == cells_.end())
-                        continue;
-                    for (const int a : it->second)
-                        if (a > after)
-                            out.push_back(a);
+                    const CellKey k{c.x + dx, c.y + dy, c.z + dz};
+                    if (dense_) {
+                        if (!InBox(k))
+                            continue;
+                        const size_t idx = Index(k);
+                        for (int n = start_[idx]; n < start_[idx + 1]; ++n) {
+                            const int a = flat_[static_cast<size_t>(n)];
+                            if (a > after && !gone_[static_cast<size_t>(a - lo_)])
+                                out.push_back(a);
+                        }
+                        if (!moved_.empty())
+                            if (const auto it = moved_.find(idx); it != moved_.end())
+                                for (const int a : it->second)
+                                    if (a > after)
+                                        out.push_back(a);
+                    } else if (const auto it = cells_.find(k); it != cells_.end()) {
+                        for (const int a : it->second)
+                            if (a > after)
+                                out.push_back(a);
+                    }
                 }
         std::sort(out.begin(), out.end());
     }
 
-    // Moves atom a to the cell of its present position; false when that is impossible.
+    // Moves atom a to the cell of its present position; false when that is impossible (the
+    // caller then builds the grid afresh).
     bool Rebucket(int a)
     {
         if (a < lo_ || a > hi_)
             return true;
         CellKey k;
-        if (!KeyOf(a, k))
+        if (!KeyOf(a, k) || (dense_ && !InBox(k)))
             return false;
         CellKey& old = cellOf_[static_cast<size_t>(a - lo_)];
         if (k == old)
             return true;
-        auto& v = cells_[old];
-        v.erase(std::remove(v.begin(), v.end(), a), v.end());
-        cells_[k].push_back(a);
+        if (dense_) {
+            if (gone_[static_cast<size_t>(a - lo_)]) {
+                auto& v = moved_[Index(old)];
+                v.erase(std::remove(v.begin(), v.end(), a), v.end());
+            }
+            gone_[static_cast<size_t>(a - lo_)] = 1;
+            moved_[Index(k)].push_back(a);
+        } else {
+            auto& v = cells_[old];
+            v.erase(std::remove(v.begin(), v.end(), a), v.end());
+            cells_[k].push_back(a);
+        }
         old = k;
         return true;
     }
@@ -286,9 +355,24 @@ private:
         k = CellKey{static_cast<std::int64_t>(fx), static_cast<std::int64_t>(fy), static_cast<std::int64_t>(fz)};
         return true;
     }
+    bool InBox(const CellKey& k) const
+    {
+        return k.x >= origin_.x && k.y >= origin_.y && k.z >= origin_.z && k.x < origin_.x + nx_ &&
+               k.y < origin_.y + ny_ && k.z < origin_.z + nz_;
+    }
+    size_t Index(const CellKey& k) const
+    {
+        return static_cast<size_t>(((k.x - origin_.x) * ny_ + (k.y - origin_.y)) * nz_ + (k.z - origin_.z));
+    }
 
     int lo_ = 0, hi_ = -1;
     double cell_ = 1.0, cutoffAng_ = 0.0;
+    CellKey origin_{0, 0, 0};
+    std::int64_t nx_ = 0, ny_ = 0, nz_ = 0;
+    bool dense_ = false;
+    std::vector<int> start_, flat_;                       // dense: cell offsets and atoms by cell
+    std::vector<char> gone_;                              // dense: moved away from its place in flat_
+    std::unordered_map<size_t, std::vector<int>> moved_;  // dense: moved atoms by their new cell
     std::unordered_map<CellKey, std::vector<int>, CellHash> cells_;
     std::vector<CellKey> cellOf_;
 };
@@ -394,11 +478,126 @@ void ScanRangeGrid(int lo, int hi, ScanContext& cx)
     }
 }
 
+// ---- Taking the last scan's result ----
+
+// The scan's inputs now, as the record keeps them; false when the scan could not be recorded
+// (crystal data, an erased slot or an atom without a radius, which the scan erases or sizes).
+bool TakeInputs(ScanRecord& r)
+{
+    const int n = NumAtoms;
+    r.numAtoms = n;
+    r.numMols = NumMols;
+    r.lastA = LastAtomA;
+    r.firstB = FirstAtomB;
+    r.lastB = LastAtomB;
+    r.ligAtoms = Ligand.UBound(1);
+    r.ligSlots = Ligand.UBound(2);
+    r.fixH = FixHLengths;
+    r.delTooClose = DelTooClose;
+    r.delUnbonded = DelUnbonded;
+    r.covRadAdj = CovRadAdj;
+    r.bondTol = BondTol;
+    r.unitToAng = UnitToAng;
+    r.delocDetect = DelocDetect;
+    r.coords.resize(static_cast<size_t>(3 * n));
+    r.radii.resize(static_cast<size_t>(n));
+    r.types.resize(static_cast<size_t>(n));
+    r.syms.resize(static_cast<size_t>(n));
+    bool recordable = XtalData == 0 && AtomsErased != YeaStr;
+    for (int a = 1; a <= n; ++a) {
+        const size_t k = static_cast<size_t>(a - 1);
+        r.coords[3 * k] = AtomX(a);
+        r.coords[3 * k + 1] = AtomY(a);
+        r.coords[3 * k + 2] = AtomZ(a);
+        r.radii[k] = AtomRad(1, a);
+        r.types[k] = AtomType(a);
+        r.syms[k] = AtomSym(a);
+        if (AtomSym(a).isEmpty() || AtomRad(1, a) == 0.0)
+            recordable = false;
+    }
+    return recordable;
+}
+
+bool SameInputs(const ScanRecord& a, const ScanRecord& b)
+{
+    return a.numAtoms == b.numAtoms && a.numMols == b.numMols && a.lastA == b.lastA && a.firstB == b.firstB &&
+           a.lastB == b.lastB && a.ligAtoms == b.ligAtoms && a.ligSlots == b.ligSlots &&
+           a.fixH == b.fixH && a.delTooClose == b.delTooClose && a.delUnbonded == b.delUnbonded &&
+           a.covRadAdj == b.covRadAdj && a.bondTol == b.bondTol && a.unitToAng == b.unitToAng &&
+           a.delocDetect == b.delocDetect && a.coords == b.coords && a.radii == b.radii && a.types == b.types &&
+           a.syms == b.syms;
+}
+
+// True when a scan starting with `maxLig` slots in use ends as the recorded one: no row reaches
+// its last-but-one slot (the table would widen) and the clean-up sets the slots from the fullest
+// row alone (at most 14 partners).
+bool SameSlots(const ScanRecord& r, int maxLig) { return r.maxPartners <= LigSlotCap - 2 && r.maxPartners < maxLig - 1; }
+
+// What a scan of the recorded inputs leaves, without the pair search: slots 0..MaxLig of each row
+// cleared and the recorded partners entered; pi status 0 raised to 1 on every bonded atom; and the
+// long-bond count, the one result that follows the present pi statuses, counted again.
+void ApplyRecord(const ScanRecord& r, const ScanContext& cx, int& count)
+{
+    const size_t width = static_cast<size_t>(r.ligSlots + 1);
+    for (int a = 1; a <= r.numAtoms; ++a)
+        for (int s = 0; s <= MaxLig; ++s)
+            Ligand(a, s) = (s >= 1 && s <= r.maxPartners) ? r.rows[static_cast<size_t>(a - 1) * width + static_cast<size_t>(s)] : 0;
+    if (r.maxPartners >= 1)
+        MaxLig = std::max(r.maxPartners + 2, MinLigSlots);
+    NumUnbonded = r.numUnbonded;
+    NumCoordErr = r.numCoordErr;
+    NonBondAtoms(NonBondDim) = 0;
+    for (int a = 1; a <= r.numAtoms; ++a)
+        if (Ligand(a, 1) != 0 && PiStatus(a) == 0)
+            PiStatus(a) = 1;
+    NumBondEnds = 0;
+    for (int i = 1; i <= r.numAtoms; ++i)
+        for (int s = 1; s <= MaxLig; ++s) {
+            const int j = Ligand(i, s);
+            if (j == 0)
+                break;
+            if (j < i)
+                continue;
+            double d = 0;
+            AtomDist(i, j, d);
+            const double ln = (AtomRad(1, i) * PiLen(PiStatus(i)) + AtomRad(1, j) * PiLen(PiStatus(j))) * cx.longFac;
+            if (d > ln)
+                NumBondEnds += 2;
+        }
+    count = r.count;
+}
+
+void KeepOutputs(ScanRecord& r, int count)
+{
+    const size_t width = static_cast<size_t>(r.ligSlots + 1);
+    r.rows.resize(static_cast<size_t>(r.numAtoms) * width);
+    for (int a = 1; a <= r.numAtoms; ++a)
+        for (long s = 0; s <= r.ligSlots; ++s)
+            r.rows[static_cast<size_t>(a - 1) * width + static_cast<size_t>(s)] = Ligand(a, s);
+    r.maxPartners = 0;
+    for (int a = 1; a <= r.numAtoms; ++a)
+        r.maxPartners = std::max(r.maxPartners, PartnerCount(a));
+    r.numUnbonded = NumUnbonded;
+    r.numCoordErr = NumCoordErr;
+    r.count = count;
+}
+
 void RunScan(int& count, bool useGrid)
 {
     ScanContext cx;
     if (!BeginScan(cx, count))
         return;
+    AnalysisState& st = AnalysisSt();
+    ScanRecord in;
+    const bool recordable = TakeInputs(in);
+    // A scan that would move too-close hydrogens (a later pass) is never taken from a record.
+    const bool wouldMove = cx.passNo >= 2 && st.LastScan.count > 0;
+    if (useGrid && st.ReuseScans && recordable && st.LastScan.valid && !wouldMove && SameSlots(st.LastScan, MaxLig) &&
+        SameInputs(in, st.LastScan)) {
+        ApplyRecord(st.LastScan, cx, count);
+        ++st.ScansReused;
+        return;
+    }
     for (const auto& [lo, hi] : MoleculeRanges()) {
         if (useGrid)
             ScanRangeGrid(lo, hi, cx);
@@ -406,6 +605,14 @@ void RunScan(int& count, bool useGrid)
             ScanRangeAllPairs(lo, hi, cx);
     }
     EndScan(cx, count);
+    const bool clean = recordable && !cx.anyMoved && !cx.provisional && AtomsErased != YeaStr &&
+                       Ligand.UBound(1) == in.ligAtoms && Ligand.UBound(2) == in.ligSlots;
+    st.LastScan.valid = false;
+    if (clean) {
+        KeepOutputs(in, count);
+        in.valid = true;
+        st.LastScan = std::move(in);
+    }
 }
 
 } // namespace

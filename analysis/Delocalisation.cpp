@@ -2,9 +2,11 @@
 // built yet: this keeps the contract of the analysis (the candidates are found and the result
 // tables start empty, so no atom is reported aromatic or delocalised) until they are.
 #include "analysis/Delocalisation.h"
+#include "dialogue/Ask.h"
 #include "analysis/AnalysisState.h"
 
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 
@@ -35,14 +37,10 @@ void DelocWarn(QString& mode)
     if (mode == QLatin1String("warn")) {
         if (XtalData == 1) XtalData = 0;
         while (DelocDetectDef != NayStr) {
-            Prompt(1) = QStringLiteral("Energy Minimizations/measurements are best done with the DELOCALIZATION toggle turned off,");
-            Prompt(2) = QStringLiteral("removing structure compensations. Select OFF to turn this toggle off, before proceeding.");
-            IOHint = QStringLiteral("The DELOCALIZATION toggle is now ON. Selecting STET could cause a crash if there are errors.");
-            Prompt(3) = QStringLiteral("OFF");
-            Prompt(4) = QStringLiteral("STET");
-            Prompt(5).clear();
-            DataIO(0, 1);
-            mode = IOChoice;
+            mode = Ask({.line1 = QStringLiteral("Energy Minimizations/measurements are best done with the DELOCALIZATION toggle turned off,"),
+                 .line2 = QStringLiteral("removing structure compensations. Select OFF to turn this toggle off, before proceeding."),
+                 .answers = {QStringLiteral("OFF"), QStringLiteral("STET")},
+                 .hint = QStringLiteral("The DELOCALIZATION toggle is now ON. Selecting STET could cause a crash if there are errors.")}).choice;
             if (QStringLiteral("OFFSTET").contains(IOChoice)) break;
         }
     }

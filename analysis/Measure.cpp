@@ -6,6 +6,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
@@ -196,17 +197,18 @@ void BondReport(int i, int j, double& d)
     if (k >= 1 && k <= 5) {
         DataIO(0, 1);
     } else {
-        AtStericE = 0;
-        AtLonePairE = 0;
-        AtLpShareE = 0;
+        EnergyState& est = EnergySt();
+        est.AtStericE = 0;
+        est.AtLonePairE = 0;
+        est.AtLpShareE = 0;
         XferVals(7) = j;
         double total;
         if (LoneSyms.contains(AtomSym(i))) {
             LonePairInteract(i);
-            total = AtLonePairE - AtLpShareE;
+            total = est.AtLonePairE - est.AtLpShareE;
         } else {
             StericInteract(i);
-            total = AtStericE;
+            total = est.AtStericE;
         }
         RoundTo(total, 4);
         if (XferVals(7) != j)

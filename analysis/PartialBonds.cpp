@@ -1,4 +1,5 @@
 #include "analysis/PartialBonds.h"
+#include "dialogue/Ask.h"
 #include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
@@ -8,6 +9,7 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Prompt.h"
 #include "analysis/BondRules.h"
@@ -178,13 +180,8 @@ void OneElecBondAsk()
     if (file.size() >= 3 && QStringLiteral("dxsxxsxccifcixentpdb").contains(file.right(3))) w = 1;
 
     if (w == 2) {
-        Prompt(1) = QStringLiteral("Is this a stable ") + subject + QStringLiteral(" electron bonds?");
-        Prompt(2).clear();
-        Prompt(3) = YesStr;
-        Prompt(4) = NoStr;
-        Prompt(5).clear();
-        DataIO(0, 1);
-        if (IOChoice == YesStr) w = 1;
+        if (Ask({.line1 = QStringLiteral("Is this a stable ") + subject + QStringLiteral(" electron bonds?"),
+             .answers = {YesStr, NoStr}}).choice == YesStr) w = 1;
     }
     if (w == 1) {
         for (int m = 1; m <= 3; ++m)
@@ -206,22 +203,15 @@ void FixTSBonds()
     bool stopped = false;
     for (;;) {
         if (TSBond.size() > 0) TSBond(1, 0, 1) = 0;
-        Prompt(1) = QStringLiteral("Review the bonding outcome before calculating the energy of a Transition State model.");
-        Prompt(2) = QStringLiteral("Green bonds will be made, and red bonds broken. Is the structure OK?");
-        Prompt(3) = YesStr;
-        Prompt(4) = NoStr;
-        Prompt(5).clear();
-        DataIO(0, 1);
-        if (IOChoice == YesStr) break;
+        if (Ask({.line1 = QStringLiteral("Review the bonding outcome before calculating the energy of a Transition State model."),
+             .line2 = QStringLiteral("Green bonds will be made, and red bonds broken. Is the structure OK?"),
+             .answers = {YesStr, NoStr}}).choice == YesStr) break;
         if (first) {
             first = false;
-            Prompt(1) = QStringLiteral("To change a TS bond's status, select an appropriate atom bearing only one TS bond.");
-            Prompt(2) = QStringLiteral("Do not select a central atom, or one bearing two TS bonds (as in an Sn2 process).");
-            IOHint = QStringLiteral("Always start with terminal/outer atoms, on the edge of the transition state system.");
-            Prompt(3) = OKStr;
-            Prompt(4).clear();
-            Prompt(5).clear();
-            DataIO(0, 1);
+            Ask({.line1 = QStringLiteral("To change a TS bond's status, select an appropriate atom bearing only one TS bond."),
+                 .line2 = QStringLiteral("Do not select a central atom, or one bearing two TS bonds (as in an Sn2 process)."),
+                 .answers = {OKStr},
+                 .hint = QStringLiteral("Always start with terminal/outer atoms, on the edge of the transition state system.")});
         }
         SetCtlText(IOCtl::Label1, QStringLiteral("Now, select the atom, hence bond, to modify."));
         SetCtlVisible(IOCtl::Command1, true);

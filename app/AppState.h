@@ -34,6 +34,8 @@ struct AppState {
     QString FormulaB;
     QPointer<QbForm1> theForm1;
     std::function<void(int code)> endHandler;
+    std::function<void(const QString& message)> errorEndHandler;   // empty: the report's own ending
+    std::function<double()> logoEnergySource;                      // empty: the force field
     bool StartUpActionsDone = false;
     bool SkipStartActions = false;
     QString TooManyAtoms = QStringLiteral("NAY");

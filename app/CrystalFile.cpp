@@ -1,11 +1,13 @@
 // Crystal coordinate files and the fractional to Cartesian conversion.
 #include "app/CrystalFile.h"
+#include "dialogue/Ask.h"
 #include "app/Erase.h"
 
 #include "app/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
@@ -68,7 +70,8 @@ void FracToCart(const UnitCell& cell, double fx, double fy, double fz, double& x
 QString RFactorFromField(const QString& field)
 {
     const QString f = field.trimmed();
-    if (f.isEmpty() || f.contains(QLatin1Char('^'))) return QStringLiteral("+");
+    // "^" from typed data, "+" from the companion's converters, or nothing: no R factor.
+    if (f.isEmpty() || f == QLatin1String("+") || f.contains(QLatin1Char('^'))) return QStringLiteral("+");
     if (f.contains(QLatin1String("R_Factor")) || f.contains(QLatin1String("Resolution_High")))
         return f;
     return QStringLiteral("R_Factor = ") + f;
@@ -166,14 +169,10 @@ QString AskElement(const QString& text)
 // An information prompt with two answers; true when the first one was chosen.
 bool AskChoice(const QString& line1, const QString& line2, const QString& first, const QString& second)
 {
-    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-    Prompt(1) = line1;
-    Prompt(2) = line2;
-    Prompt(3) = first;
-    Prompt(4) = second;
-    IOHint.clear();
-    DataIO(0, 1);
-    return IOChoice == first;
+    return Ask({.line1 = line1,
+         .line2 = line2,
+         .answers = {first, second},
+         .hint = QString()}).choice == first;
 }
 
 bool AskYesNo(const QString& line1, const QString& line2 = QString())
@@ -183,11 +182,9 @@ bool AskYesNo(const QString& line1, const QString& line2 = QString())
 
 void Inform(const QString& line1, const QString& line2, const QString& hint = QString())
 {
-    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-    Prompt(1) = line1;
-    Prompt(2) = line2;
-    IOHint = hint;
-    DataIO(0, 1);
+    Ask({.line1 = line1,
+         .line2 = line2,
+         .hint = hint});
 }
 
 void SeriousError(const QString& why)
@@ -228,11 +225,10 @@ bool ReadCrystalFile(const QString& path, UnitCell& cell, QString& title, QStrin
 // Typed entry of a new crystal data set. Returns false when nothing is to be loaded.
 bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vector<FracAtom>& atoms)
 {
-    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-    Prompt(1) = WhatIsTheStr + QStringLiteral("new atomic coordinate datafile's name?");
-    Prompt(2) = QStringLiteral("Do not specify a drive/directory or file extension.");
-    IOHint.clear();
-    DataIO(1, 1);
+    Ask({.line1 = WhatIsTheStr + QStringLiteral("new atomic coordinate datafile's name?"),
+         .line2 = QStringLiteral("Do not specify a drive/directory or file extension."),
+         .hint = QString(),
+         .mode = 1});
     QString name = plat::Trim(IOAnswer);
     if (name.isEmpty()) name = QStringLiteral("TempXrayInputFile");
     name = plat::LCase(name);
@@ -247,13 +243,12 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
            QStringLiteral("Unit cell axis angles must be in degrees, NOT radians."),
            QStringLiteral("Get the fractional coordinate multiplier from the experimental data."));
 
-    for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-    Prompt(1) = WhatIsTheStr +
-                QStringLiteral("study's R Factor, R_Factor, R_Factor_gt, R_Factor_obs, or Resolution_High");
-    Prompt(2) = QStringLiteral(
-        "For PDB files enter R_H = value, for CIF/CIX files enter R_F = value.  Observe the format.");
-    IOHint.clear();
-    DataIO(1, 1);
+    Ask({.line1 = WhatIsTheStr +
+                QStringLiteral("study's R Factor, R_Factor, R_Factor_gt, R_Factor_obs, or Resolution_High"),
+         .line2 = QStringLiteral(
+        "For PDB files enter R_H = value, for CIF/CIX files enter R_F = value.  Observe the format."),
+         .hint = QString(),
+         .mode = 1});
     RFactorText = RFactorFromTyped(IOAnswer);
 
     cell.a = AskValue(QStringLiteral("length of the X-axis - A"));
@@ -295,7 +290,7 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
     if (atoms.empty()) return false;
 
     const QString folder = CurFolder.isEmpty() ? ProgFolder + QStringLiteral("\\data") : CurFolder;
-    const QString drive = CurDrive.isEmpty() ? ProgDrive : CurDrive;
+    const QString drive = CurFolder.isEmpty() || CurDrive.isEmpty() ? ProgramFolderDrive() : CurDrive;
     const QString crystal = drive + folder + QStringLiteral("\\") + name + QStringLiteral(".xcc");
     title = name + QStringLiteral(".xcc");
     bool write = true;

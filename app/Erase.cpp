@@ -3,16 +3,21 @@
 #include "analysis/Analyse.h"
 #include "analysis/Connectivity.h"
 #include "dialogue/CommandStack.h"
+#include "energy/ForceField.h"
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/Redisplay.h"
+#include "model/TypeSort.h"
 #include "platform/PictureBox.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qb {
 
@@ -80,15 +85,25 @@ void ClearSubStrQuery()
     SubStrMatch.Fill(0);
 }
 
-void SortRange(int lo, int hi, bool withLigands)
+// Orders atoms lo..hi by type with the selection steps, moving whole records.
+void SortRange(int lo, int hi, bool withLigands, bool plain)
 {
-    for (int i = lo; i <= hi - 1; ++i) {
-        if (i != lo && AtomType(i) == AtomType(i - 1)) continue;
-        int m = i + 1;
-        for (int j = i + 1; j <= hi; ++j)
-            if (AtomType(j) > 0 && AtomType(m) > 0 && AtomType(j) < AtomType(m)) m = j;
-        if (AtomType(i) > AtomType(m)) SwapAtomRecords(i, m, withLigands);
-    }
+    if (hi <= lo) return;
+    std::vector<long> types;
+    types.reserve(static_cast<size_t>(hi - lo + 1));
+    for (int a = lo; a <= hi; ++a) types.push_back(AtomType(a));
+    const TypeSwapFn swap = [&](int i, int m) { SwapAtomRecords(lo + i, lo + m, withLigands); };
+    if (plain)
+        TypeSortPlain(types, swap);
+    else
+        TypeSortFast(types, swap);
+}
+
+void SortMolecules(int withLigands, bool plain)
+{
+    if (NumMols < 1) return;
+    SortRange(1, LastAtomA, withLigands != 0, plain);
+    if (NumMols == 2) SortRange(FirstAtomB, LastAtomB, withLigands != 0, plain);
 }
 
 } // namespace
@@ -101,6 +116,7 @@ void ClearAtomSlot(int n)
 
 void DelAtom(int n)
 {
+    StructureChanged();
     if (n > 0) {
         ClearAtomRecord(n);
         if (n > LastAtomA)
@@ -233,12 +249,9 @@ void EraseMol()
     }
 }
 
-void SortAtoms(int withLigands)
-{
-    if (NumMols < 1) return;
-    SortRange(1, LastAtomA, withLigands != 0);
-    if (NumMols == 2) SortRange(FirstAtomB, LastAtomB, withLigands != 0);
-}
+void SortAtoms(int withLigands) { SortMolecules(withLigands, false); }
+
+void SortAtomsPlain(int withLigands) { SortMolecules(withLigands, true); }
 
 void EraseAllData()
 {

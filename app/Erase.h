@@ -17,7 +17,10 @@ void EraseMolData(const QString& name);
 // Structure > Erase a Molecule (command "ES").
 void EraseMol();
 // Sorts each molecule's atoms by ascending atom type; non-zero withLigands moves ligand rows too.
+// Makes exactly the exchanges of the written selection steps, in n log n.
 void SortAtoms(int withLigands);
+// The written selection steps themselves (quadratic), the reference for SortAtoms.
+void SortAtomsPlain(int withLigands);
 // Frees every table and closes every window except the main window (end of the program).
 void EraseAllData();
 

@@ -59,6 +59,29 @@ int MinimumLines(const QString& fullName)
 }
 } // namespace
 
+QString ImplausibleReason(const QString& fullName)
+{
+    long long size = 0;
+    int lines = 0;
+    try {
+        if (!plat::FileExists(fullName)) return {};
+        size = plat::FileLen(fullName);
+        lines = CountFileLines(fullName);
+    } catch (const plat::RtError&) {
+        return QStringLiteral("cannot be read");
+    }
+    if (size == 0) return QStringLiteral("is empty");
+    const int minLines = MinimumLines(fullName);
+    if (lines < minLines)
+        return QStringLiteral("holds") + plat::Str(lines) + (lines == 1 ? QStringLiteral(" line") : QStringLiteral(" lines")) +
+               QStringLiteral("; a file of its kind holds at least") + plat::Str(minLines);
+    const long long minSize = MinimumSize(fullName);
+    if (size < minSize)
+        return QStringLiteral("is too short for its kind:") + plat::Str(size) + QStringLiteral(" bytes, at least") +
+               plat::Str(minSize);
+    return {};
+}
+
 void ChkFileExists(QString& path, QString& found, int& readOnly)
 {
     if (path.isEmpty()) {

@@ -11,6 +11,10 @@ namespace qb {
 // path alone. An implausible file is only reported: it stays where it is.
 void ChkFileExists(QString& path, QString& found, int& readOnly);
 
+// Why an existing file fails the plausibility test, as the end of a sentence about it ("is empty",
+// "holds 1 line; a file of its kind holds at least 2", ...); "" for a plausible or missing file.
+QString ImplausibleReason(const QString& fullName);
+
 // Puts the current molecule's file first in RecentFiles (entry 1), unless it is listed already
 // (letter case aside) or the start-up logo is shown.
 void AddRecentFile();

@@ -5,6 +5,7 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 #include "platform/Paths.h"
@@ -86,6 +87,12 @@ bool Exists(const QString& path, int& readOnly)
 
 } // namespace
 
+QString ProgramFolderDrive()
+{
+    if (CurDrive.isEmpty() || plat::IsHostDrive(CurDrive)) return ProgDrive;
+    return CurDrive;
+}
+
 void GetDataFile(QString& path, int& attr, int& mode)
 {
     const QString progFolder = ProgDrive + ProgFolder;
@@ -101,7 +108,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
         if (path.isEmpty() || path == MolFile(CurMol)) {
             if (path.isEmpty()) {
                 ExplorerNoPath = YeaStr;
-                path = UCase(CurDrive) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
+                path = UCase(ProgramFolderDrive()) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
             } else {
                 ExplorerNoPath = NayStr;
             }
@@ -111,6 +118,10 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 FilePick = path;
             path = LCase(FilePick);
         }
+
+        // A host path as the user typed it ("/home/ann/mol.sxs", "~/mol.sxs") names the same
+        // file as its virtual path; every rule below works on the virtual form.
+        path = plat::TypedPath(path);
 
         // 6. Escape.
         mode = 0;
@@ -132,7 +143,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
             else if (!CurFolder.isEmpty())
                 path = CurDrive + CurFolder + QStringLiteral("\\") + AllFilesStr;
             else
-                path = CurDrive + ProgFolder + QStringLiteral("\\data\\") + AllFilesStr;
+                path = ProgramFolderDrive() + ProgFolder + QStringLiteral("\\data\\") + AllFilesStr;
         }
         QString ext;
         const int dot = ExtDotPos(path);
@@ -169,6 +180,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 CurFolder = ProgFolder + QStringLiteral("\\data");
             else if (c == QStringLiteral("d") || c == QStringLiteral("x"))
                 CurFolder = ProgFolder + QStringLiteral("\\xray");
+            // A bare name names a file in one of the program's own folders, on its own drive.
+            if (!CurFolder.isEmpty()) CurDrive = ProgramFolderDrive();
             fileName = path;
             if (CurFolder.isEmpty()) {
                 ExplorerNotice(path);

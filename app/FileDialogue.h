@@ -13,6 +13,11 @@ namespace qb {
 // path field without showing it; it comes back as 0.
 void GetDataFile(QString& path, int& attr, int& mode);
 
+// The drive on which the program's own folders (data, xray, temp ...) are looked for: the current
+// data drive, except the host drive (a user's folder outside the program tree), where it is the
+// program's drive.
+QString ProgramFolderDrive();
+
 // File dialogue state.
 inline QString& CurFolder = AppSt().CurFolder; // data folder below CurDrive: "\..." without a final backslash
 inline QString& SecondCopy = AppSt().SecondCopy; // a second file that the structure writer also writes

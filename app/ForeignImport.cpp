@@ -1,13 +1,16 @@
 #include "app/ForeignImport.h"
+#include "dialogue/Ask.h"
 #include "app/AppState.h"
 
 #include "dialogue/Answers.h"
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadSupport.h"
 #include "dialogue/Prompt.h"
+#include "model/ConversionFiles.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -71,7 +74,7 @@ WaitEnd WaitInSlices(int pid, int limitMs, const std::function<bool()>& ready)
     }
 }
 
-QString StatusFolder() { return TempDir + ProgFolder + QStringLiteral("\\"); }
+QString StatusFolder() { return ConvStatusFolder(); }
 
 bool FileThere(const QString& path)
 {
@@ -114,8 +117,8 @@ void ReadConversionSettings(QString& exts, int& flag)
 }
 
 // The converted structure, found by its exact name: base & "." & an accepted extension, and for
-// a library the first unpacked part base & "_1." & extension. Files of 100 bytes or less are no
-// conversion result and are passed over (they are left where they are).
+// a library the first unpacked part base & "_1." & extension. A file without an atom record is no
+// conversion result and is passed over (it is left where it is); a small one is: water converts.
 QString FindConvertedFile(const QString& base, int libCount)
 {
     static const char* const exts[] = {"sxs", "xcc", "xlc", "xxs"};
@@ -125,7 +128,7 @@ QString FindConvertedFile(const QString& base, int libCount)
         for (const char* e : exts) {
             const QString cand = stem + QStringLiteral(".") + QLatin1String(e);
             if (!plat::FileExists(cand)) continue;
-            if (plat::FileLen(cand) > 100) return cand;
+            if (HoldsAtomRecord(cand)) return cand;
         }
     return {};
 }
@@ -177,14 +180,10 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     if (end != WaitEnd::Stopped) KeyAnswer = keep;
     // A program that outlives the wait (a viewer, a long download) counts as started.
     if (pid == 0 || end == WaitEnd::Failed) {
-        Prompt(1) = QStringLiteral("The assigned task - ") + cmdLine;
-        Prompt(2) = QStringLiteral("was not completed, ") +
+        Ask({.line1 = QStringLiteral("The assigned task - ") + cmdLine,
+             .line2 = QStringLiteral("was not completed, ") +
                     (web ? QStringLiteral("you have no internet access. Try again later.")
-                         : QStringLiteral("maybe due to an error."));
-        Prompt(3).clear();
-        Prompt(4).clear();
-        Prompt(5).clear();
-        DataIO(0, 1);
+                         : QStringLiteral("maybe due to an error."))});
     } else {
         SetLabel1(before);
     }
@@ -239,10 +238,10 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     const QString request = ProgDrive + ProgFolder + QStringLiteral("\\QelbrixUtils.Exe FileConv ") + name +
                             plat::Str(flag);
     const QString folder = StatusFolder();
-    const QString statFile = folder + QStringLiteral("QelbrixFilConvStat.Txt");
-    const QString libFile = folder + QStringLiteral("QelbrixFilConvLib.Txt");
-    const QString newFile = folder + QStringLiteral("QelbrixFilConvN.Txt");
-    const QString errFile = folder + QStringLiteral("QelbrixFilConvE.Txt");
+    const QString statFile = folder + QLatin1String(kConvStatFile);
+    const QString libFile = folder + QLatin1String(kConvLibFile);
+    const QString newFile = folder + QLatin1String(kConvNewFile);
+    const QString errFile = folder + QLatin1String(kConvErrFile);
     // The status files stay behind after a conversion, until the companion's next start clears
     // them: only those written since this request count (a second of file-time grain allowed).
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);

@@ -14,11 +14,12 @@
 // The resources live in the static library; the programs must register them explicitly.
 static void RegisterInstallationData()
 {
-    static bool done = false;
-    if (!done) {
+    // Once per process: the resources belong to the process, not to the program's state.
+    static const bool registered = [] {
         Q_INIT_RESOURCE(installation);
-        done = true;
-    }
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace qb {

@@ -12,7 +12,10 @@
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
+#include "model/AtomData.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadSupport.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
@@ -115,6 +118,27 @@ void ReadMolecule(int& counter, QString& molName, QString& path)
         return;
     }
     FindSourceFile();
+}
+
+// Atoms from..to whose symbol has no atom data row; their symbols, each once, joined by two blanks.
+int CountUnknownAtoms(int from, int to, QString& symbols)
+{
+    int n = 0;
+    QStringList seen;
+    for (int i = from; i <= to; ++i) {
+        const QString& sym = AtomSym(i);
+        if (sym.isEmpty() || AtomDataRow(sym) != 0) continue;
+        ++n;
+        if (!seen.contains(sym)) seen << sym;
+    }
+    symbols = seen.join(QStringLiteral("  "));
+    return n;
+}
+
+QString UnknownAtomsText(int count, const QString& symbols)
+{
+    return plat::Str(count) + (count == 1 ? QStringLiteral(" atom was") : QStringLiteral(" atoms were")) +
+           QStringLiteral(" not recognised: ") + symbols;
 }
 
 } // namespace
@@ -356,12 +380,27 @@ void GetStrCoords(QString& path)
     GetDataFile(path, attr, mode);
     if (MolFile(slot).isEmpty() || path.isEmpty()) {
         const QString tested = MolFile(slot);
-        if (!tested.isEmpty() && !plat::FileExists(tested))
+        bool told = false;
+        if (!tested.isEmpty() && !plat::FileExists(tested)) {
             LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
+            told = true;
+        } else if (!tested.isEmpty()) {
+            // Found but refused by the plausibility test: the user learns why.
+            const QString reason = ImplausibleReason(tested);
+            if (!reason.isEmpty()) {
+                LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" ") + reason);
+                told = true;
+            }
+        }
         MolFile(slot) = prevFile;
         path = prevFile;
         if (memoryEmpty) {
             NumMols = prevNumMols;
+            // Back to idle: nothing of the request stays in the status lines.
+            if (told) {
+                SetLabel1(QString());
+                SetLabel2(QString());
+            }
             return;
         }
         // Nothing changed: the current molecule is the one it was.
@@ -492,6 +531,17 @@ void GetStrCoords(QString& path)
     // 8. Read.
     ReadMolecule(counter, molName, path);
 
+    // Atoms whose symbol the atom data do not know are told, by count and symbol. A file of
+    // nothing else loads nothing: it counts as read empty.
+    const int firstRead = molName == askedFor ? startCounter + 1 : 1;
+    QString unknownSyms;
+    const int unknown = CountUnknownAtoms(firstRead, counter, unknownSyms);
+    const bool allUnknown = unknown > 0 && unknown == counter - firstRead + 1;
+    if (allUnknown && molName == askedFor) {
+        InfoPrompt(UnknownAtomsText(unknown, unknownSyms), QStringLiteral("Nothing was loaded."));
+        counter = startCounter;
+    }
+
     // 9. Nothing read: the molecules in memory stay as they were. A pair file read in place of B
     // restarts the counter from atom 1, so an unchanged counter alone does not mean nothing came.
     if (counter == startCounter && molName == askedFor) {
@@ -595,6 +645,8 @@ void GetStrCoords(QString& path)
     const int atomsB = NumMols == 2 ? LastAtomB - FirstAtomB + 1 : 0;
     DimAtomArrays(std::max(atomsA, atomsB) + 1);
     OneElecMode = 0;
+    NumNoData = 0;
+    NoDataTypes.clear();
     BkupFormula.clear();
     BondTol = BondTolSet;
     AnalyseStr(NumAtoms);
@@ -639,6 +691,9 @@ void GetStrCoords(QString& path)
         if (LCase(Right(MolFile(CurMol), 4)) == QStringLiteral(".cix") &&
             LCase(plat::Right(ReadSrcExt, 4)) == QStringLiteral(".cif"))
             InfoPrompt(QStringLiteral("The asymmetric unit is a fragment of the molecular structure."), QString());
+        if (unknown > 0)
+            InfoPrompt(UnknownAtomsText(unknown, unknownSyms),
+                       QStringLiteral("The atom data file holds no entry for these symbols."));
         if (LogoExt.isEmpty() && (NumUnbonded > 0 || NumCoordErr > 0) && BeginnerMode == YeaStr)
             InfoPrompt(QStringLiteral("Structure importation can be set to keep or delete, unbonded or"),
                        QStringLiteral("mis-sited, atoms. Use STRUCTURE - LOAD - REVIEW STRUCTURE DATA"));

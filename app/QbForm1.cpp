@@ -6,6 +6,7 @@
 #include "app/ErrorReport.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
 #include "app/LoadStructure.h"
 #include "app/SaveStructure.h"
@@ -13,6 +14,14 @@
 #include "app/StartUp.h"
 #include "display/DisplaySettings.h"
 #include "display/ImageExport.h"
+#include "display/Orient.h"
+#include "display/Picking.h"
+#include "display/Position.h"
+#include "display/Redisplay.h"
+#include "display/Scale.h"
+#include "construct/Construction.h"
+#include "energy/Energy.h"
+#include "model/Hooks.h"
 #include "environment/Environment.h"
 #include "environment/InfoList.h"
 
@@ -127,6 +136,20 @@ void FormButton::mouseMoveEvent(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------
 // The window
 // ---------------------------------------------------------------------------------------------
+namespace {
+// The services the lower folders reach upwards, filled in with the window that hosts them.
+void InstallHooks()
+{
+    Hooks& h = HooksSt();
+    h.CursorAtomInfo = [](int& atom) { CursorAtomInfo(atom); };
+    h.AtomStatus = [](int& atom) { AtomStatus(atom); };
+    h.SplitStr = [](int& atom) { SplitStr(atom); };
+    h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
+    h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
+    h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+}
+} // namespace
+
 QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("QbForm1"));
@@ -135,6 +158,8 @@ QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
     BuildControls();
     BuildMenus();
     InstallIOBoxHandlers(*this);
+    InstallPictureHandlers(*Picture1);
+    InstallHooks();
 }
 
 QbForm1::~QbForm1() = default;
@@ -497,9 +522,7 @@ void QbForm1::mnuStrEras_Click()
     if (NumAtoms > 0) {
         TrapErrors(QStringLiteral("EraseMol"), [] { EraseMol(); });
     } else {
-        NumMols = 0;
-        StrLoaded = 0;
-        CurMol = 0;
+        ForgetEmptyStructure();
     }
 }
 void QbForm1::mnuStrDelFile_Click() { DeleteDataFile(); }
@@ -525,18 +548,61 @@ void QbForm1::mnuConstLk_Click() { CommandNotBuilt(mnuConstLk->text()); }
 void QbForm1::mnuConstDiv_Click() { CommandNotBuilt(mnuConstDiv->text()); }
 void QbForm1::mnuConstEnan_Click() { CommandNotBuilt(mnuConstEnan->text()); }
 void QbForm1::mnuConstrReNum_Click() { CommandNotBuilt(mnuConstrReNum->text()); }
-void QbForm1::mnuConstSize_Click() { CommandNotBuilt(mnuConstSize->text()); }
+void QbForm1::mnuConstSize_Click()
+{
+    if (NumAtoms > 0)
+        TrapErrors(QStringLiteral("AdjustStrSize"), [] { AdjustStrSize(); });
+    else
+        ForgetEmptyStructure();
+}
 
 void QbForm1::mnuMov_Click() { ShowCues(0); }
 void QbForm1::mnuMovMv_Click() { CommandNotBuilt(mnuMovMv->text()); }
-void QbForm1::mnuMovPM_Click() { CommandNotBuilt(mnuMovPM->text()); }
-void QbForm1::mnuMovPo_Click() { CommandNotBuilt(mnuMovPo->text()); }
-void QbForm1::mnuMovOs_Click() { CommandNotBuilt(mnuMovOs->text()); }
+void QbForm1::mnuMovPM_Click()
+{
+    TrapErrors(QStringLiteral("RePosMols"), [] {
+        const bool pair = NumAtoms > 0 && NumMols != 1;
+        RePosMols();
+        // The placing itself leaves the picture alone; the user asked to see the pair placed.
+        if (pair) ReDisplay();
+    });
+}
+void QbForm1::mnuMovPo_Click() { OrientCommand(QStringLiteral("PO")); }
+void QbForm1::mnuMovOs_Click() { OrientCommand(QStringLiteral("OS")); }
 void QbForm1::mnuMovDockA_Click() { CommandNotBuilt(mnuMovDockA->text()); }
 void QbForm1::mnuMovDock_Click() { CommandNotBuilt(mnuMovDock->text()); }
 void QbForm1::mnuMovRbnd_Click() { CommandNotBuilt(mnuMovRbnd->text()); }
-void QbForm1::mnuMovAutoX_Click() { CommandNotBuilt(mnuMovAutoX->text()); }
-void QbForm1::mnuMovAutoY_Click() { CommandNotBuilt(mnuMovAutoY->text()); }
+void QbForm1::mnuMovAutoX_Click() { AutoRotateCommand(QStringLiteral("VIEWX")); }
+void QbForm1::mnuMovAutoY_Click() { AutoRotateCommand(QStringLiteral("VIEWY")); }
+
+void QbForm1::ForgetEmptyStructure()
+{
+    NumMols = 0;
+    StrLoaded = 0;
+    CurMol = 0;
+}
+
+void QbForm1::OrientCommand(const QString& code)
+{
+    if (NumAtoms == 0) {
+        ForgetEmptyStructure();
+        return;
+    }
+    UpdateCmdStack(1, code);
+    TrapErrors(QStringLiteral("OrientStr"), [] {
+        int r = 0;
+        OrientStr(r);
+    });
+    UpdateCmdStack(0, QString());
+}
+
+void QbForm1::AutoRotateCommand(const QString& code)
+{
+    // The routine switches the menus itself; it needs two atoms and says nothing without them.
+    UpdateCmdStack(1, code);
+    TrapErrors(QStringLiteral("AutoRotate"), [] { AutoRotate(); });
+    UpdateCmdStack(0, QString());
+}
 
 void QbForm1::mnuQuer_Click() { ShowCues(0); }
 void QbForm1::mnuQuerMs_Click() { CommandNotBuilt(mnuQuerMs->text()); }
@@ -577,9 +643,7 @@ void QbForm1::mnuUtilWXYZ_Click()
     if (NumAtoms > 0) {
         WriteXyzFile();
     } else {
-        NumMols = 0;
-        StrLoaded = 0;
-        CurMol = 0;
+        ForgetEmptyStructure();
     }
 }
 void QbForm1::mnuUtilVwLog_Click() { CommandNotBuilt(mnuUtilVwLog->text()); }

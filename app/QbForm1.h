@@ -346,6 +346,12 @@ public:
 
     // The handler of a command whose routine is not in this build: tells so in the I/O BOX.
     void CommandNotBuilt(const QString& caption);
+    // A command that needs a structure, asked for with none: the molecule counters start afresh.
+    static void ForgetEmptyStructure();
+    // "PO"/"OS": the orientation dialogue under its code.
+    static void OrientCommand(const QString& code);
+    // "VIEWX"/"VIEWY": the auto-rotation under its code.
+    static void AutoRotateCommand(const QString& code);
 
 signals:
     // Form-level events for the dialogue routines.

@@ -5,6 +5,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "dialogue/NumberHelpers.h"
@@ -18,10 +19,8 @@ namespace qb {
 
 QString XyzExportName(const QString& strPath)
 {
-    const int slash = static_cast<int>(strPath.lastIndexOf(QLatin1Char('\\')));
-    const int dot = static_cast<int>(strPath.indexOf(QLatin1Char('.'), slash + 1));
-    if (dot < 0) return strPath + QStringLiteral(".XYZ");
-    return strPath.left(dot + 1) + QStringLiteral("XYZ");
+    // The extension dot decides, so "mol.first.sxs" keeps its whole stem.
+    return ChangeExt(strPath, QStringLiteral("XYZ"));
 }
 
 QString XyzLine(const QString& sym, double x, double y, double z)

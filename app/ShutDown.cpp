@@ -7,6 +7,7 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"

@@ -8,6 +8,8 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/ProgramFolders.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
@@ -60,6 +62,8 @@ void MainSteps()
 {
     plat::timeBeginPeriod(1);
     InitGlobals();
+    InitDialogueGlobals();
+    DisplaySt().DispMode.ReDim(0, 2);
     SkipStartActions = RestartRunning();
     GetDriveData(QStringLiteral("GetData"));
 

@@ -1,5 +1,6 @@
 // Structure data file reader and writer.
 #include "app/StructureFile.h"
+#include "dialogue/Ask.h"
 #include "app/AppState.h"
 
 #include "analysis/Charges.h"
@@ -195,9 +196,9 @@ QByteArray CleanStructureText(const QByteArray& raw, bool& changed)
             }
         }
         bool leaveOut = false;
-        if (controls != "\r\n") changed = true;
-        else if (text.isEmpty()) changed = true;
-        else if (text.contains("0,0,0,\"\"")) {
+        // Each test stands on its own, so a file reads the same whatever its line ends.
+        if (controls != "\r\n" || text.isEmpty()) changed = true;
+        if (text.contains("0,0,0,\"\"")) {
             changed = true;
             leaveOut = true;
         }
@@ -418,15 +419,11 @@ void WriteStrFile(int& index)
         return;  // crystal coordinate files are written by the crystal file routine only
 
     if (ranDialogue && attr > 0) {
-        Prompt(1) = QStringLiteral("File -") + QStringLiteral(" ") + file + QStringLiteral(" ") +
-                    QStringLiteral("- is write protected.");
-        Prompt(2) = QStringLiteral("Change it's status back to read/write?");
-        Prompt(3) = YesStr;
-        Prompt(4) = NoStr;
-        Prompt(5).clear();
-        IOHint.clear();
-        DataIO(0, 1);
-        if (IOChoice == NoStr) return;
+        if (Ask({.line1 = QStringLiteral("File -") + QStringLiteral(" ") + file + QStringLiteral(" ") +
+                    QStringLiteral("- is write protected."),
+             .line2 = QStringLiteral("Change it's status back to read/write?"),
+             .answers = {YesStr, NoStr},
+             .hint = QString()}).choice == NoStr) return;
         try {
             plat::SetAttr(file, plat::AttrNormal);
         } catch (const plat::RtError&) {

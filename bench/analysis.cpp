@@ -1,7 +1,10 @@
 // The whole structure analysis (connectivity passes, pi status, ring tests, partial bonds, data
 // alerts, final parameter pass, elaboration check) for about 50, 500, 2000 and 10,000 atoms: a
-// block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart.
+// block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart; and a
+// protein of the same sizes with its atoms in file order, as a load gives them.
+#include "Protein.h"
 #include "analysis/Analyse.h"
+#include "analysis/AnalysisState.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
 
@@ -16,12 +19,8 @@
 
 namespace {
 
-using Vec = std::array<double, 3>;
-
-struct Atom {
-    const char* sym;
-    Vec p;
-};
+using benchprot::Atom;
+using benchprot::Vec;
 
 Vec Add(Vec a, Vec b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 Vec Sub(Vec a, Vec b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -54,26 +53,48 @@ std::vector<Atom> Decane()
     return out;
 }
 
-void AtomTable()
+// The atom data rows, with the constants the atom data reader derives.
+void AtomTable(const std::vector<benchprot::ElemRow>& rows)
 {
     qb::EngUnitFactor = 1.0;
     qb::BondTol = qb::DefBondTol;
     qb::SetDerivedConstants();
-    const struct {
-        const char* sym;
-        double r, en, w;
-        int type;
-    } rows[] = {{"C", 0.766, 2.55, 12.011, 1}, {"H", 0.33, 2.2, 1.008, 41}, {"lp", 0.25, 0, 0, 43}};
-    qb::ElemSym.ReDim(0, 3);
-    qb::ElemData.ReDim(0, 4, 0, 3);
-    for (int k = 1; k <= 3; ++k) {
-        qb::ElemSym(k) = QString::fromLatin1(rows[k - 1].sym);
-        qb::ElemData(1, k) = rows[k - 1].r;
-        qb::ElemData(2, k) = rows[k - 1].en;
-        qb::ElemData(3, k) = rows[k - 1].w;
-        qb::ElemData(4, k) = rows[k - 1].type;
+    const int n = static_cast<int>(rows.size());
+    qb::ElemSym.ReDim(0, n);
+    qb::ElemData.ReDim(0, 4, 0, n);
+    for (int k = 1; k <= n; ++k) {
+        const benchprot::ElemRow& r = rows[static_cast<size_t>(k - 1)];
+        qb::ElemSym(k) = QString::fromLatin1(r.sym);
+        qb::ElemData(1, k) = r.r;
+        qb::ElemData(2, k) = r.en;
+        qb::ElemData(3, k) = r.w;
+        qb::ElemData(4, k) = r.type;
     }
-    qb::ElemData(0, 0) = 3;
+    qb::ElemData(0, 0) = n;
+}
+
+// The atoms as the structure reader leaves them: symbols and coordinates, nothing derived.
+void LoadAtoms(const std::vector<benchprot::Atom>& all)
+{
+    const int n = static_cast<int>(all.size());
+    if (qb::MaxAtoms < n + 16) qb::DimAtomArrays(n + 16);
+    for (int i = 1; i <= n; ++i) {
+        const benchprot::Atom& a = all[static_cast<size_t>(i - 1)];
+        qb::AtomSym(i) = QString::fromLatin1(a.sym);
+        qb::AtomX(i) = a.p[0];
+        qb::AtomY(i) = a.p[1];
+        qb::AtomZ(i) = a.p[2];
+        qb::AtomType(i) = 0;
+        qb::PiStatus(i) = 0;
+        qb::PiSymbol(i) = 0;
+        for (int r = 0; r <= 4; ++r) qb::AtomRad(r, i) = 0;
+    }
+    qb::NumAtoms = qb::LastAtomA = n;
+    qb::FirstAtomB = n + 1;
+    qb::LastAtomB = 0;
+    qb::NumMols = 1;
+    qb::CurMol = 1;
+    qb::StrLoaded = 1;
 }
 
 // Lays out about `atoms` atoms (whole molecules) as molecule A; returns the atom count.
@@ -89,38 +110,22 @@ int LoadBlock(int atoms)
     }
     // Carbons first, as the loader's sort leaves them.
     std::stable_partition(all.begin(), all.end(), [](const Atom& a) { return a.sym[0] == 'C'; });
-    const int n = static_cast<int>(all.size());
-    if (qb::MaxAtoms < n + 16) qb::DimAtomArrays(n + 16);
-    for (int i = 1; i <= n; ++i) {
-        qb::AtomSym(i) = QString::fromLatin1(all[i - 1].sym);
-        qb::AtomX(i) = all[i - 1].p[0];
-        qb::AtomY(i) = all[i - 1].p[1];
-        qb::AtomZ(i) = all[i - 1].p[2];
-        qb::AtomType(i) = 0;
-        qb::PiStatus(i) = 0;
-        qb::PiSymbol(i) = 0;
-        for (int r = 0; r <= 4; ++r) qb::AtomRad(r, i) = 0;
-    }
-    qb::NumAtoms = qb::LastAtomA = n;
-    qb::FirstAtomB = n + 1;
-    qb::LastAtomB = 0;
-    qb::NumMols = 1;
-    qb::CurMol = 1;
-    qb::StrLoaded = 1;
-    return n;
+    LoadAtoms(all);
+    return qb::NumAtoms;
 }
 
 void BM_AnalyseStr(benchmark::State& state)
 {
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
-    AtomTable();
+    AtomTable({{"C", 0.766, 2.55, 12.011, 1}, {"H", 0.33, 2.2, 1.008, 41}, {"lp", 0.25, 0, 0, 43}});
     qb::BeginnerMode = qb::NayStr;
     qb::QuietAnalysis = qb::YeaStr;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         n = LoadBlock(static_cast<int>(state.range(0)));
+        qb::AnalysisSt().LastScan = qb::ScanRecord{}; // a load brings atoms no scan has seen
         state.ResumeTiming();
         qb::AnalyseStr(qb::NumAtoms);
         benchmark::DoNotOptimize(qb::Ligand(1, 1));
@@ -129,6 +134,28 @@ void BM_AnalyseStr(benchmark::State& state)
     state.counters["elaborated"] = qb::Elaborated(1) == qb::YeaStr ? 1 : 0;
 }
 BENCHMARK(BM_AnalyseStr)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseProteinFileOrder(benchmark::State& state)
+{
+    qb::InitGlobals();
+    qb::DimAtomArrays(qb::StartAtomCapacity);
+    AtomTable(benchprot::Rows());
+    qb::BeginnerMode = qb::NayStr;
+    qb::QuietAnalysis = qb::YeaStr;
+    const std::vector<benchprot::Atom> protein = benchprot::Protein(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadAtoms(protein);
+        qb::AnalysisSt().LastScan = qb::ScanRecord{};
+        state.ResumeTiming();
+        qb::AnalyseStr(qb::NumAtoms);
+        benchmark::DoNotOptimize(qb::Ligand(1, 1));
+    }
+    state.counters["atoms"] = static_cast<double>(protein.size());
+    state.counters["left"] = qb::NumAtoms;
+    state.counters["unbonded"] = qb::NumUnbonded;
+}
+BENCHMARK(BM_AnalyseProteinFileOrder)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,11 @@
 // Connectivity scan timings: the neighbour-grid scan for 50 to 20,000 atoms, and the plain
-// all-pairs scan it replaces for the sizes where that is still bearable.
+// all-pairs scan it replaces for the sizes where that is still bearable; the scan of a protein
+// whose atoms come in file order, as a load gives them (the scan first orders them by type); and
+// that ordering alone, the written selection steps beside the fast drive.
+#include "Protein.h"
+#include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
+#include "app/Erase.h"
 #include "model/Globals.h"
 
 #include <QCoreApplication>
@@ -29,6 +34,8 @@ void MakeStructure(int atoms)
     qb::CovRadAdj = qb::CovRadAdjScan = 0.19220307;
     qb::BondTol = qb::DefBondTol;
     qb::UnitToAng = 1.0;
+    // Each run times a real scan, never the record of the one before.
+    qb::AnalysisSt().ReuseScans = false;
 
     const int carbons = atoms / 3;
     const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(carbons))));
@@ -92,6 +99,65 @@ void BM_ConnectByDistAllPairs(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConnectByDistAllPairs)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The protein's atoms in file order, with the types and radii the parameter pass gives them.
+void LoadProteinInFileOrder(const std::vector<benchprot::Atom>& atoms)
+{
+    const int n = static_cast<int>(atoms.size());
+    for (int i = 1; i <= n; ++i) {
+        const benchprot::Atom& a = atoms[static_cast<size_t>(i - 1)];
+        qb::AtomSym(i) = QString::fromLatin1(a.sym);
+        qb::AtomType(i) = benchprot::TypeOf(a.sym);
+        qb::AtomRad(0, i) = qb::AtomRad(1, i) = benchprot::RadiusOf(a.sym);
+        qb::AtomRad(2, i) = 1.0;
+        qb::PiStatus(i) = 0;
+        qb::AtomX(i) = a.p[0];
+        qb::AtomY(i) = a.p[1];
+        qb::AtomZ(i) = a.p[2];
+    }
+    qb::NumAtoms = qb::LastAtomA = n;
+    qb::FirstAtomB = n + 1;
+    qb::LastAtomB = 0;
+    qb::NumMols = 1;
+}
+
+std::vector<benchprot::Atom> ProteinSetUp(int atoms)
+{
+    MakeStructure(16); // tables and length factors
+    const std::vector<benchprot::Atom> p = benchprot::Protein(atoms);
+    qb::DimAtomArrays(static_cast<int>(p.size()) + 16);
+    return p;
+}
+
+void BM_ConnectByDistFileOrder(benchmark::State& state)
+{
+    const std::vector<benchprot::Atom> p = ProteinSetUp(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadProteinInFileOrder(p);
+        state.ResumeTiming();
+        int count = 1;
+        qb::ConnectByDist(0, count);
+        benchmark::DoNotOptimize(qb::Ligand(1, 1));
+    }
+    state.counters["atoms"] = static_cast<double>(p.size());
+}
+BENCHMARK(BM_ConnectByDistFileOrder)->Arg(50)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+template <void (*Sort)(int)>
+void BM_SortFileOrder(benchmark::State& state)
+{
+    const std::vector<benchprot::Atom> p = ProteinSetUp(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadProteinInFileOrder(p);
+        state.ResumeTiming();
+        Sort(0);
+        benchmark::DoNotOptimize(qb::AtomType(1));
+    }
+}
+BENCHMARK(BM_SortFileOrder<qb::SortAtoms>)->Arg(50)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortFileOrder<qb::SortAtomsPlain>)->Arg(50)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

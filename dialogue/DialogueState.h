@@ -39,6 +39,23 @@ struct PromptWait {
 };
 
 struct DialogueState {
+    // The command stack and the I/O BOX.
+    VbArray<QString> CmdArgs{0, 5};
+    VbArray<QString> CmdStack{0, 20};
+    VbArray<QString> Prompt{1, 5};
+    VbArray<QString> PendingMsg{1, 2};
+    int CmdDepth = 0;
+    QString CurCmd;
+    QString IOHint;
+    QString IOAnswer;
+    QString IOChoice;
+    QString IOWaiting = NayStr;
+    QString KeyAnswer;
+    QString PromptShown = NayStr;
+    QString IOInputMode = NayStr;
+    QString MeasTitle;
+    QString MeasAtomsText;
+    // The waits, cues and menus.
     int LastWaitEnd = 0;
     bool enterTakenOnKeyDown = false;
     int MenusOn = 1;
@@ -57,5 +74,26 @@ struct DialogueState {
 };
 
 DialogueState& DialogueSt();
+
+// The command stack and the I/O BOX back to their start values, as start-up (and the restart
+// after an error) sets them; the waits in progress and the idle cues are left alone.
+void InitDialogueGlobals();
+
+// The names the callers use for these members.
+inline int& CmdDepth = DialogueSt().CmdDepth;
+inline QString& CurCmd = DialogueSt().CurCmd;
+inline QString& IOHint = DialogueSt().IOHint;
+inline QString& IOAnswer = DialogueSt().IOAnswer;
+inline QString& IOChoice = DialogueSt().IOChoice;
+inline QString& IOWaiting = DialogueSt().IOWaiting;
+inline QString& KeyAnswer = DialogueSt().KeyAnswer;
+inline QString& PromptShown = DialogueSt().PromptShown;
+inline QString& IOInputMode = DialogueSt().IOInputMode;
+inline QString& MeasTitle = DialogueSt().MeasTitle;
+inline QString& MeasAtomsText = DialogueSt().MeasAtomsText;
+inline VbArray<QString>& CmdArgs = DialogueSt().CmdArgs; // (0 To 5)
+inline VbArray<QString>& CmdStack = DialogueSt().CmdStack; // (0 To 20)
+inline VbArray<QString>& Prompt = DialogueSt().Prompt; // (1 To 5)
+inline VbArray<QString>& PendingMsg = DialogueSt().PendingMsg; // (1 To 2)
 
 } // namespace qb

@@ -1,4 +1,5 @@
 #include "display/DisplaySettings.h"
+#include "dialogue/Ask.h"
 #include "display/DisplayState.h"
 
 #include "analysis/Delocalisation.h"
@@ -55,6 +56,9 @@ QStringList RecordItems(const QString& line)
     items << (wasQuoted ? cur : plat::Trim(cur));
     return items;
 }
+
+// A number the runtime's Long can hold.
+bool FitsLong(double v) { return v > -2147483648.5 && v < 2147483647.5; }
 
 bool IsRecentFileKept(const QString& path)
 {
@@ -267,31 +271,39 @@ bool ReadDisplaySettings(const QString& path, DisplaySettingsRead& read)
         rec << RecordItems(lines.at(r));
         if (r < 6 && rec.last().size() < 4) return false;
     }
-    auto num = [&](int r, int i) { return plat::Val(rec.at(r).at(i)); };
-    auto lng = [&](int r, int i) { return plat::CLng(num(r, i)); };
+    // A number beyond its field's range ("7e99" where a Long belongs, "1e999") is damage: that
+    // field takes its default and the rest of the file is kept.
+    auto num = [&](int r, int i, double def) {
+        double v = 0;
+        return plat::TryVal(rec.at(r).at(i), v) && std::isfinite(v) ? v : def;
+    };
+    auto lng = [&](int r, int i, int def) {
+        const double v = num(r, i, def);
+        return FitsLong(v) ? plat::CLng(v) : def;
+    };
 
     DispMode(1) = rec.at(0).at(0);
-    SliceThick = num(0, 1);
-    VdwBound = num(0, 2);
+    SliceThick = num(0, 1, -3.0);
+    VdwBound = num(0, 2, DefVdwBound);
     LastChkDate = rec.at(0).at(3);
-    ViewHalfW = lng(1, 0);
-    ViewHalfH = lng(1, 1);
-    AutoAdjBonds = lng(1, 2);
-    RunCount = lng(1, 3);
-    RefreshDataFile = lng(2, 0);
-    CovRadAdjTol = num(3, 0);
-    ZoomFactor = lng(3, 1);
+    ViewHalfW = lng(1, 0, 32);
+    ViewHalfH = lng(1, 1, 24);
+    AutoAdjBonds = lng(1, 2, 1);
+    RunCount = lng(1, 3, 0);
+    RefreshDataFile = lng(2, 0, 1);
+    CovRadAdjTol = num(3, 0, 0.03);
+    ZoomFactor = lng(3, 1, 1);
     read.optionString = rec.at(3).at(2);
-    BondTol = num(3, 3);
-    PicGreyBack = lng(4, 0);
-    read.zoomFlag = lng(4, 1);
-    MouseGesture = lng(4, 2);
-    DispRadAdj = num(4, 3);
+    BondTol = num(3, 3, 0.0);
+    PicGreyBack = lng(4, 0, 0);
+    read.zoomFlag = lng(4, 1, 1);
+    MouseGesture = lng(4, 2, 1);
+    DispRadAdj = num(4, 3, 0.0);
     if (records >= 6) {
-        EngUnitFactor = num(5, 0);
-        BondRaiseAdj = num(5, 1);
-        NewStrImage = lng(5, 2);
-        LocStorOpt = lng(5, 3);
+        EngUnitFactor = num(5, 0, 1.0);
+        BondRaiseAdj = num(5, 1, 0.0);
+        NewStrImage = lng(5, 2, 1);
+        LocStorOpt = lng(5, 3, 0);
     }
     read.records = records;
 
@@ -303,8 +315,12 @@ bool ReadDisplaySettings(const QString& path, DisplaySettingsRead& read)
             const QString item = plat::Trim(raw);
             if (item.isEmpty()) continue;
             const bool path = item.contains(QLatin1Char('\\'));
-            if ((!path || index == MaxRecent + 1) && plat::Val(item) != 0) {
-                StartCount = plat::CLng(plat::Val(item));
+            double value = 0;
+            const bool number = plat::TryVal(item, value);
+            // A damaged count (beyond the Double range) ends the list as a count does.
+            if ((!path || index == MaxRecent + 1) && (!number || value != 0)) {
+                // A count beyond its range is damage: the count stays as it was.
+                if (number && FitsLong(value)) StartCount = plat::CLng(value);
                 stop = true;
                 break;
             }
@@ -319,8 +335,8 @@ bool ReadDisplaySettings(const QString& path, DisplaySettingsRead& read)
 void RepairDisplaySettings()
 {
     // Display code: window-size level 0 to 12 in front of the layout letters.
-    const double level = plat::Val(DispMode(1));
-    if (level > 12 || level < 0) DispMode(1) = QStringLiteral("3-o");
+    double level = 0;
+    if (!plat::TryVal(DispMode(1), level) || level > 12 || level < 0) DispMode(1) = QStringLiteral("3-o");
     WinSizeLevel = plat::CLng(plat::Val(DispMode(1)));
     DispMode(2) = plat::Right(DispMode(1), 1);
     SliceThick = -std::abs(SliceThick);
@@ -371,12 +387,9 @@ void DisplayModeDlg()
         CovRadMode = CovRadMode == NayStr ? YeaStr : NayStr;
     }
 
-    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-    Prompt(1) = QStringLiteral("Show the atoms as Opaque spheres, or Translucent spheres.");
-    Prompt(2) = QStringLiteral("The default is Opaque spheres.");
-    Prompt(3) = QStringLiteral("O");
-    Prompt(4) = QStringLiteral("T");
-    DataIO(0, 1);
+    Ask({.line1 = QStringLiteral("Show the atoms as Opaque spheres, or Translucent spheres."),
+         .line2 = QStringLiteral("The default is Opaque spheres."),
+         .answers = {QStringLiteral("O"), QStringLiteral("T")}});
     const QString style = plat::UCase(IOAnswer);
     if (style == QLatin1String("O") || style == QLatin1String("T")) {
         if (which == QLatin1String("A") || which == QLatin1String("B")) {

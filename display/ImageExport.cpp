@@ -1,10 +1,12 @@
 #include "display/ImageExport.h"
+#include "dialogue/Ask.h"
 #include "display/DisplayState.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
 #include "display/Redisplay.h"
@@ -55,7 +57,7 @@ void SetChartWidget(QWidget* chart) { gChart = chart; }
 QWidget* ChartWidget()
 {
     if (gChart) return gChart;
-    static QPointer<QLabel> standIn;
+    QPointer<QLabel>& standIn = DisplaySt().chartStandIn;
     if (!standIn) {
         standIn = new QLabel(QStringLiteral("Energy profile"));
         standIn->resize(600, 400);
@@ -110,13 +112,9 @@ void CopyPrintImage(QString& mode)
 
     plat::PictureBox& pic = MainPicture();
     if (mode.isEmpty()) {
-        for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-        Prompt(1) = QStringLiteral("Copy the image in Normal or Inverted colors. Select a format.");
-        Prompt(2) = QStringLiteral("JPG/BMP files are also stored in the current working directory.");
-        Prompt(3) = QStringLiteral("Normal");
-        Prompt(4) = QStringLiteral("Inverse");
-        DataIO(0, 1);
-        mode = IOChoice;
+        mode = Ask({.line1 = QStringLiteral("Copy the image in Normal or Inverted colors. Select a format."),
+             .line2 = QStringLiteral("JPG/BMP files are also stored in the current working directory."),
+             .answers = {QStringLiteral("Normal"), QStringLiteral("Inverse")}}).choice;
     }
     // The off-screen copy: the picture's own image, never the screen, so overlapping windows are
     // never captured.
@@ -141,12 +139,12 @@ void CopyPrintImage(QString& mode)
     CopyImageFiles(result, ext);
 
     if (BeginnerMode == QLatin1String("YEA")) {
-        for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-        Prompt(1) = QStringLiteral("The model's image is now in the clipboard in") + QLatin1Char(' ') + mode + QLatin1Char(' ') +
-                    QStringLiteral("colours.");
-        Prompt(2) = QStringLiteral("The ") + (ImageAsBMP == 1 ? QStringLiteral(".BMP") : QStringLiteral(".JPG")) +
-                    QStringLiteral(" file is in the current working directory and in \\Graphics.");
-        DataIO(-1, 0);
+        Ask({.line1 = QStringLiteral("The model's image is now in the clipboard in") + QLatin1Char(' ') + mode + QLatin1Char(' ') +
+                    QStringLiteral("colours."),
+             .line2 = QStringLiteral("The ") + (ImageAsBMP == 1 ? QStringLiteral(".BMP") : QStringLiteral(".JPG")) +
+                    QStringLiteral(" file is in the current working directory and in \\Graphics."),
+             .mode = -1,
+             .wait = 0});
     }
     mode.clear();
 }
@@ -163,15 +161,11 @@ void CopyPrintChart(QString& structureName)
     QString base = structureName.mid(structureName.lastIndexOf(QLatin1Char('\\')) + 1);
     if (const int dot = base.lastIndexOf(QLatin1Char('.')); dot > 0) base = base.left(dot);
     const QString chartName = base + QStringLiteral("_DihedEngChart");
-    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-    Prompt(1) = QStringLiteral("Copy/Print the chart to the Graphics folder as a JPG file?");
-    Prompt(2) = QStringLiteral("The JPG file name can be modified in the I/O Box.");
-    Prompt(3) = QStringLiteral("Copy");
-    Prompt(4) = QStringLiteral("Print");
-    Prompt(5) = QStringLiteral("No");
-    IOHint = chartName;
-    DataIO(1, 1);
-    const QString choice = IOChoice;
+    const QString choice = Ask({.line1 = QStringLiteral("Copy/Print the chart to the Graphics folder as a JPG file?"),
+         .line2 = QStringLiteral("The JPG file name can be modified in the I/O Box."),
+         .answers = {QStringLiteral("Copy"), QStringLiteral("Print"), QStringLiteral("No")},
+         .hint = chartName,
+         .mode = 1}).choice;
     if (choice == QLatin1String("Copy")) IOAnswer = chartName;
     if (choice == QLatin1String("No")) return;
     const QImage chart = ChartWidget()->grab().toImage();

@@ -1,11 +1,11 @@
 #pragma once
 // What the model core, the analysis, the display and the construction tools call of the Halvex
-// force field. The bond-order length rules, the bond force constant, the angle measurement, the
-// inductive electronegativity of carbon and the covalent-radius adjustment are complete; the
-// energy terms, the work table and the minimiser keep their contracts in the smallest form (every
-// energy they report is 0 and no error is set) until the force field itself is built.
-#include "energy/EnergyState.h"
+// force field: the angle measurement with its bending energy, and (ForceField.h) the work table and
+// the energy terms. The molecule energies and the minimiser keep their contracts in the smallest
+// form (every energy they report is 0 and no error is set) until they are built.
 #include "analysis/BondRules.h"
+#include "energy/EnergyState.h"
+#include "energy/ForceField.h"
 
 #include <QString>
 
@@ -27,16 +27,8 @@ double BondAngle(int end1, int centre, int end2);
 void MolPairEnergies(int slot);
 void CalcMolEnergy(int mode, const QString& molecule, double& energy);
 void DelocAromEnergy(int count, double energy);
-void BondEnergy(int row, int slot, double& d, double& e);
-void TorsionEnergy(int a1, int a2, double order, double& t1, double& t2);
-void StericInteract(int atom);
-void LonePairInteract(int atom);
-void NonBondList(int atom, int first, int last, int& count);
-void RefreshNonBond(int atom);
 
 // ---- Work table, dihedral table, sessions ----
-void BuildEnergyTable(int molecule, int atom, int count);
-void RefreshEnergyTable(int sel, int first, int count);
 void SetDihedArray(const QString& mode);
 void TidyDihedTab();
 void EndEnergySession(int mode);

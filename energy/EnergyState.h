@@ -1,23 +1,79 @@
 #pragma once
-// The force field's state: the angle-bend constants and the interaction energies of the last
-// atom examined. Each member's initialiser is its start value.
-#include "model/Constants.h"
-#include "model/Tables.h"
-
+// The force field's state: the angle constants, the per-atom terms of the atom evaluated last and
+// the molecule totals, the key of the work table, the non-bonded list with its close-contact flag,
+// the caches of one structure generation (rings, lone-pair radii, neighbour grid) and the run
+// flags the terms read. Each member's initialiser is its start value.
 #include <QString>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace qb {
 
-// The angle-bend constants, set together by InitAngleConsts.
+// Angle-bend constants (set together by InitAngleConsts).
 struct AngleConsts {
     double Ka = 0, Kb = 0, Kc = 0, Kd = 0, Ke = 0, Kf = 0, Kg = 0, Kh = 0;
 };
 
+// The smallest ring (five atoms at most) through one atom, as the ring search from it finds it:
+// size 0 when there is none; atoms[1..size] the ring path from the atom.
+struct CentreRing {
+    int size = 0;
+    std::vector<int> atoms;
+};
+
+// Cell grid over the coordinates of one atom range, with the coordinates it was made from: a
+// list asked for while any of them differs makes it again.
+struct NonBondGrid {
+    int first = 0, last = -1;
+    double cell = 0;
+    double minX = 0, minY = 0, minZ = 0;
+    int nx = 0, ny = 0, nz = 0;
+    std::vector<double> x, y, z;
+    std::vector<int> start; // per cell, index into order; one past the end at the back
+    std::vector<int> order; // atoms sorted by cell
+};
+
 struct EnergyState {
     AngleConsts AngleK;
-    double AtStericE = 0;
-    double AtLonePairE = 0;
-    double AtLpShareE = 0;
+
+    // Terms of the atom evaluated last (each counted in full).
+    double AtBondE = 0, AtAngleE = 0, AtEndAngleE = 0, AtStericE = 0, AtLonePairE = 0, AtLpShareE = 0,
+           AtContactE = 0, AtOopE = 0, AtTorsionE = 0, AtPiTorsionE = 0;
+    // Molecule totals.
+    double MdveE = 0, BondStrainE = 0, AngleStrainE = 0, StericDipE = 0, TorsionE = 0, LonePairE = 0,
+           OopStrainE = 0;
+
+    // Rises with every analysis and erasure; a work table of another generation is never reused.
+    int StructGen = 1;
+    // Key of the built work table: molecule index, first atom, atom count, generation.
+    int KeyMol = 0, KeyFirst = 0, KeyCount = 0, KeyGen = 0;
+
+    // Non-bonded list of one atom, its close-contact flag and the range it was made from.
+    int NbOwner = 0, NbNear = 0, NbFirst = 0, NbLast = 0;
+    std::vector<int> NbList;
+    bool NbUseGrid = true;
+    NonBondGrid Grid;
+
+    // Caches of one generation.
+    int CacheGen = 0;
+    bool RingCacheOn = true;
+    std::unordered_map<int, CentreRing> Rings;
+    std::unordered_map<int, double> LpBaseRad; // a shared lone pair's radius before halving
+    // 1-2 and 1-3 partners of the atom whose list was made last (sorted).
+    int ExclOwner = 0, ExclGen = 0;
+    std::vector<int> Excl;
+
+    // Run state.
+    QString MinModeCode = QStringLiteral("N");
+    int AnnealPhases = 0;
+    int TsBondBroken = 0;
+    // An evaluation failure is told once per energy command, not once per failing bond.
+    bool FaultTold = false;
+
+    // Filled by the program at start-up: the recovery reload after an energy failure.
+    std::function<void()> RecoveryReload;
 };
 
 EnergyState& EnergySt();

@@ -1,6 +1,8 @@
 #include "environment/Environment.h"
+#include "environment/EnvironmentState.h"
 
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/QbForm1.h"
 
 #include "platform/Clock.h"
@@ -51,8 +53,7 @@ void SetDispCodes(const QString& code)
 
 QStringList& SetEnvVarsLog()
 {
-    static QStringList log;
-    return log;
+    return EnvironmentSt().setEnvVarsLog;
 }
 
 void SetEnvVars(QString& line)

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace qb {
 
@@ -12,6 +13,7 @@ class QbForm10;
 
 struct EnvironmentState {
     QPointer<QbForm10> theForm10;
+    QStringList setEnvVarsLog;   // the setting commands recorded, in order
 };
 
 EnvironmentState& EnvironmentSt();

@@ -3,6 +3,8 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 #include "app/QbForm1.h"
 #include "display/Layout.h"
 

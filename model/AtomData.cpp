@@ -12,6 +12,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -85,7 +86,9 @@ QString ReadAtomDataFile(const QString& path)
     }
     if (lines.isEmpty()) return QStringLiteral("it is empty");
     const QString first = lines.at(0).section(QLatin1Char(','), 0, 0);
-    const double nRead = plat::Val(first);
+    double nRead = 0;
+    // A count beyond the number range ("1e999") holds no count, as text that is no number.
+    if (!plat::TryVal(first, nRead)) nRead = 0;
     const int n = nRead > 0 && nRead < 1e6 ? static_cast<int>(plat::RoundHalfEven(nRead)) : 0;
     if (n < 1) return QStringLiteral("its first line holds no entry count");
     if (lines.size() - 1 < n)
@@ -106,10 +109,24 @@ QString ReadAtomDataFile(const QString& path)
         }
         ElemSym(k) = sym;
         // A missing field counts as 0, as a field that does not read as a number does.
-        for (int f = 1; f <= 4; ++f) ElemData(f, k) = plat::Val(fields.value(f));
+        for (int f = 1; f <= 4; ++f) {
+            double v = 0;
+            if (!plat::TryVal(fields.value(f), v))
+                return QStringLiteral("entry %1 holds a number beyond the number range").arg(k);
+            ElemData(f, k) = v;
+        }
     }
     ElemData(0, 0) = n;
     return QString();
+}
+
+int AtomDataRow(const QString& sym)
+{
+    if (ElemData.size() == 0) return 0;
+    const int count = std::min<int>(static_cast<int>(ElemData(0, 0)), static_cast<int>(ElemSym.UBound()));
+    for (int k = 1; k <= count; ++k)
+        if (ElemSym(k) == sym) return k;
+    return 0;
 }
 
 void LoadAtomData()

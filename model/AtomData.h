@@ -19,4 +19,8 @@ QString ReadAtomDataFile(const QString& path);
 
 QString AtomDataMissingMessage();
 
+// The first atom data row whose symbol equals sym (the analysis looks symbols up from row 1 and
+// takes the first match); 0 when the atom data know no such symbol.
+int AtomDataRow(const QString& sym);
+
 } // namespace qb

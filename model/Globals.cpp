@@ -51,11 +51,6 @@ void InitGlobals()
     MolEnergyNow.ReDim(1, 3);
     MolChanged.ReDim(1, 2);
     LoadedMolInfo.ReDim(1, 2, 1, 2);
-    DispMode.ReDim(0, 2);
-    CmdArgs.ReDim(0, 5);
-    CmdStack.ReDim(0, 20);
-    Prompt.ReDim(1, 5);
-    PendingMsg.ReDim(1, 2);
     RecentFiles.ReDim(0, MaxRecent);
     TidyFlags.ReDim(0, 6);
     CalcEquations.ReDim(0, 10);
@@ -101,17 +96,6 @@ void InitGlobals()
     for (int i = 0; i < exts.size(); ++i) ForeignExtList(i) = exts.at(i);
     ForeignExtLast = static_cast<int>(ForeignExtList.UBound());
 
-    CmdDepth = 0;
-    CurCmd.clear();
-    IOHint.clear();
-    IOAnswer.clear();
-    IOChoice.clear();
-    KeyAnswer.clear();
-    IOWaiting = NayStr;
-    PromptShown = NayStr;
-    IOInputMode = NayStr;
-    MeasTitle.clear();
-    MeasAtomsText.clear();
 
     ShowHints = StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
     DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = StopReq = QuietAnalysis = LayerView =

@@ -9,6 +9,8 @@
 // start-up and the restart after an error both need.
 #include "model/Constants.h"
 #include "model/ModelState.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "platform/Array.h"
 #include "platform/RtError.h"
 
@@ -86,12 +88,6 @@ inline VbArray2<double>& MolEnergy = ModelSt().MolEnergy; // (0 To 3, 0 To 1)
 inline VbArray<double>& MolEnergyNow = ModelSt().MolEnergyNow; // (1 To 3)
 inline VbArray<int>& MolChanged = ModelSt().MolChanged; // (1 To 2)
 inline VbArray2<QString>& LoadedMolInfo = ModelSt().LoadedMolInfo; // (1 To 2, 1 To 2): (item, molecule) 1 file, 2 formula
-inline VbArray2<QString>& MolDrawStyle = ModelSt().MolDrawStyle; // (0 To 2, 0 To 2): (item, molecule) 1 radius, 2 style
-inline VbArray<QString>& DispMode = ModelSt().DispMode; // (0 To 2)
-inline VbArray<QString>& CmdArgs = ModelSt().CmdArgs; // (0 To 5)
-inline VbArray<QString>& CmdStack = ModelSt().CmdStack; // (0 To 20)
-inline VbArray<QString>& Prompt = ModelSt().Prompt; // (1 To 5)
-inline VbArray<QString>& PendingMsg = ModelSt().PendingMsg; // (1 To 2)
 inline VbArray<QString>& RecentFiles = ModelSt().RecentFiles; // (0 To MaxRecent)
 inline VbArray<QString>& TidyFlags = ModelSt().TidyFlags; // (0 To 6)
 inline VbArray<QString>& CalcEquations = ModelSt().CalcEquations; // (0 To 10)
@@ -131,19 +127,8 @@ inline VbArray<QString>& ForeignExtList = ModelSt().ForeignExtList; // from 0: t
 inline int& ForeignExtLast = ModelSt().ForeignExtLast; // its upper bound (19)
 
 // Command stack and I/O BOX state.
-inline int& CmdDepth = ModelSt().CmdDepth;
-inline QString& CurCmd = ModelSt().CurCmd;
-inline QString& IOHint = ModelSt().IOHint;
-inline QString& IOAnswer = ModelSt().IOAnswer;
-inline QString& IOChoice = ModelSt().IOChoice;
-inline QString& IOWaiting = ModelSt().IOWaiting;
-inline QString& KeyAnswer = ModelSt().KeyAnswer;
-inline QString& PromptShown = ModelSt().PromptShown;
-inline QString& IOInputMode = ModelSt().IOInputMode;
 // Heading and picked-atom list of the current click measurement; the entry routine shows them
 // again when it re-runs the report.
-inline QString& MeasTitle = ModelSt().MeasTitle;
-inline QString& MeasAtomsText = ModelSt().MeasAtomsText;
 
 // ---------------------------------------------------------------------------------------------
 // Flags and counters
@@ -206,77 +191,77 @@ inline QString& MarkDihed = ModelSt().MarkDihed;
 // ---------------------------------------------------------------------------------------------
 // Program folders, drive and start-up state
 // ---------------------------------------------------------------------------------------------
-inline QString& ProgDrive = ModelSt().ProgDrive;
-inline QString& CurDrive = ModelSt().CurDrive;
-inline QString& HomeDrive = ModelSt().HomeDrive;
-inline QString& TempDir = ModelSt().TempDir;
-inline QString& WebCacheDir = ModelSt().WebCacheDir;
-inline QString& WavesDir = ModelSt().WavesDir;
-inline QString& SoundPlayer = ModelSt().SoundPlayer;
-inline QString& SoundStarted = ModelSt().SoundStarted;
-inline QString& FirstActivate = ModelSt().FirstActivate;
-inline QString& DispChange = ModelSt().DispChange;
-inline QString& LastChkDate = ModelSt().LastChkDate;
-inline QString& StrName = ModelSt().StrName;
-inline QString& LogBase = ModelSt().LogBase;
-inline int& StartCount = ModelSt().StartCount;
-inline int& StartArg = ModelSt().StartArg;
-inline int& RunCount = ModelSt().RunCount;
-inline int& RefreshDataFile = ModelSt().RefreshDataFile;
-inline int& UpdAvail = ModelSt().UpdAvail;
-inline QString& WebOk = ModelSt().WebOk;
+inline QString& ProgDrive = StartupSt().ProgDrive;
+inline QString& CurDrive = StartupSt().CurDrive;
+inline QString& HomeDrive = StartupSt().HomeDrive;
+inline QString& TempDir = StartupSt().TempDir;
+inline QString& WebCacheDir = StartupSt().WebCacheDir;
+inline QString& WavesDir = StartupSt().WavesDir;
+inline QString& SoundPlayer = StartupSt().SoundPlayer;
+inline QString& SoundStarted = StartupSt().SoundStarted;
+inline QString& FirstActivate = StartupSt().FirstActivate;
+inline QString& DispChange = StartupSt().DispChange;
+inline QString& LastChkDate = StartupSt().LastChkDate;
+inline QString& StrName = StartupSt().StrName;
+inline QString& LogBase = StartupSt().LogBase;
+inline int& StartCount = StartupSt().StartCount;
+inline int& StartArg = StartupSt().StartArg;
+inline int& RunCount = StartupSt().RunCount;
+inline int& RefreshDataFile = StartupSt().RefreshDataFile;
+inline int& UpdAvail = StartupSt().UpdAvail;
+inline QString& WebOk = StartupSt().WebOk;
 
 // Display settings (the display settings file holds them between runs).
-inline int& WinSizeLevel = ModelSt().WinSizeLevel;
-inline int& ViewHalfW = ModelSt().ViewHalfW;
-inline int& ViewHalfH = ModelSt().ViewHalfH;
-inline int& PicHalfW = ModelSt().PicHalfW;
-inline int& PicHalfH = ModelSt().PicHalfH;
-inline int& ScaleUnitW = ModelSt().ScaleUnitW;
-inline int& ScaleUnitH = ModelSt().ScaleUnitH;
-inline int& ZoomFactor = ModelSt().ZoomFactor;
-inline int& AutoAdjBonds = ModelSt().AutoAdjBonds;
-inline int& PicGreyBack = ModelSt().PicGreyBack;
-inline int& MouseGesture = ModelSt().MouseGesture;
-inline int& NewStrImage = ModelSt().NewStrImage;
-inline int& LocStorOpt = ModelSt().LocStorOpt;
-inline double& SliceThick = ModelSt().SliceThick;
-inline double& VdwBound = ModelSt().VdwBound;
-inline double& CovRadAdjTol = ModelSt().CovRadAdjTol;
-inline double& DispRadAdj = ModelSt().DispRadAdj;
-inline double& BondTol = ModelSt().BondTol;
-inline double& BondTolSet = ModelSt().BondTolSet;
-inline double& BondRaiseAdj = ModelSt().BondRaiseAdj;
-inline double& AnnealFactor = ModelSt().AnnealFactor;
-inline double& AtomRadScale = ModelSt().AtomRadScale;
-inline int& DelUnbondedSet = ModelSt().DelUnbondedSet;
-inline int& DelTooCloseSet = ModelSt().DelTooCloseSet;
-inline int& DelUnbonded = ModelSt().DelUnbonded;
-inline int& DelTooClose = ModelSt().DelTooClose;
-inline int& ShowCmdCue = ModelSt().ShowCmdCue;
-inline int& JpgQualAdj = ModelSt().JpgQualAdj;
-inline int& NumSel = ModelSt().NumSel;
-inline QString& MolLogDesc = ModelSt().MolLogDesc;
-inline QString& ExplorerNoPath = ModelSt().ExplorerNoPath;
+inline int& WinSizeLevel = SettingsSt().WinSizeLevel;
+inline int& ViewHalfW = SettingsSt().ViewHalfW;
+inline int& ViewHalfH = SettingsSt().ViewHalfH;
+inline int& PicHalfW = SettingsSt().PicHalfW;
+inline int& PicHalfH = SettingsSt().PicHalfH;
+inline int& ScaleUnitW = SettingsSt().ScaleUnitW;
+inline int& ScaleUnitH = SettingsSt().ScaleUnitH;
+inline int& ZoomFactor = SettingsSt().ZoomFactor;
+inline int& AutoAdjBonds = SettingsSt().AutoAdjBonds;
+inline int& PicGreyBack = SettingsSt().PicGreyBack;
+inline int& MouseGesture = SettingsSt().MouseGesture;
+inline int& NewStrImage = SettingsSt().NewStrImage;
+inline int& LocStorOpt = SettingsSt().LocStorOpt;
+inline double& SliceThick = SettingsSt().SliceThick;
+inline double& VdwBound = SettingsSt().VdwBound;
+inline double& CovRadAdjTol = SettingsSt().CovRadAdjTol;
+inline double& DispRadAdj = SettingsSt().DispRadAdj;
+inline double& BondTol = SettingsSt().BondTol;
+inline double& BondTolSet = SettingsSt().BondTolSet;
+inline double& BondRaiseAdj = SettingsSt().BondRaiseAdj;
+inline double& AnnealFactor = SettingsSt().AnnealFactor;
+inline double& AtomRadScale = SettingsSt().AtomRadScale;
+inline int& DelUnbondedSet = SettingsSt().DelUnbondedSet;
+inline int& DelTooCloseSet = SettingsSt().DelTooCloseSet;
+inline int& DelUnbonded = SettingsSt().DelUnbonded;
+inline int& DelTooClose = SettingsSt().DelTooClose;
+inline int& ShowCmdCue = SettingsSt().ShowCmdCue;
+inline int& JpgQualAdj = SettingsSt().JpgQualAdj;
+inline int& NumSel = SettingsSt().NumSel;
+inline QString& MolLogDesc = SettingsSt().MolLogDesc;
+inline QString& ExplorerNoPath = SettingsSt().ExplorerNoPath;
 
 // Option flags (one letter each in the option-letter string).
-inline QString& AudioOn = ModelSt().AudioOn;
-inline QString& AudioCode = ModelSt().AudioCode;
-inline QString& ShowCharges = ModelSt().ShowCharges;
-inline QString& BeginnerMode = ModelSt().BeginnerMode;
-inline QString& AutoTempFile = ModelSt().AutoTempFile;
-inline QString& DelocDetect = ModelSt().DelocDetect;
-inline QString& DelocDetectDef = ModelSt().DelocDetectDef;
-inline QString& ShowHydrogens = ModelSt().ShowHydrogens;
-inline QString& HideSymbols = ModelSt().HideSymbols;
-inline QString& StartMoveWin = ModelSt().StartMoveWin;
-inline QString& CovRadMode = ModelSt().CovRadMode;
-inline QString& ColourStyle = ModelSt().ColourStyle;
-inline QString& BondPattern = ModelSt().BondPattern;
-inline QString& ShowSymbols = ModelSt().ShowSymbols;
-inline QString& AutoSize = ModelSt().AutoSize;
-inline QString& ShowNumbers = ModelSt().ShowNumbers;
-inline int& BondPatternNum = ModelSt().BondPatternNum;
+inline QString& AudioOn = SettingsSt().AudioOn;
+inline QString& AudioCode = SettingsSt().AudioCode;
+inline QString& ShowCharges = SettingsSt().ShowCharges;
+inline QString& BeginnerMode = SettingsSt().BeginnerMode;
+inline QString& AutoTempFile = SettingsSt().AutoTempFile;
+inline QString& DelocDetect = SettingsSt().DelocDetect;
+inline QString& DelocDetectDef = SettingsSt().DelocDetectDef;
+inline QString& ShowHydrogens = SettingsSt().ShowHydrogens;
+inline QString& HideSymbols = SettingsSt().HideSymbols;
+inline QString& StartMoveWin = SettingsSt().StartMoveWin;
+inline QString& CovRadMode = SettingsSt().CovRadMode;
+inline QString& ColourStyle = SettingsSt().ColourStyle;
+inline QString& BondPattern = SettingsSt().BondPattern;
+inline QString& ShowSymbols = SettingsSt().ShowSymbols;
+inline QString& AutoSize = SettingsSt().AutoSize;
+inline QString& ShowNumbers = SettingsSt().ShowNumbers;
+inline int& BondPatternNum = SettingsSt().BondPatternNum;
 
 // ---------------------------------------------------------------------------------------------
 // Atom data and the values derived from it

@@ -60,7 +60,9 @@ QString Command()
     QStringList words;
     for (int i = 0; i < args.size(); ++i) {
         QString a = args[i];
-        const bool hostPath = a.startsWith(u'/') || a.startsWith(QLatin1String("./")) ||
+        // "/s" is a command switch ("qlbdelfile ... /s /q /f"), not the host folder "/s".
+        const bool isSwitch = a.size() == 2 && a.startsWith(u'/') && a[1].isLetter();
+        const bool hostPath = (a.startsWith(u'/') && !isSwitch) || a.startsWith(QLatin1String("./")) ||
                               a.startsWith(QLatin1String("../")) ||
                               (i == 0 && !a.contains(u'\\') && !a.contains(u':') && QFileInfo(a).isFile());
         if (hostPath) a = VirtualPath(QFileInfo(a).absoluteFilePath());

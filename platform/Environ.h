@@ -14,8 +14,9 @@ QString EnvironEntry(int n);
 QString TempDir();
 
 // The command line text after the program name: arguments joined with single blanks, an argument
-// holding a blank quoted. An argument that is a host path (starting with "/", "./", "../", or a
-// first argument naming an existing host file) is given as its virtual path ("Z:\home\ann\x.sxs").
+// holding a blank quoted. An argument that is a host path (starting with "/" but not a switch such
+// as "/s", "./", "../", or a first argument naming an existing host file) is given as its virtual
+// path ("Z:\home\ann\x.sxs").
 QString Command();
 // Arguments as the program was started with them (tests set them).
 void SetCommandArguments(const QStringList& args);

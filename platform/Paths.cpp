@@ -155,6 +155,11 @@ QString DriveHostDir(QChar letter)
     return RootDir() + u'/' + l;
 }
 
+bool IsHostDrive(const QString& path)
+{
+    return IsDriveText(path) && path[0].toLower() == u'z';
+}
+
 QString FullVirtualPath(const QString& path)
 {
     if (path.startsWith(u'/') && !path.startsWith(QLatin1String("//"))) return VirtualPath(path);
@@ -238,6 +243,14 @@ QString VirtualPath(const QString& hostPath)
     QString rest = h.mid(1);
     rest.replace(u'/', u'\\');
     return QStringLiteral("Z:\\") + rest;
+}
+
+QString TypedPath(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.startsWith(u'/') && !t.startsWith(QLatin1String("//"))) return VirtualPath(t);
+    if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/"))) return VirtualPath(QDir::homePath() + t.mid(1));
+    return t;
 }
 
 bool IsBadFileName(const QString& path)

@@ -20,6 +20,9 @@ namespace plat {
 QString RootDir();
 // Host folder of one drive letter ("Z" gives "/").
 QString DriveHostDir(QChar letter);
+// True when the drive of a text ("Z:", "z:\\home\\x") is the host's "/" rather than a folder below
+// the root.
+bool IsHostDrive(const QString& path);
 
 // Full virtual path of a text: drive added, "/" turned into "\", "." and ".." resolved.
 QString FullVirtualPath(const QString& path);
@@ -27,6 +30,10 @@ QString FullVirtualPath(const QString& path);
 QString HostPath(const QString& path);
 // Host path -> virtual path: below the root's drive folders "X:\...", otherwise "Z:\...".
 QString VirtualPath(const QString& hostPath);
+// A file name as a user typed it: a host path ("/home/ann/mol.sxs", "~/mol.sxs", "~") becomes its
+// virtual path ("Z:\home\ann\mol.sxs"); any other text (a virtual path, a bare or relative name,
+// a pattern, "\\server\share") comes back trimmed and otherwise as it was.
+QString TypedPath(const QString& typed);
 
 // True when a file name in the path holds a character no file name may hold: a wildcard ("*",
 // "?"), one of '"' '<' '>' '|', a ':' other than the drive's, or a control character. The file

@@ -147,6 +147,16 @@ double Val(const QString& s)
     return ParseVal(s, end, digit);
 }
 
+bool TryVal(const QString& s, double& value)
+{
+    try {
+        value = Val(s);
+        return true;
+    } catch (const RtError&) {
+        return false;
+    }
+}
+
 bool IsNumeric(const QString& s)
 {
     int end = 0;

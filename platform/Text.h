@@ -27,6 +27,9 @@ QString NumberText(double x, int digits = 15);
 // with "E" or "D", "&H" / "&O" prefixes; stops at the first other character; no number gives 0.
 // A value beyond the double range raises error 6.
 double Val(const QString& s);
+// Val for a number read from a file that may be damaged: false, and value untouched, when the
+// number lies beyond the Double range (where Val raises error 6).
+bool TryVal(const QString& s, double& value);
 
 // True when the whole text (blanks around it allowed) reads as one number. Used by readers that
 // must refuse "12abc" where the runtime would have raised an error.

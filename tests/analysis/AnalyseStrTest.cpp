@@ -1,4 +1,5 @@
 #include "AnalysisFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "analysis/Rings.h"
 #include "dialogue/CommandStack.h"

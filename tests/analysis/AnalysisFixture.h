@@ -24,8 +24,6 @@ protected:
         MakeFolder(QStringLiteral("C:\\qelbrix\\logs"));
         qb::ProgDrive = QStringLiteral("C:");
         qb::LogBase.clear();
-        qb::NumNoData = 0;
-        qb::NoDataTypes.clear();
         qb::AlertMsg.clear();
         qb::AlertMsg2.clear();
         qb::DataAlert.clear();

@@ -1,4 +1,5 @@
 #include "AnalysisFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"

@@ -2,6 +2,7 @@
 // neighbour grid against the plain all-pairs scan on random and real structures.
 #include "BondingFixture.h"
 
+#include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
 #include "model/Globals.h"
 
@@ -395,6 +396,8 @@ void ExpectSameAsAllPairs(int passes, int firstPass)
 {
     const Snapshot start = Take(0);
     const int lastA = qb::LastAtomA, firstB = qb::FirstAtomB, lastB = qb::LastAtomB, mols = qb::NumMols;
+    // The grid itself is compared: no scan here may take the plain scan's recorded result.
+    qb::AnalysisSt().ReuseScans = false;
     std::vector<Snapshot> plain, grid;
     for (int run = 0; run < 2; ++run) {
         Restore(start);
@@ -411,6 +414,7 @@ void ExpectSameAsAllPairs(int passes, int firstPass)
             (run == 0 ? plain : grid).push_back(Take(count));
         }
     }
+    qb::AnalysisSt().ReuseScans = true;
     for (int p = 0; p < passes; ++p)
         EXPECT_TRUE(plain[static_cast<size_t>(p)] == grid[static_cast<size_t>(p)]) << "pass " << p;
 }

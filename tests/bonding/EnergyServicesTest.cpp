@@ -82,15 +82,15 @@ TEST_F(EnergyServices, AngleByLawOfCosines)
 TEST_F(EnergyServices, AngleConstants)
 {
     qb::InitAngleConsts();
-    EXPECT_EQ(qb::AngleK.Ka, 0.075);
-    EXPECT_EQ(qb::AngleK.Kb, 0.55);
-    EXPECT_GT(qb::AngleK.Kc, 55.0);
-    EXPECT_EQ(qb::AngleK.Kc, 55.00000000000001);
-    EXPECT_EQ(qb::AngleK.Kd, 0.115);
-    EXPECT_EQ(qb::AngleK.Ke, 0.055);
-    EXPECT_EQ(qb::AngleK.Kf, 0.055);
-    EXPECT_EQ(qb::AngleK.Kg, 0.055);
-    EXPECT_EQ(qb::AngleK.Kh, 0.11);
+    EXPECT_EQ(qb::EnergySt().AngleK.Ka, 0.075);
+    EXPECT_EQ(qb::EnergySt().AngleK.Kb, 0.55);
+    EXPECT_GT(qb::EnergySt().AngleK.Kc, 55.0);
+    EXPECT_EQ(qb::EnergySt().AngleK.Kc, 55.00000000000001);
+    EXPECT_EQ(qb::EnergySt().AngleK.Kd, 0.115);
+    EXPECT_EQ(qb::EnergySt().AngleK.Ke, 0.055);
+    EXPECT_EQ(qb::EnergySt().AngleK.Kf, 0.055);
+    EXPECT_EQ(qb::EnergySt().AngleK.Kg, 0.055);
+    EXPECT_EQ(qb::EnergySt().AngleK.Kh, 0.11);
 }
 
 TEST_F(EnergyServices, RadiusFactorAdjustment)
@@ -241,25 +241,28 @@ TEST_F(EnergyServices, PairEnergiesStandInReportsNoEnergy)
 
 TEST_F(EnergyServices, NonBondedListCutOff)
 {
+    // The list holds every atom of the range within the cutoff plus the partner's radius, bonded
+    // partners too (each term leaves those out itself).
     Put("C", 0, 0, 0);
-    const double cut = 1.68 + 0.766 + 0.309;
+    const double cut = 1.68 + 0.766 + 0.309 + 0.766;
     Put("C", cut - 0.001, 0, 0);
     Put("C", 0, cut + 0.001, 0);
     Put("C", 0, 0, 1.5);
-    qb::Ligand(1, 1) = 4; // bonded: not a non-bonded neighbour
+    qb::Ligand(1, 1) = 4;
     qb::NonBondAtoms(0) = 0;
-    int count = -1;
-    qb::NonBondList(1, 1, 4, count);
-    EXPECT_EQ(count, 1);
+    int near = -1;
+    qb::NonBondList(1, 1, 4, near);
+    EXPECT_EQ(qb::NonBondAtomsList(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(qb::NonBondAtoms(qb::NonBondDim), 2);
     EXPECT_EQ(qb::NonBondAtoms(1), 2);
     EXPECT_EQ(qb::NonBondAtoms(0), 1);
     // The movement panel widens it by whole Angstroms; an atom already listed returns unchanged.
     qb::NbCutoffAdd = 2;
-    qb::NonBondList(1, 1, 4, count);
-    EXPECT_EQ(count, 1);
+    qb::NonBondList(1, 1, 4, near);
+    EXPECT_EQ(qb::NonBondAtomsList().size(), 2u);
     qb::NonBondAtoms(0) = 0;
-    qb::NonBondList(1, 1, 4, count);
-    EXPECT_EQ(count, 2);
+    qb::NonBondList(1, 1, 4, near);
+    EXPECT_EQ(qb::NonBondAtomsList(), (std::vector<int>{2, 3, 4}));
 }
 
 TEST_F(EnergyServices, DihedralTableTidyAndEmpty)

@@ -4,6 +4,7 @@
 #include "analysis/Measure.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/QbForm1.h"
 #include "dialogue/NumberHelpers.h"

@@ -1,4 +1,5 @@
 #include "DialogueFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "construct/Construction.h"
 #include "dialogue/Prompt.h"

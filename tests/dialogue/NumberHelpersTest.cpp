@@ -1,4 +1,5 @@
 #include "DialogueFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"

@@ -1,5 +1,7 @@
 #include "DialogueFixture.h"
+#include "dialogue/DialogueState.h"
 
+#include "dialogue/Ask.h"
 #include "dialogue/Idle.h"
 #include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
@@ -237,4 +239,38 @@ TEST_F(DialogueTest, ShowPrompt2SwitchesMenusOffOnlyAroundItself)
     EXPECT_EQ(IOAnswer, "INFO");
     ShowPrompt2(QString(), QString(), 1);
     EXPECT_TRUE(IOAnswer.isEmpty() || IOAnswer == "INFO");
+}
+
+// A question asked as a value shows the whole prompt it states, empties what it leaves out, and
+// hands back the answer chosen or typed, as the prompt table and DataIO would.
+TEST_F(DialogueTest, AskShowsTheWholeQuestionAndReturnsTheAnswer)
+{
+    struct Case {
+        const char* name;
+        Question question;
+        std::function<void()> user;
+        QString label4, label5, box;
+        QString choice, typed;
+    };
+    const Case cases[] = {
+        {"second of two answers", {.line1 = "Keep it?", .line2 = "The file exists.", .answers = {"Yes", "No"}},
+         [] { ClickLabel(2); }, "No", "", "", "No", "No"},
+        {"a hint goes into the box", {.line1 = "Copy?", .answers = {"Copy", "Print", "No"}, .hint = "chart", .mode = 1},
+         [] { Type(QStringLiteral("mychart")); }, "Print", "No", "chart", "mychart", "mychart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prompt(5) = QStringLiteral("left from before");
+        Do([&] {
+            EXPECT_EQ(Text(IOCtl::Label1), c.question.line1);
+            EXPECT_EQ(Text(IOCtl::Label4), c.label4);
+            EXPECT_EQ(Text(IOCtl::Label5), c.label5) << "what the question leaves out is emptied";
+            EXPECT_TRUE(Text(IOCtl::Text2).startsWith(c.box));
+        });
+        c.user();
+        const Reply answer = Ask(c.question);
+        EXPECT_EQ(answer.choice, c.choice);
+        EXPECT_EQ(answer.typed, c.typed);
+        EXPECT_EQ(IOChoice, c.choice) << "the answer globals are set as DataIO sets them";
+    }
 }

@@ -1,6 +1,8 @@
 // The display-mode dialogue: ball-and-stick or covalent-radius spheres, opaque or translucent, per
 // molecule; and the option codes that open it.
 #include "DrawFixture.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/QbForm1.h"

@@ -1,6 +1,7 @@
 // The picture as image files, clipboard and print; the chart's copy; the main window layout for a
 // size level; the option codes and the option-letter string.
 #include "DrawFixture.h"
+#include "dialogue/DialogueState.h"
 #include "harness/QelbrixFixture.h"
 
 #include "dialogue/CommandStack.h"

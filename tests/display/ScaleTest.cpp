@@ -1,6 +1,8 @@
 // Zoom factors, the box measurement, the automatic fit and its limits, the manual size steps,
 // and placing molecules.
 #include "DrawFixture.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/QbForm1.h"

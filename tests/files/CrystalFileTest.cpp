@@ -3,6 +3,7 @@
 
 #include "app/CrystalFile.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "platform/Paths.h"
@@ -118,7 +119,7 @@ TEST(CrystalCell, TitlesAndRFactorTexts)
     const struct {
         QString field, text;
     } fields[] = {
-        {"^", "+"}, {"", "+"}, {"0.05", "R_Factor = 0.05"},
+        {"^", "+"}, {"", "+"}, {"+", "+"}, {"0.05", "R_Factor = 0.05"},
         {"R_Factor = 0.05", "R_Factor = 0.05"},  // never a second key
         {"Resolution_High = 2.0", "Resolution_High = 2.0"},
     };

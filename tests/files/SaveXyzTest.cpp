@@ -2,6 +2,7 @@
 #include "FilesFixture.h"
 
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/SaveStructure.h"
 #include "app/StructureFile.h"
@@ -14,7 +15,7 @@ TEST_F(FilesFixture, XyzExportNames)
         QString in, out;
     } cases[] = {
         {"C:\\d\\mol.sxs", "C:\\d\\mol.XYZ"},
-        {"C:\\d\\mol.first.sxs", "C:\\d\\mol.XYZ"},
+        {"C:\\d\\mol.first.sxs", "C:\\d\\mol.first.XYZ"},  // the extension dot, not the first one
         {"c:\\my.dir\\mol.sxs", "c:\\my.dir\\mol.XYZ"},  // a dot in a folder name does not count
         {"C:\\d\\mol", "C:\\d\\mol.XYZ"},
     };

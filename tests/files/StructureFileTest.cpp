@@ -4,6 +4,7 @@
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/StructureFile.h"
 #include "analysis/PartialBonds.h"
 #include "platform/Paths.h"
@@ -221,6 +222,28 @@ TEST_F(StructureFileTest, CleaningPassOutput)
     EXPECT_TRUE(changed);
     EXPECT_EQ(CleanStructureText("1,2\t3\r\n0,0,0,\"\",4\r\n", changed), QByteArray("1,2 3\r\n"));
     EXPECT_TRUE(changed);
+}
+
+// A converter's file with an empty-title trailer reads the same whatever its line ends: the
+// cleaning pass drops that trailer on LF and CR lines as it does on CR LF lines.
+TEST_F(StructureFileTest, CleaningIsTheSameForEveryLineEnd)
+{
+    const QByteArrayList lines{"0,0,0,\"C\",1", "1.2,0,0,\"O\",2", "0,0,0,\"\",3"};
+    const struct {
+        const char* name;
+        QByteArray end;
+    } ends[] = {{"crlf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        const QByteArray text = lines.join(e.end) + e.end;
+        bool changed = false;
+        EXPECT_EQ(CleanStructureText(text, changed), QByteArray("0,0,0,\"C\",1\r\n1.2,0,0,\"O\",2\r\n"));
+        EXPECT_TRUE(changed);
+        const QString file = DataPath(QString::fromLatin1(e.name) + ".sxs");
+        WriteBytes(file, text);
+        EXPECT_EQ(ReadAsA(file), 2);
+        EXPECT_EQ(TrailerRead, 0);
+    }
 }
 
 TEST_F(StructureFileTest, ReadOnlyFileLoads)

@@ -4,9 +4,14 @@
 #include "app/Erase.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "environment/InfoList.h"
+#include "model/TypeSort.h"
+
+#include <algorithm>
+#include <random>
 
 using namespace loadtest;
 
@@ -111,6 +116,56 @@ INSTANTIATE_TEST_SUITE_P(Types, SortAtomsTest,
                          ::testing::Values(SortCase{{5, 5, 3}, {3, 5, 5}, {3, 2, 1}},
                                            SortCase{{2, 2, 1}, {1, 2, 2}, {3, 2, 1}},
                                            SortCase{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}));
+
+// The fast ordering makes exactly the plain selection steps' order, records and partner rows
+// moved with it: two molecules, equal types, type-0 atoms (which the steps treat apart).
+TEST_F(EraseTest, FastSortGivesThePlainSortsOrder)
+{
+    const std::vector<int> types = {8, 1, 41, 0, 1, 8, 41, 1, 0, 6, 1, 43, /* B: */ 41, 0, 0, 8, 1, 1, 41, 6};
+    const auto setUp = [&] {
+        MakeAtoms(types);
+        qb::LastAtomA = 12;
+        qb::FirstAtomB = 13;
+        qb::LastAtomB = 20;
+        qb::NumMols = 2;
+        for (int i = 1; i <= qb::NumAtoms; ++i) qb::Ligand(i, 1) = 100 + i;
+    };
+    const auto order = [] {
+        std::vector<std::pair<double, int>> o;
+        for (int i = 1; i <= qb::NumAtoms; ++i) o.emplace_back(qb::AtomX(i), qb::Ligand(i, 1));
+        return o;
+    };
+    setUp();
+    qb::SortAtomsPlain(1);
+    const auto plain = order();
+    setUp();
+    qb::SortAtoms(1);
+    EXPECT_EQ(order(), plain);
+    // Each molecule keeps its own atoms.
+    for (int i = 1; i <= 12; ++i) EXPECT_LE(qb::AtomX(i), 12.0) << i;
+    // The steps are no plain sort: a type-0 atom stays between typed ones.
+    std::vector<long> a;
+    for (int i = 1; i <= 12; ++i) a.push_back(qb::AtomType(i));
+    EXPECT_FALSE(std::is_sorted(a.begin(), a.end()));
+}
+
+// Random tables of every length up to 40, many equal types, zeros and a negative type: the two
+// drives make the same exchanges in the same order.
+TEST(TypeSort, FastDriveMakesThePlainExchanges)
+{
+    std::mt19937 rng(20261212);
+    const long pool[] = {-1, 0, 1, 1, 2, 3, 6, 8, 8, 12, 41, 41, 43};
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<long> t(static_cast<size_t>(rng() % 41));
+        for (long& v : t) v = pool[rng() % std::size(pool)];
+        std::vector<long> p = t, f = t;
+        std::vector<std::pair<int, int>> ps, fs;
+        qb::TypeSortPlain(p, [&](int i, int m) { ps.emplace_back(i, m); });
+        qb::TypeSortFast(f, [&](int i, int m) { fs.emplace_back(i, m); });
+        ASSERT_EQ(fs, ps) << "round " << round;
+        ASSERT_EQ(f, p) << "round " << round;
+    }
+}
 
 TEST_F(EraseTest, ErasingAWhileBIsHeldMakesBTheOnlyMolecule)
 {

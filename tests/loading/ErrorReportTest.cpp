@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "platform/MsgBox.h"
@@ -85,7 +86,9 @@ TEST_F(ErrorReportTest, BadFormatErrorReportsSavesTheErrorCopyAndRestartsOnce)
     box = Text2();
     EXPECT_EQ(Label1(), QStringLiteral("Error # 62 - The structure data file has blank lines or bad format - "
                                        "c:\\work\\benzene.sxs"));
-    EXPECT_EQ(box, QStringLiteral("The structure data will be saved as c:\\work\\benzeneError.sxs"));
+    // The restart saves the recovery copy in the program's temp folder, and the message names it.
+    const QString recovery = (qb::ProgDrive + qb::ProgFolder + "\\temp\\benzeneerror.rxs").toLower();
+    EXPECT_EQ(box, QStringLiteral("The structure data will be saved as ") + recovery);
     ASSERT_FALSE(plat::ShownMessages().empty());
     const plat::ShownMessage& m = plat::ShownMessages().back();
     EXPECT_EQ(m.title, QStringLiteral("Corvane - ERROR Report"));
@@ -109,6 +112,8 @@ TEST_F(ErrorReportTest, PathErrorKeepsTheAtomsWithoutRestart)
     const double x1 = qb::AtomX(1);
     FailingCommand(53);
     EXPECT_FALSE(qb::RestartPending());
+    // Nothing is saved without a restart: the message names the name a later save writes.
+    EXPECT_EQ(Text2(), QStringLiteral("The structure data will be saved as c:\\work\\benzeneError.sxs"));
     Settle();
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_DOUBLE_EQ(qb::AtomX(1), x1);
@@ -220,7 +225,7 @@ TEST_F(ErrorReportTest, APairComesBackWholeAndItsFilesStayUntouched)
     const QByteArray benzeneBefore = ReadBytes(kBenzene);
     const QByteArray waterBefore = ReadBytes("C:\\work\\water.sxs");
     FailingCommand(62);
-    EXPECT_EQ(Text2(), QStringLiteral("The structure data will be saved as ") + qb::MolFile(qb::CurMol));
+    EXPECT_EQ(Text2(), QStringLiteral("The structure data will be saved as ") + qb::RecoveryCopyName(qb::MolFile(3)));
     Settle();
     EXPECT_EQ(qb::NumMols, 2);
     EXPECT_EQ(qb::LastAtomA, 12);

@@ -107,9 +107,10 @@ TEST_F(ForeignImportTest, ErrorMarkerGivesFilerror)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
 }
 
-// The companion as this version installs it ends without converting anything: a failure, at once.
+// A companion that ends without converting anything or saying so: a failure, at once.
 TEST_F(ForeignImportTest, CompanionEndingWithoutStatusIsAFailureNotAHang)
 {
+    InstallFakeCompanion({});
     Import();
     EXPECT_EQ(stat_, QStringLiteral("filerror"));
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));

@@ -7,7 +7,9 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
+#include "app/LoadSupport.h"
 #include "app/QbForm1.h"
 #include "app/ShutDown.h"
 #include "app/StructureFile.h"
@@ -152,7 +154,9 @@ TEST_P(BadFileTest, IsToldAndChangesNothing)
 {
     const BadFileCase& c = GetParam();
     LoadByMenu(kBenzene);
-    if (c.write) WriteBytes(c.file, QByteArray(c.content));
+    // No content given: one line of a megabyte.
+    const QByteArray content = c.content ? QByteArray(c.content) : QByteArray(1 << 20, '7');
+    if (c.write) WriteBytes(c.file, content);
     QString told;
     Do([&] { told = Label1(); });
     qb::CmdArgs(1) = QString::fromLatin1(c.file).toLower();
@@ -163,6 +167,26 @@ TEST_P(BadFileTest, IsToldAndChangesNothing)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
     EXPECT_EQ(qb::CurMol, 1);
     EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS"));
+    // The user's file stays where it is, as it was.
+    if (c.write) {
+        EXPECT_EQ(ReadBytes(c.file), content);
+    }
+}
+
+// Started with a file the plausibility test refuses, the program says why and goes back to idle.
+TEST_F(LoadTest, AnImplausibleFileIntoEmptyMemoryIsToldAndLeavesIdle)
+{
+    WriteBytes("C:\\work\\short.sxs", "1,0,0,\"#t\",0\r\n");
+    qb::SetLabel1(QStringLiteral("Loading the requested structure data."));
+    QString told;
+    Do([&] { told = Label1(); });
+    qb::CmdArgs(1) = "c:\\work\\short.sxs";
+    LoadByMenu(QString());
+    EXPECT_EQ(told, QStringLiteral("Datafile c:\\work\\short.sxs holds 1 line; a file of its kind holds at least 2"));
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_NE(Label1(), QStringLiteral("Loading the requested structure data."));
+    EXPECT_TRUE(Exists("C:\\work\\short.sxs"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFileCase{"missing", "C:\\work\\missing.sxs", false, "", " is missing"},
                       BadFileCase{"damaged", "C:\\work\\damaged.sxs", true,
                                   "1.0,2.0,abc,\"C\",1\r\n\r\nrubbish\r\nmore rubbish\r\n",
-                                  "The structure data file has blank lines or bad format - "}),
+                                  "The structure data file has blank lines or bad format - "},
+                      // Files the plausibility test refuses say why.
+                      BadFileCase{"empty", "C:\\work\\empty.sxs", true, "", "Datafile c:\\work\\empty.sxs is empty"},
+                      BadFileCase{"oneField", "C:\\work\\field.sxs", true, "1",
+                                  "Datafile c:\\work\\field.sxs holds 1 line; a file of its kind holds at least 2"},
+                      BadFileCase{"trailerOnly", "C:\\work\\trailer.sxs", true, "1,0,0,\"#t\",0\r\n",
+                                  "Datafile c:\\work\\trailer.sxs holds 1 line; a file of its kind holds at least 2"},
+                      BadFileCase{"oneLongLine", "C:\\work\\long.sxs", true, nullptr,
+                                  "Datafile c:\\work\\long.sxs holds 1 line; a file of its kind holds at least 2"},
+                      BadFileCase{"shortCrystal", "C:\\work\\cell.xcc", true, "5,6,7,\"t\"\r\n90,90,90,\"\"\r\n",
+                                  "Datafile c:\\work\\cell.xcc holds 2 lines; a file of its kind holds at least 4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadTest, MissingFileIntoEmptyMemoryLoadsNothing)

@@ -215,3 +215,23 @@ TEST_F(Paths, CommandLineGivesHostPathsAsVirtualPaths)
     SetCommandArguments({});
     EXPECT_EQ(Command(), "");
 }
+
+TEST_F(Paths, TypedHostPathsBecomeVirtualPaths)
+{
+    const QString home = VirtualPath(QDir::homePath());
+    const struct { QString typed, want; } cases[] = {
+        {"/home/ann/mol.sxs", "Z:\\home\\ann\\mol.sxs"},
+        {"  /home/ann/mol.sxs ", "Z:\\home\\ann\\mol.sxs"},
+        {"~/mol.sxs", home + "\\mol.sxs"},
+        {"~", home},
+        {Root() + "/c/qelbrix/data/x.sxs", "C:\\qelbrix\\data\\x.sxs"},
+        // Everything else is left to the file dialogue's own rules.
+        {"C:\\work\\mol.sxs", "C:\\work\\mol.sxs"},
+        {"data\\x.ixs", "data\\x.ixs"},
+        {"benzene", "benzene"},
+        {"~mol.sxs", "~mol.sxs"},
+        {"\\\\server\\share\\x.sxs", "\\\\server\\share\\x.sxs"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TypedPath(c.typed), c.want) << c.typed.toStdString();
+}

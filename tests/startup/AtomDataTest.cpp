@@ -136,6 +136,32 @@ TEST_F(AtomDataTest, ACountBeyondTheEntriesIsReportedOnceAndEndsTheProgram)
     EXPECT_TRUE(Messages().at(0).contains(QStringLiteral("It is not possible to continue.")));
 }
 
+// A number beyond the number range is damage like any other: the message names the file, never a
+// program error.
+TEST_F(AtomDataTest, ANumberBeyondItsRangeIsReportedAsADamagedFile)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        const char* reason;
+    } cases[] = {
+        {"count", {"1e999", "\"C\",0.766,2.55,12.011,1"}, "its first line holds no entry count"},
+        {"radius", {"2", "\"C\",0.766,2.55,12.011,1", "\"H\",1e999,2.2,1.008,41"}, "entry 2 holds a number beyond"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::ClearShownMessages();
+        WriteLines(QStringLiteral("C:\\qelbrix\\qlbdata.dat"), c.lines);
+        EXPECT_THROW(LoadAtomData(), ProgramEnded);
+        ASSERT_EQ(Messages().size(), 1);
+        const QString m = Messages().at(0);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("The critical file C:\\qelbrix\\qlbdata.dat cannot be read: "),
+                                 Qt::CaseInsensitive))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromLatin1(c.reason))) << m.toStdString();
+    }
+}
+
 TEST_F(AtomDataTest, InstalledFileFollowsTheTypeClasses)
 {
     LoadAtomData();

@@ -1,6 +1,7 @@
 // The option letters, the display options, and the display settings file: what "Clear" and
 // "Save" write and what the reader takes back, with its range repairs.
 #include "StartupFixture.h"
+#include "display/DisplayState.h"
 
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"

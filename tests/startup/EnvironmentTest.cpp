@@ -1,6 +1,7 @@
 // The environment services start-up relies on: the molecule log's creation, the quiet setting
 // commands of the command-line file, event sounds and the declined molecule-log keywords.
 #include "StartupFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "environment/Environment.h"
 

@@ -1,6 +1,7 @@
 // The model tables: sizing for a capacity, what survives a re-size, the ligand table's growth and
 // the constants every other routine indexes by.
 #include "model/Globals.h"
+#include "dialogue/DialogueState.h"
 #include "model/ProgramState.h"
 
 #include "harness/QtPrinters.h"
@@ -204,7 +205,9 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     CmdArgs(2) = QStringLiteral("minx");
     HypervalSyms += QStringLiteral("N") + PiMark;
     WebAccess = 0;
+    // Start-up sets the model's and the dialogue's start values together.
     InitGlobals();
+    InitDialogueGlobals();
     EXPECT_EQ(MolName(1), QStringLiteral("A"));
     EXPECT_EQ(MolName(3), QStringLiteral("A_+_B"));
     for (int i = 0; i <= 2; ++i) {

@@ -1,6 +1,7 @@
 // The main window: its controls after loading, the eight menus with their items and captions,
 // the stand-in of a command not in this version, and the layout for the window-size levels.
 #include "StartupFixture.h"
+#include "dialogue/DialogueState.h"
 
 #include "dialogue/CommandStack.h"
 

@@ -1,6 +1,8 @@
 // The real start-up on a temporary root: first-start lay-out, display settings, start count, run
 // marker, command line and command-line file, the fatal start-up messages, and shut-down.
 #include "StartupFixture.h"
+#include "display/DisplayState.h"
+#include "dialogue/DialogueState.h"
 
 #include "app/ErrorReport.h"
 #include "app/ProgramFolders.h"
@@ -219,6 +221,52 @@ TEST_F(StartUpTest, SettingsThatCanNeitherBeReadNorWrittenEndWithAMessageNamingT
     EXPECT_TRUE(m.endsWith(QStringLiteral("Impossible to continue.")));
     EXPECT_EQ(Form1(), nullptr);
 }
+
+// A number beyond its field's range is damage to that field only: it takes its default, the rest
+// of the file is kept, and the start goes on to load the structure it was given.
+struct DamagedSettingsCase {
+    const char* name;
+    int line;
+    const char* text;
+    int halfW, runCount;
+    double vdw;
+    int level;
+};
+
+class DamagedSettingsTest : public StartUpTest, public ::testing::WithParamInterface<DamagedSettingsCase> {};
+
+TEST_P(DamagedSettingsTest, TheDamagedNumberIsRepairedAndTheStartGoesOn)
+{
+    const DamagedSettingsCase& c = GetParam();
+    ASSERT_TRUE(InstallIfFirstStart());
+    QStringList lines{QStringLiteral("\"5-o\",-2,.9,\"\""), QStringLiteral("40,30,1,17"), QStringLiteral("0,0,0,0"),
+                      QStringLiteral(".05,2,\" -SLCHMnQTwvdZp- \",.02"), QStringLiteral("0,1,1,.05"),
+                      QStringLiteral("1,0,1,0"), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""),
+                      QStringLiteral("7")};
+    lines[c.line] = QString::fromLatin1(c.text);
+    WriteLines(kSettings, lines);
+    WriteEthanol(QStringLiteral("C:\\work\\Ethanol.sxs"), true);
+    ASSERT_TRUE(Start({QStringLiteral("C:\\work\\Ethanol.sxs")}));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+    EXPECT_EQ(StartCount, 8);
+    EXPECT_EQ(NumAtoms, 11);
+    EXPECT_EQ(ViewHalfW, c.halfW);
+    EXPECT_EQ(ViewHalfH, 30);
+    EXPECT_EQ(RunCount, c.runCount);
+    EXPECT_DOUBLE_EQ(VdwBound, c.vdw);
+    EXPECT_EQ(WinSizeLevel, c.level);
+    EXPECT_DOUBLE_EQ(CovRadAdjTol, .05);
+}
+
+// A number beyond its field's range is damage to that field only: it takes its default, the rest
+// of the file is kept, and the start goes on to load the structure it was given.
+INSTANTIATE_TEST_SUITE_P(
+    BeyondRange, DamagedSettingsTest,
+    ::testing::Values(DamagedSettingsCase{"longField", 1, "7e99,30,1,17", 32, 17, .9, 5},
+                      DamagedSettingsCase{"hugeLong", 1, "40,30,1,9999999990", 40, 0, .9, 5},
+                      DamagedSettingsCase{"beyondDouble", 0, "\"5-o\",-2,1e999,\"\"", 40, 17, DefVdwBound, 5},
+                      DamagedSettingsCase{"displayCode", 0, "\"1e999-o\",-2,.9,\"\"", 40, 17, .9, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, AnEmptyOptionStringResetsTheSettingsToTheirDefaults)
 {

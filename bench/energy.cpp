@@ -1,0 +1,96 @@
+// The force field on a decane block of about 50, 500 and 2,048 atoms (the largest molecule that
+// gets a work table): the table build, one evaluation of every atom at step 0 (a whole-molecule
+// energy) with the fast searches and with the plain ones, and one atom's trial moves.
+#include "DecaneBlock.h"
+#include "analysis/Analyse.h"
+#include "energy/Energy.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace benchblock;
+
+int Prepare(int atoms)
+{
+    qb::InitGlobals();
+    qb::DimAtomArrays(qb::StartAtomCapacity);
+    AtomTable();
+    qb::BeginnerMode = qb::NayStr;
+    qb::QuietAnalysis = qb::YeaStr;
+    const int n = LoadBlock(atoms);
+    qb::AnalyseStr(qb::NumAtoms);
+    qb::MolRange(1) = 1;
+    qb::MolRange(2) = n;
+    qb::EnergySt() = qb::EnergyState();
+    return n;
+}
+
+void BM_BuildEnergyTable(benchmark::State& state)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        qb::StructureChanged();
+        qb::BuildEnergyTable(1, 1, n);
+        benchmark::DoNotOptimize(qb::EngTable(1, 0, 0));
+    }
+    state.counters["atoms"] = n;
+}
+BENCHMARK(BM_BuildEnergyTable)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+void EvaluateAll(benchmark::State& state, bool fast)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    qb::EnergySt().NbUseGrid = fast;
+    qb::EnergySt().RingCacheOn = fast;
+    qb::BuildEnergyTable(1, 1, n);
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (int w = 1; w <= n; ++w) {
+            double e = 0;
+            qb::AtomMoveEnergy(w, 0.0, QStringLiteral("X"), 0, e);
+            total += e;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["atoms"] = n;
+    state.counters["energy"] = total;
+}
+void BM_MoleculeEnergy(benchmark::State& state) { EvaluateAll(state, true); }
+void BM_MoleculeEnergyPlain(benchmark::State& state) { EvaluateAll(state, false); }
+BENCHMARK(BM_MoleculeEnergy)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoleculeEnergyPlain)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// Trial moves of one carbon in the middle of the block, back and forth.
+void BM_AtomMoveEnergy(benchmark::State& state)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    qb::BuildEnergyTable(1, 1, n);
+    const int w = n / 64 + 1;
+    double step = 0.01;
+    for (auto _ : state) {
+        double e = 0;
+        qb::AtomMoveEnergy(w, step, QStringLiteral("XYZ"), 1, e);
+        step = -step;
+        benchmark::DoNotOptimize(e);
+    }
+    state.counters["atoms"] = n;
+}
+BENCHMARK(BM_AtomMoveEnergy)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QELBRIX_WAIT_SCALE", "0", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "companion/convert/ConvertJob.h"
+
+#include "companion/convert/ConvertState.h"
+#include "companion/convert/Toolkit.h"
+#include "model/ConversionFiles.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+#include <exception>
+
+namespace qb::conv {
+
+namespace {
+
+// Appends one record to a status file; a status file that cannot be written must not end the job
+// before its end record.
+void AppendStatus(const char* name, const plat::WriteItem& item)
+{
+    const QString folder = ConvStatusFolder();
+    try {
+        plat::MakeFolderChain(folder);
+        plat::OpenFile f(folder + QLatin1String(name), plat::OpenMode::Append);
+        plat::Write(f.No(), {item});
+    } catch (const plat::RtError&) {
+    }
+}
+
+const char* const kKnownTypes[] = {"alc", "cif", "cmf", "csd", "m3d", "mol2", "pdb", "ent", "sch", "xyz",
+                                   "sdf", "mop", "mm2", "mm3", "mm4", "mmx", "inp", "xcx", "xcc", "mol"};
+
+QString Unquoted(QString s)
+{
+    s = s.trimmed();
+    if (s.contains(u'"')) s = s.mid(1, s.size() - 2).trimmed();
+    return s;
+}
+
+} // namespace
+
+void ClearConvStatus()
+{
+    const QString folder = ConvStatusFolder();
+    for (const char* name : {kConvErrFile, kConvNewFile, kConvLibFile, kConvStatFile}) {
+        const QString path = folder + QLatin1String(name);
+        try {
+            if (plat::FileExists(path)) plat::Kill(path);
+        } catch (const plat::RtError&) {
+        }
+    }
+}
+
+void LogNewName(const QString& stem) { AppendStatus(kConvNewFile, stem); }
+void LogLibCount(int count) { AppendStatus(kConvLibFile, count); }
+void LogConvError(const QString& text) { AppendStatus(kConvErrFile, text); }
+
+void LogConvEnd(const QString& name)
+{
+    AppendStatus(kConvStatFile, (name.isEmpty() ? QStringLiteral("FileConv") : name) + QStringLiteral(" terminated"));
+}
+
+bool IsKnownInputType(const QString& extension)
+{
+    const QString e = extension.toLower();
+    for (const char* k : kKnownTypes)
+        if (e == QLatin1String(k)) return true;
+    return false;
+}
+
+FileConvArgs ParseFileConvArg(const QString& cmdArg2)
+{
+    FileConvArgs a;
+    a.fileArg = cmdArg2.trimmed();
+    const qsizetype n = a.fileArg.size();
+    if (n >= 3 && a.fileArg[n - 2] == u' ' && a.fileArg[n - 1].isDigit()) {
+        a.runMode = a.fileArg[n - 1].digitValue();
+        a.fileArg = a.fileArg.left(n - 2).trimmed();
+    }
+    return a;
+}
+
+QStringList JobFiles(const QString& fileArg)
+{
+    const QString arg = Unquoted(fileArg);
+    if (arg.isEmpty()) return {};
+    if (!arg.contains(u'*') && !arg.contains(u'?')) return {arg};
+    const PathParts p = SplitPathName(arg);
+    QStringList files;
+    try {
+        for (const QString& name : plat::DirList(arg)) files << p.folder + name;
+    } catch (const plat::RtError&) {
+    }
+    return files;
+}
+
+FileOutcome ConvertByType(const QString& file)
+{
+    FileOutcome o;
+    o.file = Unquoted(file);
+    const PathParts p = SplitPathName(o.file);
+    o.ext = p.ext.toLower();
+    if (o.ext.isEmpty()) o.ext = plat::LCase(plat::Right(p.stem, 3));
+
+    const Reader* reader = ReaderFor(o.ext);
+    if (!reader) {
+        o.refused = true;
+        return o;
+    }
+    o.member = reader->Name();
+    try {
+        if (!plat::FileExists(o.file)) {
+            o.error = o.file + QStringLiteral(": the file cannot be found.");
+        } else {
+            // Only the file name is made safe; the folders are the user's.
+            QString safeStem = p.stem;
+            for (QChar& c : safeStem)
+                if (c == u' ' || c == u'.' || c == u',') c = u'_';
+            o.outputStem = p.folder + safeStem;
+            if (safeStem != p.stem) {
+                const QString safe = o.outputStem + QStringLiteral(".") + p.ext;
+                if (!plat::PathExists(safe)) plat::FileCopy(o.file, safe);
+                LogNewName(o.outputStem);
+            }
+            const ConvertResult r = reader->Convert({o.file, o.outputStem});
+            o.outputs = r.outputs;
+            o.error = r.error.isEmpty() ? QString() : o.file + QStringLiteral(": ") + r.error;
+            if (r.libCount > 0) LogLibCount(r.libCount);
+            for (const QString& n : r.newNames) LogNewName(n);
+        }
+    } catch (const plat::RtError& e) {
+        o.error = o.file + QStringLiteral(": ") + e.description();
+    } catch (const std::exception& e) {
+        o.error = o.file + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+    }
+    if (!o.error.isEmpty()) LogConvError(o.error);
+    return o;
+}
+
+QString RunFileConvJob(const QStringList& files, const std::function<FileOutcome(const QString&)>& convertOne)
+{
+    QString name;
+    for (const QString& f : files) {
+        name = SplitPathName(f).ext.toLower();
+        try {
+            name = (convertOne ? convertOne(f) : ConvertByType(f)).ext;
+        } catch (const std::exception& e) {
+            LogConvError(f + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        }
+    }
+    LogConvEnd(name);
+    return name.isEmpty() ? QStringLiteral("FileConv") : name;
+}
+
+} // namespace qb::conv

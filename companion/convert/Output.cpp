@@ -1,0 +1,41 @@
+#include "companion/convert/Output.h"
+
+#include "companion/convert/ConvertState.h"
+#include "companion/convert/Toolkit.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+
+namespace qb::conv {
+
+QString DeletedFolder() { return ProgramFolder() + QStringLiteral("\\deleted\\"); }
+
+void WriteOutputLines(const QString& path, const QStringList& lines)
+{
+    if (plat::FileExists(path)) {
+        const QString keep = DeletedFolder();
+        plat::MakeFolderChain(keep);
+        plat::FileCopy(path, keep + path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1));
+    }
+    plat::WriteAllLines(path, lines);
+}
+
+void StructureOutput::AddAtom(double x, double y, double z, const QString& symbol, long serial)
+{
+    lines_ << plat::WriteRecordText({x, y, z, symbol, serial});
+    ++atoms_;
+}
+
+bool StructureOutput::Write(const QString& path, const QString& title) const
+{
+    if (atoms_ == 0) return false;
+    QString t = title;
+    t.replace(u'"', u'\'');
+    QStringList all = lines_;
+    all << plat::WriteRecordText({0, 0, 0, QStringLiteral("#") + t, atoms_ + 1});
+    WriteOutputLines(path, all);
+    return true;
+}
+
+} // namespace qb::conv

@@ -1,0 +1,130 @@
+#include "companion/convert/XyzReader.h"
+
+#include "companion/convert/Output.h"
+#include "companion/convert/Toolkit.h"
+#include "platform/RtError.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace qb::conv {
+
+namespace {
+
+// A plain decimal number (sign, digits, one point, an exponent with E or D) and nothing else.
+bool ReadNumber(QStringView t, double& value)
+{
+    std::string s;
+    s.reserve(static_cast<std::size_t>(t.size()));
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s += char(t[i++].unicode());
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+            s += char(c.unicode());
+        } else if (c == u'.' && !point) {
+            point = true;
+            s += '.';
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+        s += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s += char(t[i++].unicode());
+        bool expDigits = false;
+        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+            s += char(t[i].unicode());
+            expDigits = true;
+        }
+        if (!expDigits) return false;
+    }
+    if (i != t.size()) return false;
+    char* end = nullptr;
+    value = std::strtod(s.c_str(), &end);
+    return std::isfinite(value);
+}
+
+bool IsWholeNumber(const QString& t, int& value)
+{
+    if (t.isEmpty() || t.size() > 9) return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    value = t.toInt();
+    return true;
+}
+
+} // namespace
+
+bool ParseXyzAtomLine(const QString& line, QString& symbol, double& x, double& y, double& z)
+{
+    const QString tidy = TidyCoordLine(line);
+    const QList<QStringView> t = QStringView(tidy).split(u' ', Qt::SkipEmptyParts);
+    if (t.size() < 4) return false;
+    if (!ReadNumber(t[1], x) || !ReadNumber(t[2], y) || !ReadNumber(t[3], z)) return false;
+    const QString label = t[0].toString();
+    int number = 0;
+    symbol = IsWholeNumber(label, number) ? ElementByNumber(number) : AtomSymbol(label, QStringLiteral(".xyz"));
+    return !symbol.isEmpty();
+}
+
+ConvertResult XyzReader::Convert(const ConvertRequest& request) const
+{
+    ConvertResult result;
+    PreparedInput in;
+    try {
+        in = PrepInputFile(request.input);
+    } catch (const plat::RtError& e) {
+        result.error = e.description();
+        return result;
+    }
+
+    // The count line is the first line that is not empty; the line after it is the comment,
+    // whatever it holds (empty, an energy, extended-XYZ properties), and exactly that many atom
+    // lines follow (a second frame is not read). Without a count line every atom line counts.
+    int first = 0;
+    while (first < in.raw.size() && in.raw[first].trimmed().isEmpty()) ++first;
+    int count = 0;
+    const bool counted = first < in.raw.size() && IsWholeNumber(in.raw[first].trimmed(), count) && count > 0;
+
+    StructureOutput out;
+    QString symbol;
+    double x = 0, y = 0, z = 0;
+    for (std::size_t i = 0; i < in.origin.size(); ++i) {
+        if (counted && (in.origin[i] <= first + 1)) continue;
+        if (counted && out.Atoms() == count) break;
+        if (ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z)) {
+            out.AddAtom(x, y, z, symbol, out.Atoms() + 1);
+        } else if (counted) {
+            result.error = QStringLiteral("Line %1 is not an atom line: %2")
+                               .arg(in.origin[i] + 1)
+                               .arg(in.lines[static_cast<qsizetype>(i)].left(60));
+            return result;
+        }
+    }
+    if (counted && out.Atoms() < count) {
+        result.error = QStringLiteral("The file ends after %1 of its %2 atoms.").arg(out.Atoms()).arg(count);
+        return result;
+    }
+    if (out.Atoms() == 0) {
+        result.error = QStringLiteral("No atom lines were found.");
+        return result;
+    }
+    const QString sxs = request.outputStem + QStringLiteral(".sxs");
+    try {
+        out.Write(sxs, SplitPathName(request.outputStem + QStringLiteral(".x")).stem);
+    } catch (const plat::RtError& e) {
+        result.error = e.description();
+        return result;
+    }
+    if (CheckOutFile(sxs)) result.outputs << sxs;
+    else result.error = QStringLiteral("No atom lines were found.");
+    return result;
+}
+
+} // namespace qb::conv

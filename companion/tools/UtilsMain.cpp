@@ -1,0 +1,113 @@
+#include "companion/tools/UtilsMain.h"
+
+#include "companion/convert/Companion.h"
+#include "companion/convert/ConvertJob.h"
+#include "companion/convert/ConvertState.h"
+#include "companion/tools/BatStarter.h"
+#include "companion/tools/UtilsWindows.h"
+#include "platform/Environ.h"
+#include "platform/MsgBox.h"
+#include "platform/Process.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace qb {
+
+using namespace qb::conv;
+
+namespace {
+
+// Tools of the companion that this version does not hold: they say so and end normally.
+const char* const kLaterTools[] = {"qelbrixbatch", "zadudov", "inventory", "logtohtm", "readurl",
+                                   "slideshow", "updtmol"};
+
+bool IsLaterTool(const QString& keyword)
+{
+    for (const char* k : kLaterTools)
+        if (keyword == QLatin1String(k)) return true;
+    return false;
+}
+
+// A message the user must see, or, when nobody can see it (a hidden start), the error record of
+// a conversion job.
+void Critical(const QString& text, bool job)
+{
+    const ConvertState& st = ConvertSt();
+    if (job) LogConvError(text);
+    if (!st.HiddenStart) plat::MsgBox(text, plat::vbOKOnly, st.MainExe + QStringLiteral(" - Critical Error"));
+}
+
+// A "FileConv" request with a file: converted from a timer once the event loop runs. Unattended
+// (a hidden start or a run-mode digit) without windows or pauses; otherwise each file in its
+// converter window.
+int RunFileConv(QApplication& app)
+{
+    ConvertState& st = ConvertSt();
+    const FileConvArgs args = ParseFileConvArg(st.CmdArg2);
+    st.RunMode = args.runMode;
+    const bool unattended = st.HiddenStart || st.RunMode != 0;
+    const QStringList files = JobFiles(args.fileArg);
+    QTimer::singleShot(0, &app, [&app, files, unattended] {
+        if (unattended) RunFileConvJob(files);
+        else RunFileConvJobInWindows(files);
+        app.quit();
+    });
+    return app.exec();
+}
+
+} // namespace
+
+int RunCompanion(QApplication& app)
+{
+    ConvertState& st = ConvertSt();
+    st.HiddenStart = plat::IsHiddenStyle(plat::StartWindowStyle());
+    const UtilityCommand cmd = ParseUtilityCommandLine(plat::Command());
+    st.CmdKeyword = cmd.keyword;
+    st.CmdArg2 = cmd.arg2;
+    st.RunMode = cmd.runMode;
+    const QString keyword = cmd.keyword.toLower();
+    const bool job = keyword == QLatin1String("fileconv") && !cmd.arg2.isEmpty();
+
+    switch (FindDataDrive()) {
+    case DriveCheck::NoDriveFile:
+        Critical(MissingDriveFileMessage(), job);
+        if (job) LogConvEnd(QString());
+        return 1;
+    case DriveCheck::NoModeller:
+        // Without the modeller beside it the companion has nothing to work for; a conversion job
+        // still answers, so the modeller never waits in vain.
+        if (job) {
+            LogConvError(QStringLiteral("The program Corvane cannot be found in ") + ProgramFolder() +
+                         QStringLiteral("."));
+            LogConvEnd(QString());
+        }
+        return 0;
+    case DriveCheck::Ok:
+        break;
+    }
+
+    if (keyword.isEmpty()) {
+        ShowLauncher();
+        return app.exec();
+    }
+    if (keyword == QLatin1String("fileconv")) {
+        if (job) return RunFileConv(app);
+        ShowChooser();
+        return app.exec();
+    }
+    if (keyword == QLatin1String("qlbdelfile")) {
+        DelFileCmd(cmd.arg2);
+    } else if (keyword == QLatin1String("makecorvanex")) {
+        return MakeBatStarter(cmd.arg2.split(u' ', Qt::SkipEmptyParts));
+    } else if (IsLaterTool(keyword)) {
+        if (!st.HiddenStart) ToolNotAvailable(cmd.keyword);
+    }
+    if (st.RunMode == 0 && !st.HiddenStart) {
+        QString key;
+        DelayWait(key, 1);
+    }
+    return 0;
+}
+
+} // namespace qb

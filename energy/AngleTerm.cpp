@@ -1,0 +1,311 @@
+// Bond angles and their bending energy. The reference angle is chosen at every call from the
+// centre's pi status and geometry code, the kinds of the two ends, its ring and the angle itself.
+//
+// The ring of a centre is the smallest ring (up to five atoms) the ring search finds from it. The
+// search is the main cost of the end angles, so its result is kept per centre for one structure
+// generation; CentreRingOf(centre, false) searches afresh, and tests hold both to the same rings.
+#include "energy/Energy.h"
+
+#include "analysis/Connectivity.h"
+#include "analysis/Measure.h"
+#include "analysis/PiStatus.h"
+#include "analysis/Rings.h"
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "model/Globals.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+// Angle at the vertex from the three side lengths by the law of cosines.
+double AngleFromSides(double r1, double r2, double d)
+{
+    const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
+    const double c2 = cs * cs;
+    double angle;
+    if (c2 < TolE8)
+        return 90.0;
+    if (c2 >= 1.0)
+        angle = 0.0;
+    else
+        angle = std::atan(std::sqrt(1.0 / c2 - 1.0)) / DegToRad;
+    // A straight run (cos = -1) is 180 degrees, not 0.
+    if (cs < 0.0)
+        angle = 180.0 - angle;
+    RoundTo(angle, 6);
+    return angle;
+}
+
+// 1 for a lone electron, 3 for a lone pair (their places in "lelp"), else 0.
+int LonePlace(int atom)
+{
+    const QString& s = AtomSym(atom);
+    return s == LoneElecSym ? 1 : s == LonePairSym ? 3 : 0;
+}
+
+bool IsMetal(int atom) { return AtomType(atom) >= FirstMetalType; }
+bool Between6And40(int atom) { return AtomType(atom) >= 6 && AtomType(atom) <= LastHLpType; }
+
+int RingPos(const CentreRing& ring, int atom)
+{
+    for (std::size_t k = 1; k < ring.atoms.size(); ++k)
+        if (ring.atoms[k] == atom)
+            return static_cast<int>(k);
+    return 0;
+}
+
+// A hypervalent centre is bent as a tetrahedral one for the call; its marks come back on every
+// way out.
+struct HyperGuard {
+    int atom = 0, pi = 0, sym = 0;
+    bool on = false;
+    ~HyperGuard()
+    {
+        if (on) {
+            PiStatus(atom) = pi;
+            PiSymbol(atom) = sym;
+        }
+    }
+};
+
+constexpr double kNone = 0.0;
+
+double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
+{
+    const AngleConsts& K = EnergySt().AngleK;
+    const int nLig = PartnerCount(c);
+    if (MaxLig > 8) {
+        if (IsMetal(c) && Ligand(c, 9) != 0)
+            return 0.0;
+        if (!IsMetal(c) && ringSize == 3 && (IsMetal(a1) || IsMetal(a2)))
+            return 0.0;
+    }
+    if (EnergySt().AngleK.Ka == 0)
+        InitAngleConsts();
+    if (Ligand(c, 0) == 0)
+        SetGeomCodes(c);
+    const int gc = Ligand(c, 0);
+    const int lonePos = LonePlace(a2) + LonePlace(a1);
+    int smallRing = 0;
+    if (ringSize == 3 || ringSize == 4) {
+        const CentreRing ring = CentreRingOf(c, EnergySt().RingCacheOn);
+        if (!IsMetal(c) && !IsMetal(a1) && !IsMetal(a2) && AtomSym(c).contains(PiMark))
+            smallRing = RingPos(ring, a1) * RingPos(ring, a2);
+    }
+    HyperGuard guard;
+    const bool hyper = nLig >= 4 && ((AtomType(c) > FirstMetalType && PiStatus(c) >= 2) || AtomSym(c).contains(StarStr));
+    if (hyper) {
+        guard.atom = c;
+        guard.pi = PiStatus(c);
+        guard.sym = PiSymbol(c);
+        guard.on = true;
+        PiStatus(c) = 1;
+        PiSymbol(c) = nLig == 5 ? 1 : 0;
+    }
+    double ref = kNone, kk = K.Kg;
+    const int pi = PiStatus(c);
+    if (pi == 1) {
+        if (gc == 21) {
+            ref = LinAngle;
+        } else if (gc < 32) {
+            if (!IsMetal(c) && smallRing)
+                ref = 90;
+            else if (IsMetal(c) && theta < 60)
+                ref = kNone;
+            else
+                ref = theta <= 75 ? 60 : theta <= 95 ? 90 : theta < 117 ? TetAngle : theta < 140 ? TrigAngle
+                                                                            : theta <= 160 ? kNone : LinAngle;
+        } else if ((gc == 40 && IsMetal(c)) || gc == 50 || gc == 61) {
+            ref = theta <= 100 ? 90 : theta <= 160 ? kNone : LinAngle;
+        } else if (gc == 41) {
+            ref = smallRing ? 90 : TetAngle;
+            kk = lonePos == 0 ? K.Kg : lonePos == 1 ? K.Kf : lonePos == 2 ? K.Ke : lonePos == 6 ? K.Ke : K.Kf;
+        } else if (gc == 51) {
+            if (!AtomSym(c).isEmpty() && QStringLiteral("OSN").contains(AtomSym(c))) {
+                if (lonePos == 3) {
+                    ref = 90;
+                    kk = K.Kc;
+                } else {
+                    ref = TrigAngle;
+                    kk = K.Kb;
+                }
+            } else if (LonePlace(a1) && LonePlace(a2)) {
+                ref = LinAngle;
+                kk = K.Kc;
+            } else {
+                ref = theta <= 100 ? 90 : theta <= 140 ? TrigAngle : theta <= 160 ? kNone : LinAngle;
+            }
+        } else if (gc == 60) {
+            ref = theta <= 55 ? 37 : theta <= 65 ? 60 : theta <= 85 ? 78 : theta <= 120 ? TetAngle : 149;
+        } else if (gc == 71) {
+            ref = theta <= 80 ? 75 : theta <= 100 ? 90 : theta <= 120 ? 100 : theta < 170 ? 160 : theta == 170 ? kNone : LinAngle;
+        } else if (gc == 81) {
+            ref = theta <= 90 ? 73.3 : theta <= 120 ? 106.9 : theta <= 160 ? kNone : LinAngle;
+        }
+    } else if (pi == 2) {
+        int x = 0;
+        for (int s = 1; s <= 3 && s <= MaxLig; ++s) {
+            const int l = Ligand(c, s);
+            if (l != a1 && l != a2) {
+                x = l;
+                break;
+            }
+        }
+        if (x == 0 && MaxLig >= 3)
+            x = Ligand(c, 3);
+        const int piSum = PiStatus(a1) + PiStatus(a2);
+        if (AtomSym(c).contains(PiMark)) {
+            ref = smallRing ? 90 : kNone;
+        } else if (piSum == 2) {
+            if (AtomSym(a1) == ElemSymbolH && AtomSym(a2) == ElemSymbolH) {
+                ref = 116.5;
+            } else if (lonePos == 6) {
+                ref = TrigAngle;
+                kk = K.Ke;
+            } else if (!Between6And40(a1) && !Between6And40(a2)) {
+                ref = 119.0;
+            } else {
+                ref = TetAngle;
+            }
+        } else if (piSum == 3) {
+            const int y = PiStatus(a1) == 1 ? a1 : a2;
+            const QString& ys = AtomSym(y);
+            if (ys == LonePairSym) {
+                ref = TrigAngle;
+                kk = K.Kh;
+            } else if (ys == ElemSymbolH) {
+                ref = 121.75;
+            } else if (ys == ElemSymbolO || ys == ElemSymbolN) {
+                ref = TrigAngle;
+            } else if (ys == ElemSymbolC && x != 0 && Between6And40(x)) {
+                ref = 126;
+            } else {
+                ref = 120.5;
+            }
+        } else {
+            ref = TrigAngle;
+            kk = K.Kd;
+        }
+    } else if (pi == 3) {
+        ref = LinAngle;
+        kk = (!IsMetal(a1) && !IsMetal(a2)) ? K.Ka : K.Kg;
+    }
+    if (hyper && nLig >= 5 && Ligand(c, 5) != 0) {
+        if (theta > 160)
+            ref = LinAngle;
+        else if (theta > 117 && theta < 140)
+            ref = TrigAngle;
+        else if (theta < 110)
+            ref = 90;
+    }
+    if (ref == kNone && theta != 0) {
+        ref = theta;
+        kk = K.Kg;
+    }
+    if (smallRing)
+        kk = kk / 2;
+    const double k = EngUnitFactor * kk * (EngScaleBase != 0 ? EngScale / EngScaleBase : 1.0);
+    const double d = ref - theta;
+    return k * d * d * (1.0 + d * d / 10000.0);
+}
+
+} // namespace
+
+double AngleBendEnergy(int a1, int c, int a2, double theta, int ringSize) { return BendEnergy(a1, c, a2, theta, ringSize); }
+
+CentreRing CentreRingOf(int centre, bool cached)
+{
+    EnergyState& st = EnergySt();
+    if (cached && st.CacheGen == st.StructGen) {
+        auto it = st.Rings.find(centre);
+        if (it != st.Rings.end())
+            return it->second;
+    }
+    CentreRing ring;
+    int size = -1;
+    RingSearch(centre, size);
+    ring.size = size;
+    ring.atoms.push_back(0);
+    if (size != 0)
+        for (int j = 1; j <= MaxRingPath && RingAtoms(1, j) != 0; ++j)
+            ring.atoms.push_back(RingAtoms(1, j));
+    if (cached) {
+        SyncGenerationCaches();
+        st.Rings.emplace(centre, ring);
+    }
+    return ring;
+}
+
+void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, double& e, int& slotMode)
+{
+    double r1 = 0, r2 = 0;
+    int a1 = end1, a2 = end2, c = centre;
+    int ringSize = -1; // -1: from the ring search of the centre
+    if (slotMode == 1 && EngTableReady == 1 && EngTable.InBounds(centre, end1, 2) &&
+        EngTable.InBounds(centre, end2, 2)) {
+        r1 = EngTable(centre, end1, 2);
+        r2 = EngTable(centre, end2, 2);
+        a1 = static_cast<int>(EngTable(centre, end1, 0));
+        a2 = static_cast<int>(EngTable(centre, end2, 0));
+        c = static_cast<int>(EngTable(centre, 0, 0));
+        ringSize = static_cast<int>(EngTable(centre, 0, 3));
+    }
+    slotMode = 0;
+    if (static_cast<long long>(r1 * r2) == 0) {
+        AtomDist(a1, c, r1);
+        AtomDist(c, a2, r2);
+        ringSize = -1;
+    }
+    double d = 0;
+    AtomDist(a1, a2, d);
+    e = 0.0;
+    const bool want = wantE != 0;
+    wantE = 0;
+    if (r1 == 0.0 || r2 == 0.0) {
+        // Coincident atoms give no angle. The user is told (outside a minimisation); a batch run
+        // is told to stop rather than go on with it. The work table is made afresh.
+        angle = 0.0;
+        if (BatchMode == YeaStr) {
+            StopReq = YeaStr;
+        } else {
+            if (!CmdHas(QStringLiteral("MIN"))) {
+                SetCtlText(IOCtl::Label1, QStringLiteral("Zero bond length issues in BondAngleCalc."));
+                SetCtlText(IOCtl::Label2, plat::Str(a1) + QStringLiteral("  -  ") + plat::Str(c) + QStringLiteral("  -  ") +
+                                              plat::Str(a2));
+                WaitForUser(QString(), 5000);
+            }
+            if (want && EngTableReady == 1) {
+                const EnergyState& st = EnergySt();
+                const int mol = st.KeyMol, first = st.KeyFirst, count = st.KeyCount;
+                BuildEnergyTable(mol, 0, 0);
+                BuildEnergyTable(mol, first, count);
+            }
+        }
+        return;
+    }
+    angle = AngleFromSides(r1, r2, d);
+    if (!want)
+        return;
+    // A small ring's size is taken from the search from the centre itself, so the result never
+    // depends on which search ran last.
+    if (ringSize == -1 || ringSize == 3 || ringSize == 4 || ringSize == 5)
+        ringSize = CentreRingOf(c, EnergySt().RingCacheOn).size;
+    e = BendEnergy(a1, c, a2, angle, ringSize);
+}
+
+double BondAngle(int end1, int centre, int end2)
+{
+    double angle = 0, e = 0;
+    int want = 0, mode = 0;
+    BondAngleCalc(end1, centre, end2, angle, want, e, mode);
+    return angle;
+}
+
+} // namespace qb

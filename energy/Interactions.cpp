@@ -1,0 +1,311 @@
+// Torsion, steric and dipolar, lone-pair and close-contact energies of one atom.
+#include "energy/Energy.h"
+
+#include "analysis/BondWindows.h"
+#include "analysis/Charges.h"
+#include "analysis/Connectivity.h"
+#include "analysis/Measure.h"
+#include "model/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
+
+// End factor of the bond from an end atom of a torsion chain.
+double EndFactor(int atom, double order)
+{
+    if (AtomSym(atom) == LonePairSym)
+        return 1.25;
+    if (AtomSym(atom) == LoneElecSym)
+        return 0.625;
+    return (order - 1) * 0.15 + 1;
+}
+
+// Bond order of b-c from the work table while it holds both, else from the distance.
+int PairOrder(int b, int c)
+{
+    const int w = EngRow(b);
+    if (w != 0) {
+        const int n = static_cast<int>(EngTable(w, 0, 1));
+        for (int s = 1; s <= n; ++s)
+            if (static_cast<int>(EngTable(w, s, 0)) == c)
+                return static_cast<int>(EngTable(w, s, 1));
+    }
+    return BondOrderOf(b, c);
+}
+
+double ChargeOf(int atom)
+{
+    double q = 0;
+    AtomCharge(EnergySt().KeyFirst != 0 ? EnergySt().KeyFirst : MolRange(1), atom, q);
+    return q;
+}
+
+// Partners and partners of partners of an atom, sorted: the pairs the steric and contact terms
+// leave out. Kept for the atom whose list was made last.
+const std::vector<int>& Exclusions(int atom)
+{
+    EnergyState& st = EnergySt();
+    if (st.ExclOwner == atom && st.ExclGen == st.StructGen)
+        return st.Excl;
+    st.Excl.clear();
+    for (int s = 1; s <= MaxLig; ++s) {
+        const int p = Ligand(atom, s);
+        if (p == 0)
+            break;
+        st.Excl.push_back(p);
+        for (int t = 1; t <= MaxLig; ++t) {
+            const int q = Ligand(p, t);
+            if (q == 0)
+                break;
+            st.Excl.push_back(q);
+        }
+    }
+    std::sort(st.Excl.begin(), st.Excl.end());
+    st.ExclOwner = atom;
+    st.ExclGen = st.StructGen;
+    return st.Excl;
+}
+
+bool Excluded(int atom, int j)
+{
+    const std::vector<int>& ex = Exclusions(atom);
+    return std::binary_search(ex.begin(), ex.end(), j);
+}
+
+// The list of the atom over the current molecule range, made when it belongs to another atom.
+const std::vector<int>& ListOf(int atom)
+{
+    const int saved = NbCutoffAdd;
+    NbCutoffAdd = 0;
+    int near = 0;
+    const EnergyState& st = EnergySt();
+    const int first = st.KeyFirst != 0 ? st.KeyFirst : MolRange(1);
+    const int last = st.KeyFirst != 0 ? st.KeyFirst + st.KeyCount - 1 : MolRange(2);
+    NonBondList(atom, first, last, near);
+    NbCutoffAdd = saved;
+    return NonBondAtomsList();
+}
+
+void AddClash(int atom)
+{
+    if (NumClash < 1 || !ClashAtoms.InBounds(NumClash)) {
+        NumClash = std::max(NumClash, 20);
+        ClashAtoms.ReDim(0, NumClash);
+    }
+    int n = ClashAtoms(NumClash);
+    for (int k = 1; k <= n; ++k)
+        if (ClashAtoms(k) == atom)
+            return;
+    if (n + 1 >= NumClash) {
+        // Full: the list grows, its count moving to the new last element.
+        const int grown = NumClash * 2;
+        ClashAtoms.ReDimPreserve(0, grown);
+        ClashAtoms(NumClash) = 0;
+        NumClash = grown;
+    }
+    ClashAtoms(n + 1) = atom;
+    ClashAtoms(NumClash) = n + 1;
+}
+
+} // namespace
+
+void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
+{
+    TorsAtoms(1) = a;
+    TorsAtoms(2) = b;
+    TorsAtoms(3) = 0;
+    TorsAtoms(4) = 0;
+    et = ep = 0;
+    if (orderAB == 3)
+        return;
+    const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
+    const double fa = EndFactor(a, orderAB);
+    for (int sc = 1; sc <= MaxLig; ++sc) {
+        const int c = Ligand(b, sc);
+        if (c == 0)
+            break;
+        if (c == a)
+            continue;
+        for (int sd = 1; sd <= MaxLig; ++sd) {
+            const int d = Ligand(c, sd);
+            if (d == 0)
+                break;
+            if (IsLone(a) && IsLone(d))
+                break;
+            if (d == b || d == a)
+                continue;
+            const int oBC = PairOrder(b, c);
+            int oCD = PairOrder(c, d);
+            if (oBC == 3 || oCD == 3)
+                break;
+            int end = d, dd = 0;
+            const bool extended = PiStatus(b) + PiStatus(c) >= 5;
+            if (extended) {
+                if (fa != 1)
+                    break;
+                for (int t = 1; t <= 3 && t <= MaxLig; ++t) {
+                    const int x = Ligand(d, t);
+                    if (x == 0)
+                        break;
+                    if (x != c) {
+                        dd = x;
+                        break;
+                    }
+                }
+                // A terminal d has no atom beyond it: there is no dihedral to take.
+                if (dd == 0)
+                    continue;
+                oCD = 1;
+                end = dd;
+            }
+            double phi = extended ? DihedAngle(a, b, d, dd) : DihedAngle(a, b, c, d);
+            if (phi > 180)
+                phi = 360 - phi;
+            const double fd = EndFactor(d, oCD);
+            double ecl = 0, pit = 0;
+            if (phi < 90) {
+                const double rBC = AtomDist(b, c), rAD = AtomDist(a, end);
+                if (rBC == 0 || rAD == 0)
+                    return;
+                const double rm = (rAD + rBC) / 2;
+                const double cs = std::cos(phi * DegToRad);
+                ecl = fd * fa * kT * cs * cs * cs * cs / (rm * rm);
+                et += ecl;
+            }
+            if (oBC == 2) {
+                const double psi = phi > 90 ? 180 - phi : phi;
+                pit = fd * fa * kP * (extended ? std::cos(psi * DegToRad) : std::sin(psi * DegToRad));
+                ep += pit;
+            }
+            if (c == static_cast<int>(MeasDetail(3)) && d == static_cast<int>(MeasDetail(4))) {
+                MeasDetail(5) = phi;
+                MeasDetail(6) = ecl;
+                MeasDetail(7) = pit;
+            }
+        }
+    }
+}
+
+void StericInteract(int atom)
+{
+    EnergyState& st = EnergySt();
+    st.AtStericE = 0;
+    if (atom <= 0)
+        return;
+    const int i = atom;
+    const std::vector<int> list = ListOf(i);
+    const double kst = EngScale * 0.28001;
+    const auto rEff = [](int x) { return AtomRad(1, x) * (PiStatus(x) > 1 ? BondLenFac(2) : 1.0); };
+    const double qi = ChargeOf(i);
+    double total = 0;
+    for (const int j : list) {
+        if (j == i || IsLone(j))
+            continue;
+        const double d = AtomDist(i, j);
+        const double c = rEff(i) + 1.68 + rEff(j);
+        // Coincident atoms have no interaction to give (outside a minimisation, which stops on them).
+        if (d >= c || d <= 0)
+            continue;
+        const bool near = Excluded(i, j);
+        const double qj = ChargeOf(j);
+        const double x = std::max(AtomRad(1, i), AtomRad(1, j));
+        const double g = x >= 1.001 ? std::max(0.6187 * std::pow(x, -4.6228), 0.1) : 1.0;
+        const double steric = near ? 0.0 : kst * (c - d) * (c - d) * g * (d / c);
+        const double dipolar = kst * qi * qj * 0.3 / (d * d);
+        const double pair = steric + dipolar;
+        total += pair;
+        if (XferVals(7) == j)
+            XferVals(7) = pair;
+    }
+    st.AtStericE = total;
+}
+
+void LonePairInteract(int atom)
+{
+    EnergyState& st = EnergySt();
+    st.AtLonePairE = st.AtLpShareE = 0;
+    if (atom <= 0)
+        return;
+    const int i = atom;
+    const std::vector<int> list = ListOf(i);
+    const int p = Ligand(i, 1);
+    bool plus = false;
+    for (long k = PlusAtoms.LBound(1); k <= PlusAtoms.UBound(1) && p != 0; ++k) {
+        const int x = PlusAtoms(k, 1);
+        if (x == 0)
+            break;
+        if (x == p)
+            plus = true;
+    }
+    const double kLP = EngScale * 4.14401;
+    const double reduced = (PiSymbol(p) == 1 && plus) ? 0.0001 * kLP : -1;
+    const double qi = ChargeOf(i);
+    const bool iLp = AtomSym(i) == LonePairSym;
+    for (const int j : list) {
+        if (j == i || j == p || j == 0)
+            continue;
+        const bool lone = IsLone(j);
+        const double d = AtomDist(i, j);
+        const double c = AtomRad(1, i) + AtomRad(1, j) + (lone ? 2.191 : 1.922);
+        if (d >= c)
+            continue;
+        double w;
+        if (lone)
+            w = LigandSlot(j, p) != 0 ? (reduced > 0 ? reduced : 0.05 * kLP) : kLP;
+        else
+            w = reduced > 0 ? reduced : kLP;
+        const double qj = ChargeOf(j);
+        double e = w * qi * qj * (c - d) * (c - d) * (c - d);
+        if (iLp) {
+            if (AtomSym(j) == LonePairSym)
+                st.AtLpShareE += e / 2;
+            else if (AtomSym(j) == LoneElecSym)
+                st.AtLpShareE += e / 8;
+        } else if (lone) {
+            st.AtLpShareE += e / 8;
+        } else {
+            e = e / 4;
+        }
+        st.AtLonePairE += e;
+        if (XferVals(7) == j)
+            XferVals(7) = e;
+    }
+}
+
+void CloseContactEnergy(int atom, QString& clash)
+{
+    EnergyState& st = EnergySt();
+    const int a = IsLone(atom) ? Ligand(atom, 1) : atom;
+    st.AtContactE = 0;
+    clash = NayStr;
+    if (a <= 0)
+        return;
+    const std::vector<int> list = ListOf(a);
+    for (const int j : list) {
+        if (j == a || Excluded(a, j))
+            continue;
+        double m = 0;
+        MaxBondDist(a, j, m);
+        const double limit = m + VdwBound;
+        const double d = AtomDist(a, j);
+        // Each partner is judged on its own contact, never on an earlier partner's.
+        double e = 0;
+        if (d < limit) {
+            clash = YeaStr;
+            e = ContactK * (limit - d);
+            st.AtContactE += e;
+        }
+        if (ShowClashes == YeaStr && e > 0.01) {
+            AddClash(a);
+            AddClash(j);
+        }
+    }
+}
+
+} // namespace qb

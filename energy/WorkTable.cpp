@@ -1,0 +1,405 @@
+// The energy work table, the reset of the energy terms and the non-bonded list.
+//
+// The non-bonded list has two forms. The plain scan visits every atom of the range: it lists the
+// atoms within the cutoff and raises near for an atom in the close-contact band (beyond its
+// longest bonding distance m, within m + VdwBound). The grid form bins the range's atoms into
+// cells no smaller than the farthest distance either test can accept, visits the 27 cells around
+// the atom and sorts what it accepts by atom number; so it lists the same atoms in the same order
+// and finds the same near flag. The grid is kept with the coordinates it was made from and made
+// again as soon as one of them differs.
+#include "energy/ForceField.h"
+
+#include "analysis/BondWindows.h"
+#include "analysis/Charges.h"
+#include "analysis/Connectivity.h"
+#include "analysis/Measure.h"
+#include "analysis/PartialBonds.h"
+#include "analysis/PiStatus.h"
+#include "analysis/Rings.h"
+#include "dialogue/NumberHelpers.h"
+#include "energy/Energy.h"
+#include "model/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace qb {
+
+namespace {
+
+bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
+
+// Molecule index of an atom range: 2 for B's range, 3 for a range beyond A, else 1.
+int MolOfRange(int first, int count)
+{
+    if (NumMols == 2 && FirstAtomB > 1 && first >= FirstAtomB)
+        return 2;
+    if (NumMols == 2 && first + count - 1 > LastAtomA)
+        return 3;
+    return 1;
+}
+
+bool IsPartialBondAtom(int mol, int atom)
+{
+    if (TSBond.size() == 0 || !TSBond.InBounds(mol, 0, 0) || TSBond(mol, 0, 0) != 1)
+        return false;
+    const long last = std::min<long>(NumBondEnds, TSBond.UBound(2));
+    for (long e = 1; e <= last; ++e) {
+        const int x = TSBond(mol, e, 0);
+        if (x == 0)
+            break;
+        if (x == atom)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SyncGenerationCaches()
+{
+    EnergyState& st = EnergySt();
+    if (st.CacheGen == st.StructGen)
+        return;
+    st.CacheGen = st.StructGen;
+    st.Rings.clear();
+    st.LpBaseRad.clear();
+    st.ExclOwner = 0;
+    st.Grid = NonBondGrid();
+}
+
+namespace {
+
+double NbCutoff(int atom)
+{
+    return (IsLone(atom) ? 2.191 : 1.68) + AtomRad(1, atom) + 0.309 - 0.3 * MvlriOn + NbCutoffAdd;
+}
+
+double Dist2(int i, int j)
+{
+    const double dx = AtomX(i) - AtomX(j), dy = AtomY(i) - AtomY(j), dz = AtomZ(i) - AtomZ(j);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The two tests of the list for atom j (the same in both forms).
+void TestPartner(int atom, int j, double cut, std::vector<int>& out, int& near)
+{
+    double d = 0;
+    AtomDist(atom, j, d);
+    double m = 0;
+    MaxBondDist(atom, j, m);
+    if (m < d && d <= m + VdwBound)
+        near = 1;
+    if (d <= cut + AtomRad(1, j))
+        out.push_back(j);
+}
+
+bool GridCurrent(const NonBondGrid& g, int first, int last)
+{
+    if (g.first != first || g.last != last || g.x.empty())
+        return false;
+    // The per-atom tables are contiguous: the whole range is compared at once.
+    const std::size_t bytes = g.x.size() * sizeof(double);
+    AtomX(last);
+    AtomY(last);
+    AtomZ(last);
+    return std::memcmp(g.x.data(), &AtomX(first), bytes) == 0 && std::memcmp(g.y.data(), &AtomY(first), bytes) == 0 &&
+           std::memcmp(g.z.data(), &AtomZ(first), bytes) == 0;
+}
+
+void MakeGrid(NonBondGrid& g, int first, int last)
+{
+    g = NonBondGrid();
+    g.first = first;
+    g.last = last;
+    const int n = last - first + 1;
+    if (n <= 0)
+        return;
+    double rmax = 0;
+    g.x.resize(n);
+    g.y.resize(n);
+    g.z.resize(n);
+    g.minX = g.minY = g.minZ = 1e300;
+    double maxX = -1e300, maxY = -1e300, maxZ = -1e300;
+    for (int j = first; j <= last; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j - first);
+        g.x[k] = AtomX(j);
+        g.y[k] = AtomY(j);
+        g.z[k] = AtomZ(j);
+        g.minX = std::min(g.minX, g.x[k]);
+        g.minY = std::min(g.minY, g.y[k]);
+        g.minZ = std::min(g.minZ, g.z[k]);
+        maxX = std::max(maxX, g.x[k]);
+        maxY = std::max(maxY, g.y[k]);
+        maxZ = std::max(maxZ, g.z[k]);
+        rmax = std::max(rmax, AtomRad(1, j));
+    }
+    // Farthest reach of either test: the cutoff plus the partner's radius, or the close-contact
+    // band of the two largest radii (widened by the bond tolerance), with room for rounding.
+    const double cutReach = 2.191 + rmax + 0.309 + std::max(0, NbCutoffAdd) + rmax;
+    const double bandReach = (1.0 + CovRadAdj) * 2 * rmax * (1.0 + std::max(0.0, BondTol)) + 0.0001 + VdwBound;
+    g.cell = std::max({cutReach, bandReach, 0.5}) + 1e-6;
+    const auto cells = [&](double lo, double hi) { return std::max(1, static_cast<int>((hi - lo) / g.cell) + 1); };
+    g.nx = cells(g.minX, maxX);
+    g.ny = cells(g.minY, maxY);
+    g.nz = cells(g.minZ, maxZ);
+    const std::size_t ncell = static_cast<std::size_t>(g.nx) * g.ny * g.nz;
+    std::vector<int> cellOf(n);
+    g.start.assign(ncell + 1, 0);
+    for (int k = 0; k < n; ++k) {
+        const int cx = static_cast<int>((g.x[k] - g.minX) / g.cell), cy = static_cast<int>((g.y[k] - g.minY) / g.cell),
+                  cz = static_cast<int>((g.z[k] - g.minZ) / g.cell);
+        cellOf[k] = (cz * g.ny + cy) * g.nx + cx;
+        ++g.start[static_cast<std::size_t>(cellOf[k]) + 1];
+    }
+    for (std::size_t c = 1; c <= ncell; ++c)
+        g.start[c] += g.start[c - 1];
+    g.order.assign(n, 0);
+    std::vector<int> fill(g.start.begin(), g.start.end() - 1);
+    for (int k = 0; k < n; ++k)
+        g.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = first + k;
+}
+
+} // namespace
+
+void StructureChanged() { ++EnergySt().StructGen; }
+
+int EngRow(int atom)
+{
+    const EnergyState& st = EnergySt();
+    if (EngTableReady != 1 || st.KeyFirst == 0)
+        return 0;
+    const int w = atom - st.KeyFirst + 1;
+    if (w < 1 || w > st.KeyCount || !EngTable.InBounds(w, 0, 0) || static_cast<int>(EngTable(w, 0, 0)) != atom)
+        return 0;
+    return w;
+}
+
+void BuildEnergyTable(int mol, int first, int count)
+{
+    EnergyState& st = EnergySt();
+    SyncGenerationCaches();
+    EngTableReady = 0;
+    if (mol == 0 && first > 0)
+        mol = MolOfRange(first, count);
+    const int molIdx = std::clamp(mol, 0, 3);
+    if (first == 0 || count == 0 || count > MaxEngAtoms) {
+        st.KeyMol = st.KeyFirst = st.KeyCount = st.KeyGen = 0;
+        if (EngTable.size() > 0)
+            EngTable(0, 0, 0) = 0;
+        MolEngReady(molIdx) = NayStr;
+        return;
+    }
+    if (st.KeyMol == mol && st.KeyFirst == first && st.KeyCount == count && st.KeyGen == st.StructGen &&
+        EngTable.InBounds(count, MaxLig, 4)) {
+        EngTableReady = 1;
+        return;
+    }
+    EngTable.ReDim(0, count, 0, MaxLig, 0, 4);
+    EngCharge.ReDim(0, count);
+    EngTable(0, 0, 0) = first;
+    st.KeyMol = mol;
+    st.KeyFirst = first;
+    st.KeyCount = count;
+    st.KeyGen = st.StructGen;
+    st.NbOwner = 0;
+    st.ExclOwner = 0;
+    SetGeomCodes(0);
+
+    for (int w = 1; w <= count; ++w) {
+        const int a = first + w - 1;
+        EngTable(w, 0, 0) = a;
+        if (AtomType(a) <= LastHeavyType || IsPartialBondAtom(molIdx, a)) {
+            int size = 0;
+            for (int cls = -2; cls <= 1; ++cls) {
+                size = cls;
+                RingSearch(a, size);
+                if (size != 0)
+                    break;
+            }
+            EngTable(w, 0, 3) = size;
+        }
+        const bool lone = IsLone(a);
+        for (int s = 1; s <= MaxLig; ++s) {
+            const int p = Ligand(a, s);
+            EngTable(w, s, 0) = p;
+            if (p == 0)
+                continue;
+            if (lone) {
+                double q = 0;
+                LpCharge(p, q, a);
+                EngCharge(w) = q;
+                if (s == 2 && LigandSlot(Ligand(a, 2), Ligand(a, 1)) == 0) {
+                    // Halved once per generation: a second build keeps the halved radius.
+                    auto it = st.LpBaseRad.find(a);
+                    if (it == st.LpBaseRad.end())
+                        it = st.LpBaseRad.emplace(a, AtomRad(1, a)).first;
+                    AtomRad(1, a) = it->second * 0.5;
+                }
+            } else if (EngCharge(w) == 0) {
+                double q = 0;
+                AtomCharge(first, a, q);
+                EngCharge(w) = q;
+                PartCharge(a) = q;
+            }
+            double d = 0, ref = 0, frac = 0;
+            int order = 0;
+            BondOrdFromDist(a, p, d, ref, frac, order);
+            // -1 (too short, already reported by the data alerts) counts as a single bond too.
+            if (order <= 0 || order == 6)
+                order = 1;
+            if (AtomSym(a) == ElemSymbolH || AtomSym(p) == ElemSymbolH || lone || IsLone(p))
+                order = 1;
+            EngTable(w, 0, 1) = s;
+            EngTable(w, s, 1) = order;
+            EngTable(w, s, 2) = d;
+            if (ENegFlag(p) == 1)
+                EngTable(w, 0, 2) += order * (PiSymbol(a) == 2 ? 1 : 2);
+        }
+    }
+    MolEngReady(molIdx) = YeaStr;
+    EngTableReady = 1;
+}
+
+void RefreshEnergyTable(int mol, int first, int count)
+{
+    const int molIdx = std::clamp(mol == 0 && first > 0 ? MolOfRange(first, count) : mol, 0, 3);
+    const QString elab = Elaborated(molIdx);
+    if (count > MaxEngAtoms || elab == NayStr) {
+        BuildEnergyTable(mol, 0, 0);
+        return;
+    }
+    if (EngTableHold == 0 && elab == YeaStr)
+        BuildEnergyTable(mol, first, count);
+}
+
+void ResetEnergyTerms(int& level)
+{
+    EnergyState& st = EnergySt();
+    st.AtBondE = st.AtAngleE = st.AtEndAngleE = st.AtStericE = st.AtLonePairE = st.AtLpShareE = 0;
+    st.AtContactE = st.AtOopE = st.AtTorsionE = st.AtPiTorsionE = 0;
+    AtomNbrCache.Fill(0);
+    AtomEngDetail.Fill(0);
+    MeasDetail.Fill(0);
+    SelAtoms.Fill(0);
+    // Every atom evaluation resets at level 0: it must never touch the run state (a user's Stop,
+    // the anneal mode) nor a pending "Clear".
+    if (level < 1)
+        return;
+    st.MdveE = st.BondStrainE = st.AngleStrainE = st.StericDipE = st.TorsionE = st.LonePairE = st.OopStrainE = 0;
+    st.FaultTold = false;
+    if (level == 1)
+        return;
+    level = 0;
+    if (StopReq == ClearMode) {
+        const long rows = std::min<long>(st.KeyCount, EngTable.UBound(1));
+        for (long w = 0; w <= rows; ++w) {
+            if (EngCharge.InBounds(w))
+                EngCharge(w) = 0;
+            for (long s = 0; s <= EngTable.UBound(2); ++s)
+                for (int f = 0; f <= 3; ++f)
+                    EngTable(w, s, f) = 0;
+        }
+        for (int k = 0; k <= 3; ++k)
+            MolEngReady(k) = NayStr;
+        StopReq = NayStr;
+        MinLoopStatus = NayStr;
+        BuildEnergyTable(0, 0, 0);
+    }
+    if (MinActive != 0) {
+        st.AnnealPhases = 0;
+        st.MinModeCode = QStringLiteral("N");
+        NonBondMol.clear();
+        StopReq = NayStr;
+        MinLoopStatus = NayStr;
+    }
+}
+
+std::vector<int> NonBondScan(int atom, int first, int last, int& near)
+{
+    std::vector<int> out;
+    near = 0;
+    const double cut = NbCutoff(atom);
+    for (int j = first; j <= last; ++j)
+        if (j != atom)
+            TestPartner(atom, j, cut, out, near);
+    return out;
+}
+
+std::vector<int> NonBondFromGrid(int atom, int first, int last, int& near)
+{
+    SyncGenerationCaches();
+    NonBondGrid& g = EnergySt().Grid;
+    if (!GridCurrent(g, first, last))
+        MakeGrid(g, first, last);
+    std::vector<int> cand;
+    near = 0;
+    if (g.x.empty())
+        return cand;
+    const auto cellIdx = [&](double v, double lo, int n) {
+        return std::clamp(static_cast<int>(std::floor((v - lo) / g.cell)), -1, n);
+    };
+    const int cx = cellIdx(AtomX(atom), g.minX, g.nx), cy = cellIdx(AtomY(atom), g.minY, g.ny),
+              cz = cellIdx(AtomZ(atom), g.minZ, g.nz);
+    for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
+        for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y)
+            for (int x = std::max(0, cx - 1); x <= std::min(g.nx - 1, cx + 1); ++x) {
+                const std::size_t c = static_cast<std::size_t>((z * g.ny + y) * g.nx + x);
+                for (int k = g.start[c]; k < g.start[c + 1]; ++k)
+                    cand.push_back(g.order[static_cast<std::size_t>(k)]);
+            }
+    std::sort(cand.begin(), cand.end());
+    std::vector<int> out;
+    const double cut = NbCutoff(atom);
+    const double reach2 = g.cell * g.cell;
+    for (const int j : cand)
+        if (j != atom && Dist2(atom, j) <= reach2)
+            TestPartner(atom, j, cut, out, near);
+    return out;
+}
+
+void NonBondList(int atom, int first, int last, int& near)
+{
+    EnergyState& st = EnergySt();
+    if (st.NbOwner == atom && atom != 0 && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == atom &&
+        st.NbFirst == first && st.NbLast == last) {
+        // The kept list of a moved atom comes with its own close-contact flag.
+        near = st.NbNear;
+        return;
+    }
+    st.NbList = st.NbUseGrid ? NonBondFromGrid(atom, first, last, st.NbNear) : NonBondScan(atom, first, last, st.NbNear);
+    st.NbOwner = atom;
+    st.NbFirst = first;
+    st.NbLast = last;
+    near = st.NbNear;
+    // The fixed table keeps its first 100 partners for its other readers; the list itself grows.
+    if (!NonBondAtoms.InBounds(NonBondDim))
+        NonBondAtoms.ReDim(0, NonBondDim);
+    NonBondAtoms.Fill(0);
+    NonBondAtoms(0) = atom;
+    const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
+    for (int k = 0; k < kept; ++k)
+        NonBondAtoms(k + 1) = st.NbList[static_cast<std::size_t>(k)];
+    NonBondAtoms(NonBondDim) = kept;
+}
+
+const std::vector<int>& NonBondAtomsList() { return EnergySt().NbList; }
+
+void RefreshNonBond(int atom)
+{
+    int sel = 0, first = 0, last = 0;
+    QString name;
+    SelectMolAB(sel, name, first, last, atom);
+    if (EngTableReady != 1)
+        return;
+    const int saved = NbCutoffAdd;
+    NbCutoffAdd = 0;
+    EnergySt().NbOwner = 0;
+    int near = 0;
+    NonBondList(atom, first, last, near);
+    NbCutoffAdd = saved;
+    NonBondMol = name;
+}
+
+} // namespace qb

@@ -1,0 +1,230 @@
+// The real QelbrixUtils run as the modeller and a user run it, on a tree laid out by its own first
+// start: conversion jobs and their status files, refusals, damaged inputs, safe names, the files
+// a conversion must not lose, the deletion keyword and the start-up failures.
+#include "companion/convert/Companion.h"
+#include "harness/QelbrixFixture.h"
+#include "model/ConversionFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CompanionRun : public QelbrixFixture {
+protected:
+    // Runs the companion with its arguments; `hidden` starts it as the modeller does (window
+    // style 0). Returns the exit code (-1 when it did not end within 30 s).
+    int Run(const QStringList& args, bool hidden = true, const QProcessEnvironment& extra = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QELBRIX_WINDOW_STYLE", hidden ? "0" : "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QELBRIX_WAIT_SCALE", "0");
+        for (const QString& k : extra.keys()) env.insert(k, extra.value(k));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QELBRIX_UTILS_BIN), args);
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitCode();
+    }
+    static QString Status(const char* name) { return qb::ConvStatusFolder() + QLatin1String(name); }
+    static QStringList StatusLines(const char* name)
+    {
+        return Exists(Status(name)) ? ReadLines(Status(name)) : QStringList();
+    }
+    static QByteArray Sha(const QString& path)
+    {
+        return QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha256);
+    }
+    static inline const QByteArray kWater =
+        "3\r\nwater\r\nO 0.000000 0.000000 0.117300\r\nH 0.000000 0.757200 -0.469200\r\n"
+        "H 0.000000 -0.757200 -0.469200\r\n";
+    static inline const QStringList kWaterRecords = {"0,0,.1173,\"O\",1", "0,.7572,-.4692,\"H\",2",
+                                                     "0,-.7572,-.4692,\"H\",3", "0,0,0,\"#w\",4"};
+};
+
+TEST_F(CompanionRun, OneFileIsConvertedAndTheJobSaysSoOnce)
+{
+    WriteBytes("C:\\d\\w.xyz", kWater);
+    for (const bool hidden : {true, false}) {
+        ASSERT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "1"}, hidden), 0);
+        EXPECT_EQ(ReadLines("C:\\d\\w.sxs"), kWaterRecords);
+        EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
+        EXPECT_FALSE(Exists(Status(qb::kConvErrFile)));
+        EXPECT_FALSE(Exists(Status(qb::kConvNewFile)));
+    }
+    EXPECT_EQ(ReadBytes("C:\\d\\w.xyz"), kWater);
+    // A one-word line naming a known type is a request too.
+    WriteBytes("C:\\d\\v.xyz", kWater);
+    ASSERT_EQ(Run({"C:\\d\\v.xyz"}), 0);
+    EXPECT_TRUE(Exists("C:\\d\\v.sxs"));
+}
+
+TEST_F(CompanionRun, AWildcardConvertsEveryFileInNameOrderWithOneEndRecord)
+{
+    WriteBytes("C:\\d\\c.xyz", kWater);
+    WriteBytes("C:\\d\\B.xyz", "nothing here");
+    WriteBytes("C:\\d\\a.xyz", "1\r\n\r\nX y z w\r\n");
+    WriteBytes("C:\\d\\d.txt", kWater);
+    ASSERT_EQ(Run({"fileconv", "C:\\d\\*.xyz", "1"}), 0);
+    EXPECT_TRUE(Exists("C:\\d\\c.sxs"));
+    EXPECT_FALSE(Exists("C:\\d\\d.sxs"));
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
+    const QStringList errors = StatusLines(qb::kConvErrFile);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith("\"C:\\d\\a.xyz: ")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("\"C:\\d\\B.xyz: ")) << errors[1].toStdString();
+}
+
+TEST_F(CompanionRun, AnUnknownTypeIsPassedOverWithItsEndRecord)
+{
+    WriteBytes("C:\\d\\x.inp", kWater);
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\x.inp", "1"}), 0);
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"inp terminated\""});
+    EXPECT_FALSE(Exists("C:\\d\\x.sxs"));
+    EXPECT_FALSE(Exists(Status(qb::kConvErrFile)));
+}
+
+struct BadInput {
+    const char* name;
+    QByteArray bytes;
+};
+
+class BadInputRun : public CompanionRun, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputRun, EndsWithTheErrorAndEndRecordsAndTheInputUnchanged)
+{
+    WriteBytes("C:\\d\\bad.xyz", GetParam().bytes);
+    const QByteArray before = Sha("C:\\d\\bad.xyz");
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\bad.xyz", "0"}), 0);
+    EXPECT_EQ(Sha("C:\\d\\bad.xyz"), before);
+    EXPECT_FALSE(Exists("C:\\d\\bad.sxs"));
+    EXPECT_EQ(StatusLines(qb::kConvErrFile).size(), 1);
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadInputRun,
+                         ::testing::Values(BadInput{"damaged", "3\r\nwater\r\nO 0 0 0\r\nH 1 x 0\r\nH 0 1 0\r\n"},
+                                           BadInput{"empty", ""},
+                                           BadInput{"binary", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff", 9)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompanionRun, AMissingInputEndsWithTheErrorAndEndRecords)
+{
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\gone.xyz", "0"}), 0);
+    EXPECT_EQ(StatusLines(qb::kConvErrFile).size(), 1);
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
+}
+
+TEST_F(CompanionRun, AnUnknownKeywordClearsTheStatusFilesAndWritesNothing)
+{
+    for (const char* f : {qb::kConvErrFile, qb::kConvNewFile, qb::kConvLibFile, qb::kConvStatFile})
+        WriteLines(Status(f), {"\"earlier run\""});
+    ASSERT_EQ(Run({"frobnicate"}), 0);
+    for (const char* f : {qb::kConvErrFile, qb::kConvNewFile, qb::kConvLibFile, qb::kConvStatFile})
+        EXPECT_FALSE(Exists(Status(f))) << f;
+}
+
+// A blank in the name: the input stays, a copy under the safe name is made, the outputs go to the
+// safe stem and the N record names it, so the modeller finds them.
+TEST_F(CompanionRun, AnUnsafeNameIsCopiedNeverRenamed)
+{
+    WriteBytes("C:\\d\\my file.xyz", kWater);
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\my", "file.xyz", "1"}), 0);
+    EXPECT_EQ(ReadBytes("C:\\d\\my file.xyz"), kWater);
+    EXPECT_EQ(ReadBytes("C:\\d\\my_file.xyz"), kWater);
+    EXPECT_TRUE(Exists("C:\\d\\my_file.sxs"));
+    EXPECT_EQ(StatusLines(qb::kConvNewFile), QStringList{"\"C:\\d\\my_file\""});
+
+    // A different file already holds the safe name: it is left alone, the input is converted.
+    WriteBytes("C:\\d\\a b.xyz", kWater);
+    WriteBytes("C:\\d\\a_b.xyz", "someone else's");
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\a", "b.xyz", "1"}), 0);
+    EXPECT_EQ(ReadBytes("C:\\d\\a_b.xyz"), QByteArray("someone else's"));
+    EXPECT_EQ(ReadLines("C:\\d\\a_b.sxs").size(), 4);
+}
+
+TEST_F(CompanionRun, AnOutputThatExistsIsKeptInTheDeletedFolder)
+{
+    WriteBytes("C:\\d\\w.xyz", kWater);
+    WriteLines("C:\\d\\w.sxs", {"1,2,3,\"C\",1", "1,0,0,\"#my own work\",0"});
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "1"}), 0);
+    EXPECT_EQ(ReadLines("C:\\d\\w.sxs"), kWaterRecords);
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\deleted\\w.sxs"), (QStringList{"1,2,3,\"C\",1", "1,0,0,\"#my own work\",0"}));
+}
+
+TEST_F(CompanionRun, HostPathsQuotesAndDottedFolders)
+{
+    const QString dotted = DriveC() + "/run.abc123";
+    QDir().mkpath(dotted);
+    QFile f(dotted + "/x.xyz");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kWater);
+    f.close();
+    ASSERT_EQ(Run({"FileConv", dotted + "/x.xyz", "1"}), 0);
+    EXPECT_TRUE(QFile::exists(dotted + "/x.sxs"));
+    EXPECT_FALSE(QFile::exists(DriveC() + "/run.sxs"));
+
+    WriteBytes("C:\\d\\q.xyz", kWater);
+    ASSERT_EQ(Run({"FileConv", "\"C:\\d\\q.xyz\"", "1"}), 0);
+    EXPECT_TRUE(Exists("C:\\d\\q.sxs"));
+}
+
+// Without its drive file the companion cannot run: a hidden conversion job says so in its error
+// record and still ends with its end record.
+TEST_F(CompanionRun, AMissingDriveFileEndsTheJobWithItsRecords)
+{
+    MakeFolder("C:\\qelbrix"); // installed once, the drive file lost since
+    WriteBytes("C:\\d\\w.xyz", kWater);
+    EXPECT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "0"}), 1);
+    EXPECT_FALSE(Exists("C:\\d\\w.sxs"));
+    EXPECT_EQ(StatusLines(qb::kConvErrFile), QStringList{"\"" + qb::conv::MissingDriveFileMessage() + "\""});
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"FileConv terminated\""});
+    EXPECT_TRUE(qb::conv::MissingDriveFileMessage().startsWith(
+        "The critical file QELBRIXDRIVE.DAT cannot be found in the root Directory C:\\programdata\\qelbrix. If there"));
+    EXPECT_TRUE(qb::conv::MissingDriveFileMessage().endsWith(" I am sorry, but I must terminate."));
+}
+
+TEST_F(CompanionRun, WithoutTheModellerAJobStillAnswers)
+{
+    QTemporaryDir emptyBin;
+    QProcessEnvironment extra;
+    extra.insert("QELBRIX_BIN_DIR", emptyBin.path());
+    WriteBytes("C:\\d\\w.xyz", kWater);
+    EXPECT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "0"}, true, extra), 0);
+    EXPECT_FALSE(Exists("C:\\d\\w.sxs"));
+    EXPECT_EQ(StatusLines(qb::kConvErrFile).size(), 1);
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"FileConv terminated\""});
+}
+
+// The deletion keyword removes a structure's own files in the data folders and nothing else.
+TEST_F(CompanionRun, DeletionKeywordTakesOnlyTheStructuresOwnFiles)
+{
+    ASSERT_EQ(Run({"makecorvanex", "checkmake"}), 0); // lays out the tree
+    const QStringList gone = {"C:\\qelbrix\\data\\benz.sxs", "C:\\qelbrix\\data\\BENZ_2.sxs",
+                              "C:\\qelbrix\\logs\\BENZ-DAT.log", "C:\\qelbrix\\xray\\cif\\benz.cif",
+                              "C:\\qelbrix\\graphics\\benz_sxs.JPG"};
+    const QStringList kept = {"C:\\qelbrix\\data\\benzene.sxs", "C:\\qelbrix\\benz.sxs",
+                              "C:\\qelbrix\\deleted\\benz.sxs", "C:\\qelbrix\\data\\deleted\\benz.sxs",
+                              "C:\\qelbrix\\data\\benz.txt", "C:\\qelbrix\\logs\\BENZENE-DAT.log",
+                              "C:\\elsewhere\\benz.sxs"};
+    for (const QString& f : gone + kept) WriteLines(f, {"0,0,0,\"C\",1"});
+    ASSERT_EQ(Run({"qlbdelfile", "C:\\qelbrix\\benz*.*", "/s", "/q", "/f"}), 0);
+    for (const QString& f : gone) EXPECT_FALSE(Exists(f)) << f.toStdString();
+    for (const QString& f : kept) EXPECT_TRUE(Exists(f)) << f.toStdString();
+
+    // A one-letter base, or one that climbs out, deletes nothing.
+    for (const char* arg : {"C:\\qelbrix\\b*.*", "C:\\qelbrix\\..*.*", "5"})
+        ASSERT_EQ(Run({"qlbdelfile", arg, "/s", "/q", "/f"}), 0);
+    for (const QString& f : kept) EXPECT_TRUE(Exists(f)) << f.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The companion's windows as a user meets them: the launcher's tools, the chooser converting the
+// file picked in it, and a converter window used by hand.
+#include "companion/convert/ConvertState.h"
+#include "companion/convert/Reader.h"
+#include "companion/tools/UtilsWindows.h"
+#include "harness/QelbrixFixture.h"
+#include "model/ConversionFiles.h"
+#include "platform/MsgBox.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace qb;
+
+namespace {
+
+class CompanionWindows : public QelbrixFixture {
+protected:
+    void SetUp() override
+    {
+        QelbrixFixture::SetUp();
+        conv::ConvertSt().DataDrive = QStringLiteral("C:");
+        WriteBytes("C:\\d\\w.xyz", "3\r\nwater\r\nO 0 0 0.1173\r\nH 0 0.7572 -0.4692\r\nH 0 -0.7572 -0.4692\r\n");
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        QelbrixFixture::TearDown();
+    }
+    static int OpenWindows(const QString& name)
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) ++n;
+        return n;
+    }
+};
+
+TEST_F(CompanionWindows, TheLauncherOffersItsToolsAndExitCloses)
+{
+    ShowLauncher();
+    LauncherWindow* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* l = dynamic_cast<LauncherWindow*>(t)) w = l;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Qelbrix Utilities"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("The Qelbrix Suite of Utilities"));
+    QStringList captions;
+    for (ToolLabel* l : w->Tools) captions << l->text();
+    EXPECT_EQ(captions, (QStringList{"Batch Structure Energy Minimizer", "Zadudov", " File Converter",
+                                     "Molecular Inventory", "Clone Molecule.Log into Molecule.Htm",
+                                     "Make CorvaneX.Bat", "Molecular Slide Show", "Update Ostrel Molecular Log"}));
+    // A tool of a later version says so; the converter opens the chooser.
+    w->Tools[1]->onClick();
+    ASSERT_FALSE(plat::ShownMessages().empty());
+    EXPECT_TRUE(plat::ShownMessages().back().text.contains("not available")) << plat::ShownMessages().back().text.toStdString();
+    w->Tools[2]->onClick();
+    ASSERT_NE(OpenChooser(), nullptr);
+    EXPECT_EQ(OpenChooser()->windowTitle(), QStringLiteral(" Convert Files to Corvane Format"));
+    EXPECT_EQ(OpenChooser()->Label2->text(), ExplorerMsg);
+    EXPECT_EQ(OpenChooser()->Command1->text(), QStringLiteral("Select a File Above to Process"));
+    w->Command1->click();
+    EXPECT_EQ(OpenWindows("QelbrixUtils"), 0);
+}
+
+TEST_F(CompanionWindows, TheChooserConvertsThePickedFileAndEndsItsJobWhenClosed)
+{
+    ChooserWindow* c = ShowChooser();
+    conv::ConvertSt().ConvFile = QStringLiteral("C:\\d\\w.xyz");
+    c->ProcessChosen();
+    EXPECT_EQ(ReadLines("C:\\d\\w.sxs").size(), 4);
+    EXPECT_EQ(c->Command1->text(), QStringLiteral("Select a File Above to Process"));
+    EXPECT_EQ(OpenWindows("XYZ"), 0); // the converter window closed itself
+
+    // A type no member reads: the chooser says so and goes back to its instruction.
+    WriteBytes("C:\\d\\x.abc", "whatever it holds");
+    conv::ConvertSt().ConvFile = QStringLiteral("C:\\d\\x.abc");
+    c->ProcessChosen();
+    EXPECT_EQ(c->Label2->text(), ExplorerMsg);
+    EXPECT_FALSE(Exists("C:\\d\\x.sxs"));
+
+    c->Command6->click();
+    EXPECT_EQ(ReadLines(ConvStatusFolder() + kConvStatFile), QStringList{"\"abc terminated\""});
+}
+
+TEST_F(CompanionWindows, AConverterWindowUsedByHandAsksForAnother)
+{
+    const conv::Reader* xyz = conv::ReaderFor(QStringLiteral("xyz"));
+    ASSERT_NE(xyz, nullptr);
+    ConverterWindow w(*xyz);
+    w.show();
+    w.StartConv(QString());
+    EXPECT_EQ(w.Labels[0]->text(), QStringLiteral("XYZ Structural Data Files => Corvane's Data Files"));
+    EXPECT_EQ(w.Labels[2]->text(), QStringLiteral("Enter the XYZ file's Name"));
+    EXPECT_TRUE(w.Command1->isVisible());
+    EXPECT_FALSE(w.Command3->isVisible());
+    w.Text1->setText(QStringLiteral("C:\\d\\w.xyz"));
+    w.Command1->click();
+    EXPECT_TRUE(Exists("C:\\d\\w.sxs"));
+    EXPECT_EQ(w.Labels[4]->text(), QStringLiteral("Convert another XYZ file?"));
+    EXPECT_TRUE(w.Command3->isVisible());
+    EXPECT_TRUE(w.Command4->isVisible());
+    EXPECT_FALSE(w.Command1->isVisible());
+    w.Command3->click(); // "YES": ready for the next name
+    EXPECT_EQ(w.Labels[2]->text(), QStringLiteral("Enter the XYZ file's Name"));
+    EXPECT_TRUE(w.Labels[4]->text().isEmpty());
+
+    // Given a file, the window converts it and asks nothing.
+    ConverterWindow given(*xyz);
+    given.show();
+    const conv::FileOutcome o = given.StartConv(QStringLiteral("C:\\d\\w.xyz"));
+    EXPECT_EQ(o.outputs, QStringList{"C:\\d\\w.sxs"});
+    EXPECT_TRUE(given.Labels[4]->text().isEmpty());
+    EXPECT_FALSE(given.Command3->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+// The energy terms on small molecules: exact values of the parameters, the bond, angle, torsion,
+// steric, lone-pair and contact terms, their error paths, and the per-atom evaluation.
+#include "energy/EnergyFixture.h"
+
+#include "analysis/Connectivity.h"
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+
+using namespace entest;
+
+namespace {
+
+class Terms : public EnergyFixture {
+protected:
+    // Atom number of the k-th atom (from 1) of the element, with or without a planar or "*" mark.
+    static int Nth(const char* sym, int k = 1)
+    {
+        const QString s = QString::fromLatin1(sym);
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if ((qb::AtomSym(a) == s || qb::AtomSym(a) == s + qb::PiMark || qb::AtomSym(a) == s + qb::StarStr) && --k == 0)
+                return a;
+        return 0;
+    }
+    static double SingleRef(int a, int b)
+    {
+        double x = qb::EngRow(a);
+        qb::BondOrderAdjust(a, b, x);
+        return x;
+    }
+    static double Bond(int a, int b)
+    {
+        const int w = qb::EngRow(a);
+        double r = 0, e = 0;
+        qb::BondEnergy(w, Slot(w, b), r, e);
+        return e;
+    }
+    static void Unit(double factor)
+    {
+        qb::EngUnitFactor = factor;
+        qb::LoadAtomData();
+        qb::StructureChanged();
+    }
+};
+
+TEST_F(Terms, ParameterValues)
+{
+    EXPECT_EQ(qb::BondOrderForce(0, 1.532), 86.0);
+    struct {
+        double unit;
+        int kind;
+        double k;
+    } cases[] = {{1.0, 1, 991.8826192}, {1.0, 2, 7148.4302019}, {4.184083, 1, 4150.1192050}};
+    for (const auto& c : cases) {
+        qb::EngUnitFactor = c.unit;
+        double k = 0;
+        qb::BondStretchConst(0, 1.532, c.kind, k);
+        EXPECT_NEAR(k, c.k, 5e-8) << c.unit << " " << c.kind;
+    }
+    qb::EngUnitFactor = 1.0;
+    EXPECT_DOUBLE_EQ(qb::EngScale, 25.0001);
+    EXPECT_DOUBLE_EQ(qb::ContactK, 1000.004);
+}
+
+TEST_F(Terms, SingleBondReferenceLengths)
+{
+    struct Case {
+        const char* what;
+        std::vector<Z> mol;
+        const char* symA;
+        const char* symB;
+        int kA, kB;
+        double r0;
+    };
+    const std::vector<Case> cases = {
+        {"three-ring",
+         {{"C"}, {"C", 1, 1.51}, {"C", 2, 1.51, 1, 60}, {"H", 1, 1.09, 2, 118, 3, 105}, {"H", 1, 1.09, 2, 118, 3, -105},
+          {"H", 2, 1.09, 3, 118, 1, 105}, {"H", 2, 1.09, 3, 118, 1, -105}, {"H", 3, 1.09, 1, 118, 2, 105},
+          {"H", 3, 1.09, 1, 118, 2, -105}},
+         "C", "C", 1, 2, 1.5031},
+        {"sp3-sp3", Ethane(1.532), "C", "C", 1, 2, 1.532},
+        {"sp2-sp3 (propene)",
+         {{"C"}, {"C", 1, 1.337}, {"C", 2, 1.50, 1, 124}, {"H", 1, 1.08, 2, 121.5, 3, 0}, {"H", 1, 1.08, 2, 121.5, 3, 180},
+          {"H", 2, 1.08, 1, 119, 3, 180}, {"H", 3, 1.09, 2, 109.5, 1, 0}, {"H", 3, 1.09, 2, 109.5, 1, 120},
+          {"H", 3, 1.09, 2, 109.5, 1, -120}},
+         "C", "C", 2, 3, 1.5055350},
+        {"sp-sp3 (propyne)",
+         {{"C"}, {"C", 1, 1.20}, {"C", 2, 1.46, 1, 180}, {"H", 1, 1.06, 2, 180}, {"H", 3, 1.09, 2, 109.5},
+          {"H", 3, 1.09, 2, 109.5, 5, 120}, {"H", 3, 1.09, 2, 109.5, 5, -120}},
+         "C", "C", 2, 3, 1.4870},
+        {"HO-CH2-CH2-OH",
+         {{"C"}, {"C", 1, 1.532}, {"O", 1, 1.43, 2, 109.5}, {"O", 2, 1.43, 1, 109.5, 3, 180},
+          {"H", 1, 1.09, 2, 109.5, 3, 120}, {"H", 1, 1.09, 2, 109.5, 3, -120}, {"H", 2, 1.09, 1, 109.5, 4, 120},
+          {"H", 2, 1.09, 1, 109.5, 4, -120}, {"H", 3, 0.96, 1, 109.5, 2, 180}, {"H", 4, 0.96, 2, 109.5, 1, 180}},
+         "C", "C", 1, 2, 1.532 * (1 - 2 * 0.0248 * std::exp(-1.2674))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Load(c.mol);
+        const int a = Nth(c.symA, c.kA), b = Nth(c.symB, c.kB);
+        ASSERT_NE(qb::LigandSlot(b, a), 0);
+        EXPECT_NEAR(SingleRef(a, b), c.r0, 5e-8);
+    }
+}
+
+TEST_F(Terms, BondStretchAtAndBeyondItsReference)
+{
+    Load(Ethane(1.542));
+    EXPECT_NEAR(Bond(1, 2), 0.0991883, 5e-8);
+    const double kcal = Bond(1, 2);
+    // Heating divides, cooling multiplies; the constant cached at the first evaluation stays.
+    qb::AnnealFactor = 2.0;
+    qb::EnergySt().MinModeCode = QStringLiteral("AH");
+    EXPECT_DOUBLE_EQ(Bond(1, 2), kcal / 2);
+    qb::EnergySt().MinModeCode = QStringLiteral("AC");
+    EXPECT_DOUBLE_EQ(Bond(1, 2), kcal * 2);
+    qb::EnergySt().MinModeCode = QStringLiteral("N");
+
+    SetUp();
+    Load(Ethane(1.532));
+    EXPECT_EQ(Bond(1, 2), 0.0);
+
+    SetUp();
+    Unit(2.0);
+    Load(Ethane(1.542));
+    EXPECT_NEAR(Bond(1, 2) / kcal, 4.184083, 1e-12);
+}
+
+TEST_F(Terms, SingleBondToAMetalCarriesItsValenceFactor)
+{
+    Load({{"C"}, {"Be", 1, 1.70}, {"H", 1, 1.09, 2, 109.5}, {"H", 1, 1.09, 2, 109.5, 3, 120},
+          {"H", 1, 1.09, 2, 109.5, 3, -120}});
+    const int c = Nth("C"), be = Nth("Be");
+    ASSERT_EQ(qb::AtomType(be), 51);
+    qb::AtomRad(3, be) = 0;
+    const double plain = Bond(c, be);
+    ASSERT_GT(plain, 0.0);
+    qb::AtomRad(3, be) = 4;
+    EXPECT_DOUBLE_EQ(Bond(c, be), plain / 2);
+}
+
+TEST_F(Terms, ReferenceOfZeroIsAnErrorOnlyMarkedUnderLoadAndView)
+{
+    Load(Ethane(1.542));
+    const int w = qb::EngRow(1), s = Slot(w, 2);
+    qb::EngTable(w, s, 3) = -1;
+    qb::EngTable(w, s, 4) = 1;
+    qb::MolEngError(1) = qb::NayStr;
+    double r = 0, e = 5;
+    qb::UpdateCmdStack(-1, QString());
+    qb::UpdateCmdStack(1, QStringLiteral("RC"));
+    ASSERT_EQ(qb::CurCmd, QStringLiteral("RC"));
+    qb::BondEnergy(w, s, r, e);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(e, 0.0);
+    EXPECT_EQ(qb::MolEngError(1), qb::YeaStr);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\qelbrix\\data\\mol.sxs"));
+
+    // Inside a minimisation the user is told once, and the error copy's name is the file's own.
+    qb::UpdateCmdStack(1, QStringLiteral("MINM"));
+    QString line1, line2;
+    Do([&] {
+        line1 = qb::Prompt(1);
+        line2 = qb::Prompt(2);
+        qb::TakeIOEntry(); // the user's O K
+    });
+    int reloads = 0;
+    qb::EnergySt().RecoveryReload = [&] { ++reloads; };
+    qb::BondEnergy(w, s, r, e);
+    qb::BondEnergy(w, s, r, e);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(line1, QStringLiteral("The energy minimization process has encountered unexpected errors."));
+    EXPECT_TRUE(line2.startsWith(QStringLiteral("The stucture data will be saved as c:\\qelbrix\\data\\molMinError.sxs")))
+        << line2.toStdString();
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\qelbrix\\data\\molMinError.sxs"));
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(Terms, AngleReferencesAndConstants)
+{
+    // Methane's carbon with its hydrogens as ends, and ethylene's first carbon.
+    Load({{"C"}, {"H", 1, 1.09}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+          {"H", 1, 1.09, 2, 109.47, 3, -120}});
+    struct {
+        int pi, code;
+        double theta, e;
+    } tetra[] = {{1, 41, 112, 0.3519350}, {1, 41, 109.47122, 0.0}, {1, 71, 170, 0.0}, {1, 71, 170.5, 5.0085478},
+                 {1, 31, 150, 0.0}, {3, 41, 178, 0.075 * 4 * (1 + 4 / 10000.0)}, {4, 41, 100, 0.0}};
+    for (const auto& c : tetra) {
+        qb::PiStatus(1) = c.pi;
+        qb::Ligand(1, 0) = c.code;
+        EXPECT_NEAR(qb::AngleBendEnergy(2, 1, 3, c.theta, 0), c.e, 5e-8) << c.pi << " " << c.code << " " << c.theta;
+    }
+    // A hypervalent-marked centre is bent as a tetrahedral one; its marks come back.
+    qb::AtomSym(1) = QStringLiteral("C*");
+    qb::PiStatus(1) = 2;
+    qb::PiSymbol(1) = 2;
+    qb::Ligand(1, 0) = 41;
+    EXPECT_NEAR(qb::AngleBendEnergy(2, 1, 3, 112, 0), 0.3519350, 5e-8);
+    EXPECT_EQ(qb::PiStatus(1), 2);
+    EXPECT_EQ(qb::PiSymbol(1), 2);
+    qb::AtomSym(1) = QStringLiteral("C");
+
+    SetUp();
+    Load(Ethylene(0));
+    ASSERT_EQ(qb::PiStatus(1), 2);
+    EXPECT_NEAR(qb::AngleBendEnergy(3, 1, 4, 120, 0), 0.6745753, 5e-8);
+    // The angle alone touches no pi status.
+    qb::PiStatus(1) = 2;
+    double angle = 0, e = 0;
+    int want = 0, slot = 0;
+    qb::BondAngleCalc(3, 1, 4, angle, want, e, slot);
+    EXPECT_EQ(e, 0.0);
+    EXPECT_EQ(qb::PiStatus(1), 2);
+
+    SetUp();
+    Unit(2.0);
+    Load({{"C"}, {"H", 1, 1.09}, {"H", 1, 1.09, 2, 109.47}, {"H", 1, 1.09, 2, 109.47, 3, 120},
+          {"H", 1, 1.09, 2, 109.47, 3, -120}});
+    qb::PiStatus(1) = 1;
+    qb::Ligand(1, 0) = 41;
+    EXPECT_NEAR(qb::AngleBendEnergy(2, 1, 3, 112, 0), 1.4725251, 5e-7);
+}
+
+TEST_F(Terms, ButaneEclipsingTerm)
+{
+    for (double phi : {180.0, 60.0}) {
+        SCOPED_TRACE(phi);
+        SetUp();
+        Load(Butane(phi));
+        qb::MeasDetail(3) = 3;
+        qb::MeasDetail(4) = 4;
+        double et = 0, ep = 0;
+        qb::TorsionEnergy(1, 2, 1, et, ep);
+        EXPECT_NEAR(qb::MeasDetail(5), phi, 1e-5);
+        const double rm = (Dist(1, 4) + Dist(2, 3)) / 2;
+        EXPECT_NEAR(qb::MeasDetail(6), phi == 180 ? 0.0 : 0.0547655 * 4 / (rm * rm), 5e-8);
+        EXPECT_EQ(qb::MeasDetail(7), 0.0);
+    }
+    // No torsion about a triple bond's end.
+    double et = 1, ep = 1;
+    qb::TorsionEnergy(1, 2, 3, et, ep);
+    EXPECT_EQ(et, 0.0);
+    EXPECT_EQ(ep, 0.0);
+}
+
+TEST_F(Terms, TwistedEthylenePiTerm)
+{
+    struct {
+        double twist, ep;
+    } cases[] = {{90, 175.4282992}, {0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twist);
+        SetUp();
+        Load(Ethylene(c.twist));
+        qb::MeasDetail(3) = 2;
+        qb::MeasDetail(4) = 5;
+        double et = 0, ep = 0;
+        qb::TorsionEnergy(3, 1, 1, et, ep);
+        EXPECT_NEAR(qb::MeasDetail(7), c.ep, 5e-7);
+    }
+}
+
+TEST_F(Terms, StericPairs)
+{
+    const double kst = 25.0001 * 0.28001;
+    struct Case {
+        const char* sym;
+        double d, r;
+        bool heavy;
+    } cases[] = {{"Ne", 2.5, 0.58, false}, {"Ne", 2.84, 0.58, false}, {"Ne", 3.0, 0.58, false}, {"Xe", 3.5, 1.4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        SetUp();
+        Put(c.sym, P3{0, 0, 0});
+        Put(c.sym, P3{c.d, 0, 0});
+        Analyse();
+        Table();
+        const double cc = c.r + 1.68 + c.r;
+        const double g = c.heavy ? std::max(0.6187 * std::pow(c.r, -4.6228), 0.1) : 1.0;
+        const double want = c.d >= cc ? 0.0 : kst * (cc - c.d) * (cc - c.d) * g * c.d / cc;
+        qb::XferVals(7) = 2;
+        qb::StericInteract(1);
+        EXPECT_NEAR(qb::EnergySt().AtStericE, want, 1e-12);
+    }
+    // A 1-3 pair keeps only its dipolar part.
+    SetUp();
+    Load(Butane(180));
+    qb::XferVals(7) = 3;
+    qb::StericInteract(1);
+    const double d = Dist(1, 3);
+    EXPECT_NEAR(qb::XferVals(7), kst * qb::EngCharge(1) * qb::EngCharge(3) * 0.3 / (d * d), 1e-12);
+}
+
+TEST_F(Terms, LonePairsOfOneParent)
+{
+    Load(Water());
+    const int lp1 = Nth("lp"), lp2 = Nth("lp", 2), o = Nth("O");
+    const double kLP = 25.0001 * 4.14401;
+    const double c = qb::AtomRad(1, lp1) + qb::AtomRad(1, lp2) + 2.191, d = Dist(lp1, lp2);
+    const double want = 0.05 * kLP * qb::EngCharge(qb::EngRow(lp1)) * qb::EngCharge(qb::EngRow(lp2)) * std::pow(c - d, 3);
+    qb::XferVals(7) = lp2;
+    qb::LonePairInteract(lp1);
+    EXPECT_NEAR(qb::XferVals(7), want, 1e-12);
+    EXPECT_NEAR(qb::EnergySt().AtLpShareE, want / 2, 1e-12);
+    // The parent is never a partner.
+    qb::XferVals(7) = o;
+    qb::LonePairInteract(lp1);
+    EXPECT_EQ(qb::XferVals(7), o);
+}
+
+TEST_F(Terms, CloseContactBand)
+{
+    qb::VdwBound = 0.5022;
+    const double m = (1 + 0.19220307) * (0.58 + 0.58) + 0.0001;
+    struct {
+        double d, e;
+        QString show;
+        int collected;
+    } cases[] = {{m + 0.5022 - 0.1, 100.0004, qb::YeaStr, 2}, {m + 0.5022, 0.0, qb::YeaStr, 0},
+                 {m + 0.5022 - 0.1, 100.0004, qb::NayStr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        SetUp();
+        qb::VdwBound = 0.5022;
+        qb::ShowClashes = c.show;
+        Put("Ne", P3{0, 0, 0});
+        Put("Ne", P3{c.d, 0, 0});
+        Analyse();
+        Table();
+        QString clash;
+        qb::CloseContactEnergy(1, clash);
+        EXPECT_NEAR(qb::EnergySt().AtContactE, c.e, 1e-9);
+        EXPECT_EQ(clash, c.e > 0 ? qb::YeaStr : qb::NayStr);
+        const int n = qb::NumClash > 0 && qb::ClashAtoms.InBounds(qb::NumClash) ? qb::ClashAtoms(qb::NumClash) : 0;
+        EXPECT_EQ(n, c.collected);
+    }
+}
+
+TEST_F(Terms, TrialMovesAndWhatMovesAlong)
+{
+    Load(Ethane(1.532));
+    const double s = 0.1;
+    struct {
+        int atom, level;
+        const char* axis;
+        double dx, dy, dz;
+        bool hydrogensMove;
+    } cases[] = {{1, 0, "X", 0, 0, 0, false},
+                 {3, 1, "xZ", -s / std::sqrt(2.0), 0, s / std::sqrt(2.0), false},
+                 {1, 2, "XyZ", s / std::sqrt(3.0), -s / std::sqrt(3.0), s / std::sqrt(3.0), true},
+                 {1, 3, "Y", 0, s, 0, true},
+                 {1, 2, "Q", 0, 0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axis);
+        std::vector<P3> before;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            before.push_back(P3{qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        double e = 0;
+        qb::AtomMoveEnergy(qb::EngRow(c.atom), c.level == 0 ? 0.0 : s, QString::fromLatin1(c.axis), c.level, e);
+        EXPECT_NEAR(qb::AtomX(c.atom) - before[c.atom - 1].x, c.dx, 1e-15);
+        EXPECT_NEAR(qb::AtomY(c.atom) - before[c.atom - 1].y, c.dy, 1e-15);
+        EXPECT_NEAR(qb::AtomZ(c.atom) - before[c.atom - 1].z, c.dz, 1e-15);
+        EXPECT_EQ(qb::AtomY(4) != before[3].y, c.hydrogensMove) << "a hydrogen of the moved carbon";
+        EXPECT_EQ(qb::AtomX(2), before[1].x); // the other carbon never moves
+        EXPECT_EQ(qb::EngTable(qb::EngRow(c.atom), 0, 4), e);
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            qb::AtomX(a) = before[a - 1].x;
+            qb::AtomY(a) = before[a - 1].y;
+            qb::AtomZ(a) = before[a - 1].z;
+        }
+    }
+}
+
+TEST_F(Terms, EvaluationOfEachKindOfAtom)
+{
+    Load(Ethylene(0));
+    Evaluate(1);
+    // A planar trigonal carbon has no out-of-plane term of its own nor at its partner.
+    EXPECT_NEAR(qb::EnergySt().AtOopE, 0.0, 1e-6);
+    EXPECT_GT(qb::EnergySt().AtAngleE, 0.0);
+
+    SetUp();
+    Load(Water());
+    const int lp = Nth("lp");
+    Evaluate(lp);
+    EXPECT_EQ(qb::EnergySt().AtStericE, 0.0);
+    EXPECT_EQ(qb::EnergySt().AtAngleE, 0.0);
+    EXPECT_NE(qb::EnergySt().AtLonePairE, 0.0);
+}
+
+TEST_F(Terms, KilojoulesAreTheFactorTimesEveryTerm)
+{
+    std::vector<std::vector<double>> runs;
+    for (double unit : {1.0, 2.0}) {
+        SetUp();
+        Unit(unit);
+        Load(Butane(65));
+        std::vector<double> terms;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            terms.push_back(Evaluate(a));
+            const qb::EnergyState& st = qb::EnergySt();
+            for (double t : {st.AtBondE, st.AtAngleE, st.AtEndAngleE, st.AtOopE, st.AtTorsionE, st.AtPiTorsionE,
+                             st.AtStericE, st.AtContactE})
+                terms.push_back(t);
+        }
+        runs.push_back(terms);
+    }
+    for (std::size_t k = 0; k < runs[0].size(); ++k)
+        if (runs[0][k] != 0)
+            EXPECT_NEAR(runs[1][k] / runs[0][k], 4.184083, 4.184083 * 1e-12) << k;
+        else
+            EXPECT_EQ(runs[1][k], 0.0) << k;
+}
+
+TEST_F(Terms, RigidTurnLeavesTheEnergy)
+{
+    Load(Butane(65));
+    const double before = EvaluateAll();
+    const double t = 0.7;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        const double x = qb::AtomX(a), y = qb::AtomY(a);
+        qb::AtomX(a) = x * std::cos(t) - y * std::sin(t) + 3.0;
+        qb::AtomY(a) = x * std::sin(t) + y * std::cos(t) - 1.0;
+    }
+    qb::StructureChanged();
+    Table();
+    EXPECT_NEAR(EvaluateAll(), before, 1e-4);
+    EXPECT_GT(before, 0.0);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The energy work table and the non-bonded list: what a build writes, when a table is reused, the
+// lone-pair radius, the resets, and the grid list beside the plain scan.
+#include "energy/EnergyFixture.h"
+
+#include "analysis/Rings.h"
+
+using namespace entest;
+
+namespace {
+
+class WorkTable : public EnergyFixture {};
+
+TEST_F(WorkTable, EthaneRowsHoldLigandsOrdersLengthsAndNoReferenceYet)
+{
+    Load(Ethane(1.542));
+    const int w = qb::EngRow(1);
+    ASSERT_EQ(w, 1);
+    EXPECT_EQ(qb::EngTable(0, 0, 0), 1.0);
+    EXPECT_EQ(qb::EngTable(w, 0, 1), 4.0);
+    for (int s = 1; s <= 4; ++s) {
+        const int p = static_cast<int>(qb::EngTable(w, s, 0));
+        EXPECT_EQ(qb::EngTable(w, s, 1), 1.0) << s;
+        EXPECT_NEAR(qb::EngTable(w, s, 2), Dist(1, p), 1e-12) << s;
+        EXPECT_EQ(qb::EngTable(w, s, 3), 0.0) << s;
+    }
+    EXPECT_EQ(qb::EngTable(w, 0, 3), 0.0); // no ring
+    EXPECT_EQ(qb::MolEngReady(1), qb::YeaStr);
+}
+
+TEST_F(WorkTable, SecondBuildKeepsCachedReferencesUntilTheStructureChanges)
+{
+    Load(Ethane(1.542));
+    double e = 0;
+    qb::AtomMoveEnergy(1, 0, QStringLiteral("X"), 0, e);
+    const int s = Slot(1, 2);
+    ASSERT_GT(qb::EngTable(1, s, 3), 0.0);
+    qb::EngTable(1, s, 3) = 1.6; // a value only a kept table still holds
+    qb::BuildEnergyTable(1, 1, qb::LastAtomA);
+    EXPECT_EQ(qb::EngTable(1, s, 3), 1.6);
+    // The pair key differs from molecule A's although both start at atom 1.
+    qb::BuildEnergyTable(3, 1, qb::LastAtomA);
+    EXPECT_EQ(qb::EngTable(1, s, 3), 0.0);
+    qb::EngTable(1, s, 3) = 1.6;
+    Analyse();
+    qb::BuildEnergyTable(3, 1, qb::LastAtomA);
+    EXPECT_EQ(qb::EngTable(1, s, 3), 0.0);
+}
+
+TEST_F(WorkTable, ElectronegativeNeighbourSumAndRingSize)
+{
+    // Formaldehyde: the carbonyl carbon counts its oxygen twice the bond order.
+    Load({{"C"}, {"O", 1, 1.21}, {"H", 1, 1.10, 2, 121.5}, {"H", 1, 1.10, 2, 121.5, 3, 180},
+          {"lp", 2, 0.88, 1, 120, 3, 0}, {"lp", 2, 0.88, 1, 120, 3, 180}});
+    const int c = qb::EngRow(1);
+    ASSERT_EQ(qb::EngTable(c, Slot(c, 2), 1), 2.0);
+    EXPECT_EQ(qb::EngTable(c, 0, 2), 4.0);
+    // Hydrogens and lone pairs always have single bonds in the table.
+    const int o = qb::EngRow(2);
+    for (int s = 1; s <= static_cast<int>(qb::EngTable(o, 0, 1)); ++s) {
+        const int p = static_cast<int>(qb::EngTable(o, s, 0));
+        if (qb::AtomSym(p) == qb::LonePairSym)
+            EXPECT_EQ(qb::EngTable(o, s, 1), 1.0);
+    }
+}
+
+TEST_F(WorkTable, CyclohexaneCarbonsHaveRingSizeSixTheirHydrogensNone)
+{
+    Molecule({{"C"}, {"C", 1, 1.532}, {"C", 2, 1.532, 1, 111}, {"C", 3, 1.532, 2, 111, 1, -55},
+              {"C", 4, 1.532, 3, 111, 2, 55}, {"C", 5, 1.532, 4, 111, 3, -55}});
+    const auto pt = [](int a) { return P3{qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)}; };
+    for (int c = 1; c <= 6; ++c) {
+        const P3 C = pt(c), A = pt(c == 1 ? 6 : c - 1), B = pt(c == 6 ? 1 : c + 1);
+        const P3 u = bondtest::Unit(P3{2 * C.x - A.x - B.x, 2 * C.y - A.y - B.y, 2 * C.z - A.z - B.z});
+        const P3 n = bondtest::Unit(bondtest::Cross(bondtest::Sub(A, C), bondtest::Sub(B, C)));
+        const double ca = std::cos(54.75 * 3.14159265358979 / 180), sa = std::sin(54.75 * 3.14159265358979 / 180);
+        for (double sign : {1.0, -1.0})
+            Put("H", P3{C.x + 1.09 * (ca * u.x + sign * sa * n.x), C.y + 1.09 * (ca * u.y + sign * sa * n.y),
+                        C.z + 1.09 * (ca * u.z + sign * sa * n.z)});
+    }
+    Analyse();
+    Table();
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(qb::EngTable(qb::EngRow(c), 0, 3), 6.0) << c;
+    for (int h = 7; h <= qb::NumAtoms; ++h)
+        EXPECT_EQ(qb::EngTable(qb::EngRow(h), 0, 3), 0.0) << h;
+}
+
+TEST_F(WorkTable, SizeLimitAndRefresh)
+{
+    Load(Ethane(1.532));
+    qb::Elaborated(1) = qb::YeaStr;
+    qb::RefreshEnergyTable(1, 1, 2049);
+    EXPECT_EQ(qb::EngTableReady, 0);
+    EXPECT_EQ(qb::MolEngReady(1), qb::NayStr);
+    qb::BuildEnergyTable(1, 1, 2049);
+    EXPECT_EQ(qb::EngTableReady, 0);
+    qb::Elaborated(1) = qb::NayStr;
+    qb::RefreshEnergyTable(1, 1, qb::LastAtomA);
+    EXPECT_EQ(qb::EngTableReady, 0);
+    qb::Elaborated(1) = qb::YeaStr;
+    qb::RefreshEnergyTable(1, 1, qb::LastAtomA);
+    EXPECT_EQ(qb::EngTableReady, 1);
+    qb::EngTableHold = 1;
+    qb::BuildEnergyTable(1, 0, 0);
+    qb::RefreshEnergyTable(1, 1, qb::LastAtomA);
+    EXPECT_EQ(qb::EngTableReady, 0);
+}
+
+TEST_F(WorkTable, TwoThousandFortyEightAtomsGetATable)
+{
+    qb::DimAtomArrays(2100);
+    for (int k = 0; k < 2048; ++k)
+        Put("Ne", P3{(k % 16) * 3.0, ((k / 16) % 16) * 3.0, (k / 256) * 3.0});
+    qb::Elaborated(1) = qb::YeaStr;
+    qb::RefreshEnergyTable(1, 1, 2048);
+    EXPECT_EQ(qb::EngTableReady, 1);
+    EXPECT_EQ(qb::MolEngReady(1), qb::YeaStr);
+}
+
+TEST_F(WorkTable, SharedLonePairIsHalvedOncePerStructure)
+{
+    // A lone pair between two atoms that are not bonded to each other (the two hydrogens).
+    Load(Water());
+    const int lp = 4;
+    qb::Ligand(lp, 1) = 2;
+    qb::Ligand(lp, 2) = 3;
+    ASSERT_EQ(qb::LigandSlot(3, 2), 0);
+    const double r = qb::AtomRad(1, lp);
+    for (int build = 1; build <= 3; ++build) {
+        qb::BuildEnergyTable(1, 0, 0);
+        qb::BuildEnergyTable(1, 1, qb::LastAtomA);
+        EXPECT_EQ(qb::AtomRad(1, lp), r * 0.5) << build;
+    }
+}
+
+TEST_F(WorkTable, ResetLevels)
+{
+    Load(Ethane(1.532));
+    qb::EnergyState& st = qb::EnergySt();
+    st.AtBondE = 3;
+    st.BondStrainE = 4;
+    st.MinModeCode = QStringLiteral("AH");
+    qb::MinActive = 1;
+    qb::StopReq = qb::StopStr;
+    int level = 0;
+    qb::ResetEnergyTerms(level);
+    EXPECT_EQ(st.AtBondE, 0.0);
+    EXPECT_EQ(st.BondStrainE, 4.0);
+    EXPECT_EQ(st.MinModeCode, QStringLiteral("AH"));
+    EXPECT_EQ(qb::StopReq, qb::StopStr);
+    level = 1;
+    qb::ResetEnergyTerms(level);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(st.BondStrainE, 0.0);
+    EXPECT_EQ(qb::EngTableReady, 1);
+    EXPECT_EQ(st.MinModeCode, QStringLiteral("AH"));
+    qb::StopReq = qb::ClearMode;
+    level = 2;
+    qb::ResetEnergyTerms(level);
+    EXPECT_EQ(level, 0);
+    EXPECT_EQ(qb::StopReq, qb::NayStr);
+    EXPECT_EQ(qb::EngTableReady, 0);
+    EXPECT_EQ(qb::MolEngReady(1), qb::NayStr);
+    EXPECT_EQ(st.MinModeCode, QStringLiteral("N"));
+}
+
+// One table for both forms of the list: atoms of a few small molecules placed close together,
+// under every cutoff setting.
+TEST_F(WorkTable, GridListEqualsThePlainScan)
+{
+    for (int m = 0; m < 4; ++m) {
+        const auto pos = bondtest::FromZ(Butane(60 + 40 * m));
+        for (std::size_t k = 0; k < pos.size(); ++k)
+            Put(Butane(60)[k].sym, P3{pos[k].x + 2.9 * m, pos[k].y + 0.7 * (m % 2), pos[k].z - 1.1 * m});
+    }
+    Analyse();
+    Table();
+    struct Setting {
+        int mvlri, add;
+        double vdw;
+    } settings[] = {{0, 0, 0.5022}, {1, 0, 0.5022}, {0, 2, 0.5022}, {0, 0, 1.5}};
+    int nearSeen = 0;
+    for (const Setting& set : settings) {
+        qb::MvlriOn = set.mvlri;
+        qb::NbCutoffAdd = set.add;
+        qb::VdwBound = set.vdw;
+        qb::EnergySt().Grid = qb::NonBondGrid();
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            int n1 = -1, n2 = -1;
+            const auto plain = qb::NonBondScan(a, 1, qb::NumAtoms, n1);
+            const auto grid = qb::NonBondFromGrid(a, 1, qb::NumAtoms, n2);
+            EXPECT_EQ(plain, grid) << a;
+            EXPECT_EQ(n1, n2) << a;
+            nearSeen += n1;
+        }
+    }
+    EXPECT_GT(nearSeen, 0);
+    qb::MvlriOn = 0;
+    qb::NbCutoffAdd = 0;
+}
+
+TEST_F(WorkTable, ListCutoffAndKeptNearFlag)
+{
+    Put("Ne", P3{0, 0, 0});
+    const double rNe = 0.58;
+    const double cut = 1.68 + rNe + 0.309 + rNe;
+    Put("Ne", P3{cut - 0.001, 0, 0});
+    Put("Ne", P3{0, cut + 0.001, 0});
+    Analyse();
+    struct {
+        int mvlri, add;
+        std::vector<int> list;
+    } cases[] = {{0, 0, {2}}, {1, 0, {}}, {0, 2, {2, 3}}};
+    for (const auto& c : cases) {
+        qb::MvlriOn = c.mvlri;
+        qb::NbCutoffAdd = c.add;
+        for (bool grid : {false, true}) {
+            qb::EnergySt().NbUseGrid = grid;
+            qb::EnergySt().NbOwner = 0;
+            int near = -1;
+            qb::NonBondList(1, 1, 3, near);
+            EXPECT_EQ(qb::NonBondAtomsList(), c.list) << c.mvlri << " " << c.add;
+        }
+    }
+    qb::MvlriOn = 0;
+    qb::NbCutoffAdd = 0;
+    // A kept list hands back its own flag, whatever the caller's variable held.
+    qb::VdwBound = 10;
+    qb::EnergySt().NbOwner = 0;
+    int near = 0;
+    qb::NonBondList(1, 1, 3, near);
+    ASSERT_EQ(near, 1);
+    int again = 0;
+    qb::NonBondList(1, 1, 3, again);
+    EXPECT_EQ(again, 1);
+}
+
+TEST_F(WorkTable, RingCacheGivesTheSearchedRings)
+{
+    Load({{"C"}, {"C", 1, 1.51}, {"C", 2, 1.51, 1, 60}, {"H", 1, 1.09, 2, 118, 3, 105},
+          {"H", 1, 1.09, 2, 118, 3, -105}, {"H", 2, 1.09, 3, 118, 1, 105}, {"H", 2, 1.09, 3, 118, 1, -105},
+          {"H", 3, 1.09, 1, 118, 2, 105}, {"H", 3, 1.09, 1, 118, 2, -105}});
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        const qb::CentreRing plain = qb::CentreRingOf(a, false);
+        qb::CentreRingOf(a, true);
+        const qb::CentreRing kept = qb::CentreRingOf(a, true);
+        EXPECT_EQ(plain.size, kept.size) << a;
+        EXPECT_EQ(plain.atoms, kept.atoms) << a;
+        EXPECT_EQ(plain.size, a <= 3 ? 3 : 0) << a;
+    }
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// Foreign files loaded as a chemist does it, through the real companion program: Structure > Load
+// (and the command line) hand an .xyz file to QelbrixUtils exactly as the modeller starts it (its
+// internal path form, a hidden start, its default mode), and the converted molecule is drawn and
+// analysed.
+#include "loading/LoadingWorld.h"
+
+#include "app/LoadStructure.h"
+#include "app/QbForm1.h"
+#include "model/ConversionFiles.h"
+#include "app/StartUp.h"
+#include "app/ShutDown.h"
+#include "app/ErrorReport.h"
+#include "model/Globals.h"
+#include "platform/Environ.h"
+#include "platform/Process.h"
+
+using namespace loadtest;
+
+namespace {
+
+class CompanionImportTest : public LoadingWorld {
+protected:
+    static QString Symbols()
+    {
+        QStringList s;
+        for (int i = 1; i <= qb::NumAtoms; ++i) s << qb::AtomSym(i);
+        return s.join(u' ');
+    }
+    // The modeller started again with a file on its command line, as a user starts it.
+    static bool StartWith(const QString& file)
+    {
+        qb::DiscardForm1();
+        plat::SetCommandArguments({file});
+        qb::StartCount = 0;
+        qb::StartUpActionsDone = false;
+        try {
+            qb::Main();
+        } catch (const qb::ProgramEnded&) {
+            return false;
+        }
+        for (int i = 0; i < 200 && !qb::StartUpActionsDone; ++i) Settle();
+        return qb::StartUpActionsDone;
+    }
+};
+
+struct XyzCase {
+    const char* name;
+    const char* file;      // as the user names it
+    QByteArray text;
+    int atoms;
+    const char* symbols;   // as the atom table holds them after the analysis
+    const char* formula;
+};
+
+class XyzLoadTest : public CompanionImportTest, public ::testing::WithParamInterface<XyzCase> {};
+
+TEST_P(XyzLoadTest, LoadsTheConvertedMoleculeByTheMenuAndTheCommandLine)
+{
+    const XyzCase& c = GetParam();
+    const QString file = QString::fromLatin1(c.file);
+    WriteBytes(file, c.text);
+    for (const bool byMenu : {true, false}) {
+        if (byMenu) {
+            LoadByMenu(file);
+        } else {
+            qb::ClearMem(QString());
+            ASSERT_TRUE(StartWith(file));
+        }
+        ASSERT_EQ(qb::NumAtoms, c.atoms) << Label1().toStdString();
+        EXPECT_EQ(qb::NumMols, 1);
+        EXPECT_EQ(Symbols(), QString::fromLatin1(c.symbols));
+        EXPECT_EQ(qb::FormulaA.trimmed(), QString::fromLatin1(c.formula));
+        EXPECT_TRUE(qb::MolFile(1).toLower().endsWith(".sxs")) << qb::MolFile(1).toStdString();
+        EXPECT_EQ(ReadBytes(file), c.text); // the user's file as it was
+    }
+    // The companion was started as the modeller starts it: hidden, with its internal path form
+    // and its default mode.
+    bool started = false;
+    for (const plat::StartedCommand& sc : plat::StartedCommands())
+        if (sc.commandLine.contains("QelbrixUtils.Exe FileConv ")) {
+            started = true;
+            EXPECT_TRUE(sc.commandLine.endsWith(" 0")) << sc.commandLine.toStdString();
+            EXPECT_TRUE(plat::IsHiddenStyle(sc.windowStyle));
+        }
+    EXPECT_TRUE(started);
+}
+
+const QByteArray kWaterAtoms = "O 0.000000 0.000000 0.117300\r\nH 0.000000 0.757200 -0.469200\r\n"
+                               "H 0.000000 -0.757200 -0.469200\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Xyz, XyzLoadTest,
+    ::testing::Values(
+        XyzCase{"water", "C:\\work\\water.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        XyzCase{"hcl", "C:\\work\\hcl.xyz", "2\r\nhydrogen chloride\r\nH 0 0 0\r\nCl 0 0 1.2746\r\n", 2, "Cl H",
+                "Cl1 H1"},
+        // A one-letter title is never read as one more atom.
+        XyzCase{"oneLetterName", "C:\\work\\a.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        XyzCase{"emptyComment", "C:\\work\\e.xyz", "3\r\n\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        XyzCase{"energyComment", "C:\\work\\en.xyz", "3\r\nEnergy: -230.12345678\r\n" + kWaterAtoms, 3, "O H H",
+                "O1 H2"},
+        XyzCase{"extendedComment", "C:\\work\\ext.xyz",
+                "3\nProperties=species:S:1:pos:R:3 energy=-76.4 pbc=\"F F F\"\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        XyzCase{"twoFrames", "C:\\work\\frames.xyz",
+                "3\r\nframe 1\r\n" + kWaterAtoms + "3\r\nframe 2\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        // "C 0 0 0" (bare zeros), and two-letter symbols in either case.
+        XyzCase{"zerosAndSymbolsInEitherCase", "C:\\work\\cbr.xyz",
+                "5\r\nbromochloromethane\r\nC 0 0 0\r\nCL 1.77 0 0\r\nbr -0.65 1.80 0\r\n"
+                "H -0.36 -0.51 0.89\r\nH -0.36 -0.51 -0.89\r\n",
+                5, "C Cl Br H H", "C1 Cl1 Br1 H2"},
+        XyzCase{"lfAndNoFinalLineEnd", "C:\\work\\lf.xyz",
+                "3\nwater\nO 0 0 0.1173\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692", 3, "O H H", "O1 H2"},
+        XyzCase{"dottedFolder", "C:\\run.abc123\\w.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        // A molfile through the MDL member: the name line empty, as many programs leave it.
+        XyzCase{"molfile", "C:\\work\\ethanol.mol",
+                "\r\n     RDKit          3D\r\n\r\n  9  8  0  0  0  0  0  0  0  0999 V2000\r\n"
+                "    0.0000    0.0000    0.0000 C   0  0\r\n    1.5120    0.0000    0.0000 C   0  0\r\n"
+                "    2.0120    1.3490    0.0000 O   0  0\r\n    2.9720    1.2990    0.0000 H   0  0\r\n"
+                "   -0.3630   -1.0280    0.0000 H   0  0\r\n   -0.3630    0.5140    0.8900 H   0  0\r\n"
+                "   -0.3630    0.5140   -0.8900 H   0  0\r\n    1.8750   -0.5140    0.8900 H   0  0\r\n"
+                "    1.8750   -0.5140   -0.8900 H   0  0\r\n  1  2  1  0\r\nM  END\r\n",
+                9, "C C O H H H H H H", "C2 O1 H6"},
+        XyzCase{"blankInTheName", "C:\\work\\my water.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The user's own structure of the same name is not lost: it waits in the deleted folder.
+TEST_F(CompanionImportTest, AUsersSameNamedStructureIsKeptInTheDeletedFolder)
+{
+    WriteStructure("C:\\work\\benzene.sxs", Benzene(), "my benzene");
+    const QByteArray mine = ReadBytes("C:\\work\\benzene.sxs");
+    WriteBytes("C:\\work\\benzene.xyz", "3\r\nnot benzene at all\r\n" + kWaterAtoms);
+    LoadByMenu("C:\\work\\benzene.xyz");
+    ASSERT_EQ(qb::NumAtoms, 3);
+    EXPECT_EQ(ReadBytes(qb::ProgDrive + qb::ProgFolder + "\\deleted\\benzene.sxs"), mine);
+}
+
+// A file the companion cannot read is told as such, and nothing is loaded.
+TEST_F(CompanionImportTest, ADamagedFileIsToldAndLoadsNothing)
+{
+    WriteBytes("C:\\work\\bad.xyz", "3\r\nwater, cut short\r\nO 0.0 0.0 0.0\r\n");
+    QString told;
+    Answer("C:\\work\\bad.xyz");
+    Do([&] { told = Label1(); });
+    LoadByMenu(QString());
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(told, QStringLiteral("Content or Format Errors."));
+    EXPECT_TRUE(Exists(qb::ConvStatusFolder() + qb::kConvErrFile));
+}
+
+} // namespace
