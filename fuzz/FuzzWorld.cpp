@@ -4,6 +4,7 @@
 #include "app/ShutDown.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/ProgramState.h"
 #include "platform/Environ.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -59,6 +60,8 @@ void SetStartValues()
     qb::LogoExt.clear();
     qb::EngUnitFactor = 1.0;
     qb::CurMol = 1;
+    // A reader that ends the program (a damaged atom data file) ends only the run of its input.
+    qb::SetProgramEndHandler([](int) {});
 }
 
 } // namespace
@@ -87,24 +90,24 @@ void StartWorld(int* argc, char*** argv)
     plat::ChDrive(QStringLiteral("C"));
     plat::ChDir(QStringLiteral("C:\\"));
     plat::SetScriptActive(true);
-    // A reader that ends the program (a damaged atom data file) ends only the run of its input.
-    qb::SetProgramEndHandler([](int) {});
     qb::InitGlobals();
     if (!qb::InstallIfFirstStart()) Fail("the program tree could not be laid out");
-    SetStartValues();
-    qb::LoadAtomData();
-    qb::DimAtomArrays(qb::AtomCapacity);
+    FreshModel();
 }
 
 void FreshModel()
 {
+    // Every input meets the same program: whatever an earlier input left behind is gone, so a
+    // finding replays from its input alone.
     plat::CloseAll();
     plat::ClearScriptedActions();
     plat::ClearShownMessages();
+    qb::ProgramState::Instance().Reset();
     SetStartValues();
-    // The atom tables are sized once; only a reader that grew them has them sized back, since
-    // sizing them for every input would cost more than most readings.
-    if (qb::MaxAtoms != qb::AtomCapacity) qb::DimAtomArrays(qb::AtomCapacity);
+    qb::LoadAtomData();
+    // The smallest tables: sizing them is cheap, and every structure of more than a few atoms
+    // takes the reader's path that grows them.
+    qb::DimAtomArrays(11);
 }
 
 void PutFile(const QString& path, const std::uint8_t* data, std::size_t size)

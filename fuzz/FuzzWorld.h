@@ -25,7 +25,9 @@ namespace qfuzz {
 // the installed atom data read, no pauses, and prompts that end at once for want of a user.
 void StartWorld(int* argc, char*** argv);
 
-// Before each input: the program's start values, empty atom tables, no molecule, no open file.
+// Before each input: every state struct back to its start values, the installed atom data read,
+// the smallest atom tables, no molecule, no open file. Nothing an earlier input did is left, so a
+// finding replays from its input alone.
 void FreshModel();
 
 // The bytes as a file `name` in the program's data folder; returns the program's name for it
