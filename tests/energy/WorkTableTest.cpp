@@ -58,8 +58,9 @@ TEST_F(WorkTable, ElectronegativeNeighbourSumAndRingSize)
     const int o = qb::EngRow(2);
     for (int s = 1; s <= static_cast<int>(qb::EngTable(o, 0, 1)); ++s) {
         const int p = static_cast<int>(qb::EngTable(o, s, 0));
-        if (qb::AtomSym(p) == qb::LonePairSym)
+        if (qb::AtomSym(p) == qb::LonePairSym) {
             EXPECT_EQ(qb::EngTable(o, s, 1), 1.0);
+        }
     }
 }
 
