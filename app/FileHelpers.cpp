@@ -209,14 +209,6 @@ void FindSourceFile()
     }
 }
 
-void PosNamedMol(const QString& name, int anchor)
-{
-    int mode = 0;
-    if (name == MolName(2) || name == MolName(3)) mode = 5;
-    else if (name == MolName(1)) mode = NumMols == 2 ? 5 : 4;
-    PosMol(name, mode, anchor);
-}
-
 void WhichMol(int atom1, int atom2, QString& name, int& index)
 {
     if (atom1 < 1) {

@@ -33,8 +33,6 @@ void FindSourceFile();
 
 // Molecule index (1 A, 2 B, 3 the pair) and name, chosen by atoms (atom1 >= 1) or by name.
 void WhichMol(int atom1, int atom2, QString& name, int& index);
-// Positions the named molecule in the picture (PosMol with the mode that fits the name).
-void PosNamedMol(const QString& name, int anchor);
 
 // Appends text as one quoted record to the log at path, unless the log already holds that very
 // record. A path made while LogBase was empty ("...\logs\-DAT.log") is rebuilt on LogBase first.

@@ -10,6 +10,11 @@
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
+#include "display/Picking.h"
+#include "construct/Construction.h"
+#include "energy/Energy.h"
+#include "model/Hooks.h"
+#include "environment/Environment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +128,20 @@ void FormButton::mouseMoveEvent(QMouseEvent* e)
 // ---------------------------------------------------------------------------------------------
 // The window
 // ---------------------------------------------------------------------------------------------
+namespace {
+// The services the lower folders reach upwards, filled in with the window that hosts them.
+void InstallHooks()
+{
+    Hooks& h = HooksSt();
+    h.CursorAtomInfo = [](int& atom) { CursorAtomInfo(atom); };
+    h.AtomStatus = [](int& atom) { AtomStatus(atom); };
+    h.SplitStr = [](int& atom) { SplitStr(atom); };
+    h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
+    h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
+    h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+}
+} // namespace
+
 QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("QbForm1"));
@@ -131,6 +150,8 @@ QbForm1::QbForm1(QWidget* parent) : QMainWindow(parent)
     BuildControls();
     BuildMenus();
     InstallIOBoxHandlers(*this);
+    InstallPictureHandlers(*Picture1);
+    InstallHooks();
 }
 
 QbForm1::~QbForm1() = default;

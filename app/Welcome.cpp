@@ -10,6 +10,8 @@
 #include "app/LoadSupport.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/Redisplay.h"
+#include "display/Rotate.h"
+#include "display/Scale.h"
 #include "energy/Energy.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
@@ -17,7 +19,6 @@
 
 #include <QCoreApplication>
 
-#include <cmath>
 
 namespace qb {
 
@@ -34,25 +35,6 @@ QString VersionCaption()
 QString ReadyText()
 {
     return (UpdAvail >= 1 ? QStringLiteral("A new version of Corvane is available. ") : QString()) + kReady;
-}
-
-// Turns molecule A about the vertical axis through its centre (the view axis of "VIEWY").
-void TurnMolA(double degrees)
-{
-    if (LastAtomA < 1) return;
-    double cx = 0, cz = 0;
-    for (int i = 1; i <= LastAtomA; ++i) {
-        cx += AtomX(i);
-        cz += AtomZ(i);
-    }
-    cx /= LastAtomA;
-    cz /= LastAtomA;
-    const double a = degrees * DegToRad, c = std::cos(a), s = std::sin(a);
-    for (int i = 1; i <= LastAtomA; ++i) {
-        const double x = AtomX(i) - cx, z = AtomZ(i) - cz;
-        AtomX(i) = cx + c * x + s * z;
-        AtomZ(i) = cz - s * x + c * z;
-    }
 }
 
 bool StopAsked() { return MinLoopStatus == StopStr || KeyAnswer == YeaStr; }
@@ -116,12 +98,15 @@ void WelcomeFFTest()
     QString problemText;
     if (KeyAnswer == YeaStr) KeyAnswer.clear();
     int p = 0;
+    int turned = 0;
+    // The logo turns about the centre of its box; the redraw keeps that point up to date.
+    if (NumAtoms > 0) StrExtents(MolName(1), 0);
     do {
         ++p;
         WaitForUser(NayStr, 200);
         if (p < 5) continue;
         if (NumAtoms > 0) {
-            TurnMolA(4.0);
+            RotateMol(MolName(1), turned, CentrePt(1), 4.0);
             ReDisplay();
         }
         if (p == 11) {

@@ -1,12 +1,12 @@
 #include "dialogue/Answers.h"
 #include "dialogue/DialogueState.h"
 
-#include "construct/Construction.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueServices.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
@@ -45,18 +45,28 @@ int Elapsed(int since)
     return static_cast<int>(static_cast<std::uint32_t>(Clock()) - static_cast<std::uint32_t>(since));
 }
 
-// One yield to the event loop; in a script, the user's next action happens here. Returns false
-// when a script runs and has nothing left for a wait that needs the user.
+// Whether a script has an action that a wait of this use performs.
+bool ScriptedStepReady(ScriptUse use)
+{
+    if (use == ScriptUse::None) return false;
+    const auto next = plat::PeekScriptedAction();
+    if (!next) return false;
+    const bool polled = next->kind == plat::ScriptedAction::Continue || next->kind == plat::ScriptedAction::KeyDown;
+    return use != ScriptUse::Loop || polled;
+}
+
+// One yield to the event loop (the pending events, never a sleep); in a script, the user's next
+// action happens here. Returns false when a script runs and has nothing left for a wait that
+// needs the user.
 bool Yield(ScriptUse use)
 {
-    plat::DoEvents();
+    plat::YieldEvents();
     if (use == ScriptUse::None) return true;
-    if (const auto next = plat::PeekScriptedAction()) {
-        const bool polled = next->kind == plat::ScriptedAction::Continue
-                            || next->kind == plat::ScriptedAction::KeyDown;
-        if (use != ScriptUse::Loop || polled) plat::PerformNextScriptedAction();
+    if (ScriptedStepReady(use)) {
+        plat::PerformNextScriptedAction();
         return true;
     }
+    if (plat::PeekScriptedAction()) return true;
     return !(plat::ScriptActive() && use != ScriptUse::Loop);
 }
 
@@ -83,20 +93,31 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     mode = NayStr;
     if (t0 == 0) t0 = Clock();
     if (ms > 0) {
+        // Between events the wait sleeps: its one timer wakes it at the end, a key, a click or
+        // a scripted action sooner.
         const int span = plat::ScaledMs(ms);
+        plat::EventWait wait(std::max(0, span - Elapsed(t0)));
         for (;;) {
             Yield(use);
             if (KeyAnswer != kWaiting) {
                 mode = KeyAnswer;
                 break;
             }
-            if (Elapsed(t0) >= span) break;
+            if (wait.expired() || Elapsed(t0) >= span) break;
+            if (ScriptedStepReady(use)) continue;
+            wait.next();
         }
     } else if (ms == 0) {
-        // Until a key, the CONTINUE button or the idle routine changes KeyAnswer; a script that
-        // has nothing left ends the wait, since no user is there to end it.
-        while (KeyAnswer == kWaiting)
+        // Until a key, the CONTINUE button or the idle routine changes KeyAnswer, sleeping
+        // between events; a script that has nothing left ends the wait, since no user is there
+        // to end it.
+        plat::EventWait wait(-1);
+        while (KeyAnswer == kWaiting) {
             if (!Yield(ScriptUse::Key)) break;
+            if (KeyAnswer != kWaiting) break;
+            if (ScriptedStepReady(ScriptUse::Key)) continue;
+            wait.next();
+        }
         KeyAnswer.clear();
         mode = NayStr;
         t0 = 0;
@@ -116,17 +137,6 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     }
     LastWaitEnd = Clock();
     t0 = (ms == 251 || ms == 501) ? Clock() : 0;
-}
-
-// Stand-in for the atom locator of the picture: shows the atom with its coordinates in the box,
-// as the find-an-atom command expects, until the picture's picking routine is built.
-void LocateAtomStandIn(int atom)
-{
-    if (atom < 1 || atom > NumAtoms) return;
-    auto coord = [](double v) { return NumToStr(RoundedTo(v, 4)); };
-    SetCtlText(IOCtl::Text2, AtomSym(atom) + QStringLiteral("-") + LngStr(atom) + QStringLiteral(" at")
-                                 + coord(AtomX(atom)) + QStringLiteral(",") + coord(AtomY(atom))
-                                 + QStringLiteral(",") + coord(AtomZ(atom)));
 }
 
 } // namespace
@@ -204,7 +214,8 @@ void TakeIOEntry(int)
         // later entry of the same prompt, so the next typed number could never be looked up.
         IOAnswer.clear();
         IOChoice.clear();
-        LocateAtomStandIn(v < 2147483647.0 ? plat::CLng(v) : 0);
+        int atom = v < 2147483647.0 ? plat::CLng(v) : 0;
+        if (HooksSt().CursorAtomInfo) HooksSt().CursorAtomInfo(atom);
         return;
     }
     SetCtlEnabled(IOCtl::Text2, true);
@@ -351,51 +362,6 @@ void Text2MouseMove()
 void FormMouseDown()
 {
     if (CurCmd.isEmpty() && MenusOn == 0) EnableMenus();
-}
-
-int AtomNearPoint(double x, double y)
-{
-    for (int k = 1; k <= 4; ++k) {
-        const double w = 0.05 * k;
-        for (int i = 1; i <= NumAtoms; ++i)
-            if (std::fabs(AtomX(i) - x) <= w && std::fabs(AtomY(i) - y) <= w) return i;
-    }
-    return 0;
-}
-
-void PictureMouseDown(int button, int /*shift*/, double x, double y)
-{
-    bool pick = button == 1;
-    bool rightOnly = false;
-    if (button == 2) {
-        if (CmdHas(QStringLiteral("MV")) || CmdHas(QStringLiteral("MS"))) {
-            rightOnly = true;
-        } else {
-            rightOnly = CurCmd.isEmpty();
-            pick = true;
-        }
-    }
-    // Clicks are ignored while a long operation shows its CONTINUE button.
-    if (CtlVisible(IOCtl::Command1)) return;
-    const int atom = (pick || rightOnly) ? AtomNearPoint(x, y) : 0;
-    if (atom > 0) {
-        if (CurCmd.isEmpty() && rightOnly) {
-            // A right click on an atom while idle reviews that atom.
-            int a = atom;
-            AtomStatus(a);
-            return;
-        }
-        if (pick) {
-            const QString name = AtomSym(atom) + QStringLiteral("-") + LngStr(atom);
-            if (CurCmd == QLatin1String("FND"))
-                LocateAtomStandIn(atom);
-            else if (CurCmd.isEmpty() || CurCmd == QLatin1String("MVMSX"))
-                SetCtlText(IOCtl::Text2, name);
-            else
-                SetCtlText(IOCtl::Text2, plat::Str(atom) + QStringLiteral(" ") + AtomSym(atom));
-        }
-    }
-    if (button == 2) TakeIOEntry(0);
 }
 
 } // namespace qb

@@ -36,10 +36,5 @@ void Label6Click();
 void Text2Click();
 void Text2MouseMove();
 void FormMouseDown();
-// A click in the picture at model coordinates (button 1 left, 2 right).
-void PictureMouseDown(int button, int shift, double x, double y);
-
-// The first atom (by number) within the growing search window around the point, 0 for none.
-int AtomNearPoint(double x, double y);
 
 } // namespace qb

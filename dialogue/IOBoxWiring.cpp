@@ -180,13 +180,6 @@ void InstallIOBoxHandlers(QbForm1& form)
     QObject::connect(f->Text2, &IOLineEdit::mouseMoved, f, [] { Text2MouseMove(); });
     QObject::connect(f->Command1, &FormButton::mouseMoved, f, [] { ShowCues(0); });
     QObject::connect(f->Command2, &FormButton::mouseMoved, f, [] { ShowCues(0); });
-    QObject::connect(f->Picture1, &plat::PictureBox::mouseDown, f,
-                     [](int button, int shift, double x, double y) { PictureMouseDown(button, shift, x, y); });
-    // Over the picture, cues come only while the box is empty (a setting command being typed
-    // keeps its box).
-    QObject::connect(f->Picture1, &plat::PictureBox::mouseMove, f, [f](int, int, double, double) {
-        if (f->Text2->text().isEmpty()) ShowCues(0);
-    });
     plat::SetActionPerformer(Perform);
 }
 

@@ -38,6 +38,8 @@ struct DisplayState {
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;
+    // What the last drawing wrote in the picture in place of a structure it could not draw.
+    QString drawNotice;
     bool gBusy = false;
     bool gAgain = false;
     int AutoFitMode = 0;
@@ -45,6 +47,18 @@ struct DisplayState {
     double MolBHalfWidth = 0;
     VbArray2<QString> MolDrawStyle{0, 2, 0, 2};
     VbArray<QString> DispMode{0, 2};
+    // The contiguous atom range a translation moves (MovList holds the points a rotation moves).
+    int MovFirst = 0, MovLast = 0;
+    // Picture coordinates of the last mouse-down (Z only for jump targets set by a pick); cleared at
+    // the end of every mouse-down.
+    double ClickX = 0, ClickY = 0, ClickZ = 0;
+    // 1 when the last mouse-down was a pick; 2 when it was a right press that is not a pick.
+    int ClickLeftFlag = 0, ClickRightFlag = 0;
+    // A drag rotation of the idle picture is in progress, and the pointer at its previous step.
+    QString DragRotate = QStringLiteral("NAY");
+    double DragLastX = 0, DragLastY = 0;
+    // When 1, the next measuring click starts a new set.
+    int PickRestart = 0;
 };
 
 DisplayState& DisplaySt();
@@ -52,5 +66,10 @@ DisplayState& DisplaySt();
 // The names the callers use for these members.
 inline VbArray<QString>& DispMode = DisplaySt().DispMode; // (0 To 2)
 inline VbArray2<QString>& MolDrawStyle = DisplaySt().MolDrawStyle; // (0 To 2, 0 To 2): (item, molecule) 1 radius, 2 style
+inline int& MovFirst = DisplaySt().MovFirst;
+inline int& MovLast = DisplaySt().MovLast;
+inline double& ClickX = DisplaySt().ClickX;
+inline double& ClickY = DisplaySt().ClickY;
+inline double& ClickZ = DisplaySt().ClickZ;
 
 } // namespace qb

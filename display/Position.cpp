@@ -53,6 +53,12 @@ void PosMol(QString& name, int& mode, int& anchor)
         tx = OriginX; ty = OriginY; tz = OriginZ;
         break;
     }
+    // A structure too large to draw keeps its place: shifted by such a distance, its atoms would
+    // lose their own geometry to rounding (hydrogens falling onto their carbon).
+    if (!ExtentDrawable()) {
+        StrExtents(name, 0);
+        return;
+    }
     const double dx = tx - AtomX(anchor), dy = ty - AtomY(anchor), dz = tz - AtomZ(anchor);
     for (int i = first; i <= last; ++i) {
         AtomX(i) += dx;
@@ -91,6 +97,14 @@ void AutoCentre(QString& name)
         int anchor = CentrePt(k) + 1;
         PosMol(name, mode, anchor);
     }
+}
+
+void PosNamedMol(const QString& name, int anchor)
+{
+    int mode = 0;
+    if (name == MolName(2) || name == MolName(3)) mode = 5;
+    else if (name == MolName(1)) mode = NumMols == 2 ? 5 : 4;
+    PosMol(name, mode, anchor);
 }
 
 void RePosMols()

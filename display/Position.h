@@ -11,6 +11,9 @@ namespace qb {
 // more) for the molecule's centre point. name and mode may come back changed.
 void PosMol(QString& name, int& mode, int& anchor);
 void PosMol(const QString& name, int mode, int anchor);
+// Puts the anchor of the named molecule on the origin point: the whole pair moves for the pair, and
+// for A while two molecules are loaded; B goes beside A instead.
+void PosNamedMol(const QString& name, int anchor);
 // Re-centres the structure when it has left the picture; name becomes "A" or "A_+_B".
 void AutoCentre(QString& name);
 // Command "RePOT": A's centre to X = -6, B beside it. Does not redraw.

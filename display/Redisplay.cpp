@@ -396,10 +396,32 @@ void DrawOverlays(DrawState& s)
     }
 }
 
+void DrawNotice(plat::PictureBox& pic, const QString& reason)
+{
+    pic.clear();
+    pic.setForeColor(plat::PaletteColour(14));
+    // Top left, a little in from the corner.
+    const QPointF at = pic.toUser(8, 8);
+    pic.setCurrentX(at.x());
+    pic.setCurrentY(at.y());
+    pic.print(QStringLiteral("This structure cannot be drawn."));
+    pic.setCurrentX(at.x());
+    pic.print(reason);
+    pic.refresh();
+}
+
 void DrawStructureOnce(QString& molName)
 {
     if (NumAtoms < 2) return;
     if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == Nay) return;
+    QString& notice = DisplaySt().drawNotice;
+    notice.clear();
+    if (!ExtentDrawable(notice)) {
+        DrawNotice(MainPicture(), notice);
+        ++gDrawCount;
+        QCoreApplication::processEvents();
+        return;
+    }
     DrawState s;
     s.pic = &MainPicture();
     plat::PictureBox& pic = *s.pic;
@@ -495,6 +517,8 @@ plat::PictureBox& MainPicture()
 void SetMainPicture(plat::PictureBox* picture) { gMainPicture = picture; }
 
 long DrawCount() { return gDrawCount; }
+
+const QString& LastDrawNotice() { return DisplaySt().drawNotice; }
 
 const std::vector<int>& LastDrawOrder() { return gLastOrder; }
 

@@ -28,6 +28,9 @@ void SetMainPicture(plat::PictureBox* picture);
 long DrawCount();
 // The atoms in the order their circles were visited by the last drawing (all passes).
 const std::vector<int>& LastDrawOrder();
+// The notice the last drawing wrote in the picture in place of a structure whose extent it
+// cannot draw (empty when it drew the model).
+const QString& LastDrawNotice();
 // Bond line widths (far, near) for an atom count and zoom factor.
 void BondLineWidths(int numAtoms, int zoomFactor, int& farWidth, int& nearWidth);
 

@@ -80,7 +80,8 @@ void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double&
         zMin = std::min(zMin, AtomZ(i));
         zMax = std::max(zMax, AtomZ(i));
     }
-    const double cx = (xMin + xMax) / 2, cy = (yMin + yMax) / 2, cz = (zMax + zMin) / 2;
+    // Halves first: the sum of two huge coordinates would overflow and move every atom to infinity.
+    const double cx = xMin / 2 + xMax / 2, cy = yMin / 2 + yMax / 2, cz = zMax / 2 + zMin / 2;
     if (keep == 0) {
         for (int k = 1; k <= 3; ++k) {
             if (name == MolName(k)) {
@@ -207,6 +208,35 @@ void AdjustStrSize()
     }
     UpdateCmdStack(0, QStringLiteral(""));
     EnableMenus();
+}
+
+bool ExtentDrawable(QString& notice)
+{
+    double lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (int i = 1; i <= NumAtoms; ++i) {
+        const double v[2] = {AtomX(i), AtomY(i)};
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(AtomZ(i))) {
+            notice = QStringLiteral("Atom ") + QString::number(i) + QStringLiteral(" has a coordinate that is not a number.");
+            return false;
+        }
+        for (int k = 0; k < 2; ++k) {
+            lo[k] = i == 1 ? v[k] : std::min(lo[k], v[k]);
+            hi[k] = i == 1 ? v[k] : std::max(hi[k], v[k]);
+        }
+    }
+    // Halves first: the difference of two opposite huge values would overflow.
+    const double span = 2 * std::max(hi[0] / 2 - lo[0] / 2, hi[1] / 2 - lo[1] / 2);
+    if (span <= MaxDrawableExtent) return true;
+    notice = QStringLiteral("The atoms lie ") + QString::number(span, 'g', 3) +
+             QStringLiteral(" units apart, more than the picture can hold (") +
+             QString::number(MaxDrawableExtent, 'f', 0) + QStringLiteral(").");
+    return false;
+}
+
+bool ExtentDrawable()
+{
+    QString notice;
+    return ExtentDrawable(notice);
 }
 
 } // namespace qb

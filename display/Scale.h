@@ -40,4 +40,12 @@ void StepStrSize(int& k, QString& choice);
 // The menu command "Change Structure Size" (code "SZ").
 void AdjustStrSize();
 
+// The largest extent (model units, either axis) the picture draws. A structure whose atoms lie
+// farther apart, or with a coordinate that is not a finite number, cannot be drawn: the drawing
+// says so (notice, when given, gets the reason), and the structure is not re-centred either,
+// since moving atoms by such a distance would wipe out their own geometry.
+constexpr double MaxDrawableExtent = 1e6;
+bool ExtentDrawable(QString& notice);
+bool ExtentDrawable();
+
 } // namespace qb

@@ -45,7 +45,61 @@ void RunEventsFor(int ms)
 }
 } // namespace
 
-void DoEvents() { RunEventsFor(1); }
+namespace {
+long g_wakeups = 0;
+} // namespace
+
+void DoEvents()
+{
+    ++g_wakeups;
+    RunEventsFor(1);
+}
+
+void YieldEvents()
+{
+    ++g_wakeups;
+    RunEventsFor(0);
+}
+
+namespace {
+
+bool OnEventThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+} // namespace
+
+long EventWaitWakeups() { return g_wakeups; }
+
+EventWait::EventWait(int ms)
+{
+    if (ms == 0) {
+        expired_ = true;
+        return;
+    }
+    if (ms < 0 || !OnEventThread()) return;
+    timer_ = std::make_unique<QTimer>();
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { expired_ = true; });
+    timer_->start(ms);
+}
+
+EventWait::~EventWait() = default;
+
+bool EventWait::next()
+{
+    if (expired_) return false;
+    if (!OnEventThread()) {
+        // No event loop to block on: a short sleep keeps the caller from spinning.
+        QThread::msleep(10);
+        ++g_wakeups;
+        return true;
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ++g_wakeups;
+    return !expired_;
+}
 
 double WaitScale()
 {
@@ -66,15 +120,10 @@ int ScaledMs(int ms)
 void PauseMs(int ms)
 {
     const int scaled = ScaledMs(ms);
-    if (scaled <= 0) {
-        RunEventsFor(0);
-        return;
-    }
-    const std::uint32_t start = timeGetTime();
-    for (;;) {
-        const std::uint32_t gone = timeGetTime() - start;
-        if (gone >= static_cast<std::uint32_t>(scaled)) break;
-        RunEventsFor(static_cast<int>(static_cast<std::uint32_t>(scaled) - gone));
+    RunEventsFor(0);
+    if (scaled <= 0) return;
+    EventWait wait(scaled);
+    while (wait.next()) {
     }
 }
 

@@ -2,6 +2,9 @@
 // Time: the millisecond clock, the yield to the event loop, scaled pauses, date and time texts.
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class QTimer;
 
 namespace plat {
 
@@ -17,6 +20,29 @@ double SecondsSinceMidnight();
 // Runs every pending event (handlers may start nested dialogues inside it), blocking about 1 ms
 // for more so that a wait loop never spins a core.
 void DoEvents();
+// Runs the pending events and returns at once.
+void YieldEvents();
+
+// One wait that sleeps until something happens: each next() blocks until the event loop has
+// handled at least one event or the deadline has passed. The deadline is a single timer, armed
+// once for the whole wait, so an idle wait wakes for its own end and nothing else.
+class EventWait {
+public:
+    // ms < 0: no deadline.
+    explicit EventWait(int ms);
+    ~EventWait();
+    EventWait(const EventWait&) = delete;
+    EventWait& operator=(const EventWait&) = delete;
+    // False once the deadline has passed (without blocking again).
+    bool next();
+    bool expired() const { return expired_; }
+
+private:
+    std::unique_ptr<QTimer> timer_;
+    bool expired_ = false;
+};
+// How many times waits and yields have run the event loop so far (tests count them).
+long EventWaitWakeups();
 
 // Factor on every pause and pacing wait: QELBRIX_WAIT_SCALE, default 1; tests set 0.
 double WaitScale();

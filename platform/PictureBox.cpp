@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPrinter>
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace plat {
@@ -52,6 +55,110 @@ int PaletteColour(int n)
     return RGB(table[n][0], table[n][1], table[n][2]);
 }
 
+namespace {
+using LD = PictureBox::LD;
+using DevPoint = PictureBox::DevPoint;
+// Device pixels beyond the picture that a shape may reach before it is clipped or moved: far
+// enough that nothing visible changes, near enough that the painter's fixed-point coordinates
+// and every integer conversion stay in range.
+constexpr double kReach = 16384;
+// Round shapes up to this outer radius (device pixels) keep their masks in the cache.
+constexpr double kCachedRadius = 64;
+constexpr std::size_t kCacheEntries = 4096;
+
+bool Finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool Finite(const DevPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Floor of a value already known to lie within kReach of the picture.
+int FloorPx(double v) { return static_cast<int>(std::floor(v)); }
+
+// Renders the coverage of `path` (device pixels) over the block (x0, y0, w, h).
+std::vector<std::uint8_t> Coverage(const QPainterPath& path, int x0, int y0, int w, int h)
+{
+    QImage mask(w, h, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.translate(-x0, -y0);
+        p.drawPath(path);
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) std::memcpy(out.data() + static_cast<std::size_t>(y) * w, mask.constScanLine(y), w);
+    return out;
+}
+
+QPainterPath Disc(const QPointF& c, double r)
+{
+    QPainterPath path;
+    path.addEllipse(c, r, r);
+    return path;
+}
+
+// Masks of a ring centred at (fx, fy) inside a block whose top-left pixel is (x0, y0).
+PictureBox::RoundMasks RenderRound(double outer, double inner, double cx, double cy, int x0, int y0, int w, int h)
+{
+    PictureBox::RoundMasks m;
+    m.x0 = x0;
+    m.y0 = y0;
+    m.w = w;
+    m.h = h;
+    m.outer = Coverage(Disc({cx, cy}, outer), x0, y0, w, h);
+    if (inner > 0) {
+        m.inner = Coverage(Disc({cx, cy}, inner), x0, y0, w, h);
+        // The inside lies within the outer disc: its coverage never exceeds the outer one.
+        for (std::size_t k = 0; k < m.inner.size(); ++k) m.inner[k] = std::min(m.inner[k], m.outer[k]);
+    }
+    m.findRuns();
+    return m;
+}
+
+// Clips the segment a-b to the rectangle r (Liang-Barsky, in extended precision, where even the
+// largest doubles scaled to pixels stay finite). False when nothing of it lies inside.
+bool ClipSegment(DevPoint a, DevPoint b, const QRectF& r, QPointF& outA, QPointF& outB)
+{
+    // Measured from the end nearer the picture, the clipped ends keep their precision when the
+    // other end lies far out (an atom in view bonded to one beyond the range of pixels).
+    if (std::max(std::fabs(a.x), std::fabs(a.y)) > std::max(std::fabs(b.x), std::fabs(b.y)))
+        return ClipSegment(b, a, r, outB, outA);
+    const LD dx = b.x - a.x, dy = b.y - a.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    LD t0 = 0, t1 = 1;
+    auto edge = [&](LD p, LD q) {
+        if (p == 0) return q >= 0;
+        const LD t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            if (t > t0) t0 = t;
+        } else {
+            if (t < t0) return false;
+            if (t < t1) t1 = t;
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x - r.left()) || !edge(dx, r.right() - a.x) || !edge(-dy, a.y - r.top()) ||
+        !edge(dy, r.bottom() - a.y))
+        return false;
+    outA = QPointF(static_cast<double>(a.x + t0 * dx), static_cast<double>(a.y + t0 * dy));
+    outB = QPointF(static_cast<double>(a.x + t1 * dx), static_cast<double>(a.y + t1 * dy));
+    return true;
+}
+} // namespace
+
+std::size_t PictureBox::RoundKeyHash::operator()(const RoundKey& k) const
+{
+    std::uint64_t h = 0;
+    for (double v : {k.outer, k.inner, k.fx, k.fy}) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
@@ -59,8 +166,11 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     textFont_ = font();
     textFont_.setPointSizeF(8);
+    // Labels stay crisp: at the picture's small sizes antialiased glyphs only look blurred.
     textFont_.setStyleStrategy(QFont::NoAntialias);
-    img_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    dpr_ = screenRatio();
+    img_ = QImage(std::max(1, qRound(width() * dpr_)), std::max(1, qRound(height() * dpr_)), QImage::Format_RGB32);
+    img_.setDevicePixelRatio(dpr_);
     img_.fill(PackedToColor(backColor_));
     setScalePixels();
 }
@@ -70,24 +180,43 @@ PictureBox::~PictureBox() { endDrawing(); }
 void PictureBox::setPictureSize(int w, int h)
 {
     resize(std::max(1, w), std::max(1, h));
-    syncSize();
+    syncSize(true);
 }
 
-int PictureBox::pixelWidth() const { return img_.width(); }
-int PictureBox::pixelHeight() const { return img_.height(); }
+int PictureBox::pixelWidth() const { return std::max(1, width()); }
+int PictureBox::pixelHeight() const { return std::max(1, height()); }
 
-void PictureBox::syncSize()
+double PictureBox::screenRatio() const
 {
-    const QSize want(std::max(1, width()), std::max(1, height()));
-    if (img_.size() == want) return;
+    if (dprOverride_ > 0) return dprOverride_;
+    const double r = devicePixelRatioF();
+    return r > 0 ? r : 1.0;
+}
+
+void PictureBox::setDevicePixelRatioOverride(double ratio)
+{
+    dprOverride_ = ratio > 0 && std::isfinite(ratio) ? std::min(ratio, 8.0) : 0;
+    syncSize(true);
+}
+
+void PictureBox::syncSize(bool askScreen)
+{
+    // Asking the screen costs more than a small shape: drawing calls keep the ratio found at
+    // the last clear, resize or paint.
+    const double ratio = askScreen ? screenRatio() : dpr_;
+    const QSize want(std::max(1, qRound(std::max(1, width()) * ratio)), std::max(1, qRound(std::max(1, height()) * ratio)));
+    if (img_.size() == want && dpr_ == ratio) return;
     endDrawing();
     QImage fresh(want, QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
     fresh.fill(PackedToColor(backColor_));
     {
         QPainter p(&fresh);
-        p.drawImage(0, 0, img_);
+        p.drawImage(QPointF(0, 0), img_);
     }
     img_ = fresh;
+    if (dpr_ != ratio) roundCache_.clear();
+    dpr_ = ratio;
     if (pixelScale_) setScalePixels();
 }
 
@@ -102,13 +231,13 @@ void PictureBox::setScale(double x1, double y1, double x2, double y2)
 
 void PictureBox::setScalePixels()
 {
-    setScale(0, 0, img_.width(), img_.height());
+    setScale(0, 0, pixelWidth(), pixelHeight());
     pixelScale_ = true;
 }
 
 double PictureBox::pixelsPerUnit() const
 {
-    return std::min(img_.width() / std::abs(scaleWidth_), img_.height() / std::abs(scaleHeight_));
+    return std::min(pixelWidth() / std::abs(scaleWidth_), pixelHeight() / std::abs(scaleHeight_));
 }
 
 QPointF PictureBox::toPixel(double x, double y) const
@@ -118,7 +247,7 @@ QPointF PictureBox::toPixel(double x, double y) const
     const double sy = scaleHeight_ < 0 ? -s : s;
     const double cx = scaleLeft_ + scaleWidth_ / 2.0;
     const double cy = scaleTop_ + scaleHeight_ / 2.0;
-    return {img_.width() / 2.0 + (x - cx) * sx, img_.height() / 2.0 + (y - cy) * sy};
+    return {pixelWidth() / 2.0 + (x - cx) * sx, pixelHeight() / 2.0 + (y - cy) * sy};
 }
 
 QPointF PictureBox::toUser(double px, double py) const
@@ -128,8 +257,10 @@ QPointF PictureBox::toUser(double px, double py) const
     const double sy = scaleHeight_ < 0 ? -s : s;
     const double cx = scaleLeft_ + scaleWidth_ / 2.0;
     const double cy = scaleTop_ + scaleHeight_ / 2.0;
-    return {cx + (px - img_.width() / 2.0) / sx, cy + (py - img_.height() / 2.0) / sy};
+    return {cx + (px - pixelWidth() / 2.0) / sx, cy + (py - pixelHeight() / 2.0) / sy};
 }
+
+QRectF PictureBox::deviceRect() const { return QRectF(0, 0, img_.width(), img_.height()); }
 
 void PictureBox::setBackColor(int packed)
 {
@@ -147,7 +278,7 @@ QPainter& PictureBox::painter()
     syncSize();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&img_);
-        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::Antialiasing, true);
         painter_->setRenderHint(QPainter::TextAntialiasing, false);
         modeApplied_ = -1;
         penColour_ = penWidth_ = penStyle_ = -1;
@@ -166,10 +297,9 @@ void PictureBox::endDrawing()
 void PictureBox::applyShapeMode()
 {
     QPainter& p = painter();
-    if (modeApplied_ == drawMode_) return;
-    p.setCompositionMode(drawMode_ == DrawMergePen ? QPainter::RasterOp_SourceOrDestination
-                                                   : QPainter::CompositionMode_SourceOver);
-    modeApplied_ = drawMode_;
+    if (modeApplied_ == DrawCopyPen) return;
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    modeApplied_ = DrawCopyPen;
 }
 
 const QPen& PictureBox::shapePen(int colour)
@@ -179,7 +309,8 @@ const QPen& PictureBox::shapePen(int colour)
     if (colour != penColour_ || drawWidth_ != penWidth_ || style != penStyle_) {
         pen_ = QPen(PackedToColor(colour));
         pen_.setWidth(drawWidth_);
-        // Round ends are added as discs by line(): flat-capped wide lines stay polygons.
+        // Flat ends: a bond's ends lie under its atoms' discs, and the tapered segments of one
+        // bond meet edge to edge.
         pen_.setCapStyle(Qt::FlatCap);
         pen_.setJoinStyle(Qt::RoundJoin);
         if (style == PenDash)
@@ -198,7 +329,7 @@ const QPen& PictureBox::shapePen(int colour)
 void PictureBox::clear()
 {
     endDrawing();
-    syncSize();
+    syncSize(true);
     img_.fill(PackedToColor(backColor_));
     curX_ = 0;
     curY_ = 0;
@@ -207,100 +338,246 @@ void PictureBox::clear()
 
 void PictureBox::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
 
+PictureBox::DevPoint PictureBox::toDevice(double x, double y) const
+{
+    const LD s = pixelsPerUnit();
+    const LD sx = scaleWidth_ < 0 ? -s : s;
+    const LD sy = scaleHeight_ < 0 ? -s : s;
+    const LD cx = scaleLeft_ + scaleWidth_ / LD(2);
+    const LD cy = scaleTop_ + scaleHeight_ / LD(2);
+    return {(pixelWidth() / LD(2) + (x - cx) * sx) * dpr_, (pixelHeight() / LD(2) + (y - cy) * sy) * dpr_};
+}
+
 void PictureBox::line(double x1, double y1, double x2, double y2, int colour)
 {
-    QPainter& p = painter();
-    applyShapeMode();
-    p.setPen(shapePen(colour));
-    const QPointF a = toPixel(x1, y1), b = toPixel(x2, y2);
-    p.drawLine(a, b);
-    if (drawWidth_ > 1) {
-        // Round caps: the merge pen ORs a colour with itself unchanged, so the overlap is harmless.
-        const double half = drawWidth_ / 2.0;
-        fillRound(a, half, -1, colour, false, 0);
-        fillRound(b, half, -1, colour, false, 0);
-    }
     curX_ = x2;
     curY_ = y2;
+    syncSize();
+    const DevPoint da = toDevice(x1, y1), db = toDevice(x2, y2);
+    if (!Finite(da) || !Finite(db)) return;
+    const double margin = drawWidth_ * dpr_ + 2;
+    QPointF a, b;
+    if (!ClipSegment(da, db, deviceRect().adjusted(-margin, -margin, margin, margin), a, b)) return;
+    QPen pen = shapePen(colour);
+    if (drawMode_ == DrawMergePen) {
+        QPainterPath path;
+        path.moveTo(a);
+        path.lineTo(b);
+        pen.setWidthF(drawWidth_ * dpr_);
+        compositePath(QPainterPathStroker(pen).createStroke(path), colour);
+        return;
+    }
+    QPainter& p = painter();
+    applyShapeMode();
+    p.setPen(pen);
+    p.drawLine(a / dpr_, b / dpr_);
 }
 
 void PictureBox::circle(double x, double y, double r) { circle(x, y, r, foreColor_); }
 
-void PictureBox::fillRound(const QPointF& c, double outer, double inner, int ringColour, bool fillInside,
-                           int insideColour)
+void PictureBox::RoundMasks::findRuns()
 {
-    // Round shapes are written straight into the image row by row: a pixel belongs to the ring
-    // when its centre lies within `outer` of c and beyond `inner`, to the inside when within
-    // `inner`. Every point lies within 0.71 px of some pixel centre, so nothing vanishes.
-    syncSize();
-    outer = std::max(outer, 0.71);
-    const int w = img_.width(), h = img_.height();
-    const bool merge = drawMode_ == DrawMergePen;
-    const QRgb ring = qRgb(PackedRed(ringColour), PackedGreen(ringColour), PackedBlue(ringColour));
-    const QRgb inside = qRgb(PackedRed(insideColour), PackedGreen(insideColour), PackedBlue(insideColour));
-    const int top = std::max(0, static_cast<int>(std::ceil(c.y() - outer - 0.5)));
-    const int bottom = std::min(h - 1, static_cast<int>(std::floor(c.y() + outer - 0.5)));
-    if (top > bottom) return;
-    uchar* bits = img_.bits();
-    const qsizetype stride = img_.bytesPerLine();
-    auto put = [&](QRgb* row, int from, int to, QRgb v) {
-        from = std::max(from, 0);
-        to = std::min(to, w - 1);
-        if (merge)
-            for (int x = from; x <= to; ++x) row[x] |= v;
-        else
-            std::fill(row + from, row + std::max(from, to + 1), v);
-    };
-    for (int y = top; y <= bottom; ++y) {
-        const double dy = y + 0.5 - c.y();
-        const double o2 = outer * outer - dy * dy;
-        if (o2 < 0) continue;
-        const double xo = std::sqrt(o2);
-        const int oL = static_cast<int>(std::ceil(c.x() - xo - 0.5));
-        const int oR = static_cast<int>(std::floor(c.x() + xo - 0.5));
-        if (oL > oR) continue;
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        const double i2 = inner > 0 ? inner * inner - dy * dy : -1;
-        int iL = oR + 1, iR = oR;  // empty inside
-        if (i2 >= 0) {
-            const double xi = std::sqrt(i2);
-            iL = std::max(oL, static_cast<int>(std::ceil(c.x() - xi - 0.5)));
-            iR = std::min(oR, static_cast<int>(std::floor(c.x() + xi - 0.5)));
-            if (iL > iR) {
-                iL = oR + 1;
-                iR = oR;
-            }
+    runs.clear();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* o = outer.data() + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* in = inner.empty() ? nullptr : inner.data() + static_cast<std::size_t>(y) * w;
+        int x = 0;
+        while (x < w) {
+            auto kindAt = [&](int k) -> int {
+                if (o[k] == 0) return -1;
+                const int b = in ? in[k] : 0;
+                if (o[k] == 255 && b == 0) return Ring;
+                if (o[k] == 255 && b == 255) return Inside;
+                return Mixed;
+            };
+            const int kind = kindAt(x);
+            int end = x + 1;
+            while (end < w && kindAt(end) == kind) ++end;
+            if (kind >= 0) runs.push_back({y, x, end, static_cast<RunKind>(kind)});
+            x = end;
         }
-        put(row, oL, iL - 1, ring);
-        if (fillInside && iL <= iR) put(row, iL, iR, inside);
-        put(row, iR + 1, oR, ring);
     }
 }
 
-void PictureBox::strokeCircle(QPainter& p, const QPointF& c, double rp, int colour)
+void PictureBox::composite(const RoundMasks& m, int x0, int y0, int ringColour, bool fillInside, int insideColour)
+{
+    const int W = img_.width(), H = img_.height();
+    if (x0 >= W || y0 >= H || x0 + m.w <= 0 || y0 + m.h <= 0) return;
+    const bool merge = drawMode_ == DrawMergePen;
+    const QRgb ringPixel = qRgb(PackedRed(ringColour), PackedGreen(ringColour), PackedBlue(ringColour));
+    const QRgb insidePixel = qRgb(PackedRed(insideColour), PackedGreen(insideColour), PackedBlue(insideColour));
+    uchar* bits = img_.bits();
+    const qsizetype stride = img_.bytesPerLine();
+    for (const RoundMasks::Run& run : m.runs) {
+        const int y = y0 + run.y;
+        if (y < 0 || y >= H) continue;
+        const int from = std::max(0, x0 + run.from), to = std::min(W, x0 + run.to);
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (run.kind == RoundMasks::Inside && !fillInside) continue;
+        if (run.kind != RoundMasks::Mixed) {
+            const QRgb v = run.kind == RoundMasks::Ring ? ringPixel : insidePixel;
+            if (merge)
+                for (int x = from; x < to; ++x) row[x] |= v;
+            else
+                std::fill(row + from, row + to, v);
+            continue;
+        }
+        const std::uint8_t* orow = m.outer.data() + static_cast<std::size_t>(run.y) * m.w - x0;
+        const std::uint8_t* irow = m.inner.empty() ? nullptr : m.inner.data() + static_cast<std::size_t>(run.y) * m.w - x0;
+        for (int x = from; x < to; ++x) {
+            const std::uint32_t a = orow[x];
+            const std::uint32_t b = irow ? irow[x] : 0;
+            const std::uint32_t d = row[x];
+            // Ring and inside colours; the merge pen ORs each with what lies below.
+            const std::uint32_t R = merge ? (d | ringPixel) : ringPixel;
+            const std::uint32_t F = fillInside ? (merge ? (d | insidePixel) : insidePixel) : d;
+            // Red and blue side by side, then green: the weights add up to 255, so no lane
+            // overflows into the next.
+            const std::uint32_t na = 255 - a, ring = a - b;
+            std::uint32_t rb = (d & 0xFF00FF) * na + (R & 0xFF00FF) * ring + (F & 0xFF00FF) * b + 0x800080;
+            std::uint32_t g = ((d >> 8) & 0xFF) * na + ((R >> 8) & 0xFF) * ring + ((F >> 8) & 0xFF) * b + 0x80;
+            rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+            g = ((g + (g >> 8)) >> 8) & 0xFF;
+            row[x] = 0xFF000000u | rb | (g << 8);
+        }
+    }
+}
+
+void PictureBox::compositePath(const QPainterPath& path, int colour)
+{
+    const QRectF box = path.boundingRect().adjusted(-1, -1, 1, 1) & deviceRect();
+    if (box.isEmpty()) return;
+    const int x0 = FloorPx(box.left()), y0 = FloorPx(box.top());
+    const int w = std::min(img_.width(), FloorPx(box.right()) + 1) - x0;
+    const int h = std::min(img_.height(), FloorPx(box.bottom()) + 1) - y0;
+    if (w <= 0 || h <= 0) return;
+    RoundMasks m;
+    m.w = w;
+    m.h = h;
+    m.outer = Coverage(path, x0, y0, w, h);
+    m.findRuns();
+    composite(m, x0, y0, colour, false, 0);
+}
+
+void PictureBox::strokePath(const QPainterPath& path, int colour)
+{
+    QPen pen = shapePen(colour);
+    pen.setWidthF(drawWidth_ * dpr_);
+    QPainterPathStroker stroker(pen);
+    compositePath(stroker.createStroke(path), colour);
+}
+
+const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner, double fx, double fy)
+{
+    const RoundKey key{outer, inner, fx, fy};
+    auto it = roundCache_.find(key);
+    if (it != roundCache_.end()) return it->second;
+    if (roundCache_.size() >= kCacheEntries) roundCache_.clear();
+    const int reach = static_cast<int>(std::ceil(outer)) + 1;
+    // Relative to the pixel that holds the centre.
+    RoundMasks m = RenderRound(outer, inner, fx, fy, -reach, -reach, 2 * reach + 1, 2 * reach + 1);
+    return roundCache_.emplace(key, std::move(m)).first->second;
+}
+
+bool PictureBox::saturate(DevPoint& c, LD& outer, LD& inner, int ringColour, bool fillInside, int insideColour)
+{
+    // Nothing of a shape that lies wholly beyond the picture is drawn; a shape far larger than
+    // the picture is moved towards it along the line from its centre to the picture's centre,
+    // keeping the nearest stretch of its edge in place.
+    const QRectF dev = deviceRect();
+    const LD ex = std::clamp<LD>(c.x, dev.left(), dev.right()), ey = std::clamp<LD>(c.y, dev.top(), dev.bottom());
+    if (std::hypot(c.x - ex, c.y - ey) > outer + 1) return false;
+    LD far = 0;
+    for (const QPointF& k : {dev.topLeft(), dev.topRight(), dev.bottomLeft(), dev.bottomRight()})
+        far = std::max(far, std::hypot(c.x - k.x(), c.y - k.y()));
+    if (inner > 0 && far < inner - 1) {
+        // The picture lies wholly inside.
+        if (fillInside) {
+            RoundMasks m;
+            m.w = img_.width();
+            m.h = img_.height();
+            for (int y = 0; y < m.h; ++y) m.runs.push_back({y, 0, m.w, RoundMasks::Inside});
+            composite(m, 0, 0, ringColour, true, insideColour);
+        }
+        return false;
+    }
+    if (outer > kReach) {
+        const QPointF mid = dev.center();
+        const LD vx = mid.x() - c.x, vy = mid.y() - c.y;
+        const LD len = std::hypot(vx, vy);
+        const LD shift = outer - kReach;
+        if (len > 0) c = {c.x + vx / len * shift, c.y + vy / len * shift};
+        inner -= shift;
+        outer = kReach;
+    }
+    return true;
+}
+
+void PictureBox::drawRound(DevPoint c, LD outer, LD inner, int ringColour, bool fillInside, int insideColour)
+{
+    if (!Finite(c) || !std::isfinite(outer) || !std::isfinite(inner)) return;
+    // Every point lies within 0.71 px of some pixel centre, so nothing vanishes.
+    outer = std::max<LD>(outer, 0.71);
+    // Ring and inside of one colour make one disc: the same picture (the mixing rule weighs
+    // ring and inside alike then), with no inner edge to mix.
+    if (fillInside && ringColour == insideColour) inner = 0;
+    const QRectF dev = deviceRect();
+    // A shape of the usual size near the picture needs no saturation.
+    const bool ordinary = outer <= kCachedRadius && c.x > -kCachedRadius && c.y > -kCachedRadius &&
+                          c.x < dev.right() + kCachedRadius && c.y < dev.bottom() + kCachedRadius;
+    if (!ordinary && !saturate(c, outer, inner, ringColour, fillInside, insideColour)) return;
+    const double cx = static_cast<double>(c.x), cy = static_cast<double>(c.y);
+    const double ro = static_cast<double>(outer), ri = static_cast<double>(inner);
+    if (shapeCache_ && ro <= kCachedRadius) {
+        // The fast path: masks made at the nearest quarter-pixel offset.
+        int bx = FloorPx(cx), by = FloorPx(cy);
+        double fx = std::round((cx - bx) * 4) / 4, fy = std::round((cy - by) * 4) / 4;
+        if (fx >= 1) {
+            ++bx;
+            fx = 0;
+        }
+        if (fy >= 1) {
+            ++by;
+            fy = 0;
+        }
+        const RoundMasks& m = cachedRound(ro, ri, fx, fy);
+        composite(m, bx + m.x0, by + m.y0, ringColour, fillInside, insideColour);
+        return;
+    }
+    // The plain path: the masks of this one shape, over the part of the picture it may touch.
+    const QRectF box = QRectF(cx - ro - 1, cy - ro - 1, 2 * ro + 2, 2 * ro + 2) & dev;
+    if (box.isEmpty()) return;
+    const int x0 = FloorPx(box.left()), y0 = FloorPx(box.top());
+    const int w = std::min(img_.width(), FloorPx(box.right()) + 1) - x0;
+    const int h = std::min(img_.height(), FloorPx(box.bottom()) + 1) - y0;
+    if (w <= 0 || h <= 0) return;
+    const RoundMasks m = RenderRound(ro, ri, cx, cy, x0, y0, w, h);
+    composite(m, m.x0, m.y0, ringColour, fillInside, insideColour);
+}
+
+void PictureBox::strokeCircle(DevPoint c, LD rp, int colour)
 {
     const bool filled = fillStyle_ == FillSolid;
     if (drawWidth_ == 1 && drawStyle_ != PenSolid) {
-        // Dashed and dotted outlines are rare; the painter draws them.
-        applyShapeMode();
-        p.setPen(shapePen(colour));
-        if (filled)
-            p.setBrush(PackedToColor(fillColor_));
-        else
-            p.setBrush(Qt::NoBrush);
-        p.drawEllipse(c, rp, rp);
+        // Dashed and dotted outlines are rare: the inside first, then the outline's stroke.
+        if (!Finite(c) || !std::isfinite(rp) || rp > kReach) return;
+        const QRectF near = deviceRect().adjusted(-rp - 2, -rp - 2, rp + 2, rp + 2);
+        if (!near.contains(QPointF(static_cast<double>(c.x), static_cast<double>(c.y)))) return;
+        if (filled) drawRound(c, std::max<LD>(0, rp - dpr_ / 2), 0, fillColor_, false, 0);
+        strokePath(Disc(QPointF(static_cast<double>(c.x), static_cast<double>(c.y)), static_cast<double>(rp)), colour);
         return;
     }
     // The outline is the band of the pen's width centred on the radius; the interior lies
     // inside it, so outline and fill never overlap (which matters under the merge pen).
-    const double half = drawWidth_ / 2.0;
-    fillRound(c, rp + half, rp - half, colour, filled, fillColor_);
+    const LD half = drawWidth_ * dpr_ / LD(2);
+    drawRound(c, rp + half, rp - half, colour, filled, fillColor_);
 }
 
 void PictureBox::circle(double x, double y, double r, int colour)
 {
-    QPainter& p = painter();
-    strokeCircle(p, toPixel(x, y), std::abs(r) * pixelsPerUnit(), colour);
+    syncSize();
+    strokeCircle(toDevice(x, y), std::abs(LD(r)) * pixelsPerUnit() * dpr_, colour);
     curX_ = x;
     curY_ = y;
 }
@@ -310,40 +587,47 @@ void PictureBox::arc(double x, double y, double r, int colour, double start, dou
     constexpr double twoPi = 2 * std::numbers::pi;
     double span = std::fmod(end - start, twoPi);
     if (span < 0) span += twoPi;
-    QPainter& p = painter();
-    const QPointF c = toPixel(x, y);
-    const double rp = std::abs(r) * pixelsPerUnit();
-    if (span == 0) {
-        const int keep = fillStyle_;
-        fillStyle_ = FillTransparent;
-        strokeCircle(p, c, rp, colour);
-        fillStyle_ = keep;
-    } else {
-        applyShapeMode();
-        p.setPen(shapePen(colour));
-        p.setBrush(Qt::NoBrush);
-        const QRectF box(c.x() - rp, c.y() - rp, 2 * rp, 2 * rp);
-        p.drawArc(box, static_cast<int>(std::lround(start * 180.0 / std::numbers::pi * 16)),
-                  static_cast<int>(std::lround(span * 180.0 / std::numbers::pi * 16)));
-    }
     curX_ = x;
     curY_ = y;
+    syncSize();
+    const DevPoint c = toDevice(x, y);
+    const LD rd = std::abs(LD(r)) * pixelsPerUnit() * dpr_;
+    if (span == 0 || !std::isfinite(span)) {
+        const int keep = fillStyle_;
+        fillStyle_ = FillTransparent;
+        strokeCircle(c, rd, colour);
+        fillStyle_ = keep;
+        return;
+    }
+    if (!Finite(c) || !std::isfinite(rd) || rd > kReach) return;
+    const QRectF near = deviceRect().adjusted(-rd - 2, -rd - 2, rd + 2, rd + 2);
+    const QPointF d(static_cast<double>(c.x), static_cast<double>(c.y));
+    if (!near.contains(d)) return;
+    const double rr = static_cast<double>(rd);
+    const QRectF box(d.x() - rr, d.y() - rr, 2 * rr, 2 * rr);
+    QPainterPath path;
+    path.arcMoveTo(box, start * 180.0 / std::numbers::pi);
+    path.arcTo(box, start * 180.0 / std::numbers::pi, span * 180.0 / std::numbers::pi);
+    strokePath(path, colour);
 }
 
 void PictureBox::print(const QString& text)
 {
-    QPainter& p = painter();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    modeApplied_ = -1;
+    syncSize();
+    const QPointF at = toPixel(curX_, curY_);
     QFont f = textFont_;
     f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
-    p.setPen(PackedToColor(foreColor_));
-    penColour_ = -1;
     const QFontMetricsF fm(f);
-    const QPointF at = toPixel(curX_, curY_);
-    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
     const QPointF next = toUser(at.x(), at.y() + fm.lineSpacing());
+    if (Finite(at) && std::abs(at.x()) < kReach && std::abs(at.y()) < kReach) {
+        QPainter& p = painter();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        modeApplied_ = -1;
+        p.setFont(f);
+        p.setPen(PackedToColor(foreColor_));
+        penColour_ = -1;
+        p.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+    }
     curX_ = scaleLeft_;
     curY_ = next.y();
 }
@@ -357,14 +641,19 @@ void PictureBox::refresh()
 int PictureBox::pixelAt(int px, int py)
 {
     endDrawing();
-    if (px < 0 || py < 0 || px >= img_.width() || py >= img_.height()) return -1;
-    return ColorToPacked(QColor(img_.pixel(px, py)));
+    syncSize();
+    if (px < 0 || py < 0 || px >= pixelWidth() || py >= pixelHeight()) return -1;
+    // The device pixel that holds the centre of the logical one.
+    const int dx = std::min(img_.width() - 1, FloorPx((px + 0.5) * dpr_));
+    const int dy = std::min(img_.height() - 1, FloorPx((py + 0.5) * dpr_));
+    return ColorToPacked(QColor(img_.pixel(dx, dy)));
 }
 
 int PictureBox::pixel(double x, double y)
 {
     const QPointF p = toPixel(x, y);
-    return pixelAt(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+    if (!Finite(p) || p.x() < 0 || p.y() < 0 || p.x() >= pixelWidth() || p.y() >= pixelHeight()) return -1;
+    return pixelAt(FloorPx(p.x()), FloorPx(p.y()));
 }
 
 QImage PictureBox::image()
@@ -378,7 +667,10 @@ void PictureBox::setImage(const QImage& img)
 {
     endDrawing();
     img_ = img.convertToFormat(QImage::Format_RGB32);
-    if (size() != img_.size()) resize(img_.size());
+    dpr_ = img_.devicePixelRatio() > 0 ? img_.devicePixelRatio() : 1.0;
+    dprOverride_ = dpr_ != screenRatio() ? dpr_ : dprOverride_;
+    const QSize logical = (QSizeF(img_.size()) / dpr_).toSize();
+    if (size() != logical) resize(logical);
     if (pixelScale_) setScalePixels();
     update();
 }
@@ -398,7 +690,7 @@ bool PictureBox::saveJpeg(const QString& hostPath, int quality) { return SaveIma
 void PictureBox::paintEvent(QPaintEvent*)
 {
     endDrawing();
-    syncSize();
+    syncSize(true);
     QPainter p(this);
     p.drawImage(0, 0, img_);
 }
@@ -406,7 +698,7 @@ void PictureBox::paintEvent(QPaintEvent*)
 void PictureBox::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    syncSize();
+    syncSize(true);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e)

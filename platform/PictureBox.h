@@ -8,15 +8,31 @@
 // therefore never drawn stretched. A negative width or height mirrors that axis.
 //
 // Colours are packed as red + 256 * green + 65536 * blue.
+//
+// Drawing is antialiased and made at the screen's device pixel ratio: the backing image holds
+// device pixels, while sizes, positions and pen widths stay in logical pixels. Round shapes are
+// built from coverage masks that the painter renders (the outer disc and the inside disc of a
+// ring), then written into the image by one rule for both draw modes: the copy pen mixes the
+// shape's colours with what lies below by coverage, the merge pen mixes towards the OR of both.
+// Masks of small round shapes are cached at quarter-pixel offsets (the fast path); the plain
+// path renders each shape's masks at its exact position. On the quarter-pixel grid both give the
+// same picture.
+//
+// Every conversion to pixels saturates: a point, line or circle far beyond the picture (even at
+// 1e308 units) is clipped or moved in double precision before any painter or integer sees it.
 #include <QFont>
 #include <QImage>
 #include <QPen>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QPainter;
+class QPainterPath;
 class QPrinter;
 
 namespace plat {
@@ -42,11 +58,39 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
+    // Device coordinates in extended precision: the largest doubles scaled to pixels stay finite.
+    using LD = long double;
+    struct DevPoint {
+        LD x, y;
+    };
+    // Coverage masks of a round shape: the outer disc and, when the shape has an inside, the
+    // inside disc, over a block of device pixels whose top-left corner is (x0, y0).
+    struct RoundMasks {
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<std::uint8_t> outer, inner;
+        // The masks read as runs along each row: wholly ring, wholly inside, or mixed pixels.
+        enum RunKind : std::uint8_t { Mixed, Ring, Inside };
+        struct Run {
+            int y, from, to; // mask coordinates, `to` exclusive
+            RunKind kind;
+        };
+        std::vector<Run> runs;
+        void findRuns();
+    };
+
     // ---- size and user scale ----
-    // Resizes widget and backing image (pixels). Drawing calls also follow the widget's size.
+    // Resizes widget and backing image (logical pixels). Drawing calls also follow the widget's
+    // size and its screen's device pixel ratio.
     void setPictureSize(int w, int h);
     int pixelWidth() const;
     int pixelHeight() const;
+    // Device pixels per logical pixel of the backing image. A ratio above 0 set here holds
+    // instead of the screen's (tests, exports); 0 follows the screen again.
+    double devicePixelRatio() const { return dpr_; }
+    void setDevicePixelRatioOverride(double ratio);
+    // The cache of round-shape masks (the fast path); off, every shape is rendered anew.
+    void setShapeCache(bool on) { shapeCache_ = on; }
+    bool shapeCache() const { return shapeCache_; }
     void setScale(double x1, double y1, double x2, double y2);
     void setScalePixels();
     double scaleLeft() const { return scaleLeft_; }
@@ -101,10 +145,11 @@ public:
     void refresh();
     // Closes the painter so that the image may be read or shown (callers do this before yielding).
     void endDrawing();
-    int pixel(double x, double y);          // packed colour at a user point
-    int pixelAt(int px, int py);            // packed colour at a pixel
+    int pixel(double x, double y);          // packed colour at a user point (-1 outside)
+    int pixelAt(int px, int py);            // packed colour at a logical pixel (-1 outside)
 
     // ---- image ----
+    // The backing image in device pixels, its device pixel ratio set.
     QImage image();
     void setImage(const QImage& img);
     void copyFrom(PictureBox& source, int op);
@@ -128,14 +173,39 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    void syncSize();
+    void syncSize(bool askScreen = false);
+    double screenRatio() const;
     QPainter& painter();
     void applyShapeMode();
     const QPen& shapePen(int colour);
-    void strokeCircle(QPainter& p, const QPointF& c, double rp, int colour);
-    void fillRound(const QPointF& c, double outer, double inner, int ringColour, bool fillInside, int insideColour);
+    DevPoint toDevice(double x, double y) const;
+    void strokeCircle(DevPoint c, LD rp, int colour);
+    // A ring of device radii outer and inner (inner <= 0: a disc) centred at the device point c.
+    void drawRound(DevPoint c, LD outer, LD inner, int ringColour, bool fillInside, int insideColour);
+    // Clips or moves a shape far from the picture or far larger than it; false when nothing of
+    // it is left to draw (or when it has already filled the whole picture).
+    bool saturate(DevPoint& c, LD& outer, LD& inner, int ringColour, bool fillInside, int insideColour);
+    const RoundMasks& cachedRound(double outer, double inner, double fx, double fy);
+    // Writes coverage into the image: outside the outer mask nothing changes, between the masks
+    // the ring colour, within the inner one the inside colour (or what lies below when unfilled).
+    void composite(const RoundMasks& m, int x0, int y0, int ringColour, bool fillInside, int insideColour);
+    // Renders the coverage of a painter path (device pixels) over the part of the image it may
+    // touch and writes it in `colour` by the draw mode.
+    void compositePath(const QPainterPath& path, int colour);
+    void strokePath(const QPainterPath& path, int colour);
+    QRectF deviceRect() const;
 
     QImage img_;
+    double dpr_ = 1, dprOverride_ = 0;
+    bool shapeCache_ = true;
+    struct RoundKey {
+        double outer, inner, fx, fy;
+        bool operator==(const RoundKey&) const = default;
+    };
+    struct RoundKeyHash {
+        std::size_t operator()(const RoundKey& k) const;
+    };
+    std::unordered_map<RoundKey, RoundMasks, RoundKeyHash> roundCache_;
     std::unique_ptr<QPainter> painter_;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
     bool pixelScale_ = true;

@@ -1,6 +1,7 @@
 #include "ui/ConstructionMenu.h"
 
 #include "dialogue/Idle.h"
+#include "display/Scale.h"
 #include "model/Globals.h"
 
 namespace qb {
@@ -36,7 +37,10 @@ void AddConstructionMenu(MenuTable& table)
     table.AddRule("mnuConstNul3", m);
     table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset);
     table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons");
-    table.AddItem(m, "mnuConstSize", "&Change Structure Size", "AdjustStrSize", "", NoAtoms::Reset);
+    // The size dialogue pushes "SZ" itself.
+    MenuCommand& size = table.AddItem(m, "mnuConstSize", "&Change Structure Size", "AdjustStrSize", "", NoAtoms::Reset);
+    size.handler = AdjustStrSize;
+    size.trapsErrors = true;
 }
 
 } // namespace qb

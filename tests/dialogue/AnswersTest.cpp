@@ -2,6 +2,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "dialogue/Answers.h"
+#include "display/Picking.h"
 #include "dialogue/DialogueServices.h"
 #include "app/FileHelpers.h"
 #include "environment/Environment.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace qb;
 
@@ -420,7 +422,9 @@ TEST_F(DialogueTest, EntryDuringAMeasurementShowsTheReportAgainAndTheOuterPrompt
     Prompt(3) = QStringLiteral("Exit");
     DataIO(0, 1);
 
-    EXPECT_EQ(reportLine, "Atom picked:");
+    // The miss is a measuring pick that adds no atom: the heading of the one atom picked, with
+    // the advice to aim more carefully.
+    EXPECT_EQ(reportLine, "ATOM TYPE/CHARGE.  Click {OK} to resume. Or, aim more carefully and left-click on the next atom.");
     EXPECT_EQ(reportBox, "C-3  Click {OK}");
     EXPECT_EQ(IOAnswer, "Exit") << "the measuring prompt's own answer, not the report's";
     EXPECT_EQ(IOChoice, "Exit");
@@ -561,4 +565,56 @@ TEST_F(DialogueTest, MovingOverTheBoxDropsAStaleFunctionalGroupNotice)
         emit Form().Text2->mouseMoved();
         EXPECT_EQ(Text(IOCtl::Text2).isEmpty(), c.emptied) << c.name;
     }
+}
+
+namespace {
+// The waits' own time, for the tests that count how often a wait wakes.
+struct RealTimeWaits {
+    QByteArray kept = qgetenv("QELBRIX_WAIT_SCALE");
+    RealTimeWaits() { qputenv("QELBRIX_WAIT_SCALE", "1"); }
+    ~RealTimeWaits() { qputenv("QELBRIX_WAIT_SCALE", kept); }
+};
+} // namespace
+
+// A wait sleeps until something happens: with nothing to do it wakes for its own end only, and
+// a key ends it at the key. Counted are the runs of the event loop (a yield, a wake); a wait
+// that polled every millisecond ran it about 300 times here.
+TEST_F(DialogueTest, WaitsWakeOnlyForEventsAndTheirEnd)
+{
+    RealTimeWaits realTime;
+    plat::SetScriptActive(false);
+    struct Resume {
+        ~Resume() { plat::SetScriptActive(true); }
+    } resume;
+    QApplication::processEvents();
+
+    long before = plat::EventWaitWakeups();
+    EXPECT_EQ(WaitForUser(QStringLiteral("loop"), 300), NayStr);
+    EXPECT_LE(plat::EventWaitWakeups() - before, 4);
+
+    // A key 60 ms into a five-second wait ends it with the key.
+    QTimer::singleShot(60, [] { GetKeyDown('X'); });
+    before = plat::EventWaitWakeups();
+    EXPECT_EQ(WaitForUser(QStringLiteral("loop"), 5000), "X");
+    EXPECT_LE(plat::EventWaitWakeups() - before, 4);
+
+    // Waiting for a key without a time limit: asleep until the key.
+    QTimer::singleShot(60, [] { GetKeyDown('Y'); });
+    before = plat::EventWaitWakeups();
+    QString mode = QStringLiteral("loop");
+    int t0 = 0;
+    WaitForUser(mode, t0, 0);
+    EXPECT_LE(plat::EventWaitWakeups() - before, 4);
+
+    // A prompt that waits 300 ms for its answer: its wait passes sleep between events.
+    QTimer::singleShot(300, [] {
+        SetCtlText(IOCtl::Text2, QStringLiteral("7"));
+        Command2Click();
+    });
+    before = plat::EventWaitWakeups();
+    Prompt(1) = QStringLiteral("How many?");
+    Prompt(3) = QStringLiteral("7");
+    DataIO(1, 1);
+    EXPECT_EQ(IOAnswer, "7");
+    EXPECT_LE(plat::EventWaitWakeups() - before, 30);
 }

@@ -183,6 +183,37 @@ protected:
 
     // Packed colour at a model point.
     static int At(double x, double y) { return pic().pixel(x, y); }
+
+    // True when a pixel shows `colour` over `under` with at least `minShare` coverage: the
+    // picture is antialiased, so edges and thin lines mix the two, every channel by one share.
+    static bool Shows(int pixel, int colour, int under = 0, double minShare = 0.4)
+    {
+        if (pixel < 0) return false;
+        auto ch = [](int c, int k) { return (c >> (8 * k)) & 0xFF; };
+        int widest = -1;
+        double share = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int diff = ch(colour, k) - ch(under, k);
+            if (std::abs(diff) > widest) {
+                widest = std::abs(diff);
+                share = widest == 0 ? 1.0 : double(ch(pixel, k) - ch(under, k)) / diff;
+            }
+        }
+        if (widest == 0) return pixel == colour;
+        if (share < minShare || share > 1.01) return false;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(ch(pixel, k) - (ch(under, k) + share * (ch(colour, k) - ch(under, k)))) > 3) return false;
+        return true;
+    }
+    // Shows() for some pixel within `reach` pixels of a model point.
+    static bool ShowsNear(double x, double y, int colour, int under = 0, int reach = 1)
+    {
+        const QPointF p = pic().toPixel(x, y);
+        for (int dx = -reach; dx <= reach; ++dx)
+            for (int dy = -reach; dy <= reach; ++dy)
+                if (Shows(pic().pixelAt(int(p.x()) + dx, int(p.y()) + dy), colour, under)) return true;
+        return false;
+    }
     // Radius in model units of an atom's disc as drawn.
     static double DiscRadius(int atom) { return qb::AtomRadScale * qb::DispRad(atom) + 0.005; }
 };

@@ -30,13 +30,14 @@ protected:
         pic().setDrawStyle(plat::PenSolid);
         pic().setDrawMode(plat::DrawCopyPen);
     }
-    // Lit pixels across a vertical line at model height y.
+    // Width in pixels of a white line on black across a vertical line at model height y: the
+    // sum of the coverage of the pixels it crosses (antialiased edges count by their share).
     static int RunWidth(double y)
     {
         const QPointF c = pic().toPixel(0, y);
-        int w = 0;
-        for (int x = int(c.x()) - 10; x <= int(c.x()) + 10; ++x) w += pic().pixelAt(x, int(c.y())) != Black;
-        return w;
+        double w = 0;
+        for (int x = int(c.x()) - 10; x <= int(c.x()) + 10; ++x) w += plat::PackedRed(pic().pixelAt(x, int(c.y()))) / 255.0;
+        return int(std::lround(w));
     }
 };
 
@@ -324,10 +325,16 @@ TEST_F(BondLooks, PartialBondIsADashedThinLine)
     Draw();
     const QPointF p1 = pic().toPixel(-d / 2 + DiscRadius(a), 0), p2 = pic().toPixel(d / 2 - DiscRadius(b), 0);
     int lit = 0, total = 0;
-    for (int x = int(p1.x()) + 2; x < int(p2.x()) - 2; ++x, ++total) {
+    // Clear of each disc: past half its outline's width (the near width, 7 here) and the
+    // antialiased pixel beyond.
+    int nearW = 0, farW = 0;
+    BondLineWidths(NumAtoms, ZoomFactor, farW, nearW);
+    const int clear = nearW / 2 + 2;
+    for (int x = int(p1.x()) + clear; x < int(p2.x()) - clear; ++x, ++total) {
         const int c = pic().pixelAt(x, int(std::floor(pic().toPixel(0, 0).y())));
         if (c != Black) {
-            EXPECT_EQ(c, RGB(124, 252, 0));
+            // Dashes end in antialiased pixels: any share of the colour over black.
+            EXPECT_TRUE(Shows(c, RGB(124, 252, 0), Black, 0.0)) << x;
             ++lit;
         }
     }
@@ -407,7 +414,7 @@ TEST_F(Drawing, CircleRadiiAndHighlight)
         pic().setFillColor(0);
         DrawAtomCircle(a, c.inc, RGB(255, 255, 255));
         bool rim = false;
-        for (double dr = -0.015; dr <= 0.015; dr += 0.005) rim = rim || At(0, c.r + dr) == RGB(255, 255, 255);
+        for (double dr = -0.015; dr <= 0.015; dr += 0.005) rim = rim || ShowsNear(0, c.r + dr, RGB(255, 255, 255));
         EXPECT_TRUE(rim) << c.inc;
         EXPECT_EQ(At(0, c.r - 0.05), Black) << c.inc;
         EXPECT_EQ(At(0, c.r + 0.05), Black) << c.inc;
@@ -461,18 +468,18 @@ TEST_F(Drawing, OverlayMarksInTheirCodeColours)
     for (int k = 1; k <= 4; ++k) DihedAtoms(k) = k;
     DihedAtoms(5) = 0;
     Draw();
-    EXPECT_EQ(At(-6, mark), RGB(255, 20, 20));
+    EXPECT_TRUE(ShowsNear(-6, mark, RGB(255, 20, 20)));
     EXPECT_EQ(At(6, mark), Black);
     MarkDihed = QStringLiteral("NAY");
     for (int k = 1; k <= 4; ++k) DockAtoms(k) = k + 1;
     Draw();
-    EXPECT_EQ(At(6, mark), RGB(247, 20, 28));
+    EXPECT_TRUE(ShowsNear(6, mark, RGB(247, 20, 28)));
     for (int k = 1; k <= 4; ++k) DockAtoms(k) = 0;
     for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
     MarkAtoms(1) = 1;
     MarkAtoms(2) = 2;
     Draw();
-    EXPECT_EQ(At(-3, mark), RGB(124, 170, 166));
+    EXPECT_TRUE(ShowsNear(-3, mark, RGB(124, 170, 166)));
     MarkAtoms(1) = 0;
     MarkAtoms(2) = 0;
 }
@@ -491,7 +498,7 @@ TEST_F(Drawing, SubstructureClashAndDottedMarkOverlays)
     for (int k = 0; k <= 4; ++k) SubStrMatch(k) = 0;
     SubStrMatch(1) = a;
     Draw();
-    EXPECT_EQ(At(-6, disc + 0.2), RGB(126, 170, 164));
+    EXPECT_TRUE(ShowsNear(-6, disc + 0.2, RGB(126, 170, 164)));
     SubStrMode = QStringLiteral("AUTO");
     Draw();
     EXPECT_EQ(At(-6, disc + 0.2), Black);
@@ -509,7 +516,7 @@ TEST_F(Drawing, SubstructureClashAndDottedMarkOverlays)
         const QPointF p = pic().toPixel(x, y);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                if (pic().pixelAt(int(p.x()) + dx, int(p.y()) + dy) == colour) return true;
+                if (Shows(pic().pixelAt(int(p.x()) + dx, int(p.y()) + dy), colour)) return true;
         return false;
     };
     EXPECT_TRUE(litNear(4 + r, 0, hColour));                       // away from the partner
@@ -747,10 +754,14 @@ TEST_F(Drawing, ChargeRingWidthByZoom)
         ShowCharges = QStringLiteral("YEA");
         Draw();
         const QPointF centre = pic().toPixel(-20, 0);
-        int band = 0;
-        for (int y = int(centre.y()); y > int(centre.y()) - 60; --y)
-            band += pic().pixelAt(int(centre.x()), y) == RGB(16, 255, 41);
-        EXPECT_EQ(band, c.width) << c.zoom;
+        // The ring's share of each pixel: over the grey disc and the black background alike
+        // (both neutral), green minus red is 239 times the ring's coverage.
+        double band = 0;
+        for (int y = int(centre.y()); y > int(centre.y()) - 60; --y) {
+            const int px = pic().pixelAt(int(centre.x()), y);
+            band += (plat::PackedGreen(px) - plat::PackedRed(px)) / 239.0;
+        }
+        EXPECT_EQ(std::lround(band), c.width) << c.zoom;
     }
 }
 
@@ -773,6 +784,48 @@ TEST_F(Drawing, BondPatterns)
         EXPECT_EQ(RunWidth(1.5), c.farHalf) << c.pattern;
     }
     BondPatternNum = 2;
+}
+
+// The cached masks of round shapes (the fast path) against masks made for each shape (the plain
+// path): with every atom centred on the quarter-pixel grid the two pictures are the same, pixel
+// for pixel, in both draw modes, with charge rings, multiple bonds and overlay marks.
+TEST_F(Drawing, CachedShapesGiveThePlainPicture)
+{
+    // 32 pixels per unit exactly, so coordinates in 128ths of a unit fall on quarter pixels.
+    auto grid = [](double v) { return std::round(v * 128) / 128; };
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-5, 5);
+    int prev = 0;
+    for (int k = 0; k < 24; ++k) {
+        const int a = AddAtom(k % 5 == 0 ? "O" : "C", k % 5 == 0 ? 6 : 1, grid(u(gen)), grid(u(gen)), u(gen), k % 3 == 0 ? 2 : 1);
+        PartCharge(a) = k % 3 == 0 ? 0.2 : (k % 3 == 1 ? -0.1 : 0);
+        if (prev) Bond(prev, a);
+        prev = a;
+    }
+    OneMolecule();
+    const double w = pic().pixelWidth() / 64.0, h = pic().pixelHeight() / 64.0;
+    pic().setScale(-w, h, w, -h);
+    ASSERT_EQ(pic().pixelsPerUnit(), 32.0);
+    ShowCharges = QStringLiteral("YEA");
+    MarkDihed = QStringLiteral("YEA");
+    for (int k = 1; k <= 4; ++k) DihedAtoms(k) = k;
+    DihedAtoms(5) = 0;
+    for (const char* style : {"O", "T"}) {
+        MolDrawStyle(2, 1) = QString::fromLatin1(style);
+        pic().setShapeCache(true);
+        Draw();
+        const QImage fast = pic().image();
+        pic().setShapeCache(false);
+        Draw();
+        const QImage plain = pic().image();
+        pic().setShapeCache(true);
+        ASSERT_EQ(fast.size(), plain.size());
+        int differ = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x) differ += fast.pixel(x, y) != plain.pixel(x, y);
+        EXPECT_EQ(differ, 0) << style;
+    }
+    MarkDihed = QStringLiteral("NAY");
 }
 
 TEST_F(Drawing, RedrawAskedDuringARedrawIsDoneOnceAfterIt)

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <numbers>
 
 using plat::PictureBox;
@@ -67,8 +69,12 @@ TEST(PictureBox, FilledCircleCentreInFillColourRimInOutline)
     EXPECT_EQ(p.box.pixel(0, 0), RGB(0, 0, 255));
     const QPointF c = p.box.toPixel(0, 0);
     const double r = p.box.pixelsPerUnit();
+    // The rim is one pixel wide and antialiased: some pixel across it holds at least half of it.
     int rim = 0;
-    for (int dx = -1; dx <= 1; ++dx) rim += p.box.pixelAt(int(c.x() + r) + dx, int(c.y())) == RGB(255, 0, 0);
+    for (int dx = -1; dx <= 1; ++dx) {
+        const int px = p.box.pixelAt(int(c.x() + r) + dx, int(c.y()));
+        rim += plat::PackedRed(px) >= 128 && plat::PackedGreen(px) == 0;
+    }
     EXPECT_GE(rim, 1);
     EXPECT_EQ(p.box.pixel(1.5, 0), 0);
     // The current point is the centre afterwards; the fill colour persists.
@@ -76,10 +82,12 @@ TEST(PictureBox, FilledCircleCentreInFillColourRimInOutline)
     EXPECT_EQ(p.box.fillColor(), RGB(0, 0, 255));
 }
 
-// The round shapes are written span by span; each pixel must land where the plain rule puts it:
-// the ring colour when its centre lies within half the pen width of the radius, the fill colour
-// when it lies inside that band, untouched beyond it.
-TEST(PictureBox, RoundShapesFollowThePixelCentreRule)
+// Round shapes are antialiased. A pixel wholly within the band of the pen's width around the
+// radius shows the ring colour, one wholly inside it the fill (or what lay below when unfilled),
+// one wholly beyond it stays untouched; a pixel an edge crosses mixes those colours, and the
+// ring's coverage adds up to its area. The cached masks (centres moved to the nearest quarter
+// pixel, hence the wider margin) and the plain ones both obey it.
+TEST(PictureBox, RoundShapesAreExactAwayFromTheirEdgesAndMixOnlyAcrossThem)
 {
     struct Case {
         double cx, cy, r;
@@ -91,25 +99,89 @@ TEST(PictureBox, RoundShapesFollowThePixelCentreRule)
         {29.8, 30.2, 9.6, 4, false, false}, {30.1, 30.4, 6.7, 2, true, true},   {2.2, 57.7, 5.3, 1, true, false},
     };
     const int ring = RGB(255, 0, 0), fill = RGB(0, 0, 255), under = RGB(0, 128, 0);
-    for (const Case& c : cases) {
-        PictureBox box;
-        box.setPictureSize(60, 60);
-        box.setScalePixels();
-        box.setBackColor(under);
-        box.setDrawWidth(c.width);
-        box.setDrawMode(c.merge ? plat::DrawMergePen : plat::DrawCopyPen);
-        box.setFillStyle(c.filled ? plat::FillSolid : plat::FillTransparent);
-        box.setFillColor(fill);
-        box.circle(c.cx, c.cy, c.r, ring);
-        const double outer = c.r + c.width / 2.0, inner = c.r - c.width / 2.0;
-        auto paint = [&](int v) { return c.merge ? (v | under) : v; };
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 60; ++x) {
-                const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
-                const int want = d <= inner ? (c.filled ? paint(fill) : under) : (d <= outer ? paint(ring) : under);
-                ASSERT_EQ(box.pixelAt(x, y), want) << "r " << c.r << " w " << c.width << " at " << x << "," << y;
+    constexpr double margin = 0.9;
+    for (bool cached : {true, false})
+        for (const Case& c : cases) {
+            PictureBox box;
+            box.setPictureSize(60, 60);
+            box.setScalePixels();
+            box.setShapeCache(cached);
+            box.setBackColor(under);
+            box.setDrawWidth(c.width);
+            box.setDrawMode(c.merge ? plat::DrawMergePen : plat::DrawCopyPen);
+            box.setFillStyle(c.filled ? plat::FillSolid : plat::FillTransparent);
+            box.setFillColor(fill);
+            box.circle(c.cx, c.cy, c.r, ring);
+            const double outer = c.r + c.width / 2.0, inner = c.r - c.width / 2.0;
+            auto paint = [&](int v) { return c.merge ? (v | under) : v; };
+            const int inside = c.filled ? paint(fill) : under;
+            double ringArea = 0, wholeArea = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    const double d = std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy);
+                    const int got = box.pixelAt(x, y);
+                    const std::string at = "r " + std::to_string(c.r) + " w " + std::to_string(c.width) + " at " +
+                                           std::to_string(x) + "," + std::to_string(y) + (cached ? " cached" : " plain");
+                    if (d <= inner - margin) {
+                        ASSERT_EQ(got, inside) << at;
+                    } else if (d >= inner + margin && d <= outer - margin) {
+                        ASSERT_EQ(got, paint(ring)) << at;
+                    } else if (d >= outer + margin) {
+                        ASSERT_EQ(got, under) << at;
+                    } else {
+                        for (int k = 0; k < 3; ++k) {
+                            auto ch = [k](int v) { return (v >> (8 * k)) & 0xFF; };
+                            const int lo = std::min({ch(inside), ch(paint(ring)), ch(under)});
+                            const int hi = std::max({ch(inside), ch(paint(ring)), ch(under)});
+                            ASSERT_GE(ch(got), lo) << at;
+                            ASSERT_LE(ch(got), hi) << at;
+                        }
+                    }
+                    // Only the ring carries red (the fill is blue, the ground green).
+                    ringArea += plat::PackedRed(got) / 255.0;
+                    wholeArea += got != under;
+                }
+            const double pi = std::numbers::pi;
+            const double want = pi * (outer * outer - (inner > 0 ? inner * inner : 0));
+            const bool clipped = c.cy + outer > 60;
+            if (!clipped) {
+                EXPECT_NEAR(ringArea, want, want * 0.05) << c.r << " w " << c.width;
             }
-    }
+            if (!clipped && (c.filled || c.merge)) {
+                EXPECT_NEAR(wholeArea, pi * outer * outer, 2 * pi * outer * 1.5);
+            }
+        }
+}
+
+// Drawn at a device pixel ratio of 2, the image holds twice the pixels each way and a circle's
+// edge is drawn at that resolution: positions and sizes stay in logical pixels.
+TEST(PictureBox, DrawsAtTheDevicePixelRatio)
+{
+    PictureBox box;
+    box.setPictureSize(60, 40);
+    box.setDevicePixelRatioOverride(2);
+    box.setScalePixels();
+    box.setBackColor(0);
+    box.setFillStyle(plat::FillSolid);
+    box.setFillColor(RGB(0, 0, 255));
+    box.circle(30, 20, 10, RGB(0, 0, 255));
+    const QImage img = box.image();
+    EXPECT_EQ(img.size(), QSize(120, 80));
+    EXPECT_DOUBLE_EQ(img.devicePixelRatio(), 2.0);
+    EXPECT_EQ(box.pixelWidth(), 60);
+    EXPECT_EQ(box.pixel(30, 20), RGB(0, 0, 255));
+    EXPECT_EQ(box.pixel(30, 8), 0);
+    // The edge at x = 40.5 logical lies at device x = 81: device pixel 79 is inside, 82 beyond.
+    EXPECT_EQ(plat::ColorToPacked(img.pixelColor(79, 40)), RGB(0, 0, 255));
+    EXPECT_EQ(plat::ColorToPacked(img.pixelColor(82, 40)), 0);
+    // Lines too: a logical width of 1 covers two device pixels.
+    box.clear();
+    box.setDrawWidth(1);
+    box.line(0, 10, 60, 10, RGB(255, 255, 255));
+    const QImage lined = box.image();
+    EXPECT_EQ(plat::ColorToPacked(lined.pixelColor(50, 19)), RGB(255, 255, 255));
+    EXPECT_EQ(plat::ColorToPacked(lined.pixelColor(50, 20)), RGB(255, 255, 255));
+    EXPECT_EQ(plat::ColorToPacked(lined.pixelColor(50, 18)), 0);
 }
 
 TEST(PictureBox, TransparentCircleLeavesInterior)
@@ -372,4 +444,50 @@ TEST(PictureBox, PaletteAndPacking)
     EXPECT_EQ(RGB(-5, 300, 0), 255 * 256);
 }
 
+} // namespace
+
+namespace {
+// Every conversion to pixels saturates: shapes at the far end of the range of numbers draw what
+// of them the picture shows, and nothing else.
+TEST(PictureBoxFar, ShapesFarBeyondThePictureAreClippedNotConverted)
+{
+    Pic p(1);
+    const int white = RGB(255, 255, 255);
+    p.box.setDrawWidth(3);
+    // A line from the centre towards x = 1e308 runs to the right edge.
+    p.box.line(0, 0, 1e308, 0, white);
+    const QPointF c = p.box.toPixel(0, 0);
+    EXPECT_EQ(p.box.pixelAt(int(c.x()) + 100, int(c.y())), white);
+    EXPECT_EQ(p.box.pixelAt(p.box.pixelWidth() - 1, int(c.y())), white);
+    EXPECT_EQ(p.box.pixelAt(int(c.x()) - 100, int(c.y())), 0);
+    // From the far left end of the range to the centre: the left half. (Between two ends that
+    // both lie out there the line is drawn where rounding of such numbers puts it.)
+    p.box.clear();
+    p.box.line(-1.7e308, 1, 0, 1, white);
+    EXPECT_EQ(p.box.pixelAt(1, int(p.box.toPixel(0, 1).y())), white);
+    EXPECT_EQ(p.box.pixelAt(p.box.pixelWidth() - 2, int(p.box.toPixel(0, 1).y())), 0);
+    p.box.line(-1.7e308, -1.7e308, 1.7e308, 1.7e308, white);
+    // A small circle out there draws nothing; a huge one whose edge passes the centre draws
+    // that edge, filled towards its own centre.
+    p.box.clear();
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(0, 0, 255));
+    p.box.circle(1e308, 1e308, 1, white);
+    for (int y = 0; y < p.box.pixelHeight(); y += 7)
+        for (int x = 0; x < p.box.pixelWidth(); x += 7) ASSERT_EQ(p.box.pixelAt(x, y), 0);
+    p.box.setDrawWidth(1);
+    p.box.circle(-1e6, 0, 1e6, white);
+    EXPECT_EQ(p.box.pixel(-1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(p.box.pixel(1, 0), 0);
+    // A circle holding the whole picture fills it; a point out there reads as outside.
+    p.box.circle(0, 0, 1e300, white);
+    EXPECT_EQ(p.box.pixel(2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(p.box.pixel(1e308, 0), -1);
+    // Text and an arc out there are left out.
+    p.box.setCurrentX(1e308);
+    p.box.setCurrentY(-1e308);
+    p.box.print(QStringLiteral("far"));
+    p.box.arc(1e308, 0, 1, white, 0.5, 1.5);
+    EXPECT_EQ(p.box.pixel(2, 2), RGB(0, 0, 255));
+}
 } // namespace

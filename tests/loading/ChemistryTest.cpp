@@ -286,7 +286,9 @@ TEST_F(ChemistryTest, AnilineRingCharges)
     ASSERT_EQ(ring.size(), 6u) << Dump();
     for (const auto& [a, d] : ring) {
         EXPECT_LT(std::fabs(Charge(a)), 0.1) << "ring place " << d << "\n" << Dump();
-        if (d == 1 || d == 3) EXPECT_LE(Charge(a), 0.0) << "ring place " << d << "\n" << Dump();
+        if (d == 1 || d == 3) {
+            EXPECT_LE(Charge(a), 0.0) << "ring place " << d << "\n" << Dump();
+        }
     }
 }
 
@@ -320,8 +322,11 @@ TEST_F(ChemistryTest, InstalledTypesKeepTheClassesAndGiveTheExpectedColours)
     const auto t = [&](const char* sym) { return type.at(QString::fromLatin1(sym)); };
     for (const auto& [sym, ty] : type) {
         const bool carbon = sym == "C" || (sym.size() == 2 && sym[0] == QLatin1Char('C') && !sym[1].isLetter());
-        if (carbon) EXPECT_LE(ty, 3) << sym.toStdString();
-        else if (ty <= qb::LastHeavyType) EXPECT_GE(ty, 6) << sym.toStdString();
+        if (carbon) {
+            EXPECT_LE(ty, 3) << sym.toStdString();
+        } else if (ty <= qb::LastHeavyType) {
+            EXPECT_GE(ty, 6) << sym.toStdString();
+        }
     }
     EXPECT_EQ(t("C"), 1);
     EXPECT_EQ(std::vector<int>({t("F"), t("Cl"), t("Br"), t("I"), t("H"), t("D"), t("lp"), t("le")}),
@@ -388,11 +393,15 @@ TEST_P(WholeStructureTest, BondOrdersSummaryAndNoSilentMove)
     Load(c.stem, c.atoms());
     EXPECT_EQ(Bonds(), c.bonds) << Dump();
     EXPECT_EQ(qb::AlertMsg, QString::fromLatin1(c.summary)) << Dump();
-    if (!qb::AlertMsg.startsWith(QStringLiteral("DATA ALERT")))
+    if (!qb::AlertMsg.startsWith(QStringLiteral("DATA ALERT"))) {
         EXPECT_TRUE(NothingMoved()) << Dump();
+    }
     // Every heavy atom's charge stays within a unit.
-    for (int a = 1; a <= qb::NumAtoms; ++a)
-        if (qb::AtomType(a) <= qb::LastHLpType) EXPECT_LT(std::fabs(Charge(a)), 1.0) << a << "\n" << Dump();
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        if (qb::AtomType(a) <= qb::LastHLpType) {
+            EXPECT_LT(std::fabs(Charge(a)), 1.0) << a << "\n" << Dump();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

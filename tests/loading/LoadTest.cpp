@@ -168,7 +168,9 @@ TEST_P(BadFileTest, IsToldAndChangesNothing)
     EXPECT_EQ(qb::CurMol, 1);
     EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS"));
     // The user's file stays where it is, as it was.
-    if (c.write) EXPECT_EQ(ReadBytes(c.file), content);
+    if (c.write) {
+        EXPECT_EQ(ReadBytes(c.file), content);
+    }
 }
 
 // Started with a file the plausibility test refuses, the program says why and goes back to idle.

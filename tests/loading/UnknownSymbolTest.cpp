@@ -5,6 +5,7 @@
 #include "loading/LoadingWorld.h"
 
 #include "analysis/Analyse.h"
+#include "dialogue/DialogueState.h"
 #include "model/Globals.h"
 #include "app/ErrorReport.h"
 #include "app/QbForm1.h"

@@ -1,3 +1,4 @@
+#include "harness/Sanitizers.h"
 #include "platform/Array.h"
 #include <gtest/gtest.h>
 #include <limits>
@@ -50,7 +51,7 @@ TEST(VbArray2, PreserveKeepsElementByElementWhenEitherDimensionChanges)
     EXPECT_EQ(ErrorOf([&] { (void)t(1, 2); }), 9);
 }
 
-TEST(VbArray, ZeroBasedTablesEraseAndAllocationFailureIsError7)
+TEST(VbArray, ZeroBasedTablesErase)
 {
     VbArray<int> a(0, 2);
     a(0) = 7;
@@ -58,12 +59,17 @@ TEST(VbArray, ZeroBasedTablesEraseAndAllocationFailureIsError7)
     a.Erase();
     EXPECT_EQ(a.size(), 0);
     EXPECT_EQ(ErrorOf([&] { (void)a(0); }), 9);
-    // More elements than memory can address: refused as the runtime refuses it.
-    VbArray<double> huge;
-    EXPECT_EQ(ErrorOf([&] { huge.ReDim(1, std::numeric_limits<long>::max() / 2); }), 7);
-    EXPECT_EQ(huge.size(), 0);  // the table is left as it was
     VbArray2<int> t(0, 1, 1, 2);
     t.Erase();
     EXPECT_EQ(t.size(), 0);
     EXPECT_EQ(ErrorOf([&] { (void)t(0, 1); }), 9);
+}
+
+TEST(VbArray, AllocationFailureIsError7)
+{
+    QELBRIX_SKIP_UNDER_ASAN();
+    // More elements than memory can address: refused as the runtime refuses it.
+    VbArray<double> huge;
+    EXPECT_EQ(ErrorOf([&] { huge.ReDim(1, std::numeric_limits<long>::max() / 2); }), 7);
+    EXPECT_EQ(huge.size(), 0);  // the table is left as it was
 }

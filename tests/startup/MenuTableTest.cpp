@@ -112,7 +112,7 @@ const Row kConstruction[] = {
      .noAtoms = NoAtoms::Reset},
     {.name = "mnuConstrReNum", .caption = "&Re-Number a Structure", .menu = "mnuConst", .routine = "ReNumCarbons"},
     {.name = "mnuConstSize", .caption = "&Change Structure Size", .menu = "mnuConst", .routine = "AdjustStrSize",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
 };
 
 // Movement: the panel, the routines that push "RePOT" and "DOCK" themselves and the dihedral
@@ -121,12 +121,13 @@ const Row kMovement[] = {
     {.kind = kMenu, .name = "mnuMov", .caption = "&Movement", .available = true},
     {.name = "mnuMovMv", .caption = "Move/&Query Molecular Geometry", .menu = "mnuMov", .routine = "QbForm5",
      .noAtoms = NoAtoms::Reset},
-    {.name = "mnuMovPM", .caption = "&Set two molecules at default positions", .menu = "mnuMov", .routine = "RePosMols"},
+    {.name = "mnuMovPM", .caption = "&Set two molecules at default positions", .menu = "mnuMov", .routine = "RePosMols",
+     .available = true, .traps = true},
     {.kind = kRule, .name = "mnuMovNul0", .menu = "mnuMov"},
     {.name = "mnuMovPo", .caption = "&Position an Atom/Bond", .menu = "mnuMov", .routine = "OrientStr", .code = "PO",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
     {.name = "mnuMovOs", .caption = "&Orient a Structure", .menu = "mnuMov", .routine = "OrientStr", .code = "OS",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
     {.kind = kRule, .name = "mnuMovNul1", .menu = "mnuMov"},
     {.name = "mnuMovDockA", .caption = "Alter &Dock/Bond Distance (Man)", .menu = "mnuMov", .routine = "DockStr"},
     {.name = "mnuMovDock", .caption = "Dock &Two Structures (Auto)", .menu = "mnuMov", .routine = "DockStr",
@@ -136,9 +137,9 @@ const Row kMovement[] = {
     {.kind = kRule, .name = "mnuMovNul3", .menu = "mnuMov"},
     {.kind = kMenu, .name = "mnuMovAuto", .caption = "&Auto-Rotation", .menu = "mnuMov"},
     {.name = "mnuMovAutoX", .caption = "About &X-Axis", .menu = "mnuMov/mnuMovAuto", .routine = "AutoRotate",
-     .code = "VIEWX"},
+     .code = "VIEWX", .available = true, .traps = true},
     {.name = "mnuMovAutoY", .caption = "About &Y-Axis", .menu = "mnuMov/mnuMovAuto", .routine = "AutoRotate",
-     .code = "VIEWY"},
+     .code = "VIEWY", .available = true, .traps = true},
 };
 
 // Query: every item that needs a structure only resets the counts without one; the formula and
@@ -489,8 +490,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuMovPo"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Position an Atom/Bond\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuQuerFs"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Sub-Structure Search\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }

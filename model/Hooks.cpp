@@ -1,0 +1,9 @@
+#include "model/Hooks.h"
+
+#include "model/ProgramState.h"
+
+namespace qb {
+
+Hooks& HooksSt() { return ProgramState::Instance().Get<Hooks>(); }
+
+} // namespace qb

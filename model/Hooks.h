@@ -1,0 +1,30 @@
+#pragma once
+// Calls from a lower folder up to a tool above it go through this table: the program fills it at
+// start-up (app), and a lower routine calls an entry only when it is set. An entry left empty
+// (routines run in tests without the main window) does nothing, which every caller accepts.
+#include <QString>
+
+#include <functional>
+
+namespace qb {
+
+struct Hooks {
+    // The atom information of the picture (display): the atom typed into the I/O BOX.
+    std::function<void(int& atom)> CursorAtomInfo;
+    // The atom status review (construction).
+    std::function<void(int& atom)> AtomStatus;
+    // The fragmentation split of the picked atom's cluster (construction).
+    std::function<void(int& atom)> SplitStr;
+    // The event sound player (environment).
+    std::function<void(const QString& event)> PlayEventSound;
+    // The non-bonded list of an atom for the strain measures (force field).
+    std::function<void(int atom)> RefreshNonBond;
+    // An atom picked as the movement panel's pivot (0: the click hit no atom).
+    std::function<void(int atom)> PivotPicked;
+    // The last docking went through a bond ("TT"; construction).
+    std::function<bool()> DockedThroughBond;
+};
+
+Hooks& HooksSt();
+
+} // namespace qb
