@@ -10,18 +10,11 @@
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
-#include "display/DisplaySettings.h"
-#include "display/ImageExport.h"
-#include "display/Orient.h"
 #include "display/Picking.h"
-#include "display/Position.h"
-#include "display/Redisplay.h"
-#include "display/Scale.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
 #include "environment/Environment.h"
-#include "environment/InfoList.h"
 
 #include <QAction>
 #include <QApplication>

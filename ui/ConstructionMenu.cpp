@@ -37,6 +37,7 @@ void AddConstructionMenu(MenuTable& table)
     table.AddRule("mnuConstNul3", m);
     table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset);
     table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons");
+    // The size dialogue pushes "SZ" itself.
     MenuCommand& size = table.AddItem(m, "mnuConstSize", "&Change Structure Size", "AdjustStrSize", "", NoAtoms::Reset);
     size.handler = AdjustStrSize;
     size.trapsErrors = true;

@@ -10,6 +10,24 @@
 
 namespace qb {
 
+namespace {
+
+void PlacePair()
+{
+    const bool pair = NumAtoms > 0 && NumMols != 1;
+    RePosMols();
+    // The placing itself leaves the picture alone; the user asked to see the pair placed.
+    if (pair) ReDisplay();
+}
+
+void Orient()
+{
+    int reference = 0;
+    OrientStr(reference);
+}
+
+} // namespace
+
 void AddMovementMenu(MenuTable& table)
 {
     const QString m = QStringLiteral("mnuMov");
@@ -18,21 +36,13 @@ void AddMovementMenu(MenuTable& table)
     table.AddItem(m, "mnuMovMv", "Move/&Query Molecular Geometry", "QbForm5", "", NoAtoms::Reset);
     // The routine pushes "RePOT" and tests for two molecules itself.
     MenuCommand& place = table.AddItem(m, "mnuMovPM", "&Set two molecules at default positions", "RePosMols");
-    place.handler = [] {
-        const bool pair = NumAtoms > 0 && NumMols != 1;
-        RePosMols();
-        // The placing itself leaves the picture alone; the user asked to see the pair placed.
-        if (pair) ReDisplay();
-    };
+    place.handler = PlacePair;
     place.trapsErrors = true;
     table.AddRule("mnuMovNul0", m);
-    for (const auto& [name, caption, code] : {std::tuple{"mnuMovPo", "&Position an Atom/Bond", "PO"},
-                                              std::tuple{"mnuMovOs", "&Orient a Structure", "OS"}}) {
+    for (auto [name, caption, code] : {std::tuple{"mnuMovPo", "&Position an Atom/Bond", "PO"},
+                                       std::tuple{"mnuMovOs", "&Orient a Structure", "OS"}}) {
         MenuCommand& orient = table.AddItem(m, name, caption, "OrientStr", code, NoAtoms::Reset);
-        orient.handler = [] {
-            int r = 0;
-            OrientStr(r);
-        };
+        orient.handler = Orient;
         orient.trapsErrors = true;
     }
     table.AddRule("mnuMovNul1", m);
@@ -44,11 +54,12 @@ void AddMovementMenu(MenuTable& table)
     table.AddRule("mnuMovNul2", m);
     table.AddItem(m, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", "ExamDihed");
     table.AddRule("mnuMovNul3", m);
-    // The auto-rotation tests for two atoms and switches the menus itself.
+    // The auto-rotation needs two atoms and says nothing without them; it switches the menus
+    // itself.
     table.AddMenu("mnuMovAuto", "&Auto-Rotation", m);
     const QString a = m + QStringLiteral("/mnuMovAuto");
-    for (const auto& [name, caption, code] : {std::tuple{"mnuMovAutoX", "About &X-Axis", "VIEWX"},
-                                              std::tuple{"mnuMovAutoY", "About &Y-Axis", "VIEWY"}}) {
+    for (auto [name, caption, code] :
+         {std::tuple{"mnuMovAutoX", "About &X-Axis", "VIEWX"}, std::tuple{"mnuMovAutoY", "About &Y-Axis", "VIEWY"}}) {
         MenuCommand& turn = table.AddItem(a, name, caption, "AutoRotate", code);
         turn.handler = AutoRotate;
         turn.trapsErrors = true;

@@ -490,8 +490,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuConstBnd"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Change a Bond Length\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuQuerFs"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Sub-Structure Search\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }
