@@ -7,6 +7,7 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
+#include "app/MenuCommands.h"
 #include "model/Globals.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
@@ -255,13 +256,13 @@ void QbForm1::StartUpForm1()
         } else {
             Label1->setText(QStringLiteral("Loading the requested structure data."));
             plat::PauseMs(500);
-            mnuStrLoad_Click();
+            RunMenuCommand(QStringLiteral("mnuStrLoad"));
         }
     }
     StartUpActionsDone = true;
 
     ChkWebUpdate(QStringLiteral("V"));
-    if (UpdAvail > 0) mnuHlpUpdt->setVisible(true);
+    if (UpdAvail > 0) MenuItem(QStringLiteral("mnuHlpUpdt"))->setVisible(true);
     PlayEventSound(QStringLiteral("moodmuzic"));
 }
 

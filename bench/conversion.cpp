@@ -1,5 +1,6 @@
-// Converting XYZ files of 50 to 100,000 atoms into structure data files: the conversion should
-// grow linearly with the file, and 20,000 atoms convert in well under a second.
+// Converting XYZ files of 50 to 100,000 atoms and PDB files of 50 to 10,000 atoms into structure
+// data files: the conversion should grow linearly with the file, and 20,000 atoms convert in well
+// under a second.
 #include "companion/convert/ConvertState.h"
 #include "companion/convert/Reader.h"
 #include "platform/Files.h"
@@ -42,6 +43,31 @@ void BM_ConvertXyz(benchmark::State& state)
     }
     state.SetComplexityN(atoms);
 }
+
+// The same helix as a PDB file: HETATM records in their columns, element columns filled.
+void BM_ConvertPdb(benchmark::State& state)
+{
+    const int atoms = static_cast<int>(state.range(0));
+    const QString stem = QStringLiteral("C:\\bench\\helixpdb");
+    QByteArray text = "HEADER    HELIX\r\n";
+    for (int i = 1; i <= atoms; ++i) {
+        const double t = i * 0.37;
+        const char* el = i % 4 == 1 ? "C" : "H";
+        text += QString::asprintf("HETATM%5d  %-3s HLX A   1    %8.3f%8.3f%8.3f  1.00  0.00          %2s\r\n", i % 100000,
+                                  el, 3.1 * std::cos(t) + i * 0.0013, 3.1 * std::sin(t) - i * 0.0007, i * 0.151 / 3.0, el)
+                    .toLatin1();
+    }
+    plat::WriteAllBytes(stem + QStringLiteral(".pdb"), text + "END\r\n");
+    const qb::conv::Reader* pdb = qb::conv::ReaderFor(QStringLiteral("pdb"));
+    for (auto _ : state) {
+        const qb::conv::ConvertResult r = pdb->Convert({stem + QStringLiteral(".pdb"), stem});
+        if (!r.Ok()) state.SkipWithError(r.error.toLocal8Bit().constData());
+        benchmark::DoNotOptimize(r.outputs);
+    }
+    state.SetComplexityN(atoms);
+}
+
+BENCHMARK(BM_ConvertPdb)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK(BM_ConvertXyz)
     ->Arg(50)

@@ -105,16 +105,6 @@ void ShowCmdArray()
     }
 }
 
-void RunMenuCommand(const QString& code, const std::function<void()>& routine)
-{
-    QString tag = code;
-    UpdateCmdStack(1, tag);
-    DisableMenus();
-    routine();
-    EnableMenus();
-    UpdateCmdStack(0, tag);
-}
-
 void EnableMenus()
 {
     SetWorkingMenusEnabled(true);

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace qb {
 
 // 1 after EnableMenus, 0 after DisableMenus.
@@ -28,11 +26,6 @@ bool CmdIn(const QString& list);
 QStringList CmdArrayLines();
 // Writes the listing into the information window's list when that window is showing.
 void ShowCmdArray();
-
-// The way every menu command runs: its code pushed, the working menus off while the routine
-// runs, then the menus back on and the code popped. The caller checks the command's
-// preconditions first and leaves the stack alone when they fail.
-void RunMenuCommand(const QString& code, const std::function<void()>& routine);
 
 // The seven working menus of the main window, in this order: Structure, Construction, Energy,
 // Movement, Query, Utilities, Tools. Help is never switched off.

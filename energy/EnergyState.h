@@ -3,6 +3,9 @@
 // the molecule totals, the key of the work table, the non-bonded list with its close-contact flag,
 // the caches of one structure generation (rings, lone-pair radii, neighbour grid) and the run
 // flags the terms read. Each member's initialiser is its start value.
+#include "model/Constants.h"
+#include "model/Tables.h"
+
 #include <QString>
 
 #include <functional>

@@ -16,10 +16,7 @@ QString ElementSymbol(const QString& column)
     const QString t = column.trimmed();
     if (t.isEmpty() || t.size() > 2) return {};
     const QString sym = t.left(1).toUpper() + t.mid(1).toLower();
-    if (sym == QLatin1String("D")) return sym;
-    for (int z = 1; !ElementByNumber(z).isEmpty(); ++z)
-        if (ElementByNumber(z) == sym) return sym;
-    return {};
+    return IsElementSymbol(sym) ? sym : QString();
 }
 
 // A whole number in fixed columns (blanks around it); false for anything else.

@@ -27,13 +27,13 @@ void StructureOutput::AddAtom(double x, double y, double z, const QString& symbo
     ++atoms_;
 }
 
-bool StructureOutput::Write(const QString& path, const QString& title) const
+bool StructureOutput::Write(const QString& path, const QString& title, const QStringList& after) const
 {
     if (atoms_ == 0) return false;
     QString t = title;
     t.replace(u'"', u'\'');
     QStringList all = lines_;
-    all << plat::WriteRecordText({0, 0, 0, QStringLiteral("#") + t, atoms_ + 1});
+    all << plat::WriteRecordText({0, 0, 0, QStringLiteral("#") + t, atoms_ + 1}) << after;
     WriteOutputLines(path, all);
     return true;
 }

@@ -21,8 +21,9 @@ class StructureOutput {
 public:
     void AddAtom(double x, double y, double z, const QString& symbol, long serial);
     int Atoms() const { return atoms_; }
-    // Writes the file; false (and nothing written) when it holds no atom.
-    bool Write(const QString& path, const QString& title) const;
+    // Writes the file, with the records `after` behind the trailer (a resolution line); false
+    // (and nothing written) when it holds no atom.
+    bool Write(const QString& path, const QString& title, const QStringList& after = {}) const;
 
 private:
     QStringList lines_;

@@ -1,4 +1,5 @@
 #include "companion/convert/MdlReader.h"
+#include "companion/convert/PdbReader.h"
 #include "companion/convert/Reader.h"
 #include "companion/convert/XyzReader.h"
 
@@ -9,7 +10,8 @@ namespace {
 // The members, one row each.
 const XyzReader kXyz;
 const MdlReader kMdl;
-const Reader* const kReaders[] = {&kXyz, &kMdl};
+const PdbReader kPdb;
+const Reader* const kReaders[] = {&kXyz, &kMdl, &kPdb};
 
 } // namespace
 

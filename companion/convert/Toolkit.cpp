@@ -88,6 +88,14 @@ QString ElementByNumber(int number)
     return QString::fromLatin1(kElements[static_cast<std::size_t>(number - 1)]);
 }
 
+bool IsElementSymbol(const QString& symbol)
+{
+    if (symbol == QLatin1String("D")) return true;
+    for (const char* e : kElements)
+        if (symbol == QLatin1String(e)) return true;
+    return false;
+}
+
 QString TidyCoordLine(const QString& line)
 {
     if (line.contains(QLatin1String("UNK"))) return line;

@@ -22,6 +22,8 @@ inline constexpr char kElemList[] =
 
 // Symbol of an atomic number (1 to 118), "" outside.
 QString ElementByNumber(int number);
+// True for an element symbol as it is written ("C", "Cl"), and for "D".
+bool IsElementSymbol(const QString& symbol);
 
 // One coordinate line made regular: standard uncertainties removed, every zero and every short
 // decimal written with a point and four more digits, so each coordinate is a token with a point.

@@ -1,6 +1,7 @@
 #include "DialogueFixture.h"
 #include "dialogue/DialogueState.h"
 
+#include "app/MenuCommands.h"
 #include "dialogue/Idle.h"
 #include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
@@ -186,14 +187,20 @@ TEST_F(DialogueTest, MenuCommandRunsUnderItsCodeWithTheWorkingMenusOffAndIdleFol
         cmdInPrompt = CurCmd;
     });
     OK();
-    RunMenuCommand(QStringLiteral("RC"), [&] {
+    MenuCommand command;
+    command.name = QStringLiteral("mnuTest");
+    command.caption = QStringLiteral("&Test");
+    command.code = QStringLiteral("RC");
+    command.menusOff = true;
+    command.handler = [&] {
         menusInRoutine = WorkingMenusEnabled();
         helpInRoutine = HelpEnabled();
         cmdInRoutine = CurCmd;
         depthInRoutine = CmdDepth;
         Prompt(1) = QStringLiteral("Loading.");
         DataIO(0, 1);
-    });
+    };
+    RunMenuCommand(command);
     EXPECT_EQ(menusInRoutine, allOff);
     EXPECT_TRUE(helpInRoutine);
     EXPECT_EQ(cmdInRoutine, "RC");

@@ -34,7 +34,7 @@ TEST_F(MovementMenuTest, CaptionsInTheirOrder)
         {"mnuConstSize", "&Change Structure Size"},
     };
     for (const Case& c : cases) EXPECT_EQ(Form().MenuItem(QString::fromLatin1(c.item))->text(), c.caption) << c.item;
-    EXPECT_EQ(Form().mnuMovAuto->title(), "&Auto-Rotation");
+    EXPECT_EQ(Form().MenuItem(QStringLiteral("mnuMovAuto"))->text(), "&Auto-Rotation");
 }
 
 TEST_F(MovementMenuTest, WithoutAStructureNothingRuns)

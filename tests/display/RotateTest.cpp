@@ -285,7 +285,9 @@ TEST_F(RotateTest, DragDirections)
         EXPECT_EQ(sign(n[1]), c.moveY) << c.what;
         EXPECT_EQ(sign(f[0]), -c.moveX) << c.what;
         // One degree per axis turned.
-        if (c.moveX != 0) EXPECT_NEAR(std::fabs(n[0]), std::sin(DegToRad), 1e-9) << c.what;
+        if (c.moveX != 0) {
+            EXPECT_NEAR(std::fabs(n[0]), std::sin(DegToRad), 1e-9) << c.what;
+        }
         EXPECT_EQ(DrawCount() - draws, (c.moveX || c.moveY) ? 1 : 0) << c.what;
     }
 }

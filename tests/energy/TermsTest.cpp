@@ -430,3 +430,44 @@ TEST_F(Terms, RigidTurnLeavesTheEnergy)
 }
 
 } // namespace
+
+namespace {
+
+class PairTerms : public Terms {};
+
+TEST_F(PairTerms, StretchedBondEntersBothAtoms)
+{
+    Load(Ethane(1.532, 1.20));
+    const int h = 3;
+    ASSERT_EQ(qb::AtomSym(h), QStringLiteral("H"));
+    Evaluate(h);
+    const double atH = qb::EnergySt().AtBondE;
+    EXPECT_GT(atH, 0.0);
+    EXPECT_DOUBLE_EQ(atH, Bond(1, h));
+    Evaluate(1);
+    EXPECT_GE(qb::EnergySt().AtBondE, atH);
+}
+
+TEST_F(PairTerms, DockedPairSeesTheOtherMoleculeOnlyInThePairTable)
+{
+    qb::VdwBound = 0.5022;
+    // Two neon atoms analysed together, then taken as molecules A and B docked 1.8 A apart.
+    Put("Ne", P3{0, 0, 0});
+    Put("Ne", P3{1.8, 0, 0});
+    Analyse();
+    qb::LastAtomA = 1;
+    qb::FirstAtomB = 2;
+    qb::LastAtomB = 2;
+    qb::NumMols = 2;
+    ASSERT_EQ(qb::LigandSlot(2, 1), 0);
+    const double limit = (1 + 0.19220307) * (0.58 + 0.58) + 0.0001 + 0.5022;
+    qb::BuildEnergyTable(1, 1, 1);
+    Evaluate(1);
+    EXPECT_EQ(qb::EnergySt().AtContactE, 0.0);
+    qb::BuildEnergyTable(3, 1, 2);
+    ASSERT_EQ(qb::EngTableReady, 1);
+    Evaluate(1);
+    EXPECT_NEAR(qb::EnergySt().AtContactE, 1000.004 * (limit - 1.8), 1e-9);
+}
+
+} // namespace

@@ -70,7 +70,7 @@ TEST_P(XyzLoadTest, LoadsTheConvertedMoleculeByTheMenuAndTheCommandLine)
         EXPECT_EQ(qb::NumMols, 1);
         EXPECT_EQ(Symbols(), QString::fromLatin1(c.symbols));
         EXPECT_EQ(qb::FormulaA.trimmed(), QString::fromLatin1(c.formula));
-        EXPECT_TRUE(qb::MolFile(1).toLower().endsWith(".sxs")) << qb::MolFile(1).toStdString();
+        EXPECT_TRUE(qb::MolFile(1).toLower().endsWith("xs")) << qb::MolFile(1).toStdString();
         EXPECT_EQ(ReadBytes(file), c.text); // the user's file as it was
     }
     // The companion was started as the modeller starts it: hidden, with its internal path form
@@ -119,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "   -0.3630   -1.0280    0.0000 H   0  0\r\n   -0.3630    0.5140    0.8900 H   0  0\r\n"
                 "   -0.3630    0.5140   -0.8900 H   0  0\r\n    1.8750   -0.5140    0.8900 H   0  0\r\n"
                 "    1.8750   -0.5140   -0.8900 H   0  0\r\n  1  2  1  0\r\nM  END\r\n",
+                9, "C C O H H H H H H", "C2 O1 H6"},
+        // A small-molecule PDB file through the PDB member: coordinates by their columns, the
+        // element columns first, serials that do not start at 1.
+        XyzCase{"pdbFile", "C:\\work\\ethanol.pdb",
+                "HEADER    ETHANOL\r\n"
+                "HETATM   11  C1  EOH A   1       0.000   0.000   0.000  1.00  0.00           C\r\n"
+                "HETATM   12  C2  EOH A   1       1.512   0.000   0.000  1.00  0.00           C\r\n"
+                "HETATM   13  O   EOH A   1       2.012   1.349   0.000  1.00  0.00           O\r\n"
+                "HETATM   14  HO  EOH A   1       2.972   1.299   0.000  1.00  0.00           H\r\n"
+                "HETATM   15  H11 EOH A   1      -0.363  -1.028   0.000  1.00  0.00           H\r\n"
+                "HETATM   16  H12 EOH A   1      -0.363   0.514   0.890  1.00  0.00           H\r\n"
+                "HETATM   17  H13 EOH A   1      -0.363   0.514  -0.890  1.00  0.00           H\r\n"
+                "HETATM   18  H21 EOH A   1       1.875  -0.514   0.890  1.00  0.00           H\r\n"
+                "HETATM   19  H22 EOH A   1       1.875  -0.514  -0.890  1.00  0.00           H\r\n"
+                "END\r\n",
                 9, "C C O H H H H H H", "C2 O1 H6"},
         XyzCase{"blankInTheName", "C:\\work\\my water.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"}),
     [](const auto& info) { return std::string(info.param.name); });

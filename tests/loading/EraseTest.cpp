@@ -176,7 +176,7 @@ TEST_F(EraseTest, ErasingAWhileBIsHeldMakesBTheOnlyMolecule)
     ASSERT_FALSE(titleB.isEmpty());
     ASSERT_NE(qb::MolTitle(1), titleB);
     Choose(1); // "A"
-    qb::Form1()->mnuStrEras->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_EQ(qb::NumAtoms, 9);
@@ -193,7 +193,7 @@ TEST_F(EraseTest, ErasingBLeavesAUntouched)
     LoadByMenu(kEthanol);
     const double dx = qb::AtomX(2) - qb::AtomX(1);
     Choose(2); // "B"
-    qb::Form1()->mnuStrEras->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_EQ(qb::NumAtoms, 12);
@@ -206,7 +206,7 @@ TEST_F(EraseTest, ErasingBLeavesAUntouched)
 TEST_F(EraseTest, ErasingTheOnlyMoleculeClearsTheMemory)
 {
     LoadByMenu(kBenzene);
-    qb::Form1()->mnuStrEras->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumAtoms, 0);
     EXPECT_EQ(qb::NumMols, 0);
@@ -216,7 +216,7 @@ TEST_F(EraseTest, ErasingTheOnlyMoleculeClearsTheMemory)
 
 TEST_F(EraseTest, EraseWithEmptyMemoryOnlyResetsCounts)
 {
-    qb::Form1()->mnuStrEras->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumMols, 0);
     EXPECT_EQ(qb::CurMol, 0);
@@ -227,7 +227,7 @@ TEST_F(EraseTest, ClearAnsweredNoEmptiesTheModel)
 {
     LoadByMenu(kBenzene);
     Choose(1); // "No"
-    qb::Form1()->mnuStrClr->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumAtoms, 0);
     EXPECT_EQ(qb::NumMols, 0);
@@ -241,7 +241,7 @@ TEST_F(EraseTest, ClearAnsweredYesReloadsUnderTheOldName)
     QString asked;
     Do([&] { asked = Label1(); });
     Choose(2); // "Yes"
-    qb::Form1()->mnuStrClr->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
     Settle();
     EXPECT_EQ(asked, QStringLiteral("Recovering. Reload the existing structure also?"));
     EXPECT_EQ(qb::NumAtoms, 12);
@@ -274,7 +274,7 @@ TEST_F(EraseTest, ClearingANeverSavedStructureKeepsItUnderAFixedName)
         offered = qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
     });
     OK();
-    qb::Form1()->mnuStrClr->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
     Settle();
     EXPECT_EQ(told, QStringLiteral("Recovering. Reloading."));
     EXPECT_FALSE(offered.contains("Yes") || offered.contains("No")) << offered.toStdString();

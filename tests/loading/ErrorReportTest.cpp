@@ -169,7 +169,7 @@ TEST_P(CommandErrorTest, LeavesNoDeadCommandBehind)
     ASSERT_EQ(qb::NumMols, 2);
     const int n = c.number;
     Do([n] { plat::RaiseRt(n, QStringLiteral("Corvane")); });
-    qb::Form1()->mnuStrLoad->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger();
     EXPECT_EQ(qb::RestartPending(), c.restarts);
     Settle();
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();

@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "app/FileDialogue.h"
 #include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ TEST_F(HostPathTest, TypedHostPathsLoadAndTheDefaultsStayInTheProgramTree)
 
     // 3. Save As with a bare name: the data folder of the program tree.
     Answer(QStringLiteral("copy1"));
-    qb::Form1()->mnuStrSavas->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrSavas"))->trigger();
     Settle();
     const QString saved = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\data\\copy1.sxs");
     EXPECT_TRUE(Exists(saved));
@@ -77,7 +78,7 @@ TEST_F(HostPathTest, TypedHostPathsLoadAndTheDefaultsStayInTheProgramTree)
 
     // 4. The XYZ export lies beside the structure file it came from.
     OK();
-    qb::Form1()->mnuUtilWXYZ->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuUtilWXYZ"))->trigger();
     Settle();
     EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\data\\copy1.XYZ")));
 

@@ -88,7 +88,7 @@ TEST_F(LoadTest, LoadLeavesCaptionLogBaseBackupAndSummary)
         summary1 = Label1();
         summary2 = Label2();
     });
-    qb::Form1()->mnuStrLoad->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger();
     Settle();
 
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
@@ -217,18 +217,18 @@ TEST_F(LoadTest, MissingFileIntoEmptyMemoryLoadsNothing)
     EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
 }
 
-// Foreign files go to the companion program; until it converts anything, the user is told and
-// nothing is loaded (never a hang).
+// Foreign files go to the companion program; a type it does not convert yet (a MOPAC deck) is
+// told to the user and nothing is loaded (never a hang).
 TEST_F(LoadTest, ForeignFileStartsTheCompanionAndReportsItsFailure)
 {
-    WriteLines("C:\\work\\x.pdb", {"HEADER    TEST", "ATOM      1  C   MOL     1       0.000   0.000   0.000", "END"});
+    WriteLines("C:\\work\\x.mop", {"PM7 XYZ", "water", "", "O 0.0 1 0.0 1 0.0 1", "H 0.96 1 0.0 1 0.0 1"});
     QString told;
-    Answer("C:\\work\\x.pdb");
+    Answer("C:\\work\\x.mop");
     Do([&] { told = Label1(); });
     LoadByMenu(QString());
     bool started = false;
     for (const auto& c : plat::StartedCommands())
-        if (c.commandLine == qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe FileConv c:\\work\\x.pdb 0") started = true;
+        if (c.commandLine == qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe FileConv c:\\work\\x.mop 0") started = true;
     EXPECT_TRUE(started);
     EXPECT_TRUE(told == "Content or Format Errors." || told == "The working file is missing." ||
                 told.startsWith("The assigned task - "))
@@ -329,7 +329,7 @@ TEST_F(ForeignLoadTest, ALibraryLoadsItsFirstStructureAndLeavesTheNotice)
                           CopyStep(kBenzene, "C:\\work\\x_3.sxs"), MoveStep("C:\\work\\x.pdb", "C:\\work\\x_pdb.lib"),
                           Finished()});
     plat::QueueAnswer("C:\\work\\x.pdb");
-    qb::Form1()->mnuStrLoad->trigger(); // no Settle: the idle routine would show the notice at once
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger(); // no Settle: the idle routine would show the notice at once
     ASSERT_EQ(qb::NumAtoms, 9);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x_1.sxs"));
     EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .XCC files,"));

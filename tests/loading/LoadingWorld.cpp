@@ -99,7 +99,7 @@ void LoadingWorld::WriteStructure(const QString& virtualPath, const std::vector<
 void LoadingWorld::LoadByMenu(const QString& typedPath)
 {
     if (!typedPath.isEmpty()) plat::QueueAnswer(typedPath);
-    qb::Form1()->mnuStrLoad->trigger();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger();
     Settle();
 }
 

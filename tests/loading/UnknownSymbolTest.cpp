@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "app/ErrorReport.h"
 #include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
 
 using namespace loadtest;
 

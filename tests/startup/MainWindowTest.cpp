@@ -88,14 +88,14 @@ TEST_F(MainWindowTest, EveryMenuItemIsThereWithItsCaption)
     }
     // Separators carry their names too; the update item shows only when an update was found.
     EXPECT_TRUE(f.MenuItem(QStringLiteral("mnuQuerNul6"))->isSeparator());
-    EXPECT_FALSE(f.mnuHlpUpdt->isVisible());
+    EXPECT_FALSE(f.MenuItem(QStringLiteral("mnuHlpUpdt"))->isVisible());
     EXPECT_GE(f.MenuItemNames().size(), 120);
 }
 
 TEST_F(MainWindowTest, ACommandNotInThisVersionSaysSoInTheIOBox)
 {
     QbForm1& f = LoadForm1();
-    f.mnuEngyMolAnn->trigger();
+    f.MenuItem(QStringLiteral("mnuEngyMolAnn"))->trigger();
     EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Minimize Molecular Energy - Anneal\" is not available in this version."));
 }
 
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, CommandArrayShowsTheStackInTheInformationList)
     QbForm1& f = LoadForm1();
     f.show();
     UpdateCmdStack(1, QStringLiteral("RC"));
-    f.mnuUtilComArr->trigger();
+    f.MenuItem(QStringLiteral("mnuUtilComArr"))->trigger();
     QbForm10* list = Form10();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());

@@ -501,7 +501,7 @@ TEST_F(StartUpTest, TheMenuCopiesTheModelsImage)
     plat::Kill(image);
     ClickLabel(2);  // "Inverse"
     OK();
-    Form1()->mnuUtilCp->trigger();
+    Form1()->MenuItem(QStringLiteral("mnuUtilCp"))->trigger();
     EXPECT_TRUE(Exists(image));
     EXPECT_EQ(JpgQualAdj, 0) << "the menu's finer quality holds for its own copy only";
     EXPECT_TRUE(CurCmd.isEmpty());

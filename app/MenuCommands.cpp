@@ -1,0 +1,73 @@
+#include "app/MenuCommands.h"
+
+#include "app/EnvironmentMenus.h"
+#include "app/ErrorReport.h"
+#include "app/QbForm1.h"
+#include "app/StructureMenu.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+#include "ui/ConstructionMenu.h"
+#include "ui/EnergyMenu.h"
+#include "ui/MovementMenu.h"
+#include "ui/QueryMenu.h"
+
+namespace qb {
+
+namespace {
+
+MenuTable BuildMenuTable()
+{
+    MenuTable table;
+    AddStructureMenu(table);
+    AddConstructionMenu(table);
+    AddMovementMenu(table);
+    AddQueryMenu(table);
+    AddEnergyMenu(table);
+    AddUtilitiesMenu(table);
+    AddToolsMenu(table);
+    AddHelpMenu(table);
+    return table;
+}
+
+} // namespace
+
+const MenuTable& MenuCommands()
+{
+    static const MenuTable table = BuildMenuTable();
+    return table;
+}
+
+void RunMenuCommand(const MenuCommand& row)
+{
+    if (!row.handler) {
+        if (row.kind == MenuKind::Item)
+            if (QbForm1* f = Form1()) f->CommandNotBuilt(row.caption);
+        return;
+    }
+    if (NumAtoms == 0 && row.noAtoms != NoAtoms::Run) {
+        if (row.noAtoms == NoAtoms::Reset) {
+            NumMols = 0;
+            StrLoaded = 0;
+            CurMol = 0;
+        }
+        return;
+    }
+    if (row.ready && !row.ready()) return;
+    if (row.before) row.before();
+    if (!row.code.isEmpty()) UpdateCmdStack(1, row.code);
+    if (row.menusOff) DisableMenus();
+    if (row.trapsErrors)
+        TrapErrors(row.routine, row.handler);
+    else
+        row.handler();
+    if (row.menusOff) EnableMenus();
+    if (row.after) row.after();
+    if (!row.code.isEmpty()) UpdateCmdStack(0, row.code);
+}
+
+void RunMenuCommand(const QString& name)
+{
+    if (const MenuCommand* row = MenuCommands().Find(name)) RunMenuCommand(*row);
+}
+
+} // namespace qb

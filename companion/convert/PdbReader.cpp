@@ -1,0 +1,157 @@
+#include "companion/convert/PdbReader.h"
+
+#include "companion/convert/ConvertJob.h"
+#include "companion/convert/Output.h"
+#include "companion/convert/Toolkit.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+#include "platform/Text.h"
+
+namespace qb::conv {
+
+namespace {
+
+QString Normalised(const QString& letters)
+{
+    return letters.left(1).toUpper() + letters.mid(1).toLower();
+}
+
+bool Column(const QString& line, int start, int width, double& v)
+{
+    const QString t = line.mid(start, width).trimmed();
+    if (t.isEmpty() || !plat::IsNumeric(t)) return false;
+    v = plat::Val(t);
+    return true;
+}
+
+struct PdbStructure {
+    StructureOutput out;
+    QString resolution;
+    QString entryCode;
+    QString error;
+};
+
+// Reads one structure: the first model, the blank and the first alternate location.
+PdbStructure ReadStructure(const QStringList& lines)
+{
+    PdbStructure s;
+    bool resolutionSearch = false;
+    QChar altKept;
+    for (const QString& raw : lines) {
+        const QString line = raw;
+        const QString lower = line.toLower();
+        if (s.resolution.isEmpty()) {
+            if (lower.contains(QLatin1String("d_res_high")) || lower.contains(QLatin1String("d_resolution_high")) ||
+                lower.contains(QLatin1String("resolution range high")))
+                resolutionSearch = true;
+            const qsizetype dot = line.indexOf(u'.');
+            if (resolutionSearch && dot >= 0) s.resolution = line.mid(std::max<qsizetype>(0, dot - 2)).trimmed();
+        }
+        if (line.contains(QLatin1String("CSD ENTRY"))) {
+            const qsizetype e = line.indexOf(QLatin1String("ENTRY"));
+            s.entryCode = line.mid(e + 6).trimmed();
+        }
+        const QString record = line.left(6).trimmed();
+        if (record == QLatin1String("ENDMDL") && s.out.Atoms() > 0) break; // first model only
+        if (record != QLatin1String("ATOM") && record != QLatin1String("HETATM")) continue;
+        const QChar alt = line.size() > 16 ? line[16] : u' ';
+        if (alt != u' ') {
+            if (altKept.isNull()) altKept = alt;
+            if (alt != altKept) continue;
+        }
+        double x = 0, y = 0, z = 0;
+        const QString sym = PdbElement(line);
+        if (!Column(line, 30, 8, x) || !Column(line, 38, 8, y) || !Column(line, 46, 8, z) || sym.isEmpty()) {
+            s.error = QStringLiteral("Not an atom record: ") + line.trimmed().left(60);
+            return s;
+        }
+        bool ok = false;
+        const long serial = line.mid(6, 5).trimmed().toLong(&ok);
+        s.out.AddAtom(x, y, z, sym, ok ? serial : s.out.Atoms() + 1);
+    }
+    return s;
+}
+
+// Converts one structure file; appends to the result.
+void ConvertOne(const QString& input, const QString& outputStem, ConvertResult& result)
+{
+    const QStringList lines = PrepInputFile(input).lines;
+    PdbStructure s = ReadStructure(lines);
+    if (!s.error.isEmpty()) {
+        result.error = s.error;
+        return;
+    }
+    const PathParts p = SplitPathName(outputStem + QStringLiteral(".x"));
+    QString title = p.stem;
+    QString stem = outputStem;
+    if (!s.entryCode.isEmpty() && s.entryCode != title) {
+        title = SafeFileName(title, s.entryCode);
+        stem = p.folder + title;
+    }
+    QStringList after;
+    if (!s.resolution.isEmpty()) after << plat::WriteRecordText({QStringLiteral("Resolution_High = ") + s.resolution});
+    const QString xxs = stem + QStringLiteral(".xxs");
+    if (!s.out.Write(xxs, title + QStringLiteral(".pdb"), after) || !CheckOutFile(xxs)) {
+        result.error = QStringLiteral("No atom records were found.");
+        return;
+    }
+    result.outputs << xxs;
+    // Renamed by its entry code, or read from an ".ent" file: a copy under the stem's ".pdb" name
+    // (the input stays), and the N record names the stem.
+    const QString pdb = stem + QStringLiteral(".pdb");
+    if (pdb.compare(input, Qt::CaseInsensitive) != 0) {
+        if (!plat::PathExists(pdb)) plat::FileCopy(input, pdb);
+        result.newNames << stem;
+    }
+}
+
+} // namespace
+
+QString PdbElement(const QString& record)
+{
+    const QString col = record.mid(76, 2).trimmed();
+    QString letters;
+    for (QChar c : col)
+        if (c.isLetter()) letters += c;
+    if (!letters.isEmpty() && IsElementSymbol(Normalised(letters))) return Normalised(letters);
+    const QString name = record.mid(12, 4);
+    if (name.isEmpty()) return {};
+    if (!name[0].isLetter()) {
+        // Starting in column 14 (or after a digit, "1HB2"): one letter.
+        for (QChar c : name.mid(1))
+            if (c.isLetter()) return IsElementSymbol(QString(c.toUpper())) ? QString(c.toUpper()) : QString();
+        return {};
+    }
+    const QString trimmed = name.trimmed();
+    if (trimmed.size() == 4 && name[0].toUpper() == u'H') return QStringLiteral("H");
+    if (name.size() > 1 && name[1].isLetter() && IsElementSymbol(Normalised(name.left(2)))) return Normalised(name.left(2));
+    const QString one = QString(name[0].toUpper());
+    return IsElementSymbol(one) ? one : QString();
+}
+
+ConvertResult PdbReader::Convert(const ConvertRequest& request) const
+{
+    ConvertResult result;
+    try {
+        QStringList parts;
+        const int count = SplitLibrary(request.input, QStringLiteral("HEADER"), QStringLiteral(".pdb"), &parts);
+        result.libCount = count;
+        if (count <= 1) {
+            ConvertOne(request.input, request.outputStem, result);
+            return result;
+        }
+        for (const QString& part : parts) {
+            ConvertOne(part, StemPath(part), result);
+            if (!result.Ok()) return result;
+        }
+        // The library is kept under its library name as well; the input stays.
+        const QString lib = request.outputStem + QStringLiteral("_pdb.lib");
+        if (!plat::PathExists(lib)) plat::FileCopy(request.input, lib);
+    } catch (const plat::RtError& e) {
+        result.error = e.description();
+    }
+    return result;
+}
+
+} // namespace qb::conv

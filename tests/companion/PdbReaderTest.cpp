@@ -1,0 +1,135 @@
+// The PDB member read headless: records built column by column as the format lays them out, and
+// the outputs they give, record by record.
+#include "companion/convert/ConvertJob.h"
+#include "companion/convert/ConvertState.h"
+#include "companion/convert/PdbReader.h"
+#include "harness/QelbrixFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace qb::conv;
+
+namespace {
+
+// One ATOM/HETATM record in its columns: name 13-16, altLoc 17, x 31-38, y 39-46, z 47-54,
+// element 77-78, charge 79-80.
+QByteArray Atom(const char* rec, int serial, const char* name, double x, double y, double z, const char* element = "",
+                char alt = ' ', const char* charge = "")
+{
+    return QString::asprintf("%-6s%5d %-4s%cRES A   1    %8.3f%8.3f%8.3f  1.00 20.00          %2s%-2s", rec, serial, name,
+                             alt, x, y, z, element, charge)
+               .toLatin1()
+               .trimmed() +
+           "\r\n";
+}
+
+class PdbReaderTest : public QelbrixFixture {
+protected:
+    void SetUp() override
+    {
+        QelbrixFixture::SetUp();
+        ConvertSt().DataDrive = QStringLiteral("C:");
+    }
+    static ConvertResult Convert(const QString& input, const QString& stem)
+    {
+        return PdbReader().Convert({input, stem});
+    }
+};
+
+struct ElementCase {
+    const char* name;
+    const char* element;
+    const char* symbol;
+};
+
+class PdbElementTest : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(PdbElementTest, TheElementColumnsFirstThenTheNamesPlace)
+{
+    const QByteArray line = Atom("ATOM", 1, GetParam().name, 1, 2, 3, GetParam().element);
+    EXPECT_EQ(PdbElement(QString::fromLatin1(line).trimmed()), QString::fromLatin1(GetParam().symbol))
+        << line.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PdbElementTest,
+    ::testing::Values(ElementCase{" CA ", "C", "C"}, ElementCase{"CA  ", "CA", "Ca"}, ElementCase{" CA ", "", "C"},
+                      ElementCase{"CA  ", "", "Ca"}, ElementCase{" NE2", "", "N"}, ElementCase{" ND1", "", "N"},
+                      ElementCase{"HG  ", "", "Hg"}, ElementCase{" HG ", "", "H"}, ElementCase{"HD21", "", "H"},
+                      ElementCase{"1HB2", "", "H"}, ElementCase{"CL1 ", "", "Cl"}, ElementCase{"FE  ", "", "Fe"},
+                      ElementCase{" HO2", "", "H"}, ElementCase{" O1 ", "O", "O"}, ElementCase{"CD  ", "CD", "Cd"}));
+
+TEST_F(PdbReaderTest, ColumnsModelsAlternatesAndTheResolution)
+{
+    const QByteArray text =
+        "HEADER    TEST PROTEIN\r\n"
+        "REMARK   2 RESOLUTION RANGE HIGH (ANGSTROMS) : 1.80\r\n"
+        "MODEL        1\r\n" +
+        Atom("ATOM", 5, " N  ", -100.123, -200.456, 30.789, "N") + Atom("ATOM", 6, " CA ", 1.5, 2.5, 3.5, "C", 'A') +
+        Atom("ATOM", 7, " CA ", 9, 9, 9, "C", 'B') + Atom("ATOM", 8, " O  ", 0, 0, -1, "O", ' ', "1-") +
+        "TER       9\r\n" + Atom("HETATM", 10, "FE  ", 4, 4, 4, "") + Atom("HETATM", 11, " O  ", 5, 5, 5, "O") +
+        "ENDMDL\r\nMODEL        2\r\n" + Atom("ATOM", 5, " N  ", 7, 7, 7, "N") + "ENDMDL\r\nEND\r\n";
+    WriteBytes("C:\\d\\p.pdb", text);
+    const ConvertResult r = Convert("C:\\d\\p.pdb", "C:\\d\\p");
+    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+    EXPECT_EQ(r.outputs, QStringList{"C:\\d\\p.xxs"});
+    EXPECT_EQ(ReadLines("C:\\d\\p.xxs"),
+              (QStringList{"-100.123,-200.456,30.789,\"N\",5", "1.5,2.5,3.5,\"C\",6", "0,0,-1,\"O\",8", "4,4,4,\"Fe\",10",
+                           "5,5,5,\"O\",11", "0,0,0,\"#p.pdb\",6", "\"Resolution_High = 1.80\""}));
+    EXPECT_EQ(r.libCount, 1);
+    EXPECT_TRUE(r.newNames.isEmpty());
+    EXPECT_EQ(ReadBytes("C:\\d\\p.pdb"), text);
+}
+
+TEST_F(PdbReaderTest, AnEntryCodeOrAnEntFileNamesACopyAndTheNRecord)
+{
+    const QByteArray text = "REMARK CSD ENTRY ABCDEF\r\n" + Atom("HETATM", 1, " C1 ", 1, 0, 0, "C") +
+                            Atom("HETATM", 2, " C2 ", 2.5, 0, 0, "C") + "END\r\n";
+    WriteBytes("C:\\d\\x.pdb", text);
+    ConvertResult r = Convert("C:\\d\\x.pdb", "C:\\d\\x");
+    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+    EXPECT_EQ(r.outputs, QStringList{"C:\\d\\ABCDEF.xxs"});
+    EXPECT_EQ(r.newNames, QStringList{"C:\\d\\ABCDEF"});
+    EXPECT_EQ(ReadLines("C:\\d\\ABCDEF.xxs").last(), QStringLiteral("0,0,0,\"#ABCDEF.pdb\",3"));
+    EXPECT_EQ(ReadBytes("C:\\d\\ABCDEF.pdb"), text);
+    EXPECT_EQ(ReadBytes("C:\\d\\x.pdb"), text);
+
+    WriteBytes("C:\\d\\y.ent", Atom("ATOM", 1, " C  ", 0, 0, 0, "C") + "END\r\n");
+    r = Convert("C:\\d\\y.ent", "C:\\d\\y");
+    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+    EXPECT_EQ(r.outputs, QStringList{"C:\\d\\y.xxs"});
+    EXPECT_EQ(r.newNames, QStringList{"C:\\d\\y"});
+    EXPECT_TRUE(Exists("C:\\d\\y.pdb"));
+    EXPECT_TRUE(Exists("C:\\d\\y.ent"));
+}
+
+TEST_F(PdbReaderTest, ALibraryIsSplitAndEachPartConverted)
+{
+    QByteArray text;
+    for (int i = 1; i <= 3; ++i)
+        text += "HEADER    PART " + QByteArray::number(i) + "\r\nREMARK   3 RECOMMENDED\r\n" +
+                Atom("ATOM", 1, " C  ", i, 0, 0, "C") + "END\r\n";
+    WriteBytes("C:\\d\\lib.pdb", text);
+    const ConvertResult r = Convert("C:\\d\\lib.pdb", "C:\\d\\lib");
+    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+    EXPECT_EQ(r.libCount, 3);
+    EXPECT_EQ(r.outputs, (QStringList{"C:\\d\\lib_1.xxs", "C:\\d\\lib_2.xxs", "C:\\d\\lib_3.xxs"}));
+    EXPECT_EQ(ReadLines("C:\\d\\lib_3.xxs").first(), QStringLiteral("3,0,0,\"C\",1"));
+    EXPECT_EQ(ReadBytes("C:\\d\\lib_pdb.lib"), text);
+    EXPECT_EQ(ReadBytes("C:\\d\\lib.pdb"), text);
+}
+
+TEST_F(PdbReaderTest, DamagedOrEmptyFilesGiveNoOutput)
+{
+    const QByteArray cases[] = {"HEADER    NOTHING\r\nEND\r\n", "ATOM      1  C   RES A   1       x.xxx   0.000   0.000\r\n",
+                                QByteArray("\x00\x01ATOM\xff", 7)};
+    for (const QByteArray& text : cases) {
+        WriteBytes("C:\\d\\bad.pdb", text);
+        const ConvertResult r = Convert("C:\\d\\bad.pdb", "C:\\d\\bad");
+        EXPECT_FALSE(r.Ok());
+        EXPECT_FALSE(Exists("C:\\d\\bad.xxs"));
+        EXPECT_EQ(ReadBytes("C:\\d\\bad.pdb"), text);
+    }
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+// The menu table: every row of a menu as the menu is written (name, caption, the menu it stands
+// in, the routine, the code pushed, what it does with an empty memory and how it is wrapped), the
+// window's menus built from the rows, and what running a row does with each of its fields.
+#include "StartupFixture.h"
+
+#include "app/MenuCommands.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using namespace qb;
+
+struct Row {
+    MenuKind kind = MenuKind::Item;
+    const char* name = "";
+    const char* caption = "";
+    const char* menu = "";
+    const char* routine = "";
+    const char* code = "";
+    NoAtoms noAtoms = NoAtoms::Run;
+    bool available = false;
+    bool menusOff = false;
+    bool traps = false;
+    bool ready = false;  // has a precondition beyond the atoms
+    bool before = false;
+    bool after = false;
+    bool hidden = false;
+};
+
+constexpr MenuKind kMenu = MenuKind::Menu;
+constexpr MenuKind kRule = MenuKind::Rule;
+
+// Structure: the load and the saves push "RC", "ASV" and "SVA" themselves; the molecule log and
+// data-file commands run under no code.
+const Row kStructure[] = {
+    {.kind = kMenu, .name = "mnuStr", .caption = "&Structure", .available = true},
+    {.name = "mnuStrLoad", .caption = "&Load a Structure", .menu = "mnuStr", .routine = "LoadStr", .available = true,
+     .traps = true, .after = true},
+    {.kind = kMenu, .name = "mnuStrMollog", .caption = "&Open/Use the Molecule Log", .menu = "mnuStr"},
+    {.name = "mnuStrMollogSearch", .caption = "&Search the Molecule Log", .menu = "mnuStr/mnuStrMollog",
+     .routine = "SearchMolLog", .available = true},
+    {.name = "mnuStrMollogView", .caption = "&View the Molecule Log", .menu = "mnuStr/mnuStrMollog",
+     .routine = "ViewMolLog", .available = true},
+    {.name = "mnuStrMollogUpdt", .caption = "&Update Molecular Log Key Words", .menu = "mnuStr/mnuStrMollog",
+     .routine = "UpdtMolLogKW", .code = "MLKW", .noAtoms = NoAtoms::Skip, .available = true},
+    {.kind = kRule, .name = "mnuStrNul0", .menu = "mnuStr"},
+    {.name = "mnuStrSave", .caption = "Save Structure &Coords", .menu = "mnuStr", .routine = "SaveStr", .available = true},
+    {.name = "mnuStrSavas", .caption = "Save &As", .menu = "mnuStr", .routine = "SaveStr", .available = true},
+    {.kind = kRule, .name = "mnuStrNul1", .menu = "mnuStr"},
+    {.name = "mnuStrCRDM", .caption = "Alter Structure Display &Mode", .menu = "mnuStr", .routine = "DisplayModeDlg",
+     .code = "CRDM", .available = true, .traps = true},
+    {.kind = kRule, .name = "mnuStrNul2", .menu = "mnuStr"},
+    {.name = "mnuStrRvw", .caption = "&Review Structure Data", .menu = "mnuStr", .routine = "ReviewStr", .code = "RVX"},
+    {.kind = kRule, .name = "mnuStrNul3", .menu = "mnuStr"},
+    {.name = "mnuStrClr", .caption = "&Clear the Memory", .menu = "mnuStr", .routine = "ClearMem", .code = "Clear",
+     .available = true, .traps = true, .before = true},
+    {.name = "mnuStrEras", .caption = "&Erase a Molecule", .menu = "mnuStr", .routine = "EraseMol",
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
+    {.kind = kRule, .name = "mnuStrNul4", .menu = "mnuStr"},
+    {.name = "mnuStrDelFile", .caption = "&Delete a DataFile", .menu = "mnuStr", .routine = "DeleteDataFile",
+     .available = true},
+    {.name = "mnuStrMovFile", .caption = "Mo&ve a DataFile", .menu = "mnuStr", .routine = "MoveDataFile",
+     .available = true},
+    {.name = "mnuStrPrt", .caption = "&Protect a DataFile", .menu = "mnuStr", .routine = "ProtectDataFile",
+     .available = true},
+    {.kind = kRule, .name = "mnuStrNul5", .menu = "mnuStr"},
+    {.name = "mnuStrSrchCIF", .caption = "Search the CIF/PDB &Files", .menu = "mnuStr", .routine = "SearchXrayFiles",
+     .available = true},
+    {.kind = kRule, .name = "mnuStrNul6", .menu = "mnuStr"},
+    {.name = "mnuStrExit", .caption = "E&xit", .menu = "mnuStr", .routine = "ExitProg", .available = true},
+};
+
+// Construction: the erasures and the fragmentation push their codes themselves; the long commands
+// switch the working menus off.
+const Row kConstruction[] = {
+    {.kind = kMenu, .name = "mnuConst", .caption = "&Construction", .available = true},
+    {.name = "mnuConstDrw", .caption = "&Create or Modify a Molecule", .menu = "mnuConst", .routine = "StartConstruct",
+     .code = "MakeM"},
+    {.kind = kRule, .name = "mnuConstNul0", .menu = "mnuConst"},
+    {.name = "mnuConstHlp", .caption = "A&dd Atoms/H/Lp", .menu = "mnuConst", .routine = "ElabAtoms", .code = "ELABX",
+     .noAtoms = NoAtoms::Reset, .menusOff = true},
+    {.kind = kMenu, .name = "mnuConstEras", .caption = "&Erase Atoms", .menu = "mnuConst"},
+    {.name = "mnuConstErasN", .caption = "&Selected Atoms", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasH", .caption = "All &Hydrogens", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasLp", .caption = "All &Lone Pairs", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasLe", .caption = "All Lone &Electrons", .menu = "mnuConst/mnuConstEras",
+     .routine = "EraseAtoms"},
+    {.name = "mnuConstErasB", .caption = "&All H, Le And Lp", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.kind = kRule, .name = "mnuConstNul1", .menu = "mnuConst"},
+    {.name = "mnuConstBnd", .caption = "Change a &Bond Length", .menu = "mnuConst", .routine = "ChangeBondLen",
+     .code = "CB", .noAtoms = NoAtoms::Reset, .menusOff = true},
+    {.name = "mnuConstAtm", .caption = "Change an Atom &Type", .menu = "mnuConst", .routine = "ChangeAtomType",
+     .code = "CA", .noAtoms = NoAtoms::Reset, .menusOff = true},
+    {.name = "mnuConstAtmOxidNum", .caption = "Change Metal/loid Atom &Oxid Num", .menu = "mnuConst",
+     .routine = "AtomStatus", .code = "OxNo"},
+    {.name = "mnuConstTSType", .caption = "Change Transition &State Type", .menu = "mnuConst",
+     .routine = "OneElecBondAsk", .code = "CTST"},
+    {.kind = kRule, .name = "mnuConstNul2", .menu = "mnuConst"},
+    {.name = "mnuConstLkT", .caption = "&Link Template Structures", .menu = "mnuConst", .routine = "LinkTemplates",
+     .code = "LnkT", .menusOff = true, .ready = true},
+    {.name = "mnuConstLk", .caption = "&Make One Logical Structure", .menu = "mnuConst", .routine = "LinkMols",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuConstDiv", .caption = "&Fragment a Structure", .menu = "mnuConst", .routine = "FragmentStr",
+     .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuConstNul3", .menu = "mnuConst"},
+    {.name = "mnuConstEnan", .caption = "Enantiomeri&ze", .menu = "mnuConst", .routine = "Enantiomerize", .code = "RF",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuConstrReNum", .caption = "&Re-Number a Structure", .menu = "mnuConst", .routine = "ReNumCarbons"},
+    {.name = "mnuConstSize", .caption = "&Change Structure Size", .menu = "mnuConst", .routine = "AdjustStrSize",
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
+};
+
+// Movement: the panel, the routines that push "RePOT" and "DOCK" themselves and the dihedral
+// examination run under no code of the menu's.
+const Row kMovement[] = {
+    {.kind = kMenu, .name = "mnuMov", .caption = "&Movement", .available = true},
+    {.name = "mnuMovMv", .caption = "Move/&Query Molecular Geometry", .menu = "mnuMov", .routine = "QbForm5",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuMovPM", .caption = "&Set two molecules at default positions", .menu = "mnuMov", .routine = "RePosMols",
+     .available = true, .traps = true},
+    {.kind = kRule, .name = "mnuMovNul0", .menu = "mnuMov"},
+    {.name = "mnuMovPo", .caption = "&Position an Atom/Bond", .menu = "mnuMov", .routine = "OrientStr", .code = "PO",
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
+    {.name = "mnuMovOs", .caption = "&Orient a Structure", .menu = "mnuMov", .routine = "OrientStr", .code = "OS",
+     .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
+    {.kind = kRule, .name = "mnuMovNul1", .menu = "mnuMov"},
+    {.name = "mnuMovDockA", .caption = "Alter &Dock/Bond Distance (Man)", .menu = "mnuMov", .routine = "DockStr"},
+    {.name = "mnuMovDock", .caption = "Dock &Two Structures (Auto)", .menu = "mnuMov", .routine = "DockStr",
+     .code = "DOCK", .menusOff = true, .ready = true},
+    {.kind = kRule, .name = "mnuMovNul2", .menu = "mnuMov"},
+    {.name = "mnuMovRbnd", .caption = "Rotate/&Examine a Bond/Dihedral Angle", .menu = "mnuMov", .routine = "ExamDihed"},
+    {.kind = kRule, .name = "mnuMovNul3", .menu = "mnuMov"},
+    {.kind = kMenu, .name = "mnuMovAuto", .caption = "&Auto-Rotation", .menu = "mnuMov"},
+    {.name = "mnuMovAutoX", .caption = "About &X-Axis", .menu = "mnuMov/mnuMovAuto", .routine = "AutoRotate",
+     .code = "VIEWX", .available = true, .traps = true},
+    {.name = "mnuMovAutoY", .caption = "About &Y-Axis", .menu = "mnuMov/mnuMovAuto", .routine = "AutoRotate",
+     .code = "VIEWY", .available = true, .traps = true},
+};
+
+// Query: every item that needs a structure only resets the counts without one; the formula and
+// the volume push "MF" and "VIEWX" themselves, the relocation its own code.
+const Row kQuery[] = {
+    {.kind = kMenu, .name = "mnuQuer", .caption = "&Query", .available = true},
+    {.name = "mnuQuerMs", .caption = "Molecular &Geometry", .menu = "mnuQuer", .routine = "QbForm5",
+     .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuQuerNul0", .menu = "mnuQuer"},
+    {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
+    {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
+     .code = "FA", .noAtoms = NoAtoms::Reset},
+    {.name = "mnuQuerFaD", .caption = "Delocali&zation", .menu = "mnuQuer/mnuQuerFa", .routine = "mnuQuerFaD"},
+    {.kind = kRule, .name = "mnuQuerNul1", .menu = "mnuQuer"},
+    {.name = "mnuQuerFs", .caption = "&Sub-Structure Search", .menu = "mnuQuer", .routine = "SubStrSearch",
+     .code = "FS", .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuQuerNul2", .menu = "mnuQuer"},
+    {.kind = kMenu, .name = "mnuQuerLp", .caption = "Lone &Pair Interact.", .menu = "mnuQuer"},
+    {.name = "mnuQuerLpAl", .caption = "Auto-Log Data", .menu = "mnuQuer/mnuQuerLp", .routine = "LonePairInteract",
+     .code = "LP", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+    {.name = "mnuQuerLpVw", .caption = "View Onscreen", .menu = "mnuQuer/mnuQuerLp", .routine = "LonePairInteract",
+     .code = "LP", .noAtoms = NoAtoms::Reset, .before = true},
+    {.kind = kMenu, .name = "mnuQuerSt", .caption = "Stereo-&Elect. Interactions", .menu = "mnuQuer"},
+    {.name = "mnuQuerStAl", .caption = "Auto-Log Data", .menu = "mnuQuer/mnuQuerSt", .routine = "StericInteract",
+     .code = "ST", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+    {.name = "mnuQuerStVw", .caption = "View Onscreen", .menu = "mnuQuer/mnuQuerSt", .routine = "StericInteract",
+     .code = "ST", .noAtoms = NoAtoms::Reset, .before = true},
+    {.kind = kRule, .name = "mnuQuerNul3", .menu = "mnuQuer"},
+    {.name = "mnuQuerMisBnd", .caption = "Missing &Bonds", .menu = "mnuQuer", .routine = "MisBndDist",
+     .code = "MisBnds", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+    {.kind = kRule, .name = "mnuQuerNul4", .menu = "mnuQuer"},
+    {.name = "mnuQuerFnd", .caption = "An Atom's &Coordinates/Location", .menu = "mnuQuer",
+     .routine = "mnuQuerFnd", .code = "FND", .noAtoms = NoAtoms::Reset},
+    {.name = "mnuQuerSy", .caption = "An &Atom's Status", .menu = "mnuQuer", .routine = "AtomStatus", .code = "SY",
+     .noAtoms = NoAtoms::Reset},
+    {.name = "mnuQuerLo", .caption = "&Relocate An Atom to Center Screen", .menu = "mnuQuer",
+     .routine = "RelocateAtom", .noAtoms = NoAtoms::Reset},
+    {.kind = kRule, .name = "mnuQuerNul5", .menu = "mnuQuer"},
+    {.name = "mnuQuerMF", .caption = "&Molecular Formula", .menu = "mnuQuer", .routine = "MolSummaryView"},
+    {.name = "mnuQuerMWC", .caption = "Molecular &Weight and Composition", .menu = "mnuQuer", .routine = "MolWtReport",
+     .code = "MWC"},
+    {.name = "mnuQuerMVol", .caption = "Molecular &Volume", .menu = "mnuQuer", .routine = "MolVolume"},
+    {.kind = kRule, .name = "mnuQuerNul6", .menu = "mnuQuer"},
+    {.name = "mnuQuerFilnam", .caption = "File/Structure &Name", .menu = "mnuQuer", .routine = "mnuQuerFilnam",
+     .noAtoms = NoAtoms::Reset},
+};
+
+// Energy: the calculation pushes "QMEZ" only around its choice of molecule, and the minimisation
+// driver pushes "MinmMolE" itself; the routines switch the menus themselves.
+const Row kEnergy[] = {
+    {.kind = kMenu, .name = "mnuEngy", .caption = "&Energy", .available = true},
+    {.name = "mnuEngyMsr", .caption = "&Calculate Molecular Energy", .menu = "mnuEngy", .routine = "QuickMolEnergy"},
+    {.kind = kRule, .name = "mnuEngyNul", .menu = "mnuEngy"},
+    {.name = "mnuEngyMol", .caption = "&Minimize Molecular Energy", .menu = "mnuEngy", .routine = "MinimizeMol"},
+    {.name = "mnuEngyMolAnn", .caption = "Minimize Molecular Energy - &Anneal", .menu = "mnuEngy",
+     .routine = "AnnealMol", .code = "MinmMolA"},
+    {.kind = kRule, .name = "mnuEngyNul1", .menu = "mnuEngy"},
+    {.name = "mnuEngyAtmA", .caption = "Minimize Atom &Energy - Auto", .menu = "mnuEngy", .routine = "MinAtomAuto",
+     .code = "MinmAEA"},
+    {.name = "mnuEngyAtmM", .caption = "Minimize Atom Energy - Manua&l", .menu = "mnuEngy",
+     .routine = "MinAtomManual", .code = "MinmAEM"},
+    {.kind = kRule, .name = "mnuEngyNul2", .menu = "mnuEngy"},
+    {.name = "mnuEngyDihedGlob", .caption = "Minimize &Dihedral Angle Energies", .menu = "mnuEngy",
+     .routine = "MinDihedGlobal", .code = "QGDE"},
+};
+
+// Utilities, Tools and Help: the settings window and the crystal entry push their codes
+// themselves; the update item shows only when a newer version was found.
+const Row kUtilities[] = {
+    {.kind = kMenu, .name = "mnuUtil", .caption = "&Utilities", .available = true},
+    {.name = "mnuUtilDis", .caption = "&Program Parameters", .menu = "mnuUtil", .routine = "QbForm2"},
+    {.name = "mnuUtilLayVw", .caption = "&Toggle Layer View", .menu = "mnuUtil", .routine = "ReDisplay"},
+    {.name = "mnuUtilXr", .caption = "&Enter X-Ray Data", .menu = "mnuUtil", .routine = "XrayCoords"},
+    {.name = "mnuUtilWXYZ", .caption = "Write/Export Molecule's &XYZ File", .menu = "mnuUtil", .routine = "WriteXyzFile",
+     .noAtoms = NoAtoms::Reset, .available = true},
+    {.name = "mnuUtilVwLog", .caption = "View Log or &Structure File", .menu = "mnuUtil", .routine = "ViewLogFiles"},
+    {.name = "mnuUtilHc", .caption = "Print &Molecular Coord Data", .menu = "mnuUtil", .routine = "CoordDataLog",
+     .code = "HC", .noAtoms = NoAtoms::Reset},
+    {.name = "mnuUtilCp", .caption = "&Copy Structure Image to Clipboard", .menu = "mnuUtil",
+     .routine = "CopyPrintImage", .available = true, .traps = true},
+    {.name = "mnuUtilGd", .caption = "Print Molecular &Graphics", .menu = "mnuUtil", .routine = "CopyPrintImage"},
+    {.name = "mnuUtilDihedArr", .caption = "&View Dihedral Array", .menu = "mnuUtil", .routine = "ShowDihedArray",
+     .code = "DihedArr"},
+    {.name = "mnuUtilFlush", .caption = "&Flush Dihedral Array", .menu = "mnuUtil", .routine = "FlushDihedTab"},
+    {.name = "mnuUtilLdAllDihedArr", .caption = "Load All &Dihedrals", .menu = "mnuUtil", .routine = "LoadAllDiheds"},
+    {.name = "mnuUtilLdTerDihedArr", .caption = "&Load Terminal Dihedrals", .menu = "mnuUtil",
+     .routine = "LoadTermDiheds"},
+    {.name = "mnuUtilComArr", .caption = "&View the Command Array", .menu = "mnuUtil", .routine = "ShowCmdArray",
+     .code = "ComArr", .available = true},
+};
+
+const Row kTools[] = {
+    {.kind = kMenu, .name = "mnuTools", .caption = "&Tools", .available = true},
+    {.name = "mnuToolsCalcx", .caption = "&Calculator", .menu = "mnuTools", .routine = "ShellAndWait", .code = "CALC"},
+    {.name = "mnuToolsPerT", .caption = "&Periodic Table Data", .menu = "mnuTools", .routine = "QbForm11",
+     .code = "PerT"},
+    {.kind = kMenu, .name = "mnuToolsWWW", .caption = "&Access the Internet", .menu = "mnuTools"},
+    {.name = "mnuToolsWWWg", .caption = "Search &Google", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
+     .code = "WWWg"},
+    {.name = "mnuToolsWWWi", .caption = "Search &iUCR Online", .menu = "mnuTools/mnuToolsWWW",
+     .routine = "ShellAndWait", .code = "WWWi"},
+    {.name = "mnuToolsWWWc", .caption = "Search &CCDC", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
+     .code = "WWWc"},
+};
+
+const Row kHelp[] = {
+    {.kind = kMenu, .name = "mnuHlp", .caption = "&Help", .available = true},
+    {.name = "mnuHlpCall", .caption = "Help using &Corvane", .menu = "mnuHlp", .routine = "HelpMenu", .code = "Help"},
+    {.name = "mnuHlpUpdt", .caption = "Up&date Corvane version", .menu = "mnuHlp", .routine = "UpdateVersion",
+     .code = "Updt", .hidden = true},
+    {.name = "mnuHlpShortcut", .caption = "&Create Corvane Shortcut", .menu = "mnuHlp", .routine = "MakeShortcuts"},
+    {.name = "mnuHlpAssoc", .caption = "&Associate Corvane with data files", .menu = "mnuHlp",
+     .routine = "AssocDataFiles", .code = "AssocQb"},
+    {.name = "mnuHlpCopyRight", .caption = "&About Corvane", .menu = "mnuHlp", .routine = "QbForm9", .code = "CpyR"},
+};
+
+struct MenuCase {
+    const char* barMenu;
+    const Row* rows;
+    std::size_t count;
+};
+
+template <std::size_t N>
+MenuCase Case(const char* barMenu, const Row (&rows)[N])
+{
+    return {barMenu, rows, N};
+}
+
+const MenuCase kMenus[] = {
+    Case("mnuStr", kStructure),
+    Case("mnuConst", kConstruction),
+    Case("mnuMov", kMovement),
+    Case("mnuQuer", kQuery),
+    Case("mnuEngy", kEnergy),
+    Case("mnuUtil", kUtilities),
+    Case("mnuTools", kTools),
+    Case("mnuHlp", kHelp),
+};
+
+class MenuTableTest : public StartupFixture {
+protected:
+    // A copy of a row whose handler only notes the command it ran under.
+    static MenuCommand Probe(const MenuCommand& row, bool& ran, QString& cmd)
+    {
+        MenuCommand probe = row;
+        probe.handler = [&ran, &cmd] {
+            ran = true;
+            cmd = CurCmd;
+        };
+        return probe;
+    }
+};
+
+TEST_F(MenuTableTest, EveryRowStandsAsItsMenuIsWritten)
+{
+    std::size_t all = 0;
+    for (const MenuCase& m : kMenus) all += m.count;
+    EXPECT_EQ(MenuCommands().Rows().size(), all) << "every row stands in one of the eight menus";
+    QStringList bar;
+    for (const MenuCommand& r : MenuCommands().Rows())
+        if (r.menu.isEmpty()) bar << r.name;
+    EXPECT_EQ(bar, QStringList({"mnuStr", "mnuConst", "mnuMov", "mnuQuer", "mnuEngy", "mnuUtil", "mnuTools", "mnuHlp"}));
+    for (const MenuCase& m : kMenus) {
+        const std::vector<const MenuCommand*> rows = MenuCommands().RowsOf(QString::fromLatin1(m.barMenu));
+        ASSERT_EQ(rows.size(), m.count) << m.barMenu;
+        for (std::size_t i = 0; i < m.count; ++i) {
+            const Row& want = m.rows[i];
+            const MenuCommand& got = *rows[i];
+            SCOPED_TRACE(want.name);
+            EXPECT_EQ(got.name, QString::fromLatin1(want.name));
+            EXPECT_EQ(got.kind, want.kind);
+            EXPECT_EQ(got.caption, QString::fromLatin1(want.caption));
+            EXPECT_EQ(got.menu, QString::fromLatin1(want.menu));
+            EXPECT_EQ(got.routine, QString::fromLatin1(want.routine));
+            EXPECT_EQ(got.code, QString::fromLatin1(want.code));
+            EXPECT_EQ(got.noAtoms, want.noAtoms);
+            EXPECT_EQ(static_cast<bool>(got.handler), want.available);
+            EXPECT_EQ(got.menusOff, want.menusOff);
+            EXPECT_EQ(got.trapsErrors, want.traps);
+            EXPECT_EQ(static_cast<bool>(got.ready), want.ready);
+            EXPECT_EQ(static_cast<bool>(got.before), want.before);
+            EXPECT_EQ(static_cast<bool>(got.after), want.after);
+            EXPECT_EQ(got.hidden, want.hidden);
+        }
+    }
+}
+
+TEST_F(MenuTableTest, TheWindowsMenusAreBuiltFromTheRows)
+{
+    QbForm1& f = LoadForm1();
+    for (const MenuCase& m : kMenus) {
+        SCOPED_TRACE(m.barMenu);
+        // Walk the built menu depth first, as the rows stand.
+        QStringList built;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                built << a->objectName();
+                if (a->menu()) walk(a->menu());
+            }
+        };
+        QMenu* bar = f.findChild<QMenu*>(QString::fromLatin1(m.barMenu));
+        ASSERT_NE(bar, nullptr);
+        built.prepend(bar->objectName());
+        walk(bar);
+        QStringList rows;
+        for (const MenuCommand* r : MenuCommands().RowsOf(QString::fromLatin1(m.barMenu))) rows << r->name;
+        EXPECT_EQ(built, rows);
+        for (const MenuCommand* r : MenuCommands().RowsOf(QString::fromLatin1(m.barMenu))) {
+            QAction* a = f.MenuItem(r->name);
+            ASSERT_NE(a, nullptr) << r->name.toStdString();
+            EXPECT_EQ(a->isSeparator(), r->kind == MenuKind::Rule);
+            if (r->kind != MenuKind::Rule) {
+                EXPECT_EQ(a->text(), r->caption);
+            }
+            EXPECT_EQ(a->isVisible(), !r->hidden);
+        }
+    }
+}
+
+TEST_F(MenuTableTest, ACommandRunsUnderItsCodeAndLeavesTheStackAsItWas)
+{
+    LoadForm1();
+    for (const MenuCommand& row : MenuCommands().Rows()) {
+        if (row.kind != MenuKind::Item) continue;
+        SCOPED_TRACE(row.name.toStdString());
+        NumAtoms = 6;
+        NumMols = 2;
+        bool ran = false;
+        QString cmd = QStringLiteral("unset");
+        UpdateCmdStack(1, QStringLiteral("OUTER"));
+        RunMenuCommand(Probe(row, ran, cmd));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(cmd, row.code.isEmpty() ? QStringLiteral("OUTER") : row.code);
+        EXPECT_EQ(CmdDepth, 1);
+        EXPECT_EQ(CurCmd, QStringLiteral("OUTER"));
+        UpdateCmdStack(-1, QString());
+    }
+}
+
+TEST_F(MenuTableTest, WithNoAtomsARowRunsResetsTheCountsOrDoesNothing)
+{
+    LoadForm1();
+    for (const MenuCommand& row : MenuCommands().Rows()) {
+        if (row.kind != MenuKind::Item) continue;
+        SCOPED_TRACE(row.name.toStdString());
+        NumAtoms = 0;
+        NumMols = 2;
+        StrLoaded = 1;
+        CurMol = 1;
+        bool ran = false;
+        QString cmd;
+        MenuCommand probe = Probe(row, ran, cmd);
+        probe.ready = nullptr;
+        RunMenuCommand(probe);
+        EXPECT_EQ(ran, row.noAtoms == NoAtoms::Run);
+        const bool reset = row.noAtoms == NoAtoms::Reset;
+        EXPECT_EQ(NumMols, reset ? 0 : 2);
+        EXPECT_EQ(StrLoaded, reset ? 0 : 1);
+        EXPECT_EQ(CurMol, reset ? 0 : 1);
+        EXPECT_EQ(CmdDepth, 0) << "nothing is pushed for a command that does not run";
+    }
+}
+
+// The steps a row takes before its code is pushed and after its handler, seen from inside the
+// handler and once the command is over.
+TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
+{
+    LoadForm1();
+    struct StepCase {
+        const char* name;
+        QString& state;  // the flag the steps change
+        const char* start;
+        const char* inside;
+        const char* end;
+    };
+    const StepCase cases[] = {
+        // Clearing on purpose is no first activation: the start-up that follows must not reload.
+        {"mnuStrClr", FirstActivate, "YEA", "NAY", "NAY"},
+        // The command line's words are used up by a load, so a later load asks for its file.
+        {"mnuStrLoad", CmdArgs(1), "a.sxs", "a.sxs", ""},
+        // The interaction queries log their results in the "Auto-Log Data" form only.
+        {"mnuQuerLpAl", QueryAutoLog, "NAY", "YEA", "NAY"},
+        {"mnuQuerLpVw", QueryAutoLog, "YEA", "NAY", "NAY"},
+        {"mnuQuerStAl", QueryAutoLog, "NAY", "YEA", "NAY"},
+        {"mnuQuerStVw", QueryAutoLog, "YEA", "NAY", "NAY"},
+        {"mnuQuerMisBnd", QueryAutoLog, "NAY", "YEA", "NAY"},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MenuCommand* row = MenuCommands().Find(QString::fromLatin1(c.name));
+        ASSERT_NE(row, nullptr);
+        NumAtoms = 6;
+        StartMoveWin = NayStr;
+        c.state = QString::fromLatin1(c.start);
+        MenuCommand probe = *row;
+        QString inside;
+        probe.handler = [&] { inside = c.state; };
+        RunMenuCommand(probe);
+        EXPECT_EQ(inside, QString::fromLatin1(c.inside));
+        EXPECT_EQ(c.state, QString::fromLatin1(c.end));
+        EXPECT_EQ(CmdDepth, 0);
+    }
+}
+
+TEST_F(MenuTableTest, OpeningTheEnergyMenuEndsAStopLeftBehind)
+{
+    QbForm1& f = LoadForm1();
+    MinLoopStatus = QStringLiteral("Stop");
+    emit f.mnuEngy->aboutToShow();
+    EXPECT_EQ(MinLoopStatus, NayStr);
+    MinLoopStatus = QStringLiteral("Stop");
+    emit f.mnuQuer->aboutToShow();
+    EXPECT_EQ(MinLoopStatus, QStringLiteral("Stop")) << "only the Energy menu ends it";
+}
+
+// Docking and linking templates need a second molecule; with one they say so and push nothing.
+TEST_F(MenuTableTest, CommandsNeedingTwoMoleculesSaySoAndPushNothing)
+{
+    QbForm1& f = LoadForm1();
+    struct NeedCase {
+        const char* name;
+        const char* code;
+        const char* message;
+    };
+    for (const NeedCase& c : {NeedCase{"mnuMovDock", "DOCK", "There must be two unlinked molecules in memory.  Exiting."},
+                              NeedCase{"mnuConstLkT", "LnkT", "There is only one molecule in memory.  Two are needed."}}) {
+        SCOPED_TRACE(c.name);
+        const MenuCommand* row = MenuCommands().Find(QString::fromLatin1(c.name));
+        ASSERT_NE(row, nullptr);
+        f.Label1->clear();
+        NumAtoms = 6;
+        NumMols = 1;
+        bool ran = false;
+        QString cmd;
+        RunMenuCommand(Probe(*row, ran, cmd));
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(f.Label1->text(), QString::fromLatin1(c.message));
+        EXPECT_EQ(CmdDepth, 0);
+        NumMols = 2;
+        RunMenuCommand(Probe(*row, ran, cmd));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(cmd, QString::fromLatin1(c.code));
+    }
+}
+
+TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
+{
+    QbForm1& f = LoadForm1();
+    NumAtoms = 0;
+    NumMols = 2;
+    f.MenuItem(QStringLiteral("mnuConstBnd"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Change a Bond Length\" is not available in this version."));
+    EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
+    EXPECT_EQ(CmdDepth, 0);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "ui/ConstructionMenu.h"
+
+#include "dialogue/Idle.h"
+#include "display/Scale.h"
+#include "model/Globals.h"
+
+namespace qb {
+
+void AddConstructionMenu(MenuTable& table)
+{
+    const QString m = QStringLiteral("mnuConst");
+    table.AddMenu(m, "&Construction", QString(), [] { ShowCues(0); });
+    table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM");
+    table.AddRule("mnuConstNul0", m);
+    table.AddItem(m, "mnuConstHlp", "A&dd Atoms/H/Lp", "ElabAtoms", "ELABX", NoAtoms::Reset).menusOff = true;
+    // The erasures push "EA" themselves and test for atoms themselves.
+    table.AddMenu("mnuConstEras", "&Erase Atoms", m);
+    const QString e = m + QStringLiteral("/mnuConstEras");
+    table.AddItem(e, "mnuConstErasN", "&Selected Atoms", "EraseAtoms");
+    table.AddItem(e, "mnuConstErasH", "All &Hydrogens", "EraseAtoms");
+    table.AddItem(e, "mnuConstErasLp", "All &Lone Pairs", "EraseAtoms");
+    table.AddItem(e, "mnuConstErasLe", "All Lone &Electrons", "EraseAtoms");
+    table.AddItem(e, "mnuConstErasB", "&All H, Le And Lp", "EraseAtoms");
+    table.AddRule("mnuConstNul1", m);
+    table.AddItem(m, "mnuConstBnd", "Change a &Bond Length", "ChangeBondLen", "CB", NoAtoms::Reset).menusOff = true;
+    table.AddItem(m, "mnuConstAtm", "Change an Atom &Type", "ChangeAtomType", "CA", NoAtoms::Reset).menusOff = true;
+    table.AddItem(m, "mnuConstAtmOxidNum", "Change Metal/loid Atom &Oxid Num", "AtomStatus", "OxNo");
+    table.AddItem(m, "mnuConstTSType", "Change Transition &State Type", "OneElecBondAsk", "CTST");
+    table.AddRule("mnuConstNul2", m);
+    MenuCommand& templates = table.AddItem(m, "mnuConstLkT", "&Link Template Structures", "LinkTemplates", "LnkT");
+    templates.ready = TwoMolecules(QStringLiteral("There is only one molecule in memory.  Two are needed."));
+    templates.menusOff = true;
+    // With one molecule in memory there is nothing to link.
+    table.AddItem(m, "mnuConstLk", "&Make One Logical Structure", "LinkMols", "", NoAtoms::Reset);
+    // The fragmentation pushes "FR" itself and pops it only while it is still on top.
+    table.AddItem(m, "mnuConstDiv", "&Fragment a Structure", "FragmentStr", "", NoAtoms::Reset);
+    table.AddRule("mnuConstNul3", m);
+    table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons");
+    MenuCommand& size = table.AddItem(m, "mnuConstSize", "&Change Structure Size", "AdjustStrSize", "", NoAtoms::Reset);
+    size.handler = AdjustStrSize;
+    size.trapsErrors = true;
+}
+
+} // namespace qb

@@ -1,0 +1,58 @@
+#include "ui/MovementMenu.h"
+
+#include "dialogue/Idle.h"
+#include "display/Orient.h"
+#include "display/Position.h"
+#include "display/Redisplay.h"
+#include "model/Globals.h"
+
+#include <tuple>
+
+namespace qb {
+
+void AddMovementMenu(MenuTable& table)
+{
+    const QString m = QStringLiteral("mnuMov");
+    table.AddMenu(m, "&Movement", QString(), [] { ShowCues(0); });
+    // The panel pushes "MVMNT" itself and keeps it while it stays open.
+    table.AddItem(m, "mnuMovMv", "Move/&Query Molecular Geometry", "QbForm5", "", NoAtoms::Reset);
+    // The routine pushes "RePOT" and tests for two molecules itself.
+    MenuCommand& place = table.AddItem(m, "mnuMovPM", "&Set two molecules at default positions", "RePosMols");
+    place.handler = [] {
+        const bool pair = NumAtoms > 0 && NumMols != 1;
+        RePosMols();
+        // The placing itself leaves the picture alone; the user asked to see the pair placed.
+        if (pair) ReDisplay();
+    };
+    place.trapsErrors = true;
+    table.AddRule("mnuMovNul0", m);
+    for (const auto& [name, caption, code] : {std::tuple{"mnuMovPo", "&Position an Atom/Bond", "PO"},
+                                              std::tuple{"mnuMovOs", "&Orient a Structure", "OS"}}) {
+        MenuCommand& orient = table.AddItem(m, name, caption, "OrientStr", code, NoAtoms::Reset);
+        orient.handler = [] {
+            int r = 0;
+            OrientStr(r);
+        };
+        orient.trapsErrors = true;
+    }
+    table.AddRule("mnuMovNul1", m);
+    // A dialogue of its own, which pushes "DOCK" only once the user has agreed to dock.
+    table.AddItem(m, "mnuMovDockA", "Alter &Dock/Bond Distance (Man)", "DockStr");
+    MenuCommand& dock = table.AddItem(m, "mnuMovDock", "Dock &Two Structures (Auto)", "DockStr", "DOCK");
+    dock.ready = TwoMolecules(QStringLiteral("There must be two unlinked molecules in memory.  Exiting."));
+    dock.menusOff = true;
+    table.AddRule("mnuMovNul2", m);
+    table.AddItem(m, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", "ExamDihed");
+    table.AddRule("mnuMovNul3", m);
+    // The auto-rotation tests for two atoms and switches the menus itself.
+    table.AddMenu("mnuMovAuto", "&Auto-Rotation", m);
+    const QString a = m + QStringLiteral("/mnuMovAuto");
+    for (const auto& [name, caption, code] : {std::tuple{"mnuMovAutoX", "About &X-Axis", "VIEWX"},
+                                              std::tuple{"mnuMovAutoY", "About &Y-Axis", "VIEWY"}}) {
+        MenuCommand& turn = table.AddItem(a, name, caption, "AutoRotate", code);
+        turn.handler = AutoRotate;
+        turn.trapsErrors = true;
+    }
+}
+
+} // namespace qb
