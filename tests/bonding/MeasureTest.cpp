@@ -25,9 +25,11 @@ class Measure : public BondingFixtureT<QelbrixFixture> {
 protected:
     void SetUp() override
     {
+        // A test that starts afresh part way through (SetUp again) has a window already: the
+        // fresh program state forgets it, so it is closed first rather than leaked.
+        qb::DiscardForm1();
         BondingFixtureT<QelbrixFixture>::SetUp();
         // The real main window, headless: the reports show and wait through it.
-        qb::DiscardForm1();
         qb::LoadForm1();
         qb::UpdateCmdStack(-1, QStringLiteral(""));
         qb::EnableMenus();
