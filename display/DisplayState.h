@@ -8,8 +8,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QWidget>
+
+#include <memory>
 
 #include <vector>
 
@@ -32,9 +35,16 @@ struct DisplayState {
     QString ZoomSetting = QStringLiteral("Zoom");
     QPointer<QWidget> gChart;
     QPointer<QLabel> chartStandIn;                       // shown while no chart window exists
-    // Drawn on while no main window exists. Never deleted: a widget must not outlive the
-    // application object, and this state lives to the end of the process.
-    plat::PictureBox* offscreenPicture = nullptr;
+    // Drawn on while no main window exists. A fresh state deletes the one before; at the end of
+    // the process, once the application object is gone, it is left to the system, since a widget
+    // must not be deleted after the application.
+    struct WidgetDeleter {
+        void operator()(QWidget* w) const
+        {
+            if (QCoreApplication::instance()) delete w;
+        }
+    };
+    std::unique_ptr<plat::PictureBox, WidgetDeleter> offscreenPicture;
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;

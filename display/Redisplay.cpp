@@ -506,9 +506,9 @@ plat::PictureBox& MainPicture()
 {
     if (gMainPicture) return *gMainPicture;
     if (QbForm1* f = Form1(); f && f->Picture1) return *f->Picture1;
-    plat::PictureBox*& offscreen = DisplaySt().offscreenPicture;
+    auto& offscreen = DisplaySt().offscreenPicture;
     if (!offscreen) {
-        offscreen = new plat::PictureBox();
+        offscreen.reset(new plat::PictureBox());
         offscreen->setPictureSize(13000 / 15, 8300 / 15);
     }
     return *offscreen;
