@@ -1,0 +1,5 @@
+#include "app/Window.h"
+#include "analysis/Up.h"
+namespace qb {
+QString windowTitle = "Corvane";
+}

@@ -1,0 +1,2 @@
+// The runtime keeps its own state: never reported.
+int platformCounter = 0;
