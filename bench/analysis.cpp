@@ -2,6 +2,7 @@
 // alerts, final parameter pass, elaboration check) for about 50, 500, 2000 and 10,000 atoms: a
 // block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart; and a
 // protein of the same sizes with its atoms in file order, as a load gives them.
+#include "DecaneBlock.h"
 #include "Protein.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
@@ -19,39 +20,6 @@
 
 namespace {
 
-using benchprot::Atom;
-using benchprot::Vec;
-
-Vec Add(Vec a, Vec b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vec Sub(Vec a, Vec b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec Scale(Vec a, double f) { return {a[0] * f, a[1] * f, a[2] * f}; }
-Vec Unit(Vec a) { return Scale(a, 1.0 / std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])); }
-
-// Decane, C10H22: carbons in the xy plane (C-C 1.53 A, C-C-C 111 degrees), two hydrogens per
-// carbon above and below the plane, a third on each end carbon.
-std::vector<Atom> Decane()
-{
-    const double pi = 3.14159265358979;
-    const double dx = 1.53 * std::sin(55.5 * pi / 180), dy = 1.53 * std::cos(55.5 * pi / 180);
-    const double hy = 1.09 * std::cos(54.75 * pi / 180), hz = 1.09 * std::sin(54.75 * pi / 180);
-    std::vector<Vec> c;
-    for (int k = 0; k < 10; ++k) c.push_back({k * dx, (k % 2) * dy, 0});
-    std::vector<Atom> out;
-    for (const Vec& p : c) out.push_back({"C", p});
-    for (int k = 0; k < 10; ++k) {
-        const double side = k % 2 == 0 ? -1 : 1;
-        const Vec h1 = Add(c[k], {0, side * hy, hz});
-        const Vec h2 = Add(c[k], {0, side * hy, -hz});
-        out.push_back({"H", h1});
-        out.push_back({"H", h2});
-        if (k == 0 || k == 9) {
-            const Vec nb = c[k == 0 ? 1 : 8];
-            const Vec sum = Add(Add(Unit(Sub(nb, c[k])), Unit(Sub(h1, c[k]))), Unit(Sub(h2, c[k])));
-            out.push_back({"H", Add(c[k], Scale(Unit(sum), -1.09))});
-        }
-    }
-    return out;
-}
 
 // The atom data rows, with the constants the atom data reader derives.
 void AtomTable(const std::vector<benchprot::ElemRow>& rows)
@@ -97,34 +65,17 @@ void LoadAtoms(const std::vector<benchprot::Atom>& all)
     qb::StrLoaded = 1;
 }
 
-// Lays out about `atoms` atoms (whole molecules) as molecule A; returns the atom count.
-int LoadBlock(int atoms)
-{
-    static const std::vector<Atom> mol = Decane();
-    const int molecules = std::max(1, static_cast<int>(std::lround(atoms / static_cast<double>(mol.size()))));
-    const int side = static_cast<int>(std::ceil(std::sqrt(molecules)));
-    std::vector<Atom> all;
-    for (int m = 0; m < molecules; ++m) {
-        const Vec shift = {0, 6.0 * (m % side), 6.0 * (m / side)};
-        for (const Atom& a : mol) all.push_back({a.sym, Add(a.p, shift)});
-    }
-    // Carbons first, as the loader's sort leaves them.
-    std::stable_partition(all.begin(), all.end(), [](const Atom& a) { return a.sym[0] == 'C'; });
-    LoadAtoms(all);
-    return qb::NumAtoms;
-}
-
 void BM_AnalyseStr(benchmark::State& state)
 {
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
-    AtomTable({{"C", 0.766, 2.55, 12.011, 1}, {"H", 0.33, 2.2, 1.008, 41}, {"lp", 0.25, 0, 0, 43}});
+    benchblock::AtomTable();
     qb::BeginnerMode = qb::NayStr;
     qb::QuietAnalysis = qb::YeaStr;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        n = LoadBlock(static_cast<int>(state.range(0)));
+        n = benchblock::LoadBlock(static_cast<int>(state.range(0)));
         qb::AnalysisSt().LastScan = qb::ScanRecord{}; // a load brings atoms no scan has seen
         state.ResumeTiming();
         qb::AnalyseStr(qb::NumAtoms);
