@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // The atom data rows, with the constants the atom data reader derives.
 void AtomTable(const std::vector<benchprot::ElemRow>& rows)
 {
