@@ -13,6 +13,7 @@
 #include "display/Picking.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "model/Hooks.h"
 #include "environment/Environment.h"
 
@@ -139,6 +140,11 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    // Inside a command the failed evaluation is abandoned, and the command's boundary reloads.
+    EnergySt().RecoveryReload = [] {
+        if (AppSt().RecoveryBoundary > 0)
+            throw EnergyRecovery{};
+    };
 }
 } // namespace
 

@@ -23,6 +23,8 @@ struct Hooks {
     std::function<void(int atom)> PivotPicked;
     // The last docking went through a bond ("TT"; construction).
     std::function<bool()> DockedThroughBond;
+    // The energy data panel shows the running minimisation's progress (MinSt().Progress).
+    std::function<void()> ShowMinProgress;
 };
 
 Hooks& HooksSt();
