@@ -1,6 +1,7 @@
 #include "app/ErrorReport.h"
 #include "app/AppState.h"
 
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "app/FileDialogue.h"
@@ -147,20 +148,15 @@ void ClearMem(const QString& mode)
                 CurMol = keep;
             }
             f = MolFile(index);
-            for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-            IOHint.clear();
             QString answer;
             if (mode != SaveMode || f.isEmpty()) {
-                Prompt(1) = QStringLiteral("Recovering. Reload") + QStringLiteral("ing.");
-                DataIO(0, 1);
+                Ask({.line1 = QStringLiteral("Recovering. Reload") + QStringLiteral("ing."), .hint = QString()});
                 answer = YesStr;
             } else {
-                Prompt(1) = QStringLiteral("Recovering. Reload") + QStringLiteral(" the existing structure also?");
-                Prompt(3) = NoStr;
-                Prompt(4) = YesStr;
-                IOChoice.clear();
-                DataIO(0, 1);
-                answer = IOChoice;
+                answer = Ask({.line1 = QStringLiteral("Recovering. Reload") + QStringLiteral(" the existing structure also?"),
+                              .answers = {NoStr, YesStr},
+                              .hint = QString()})
+                             .choice;
             }
             RecoveryPath.clear();
             if (answer == YesStr) {
