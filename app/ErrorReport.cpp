@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -10,6 +10,7 @@
 #include "dialogue/Prompt.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 namespace qb {
 

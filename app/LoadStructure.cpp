@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <algorithm>
 

@@ -15,6 +15,7 @@
 #include "energy/Energy.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 namespace qb {
 
