@@ -5,7 +5,7 @@
 #include "analysis/BondWindows.h"
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
-#include "app/ErrorReport.h"
+#include "model/StructureError.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
@@ -67,22 +67,15 @@ void AtomDist(int i, int j, double& d)
     const double dx = AtomX(i) - AtomX(j), dy = AtomY(i) - AtomY(j), dz = AtomZ(i) - AtomZ(j);
     d = std::sqrt(dx * dx + dy * dy + dz * dz) * UnitToAng;
     if (d == 0.0 && i != j && CmdHas(QStringLiteral("MIN")) && !OverlapRestartRunning) {
-        // Two atoms on one spot cannot be minimised: clear and reload. The reload's analysis
-        // erases the second atom of the pair (it lies inside the shortest bond distance), so the
-        // restart does not meet the same pair again; the guard stops a nested second restart.
-        OverlapRestartRunning = true;
+        // Two atoms on one spot cannot be minimised: the minimisation unwinds and its trap
+        // clears and reloads. The reload's analysis erases the second atom of the pair (it lies
+        // inside the shortest bond distance), so the restart does not meet the same pair again;
+        // the guard (set by the trap while it reloads) stops a nested second restart.
         SetCtlText(IOCtl::Text2, QString());
         SetBackColour(IOCtl::Text2, 255);
-        InfoBox(QStringLiteral("Overlapping atoms? -") + QStringLiteral(" ") + AtomSym(i) + BlankLed(i) + Blank4Str +
-                AtomSym(j) + BlankLed(j) + QStringLiteral(".") + CrLf +
-                QStringLiteral("This is a fatal structure error. Will try to restart with the current data."));
-        try {
-            ClearMem(ReLoadMode);
-        } catch (...) {
-            OverlapRestartRunning = false;
-            throw;
-        }
-        OverlapRestartRunning = false;
+        throw StructureError(QStringLiteral("Overlapping atoms? -") + QStringLiteral(" ") + AtomSym(i) + BlankLed(i) +
+                             Blank4Str + AtomSym(j) + BlankLed(j) + QStringLiteral(".") + CrLf +
+                             QStringLiteral("This is a fatal structure error. Will try to restart with the current data."));
     }
 }
 

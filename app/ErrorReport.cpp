@@ -1,4 +1,6 @@
 #include "app/ErrorReport.h"
+#include "model/StructureError.h"
+#include "analysis/AnalysisState.h"
 #include "app/AppState.h"
 
 #include "dialogue/Ask.h"
@@ -294,6 +296,16 @@ bool TrapErrors(const QString& routine, const std::function<void()>& body)
         UnwindCommands(depth);
         ErrReport(e.number(), e.source().isEmpty() ? routine : e.source(),
                   e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description());
+    } catch (const StructureError& e) {
+        UnwindCommands(depth);
+        // The written message, then the same clear and reload the error restart does, with the
+        // structure kept through its recovery copy. An error in the reload goes to the report.
+        InfoBox(e.message());
+        struct Guard {
+            Guard() { AnalysisSt().OverlapRestartRunning = true; }
+            ~Guard() { AnalysisSt().OverlapRestartRunning = false; }
+        } reloading;
+        TrapErrors(QStringLiteral("ClearMem"), [] { ClearMem(ReLoadMode); });
     } catch (const std::bad_alloc&) {
         UnwindCommands(depth);
         ErrReport(7, routine, plat::RtErrorText(7));
