@@ -23,7 +23,15 @@ const TableReader kMopac("MOPAC", {QStringLiteral("mop")}, "MOPAC Structural Dat
                          "Enter the MOPAC file's Name", "Convert another MOPAC file?", ReadMopac);
 const TableReader kSchakal("Schakal", {QStringLiteral("sch")}, "Schakal Files => Corvane's Data Files",
                            "Enter the name of the Schakal file", "Convert another Schakal file?", ReadSchakal);
-const Reader* const kReaders[] = {&kXyz, &kMdl, &kPdb, &kTripos, &kAlchemy, &kM3d, &kMopac, &kSchakal};
+const TableReader kCsd("CSD", {QStringLiteral("cif"), QStringLiteral("cix"), QStringLiteral("cmf"), QStringLiteral("csd")},
+                       "Cambridge Crystallographic Database Files => Corvane's Data Files",
+                       "Enter the Name of the CSD file", "Convert another CSD file?", ReadCrystal);
+const TableReader kXcc("XCC", {QStringLiteral("xcc")}, "XCC Structural Data Files => Corvane's Data Files",
+                       "Enter the XCC file's Name", "Convert another XCC file?", ReadXcc);
+const TableReader kXcx("XCX", {QStringLiteral("xcx")}, "XCX Structural Data Files => Corvane's Data Files",
+                       "Enter the XCX file's Name", "Convert another XCX file?", ReadXcx);
+const Reader* const kReaders[] = {&kXyz,   &kMdl,     &kPdb, &kTripos, &kAlchemy, &kM3d,
+                                  &kMopac, &kSchakal, &kCsd, &kXcc,    &kXcx};
 
 } // namespace
 

@@ -43,3 +43,13 @@ void WriteStructure(const StructureOutput& out, const ConvertRequest& request, c
                     ConvertResult& result);
 
 } // namespace qb::conv
+
+namespace qb::conv {
+
+// The crystal members: CIF, CMF and CSD text into a crystal coordinate file <name>.xcc; a crystal
+// coordinate file into Cartesian coordinates <stem>.xxs; a scaled crystal file (.xcx) into .xcc.
+ConvertResult ReadCrystal(const ConvertRequest& request);
+ConvertResult ReadXcc(const ConvertRequest& request);
+ConvertResult ReadXcx(const ConvertRequest& request);
+
+} // namespace qb::conv
