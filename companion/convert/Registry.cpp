@@ -30,8 +30,11 @@ const TableReader kXcc("XCC", {QStringLiteral("xcc")}, "XCC Structural Data File
                        "Enter the XCC file's Name", "Convert another XCC file?", ReadXcc);
 const TableReader kXcx("XCX", {QStringLiteral("xcx")}, "XCX Structural Data Files => Corvane's Data Files",
                        "Enter the XCX file's Name", "Convert another XCX file?", ReadXcx);
+const TableReader kMm2("MM2", {QStringLiteral("mm2"), QStringLiteral("mm3"), QStringLiteral("mm4"), QStringLiteral("mmx")},
+                       "MM2 Family Input Files => Corvane's Data Files", "Enter the MM2 file's Name",
+                       "Convert another MM2 file?", ReadMm2Family, false);
 const Reader* const kReaders[] = {&kXyz,   &kMdl,     &kPdb, &kTripos, &kAlchemy, &kM3d,
-                                  &kMopac, &kSchakal, &kCsd, &kXcc,    &kXcx};
+                                  &kMopac, &kSchakal, &kCsd, &kXcc,    &kXcx,     &kMm2};
 
 } // namespace
 

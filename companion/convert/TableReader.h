@@ -11,9 +11,10 @@ class TableReader : public Reader {
 public:
     using ReadFn = ConvertResult (*)(const ConvertRequest&);
     TableReader(const char* name, QStringList exts, const char* title, const char* prompt, const char* another,
-                ReadFn read)
+                ReadFn read, bool windowed = true)
         : name_(QString::fromLatin1(name)), exts_(std::move(exts)), title_(QString::fromLatin1(title)),
-          prompt_(QString::fromLatin1(prompt)), another_(QString::fromLatin1(another)), read_(read)
+          prompt_(QString::fromLatin1(prompt)), another_(QString::fromLatin1(another)), read_(read),
+          windowed_(windowed)
     {
     }
     QString Name() const override { return name_; }
@@ -22,12 +23,14 @@ public:
     QString NamePrompt() const override { return prompt_; }
     QString AnotherQuestion() const override { return another_; }
     ConvertResult Convert(const ConvertRequest& request) const override;
+    bool Windowed() const override { return windowed_; }
 
 private:
     QString name_;
     QStringList exts_;
     QString title_, prompt_, another_;
     ReadFn read_;
+    bool windowed_;
 };
 
 // The readers of the text members: the input's lines in, the structure data file <stem>.sxs out.
@@ -51,5 +54,11 @@ namespace qb::conv {
 ConvertResult ReadCrystal(const ConvertRequest& request);
 ConvertResult ReadXcc(const ConvertRequest& request);
 ConvertResult ReadXcx(const ConvertRequest& request);
+
+// The MM2 family (.mm2, .mm3, .mm4, .mmx input decks) into <stem>.sxs; mm2 and mmx atom types are
+// translated through the program's atom type table.
+ConvertResult ReadMm2Family(const ConvertRequest& request);
+// The atom type table: "mmatoms.dat" in the program folder.
+QString MmAtomTypeFile();
 
 } // namespace qb::conv

@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+// One input of a table of cases: its type, its text, and the output's lines (empty: an error and
+// no output).
+struct ConvertCase {
+    const char* name;
+    const char* ext;
+    QByteArray text;
+    QStringList records;
+};
+
 class ConverterTest : public QelbrixFixture {
 protected:
     void SetUp() override

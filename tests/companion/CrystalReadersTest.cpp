@@ -10,13 +10,6 @@ using namespace qb::conv;
 namespace {
 
 // One conversion of C:\d\m.<ext> by a member into C:\d\m.<output>.
-struct CrystalCase {
-    const char* name;
-    const char* ext;
-    QByteArray text;
-    QStringList records; // empty: an error and no output
-};
-
 struct MemberOf {
     const char* ext;
     const char* member;
@@ -24,11 +17,11 @@ struct MemberOf {
 };
 constexpr MemberOf kMembers[] = {{"cif", "CSD", "xcc"}, {"cmf", "CSD", "xcc"}, {"xcc", "XCC", "xxs"}, {"xcx", "XCX", "xcc"}};
 
-class CrystalReadersTest : public ConverterTest, public ::testing::WithParamInterface<CrystalCase> {};
+class CrystalReadersTest : public ConverterTest, public ::testing::WithParamInterface<ConvertCase> {};
 
 TEST_P(CrystalReadersTest, WritesTheRecords)
 {
-    const CrystalCase& c = GetParam();
+    const ConvertCase& c = GetParam();
     for (const MemberOf& m : kMembers)
         if (QByteArray(m.ext) == c.ext) ExpectConversion(c.ext, m.member, c.text, c.records, m.output);
 }
@@ -45,7 +38,7 @@ QStringList Xcc(const char* r, QStringList atoms)
 INSTANTIATE_TEST_SUITE_P(
     Cif, CrystalReadersTest,
     ::testing::Values(
-        CrystalCase{"loopBetweenLoops", "cif",
+        ConvertCase{"loopBetweenLoops", "cif",
                     "data_m\r\n" + kCell + "_refine_ls_R_factor_gt 0.0345\r\nloop_\r\n_atom_site_label\r\n"
                     "_atom_site_type_symbol\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n_atom_site_fract_z\r\n"
                     "Cl1 Cl 0.1234(5) 0.2 0.35\r\nC1 C 0.25 0.5 0.75\r\nloop_\r\n_geom_bond_atom_site_label_1\r\n",
@@ -53,43 +46,43 @@ INSTANTIATE_TEST_SUITE_P(
         // Cell tags out of order, the occupancy and U before the coordinates, the element from its
         // own column ("O2-" is O, an "HO1" label is hydrogen), no R factor, the loop last in the
         // file with a row wrapped over two lines.
-        CrystalCase{"tagsInAnyOrderAndTheLoopLast", "cif",
+        ConvertCase{"tagsInAnyOrderAndTheLoopLast", "cif",
                     "data_m\r\n_cell_angle_gamma 90\r\n_cell_length_c 9.0\r\n_cell_angle_alpha 90\r\n"
                     "_cell_length_a 7.5\r\n_cell_angle_beta 101.5\r\n_cell_length_b 8.25\r\nloop_\r\n"
                     "_atom_site_occupancy\r\n_atom_site_U_iso_or_equiv\r\n_atom_site_label\r\n_atom_site_fract_z\r\n"
                     "_atom_site_fract_x\r\n_atom_site_fract_y\r\n_atom_site_type_symbol\r\n"
                     "1 0.0234(3) O1 0.35 0.1234 0.2 O2-\r\n1 0.05 HO1 0.3 0.1\r\n 0.25 H\r\n",
                     Xcc("+", {".1234,.2,.35,\"O\"", ".1,.25,.3,\"H\""})},
-        CrystalCase{"unknownRFactorAndAnisotropicLoop", "cif",
+        ConvertCase{"unknownRFactorAndAnisotropicLoop", "cif",
                     "data_m\r\n" + kCell + "_refine_ls_R_factor_gt ?\r\nloop_\r\n_atom_site_label\r\n"
                     "_atom_site_fract_x\r\n_atom_site_fract_y\r\n_atom_site_fract_z\r\nC1 0.25 0.5 0.75\r\n"
                     "loop_\r\n_atom_site_aniso_label\r\n_atom_site_aniso_U_11\r\nC1 0.03\r\n",
                     Xcc("+", {".25,.5,.75,\"C\""})},
         // Of disordered sites, the unmarked ones and the first group met.
-        CrystalCase{"disorderGroups", "cif",
+        ConvertCase{"disorderGroups", "cif",
                     "data_m\r\n" + kCell + "loop_\r\n_atom_site_label\r\n_atom_site_type_symbol\r\n"
                     "_atom_site_fract_x\r\n_atom_site_fract_y\r\n_atom_site_fract_z\r\n_atom_site_disorder_group\r\n"
                     "C1 C 0.1 0.1 0.1 .\r\nC2A C 0.2 0.2 0.2 1\r\nC2B C 0.3 0.3 0.3 2\r\nC3 C 0.4 0.4 0.4 ?\r\n#END\r\n",
                     Xcc("+", {".1,.1,.1,\"C\"", ".2,.2,.2,\"C\"", ".4,.4,.4,\"C\""})},
-        CrystalCase{"zeroAnglesAreRight", "cif",
+        ConvertCase{"zeroAnglesAreRight", "cif",
                     "data_m\r\n_cell_length_a 10\r\n_cell_length_b 10\r\n_cell_length_c 10\r\n_cell_angle_alpha 0\r\n"
                     "_cell_angle_beta 0\r\n_cell_angle_gamma 0\r\nloop_\r\n_atom_site_label\r\n_atom_site_fract_x\r\n"
                     "_atom_site_fract_y\r\n_atom_site_fract_z\r\nN1 0.5 0.5 0.5\r\n",
                     {"10,10,10,\"m.cif\"", "90,90,90,\"+\"", ".5,.5,.5,\"N\""}},
-        CrystalCase{"mmCif", "cif",
+        ConvertCase{"mmCif", "cif",
                     "data_1ABC\r\n_cell.length_a 10\r\nloop_\r\n_atom_site.group_PDB\r\n_atom_site.Cartn_x\r\n"
                     "ATOM 1.0\r\n",
                     {}},
-        CrystalCase{"noCell", "cif",
+        ConvertCase{"noCell", "cif",
                     "data_m\r\nloop_\r\n_atom_site_label\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n"
                     "_atom_site_fract_z\r\nC1 0.25 0.5 0.75\r\n",
                     {}},
-        CrystalCase{"truncatedRow", "cif",
+        ConvertCase{"truncatedRow", "cif",
                     "data_m\r\n" + kCell + "loop_\r\n_atom_site_label\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n"
                     "_atom_site_fract_z\r\nC1 0.25 0.5 0.75\r\nC2 0.3\r\n",
                     {}},
-        CrystalCase{"noAtomLoop", "cif", "data_m\r\n" + kCell, {}},
-        CrystalCase{"cmf", "cmf",
+        ConvertCase{"noAtomLoop", "cif", "data_m\r\n" + kCell, {}},
+        ConvertCase{"cmf", "cmf",
                     "data_CSD_CIF/MIF\r\n_refine_ls_r_factor 0.052\r\n_cell_length_a 10\r\n_cell_length_b 11\r\n"
                     "_cell_length_c 12\r\n_cell_angle_alpha 90\r\n_cell_angle_beta 100\r\n_cell_angle_gamma 90\r\n"
                     "_ccdc_atom_site_base\r\n1 1 C1    0.12340  0.56780  0.90120\r\n2 1 O1    0.2  0.3  0.4\r\n"
@@ -157,14 +150,14 @@ TEST_F(CrystalNamingTest, ALibraryGivesOneCrystalFilePerBlock)
 INSTANTIATE_TEST_SUITE_P(
     Cells, CrystalReadersTest,
     ::testing::Values(
-        CrystalCase{"cubic", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n.1,.2,.3,\"C\"\r\n",
+        ConvertCase{"cubic", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n.1,.2,.3,\"C\"\r\n",
                 {"1,2,3,\"C\",1", "0,0,0,\"#t.cif\",2"}},
-        CrystalCase{"monoclinic", "xcc", "7.5,8.25,9,\"m.cif\"\r\n90,101.5,90,\"0.045\"\r\n.1234,.2,.35,\"Cl\"\r\n",
+        ConvertCase{"monoclinic", "xcc", "7.5,8.25,9,\"m.cif\"\r\n90,101.5,90,\"0.045\"\r\n.1234,.2,.35,\"Cl\"\r\n",
                 {".297491,1.65,3.086763,\"Cl\",1", "0,0,0,\"#m.cif\",2", "\"R_Factor = 0.045\""}},
-        CrystalCase{"noAtoms", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n", {}},
-        CrystalCase{"flatCell", "xcc", "10,10,10,\"t.cif\"\r\n90,90,180,\"+\"\r\n.1,.2,.3,\"C\"\r\n", {}},
-        CrystalCase{"damagedRecord", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n.1,x,.3,\"C\"\r\n", {}},
-        CrystalCase{"truncated", "xcc", "10,10,10,\"t.cif\"\r\n", {}}),
+        ConvertCase{"noAtoms", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n", {}},
+        ConvertCase{"flatCell", "xcc", "10,10,10,\"t.cif\"\r\n90,90,180,\"+\"\r\n.1,.2,.3,\"C\"\r\n", {}},
+        ConvertCase{"damagedRecord", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n.1,x,.3,\"C\"\r\n", {}},
+        ConvertCase{"truncated", "xcc", "10,10,10,\"t.cif\"\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Triclinic cells keep their distances: the angle between a and b is the cell's own.
@@ -196,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
     Scaled, CrystalReadersTest,
     ::testing::Values(
         // The scale factor is no R factor: the crystal file says none.
-        CrystalCase{"scaled", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nC1 1000 2000 3000\r\nCL2 -500 0 2500\r\nEND\r\n",
+        ConvertCase{"scaled", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nC1 1000 2000 3000\r\nCL2 -500 0 2500\r\nEND\r\n",
                 {"10,10,10,\"t\"", "90,90,90,\"+\"", ".1,.2,.3,\"C\"", "-.05,0,.25,\"Cl\""}},
-        CrystalCase{"noScale", "xcx", "10,10,10,\"t\"\r\n90,90,90\r\nC1 1000 2000 3000\r\nEND\r\n", {}},
-        CrystalCase{"shortLine", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nC1 1000 2000\r\nEND\r\n", {}},
-        CrystalCase{"noAtoms", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nEND\r\n", {}}),
+        ConvertCase{"noScale", "xcx", "10,10,10,\"t\"\r\n90,90,90\r\nC1 1000 2000 3000\r\nEND\r\n", {}},
+        ConvertCase{"shortLine", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nC1 1000 2000\r\nEND\r\n", {}},
+        ConvertCase{"noAtoms", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nEND\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
