@@ -191,7 +191,7 @@ const Row kQuery[] = {
 // driver pushes "MinmMolE" itself; the routines switch the menus themselves.
 const Row kEnergy[] = {
     {.kind = kMenu, .name = "mnuEngy", .caption = "&Energy", .available = true},
-    {.name = "mnuEngyMsr", .caption = "&Calculate Molecular Energy", .menu = "mnuEngy", .routine = "QuickMolEnergy"},
+    {.name = "mnuEngyMsr", .caption = "&Calculate Molecular Energy", .menu = "mnuEngy", .routine = "QuickMolEnergy", .available = true},
     {.kind = kRule, .name = "mnuEngyNul", .menu = "mnuEngy"},
     {.name = "mnuEngyMol", .caption = "&Minimize Molecular Energy", .menu = "mnuEngy", .routine = "MinimizeMol"},
     {.name = "mnuEngyMolAnn", .caption = "Minimize Molecular Energy - &Anneal", .menu = "mnuEngy",
