@@ -6,6 +6,8 @@
 #include "energy/EnergyReport.h"
 #include "energy/Sweep.h"
 #include "dialogue/CommandStack.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Random.h"
 
 #include <array>
@@ -251,6 +253,106 @@ TEST_F(Sweep, AnnealScaleTable)
     }
     int m = 0;
     qb::AnnealScale(m);
+}
+
+} // namespace
+
+namespace {
+
+class MolEnergies : public EnergyFixture {};
+
+TEST(EnergyDecimalsTable, DecimalsByTheWholeNumbersLength)
+{
+    struct Case {
+        double e;
+        int n;
+    };
+    for (const Case c : {Case{12.3, 6}, Case{250.4, 5}, Case{-5.5, 7}, Case{0, 7}, Case{1234.5, 4}, Case{99999.5, 2},
+                         Case{4606203.986, 1}, Case{123456789.0, 0}, Case{2147483647.0, 0}, Case{-3e9, 0},
+                         Case{std::nan(""), 0}})
+        EXPECT_EQ(qb::EnergyDecimals(c.e), c.n) << c.e;
+    EXPECT_EQ(qb::ShownEnergy(12.345678), 12.3457);
+    EXPECT_EQ(qb::ShownEnergy(4606203.986), 4606204.0);
+}
+
+TEST_F(MolEnergies, AromaticRingEnergyAndItsExports)
+{
+    // Benzene's ring with the aromatic index 1.0, and a delocalised segment of three atoms, 0.5.
+    qb::AromIdx.ReDim(0, 20);
+    const int ring[] = {-6, 1, 2, 3, 4, 5, 6, -10000, 0};
+    for (int k = 0; k < 9; ++k)
+        qb::AromIdx(k + 1) = ring[k];
+    qb::DelocEngOn = 1;
+    struct Case {
+        double unit, e;
+    };
+    // 6 x 6 x 1.0 x the unit, rounded to 4 decimals (150.626988 kJ/mol shows as 150.627).
+    for (const Case c : {Case{1.0, 36.0}, Case{4.184083, 150.627}}) {
+        qb::EngUnitFactor = c.unit;
+        double e = -1;
+        qb::DelocAromEnergy(0, e);
+        EXPECT_NEAR(e, c.e, 1e-9) << c.unit;
+    }
+    qb::EngUnitFactor = 1.0;
+    qb::DelocIdx.ReDim(0, 20, 1, 2);
+    const int seg[] = {7, 8, 9, -5000, 0};
+    for (int k = 0; k < 5; ++k)
+        qb::DelocIdx(k + 1, 1) = seg[k];
+    double e = 0;
+    qb::DelocAromEnergy(0, e);
+    EXPECT_NEAR(e, 36.0 + 3 * 0.5 * 6, 1e-9);
+
+    // Off: the energy is left as it was.
+    qb::DelocEngOn = 0;
+    e = 7;
+    qb::DelocAromEnergy(0, e);
+    EXPECT_EQ(e, 7.0);
+
+    // The exports, written afresh; nothing while a start-up display runs.
+    qb::LogBase = QStringLiteral("c:\\qelbrix\\data\\benzene");
+    qb::DelocAromEnergy(9, e);
+    const QStringList arom = plat::ReadAllLines(qb::LogBase + QStringLiteral("_AromEnergy.Dat"));
+    ASSERT_EQ(arom.size(), 9);
+    EXPECT_EQ(arom[0], QStringLiteral("\"Aromatic indices are non-integers\""));
+    EXPECT_EQ(arom[1], QStringLiteral(" 1    -6"));
+    EXPECT_EQ(arom[8], QStringLiteral(" 8    1"));
+    const QStringList deloc = plat::ReadAllLines(qb::LogBase + QStringLiteral("_DelEnergy.Dat"));
+    ASSERT_EQ(deloc.size(), 5);
+    EXPECT_EQ(deloc[0], QStringLiteral("\"Delocalization indices are non-integers. Atoms and Links.\""));
+    EXPECT_EQ(deloc[4], QStringLiteral(" 4    0.5"));
+    qb::DelocAromEnergy(9, e);
+    EXPECT_EQ(plat::ReadAllLines(qb::LogBase + QStringLiteral("_AromEnergy.Dat")).size(), 9);
+    plat::Kill(qb::LogBase + QStringLiteral("_AromEnergy.Dat"));
+    qb::LogoExt = QStringLiteral("nologo");
+    qb::DelocAromEnergy(9, e);
+    EXPECT_FALSE(plat::FileExists(qb::LogBase + QStringLiteral("_AromEnergy.Dat")));
+    qb::LogoExt.clear();
+}
+
+TEST_F(MolEnergies, QuickEnergyOfAFaultyOrUnelaboratedMoleculeIsZero)
+{
+    Load(Ethane(1.532));
+    qb::MolName(1) = QStringLiteral("A");
+    qb::Elaborated(1) = qb::YeaStr;
+    double e = 0;
+    qb::MinActive = 0;
+    qb::QuickMolEnergy(QStringLiteral("QME"), QStringLiteral("A"), e);
+    EXPECT_GT(e, 0.0);
+    EXPECT_EQ(qb::MolEnergy(1, 1), e);
+    // A refresh leaves the energy command's flag as it found it.
+    EXPECT_EQ(qb::MinActive, 0);
+    struct Case {
+        const char *elaborated, *error;
+    };
+    for (const Case c : {Case{"NAY", "NAY"}, Case{"YEA", "YEA"}}) {
+        qb::Elaborated(1) = QString::fromLatin1(c.elaborated);
+        qb::MolEngError(1) = QString::fromLatin1(c.error);
+        double q = 5;
+        qb::QuickMolEnergy(QStringLiteral("QME"), QStringLiteral("A"), q);
+        EXPECT_EQ(q, 0.0) << c.elaborated << c.error;
+        EXPECT_EQ(qb::MolEnergy(1, 1), 0.0);
+    }
+    qb::MolEngError(1) = qb::NayStr;
 }
 
 } // namespace
