@@ -12,6 +12,7 @@
 #include "ui/QbForm7.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -111,6 +112,132 @@ TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
     Calculate();
     EXPECT_EQ(said, QStringLiteral("Structures must be fully elaborated before using this routine."));
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
+}
+
+// The interaction queries of the Query menu on methanol, in both forms.
+class InteractionQueryTest : public EnergyCalc {
+protected:
+    void SetUp() override
+    {
+        EnergyCalc::SetUp();
+        WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+        LoadByMenu(kMethanol);
+    }
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+    }
+    static QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+};
+
+TEST_F(InteractionQueryTest, PromptsOfBothFormsAndBothQueries)
+{
+    struct Case {
+        const char *item, *line1, *line2;
+    };
+    const Case cases[] = {
+        {"mnuQuerStAl", "Select 'Log' to log only, or 'LogVw' to log and view, all interactions, OR",
+         "View and log the stereo-electronic interactions of which Atom."},
+        {"mnuQuerStVw", "Select 'Exit' to Exit, or 'View' to view only all interactions, OR",
+         "View  the stereo-electronic interactions of which Atom."},
+        {"mnuQuerLpAl", "Select 'Log' to log only, or 'LogVw' to log and view, all interactions, OR",
+         "View and log the stereo-electronic interactions of which Lone Electron/pair."},
+        {"mnuQuerLpVw", "Select 'Exit' to Exit, or 'View' to view only all interactions, OR",
+         "View  the stereo-electronic interactions of which Lone Electron/pair."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QString l1, l2;
+        Do([&] {
+            l1 = Label1();
+            l2 = Label2();
+        });
+        // Not a caption nor an atom: the view form ends, the log form logs every interaction.
+        Answer(QStringLiteral("abc"));
+        Run(c.item);
+        EXPECT_EQ(l1, QString::fromLatin1(c.line1));
+        EXPECT_EQ(l2, QString::fromLatin1(c.line2));
+    }
+    EXPECT_TRUE(Exists(qb::LogBase + QStringLiteral("-STI.log")));
+    EXPECT_TRUE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
+}
+
+TEST_F(InteractionQueryTest, StericLogOfTheWholeMoleculeAgreesWithThePanel)
+{
+    for (int run = 0; run < 2; ++run) {
+        Choose(1); // "Log"
+        Run("mnuQuerStAl");
+    }
+    const QStringList lines = ReadLines(qb::LogBase + QStringLiteral("-STI.log"));
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[0], Quoted(QStringLiteral("Steric interaction data")));
+    EXPECT_EQ(lines.count(lines[0]), 1);
+    // An interaction line: symbols and numbers with a leading blank, the columns at 22 and 50.
+    const QString pair = lines[1];
+    ASSERT_TRUE(pair.startsWith(QStringLiteral("\"C 1 <-> O 2   "))) << pair.toStdString();
+    EXPECT_EQ(pair.mid(23, 10), QStringLiteral("distance -"));
+    EXPECT_EQ(pair.mid(51, 13), QStringLiteral("Interact. E ="));
+    // After each atom its own total and an empty line.
+    const int atomTotal = lines.indexOf(QRegularExpression(
+        QStringLiteral("^\"Total Stereo-electronic Interaction Energy of Atom 1 -> -?[0-9.]+\"$")));
+    ASSERT_GT(atomTotal, 1);
+    EXPECT_EQ(lines[atomTotal + 1], QString());
+    // The closing lines: the steric and dipolar totals count each pair once, so together they are
+    // the molecule's steric/dipolar energy on the panel.
+    double e = 0;
+    ASSERT_TRUE(qb::CalcMolEnergy(0, QStringLiteral("A"), e));
+    const QRegularExpression closing(QStringLiteral(
+        "^\"Torsional Energy -> (-?[0-9.]+)\\.  Steric Energy -> (-?[0-9.]+)\"$"));
+    const QRegularExpression dipolar(QStringLiteral(
+        "^\"Dipolar Energy -> (-?[0-9.]+)\\.  Total Interaction Energy -> (-?[0-9.]+)\"$"));
+    const QRegularExpressionMatch m1 = closing.match(lines[lines.size() - 3]);
+    const QRegularExpressionMatch m2 = dipolar.match(lines[lines.size() - 2]);
+    ASSERT_TRUE(m1.hasMatch()) << lines[lines.size() - 3].toStdString();
+    ASSERT_TRUE(m2.hasMatch()) << lines[lines.size() - 2].toStdString();
+    const double torsion = m1.captured(1).toDouble(), steric = m1.captured(2).toDouble();
+    const double dip = m2.captured(1).toDouble(), total = m2.captured(2).toDouble();
+    EXPECT_NEAR(steric + dip, qb::EnergySt().StericDipE, 2e-4);
+    EXPECT_NEAR(total, torsion + steric + dip, 2e-4);
+    EXPECT_NE(dip, 0.0);
+    EXPECT_EQ(lines.back(), QString());
+}
+
+TEST_F(InteractionQueryTest, OneLonePairShownAndAnAtomThatIsNoLonePairEndsTheView)
+{
+    // Atom 7 is a lone pair on the oxygen (atom 2 after sorting, whatever its number): its lines.
+    int lp = 0;
+    for (int a = 1; a <= qb::NumAtoms && lp == 0; ++a)
+        if (qb::AtomSym(a) == QStringLiteral("lp"))
+            lp = a;
+    ASSERT_NE(lp, 0);
+    const int parent = qb::Ligand(lp, 1);
+    QStringList shown;
+    Answer(QString::number(lp));
+    for (int k = 0; k < 6; ++k) {
+        Do([&] { shown << Label1(); });
+        OK();
+    }
+    Run("mnuQuerLpVw");
+    ASSERT_FALSE(shown.isEmpty());
+    const QString head = qb::AtomSym(parent) + QLatin1Char('-') + QString::number(parent) + QStringLiteral(" -- lp-") +
+                         QString::number(lp) + QStringLiteral(" <---> ");
+    EXPECT_TRUE(shown[0].startsWith(head)) << shown[0].toStdString();
+    EXPECT_EQ(shown[0].mid(40, 10), QStringLiteral("distance -"));
+    EXPECT_EQ(shown[0].mid(70, 11), QStringLiteral("lp Energy ="));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("Total Interaction Energy ->")); }));
+    // The view form logs nothing.
+    EXPECT_FALSE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
+
+    // A typed atom that is not a lone pair: the view ends at once, with no further prompt.
+    bool asked = false;
+    Answer(QStringLiteral("1"));
+    Do([&] { asked = true; });
+    Run("mnuQuerLpVw");
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(plat::PendingScriptedActions(), 1);
+    plat::ClearScriptedActions();
 }
 
 } // namespace
