@@ -6,6 +6,7 @@
 #include "energy/EnergyReport.h"
 #include "energy/Sweep.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"

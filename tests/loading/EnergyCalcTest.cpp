@@ -5,6 +5,8 @@
 
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
@@ -239,5 +241,102 @@ TEST_F(InteractionQueryTest, OneLonePairShownAndAnAtomThatIsNoLonePairEndsTheVie
     EXPECT_EQ(plat::PendingScriptedActions(), 1);
     plat::ClearScriptedActions();
 }
+
+class EnergyReport : public EnergyCalc {
+protected:
+    void SetUp() override
+    {
+        EnergyCalc::SetUp();
+        qb::UpdateCmdStack(-1, QString());
+        qb::StrName = QStringLiteral("methanol");
+        qb::LogBase = QStringLiteral("c:\\qelbrix\\data\\methanol");
+        qb::DelocEngOn = 0;
+    }
+};
+
+TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
+{
+    struct Case {
+        const char* result;
+        QString line1;
+    };
+    // Numbers as every message writes them; the energy rounded to 4 decimals.
+    const QString start = QStringLiteral("The starting molecular strain energy :") + qb::NumToStr(15.5) + "  ";
+    const QString cur = qb::NumToStr(12.3457);
+    const Case cases[] = {
+        {"Successful", start + QStringLiteral("The minimum molecular strain energy :") + cur},
+        {"Searching", start + QStringLiteral("The current molecular strain energy :") + cur},
+        {"Aborted", start + QStringLiteral("The current molecular strain energy :") + cur},
+        {"NOK", QStringLiteral("The current molecular strain energy :") + cur},
+        {"", QStringLiteral("The current molecular strain energy :") + cur},
+    };
+    qb::EnergySt().StartStrainE = 15.5;
+    qb::BatchMode = qb::NayStr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        qb::EnergySt().MinResult = QString::fromLatin1(c.result);
+        qb::UpdateCmdStack(1, QStringLiteral("MINQMS"));
+        qb::ShowEnergies(12.345678);
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1), c.line1);
+    }
+    qb::UpdateCmdStack(1, QStringLiteral("MINQPRE"));
+    qb::ShowEnergies(12.345678);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label2), QStringLiteral("     Click {OK}"));
+    // Outside a quick energy nothing is written on the main window.
+    qb::SetCtlText(qb::IOCtl::Label1, QStringLiteral("before"));
+    qb::UpdateCmdStack(1, QStringLiteral("QME"));
+    qb::ShowEnergies(12.345678);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1), QStringLiteral("before"));
+}
+
+TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
+{
+    const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
+    qb::BatchMode = qb::YeaStr;
+    qb::EnergySt().Panel.current = QStringLiteral(" 12.5");
+    qb::LogEnergyData();
+    qb::StrName = QStringLiteral("ethane");
+    qb::LogEnergyData();
+    const QStringList lines = ReadLines(log);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QLatin1Char('"') + qb::EnergyLogHeader() + QLatin1Char('"'));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"methanol\",\" 12.5\",")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"ethane\",")));
+    EXPECT_EQ(lines[2].count(QLatin1Char(',')), 8);
+    // A batch mode that is neither writes nothing.
+    qb::BatchMode = QStringLiteral("MAYBE");
+    qb::LogEnergyData();
+    EXPECT_EQ(ReadLines(log).size(), 3);
+    qb::BatchMode = qb::NayStr;
+}
+
+TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
+{
+    struct Case {
+        const char* code;
+        int cycles;
+        bool stops;
+    };
+    // Codes are compared as written: the driver's own "MinmMolE" holds no "MIN"; its rounds run
+    // under "MINM".
+    for (const Case c : {Case{"MINM", 1, false}, Case{"MINM", 2, true}, Case{"MINQMS", 5, true},
+                         Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
+        SCOPED_TRACE(c.code);
+        qb::MinLoopStatus = qb::NayStr;
+        qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
+        qb::MinCycles = c.cycles;
+        qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
+        qb::EnergyPanelStop();
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_EQ(qb::MinLoopStatus == qb::StopStr, c.stops);
+        EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
+    }
+    qb::MinCycles = 0;
+    qb::MinLoopStatus = qb::NayStr;
+}
+
 
 } // namespace
