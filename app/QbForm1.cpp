@@ -3,6 +3,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
+#include "app/FileHelpers.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -15,6 +16,7 @@
 #include "energy/Energy.h"
 #include "model/Hooks.h"
 #include "environment/Environment.h"
+#include "ui/QbForm7.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +141,9 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
+    h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
+    InstallEnergyPanelHooks();
 }
 } // namespace
 

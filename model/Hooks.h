@@ -23,6 +23,17 @@ struct Hooks {
     std::function<void(int atom)> PivotPicked;
     // The last docking went through a bond ("TT"; construction).
     std::function<bool()> DockedThroughBond;
+    // The energy data panel (ui): whether it is shown, showing it, repainting it from the force
+    // field's panel texts.
+    std::function<bool()> EnergyPanelShown;
+    std::function<void()> ShowEnergyPanel;
+    std::function<void()> RefreshEnergyPanel;
+    // The panel's "LOG" then its "Stop" (a batch run's record of a shown panel).
+    std::function<void()> RecordEnergyData;
+    // Appends a quoted line to a log unless the log holds it (the path may be rebuilt).
+    std::function<void(const QString& text, QString& path)> LogLineOnce;
+    // Deletes the files matching a wildcard pattern.
+    std::function<void(const QString& pattern)> KillFiles;
 };
 
 Hooks& HooksSt();
