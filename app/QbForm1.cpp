@@ -10,7 +10,9 @@
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
+#include "display/AtomDraw.h"
 #include "display/Picking.h"
+#include "display/Redisplay.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
@@ -139,6 +141,9 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
+    h.ReDisplay = [] { ReDisplay(); };
+    h.DelocAromEnergy = [](int count) { DelocAromEnergy(count, 0.0); };
 }
 } // namespace
 

@@ -23,6 +23,12 @@ struct Hooks {
     std::function<void(int atom)> PivotPicked;
     // The last docking went through a bond ("TT"; construction).
     std::function<bool()> DockedThroughBond;
+    // A grey circle on an atom of the picture (display), and the picture redrawn.
+    std::function<void(int atom, double increment, int colour)> DrawAtomCircle;
+    std::function<void()> ReDisplay;
+    // The delocalisation and aromatic energy export of the last delocalisation analysis (force
+    // field); count is the size the analysis gave its open-system list.
+    std::function<void(int count)> DelocAromEnergy;
 };
 
 Hooks& HooksSt();
