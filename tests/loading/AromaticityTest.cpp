@@ -4,14 +4,21 @@
 #include "loading/QueryWorld.h"
 
 #include "analysis/Delocalisation.h"
+#include "analysis/Measure.h"
 #include "app/QbForm1.h"
+#include "display/AtomDraw.h"
+#include "display/Redisplay.h"
+#include "platform/PictureBox.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QColor>
 #include <QLabel>
+
+#include <cmath>
 
 #include <algorithm>
 #include <set>
@@ -250,6 +257,63 @@ TEST_F(AromaticityTest, DelocalisationRefusesAnAtomOutsideTheSystem)
     EXPECT_EQ(seen[2], QStringLiteral("Both terminal atoms must be different atoms of the delocalized pi-system. | "));
     EXPECT_EQ(OpenSystem().size(), 4u);
     EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// Benzene as the user sees it after loading: its six ring bonds all drawn alike, one line with a
+// dashed line just inside the ring and never a second line outside it, and the bond report of
+// each saying the same.
+TEST_F(AromaticityTest, BenzeneShowsSixIdenticalRingBonds)
+{
+    Load(QStringLiteral("benzene"), Benzene());
+    const std::vector<Ring> rings = Rings();
+    ASSERT_EQ(rings.size(), 1u);
+    const std::vector<int>& ring = rings[0].atoms;
+    ASSERT_EQ(ring.size(), 6u);
+    qb::ReDisplay();
+    plat::PictureBox& pic = qb::MainPicture();
+    const auto lit = [&](double x, double y) {
+        const int p = pic.pixel(x, y);
+        return p >= 0 && qGray(QRgb(p)) > 60;
+    };
+    double cx = 0, cy = 0;
+    for (const int a : ring) {
+        cx += qb::AtomX(a) / 6;
+        cy += qb::AtomY(a) / 6;
+    }
+    const double spacing = qb::ModelCCLen / 12 + qb::MultiBondGap;
+    std::set<int> centreColours;
+    std::set<QString> reports;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const int i = ring[k], j = ring[(k + 1) % ring.size()];
+        SCOPED_TRACE(std::to_string(i) + "-" + std::to_string(j));
+        const double xi = qb::AtomX(i), yi = qb::AtomY(i), xj = qb::AtomX(j), yj = qb::AtomY(j);
+        const double mx = (xi + xj) / 2, my = (yi + yj) / 2, len = std::hypot(xj - xi, yj - yi);
+        // The unit normal of the bond pointing into the ring.
+        double nx = -(yj - yi) / len, ny = (xj - xi) / len;
+        if (nx * (cx - mx) + ny * (cy - my) < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        EXPECT_TRUE(lit(mx, my)) << "the bond's own line";
+        centreColours.insert(pic.pixel(mx, my));
+        EXPECT_FALSE(lit(mx - spacing * nx, my - spacing * ny)) << "no second line outside the ring";
+        int inner = 0, gaps = 0;
+        for (double t = 0.25; t <= 0.75; t += 0.01) {
+            const bool on = lit(xi + t * (xj - xi) + 2 * spacing * nx, yi + t * (yj - yi) + 2 * spacing * ny);
+            inner += on;
+            gaps += !on;
+        }
+        EXPECT_GT(inner, 0) << "the dashed inner line";
+        EXPECT_GT(gaps, 0) << "the inner line is dashed";
+        // The bond report, without the pair's own atom numbers.
+        Do([&reports] { reports.insert(Label2().section(QStringLiteral("Distance"), 1)); });
+        OK();
+        double d = 0;
+        qb::BondReport(i, j, d);
+    }
+    EXPECT_EQ(centreColours.size(), 1u) << "all six in one colour";
+    EXPECT_EQ(reports.size(), 1u) << "one report for all six";
+    EXPECT_NE(reports.begin()->indexOf(QStringLiteral("Bond Type")), -1);
 }
 
 } // namespace
