@@ -11,7 +11,9 @@
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
+#include "display/AtomDraw.h"
 #include "display/Picking.h"
+#include "display/Redisplay.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
@@ -144,6 +146,12 @@ void InstallHooks()
     h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
     h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
     InstallEnergyPanelHooks();
+    h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
+    h.ReDisplay = [] { ReDisplay(); };
+    h.DelocAromEnergy = [](int count) {
+        double unused = 0;
+        DelocAromEnergy(count, unused);
+    };
 }
 } // namespace
 

@@ -34,6 +34,12 @@ struct Hooks {
     std::function<void(const QString& text, QString& path)> LogLineOnce;
     // Deletes the files matching a wildcard pattern.
     std::function<void(const QString& pattern)> KillFiles;
+    // A grey circle on an atom of the picture (display), and the picture redrawn.
+    std::function<void(int atom, double increment, int colour)> DrawAtomCircle;
+    std::function<void()> ReDisplay;
+    // The delocalisation and aromatic energy export of the last delocalisation analysis (force
+    // field); count is the size the analysis gave its open-system list.
+    std::function<void(int count)> DelocAromEnergy;
 };
 
 Hooks& HooksSt();

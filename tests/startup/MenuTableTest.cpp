@@ -151,8 +151,9 @@ const Row kQuery[] = {
     {.kind = kRule, .name = "mnuQuerNul0", .menu = "mnuQuer"},
     {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
     {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
-     .code = "FA", .noAtoms = NoAtoms::Reset},
-    {.name = "mnuQuerFaD", .caption = "Delocali&zation", .menu = "mnuQuer/mnuQuerFa", .routine = "mnuQuerFaD"},
+     .code = "FA", .noAtoms = NoAtoms::Reset, .available = true},
+    {.name = "mnuQuerFaD", .caption = "Delocali&zation", .menu = "mnuQuer/mnuQuerFa", .routine = "mnuQuerFaD",
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul1", .menu = "mnuQuer"},
     {.name = "mnuQuerFs", .caption = "&Sub-Structure Search", .menu = "mnuQuer", .routine = "SubStrSearch",
      .code = "FS", .noAtoms = NoAtoms::Reset},
@@ -184,7 +185,7 @@ const Row kQuery[] = {
     {.name = "mnuQuerMVol", .caption = "Molecular &Volume", .menu = "mnuQuer", .routine = "MolVolume"},
     {.kind = kRule, .name = "mnuQuerNul6", .menu = "mnuQuer"},
     {.name = "mnuQuerFilnam", .caption = "File/Structure &Name", .menu = "mnuQuer", .routine = "mnuQuerFilnam",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
 };
 
 // Energy: the calculation pushes "QMEZ" only around its choice of molecule, and the minimisation
