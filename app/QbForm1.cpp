@@ -3,6 +3,8 @@
 
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
+#include "app/FileHelpers.h"
+#include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -139,6 +141,10 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RelocateMolB = [] { RelocateMolB(); };
+    h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
+    h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
 }
 } // namespace
 

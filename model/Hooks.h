@@ -23,6 +23,14 @@ struct Hooks {
     std::function<void(int atom)> PivotPicked;
     // The last docking went through a bond ("TT"; construction).
     std::function<bool()> DockedThroughBond;
+    // The molecule energies into a slot (force field).
+    std::function<void(int slot)> MolPairEnergies;
+    // Molecule B moved to begin at MolBNewFirst (file handling).
+    std::function<void()> RelocateMolB;
+    // Whether the structure's need exceeds the tables' maximum (file handling).
+    std::function<bool()> TooManyAtoms;
+    // A typed element symbol normalised, with its atom data entry (file handling).
+    std::function<void(QString& sym, int& idx)> ElementIndex;
 };
 
 Hooks& HooksSt();
