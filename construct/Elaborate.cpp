@@ -121,6 +121,8 @@ private:
     void EndRun();
 
     void Relocate(int newFirst);
+    void Unpark();
+    void Analyse(int n);
     void Range(int c);
     int NewAtom(int c, ElabVec pos);
     bool Link(int c, int n);
@@ -164,7 +166,6 @@ private:
     int spare_ = 0;
     int endA_ = 0, endB_ = 0;
     bool bFollows_ = false;
-    int pass_ = 1;
     bool capacityStop_ = false;
     bool ranAll_ = false;
 };
@@ -173,19 +174,29 @@ private:
 // Molecule bookkeeping
 // ---------------------------------------------------------------------------------------------
 
+// Molecule B moved to begin at newFirst (two molecules only).
 void Elaboration::Relocate(int newFirst)
 {
+    if (NumMols < 2) return;
     MolBNewFirst = newFirst;
-    if (HooksSt().RelocateMolB) {
-        HooksSt().RelocateMolB();
-        return;
-    }
-    // Without the file handling (a bare model) only a lone molecule A can be moved past.
-    if (NumMols < 2) {
-        FirstAtomB = newFirst;
-        NumAtoms = LastAtomA;
-    }
+    if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
     MolBNewFirst = 0;
+}
+
+// B goes back behind A: the analysis and the picture only know B there, and A's numbers never
+// change by it, so the scan of A goes on where it was.
+void Elaboration::Unpark()
+{
+    if (NumMols == 2 && FirstAtomB != LastAtomA + 1) Relocate(LastAtomA + 1);
+    if (NumMols < 2) FirstAtomB = LastAtomA + 1;
+}
+
+void Elaboration::Analyse(int n)
+{
+    Unpark();
+    AnalyseStr(n == 0 ? 0 : NumAtoms);
+    QString shown = showMol_;
+    ReDisplay(shown);
 }
 
 void Elaboration::Range(int c)
@@ -202,25 +213,32 @@ void Elaboration::Range(int c)
 // The next number of c's molecule, cleared and placed at pos; 0 when the tables cannot grow.
 int Elaboration::NewAtom(int c, ElabVec pos)
 {
-    const bool inB = NumMols == 2 && c >= FirstAtomB;
-    const auto room = [&] { return inB ? LastAtomB + 1 < AtomDim - 1 : LastAtomA + 1 < std::min(FirstAtomB, AtomDim - 1); };
-    while (!room()) {
+    const bool two = NumMols == 2;
+    const bool inB = two && c >= FirstAtomB;
+    // A grows into the lower half of the tables: with two molecules B is first moved up out of
+    // its way (parked in the upper half until the next analysis).
+    const auto room = [&] {
+        if (inB) return LastAtomB + 1 < AtomDim - 1;
+        return LastAtomA + 1 < (two ? FirstAtomB : MaxAtoms);
+    };
+    for (int tries = 0; !room() && tries < 8; ++tries) {
+        if (two && !inB && LastAtomA + 1 < MaxAtoms && FirstAtomB < MaxAtoms) {
+            Relocate(MaxAtoms);
+            continue;
+        }
         // The tables grow with the structure rather than let A run into B or past their end.
-        if (MaxAtoms >= MaxAtomCap) {
-            capacityStop_ = true;
-            TooManyAtomsMsg();
-            return 0;
-        }
+        if (MaxAtoms >= MaxAtomCap) break;
+        Unpark();
         DimAtomArrays(std::min(MaxAtomCap, MaxAtoms * 2));
-        if (!inB) Relocate(MaxAtoms);
-        if (!room()) {
-            capacityStop_ = true;
-            TooManyAtomsMsg();
-            return 0;
-        }
+    }
+    if (!room()) {
+        capacityStop_ = true;
+        TooManyAtomsMsg();
+        return 0;
     }
     const int n = inB ? ++LastAtomB : ++LastAtomA;
-    NumAtoms = NumMols == 2 ? LastAtomB : LastAtomA;
+    NumAtoms = two ? LastAtomB : LastAtomA;
+    if (!two) FirstAtomB = LastAtomA + 1;
     for (int s = 0; s <= MaxLig; ++s) Ligand(n, s) = 0;
     AtomSym(n).clear();
     AtomType(n) = 0;
@@ -387,6 +405,7 @@ void Elaboration::TermAtom()
             pos = m + (m - Pos(s1)) * f;
         }
     } else {
+        Unpark();
         int a = L;
         OrientOnAxes(a, c, s1, 0);
         QString shown = showMol_;
@@ -650,9 +669,7 @@ bool Elaboration::SettleScope()
     if (tooMany && (AllScope() || spare_ < 20)) {
         TooManyAtomsMsg();
         capacityStop_ = true;
-        AnalyseStr(0);
-        QString shown = showMol_;
-        ReDisplay(shown);
+        Analyse(0);
         return false;
     }
     const int hold = EngTableHold;
@@ -666,12 +683,9 @@ bool Elaboration::SettleScope()
         answer_ = QStringLiteral("none");
         return false;
     }
-    if (AllScope() || centre_ < FirstAtomB || NumMols < 2) {
-        endA_ = LastAtomA;
-        Relocate(MaxAtoms);
-        if (AllScope()) centre_ = molecule_ == QLatin1String("B") ? FirstAtomB - 1 : 0;
-    }
+    endA_ = LastAtomA;
     endB_ = NumAtoms;
+    if (AllScope()) centre_ = molecule_ == QLatin1String("B") ? FirstAtomB - 1 : 0;
     bFollows_ = false;
     if (molecule_ == QLatin1String("A_+_B")) {
         molecule_ = QStringLiteral("A");
@@ -695,8 +709,10 @@ bool Elaboration::ChooseCentre()
         const bool inB = molecule_ == QLatin1String("B");
         if (centre_ > (inB ? endB_ : endA_)) {
             if (!inB && bFollows_ && NumMols == 2) {
+                Unpark();
                 molecule_ = QStringLiteral("B");
                 centre_ = FirstAtomB;
+                endB_ = LastAtomB;
                 continue;
             }
             return false;
@@ -806,21 +822,17 @@ Elaboration::Next Elaboration::ProcessCentre()
 
 Elaboration::Next Elaboration::FinishCentre()
 {
-    AnalyseStr(0);
-    QString shown = showMol_;
-    ReDisplay(shown);
+    Analyse(0);
     if (capacityStop_) return Next::End;
     const bool end = answer_ == QLatin1String("end");
     if (end || answer_ == NumToStr(centre_)) {
-        Relocate(LastAtomA + 1);
+        Unpark();
         if (statusSet_ != 0 && centre_ >= 1) PiStatus(centre_) = statusSet_;
         if (again_ == YeaStr && end) {
             // Another pass over every molecule of the run.
             answer_ = QStringLiteral("all");
             again_ = NayStr;
             centre_ = 0;
-            ++pass_;
-            Relocate(MaxAtoms);
             endA_ = LastAtomA;
             endB_ = NumAtoms;
             molecule_ = QStringLiteral("A");
@@ -845,8 +857,7 @@ Elaboration::Next Elaboration::FinishCentre()
 void Elaboration::EndRun()
 {
     // B always goes back behind A before the tables shrink to fit.
-    if (NumMols == 2 && FirstAtomB != LastAtomA + 1) Relocate(LastAtomA + 1);
-    else if (NumMols < 2) Relocate(LastAtomA + 1);
+    Unpark();
     scope_.clear();
     SetCtlText(IOCtl::Label1, QString());
     QString report, summary;
@@ -873,7 +884,7 @@ void Elaboration::EndRun()
     MolChanged(1) = 1;
     // The closing analysis writes its summary: the one shown before the run still says the
     // structure is valence incomplete, which is no longer true.
-    AnalyseStr(NumAtoms);
+    Analyse(1);
     int idx = 1;
     if (molecule_ == QLatin1String("B")) idx = 2;
     else if (molecule_ == QLatin1String("A_+_B")) idx = 3;

@@ -15,9 +15,14 @@
 #include "construct/Elaborate.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
+#include "platform/ScriptedAnswers.h"
 #include "app/QbForm1.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <functional>
@@ -353,5 +358,138 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationTable, ::testing::Range<size_t>(0,
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
+
+} // namespace
+
+namespace {
+
+// A prompt as the user sees it: both lines and the answer labels.
+QString Shown()
+{
+    return qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
+}
+
+void RunMenuItem()
+{
+    qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+TEST_F(Elaboration, MenuItemAsksModeAndScopeThenCompletesTheMolecule)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int o = First("O");
+    QStringList asked;
+    Do([&] { asked << Shown(); });
+    Choose(1);  // "Corva"
+    Do([&] { asked << Shown(); });
+    Answer("all");
+    RunMenuItem();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], "Normal/default, Corvane, mode puts lone pairs on ALL heteroatoms. Others mimic MM2/MMX|"
+                        "Select the mode to be used for atomic valence elaboration.|Corva|MMX|");
+    EXPECT_EQ(asked[1], "Identify the scope of the atom elaboration exercise.|"
+                        "none - ends the routine, all - add all Hs and lps only, select - manually add atom types.|"
+                        "all|none|Select");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(CountOn("lp", "O"), 2);
+    EXPECT_EQ(Partners(First("O")).size(), 4u);
+    (void)o;
+    EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
+    EXPECT_EQ(energyCalls_, std::vector<int>{1});
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+}
+
+TEST_F(Elaboration, ScopeNoneEndsTheRunWithNothingAdded)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int before = qb::NumAtoms;
+    Choose(1);
+    Answer("none");
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(qb::NumAtoms, before);
+    EXPECT_TRUE(energyCalls_.empty());
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+}
+
+TEST_F(Elaboration, TheChosenMoleculeOfTwoIsCompletedAndTheOtherKeepsItsAtoms)
+{
+    Load(Lines(antest::Ethanol(false)));
+    std::vector<AtomLine> water = WaterZ();
+    for (AtomLine& a : water) a.x += 6;
+    WriteStructure("C:\\work\\water.sxs", water, "water");
+    LoadByMenu("C:\\work\\water.sxs");
+    ASSERT_EQ(qb::NumMols, 2) << Label1().toStdString() << "/" << Label2().toStdString() << " pending " << plat::PendingScriptedActions();
+    const int lastA = qb::LastAtomA;
+    std::vector<double> aCoords;
+    for (int a = 1; a <= lastA; ++a) aCoords.insert(aCoords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    QString whichAsked;
+    Choose(1);
+    Answer("all");
+    Do([&] { whichAsked = qb::Prompt(1); });
+    Choose(2);  // "B"
+    RunMenuItem();
+    EXPECT_EQ(whichAsked, "Select molecule A, or B");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, lastA);
+    EXPECT_EQ(qb::FirstAtomB, lastA + 1);
+    for (int a = 1; a <= lastA; ++a) {
+        EXPECT_EQ(qb::AtomX(a), aCoords[static_cast<size_t>(3 * (a - 1))]) << a;
+        EXPECT_EQ(qb::AtomZ(a), aCoords[static_cast<size_t>(3 * (a - 1) + 2)]) << a;
+    }
+    int lpB = 0;
+    for (int a = qb::FirstAtomB; a <= qb::LastAtomB; ++a) lpB += qb::AtomSym(a) == QLatin1String("lp");
+    EXPECT_EQ(lpB, 2);
+    EXPECT_EQ(qb::LastAtomB - qb::FirstAtomB + 1, 5);
+    EXPECT_EQ(CountOn("lp", "O"), 2) << "ethanol's oxygen is left as it was";
+
+    // Then A, which must grow past B's place: B moves out of its way and comes back whole.
+    std::vector<double> bCoords;
+    for (int a = qb::FirstAtomB; a <= qb::LastAtomB; ++a)
+        bCoords.insert(bCoords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    Choose(1);
+    Answer("all");
+    Choose(1);  // "A"
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, lastA + 2);
+    EXPECT_EQ(qb::FirstAtomB, lastA + 3);
+    ASSERT_EQ(qb::LastAtomB - qb::FirstAtomB + 1, 5);
+    for (int k = 0; k < 5; ++k) {
+        const int a = qb::FirstAtomB + k;
+        EXPECT_EQ(qb::AtomX(a), bCoords[static_cast<size_t>(3 * k)]) << a;
+        EXPECT_EQ(qb::AtomY(a), bCoords[static_cast<size_t>(3 * k + 1)]) << a;
+    }
+    EXPECT_EQ(CountOn("lp", "O"), 4);
+}
+
+TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int o = First("O");
+    QStringList asked;
+    Choose(1);
+    Answer("Select");
+    Answer(QString::number(o));
+    Do([&] { asked << Shown(); });
+    Answer("lp");
+    Do([&] { asked << Shown(); });
+    Answer("LP");
+    Do([&] { asked << qb::Prompt(1); });
+    Answer("none");
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(asked.size(), 3);
+    const QString q = "Adding a new atom to O-" + qb::NumToStr(o) +
+                      "! Identify the new atom's type.|Enter an atom type and then press {ENTER}, OR select from the "
+                      "AtomTable.  TETRA|C|N|O";
+    EXPECT_EQ(asked[0], q);
+    EXPECT_EQ(asked[1], q);
+    EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
+    EXPECT_EQ(CountOn("lp", "O"), 2);
+}
 
 } // namespace
