@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
+#include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -152,6 +153,10 @@ void InstallHooks()
         double unused = 0;
         DelocAromEnergy(count, unused);
     };
+    h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RelocateMolB = [] { RelocateMolB(); };
+    h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
+    h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
 }
 } // namespace
 

@@ -40,6 +40,14 @@ struct Hooks {
     // The delocalisation and aromatic energy export of the last delocalisation analysis (force
     // field); count is the size the analysis gave its open-system list.
     std::function<void(int count)> DelocAromEnergy;
+    // The molecule energies into a slot (force field).
+    std::function<void(int slot)> MolPairEnergies;
+    // Molecule B moved to begin at MolBNewFirst (file handling).
+    std::function<void()> RelocateMolB;
+    // Whether the structure's need exceeds the tables' maximum (file handling).
+    std::function<bool()> TooManyAtoms;
+    // A typed element symbol normalised, with its atom data entry (file handling).
+    std::function<void(QString& sym, int& idx)> ElementIndex;
 };
 
 Hooks& HooksSt();

@@ -83,7 +83,7 @@ const Row kConstruction[] = {
      .code = "MakeM"},
     {.kind = kRule, .name = "mnuConstNul0", .menu = "mnuConst"},
     {.name = "mnuConstHlp", .caption = "A&dd Atoms/H/Lp", .menu = "mnuConst", .routine = "ElabAtoms", .code = "ELABX",
-     .noAtoms = NoAtoms::Reset, .menusOff = true},
+     .noAtoms = NoAtoms::Reset, .available = true, .menusOff = true},
     {.kind = kMenu, .name = "mnuConstEras", .caption = "&Erase Atoms", .menu = "mnuConst"},
     {.name = "mnuConstErasN", .caption = "&Selected Atoms", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
     {.name = "mnuConstErasH", .caption = "All &Hydrogens", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
