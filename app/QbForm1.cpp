@@ -1,4 +1,5 @@
 #include "app/QbForm1.h"
+#include "app/FileDialogue.h"
 #include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
@@ -139,6 +140,7 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
 }
 } // namespace
 

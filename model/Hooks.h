@@ -23,6 +23,9 @@ struct Hooks {
     std::function<void(int atom)> PivotPicked;
     // The last docking went through a bond ("TT"; construction).
     std::function<bool()> DockedThroughBond;
+    // The file dialogue (application): chooses a structure file and carries out the current
+    // command's file operation.
+    std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
 };
 
 Hooks& HooksSt();
