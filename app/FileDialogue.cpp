@@ -203,7 +203,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
     }
 
     bool reopen = false; // a delete or protect request for a missing file comes back to the list
-    for (int pass = 0; pass < 20; ++pass) {
+    bool ended = false;
+    for (int pass = 0; pass < 20 && !ended; ++pass) {
         // 4. A given path is examined; otherwise the explorer's list view asks.
         if (path.isEmpty() || path == MolFile(CurMol) || reopen) {
             if (path.isEmpty()) {
@@ -386,7 +387,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
                                      .answers = {YesStr, NoStr}});
                 if (r.choice == NoStr) {
                     path.clear();
-                    break;
+                    ended = true;
+                    continue;
                 }
             }
             const QString templates = LCase(progFolder + QStringLiteral("\\templates\\"));
@@ -420,7 +422,12 @@ void GetDataFile(QString& path, int& attr, int& mode)
             }
             path = MolFile(CurMol);
         }
-        break;
+        ended = true;
+    }
+    // A user who keeps naming files that are not there is let go without a choice.
+    if (!ended) {
+        MolFile(CurMol).clear();
+        path.clear();
     }
     if (!path.isEmpty()) AddRecentFile();
 }

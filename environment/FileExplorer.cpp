@@ -62,7 +62,8 @@ void FillChildren(QTreeWidgetItem* item)
     item->setData(0, kPathRole + 1, true);
     const QString path = item->data(0, kPathRole).toString();
     const QStringList subs = SubFolders(path);
-    for (const QString& s : subs) item->addChild(FolderItem(s, WithoutSlash(path) + u'\\' + s));
+    const QString base = path.endsWith(u'\\') ? path : path + u'\\';
+    for (const QString& s : subs) item->addChild(FolderItem(s, base + s));
     if (subs.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
@@ -189,7 +190,7 @@ void QbForm8::FillFolderTree()
     Dir1->addTopLevelItem(item);
     for (int i = 1; i < parts.size(); ++i) {
         FillChildren(item);
-        path = WithoutSlash(path) + u'\\' + parts[i];
+        path = (path.endsWith(u'\\') ? path : path + u'\\') + parts[i];
         QTreeWidgetItem* next = nullptr;
         for (int c = 0; c < item->childCount(); ++c)
             if (item->child(c)->text(0).compare(parts[i], Qt::CaseInsensitive) == 0) next = item->child(c);
