@@ -47,11 +47,6 @@ namespace {
 
 const QString kDefault = QStringLiteral("default");
 
-QString FileNameOf(const QString& path)
-{
-    const int p = plat::InStrRev(path, QStringLiteral("\\"));
-    return p > 0 ? Mid(path, p + 1) : path;
-}
 
 // Stem of a file name: up to its extension dot.
 QString StemOf(const QString& fileName)

@@ -1,4 +1,5 @@
 #include "app/QbForm1.h"
+#include "app/FileDialogue.h"
 #include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
@@ -157,6 +158,7 @@ void InstallHooks()
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
+    h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
 }
 } // namespace
 

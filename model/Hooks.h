@@ -48,6 +48,9 @@ struct Hooks {
     std::function<bool()> TooManyAtoms;
     // A typed element symbol normalised, with its atom data entry (file handling).
     std::function<void(QString& sym, int& idx)> ElementIndex;
+    // The file dialogue (application): chooses a structure file and carries out the current
+    // command's file operation.
+    std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
 };
 
 Hooks& HooksSt();
