@@ -47,11 +47,6 @@ namespace {
 
 const QString kDefault = QStringLiteral("default");
 
-QString FileNameOf(const QString& path)
-{
-    const int p = plat::InStrRev(path, QStringLiteral("\\"));
-    return p > 0 ? Mid(path, p + 1) : path;
-}
 
 // Stem of a file name: up to its extension dot.
 QString StemOf(const QString& fileName)
@@ -433,7 +428,11 @@ void GetStrCoords(QString& path)
 
     // 5. Foreign formats go through the companion program.
     QString convertedExt;
-    if (InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
+    // The whole extension decides first: an Alchemy ".alc" file ends like a crystal ".xlc" one.
+    const int extDot = ExtDotPos(file);
+    const QString fileExt = extDot > 0 ? LCase(Mid(file, extDot + 1)) : QString();
+    const bool foreignExt = !fileExt.isEmpty() && ForeignExts.split(u' ', Qt::SkipEmptyParts).contains(fileExt);
+    if (foreignExt || InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
         ForeignSource = YeaStr;
         int libCount = 0;
         QString mark, status;
