@@ -381,10 +381,4 @@ void RelocateMolB()
     if (movedDown) AnalyseStr(1);
 }
 
-QString FileNameOf(const QString& path)
-{
-    const int p = plat::InStrRev(path, QStringLiteral("\\"));
-    return p > 0 ? plat::Mid(path, p + 1) : path;
-}
-
 } // namespace qb

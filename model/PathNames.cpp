@@ -36,6 +36,8 @@ QString FolderOf(const QString& path)
     return slash >= 0 ? path.left(slash + 1) : QString();
 }
 
+QString FileNameOf(const QString& path) { return path.mid(LastSlashIndex(path) + 1); }
+
 bool SameFile(const QString& a, const QString& b)
 {
     if (a.compare(b, Qt::CaseInsensitive) == 0) return true;

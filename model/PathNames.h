@@ -17,6 +17,8 @@ int ExtDotPos(const QString& path);
 QString ChangeExt(const QString& path, const QString& newExt);
 // Folder part of a path, up to and including its last "\" ("" when none).
 QString FolderOf(const QString& path);
+// File name of a path: the text after its last "\" (the whole path when none).
+QString FileNameOf(const QString& path);
 // Whether two paths name the same file (letter case aside).
 bool SameFile(const QString& a, const QString& b);
 
