@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <QRegularExpression>
 
@@ -84,12 +85,11 @@ QString AskUntilUsable(const QString& text, const QString& hint, const QString& 
 {
     QString refused;
     for (;;) {
-        for (int k = 1; k <= 5; ++k) Prompt(k).clear();
-        if (!refused.isEmpty()) Prompt(1) = refused + refusal;
-        Prompt(2) = WhatIsTheStr + text;
-        IOHint = hint;
-        DataIO(1, 1);
-        QString answer = plat::Trim(IOAnswer);
+        QString answer = plat::Trim(Ask({.line1 = refused.isEmpty() ? QString() : refused + refusal,
+                                          .line2 = WhatIsTheStr + text,
+                                          .hint = hint,
+                                          .mode = 1})
+                                         .typed);
         if (answer.isEmpty()) return answer;
         refused = answer;
         if (usable(answer)) return answer;
