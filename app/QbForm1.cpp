@@ -11,6 +11,7 @@
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
 #include "display/Picking.h"
+#include "ui/MovementPanel.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
@@ -139,6 +140,7 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
 }
 } // namespace
 

@@ -164,6 +164,8 @@ class CommandErrorTest : public ErrorReportTest, public ::testing::WithParamInte
 TEST_P(CommandErrorTest, LeavesNoDeadCommandBehind)
 {
     const CommandErrorCase& c = GetParam();
+    // The movements panel stays shut after the loads: its code would stand on the stack.
+    qb::StartMoveWin = qb::NayStr;
     WriteStructure("C:\\work\\water.sxs", Water(), "water");
     LoadByMenu("C:\\work\\water.sxs");
     ASSERT_EQ(qb::NumMols, 2);

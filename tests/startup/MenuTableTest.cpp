@@ -120,7 +120,7 @@ const Row kConstruction[] = {
 const Row kMovement[] = {
     {.kind = kMenu, .name = "mnuMov", .caption = "&Movement", .available = true},
     {.name = "mnuMovMv", .caption = "Move/&Query Molecular Geometry", .menu = "mnuMov", .routine = "QbForm5",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuMovPM", .caption = "&Set two molecules at default positions", .menu = "mnuMov", .routine = "RePosMols",
      .available = true, .traps = true},
     {.kind = kRule, .name = "mnuMovNul0", .menu = "mnuMov"},
@@ -367,6 +367,8 @@ TEST_F(MenuTableTest, ACommandRunsUnderItsCodeAndLeavesTheStackAsItWas)
         SCOPED_TRACE(row.name.toStdString());
         NumAtoms = 6;
         NumMols = 2;
+        // No model tables behind these counts: the load's after-step must not open the panel.
+        StartMoveWin = NayStr;
         bool ran = false;
         QString cmd = QStringLiteral("unset");
         UpdateCmdStack(1, QStringLiteral("OUTER"));
