@@ -200,8 +200,9 @@ QbForm5::QbForm5(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
         labels_[c.label] = label;
     }
     Text2->installEventFilter(this);
-    // The user's own typing: a changed pivot under "MVPIV", a new free unit.
-    connect(Text1, &QLineEdit::textEdited, this, [this] { PivotTextChanged(); });
+    // The user's own typing: a pivot number under "MVPIV", taken once it is complete (Enter or
+    // leaving the box), so that numbers of more than one digit can be typed; a new free unit.
+    connect(Text1, &QLineEdit::editingFinished, this, [this] { PivotTextChanged(); });
     connect(Text2, &QLineEdit::textEdited, this, [this] { UnitClick(0); });
     HoldTimer = new QTimer(this);
     HoldTimer->setObjectName(QStringLiteral("HoldTimer"));
@@ -352,12 +353,12 @@ void QbForm5::StartFrm5()
     Flags()(26) = 1;
     ShowMotionState();
     if (TSBond.InBounds(3, 0, 0) && TSBond(3, 0, 0) == 1) OneElecBondAsk();
-    if (!self || orphaned_) return;
+    if (!self || Gone()) return;
     MolPairEnergies(1);
     QueryClick();
-    if (!self || orphaned_) return;
+    if (!self || Gone()) return;
     ReDisplay(name);
-    if (!self || orphaned_) return;
+    if (!self || Gone()) return;
     p.ContinuousOn = NayStr;
     MotionMode();
     NonBondMol.clear();
@@ -365,7 +366,7 @@ void QbForm5::StartFrm5()
     if (BeginnerMode == YeaStr)
         Ask({.line1 = QStringLiteral("If the Main Menu is disabled (grayed-out) when the MOVEMENT window is displayed,"),
              .line2 = QStringLiteral("then EXIT from the MOVEMENT window before accessing the other Main Menu options.")});
-    if (!self || orphaned_) return;
+    if (!self || Gone()) return;
     p.PanelStarted = YeaStr;
     if (BeginnerMode == YeaStr)
         SetCtlText(IOCtl::Label1, QStringLiteral("Measure/Move/translate/rotate the structure(s)") + Blank4Str + ClickOKStr);
@@ -388,7 +389,7 @@ void QbForm5::Form_Activate()
     if (P().PanelStarted != YeaStr) {
         QPointer<QbForm5> self(this);
         StartFrm5();
-        if (!self || orphaned_) return;
+        if (!self || Gone()) return;
     }
     if (NumMols == 2 && P().OpenedInDock == 1) {
         Label(20)->setVisible(false);
@@ -950,7 +951,7 @@ void QbForm5::closeEvent(QCloseEvent* e)
 QbForm5* Form5() { return qobject_cast<QbForm5*>(PanelWindow().data()); }
 
 namespace {
-QbForm5* LoadPanel()
+QbForm5* LoadPanel(bool modal)
 {
     if (NumAtoms < 1) {
         NumMols = 0;
@@ -961,6 +962,7 @@ QbForm5* LoadPanel()
     if (QbForm5* f = Form5()) return f;
     QWidget* main = IOWidget(IOCtl::Label1) ? IOWidget(IOCtl::Label1)->window() : nullptr;
     auto* f = new QbForm5(main);
+    if (modal) f->setWindowModality(Qt::ApplicationModal);
     PanelWindow() = f;
     f->Form_Load();
     return Form5();
@@ -969,7 +971,7 @@ QbForm5* LoadPanel()
 
 void ShowMovementPanel()
 {
-    QPointer<QbForm5> f = LoadPanel();
+    QPointer<QbForm5> f = LoadPanel(false);
     if (!f) return;
     f->show();
     f->Form_Activate();
@@ -977,9 +979,8 @@ void ShowMovementPanel()
 
 void ShowMovementPanelModal()
 {
-    QPointer<QbForm5> f = LoadPanel();
+    QPointer<QbForm5> f = LoadPanel(true);
     if (!f) return;
-    f->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     QObject::connect(f, &QObject::destroyed, &loop, &QEventLoop::quit);
     f->show();

@@ -81,6 +81,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool Gone() const { return orphaned_ || exiting_; }
     void Paint(int label, int rgb);
     void ShowMoveType();
     void ShowZButtons();

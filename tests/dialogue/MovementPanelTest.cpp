@@ -3,6 +3,7 @@
 // pivot and jump picks in the picture, the measuring modes and every way of closing the panel.
 #include "DialogueFixture.h"
 
+#include "analysis/Measure.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "display/Rotate.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -288,6 +290,7 @@ TEST_F(MovementPanelTest, PivotPickedInThePicture)
 
     Click(f.Label(3));
     plat::TypeText(f.Text1, QStringLiteral("0"));
+    plat::PressKey(f.Text1, Qt::Key_Return);
     EXPECT_EQ(f.Text1->text(), "C.o.M.");
     EXPECT_EQ(DisplaySt().Panel.PivotAtom, CentrePt(3));
     EXPECT_EQ(DisplaySt().Panel.FocusMol, "A_+_B");
@@ -389,6 +392,138 @@ TEST_F(MovementPanelTest, WithoutAStructureThePanelDoesNotOpen)
     EXPECT_EQ(Form5(), nullptr);
     EXPECT_EQ(NumMols, 0);
     EXPECT_TRUE(CurCmd.isEmpty());
+}
+
+// A beginner is told how the panel and the menus go together, and the status line then says what
+// to do; the Query menu's geometry row opens the same panel.
+TEST_F(MovementPanelTest, BeginnerPromptsFromBothMenus)
+{
+    for (const char* item : {"mnuMovMv", "mnuQuerMs"}) {
+        SCOPED_TRACE(item);
+        Carbons(4);
+        BeginnerMode = YeaStr;
+        QString line1, line2;
+        Do([&] {
+            line1 = Text(IOCtl::Label1);
+            line2 = Text(IOCtl::Label2);
+        });
+        OK();
+        Form().MenuItem(QString::fromLatin1(item))->trigger();
+        ASSERT_NE(Form5(), nullptr);
+        EXPECT_EQ(line1, "If the Main Menu is disabled (grayed-out) when the MOVEMENT window is displayed,");
+        EXPECT_TRUE(line2.startsWith("then EXIT from the MOVEMENT window before accessing the other Main Menu options."))
+            << line2.toStdString();
+        EXPECT_EQ(Text(IOCtl::Label1), "Measure/Move/translate/rotate the structure(s)" + Blank4Str + "Click {OK}");
+        EXPECT_EQ(CurCmd, "MVMS");
+        Click(Form5()->Label(24));
+        Unload();
+        EXPECT_TRUE(CurCmd.isEmpty());
+    }
+}
+
+TEST_F(MovementPanelTest, HoverTextsNameTheButtons)
+{
+    struct Case {
+        int label;
+        const char* type;  // move type at the time, "R" or "T"
+        const char* text;
+    };
+    const Case cases[] = {
+        {9, "R", "Rotate Up-Right"},        {11, "T", "Translate Down-Right"}, {16, "T", "Translate Up"},
+        {18, "T", "Translate Out"},         {19, "T", "Translate In"},         {18, "R", "Rotate Anti-Clockwise"},
+        {19, "R", "Rotate Clockwise"},      {3, "R", "Select the Pivot atom"}, {24, "R", "Terminate this routine"},
+        {25, "R", "Toggle Strain Measure"}, {33, "R", "Drag Cursor to Move"},  {34, "R", "Capture Image (BMP)"},
+    };
+    Carbons(4);
+    QbForm5& f = OpenPanel();
+    for (const Case& c : cases) {
+        Click(f.Label(*c.type == 'R' ? 1 : 2));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(f.Label(c.label), &enter);
+        EXPECT_EQ(f.Label(29)->text(), c.text) << c.label;
+    }
+    // Rotate and Translate name the Z buttons.
+    Click(f.Label(1));
+    EXPECT_EQ(f.Label(18)->text(), "R-");
+    EXPECT_EQ(f.Label(19)->text(), "R+");
+}
+
+// A typed pivot that names no atom leaves the centre point; a panel shown for a sub-structure hit
+// pivots on the hit's second atom.
+TEST_F(MovementPanelTest, PivotFromTheBoxAndFromASubStructureHit)
+{
+    Carbons(6);
+    QbForm5& f = OpenPanel();
+    Click(f.Label(3));
+    plat::TypeText(f.Text1, QStringLiteral("99"));
+    plat::PressKey(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(DisplaySt().Panel.PivotAtom, CentrePt(1));
+    EXPECT_EQ(f.Text1->text(), "C.o.M.");
+    Click(f.Label(3));
+    plat::TypeText(f.Text1, QStringLiteral("4"));
+    plat::PressKey(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(DisplaySt().Panel.PivotAtom, 4);
+    EXPECT_EQ(f.Text1->text(), " 4");
+    // A number of two digits is taken whole, not after its first digit.
+    Carbons(12);
+    Click(f.Label(3));
+    plat::TypeText(f.Text1, QStringLiteral("12"));
+    plat::PressKey(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(DisplaySt().Panel.PivotAtom, 12);
+    Click(f.Label(24));
+    Unload();
+
+    SubStrMode = QStringLiteral("View");
+    SubStrMatch(1) = 3;
+    SubStrMatch(2) = 5;
+    QbForm5& g = OpenPanel();
+    EXPECT_EQ(g.Text1->text(), " 5");
+    EXPECT_EQ(DisplaySt().Panel.PivotAtom, 5);
+    EXPECT_EQ(DisplaySt().Panel.PivotChosen, 1);
+}
+
+// The activation turns a pending pivot choice back into the movement code, and a crystal
+// structure's measurements log themselves.
+TEST_F(MovementPanelTest, ActivationEndsAPivotChoice)
+{
+    Carbons(4);
+    MolFile(1) = QStringLiteral("c:\\work\\quartz.XXS");
+    QbForm5& f = OpenPanel();
+    EXPECT_EQ(FormActive(5), 1);
+    EXPECT_EQ(XrayAutoLog, "AUTO");
+    Click(f.Label(3));
+    EXPECT_EQ(CurCmd, "MVPIV");
+    f.Form_Activate();
+    EXPECT_EQ(CurCmd, "MVMNT");
+    EXPECT_EQ(f.Label(29)->text(), "MVMNT");
+    EXPECT_EQ(f.BackColour(3), Rgb(255, 192, 192));
+    Click(f.Label(24));
+    EXPECT_TRUE(XrayAutoLog.isEmpty());
+}
+
+// Shown modal (the builder, the fragmentation), the panel holds its caller until it is closed.
+TEST_F(MovementPanelTest, ModalShowingReturnsWhenThePanelCloses)
+{
+    Carbons(4);
+    UpdateCmdStack(1, QStringLiteral("FR"));
+    bool modal = false;
+    // The user closes the panel once it is up.
+    std::function<void()> closeWhenShown = [&] {
+        QbForm5* f = Form5();
+        if (!f || !f->isVisible()) {
+            QTimer::singleShot(0, closeWhenShown);
+            return;
+        }
+        modal = f->isModal();
+        EXPECT_EQ(DisplaySt().Panel.OpenedInDock, 1);
+        f->close();
+    };
+    QTimer::singleShot(0, closeWhenShown);
+    ShowMovementPanelModal();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(Form5(), nullptr);
+    EXPECT_EQ(CurCmd, "FR");
+    EXPECT_EQ(CmdDepth, 1);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ const Row kMovement[] = {
 const Row kQuery[] = {
     {.kind = kMenu, .name = "mnuQuer", .caption = "&Query", .available = true},
     {.name = "mnuQuerMs", .caption = "Molecular &Geometry", .menu = "mnuQuer", .routine = "QbForm5",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul0", .menu = "mnuQuer"},
     {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
     {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
