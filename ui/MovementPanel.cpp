@@ -196,6 +196,7 @@ QbForm5::QbForm5(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
         label->setGeometry(place);
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
+        label->setWordWrap(c.height > 300);
         label->installEventFilter(this);
         labels_[c.label] = label;
     }
@@ -323,6 +324,7 @@ void QbForm5::Form_Load()
     ShowDirButtons();
     PivotIdle();
     Paint(32, kStatic);
+    Paint(34, kCaptureIdle);
     p.MolCountAtLoad = NumMols;
     Label(34)->setText(ImageAsBMP == 1 ? QStringLiteral("BMP PIX") : QStringLiteral("JPG PIX"));
     Label(17)->setText((DelocEngOn == 1 ? QStringLiteral("Molec. Energy") : QStringLiteral("Strain Energy"))
