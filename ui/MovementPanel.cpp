@@ -182,6 +182,8 @@ QbForm5::QbForm5(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
     setWindowTitle(QStringLiteral("Molecular Movements"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves over the background without a button matter too (a second molecule joins the focus).
+    setMouseTracking(true);
     for (const Control& c : kControls) {
         const QRect place(Pixels(c.left), Pixels(c.top), Pixels(c.width), Pixels(c.height));
         if (c.label <= 0) {

@@ -526,4 +526,28 @@ TEST_F(MovementPanelTest, ModalShowingReturnsWhenThePanelCloses)
     EXPECT_EQ(CmdDepth, 1);
 }
 
+// A click on the panel's background stops a held motion; a pointer moving over it after a second
+// molecule has arrived brings that molecule into the focus.
+TEST_F(MovementPanelTest, BackgroundStopsTheMotionAndTakesInASecondMolecule)
+{
+    Carbons(4);
+    QbForm5& f = OpenPanel();
+    Click(f.Label(2));
+    Press(f.Label(10));
+    EXPECT_TRUE(f.HoldTimer->isActive());
+    SendTo(&f, QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(f.Label(26)->text(), "Static");
+    EXPECT_TRUE(DisplaySt().Panel.MoveAxis.isEmpty());
+    const Coords still = Snapshot();
+    f.HoldTick();
+    ExpectShifted(still, 0, 0, 0);
+    EXPECT_FALSE(f.HoldTimer->isActive());
+
+    Carbons(4, 3);
+    SendTo(&f, QEvent::MouseMove, QPointF(3, 3), Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(f.Label(22)->isHidden());
+    EXPECT_EQ(DisplaySt().Panel.FocusMol, "A_+_B");
+    EXPECT_EQ(MovLast, 7);
+}
+
 } // namespace
