@@ -336,6 +336,12 @@ TEST_F(MovementPanelTest, QueryTogglesStrainMeasure)
     EXPECT_EQ(CurCmd, "MVMSX");
     EXPECT_EQ(MenusOn, 0);
     EXPECT_EQ(CmdDepth, 1);
+    // The energy heading refreshes the structure and its energy, runs the Query action and redraws.
+    const long draws = DrawCount();
+    Click(f.Label(17));
+    EXPECT_EQ(CurCmd, "MVMS");
+    EXPECT_GT(DrawCount(), draws);
+    EXPECT_EQ(CmdDepth, 1);
 }
 
 // EXIT, the frame's close box and EXIT during a hold all pop the panel's code, restore the menus
@@ -548,6 +554,24 @@ TEST_F(MovementPanelTest, BackgroundStopsTheMotionAndTakesInASecondMolecule)
     EXPECT_FALSE(f.Label(22)->isHidden());
     EXPECT_EQ(DisplaySt().Panel.FocusMol, "A_+_B");
     EXPECT_EQ(MovLast, 7);
+}
+
+// "cap pix" saves the picture beside the structure while it is held down, in the capture colour.
+TEST_F(MovementPanelTest, CaptureSavesThePictureBesideTheStructure)
+{
+    Carbons(4);
+    MakeFolder(QStringLiteral("C:\\work"));
+    MolFile(1) = QStringLiteral("C:\\work\\chain.sxs");
+    CurMol = 1;
+    QbForm5& f = OpenPanel();
+    EXPECT_EQ(f.BackColour(34), Rgb(128, 255, 128));
+    Press(f.Label(34));
+    EXPECT_EQ(f.BackColour(34), Rgb(255, 255, 0));
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\work\\chain_sxs.jpg")));
+    Release(f.Label(34));
+    EXPECT_EQ(f.BackColour(34), Rgb(128, 255, 128));
+    EXPECT_TRUE(f.Label(29)->text().isEmpty());
+    EXPECT_EQ(CurCmd, "MVMS") << "the capture's own code is gone";
 }
 
 } // namespace
