@@ -1,8 +1,9 @@
-// The movements panel after a load: it opens when the user's display settings ask for it, and
-// then holds the only code on the command stack.
+// The movements panel after a load: it opens when the user's display settings ask for it, shows
+// the molecule's energy, and holds the only code on the command stack.
 #include "loading/LoadingWorld.h"
 
 #include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
 #include "ui/MovementPanel.h"
 
@@ -32,7 +33,11 @@ TEST_F(PanelAfterLoadTest, OpensAfterTheLoadWhenTheSettingAsks)
         EXPECT_EQ(qb::Form5() != nullptr, c.opens);
         if (c.opens) {
             EXPECT_TRUE(qb::Form5()->isVisible());
-            EXPECT_TRUE(qb::CurCmd.startsWith(QStringLiteral("MVMS"))) << qb::CurCmd.toStdString();
+            // Benzene with its hydrogens is elaborated: strain measures, and the energy field shows
+            // the molecule's energy.
+            EXPECT_EQ(qb::CurCmd, QStringLiteral("MVMSX"));
+            EXPECT_NE(qb::MolEnergyNow(1), 0.0);
+            EXPECT_EQ(qb::Form5()->Label(31)->text(), qb::NumToStr(qb::RoundedTo(qb::MolEnergyNow(1), 4)).left(12));
             EXPECT_EQ(qb::CmdDepth, 1);
             qb::Form5()->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -68,9 +68,7 @@ TEST_F(UnknownSymbolTest, UnrecognisedAtomsAreCountedAndNamed)
     // The known atoms are the structure.
     EXPECT_EQ(qb::NumAtoms, 3);
     EXPECT_EQ(qb::AtomSym(1), QStringLiteral("O"));
-    // Only the movements panel, opened after the load, keeps its code.
-    EXPECT_EQ(qb::CurCmd, QStringLiteral("MVMS"));
-    EXPECT_EQ(qb::CmdDepth, 1);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
 TEST_F(UnknownSymbolTest, AFileOfUnknownAtomsOnlyLoadsNothingAndSaysSo)
