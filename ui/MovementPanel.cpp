@@ -297,13 +297,14 @@ void QbForm5::Form_Load()
     p.MenusOnAtLoad = MenusOn;
     p.OpenedInDock = !CurCmd.isEmpty() && QStringLiteral("DOCKLinkFRLnkT").contains(CurCmd) ? 1 : 0;
     UpdateCmdStack(1, QStringLiteral("MVMNT"));
+    // Beside the main window at its top for the display letter "o", inside its right edge for "i".
     if (QWidget* main = owner_.data()) {
         const QRect m = main->frameGeometry();
         const QString where = DispMode(2).right(1);
         if (where == QLatin1String("o"))
-            move(m.right() + 1 + Pixels(WinGap) + 1, m.top());
+            move(m.x() + m.width() + std::max(1, Pixels(WinGap)), m.y());
         else if (where == QLatin1String("i"))
-            move(m.right() + 1 - Pixels(kWidthTwips), m.top());
+            move(m.x() + m.width() - Pixels(kWidthTwips), m.y());
     }
     p.PadPrevX = 660;
     p.PadPrevY = 540;

@@ -288,6 +288,15 @@ TEST_F(MovementPanelTest, PivotPickedInThePicture)
     EXPECT_NEAR(AtomY(5), y5, 1e-9);
     EXPECT_NEAR(AtomZ(5), z5, 1e-9);
 
+    // A pivot click beside every atom gives the centre point back.
+    Click(f.Label(3));
+    ClickPicture(7.5, 5.5);
+    EXPECT_EQ(f.Text1->text(), "C.o.M.");
+    EXPECT_EQ(DisplaySt().Panel.PivotAtom, CentrePt(3));
+
+    Click(f.Label(3));
+    ClickPicture(AtomX(5), AtomY(5));
+    EXPECT_EQ(f.Text1->text(), " 5");
     Click(f.Label(3));
     plat::TypeText(f.Text1, QStringLiteral("0"));
     plat::PressKey(f.Text1, Qt::Key_Return);
@@ -572,6 +581,29 @@ TEST_F(MovementPanelTest, CaptureSavesThePictureBesideTheStructure)
     EXPECT_EQ(f.BackColour(34), Rgb(128, 255, 128));
     EXPECT_TRUE(f.Label(29)->text().isEmpty());
     EXPECT_EQ(CurCmd, "MVMS") << "the capture's own code is gone";
+}
+
+// The panel stands at the main window's top, beside it ("o") or inside its right edge ("i").
+TEST_F(MovementPanelTest, PlacedByTheDisplayLetter)
+{
+    Form().setGeometry(100, 80, 640, 480);
+    const QRect m = Form().frameGeometry();
+    struct Case {
+        const char* letter;
+        int left;
+    };
+    const Case cases[] = {{"o", m.x() + m.width() + 1}, {"i", m.x() + m.width() - 3435 / 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        Carbons(4);
+        DispMode(2) = QString::fromLatin1(c.letter);
+        QbForm5& f = OpenPanel();
+        EXPECT_EQ(f.x(), c.left);
+        EXPECT_EQ(f.y(), m.y());
+        EXPECT_EQ(f.width(), 3435 / 15);
+        f.close();
+        Unload();
+    }
 }
 
 } // namespace
