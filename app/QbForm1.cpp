@@ -147,6 +147,7 @@ void InstallHooks()
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
     h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
+    h.ShowMovementPanel = [](bool modal) { modal ? ShowMovementPanelModal() : ShowMovementPanel(); };
     h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
     h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
     InstallEnergyPanelHooks();

@@ -4,10 +4,12 @@
 #include "DialogueFixture.h"
 
 #include "analysis/Measure.h"
+#include "dialogue/Answers.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "display/Rotate.h"
 #include "display/Scale.h"
+#include "model/Hooks.h"
 #include "platform/UiEvents.h"
 #include "ui/MovementPanel.h"
 
@@ -604,6 +606,27 @@ TEST_F(MovementPanelTest, PlacedByTheDisplayLetter)
         f.close();
         Unload();
     }
+}
+
+// A construction command below the panel reaches it through the hooks table: shown modeless for
+// docking, it waits until its own code is on top again, which the panel's EXIT brings about.
+TEST_F(MovementPanelTest, ACallerBelowWaitsForItsCodeToComeBack)
+{
+    Carbons(4);
+    ASSERT_TRUE(HooksSt().ShowMovementPanel);
+    UpdateCmdStack(1, QStringLiteral("DOCK"));
+    HooksSt().ShowMovementPanel(false);
+    ASSERT_NE(Form5(), nullptr);
+    EXPECT_NE(CurCmd, "DOCK");
+    QTimer::singleShot(0, [] { Click(Form5()->Label(24)); });
+    int waits = 0;
+    while (CurCmd != QLatin1String("DOCK") && waits < 1000) {
+        WaitForUser(NayStr, 10);
+        ++waits;
+    }
+    EXPECT_EQ(CurCmd, "DOCK");
+    EXPECT_LT(waits, 1000);
+    EXPECT_EQ(CmdDepth, 1);
 }
 
 } // namespace
