@@ -51,6 +51,9 @@ struct Hooks {
     // The file dialogue (application): chooses a structure file and carries out the current
     // command's file operation.
     std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
+    // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
+    // returns at once, and the caller waits until its own code is on top of the stack again.
+    std::function<void(bool modal)> ShowMovementPanel;
 };
 
 Hooks& HooksSt();
