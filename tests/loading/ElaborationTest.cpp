@@ -19,6 +19,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/NumberHelpers.h"
 #include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
 #include "app/QbForm1.h"
 
 #include <QAction>
@@ -296,7 +297,9 @@ const std::vector<Case>& Cases()
                  if (qb::AtomSym(h) != QLatin1String("H")) continue;
                  const int c = qb::Ligand(h, 1);
                  for (int p : Partners(c))
-                     if (p != h) EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
+                     if (p != h) {
+                         EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
+                     }
              }
          }},
     };
@@ -483,13 +486,61 @@ TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
     RunMenuItem();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     ASSERT_EQ(asked.size(), 3);
-    const QString q = "Adding a new atom to O-" + qb::NumToStr(o) +
+    const QString q = "Adding a new atom to O-" + plat::Str(o) +
                       "! Identify the new atom's type.|Enter an atom type and then press {ENTER}, OR select from the "
                       "AtomTable.  TETRA|C|N|O";
     EXPECT_EQ(asked[0], q);
     EXPECT_EQ(asked[1], q);
     EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
     EXPECT_EQ(CountOn("lp", "O"), 2);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<AtomLine> BentWater(double angle) { return Lines({{"O"}, {"H", 1, 0.96}, {"H", 1, 0.96, 2, angle}}); }
+
+// Runs an "all" elaboration in the default mode; the prompts shown are recorded (each confirmed).
+QString RunAll(QStringList& shown)
+{
+    for (int i = 0; i < 3; ++i) {
+        plat::QueueCall([&] { shown << Shown() + "|" + qb::IOHint; });
+        plat::QueueOK();
+    }
+    QString mode = QStringLiteral("Corva"), scope = QStringLiteral("ALL"), molecule = QStringLiteral("A");
+    qb::ElabAtoms(mode, scope, molecule);
+    plat::ClearScriptedActions();
+    return scope;
+}
+
+TEST_F(Elaboration, ANearlyStraightCentreIsLeftAlone)
+{
+    Load(BentWater(171.0));
+    QStringList shown;
+    EXPECT_TRUE(RunAll(shown).isEmpty());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
+    EXPECT_EQ(Count("lp"), 0);
+}
+
+TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
+{
+    // A tertiary carbon whose first two partners open to 118 degrees while the third stands well
+    // out of their plane: no tetrahedral position fits, so it is listed and kept for repair.
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 1, 1.53, 2, 118.0}, {"C", 1, 1.53, 2, 100.0, 3, 105.0}};
+    Methyl(z, 2, 1, 3);
+    Methyl(z, 3, 1, 2);
+    Methyl(z, 4, 1, 2);
+    Load(Lines(z));
+    ASSERT_EQ(qb::AtomSym(1), QStringLiteral("C"));
+    QStringList shown;
+    const QString report = RunAll(shown);
+    EXPECT_EQ(report, "atom coord error (bond angle > 117) - C- 1,");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], "Atom coord errors found.|atom coord error (bond angle > 117) - C- 1,|INFO|||Review these "
+                        "atoms.  Click {OK}");
+    EXPECT_EQ(qb::FixSp3Atoms(1), 1);
+    EXPECT_EQ(Partners(1).size(), 3u);
 }
 
 } // namespace
