@@ -4,6 +4,7 @@
 // an empty report, the energies asked for once). The Construction menu item runs the same way
 // through the real window with scripted answers.
 #include "loading/LoadingWorld.h"
+#include "loading/ZLines.h"
 
 #include "analysis/AnalysisFixture.h"
 #include "bonding/BondingFixture.h"
@@ -37,13 +38,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<AtomLine> Lines(const std::vector<Z>& z)
-{
-    const std::vector<P3> p = bondtest::FromZ(z);
-    std::vector<AtomLine> out;
-    for (size_t k = 0; k < z.size(); ++k) out.push_back({p[k].x, p[k].y, p[k].z, z[k].sym});
-    return out;
-}
 
 // Three hydrogens of a methyl group on atom c, staggered about the bond to b.
 void Methyl(std::vector<Z>& z, int c, int b, int ref)
