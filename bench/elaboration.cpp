@@ -1,6 +1,7 @@
 // Valence elaboration of unelaborated chains: a block of decane carbon skeletons (all-anti
 // zig-zags 6 A apart, no hydrogens) of about 50, 500 and 2000 carbons, fed in file order, each run
 // completing every carbon with its hydrogens in the default mode.
+#include "BenchStructures.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
@@ -26,28 +27,16 @@ int LoadSkeletons(int carbons)
     const int molecules = std::max(1, carbons / static_cast<int>(chain.size()));
     int side = 1;
     while (side * side < molecules) ++side;
-    const int n = molecules * static_cast<int>(chain.size());
-    qb::DimAtomArrays(std::max(qb::StartAtomCapacity, n + 16));
-    int i = 0;
+    std::vector<benchblock::Atom> all;
     for (int m = 0; m < molecules; ++m)
-        for (const benchblock::Atom& a : chain) {
-            ++i;
-            qb::AtomSym(i) = QString::fromLatin1(a.sym);
-            qb::AtomX(i) = a.p[0];
-            qb::AtomY(i) = a.p[1] + 6.0 * (m % side);
-            qb::AtomZ(i) = a.p[2] + 6.0 * (m / side);
-            qb::AtomType(i) = 0;
-            qb::PiStatus(i) = 0;
-            qb::PiSymbol(i) = 0;
-            for (int s = 0; s <= qb::MaxLig; ++s) qb::Ligand(i, s) = 0;
-            for (int r = 0; r <= 4; ++r) qb::AtomRad(r, i) = 0;
-        }
-    qb::NumAtoms = qb::LastAtomA = n;
-    qb::FirstAtomB = n + 1;
-    qb::LastAtomB = 0;
-    qb::NumMols = 1;
-    qb::CurMol = 1;
-    qb::StrLoaded = 1;
+        for (const benchblock::Atom& a : chain)
+            all.push_back({a.sym, {a.p[0], a.p[1] + 6.0 * (m % side), a.p[2] + 6.0 * (m / side)}});
+    qb::DimAtomArrays(std::max(qb::StartAtomCapacity, static_cast<int>(all.size()) + 16));
+    benchblock::PlaceAtoms(all);
+    const int n = static_cast<int>(all.size());
+    // A fresh skeleton: no bonds left from the last run.
+    for (int i = 1; i <= n; ++i)
+        for (int s = 0; s <= qb::MaxLig; ++s) qb::Ligand(i, s) = 0;
     return n;
 }
 
@@ -80,11 +69,6 @@ BENCHMARK(BM_ElabAtoms)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QELBRIX_WAIT_SCALE", "0", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qb::RunBenchmarks(argc, argv);
 }
