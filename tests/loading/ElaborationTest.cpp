@@ -538,3 +538,41 @@ TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
+{
+    // Ethylene without one of its hydrogens: the bare carbon is trigonal with two partners.
+    std::vector<Z> z = antest::Ethylene(1.34);
+    z.pop_back();
+    Load(Lines(z));
+    const int c = 2;
+    ASSERT_EQ(qb::AtomSym(c).left(1), QStringLiteral("C"));
+    ASSERT_EQ(Partners(c).size(), 2u);
+    const int before = qb::NumAtoms;
+    QStringList asked;
+    Choose(1);
+    Answer("Select");
+    Answer(QString::number(c));
+    Do([&] { asked << Shown(); });
+    Answer("c");
+    Do([&] { asked << qb::Prompt(1) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
+    Answer("1");
+    Answer("none");
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], "Adding a new atom to " + qb::AtomSym(c) + "- 2! Identify the new atom's type.|Enter an atom "
+                        "type and then press {ENTER}, OR select from the AtomTable.  TRIG|C|N|O");
+    EXPECT_EQ(asked[1], "Select a bond type for the new bond.|1|2|2#");
+    // The typed symbol is taken as the element it names, in the plane of the centre's partners.
+    ASSERT_EQ(qb::NumAtoms, before + 1);
+    int added = 0;
+    for (int p : Partners(c))
+        if (p > 1 && qb::AtomSym(p).startsWith('C')) added = p;
+    ASSERT_NE(added, 0);
+    EXPECT_NEAR(Angle(added, c, 1), 120.0, 2.0);
+}
+
+} // namespace
