@@ -130,6 +130,26 @@ TEST_F(BondSide, InARingTheWalkStopsShortOfTheFixedAtomOnBothSides)
     EXPECT_EQ(Side(), (std::set<int>{2, 3, 4}));
 }
 
+TEST_F(BondSide, OnlyTheWholeSideCodesStartTheWalkAtTheMovedAtom)
+{
+    Load(Chair());
+    // A part of one of those codes ("AC" of "DOCKA", "CA") is no side code: the walk then starts at
+    // both ends of the bond, the fixed atom first.
+    const struct {
+        const char* code;
+        bool fixedInSide;
+    } rows[] = {{"DOCK", false}, {"CB", false}, {"CA", false}, {"RB", false}, {"AC", true}, {"KA", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.code);
+        qb::UpdateCmdStack(-1, QString());
+        qb::UpdateCmdStack(1, QString::fromLatin1(r.code));
+        qb::CollectSide(0, 1, 2, QStringLiteral("1"), 1.0);
+        ASSERT_GE(qb::SideCount(), 1);
+        EXPECT_EQ(qb::SideList(1), r.fixedInSide ? 1 : 2);
+        EXPECT_EQ(Side().count(1) > 0, r.fixedInSide);
+    }
+}
+
 TEST_F(BondSide, DockingPutsTheMovedAtomAtTheExactDistance)
 {
     Load(Butane());
