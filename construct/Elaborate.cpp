@@ -170,6 +170,7 @@ private:
     bool bFollows_ = false;
     bool capacityStop_ = false;
     bool ranAll_ = false;
+    int passes_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -830,7 +831,10 @@ Elaboration::Next Elaboration::FinishCentre()
     if (end || answer_ == plat::Str(centre_)) {
         Unpark();
         if (statusSet_ != 0 && centre_ >= 1) PiStatus(centre_) = statusSet_;
+        // Each pass extends terminal centres by one atom; a structure that still asks for more
+        // after as many passes as the analysis allows itself is left as it is.
         if (again_ == YeaStr && end) {
+            if (++passes_ > AnalysePassCap) return Next::End;
             // Another pass over every molecule of the run.
             answer_ = QStringLiteral("all");
             again_ = NayStr;
