@@ -357,3 +357,97 @@ TEST_F(MolEnergies, QuickEnergyOfAFaultyOrUnelaboratedMoleculeIsZero)
 }
 
 } // namespace
+
+namespace {
+
+// A point moved by the trial steps, with an energy that depends on its Z position only: the sweep's
+// trial sequence, with no force field in the way.
+struct Line {
+    double x = 0, y = 0, z = 0;
+    double minimum = 0.1;
+    std::vector<std::pair<QString, double>> trials;
+    double Energy() const { return (z - minimum) * (z - minimum); }
+    qb::TrialEval Eval()
+    {
+        return [this](double step, const QString& axis) {
+            trials.emplace_back(axis, step);
+            if (axis == QLatin1String("Z"))
+                z += step;
+            else if (axis == QLatin1String("Y"))
+                y += step;
+            else if (axis == QLatin1String("X"))
+                x += step;
+            return Energy();
+        };
+    }
+    std::vector<double> StepsAlong(const char* axis, int round) const
+    {
+        std::vector<double> out;
+        int seen = 0;
+        for (std::size_t k = 0; k < trials.size(); ++k) {
+            if (trials[k].first == QLatin1String("Z") && (k == 0 || trials[k - 1].first != QLatin1String("Z")))
+                ++seen;
+            if (seen == round && trials[k].first == QLatin1String(axis))
+                out.push_back(trials[k].second);
+        }
+        return out;
+    }
+};
+
+class Trials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qb::EnergySt() = qb::EnergyState();
+        qb::EnergySt().BigStep = 0.03;
+        qb::EnergySt().SmallStep = 0.003;
+    }
+};
+
+TEST_F(Trials, ARiseTurnsBackTwiceThenOnceAndTheDirectionEnds)
+{
+    Line line;
+    const double s = 0.03, ss = 0.003;
+    const double last = qb::TrialMoves(line.Eval(), line.Energy(), 1);
+    // Three gains to the minimum at 0.09, a rise at 0.12, -2 steps to 0.06 (a rise again), +1 step
+    // back onto 0.09: no gain, the direction ends.
+    EXPECT_EQ(line.StepsAlong("Z", 1), (std::vector<double>{s, s, s, s, -2 * s, s}));
+    // Y and X change nothing: one trial each, with the sign the step had (it stays on the point).
+    EXPECT_EQ(line.StepsAlong("Y", 1), (std::vector<double>{s}));
+    EXPECT_EQ(line.StepsAlong("X", 1), (std::vector<double>{s}));
+    // The second round with the small step: at 0.09 the point rises both ways, and returns.
+    EXPECT_EQ(line.StepsAlong("Z", 2), (std::vector<double>{ss, ss, ss, ss, -2 * ss, ss}));
+    EXPECT_NEAR(line.z, 0.099, 1e-12);
+    EXPECT_EQ(last, line.Energy());
+}
+
+TEST_F(Trials, FiveGainsInARowDoubleTheStepAndTheMovesAreCapped)
+{
+    Line line;
+    line.minimum = 10;
+    qb::EnergySt().AxisMoves = 8;
+    qb::TrialMoves(line.Eval(), line.Energy(), -1);
+    // A first step away from the minimum rises; from then on every trial gains.
+    const double s = 0.03;
+    EXPECT_EQ(line.StepsAlong("Z", 1), (std::vector<double>{-s, 2 * s, s, s, s, s, 2 * s, 2 * s}));
+}
+
+TEST_F(Trials, TheAxisLevelChoosesTheDirections)
+{
+    struct Case {
+        int level;
+        int directions;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 7}, Case{2, 13}}) {
+        Line line;
+        line.minimum = line.z; // already at its minimum: one trial a direction
+        qb::EnergySt().AxisLevel = c.level;
+        qb::TrialMoves(line.Eval(), line.Energy(), 1);
+        // Z rises both ways and returns: three trials; every other direction one, in both rounds.
+        ASSERT_EQ(static_cast<int>(line.trials.size()), 2 * (3 + c.directions - 1)) << c.level;
+        for (int k = 0; k < c.directions - 1; ++k)
+            EXPECT_EQ(line.trials[3 + k].first, qb::SweepDirection(k + 1)) << c.level;
+    }
+}
+
+} // namespace
