@@ -451,3 +451,49 @@ TEST_F(Trials, TheAxisLevelChoosesTheDirections)
 }
 
 } // namespace
+
+namespace {
+
+class ZeroLength : public EnergyFixture {};
+
+// The turn is seen in the draws it takes from the one generator (the angle), and in the atoms.
+int DrawsTaken(std::uint32_t seed, const std::function<void()>& action)
+{
+    plat::SeedRandom(seed);
+    action();
+    const float next = plat::Rnd();
+    plat::SeedRandom(seed);
+    for (int k = 0; k < 8; ++k)
+        if (plat::Rnd() == next)
+            return k;
+    return -1;
+}
+
+TEST_F(ZeroLength, OnlyAnEnergyEvaluationTurnsTheMoleculeAndOnlyRigidly)
+{
+    Load(Ethane(1.532));
+    qb::UpdateCmdStack(-1, QString());
+    // A hydrogen drawn onto its carbon.
+    qb::AtomX(3) = qb::AtomX(1);
+    qb::AtomY(3) = qb::AtomY(1);
+    qb::AtomZ(3) = qb::AtomZ(1);
+    const double cc = Dist(1, 2), hh = Dist(5, 8);
+    struct Case {
+        int want, draws;
+        bool turned;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 1, true}}) {
+        SCOPED_TRACE(c.want);
+        const std::vector<double> before = {qb::AtomX(2), qb::AtomY(2), qb::AtomZ(2)};
+        double angle = -1, e = -1;
+        int want = c.want, mode = 0;
+        EXPECT_EQ(DrawsTaken(11, [&] { qb::BondAngleCalc(3, 1, 2, angle, want, e, mode); }), c.draws);
+        EXPECT_EQ(e, 0.0);
+        EXPECT_EQ((std::vector<double>{qb::AtomX(2), qb::AtomY(2), qb::AtomZ(2)}) != before, c.turned);
+        EXPECT_NEAR(Dist(1, 2), cc, 1e-12);
+        EXPECT_NEAR(Dist(5, 8), hh, 1e-12);
+    }
+    EXPECT_EQ(qb::EngTableReady, 1);
+}
+
+} // namespace
