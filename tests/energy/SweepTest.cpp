@@ -107,25 +107,47 @@ TEST_F(Sweep, EvaluationMovesNothingAndRepeatsToTheLastBit)
     EXPECT_EQ(SweepOnce(0), e1);
 }
 
-// The seven totals of methanol as a chemist would add them from the term functions: every term of
-// every atom, each bond, steric pair and contact half from either end, an end angle only at its
-// centre, a lone-pair pair shared between two lone pseudo-atoms once, an out-of-plane sum a quarter
-// from each of four atoms, a pi torsion an eighth.
+// The seven totals of methanol added from the term functions themselves: each bond once, each
+// angle at its centre, each steric/dipolar pair once (half from either atom), each lone-pair pair
+// less the part shared with a lone partner; the torsions (no double bond here, so no pi torsion or
+// out-of-plane term) half from either end of the chain's middle bond, as the evaluation adds them.
 std::array<double, 7> TotalsFromTerms()
 {
     std::array<double, 7> t{};
-    for (int w = 1; w <= qb::EnergySt().KeyCount; ++w) {
-        double e = 0;
+    const int rows = qb::EnergySt().KeyCount;
+    for (int w = 1; w <= rows; ++w) {
+        const int a = static_cast<int>(qb::EngTable(w, 0, 0));
+        const int n = static_cast<int>(qb::EngTable(w, 0, 1));
+        for (int s = 1; s <= n; ++s) {
+            double r = 0, e = 0;
+            qb::BondEnergy(w, s, r, e);
+            t[0] += e / 2;
+        }
+        const bool lone = qb::AtomSym(a) == QStringLiteral("lp");
+        if (!lone && qb::AtomSym(a) != QStringLiteral("H"))
+            for (int s = 1; s <= n; ++s)
+                for (int u = s + 1; u <= n; ++u) {
+                    double angle = 0, e = 0;
+                    int want = 1, slot = 1;
+                    qb::BondAngleCalc(s, w, u, angle, want, e, slot);
+                    t[1] += e;
+                }
         qb::EnergySt().NbOwner = 0;
-        qb::AtomMoveEnergy(w, 0.0, QStringLiteral("Z"), 0, e);
-        const qb::EnergyState& st = qb::EnergySt();
-        t[0] += st.AtBondE / 2;
-        t[1] += st.AtAngleE;
-        t[2] += st.AtStericE / 2;
-        t[3] += st.AtTorsionE / 2 + st.AtPiTorsionE / 8;
-        t[4] += st.AtLonePairE - st.AtLpShareE;
-        t[5] += st.AtOopE / 4;
-        t[6] += st.AtContactE / 2;
+        if (lone) {
+            qb::LonePairInteract(a);
+            t[4] += qb::EnergySt().AtLonePairE - qb::EnergySt().AtLpShareE;
+        } else {
+            qb::StericInteract(a);
+            t[2] += qb::EnergySt().AtStericE / 2;
+        }
+        for (int s = 1; s <= n; ++s) {
+            const int b = static_cast<int>(qb::EngTable(w, s, 0));
+            if (qb::PiStatus(b) != 1)
+                continue;
+            double et = 0, ep = 0;
+            qb::TorsionEnergy(a, b, qb::EngTable(w, s, 1), et, ep);
+            t[3] += et / 2;
+        }
     }
     return t;
 }

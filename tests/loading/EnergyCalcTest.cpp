@@ -11,6 +11,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "ui/QbForm7.h"
 
 #include <QAction>
@@ -97,10 +98,18 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
     EXPECT_NE(qb::MinLoopStatus, qb::StopStr);
     EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
-    // Its close box only hides it.
+    // Its close box only hides it; the end of an energy session unloads it.
     panel->close();
     EXPECT_EQ(qb::EnergyPanel(), panel);
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(qb::FormActive(7), 0);
+    qb::ShowEnergyPanel();
+    EXPECT_EQ(qb::FormActive(7), 1);
+    EXPECT_EQ(PanelText("Label16"), QString()); // a load clears the values
+    ASSERT_TRUE(qb::HooksSt().UnloadEnergyPanel);
+    qb::HooksSt().UnloadEnergyPanel();
+    EXPECT_EQ(qb::EnergyPanel(), nullptr);
+    EXPECT_EQ(qb::FormActive(7), 0);
 }
 
 TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
