@@ -59,7 +59,12 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
     LoadByMenu(kMethanol);
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    // With one molecule nothing is asked: the first wait is the one after the energy is shown.
+    QString firstWait;
+    Do([&] { firstWait = Label1(); });
+    Key(13); // any key ends the wait
     Calculate();
+    EXPECT_TRUE(firstWait.startsWith(kLine1)) << firstWait.toStdString();
 
     const double e = qb::MolEnergy(1, 1);
     EXPECT_GT(e, 0.0);
