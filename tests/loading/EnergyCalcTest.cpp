@@ -79,6 +79,14 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(PanelText("Label16"), qb::NumToStr(qb::ShownEnergy(e)));
     EXPECT_EQ(PanelText("Label8"), qb::NumToStr(qb::RoundedTo(qb::EnergySt().StericDipE, 4)));
     EXPECT_EQ(PanelText("Label1"), QStringLiteral("Display Mode"));
+    // The MDVE caption is white without close contacts and light red with them.
+    auto* mdve = panel->findChild<QLabel*>(QStringLiteral("Label21"));
+    ASSERT_NE(mdve, nullptr);
+    EXPECT_EQ(qb::EnergySt().MdveE, 0.0);
+    EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 255, 255)"))) << mdve->styleSheet().toStdString();
+    qb::EnergySt().Panel.mdveLit = true;
+    qb::HooksSt().RefreshEnergyPanel();
+    EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)"))) << mdve->styleSheet().toStdString();
     // Nothing is pending after the command: menus on, the stack empty.
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
 
