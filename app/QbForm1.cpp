@@ -1,9 +1,11 @@
 #include "app/QbForm1.h"
+#include "app/FileDialogue.h"
 #include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
+#include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -11,7 +13,9 @@
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
+#include "display/AtomDraw.h"
 #include "display/Picking.h"
+#include "display/Redisplay.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
@@ -144,6 +148,17 @@ void InstallHooks()
     h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
     h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
     InstallEnergyPanelHooks();
+    h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
+    h.ReDisplay = [] { ReDisplay(); };
+    h.DelocAromEnergy = [](int count) {
+        double unused = 0;
+        DelocAromEnergy(count, unused);
+    };
+    h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RelocateMolB = [] { RelocateMolB(); };
+    h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
+    h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
+    h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
 }
 } // namespace
 
