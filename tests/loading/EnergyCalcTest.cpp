@@ -10,6 +10,9 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
+#include "analysis/Analyse.h"
+#include "energy/ForceField.h"
+#include "model/AtomData.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/QbForm7.h"
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+
+#include <cmath>
 
 using namespace loadtest;
 
@@ -136,6 +141,55 @@ TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
     Calculate();
     EXPECT_EQ(said, QStringLiteral("Structures must be fully elaborated before using this routine."));
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
+}
+
+// Ethanol as a chemist draws it (its hydrogens, no lone pairs), completed through the Construction
+// menu, then calculated: in kcal/mol, after a rigid turn, and in kJ/mol.
+TEST_F(EnergyCalc, ElaboratedEthanolKeepsItsEnergyUnderATurnAndScalesToKilojoules)
+{
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(kEthanol);
+    ASSERT_NE(qb::Elaborated(1), qb::YeaStr);
+    Choose(1);                      // "Corva"
+    Answer(QStringLiteral("all")); // every H and lp
+    qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
+    Settle();
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    ASSERT_EQ(qb::NumAtoms, 11);
+
+    Key(13);
+    Calculate();
+    const double e = qb::MolEnergy(1, 1);
+    EXPECT_GT(e, 0.0);
+    EXPECT_EQ(Label1(), kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
+
+    // Turned by 40 degrees about Z and moved: the same energy to 4 decimals.
+    const double t = 40 * 3.14159265358979323846 / 180;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        const double x = qb::AtomX(a), y = qb::AtomY(a);
+        qb::AtomX(a) = x * std::cos(t) - y * std::sin(t) + 1.5;
+        qb::AtomY(a) = x * std::sin(t) + y * std::cos(t) - 0.7;
+    }
+    qb::StructureChanged();
+    Key(13);
+    Calculate();
+    EXPECT_NEAR(qb::MolEnergy(1, 1), e, 1e-4);
+    const double turned = qb::MolEnergy(1, 1);
+
+    // The same geometry in kJ/mol: the factor times the energy, unrounded. The unit comes with the
+    // atom data, so both energies are taken after the data are read and the structure analysed.
+    qb::LoadAtomData();
+    qb::AnalyseStr(qb::NumAtoms);
+    Key(13);
+    Calculate();
+    const double kcal = qb::MolEnergy(1, 1);
+    EXPECT_NEAR(kcal, turned, 1e-4);
+    qb::EngUnitFactor = 2.0;
+    qb::LoadAtomData();
+    qb::AnalyseStr(qb::NumAtoms);
+    Key(13);
+    Calculate();
+    EXPECT_NEAR(qb::MolEnergy(1, 1) / kcal, 4.184083, 4.184083 * 1e-9);
 }
 
 // The interaction queries of the Query menu on methanol, in both forms.
