@@ -92,8 +92,10 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     qb::EnergySt().Panel.mdveLit = true;
     qb::HooksSt().RefreshEnergyPanel();
     EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)"))) << mdve->styleSheet().toStdString();
-    // Nothing is pending after the command: menus on, the stack empty.
+    // Nothing is pending after the command: menus on, the stack empty, no energy command active.
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_EQ(qb::MinActive, 0);
 
     // The same geometry calculated again gives the same energy to the last bit.
     Calculate();
