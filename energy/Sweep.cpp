@@ -154,7 +154,11 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 
     if (start == 0)
         count = MolRange(2) - MolRange(1) + 1;
-    if (count < 1 || EngTableReady != 1)
+    // Only the rows the table holds are visited: a range that is not the table's never reads rows
+    // of an earlier, larger table.
+    if (count > st.KeyCount)
+        count = st.KeyCount;
+    if (count < 1 || EngTableReady != 1 || start < 0 || start >= st.KeyCount)
         return;
     const int level = MoveLevel(direction, st.MinIter);
     const int single = start;

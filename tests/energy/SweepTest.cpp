@@ -249,6 +249,25 @@ TEST_F(Sweep, SingleRowAndOneRowRange)
     }
 }
 
+TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
+{
+    Load(Methanol());
+    const double e = SweepOnce(0);
+    // A range wider than the table (another molecule's) is cut to the table's rows.
+    qb::MolRange(2) = qb::MolRange(1) + 19;
+    EXPECT_EQ(SweepOnce(0), e);
+    int count = 0, start = 0, direction = 0;
+    double again = 0;
+    qb::MinAtomSweep(count, start, direction, again);
+    EXPECT_EQ(count, 8);
+    // A single row beyond the table treats nothing.
+    count = 1;
+    start = 8;
+    again = 5;
+    qb::MinAtomSweep(count, start, direction, again);
+    EXPECT_EQ(again, 0.0);
+}
+
 TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
 {
     Load(Methanol());
