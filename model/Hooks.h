@@ -27,6 +27,7 @@ struct Hooks {
     // field's panel texts.
     std::function<bool()> EnergyPanelShown;
     std::function<void()> ShowEnergyPanel;
+    std::function<void()> UnloadEnergyPanel;
     std::function<void()> RefreshEnergyPanel;
     // The panel's "LOG" then its "Stop" (a batch run's record of a shown panel).
     std::function<void()> RecordEnergyData;
