@@ -1,5 +1,6 @@
 #include "app/LoadStructure.h"
 #include "app/AppState.h"
+#include "app/BatchMinimise.h"
 
 #include "analysis/Analyse.h"
 #include "analysis/Connectivity.h"
