@@ -1,4 +1,5 @@
 #include "app/EnvironmentMenus.h"
+#include "ui/QueryReports.h"
 
 #include "app/SaveStructure.h"
 #include "dialogue/CommandStack.h"
@@ -45,7 +46,10 @@ void AddUtilitiesMenu(MenuTable& table)
     table.AddItem(m, "mnuUtilWXYZ", "Write/Export Molecule's &XYZ File", "WriteXyzFile", "", NoAtoms::Reset).handler =
         WriteXyzFile;
     table.AddItem(m, "mnuUtilVwLog", "View Log or &Structure File", "ViewLogFiles");
-    table.AddItem(m, "mnuUtilHc", "Print &Molecular Coord Data", "CoordDataLog", "HC", NoAtoms::Reset);
+    table.AddItem(m, "mnuUtilHc", "Print &Molecular Coord Data", "CoordDataLog", "HC", NoAtoms::Reset).handler = [] {
+        QString work;
+        CoordDataLog(work);
+    };
     MenuCommand& copy = table.AddItem(m, "mnuUtilCp", "&Copy Structure Image to Clipboard", "CopyPrintImage");
     copy.handler = CopyImageFinely;
     copy.trapsErrors = true;

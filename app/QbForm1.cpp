@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
+#include "app/LoadStructure.h"
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
@@ -144,6 +145,7 @@ void InstallHooks()
     h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
     h.ReDisplay = [] { ReDisplay(); };
     h.DelocAromEnergy = [](int count) { DelocAromEnergy(count, 0.0); };
+    h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
 }
 } // namespace
 
