@@ -19,7 +19,6 @@ struct AppState {
     bool restartRunning = false;
     QString CurFolder;
     QString SecondCopy;
-    QString PendingFile;
     QString FilePick;
     int ExplorerFirst = 0;
     QString ForeignSource = QStringLiteral("NAY");

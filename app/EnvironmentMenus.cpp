@@ -1,4 +1,5 @@
 #include "app/EnvironmentMenus.h"
+#include "environment/Environment.h"
 #include "ui/QueryReports.h"
 
 #include "app/SaveStructure.h"
@@ -45,7 +46,7 @@ void AddUtilitiesMenu(MenuTable& table)
     table.AddItem(m, "mnuUtilXr", "&Enter X-Ray Data", "XrayCoords");
     table.AddItem(m, "mnuUtilWXYZ", "Write/Export Molecule's &XYZ File", "WriteXyzFile", "", NoAtoms::Reset).handler =
         WriteXyzFile;
-    table.AddItem(m, "mnuUtilVwLog", "View Log or &Structure File", "ViewLogFiles");
+    table.AddItem(m, "mnuUtilVwLog", "View Log or &Structure File", "ViewLogFiles").handler = ViewLogFiles;
     table.AddItem(m, "mnuUtilHc", "Print &Molecular Coord Data", "CoordDataLog", "HC", NoAtoms::Reset).handler = [] {
         QString work;
         CoordDataLog(work);

@@ -10,6 +10,13 @@
 #include "dialogue/Prompt.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
+#include "app/QbForm1.h"
+#include "dialogue/Ask.h"
+#include "environment/Environment.h"
+#include "environment/EnvironmentState.h"
+#include "environment/FileExplorer.h"
+#include "model/StructureFiles.h"
 
 namespace qb {
 
@@ -26,55 +33,93 @@ namespace {
 
 const QString kEscape = QStringLiteral("Escape");
 const QString kSelectsIn = QStringLiteral(" selects files in the folder");
+const QString kXrayExts = QStringLiteral("dxsxxsxccifcixentpdb");
 
 bool LoadCommand() { return CmdIn(QStringLiteral("RCgRMRV")); }
 bool SaveAsCommand() { return CurCmd == AsvMode || CurCmd == SvaMode; }
 
-void ClearPromptTable()
+// The explorer of this call: loaded at the start, unloaded at every exit.
+QbForm8& Explorer() { return LoadForm8(Form1()); }
+
+struct ExplorerUnload {
+    ~ExplorerUnload() { UnloadForm8(); }
+};
+
+void ShowOnly(QbForm8& f, std::initializer_list<QWidget*> shown)
 {
-    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-    IOHint.clear();
+    QWidget* all[] = {f.List1, f.Drive1, f.Dir1, f.File1, f.Pattern1, f.Text1};
+    for (QWidget* w : all) w->setVisible(false);
+    for (int i = 1; i <= 9; ++i) f.Label[i]->setVisible(false);
+    for (int i = 1; i <= 8; ++i) f.Command[i]->setVisible(false);
+    for (QWidget* w : shown) w->setVisible(true);
 }
 
-// The structure data file explorer. Until its window is built, its list view and its pattern
-// view ask for the file in the I/O BOX, with the texts the window shows: a typed path (or the
-// offered one) is the pick, an empty answer or one that is still a pattern leaves the dialogue.
-QString ExplorerListView(const QString& path)
+// The list view: the recent files, the path field with its instruction lines and the folder
+// buttons. mode 1 takes the path field without showing the window.
+QString ExplorerListView(const QString& path, int mode)
 {
-    ClearPromptTable();
-    if (LoadCommand())
-        Prompt(1) = QStringLiteral("Select from the list, or") + QStringLiteral(" ") +
-                    QStringLiteral("Enter a filename below then ") + ClickOKStr + QStringLiteral(", or press {ENTER}");
-    else if (SaveAsCommand())
-        Prompt(1) = QStringLiteral("Enter a filename below then ") + ClickOKStr + QStringLiteral(", or press {ENTER}");
-    Prompt(2) = QStringLiteral("The data DRIVE\\DIRECTORY is -") + QStringLiteral(" ") + UCase(CurDrive + CurFolder);
-    IOHint = path;
-    DataIO(1, 1);
-    QString answer = Trim(IOAnswer);
-    if (answer.isEmpty()) return kEscape;
-    return answer;
+    QbForm8& f = Explorer();
+    ShowOnly(f, {f.List1, f.Label[1], f.Text1, f.Command[2], f.Command[3], f.Command[4], f.Command[5],
+                 f.Command[6], f.Command[7], f.Command[8]});
+    for (int i = 2; i <= 9; ++i) f.Label[i]->setVisible(true);
+    const QString p = ProgFolder;
+    f.Label[2]->setText(QStringLiteral("The data DRIVE\\DIRECTORY is -") + QStringLiteral(" ") + UCase(CurDrive + CurFolder));
+    f.Label[9]->setText(QStringLiteral("File names (normally DRIVE\\DIRECTORY\\FILENAME.EXT) can contain valid wildcard symbols (* ?)."));
+    f.Label[3]->setText(QStringLiteral("File names (FILENAME.EXT) must have an EXTension of 3 letters, normally ending with XS."));
+    f.Label[4]->setText(QStringLiteral("Omitting the DRIVE\\DIRECTORY and EXT") + kSelectsIn + QStringLiteral(" ") + p + QStringLiteral("\\DATA"));
+    f.Label[5]->setText(QStringLiteral("A filename EXTension begining with the letter:"));
+    f.Label[6]->setText(QStringLiteral("X or D") + kSelectsIn + QStringLiteral(" ") + p + QStringLiteral("\\XRAY"));
+    f.Label[8]->setText(QStringLiteral("Search specialty folders by clicking the button, below, then click OK."));
+    const QString enter = QStringLiteral("Enter a filename below then ") + ClickOKStr + QStringLiteral(", or press {ENTER}");
+    if (LoadCommand()) {
+        f.Label[7]->setText(QStringLiteral("S or * or ?") + kSelectsIn + QStringLiteral(" ") + p + QStringLiteral("\\DATA"));
+        f.Label[1]->setText(QStringLiteral("Select from the list, or") + QStringLiteral(" ") + enter);
+    } else if (SaveAsCommand()) {
+        f.Label[7]->setText(QStringLiteral("S") + kSelectsIn + QStringLiteral(" ") + p + QStringLiteral("\\DATA"));
+        f.Label[1]->setText(enter);
+    } else {
+        f.Label[7]->clear();
+        f.Label[1]->clear();
+    }
+    f.Text1->setText(path);
+    f.dataFolder = CurDrive + CurFolder;
+    if (mode != 0) return f.Text1->text();
+    f.ShowModal();
+    return f.pick;
 }
 
-QString ExplorerPatternView(const QString& pattern)
+// The file view on a pattern: drive, folder tree and the matching files.
+QString ExplorerPatternView(const QString& full, const QString& ext)
 {
-    ClearPromptTable();
-    Prompt(1) = QStringLiteral("Enter a filename below then ") + ClickOKStr + QStringLiteral(", or press {ENTER}");
-    Prompt(2) = pattern;
-    const QStringList names = plat::DirList(pattern);
-    if (!names.isEmpty()) IOHint = FolderOf(pattern) + names.first();
-    DataIO(1, 1);
-    const QString answer = Trim(IOAnswer);
-    if (answer.isEmpty() || answer.contains(QLatin1Char('*')) || answer.contains(QLatin1Char('?'))) return kEscape;
-    return answer;
+    QbForm8& f = Explorer();
+    ShowOnly(f, {f.Drive1, f.Dir1, f.File1, f.Pattern1, f.Text1, f.Command[1]});
+    if (full.contains(QStringLiteral("\\\\"))) f.Drive1->setVisible(false);
+    f.Command[1]->setText(CurCmd == QLatin1String("MVFL") ? OKStr : kEscape);
+    f.Text1->clear();
+    f.dataFolder = CurDrive + CurFolder;
+    f.SetDirPath(CurDrive + CurFolder);
+    // "*.???" asks for every file of the folder.
+    f.SetPattern(ext == QLatin1String(".???") ? AllFilesStr : StarStr + ext);
+    f.SelectFile(full);
+    f.ShowModal();
+    return f.pick;
 }
 
+// The notice for a bare name whose extension points to no standard folder.
 void ExplorerNotice(const QString& path)
 {
-    ClearPromptTable();
-    Prompt(1) = path + QStringLiteral(" - ") + QStringLiteral("The file name suggests that it is not stored in one of Corvane's");
-    Prompt(2) = QStringLiteral("standard folders. Corvane needs the FULL path and file name in");
-    IOHint = QStringLiteral("order to locate and import this structure's data.");
-    DataIO(0, 1);
+    QbForm8& f = Explorer();
+    ShowOnly(f, {f.List1, f.Command[2]});
+    for (int i = 2; i <= 9; ++i) {
+        f.Label[i]->clear();
+        f.Label[i]->setVisible(true);
+    }
+    f.Label[2]->setText(path);
+    f.Label[4]->setText(QStringLiteral("The file name suggests that it is not stored in one of Corvane's"));
+    f.Label[5]->setText(QStringLiteral("standard folders. Corvane needs the FULL path and file name in"));
+    f.Label[6]->setText(QStringLiteral("order to locate and import this structure's data."));
+    f.Text1->clear();
+    f.ShowModal();
 }
 
 bool Exists(const QString& path, int& readOnly)
@@ -83,6 +128,49 @@ bool Exists(const QString& path, int& readOnly)
     readOnly = 0;
     ChkFileExists(p, found, readOnly);
     return found == YeaStr;
+}
+
+QString StemOf(const QString& fileName)
+{
+    const int dot = ExtDotPos(fileName);
+    const QString name = Mid(fileName, LastSlashPos(fileName) + 1);
+    return dot > 0 ? Left(name, Len(name) - (Len(fileName) - dot + 1)) : name;
+}
+
+// Deletes the structure's own files: "DELFL" in every data folder, "DELFLX" in the file's own
+// folder only. Everything is copied into the deleted folder first; a local delete outside the
+// data and x-ray folders also leaves a copy there.
+void DeleteStructure(const QString& file, bool total)
+{
+    const QString root = ProgDrive + ProgFolder;
+    DeleteRequest r;
+    r.stem = StemOf(file);
+    r.programFolder = root;
+    r.keepFolder = root + QStringLiteral("\\deleted");
+    if (total) {
+        r.scope = DeleteScope::DataFolders;
+    } else {
+        r.scope = DeleteScope::OwnFolder;
+        r.folder = FolderOf(file);
+        const QString folder = LCase(r.folder);
+        if (folder != LCase(root + QStringLiteral("\\data\\")) && folder != LCase(root + QStringLiteral("\\xray\\")))
+            r.spareFolder = root + (InStr(kXrayExts, LCase(Right(file, 3))) > 0 ? QStringLiteral("\\xray") : QStringLiteral("\\data"));
+    }
+    EnvironmentSt().lastDelete = SafeDeleteStructureFiles(r);
+    EnvironmentSt().deleteRan = true;
+}
+
+// Moves the structure's own files from the source's folder into the destination folder: each
+// file is copied, and deleted only once its copy is there in full.
+void MoveStructure(const QString& source, const QString& destFolder)
+{
+    if (LCase(FolderOf(source)) == LCase(destFolder)) return;
+    DeleteRequest r;
+    r.stem = StemOf(source);
+    r.programFolder = ProgDrive + ProgFolder;
+    r.folder = FolderOf(source);
+    r.keepFolder = destFolder;
+    EnvironmentSt().lastDelete = SafeDeleteStructureFiles(r);
 }
 
 } // namespace
@@ -96,26 +184,38 @@ QString ProgramFolderDrive()
 void GetDataFile(QString& path, int& attr, int& mode)
 {
     const QString progFolder = ProgDrive + ProgFolder;
+    // 1. Under "ATTR" attr is the attribute to set.
+    const int attrToSet = attr;
     attr = 0;
     SecondCopy.clear();
+    EnvironmentSt().deleteRan = false;
+    EnvironmentSt().lastDelete = DeleteOutcome();
+    // 2. The explorer, with the recent files.
+    const ExplorerUnload unload;
+    {
+        QbForm8& f = Explorer();
+        f.List1->clear();
+        for (int i = 0; i <= MaxRecent; ++i)
+            if (Len(RecentFiles(i)) > 6) f.List1->addItem(RecentFiles(i));
+    }
     if (path.isEmpty() && !PendingFile.isEmpty()) {
         path = PendingFile;
         PendingFile.clear();
     }
 
-    for (int pass = 0; pass < 20; ++pass) {
+    bool reopen = false; // a delete or protect request for a missing file comes back to the list
+    bool ended = false;
+    for (int pass = 0; pass < 20 && !ended; ++pass) {
         // 4. A given path is examined; otherwise the explorer's list view asks.
-        if (path.isEmpty() || path == MolFile(CurMol)) {
+        if (path.isEmpty() || path == MolFile(CurMol) || reopen) {
             if (path.isEmpty()) {
                 ExplorerNoPath = YeaStr;
                 path = UCase(ProgramFolderDrive()) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
             } else {
                 ExplorerNoPath = NayStr;
             }
-            if (mode == 0)
-                FilePick = ExplorerListView(path);
-            else
-                FilePick = path;
+            reopen = false;
+            FilePick = ExplorerListView(path, mode);
             path = LCase(FilePick);
         }
 
@@ -194,10 +294,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
         // 9. Folder check: a data folder that cannot be reached or made is a wrong path.
         const QString folderPath = CurDrive + CurFolder;
         if (!plat::FolderExists(folderPath) && !plat::MakeFolderChain(folderPath)) {
-            ClearPromptTable();
-            Prompt(1) = QStringLiteral("Path Error. The given path, drive/directory, does not exist.");
-            Prompt(2) = QStringLiteral("Use Windows File Explorer to create the desired folder.");
-            DataIO(0, 1);
+            Ask({.line1 = QStringLiteral("Path Error. The given path, drive/directory, does not exist."),
+                 .line2 = QStringLiteral("Use Windows File Explorer to create the desired folder.")});
             return;
         }
         if (!CurDrive.isEmpty()) plat::ChDrive(CurDrive);
@@ -214,7 +312,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 const QString e3 = Right(base, 3);
                 if (InStr(QStringLiteral("ixssxstxs"), e3) > 0)
                     tested = progFolder + QStringLiteral("\\data\\") + base;
-                else if (InStr(QStringLiteral("dxsxxsxccifcixentpdb"), e3) > 0)
+                else if (InStr(kXrayExts, e3) > 0)
                     tested = progFolder + QStringLiteral("\\xray\\") + base;
                 if (Exists(tested, ro)) {
                     const QString here = CurDrive + CurFolder + QStringLiteral("\\") + base;
@@ -225,24 +323,17 @@ void GetDataFile(QString& path, int& attr, int& mode)
             if (!found) {
                 MolFile(CurMol).clear();
                 path.clear();
-                ClearPromptTable();
-                Prompt(1) = QStringLiteral("That graphics file's linked structure is missing. Renamed?");
-                DataIO(0, 1);
+                Ask({.line1 = QStringLiteral("That graphics file's linked structure is missing. Renamed?")});
                 return;
             }
             fileName = base;
         }
 
-        // 11. Full name; a pattern opens the explorer's pattern view.
+        // 11. Full name; a pattern opens the explorer's file view.
         MolFile(CurMol) = LCase(CurDrive + CurFolder + QStringLiteral("\\") + fileName);
         if (MolFile(CurMol).contains(QLatin1Char('?')) || MolFile(CurMol).contains(QLatin1Char('*'))) {
-            FilePick = ExplorerPatternView(MolFile(CurMol));
+            FilePick = ExplorerPatternView(MolFile(CurMol), ext);
             path = FilePick;
-            if (path == kEscape) {
-                MolFile(CurMol).clear();
-                path.clear();
-                return;
-            }
             continue;
         }
 
@@ -251,7 +342,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
         if (LCase(ext) == QStringLiteral(".rxs") || fileName.contains(QStringLiteral("_temp")) ||
             MolFile(CurMol).contains(QStringLiteral("_temp"))) {
             MolFile(CurMol) = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
-        } else if (InStr(QStringLiteral("dxsxxsxccifcixentpdb"), e3) > 0) {
+        } else if (InStr(kXrayExts, e3) > 0) {
             if (LCase(CurFolder) != LCase(ProgFolder + QStringLiteral("\\xray")))
                 SecondCopy = LCase(progFolder + QStringLiteral("\\xray\\") + fileName);
         } else {
@@ -265,9 +356,26 @@ void GetDataFile(QString& path, int& attr, int& mode)
 
         // 13. The command's operation.
         if (InStr(QStringLiteral("MVSVASTRB"), CurCmd) == 0 || CurCmd.isEmpty()) {
-            // Load, review and the other commands: a missing file drops the request (the caller
-            // reports it; MolFile keeps the name that was tested).
-            if (!exists) {
+            const bool fileCommand = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX") ||
+                                     CurCmd == QLatin1String("ATTR");
+            if (fileCommand && !exists) {
+                // The explorer comes back with the name that was not found.
+                reopen = true;
+                continue;
+            }
+            if (CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX")) {
+                const QString file = MolFile(CurMol);
+                DeleteStructure(file, CurCmd == QLatin1String("DELFL"));
+                // The copy kept in the deleted folder is what is left of the file.
+                MolFile(CurMol) = LCase(progFolder + QStringLiteral("\\deleted\\") + FileNameOf(file));
+                path = file;
+            } else if (CurCmd == QLatin1String("ATTR")) {
+                plat::SetAttr(MolFile(CurMol), attrToSet != 0 ? plat::AttrReadOnly : plat::AttrNormal);
+                attr = plat::GetAttr(MolFile(CurMol)) & plat::AttrReadOnly;
+                path = MolFile(CurMol);
+            } else if (!exists) {
+                // Load, review and the other commands: a missing file drops the request (the
+                // caller reports it; MolFile keeps the name that was tested).
                 FilePick.clear();
                 path.clear();
             } else {
@@ -275,30 +383,52 @@ void GetDataFile(QString& path, int& attr, int& mode)
             }
         } else {
             if (InStr(QStringLiteral("SVASTRB"), CurCmd) > 0 && exists) {
-                ClearPromptTable();
-                Prompt(1) = QStringLiteral("That structure's data file already exists, still proceed?");
-                Prompt(2) = MolFile(CurMol);
-                Prompt(3) = YesStr;
-                Prompt(4) = NoStr;
-                DataIO(0, 1);
-                if (IOChoice == NoStr) {
+                const Reply r = Ask({.line1 = QStringLiteral("That structure's data file already exists, still proceed?"),
+                                     .line2 = MolFile(CurMol),
+                                     .answers = {YesStr, NoStr}});
+                if (r.choice == NoStr) {
                     path.clear();
-                    break;
+                    ended = true;
+                    continue;
                 }
             }
             const QString templates = LCase(progFolder + QStringLiteral("\\templates\\"));
             if (LCase(FolderOf(MolFile(CurMol))) == templates) {
                 MolFile(CurMol) = progFolder + QStringLiteral("\\data\\") + fileName;
-                ClearPromptTable();
-                Prompt(1) = QStringLiteral("The Templates folder is read-only while Corvane is in use.");
-                Prompt(2) = QStringLiteral("The data will be saved as -") + QStringLiteral(" ") + MolFile(CurMol);
-                IOHint = QStringLiteral("Copy the file to Templates after exiting Corvane.");
-                DataIO(0, 1);
+                Ask({.line1 = QStringLiteral("The Templates folder is read-only while Corvane is in use."),
+                     .line2 = QStringLiteral("The data will be saved as -") + QStringLiteral(" ") + MolFile(CurMol),
+                     .hint = QStringLiteral("Copy the file to Templates after exiting Corvane.")});
                 SecondCopy.clear();
+            }
+            if (CurCmd == QLatin1String("MVSVA")) {
+                // The move: every file of the source's structure goes into the chosen folder (the
+                // data folder when templates were chosen), under its own name.
+                const QString source = MolFile(4);
+                const QString destFolder = FolderOf(MolFile(CurMol));
+                if (!source.isEmpty()) {
+                    MoveStructure(source, destFolder);
+                    MolFile(CurMol) = LCase(destFolder + FileNameOf(source));
+                }
+                MolFile(4).clear();
+            }
+            if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0) {
+                LookUpMolLog(0, QStringLiteral("Full"));
+                AskMolLogKW(1);
+                if (!SecondCopy.isEmpty() && !MolLogDesc.contains(QStringLiteral("omitted"))) {
+                    const QString keep = MolFile(CurMol);
+                    MolFile(CurMol) = SecondCopy;
+                    WriteMolLog(1);
+                    MolFile(CurMol) = keep;
+                }
             }
             path = MolFile(CurMol);
         }
-        break;
+        ended = true;
+    }
+    // A user who keeps naming files that are not there is let go without a choice.
+    if (!ended) {
+        MolFile(CurMol).clear();
+        path.clear();
     }
     if (!path.isEmpty()) AddRecentFile();
 }

@@ -3,6 +3,7 @@
 // or picked in the file explorer) into the full name of a structure data file, under the active
 // command (load, review, save-as ...). The result lands in MolFile(CurMol) and in path.
 #include "app/AppState.h"
+#include "dialogue/DialogueState.h"
 #include <QString>
 
 namespace qb {
@@ -21,7 +22,6 @@ QString ProgramFolderDrive();
 // File dialogue state.
 inline QString& CurFolder = AppSt().CurFolder; // data folder below CurDrive: "\..." without a final backslash
 inline QString& SecondCopy = AppSt().SecondCopy; // a second file that the structure writer also writes
-inline QString& PendingFile = AppSt().PendingFile; // a file waiting for the next load
 inline QString& FilePick = AppSt().FilePick; // the explorer's answer: a path, or "Escape"
 inline int& ExplorerFirst = AppSt().ExplorerFirst; // 1: a converted file is shown in the explorer before it is loaded
 

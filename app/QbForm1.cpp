@@ -1,8 +1,11 @@
 #include "app/QbForm1.h"
+#include "app/FileDialogue.h"
 #include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
+#include "app/FileHelpers.h"
+#include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -18,6 +21,7 @@
 #include "energy/Energy.h"
 #include "model/Hooks.h"
 #include "environment/Environment.h"
+#include "ui/QbForm7.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,9 +146,20 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
+    h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
+    InstallEnergyPanelHooks();
     h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
     h.ReDisplay = [] { ReDisplay(); };
-    h.DelocAromEnergy = [](int count) { DelocAromEnergy(count, 0.0); };
+    h.DelocAromEnergy = [](int count) {
+        double unused = 0;
+        DelocAromEnergy(count, unused);
+    };
+    h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RelocateMolB = [] { RelocateMolB(); };
+    h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
+    h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
+    h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
     h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
 }
 } // namespace

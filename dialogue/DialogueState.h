@@ -71,6 +71,7 @@ struct DialogueState {
     int MsgBoxResult = 0;
     int OptionMarks[5] = {0, 0, 0, 0, 0};
     std::vector<PromptWait> promptWaits;
+    QString PendingFile;       // a file (or pattern) waiting for the next load or move
 };
 
 DialogueState& DialogueSt();
@@ -95,5 +96,6 @@ inline VbArray<QString>& CmdArgs = DialogueSt().CmdArgs; // (0 To 5)
 inline VbArray<QString>& CmdStack = DialogueSt().CmdStack; // (0 To 20)
 inline VbArray<QString>& Prompt = DialogueSt().Prompt; // (1 To 5)
 inline VbArray<QString>& PendingMsg = DialogueSt().PendingMsg; // (1 To 2)
+inline QString& PendingFile = DialogueSt().PendingFile; // a file waiting for the next load
 
 } // namespace qb

@@ -136,8 +136,5 @@ void ChkMolLog() {}
 void SearchMolLog() { NotInThisVersion(QStringLiteral("Search the Molecule Log")); }
 void ViewMolLog() { NotInThisVersion(QStringLiteral("View the Molecule Log")); }
 void SearchXrayFiles() { NotInThisVersion(QStringLiteral("Search the CIF/PDB Files")); }
-void DeleteDataFile() { NotInThisVersion(QStringLiteral("Delete a DataFile")); }
-void MoveDataFile() { NotInThisVersion(QStringLiteral("Move a DataFile")); }
-void ProtectDataFile() { NotInThisVersion(QStringLiteral("Protect a DataFile")); }
 
 } // namespace qb

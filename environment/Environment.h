@@ -49,8 +49,11 @@ void ChkMolLog();
 void SearchMolLog();
 void ViewMolLog();
 void SearchXrayFiles();
+// The data-file commands ("DELFL"/"DELFLX", "MVFL", "ATTR", "MolDat"): each holds its code while
+// the file dialogue chooses the file and does the operation.
 void DeleteDataFile();
 void MoveDataFile();
 void ProtectDataFile();
+void ViewLogFiles();
 
 } // namespace qb

@@ -8,6 +8,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
+#include "energy/ForceField.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/QueryReports.h"
@@ -141,17 +142,21 @@ void AddQueryMenu(MenuTable& table)
     // Each interaction query in two forms: logging its results, or only showing them.
     struct Interaction {
         const char *menu, *caption, *logged, *shown, *routine, *code;
+        void (*run)();
     };
     for (const Interaction& q : {Interaction{"mnuQuerLp", "Lone &Pair Interact.", "mnuQuerLpAl", "mnuQuerLpVw",
-                                             "LonePairInteract", "LP"},
+                                             "LonePairInteract", "LP", [] { LonePairInteract(0); }},
                                  Interaction{"mnuQuerSt", "Stereo-&Elect. Interactions", "mnuQuerStAl",
-                                             "mnuQuerStVw", "StericInteract", "ST"}}) {
+                                             "mnuQuerStVw", "StericInteract", "ST", [] { StericInteract(0); }}}) {
         table.AddMenu(q.menu, q.caption, m);
         const QString sub = m + QLatin1Char('/') + QLatin1String(q.menu);
         MenuCommand& logged = table.AddItem(sub, q.logged, "Auto-Log Data", q.routine, q.code, NoAtoms::Reset);
         logged.before = AutoLogOn;
         logged.after = AutoLogOff;
-        table.AddItem(sub, q.shown, "View Onscreen", q.routine, q.code, NoAtoms::Reset).before = AutoLogOff;
+        logged.handler = q.run;
+        MenuCommand& shown = table.AddItem(sub, q.shown, "View Onscreen", q.routine, q.code, NoAtoms::Reset);
+        shown.before = AutoLogOff;
+        shown.handler = q.run;
     }
     table.AddRule("mnuQuerNul3", m);
     MenuCommand& missing = table.AddItem(m, "mnuQuerMisBnd", "Missing &Bonds", "MisBndDist", "MisBnds", NoAtoms::Reset);

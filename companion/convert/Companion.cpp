@@ -4,6 +4,7 @@
 #include "companion/convert/ConvertState.h"
 #include "companion/convert/Toolkit.h"
 #include "model/ProgramState.h"
+#include "model/StructureFiles.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -11,7 +12,6 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace qb::conv {
@@ -20,41 +20,6 @@ namespace {
 
 const char* const kKeywords[] = {"qelbrixbatch", "zadudov", "fileconv", "inventory", "logtohtm",
                                  "readurl", "slideshow", "updtmol", "qlbdelfile", "makecorvanex"};
-
-// Extensions of a structure's own files (and of the foreign files it came from).
-const char* const kStructureExts[] = {"sxs", "txs", "xxs", "dxs", "ixs", "rxs", "lxs", "xcc", "xlc", "xyz",
-                                      "cif", "cix", "csd", "cmf", "pdb", "ent", "inp", "xcx", "alc", "m3d",
-                                      "mol", "mol2", "sch", "sdf", "mop", "mm2", "mm3", "mm4", "mmx", "jpg",
-                                      "bmp"};
-
-// Folders below the program folder that hold a structure's files.
-const char* const kDataFolders[] = {"data", "xray", "temp", "logs", "searches", "graphics"};
-
-bool IsStructureExt(const QString& ext)
-{
-    for (const char* e : kStructureExts)
-        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-// Whether a file name belongs to the structure `base`.
-bool IsStructureFile(const QString& name, const QString& base)
-{
-    const PathParts p = SplitPathName(name);
-    const QString stem = p.stem.toLower(), b = base.toLower();
-    if (p.ext.compare(QLatin1String("log"), Qt::CaseInsensitive) == 0)
-        return stem.startsWith(b + u'-') || stem == b;
-    if (!IsStructureExt(p.ext)) return false;
-    if (stem == b) return true;
-    // Numbered parts ("benz_2"), and the pictures named after the file ("benz_sxs").
-    if (!stem.startsWith(b + u'_')) return false;
-    const QString tail = stem.mid(b.size() + 1);
-    bool digits = !tail.isEmpty();
-    for (QChar c : tail) digits = digits && c.isDigit();
-    const bool picture = p.ext.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
-                         p.ext.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
-    return digits || (picture && IsStructureExt(tail));
-}
 
 } // namespace
 
@@ -207,29 +172,12 @@ int DelFileCmd(const QString& arg)
     if (base.endsWith(QLatin1String("*.*"))) base.chop(3);
     else if (base.endsWith(u'*')) base.chop(1);
     base = base.trimmed();
-    if (base.size() < 2 || base.contains(QLatin1String("..")) || base.contains(u'*') || base.contains(u'?') ||
-        base.contains(u'\\') || base.contains(u'/'))
-        return -1;
-    if (ConvertSt().DataDrive.isEmpty()) return -1;
-
-    int deleted = 0;
-    for (const char* folder : kDataFolders) {
-        const QString root = ProgramFolder() + QStringLiteral("\\") + QLatin1String(folder);
-        if (!plat::FolderExists(root)) continue;
-        for (const QString& file : plat::DirListRecursive(root, QStringLiteral("*"))) {
-            // The copies kept in a deleted folder are the user's way back.
-            if (file.contains(QLatin1String("\\deleted\\"), Qt::CaseInsensitive)) continue;
-            if (!IsStructureFile(SplitPathName(file).stem + QStringLiteral(".") + SplitPathName(file).ext, base))
-                continue;
-            if (QFileInfo(plat::HostPath(file)).isSymLink()) continue;
-            try {
-                plat::Kill(file);
-                ++deleted;
-            } catch (const plat::RtError&) {
-            }
-        }
-    }
-    return deleted;
+    if (!IsDeletableStem(base) || ConvertSt().DataDrive.isEmpty()) return -1;
+    DeleteRequest request;
+    request.stem = base;
+    request.scope = DeleteScope::DataFolders;
+    request.programFolder = ProgramFolder();
+    return static_cast<int>(SafeDeleteStructureFiles(request).deleted.size());
 }
 
 } // namespace qb::conv

@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "app/FileDialogue.h"
 #include "app/QbForm1.h"
+#include "environment/FileExplorer.h"
 #include "dialogue/DialogueState.h"
 #include "platform/Paths.h"
 
@@ -60,7 +61,7 @@ TEST_F(HostPathTest, TypedHostPathsLoadAndTheDefaultsStayInTheProgramTree)
     // 2. The load dialogue's default names the program's data folder on the program's drive:
     // Enter takes it, and the file list it opens is left with "Escape".
     QString offered;
-    Do([&] { offered = qb::IOHint; });
+    Do([&] { offered = qb::Form8()->Text1->text(); });
     Enter();
     Answer(QStringLiteral("Escape"));
     LoadByMenu(QString());

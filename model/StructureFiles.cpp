@@ -1,0 +1,164 @@
+#include "model/StructureFiles.h"
+
+#include "platform/Paths.h"
+#include "platform/RtError.h"
+
+#include <QFileInfo>
+
+namespace qb {
+
+namespace {
+
+// Extensions of a structure's own files: its data files, the foreign files it came from and the
+// pictures saved beside it.
+const char* const kOwnExts[] = {"sxs", "txs", "xxs", "dxs", "ixs", "rxs", "lxs", "xcc", "xlc", "xyz", "cif",
+                                "cix", "csd", "cmf", "pdb", "ent", "inp", "xcx", "alc", "m3d", "mol", "mol2",
+                                "sch", "sdf", "mop", "mm2", "mm3", "mm4", "mmx", "jpg", "bmp", "gif"};
+
+const char* const kDataFolders[] = {"data", "xray", "temp", "logs", "searches", "graphics"};
+
+bool IsOwnExt(const QString& ext)
+{
+    for (const char* e : kOwnExts)
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool IsPictureExt(const QString& ext)
+{
+    for (const char* e : {"jpg", "bmp", "gif"})
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool AllDigits(const QString& s)
+{
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+QString WithSlash(const QString& folder)
+{
+    return folder.endsWith(u'\\') ? folder : folder + u'\\';
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    return WithSlash(a).compare(WithSlash(b), Qt::CaseInsensitive) == 0;
+}
+
+QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'\\') + 1); }
+
+// A copy that is there in full.
+bool CopiedInFull(const QString& source, const QString& target)
+{
+    try {
+        plat::FileCopy(source, target);
+        return plat::FileExists(target) && plat::FileLen(target) == plat::FileLen(source);
+    } catch (const plat::RtError&) {
+        return false;
+    }
+}
+
+bool InDeletedFolder(const QString& path)
+{
+    return path.contains(QLatin1String("\\deleted\\"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool IsOwnFileOf(const QString& fileName, const QString& stem)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0 || stem.isEmpty()) return false;
+    const QString name = fileName.left(dot).toLower();
+    const QString ext = fileName.mid(dot + 1);
+    const QString s = stem.toLower();
+    if (ext.compare(QLatin1String("log"), Qt::CaseInsensitive) == 0)
+        return name == s || name.startsWith(s + u'-');
+    if (!IsOwnExt(ext)) return false;
+    if (name == s) return true;
+    // A picture named after the structure file: "model.sxs.bmp" or "model_sxs.jpg".
+    if (IsPictureExt(ext) && name.size() > s.size() + 1 && name.startsWith(s) &&
+        (name[s.size()] == u'.' || name[s.size()] == u'_') && IsOwnExt(name.mid(s.size() + 1)))
+        return true;
+    // The parts of a converted library.
+    return name.startsWith(s + u'_') && AllDigits(name.mid(s.size() + 1));
+}
+
+bool IsDeletableStem(const QString& stem)
+{
+    const QString s = stem.trimmed();
+    return s.size() >= 2 && s == stem && !s.contains(QLatin1String("..")) && !s.contains(u'*') &&
+           !s.contains(u'?') && !s.contains(u'\\') && !s.contains(u'/') && !s.contains(u':');
+}
+
+QStringList OwnFilesIn(const QString& folder, const QString& stem)
+{
+    QStringList out;
+    if (!plat::FolderExists(folder)) return out;
+    for (const QString& name : plat::DirList(WithSlash(folder) + QStringLiteral("*")))
+        if (IsOwnFileOf(name, stem)) out << WithSlash(folder) + name;
+    return out;
+}
+
+QStringList DataFolderNames()
+{
+    QStringList out;
+    for (const char* f : kDataFolders) out << QLatin1String(f);
+    return out;
+}
+
+DeleteOutcome SafeDeleteStructureFiles(const DeleteRequest& r)
+{
+    DeleteOutcome out;
+    if (!IsDeletableStem(r.stem)) {
+        out.refusal = QStringLiteral("The name is too short or not a plain file name.");
+        return out;
+    }
+    QStringList files;
+    if (r.scope == DeleteScope::OwnFolder) {
+        if (r.folder.isEmpty() || SameFolder(r.folder, r.programFolder) || InDeletedFolder(WithSlash(r.folder))) {
+            out.refusal = QStringLiteral("Files are not deleted in that folder.");
+            return out;
+        }
+        files = OwnFilesIn(r.folder, r.stem);
+    } else {
+        if (r.programFolder.isEmpty()) {
+            out.refusal = QStringLiteral("The program folder is unknown.");
+            return out;
+        }
+        for (const QString& f : DataFolderNames()) {
+            const QString root = WithSlash(r.programFolder) + f;
+            if (!plat::FolderExists(root)) continue;
+            for (const QString& file : plat::DirListRecursive(root, QStringLiteral("*")))
+                if (!InDeletedFolder(file) && IsOwnFileOf(NameOf(file), r.stem)) files << file;
+        }
+    }
+    if (!r.keepFolder.isEmpty()) plat::MakeFolderChain(r.keepFolder);
+    if (!r.spareFolder.isEmpty()) plat::MakeFolderChain(r.spareFolder);
+    for (const QString& file : files) {
+        if (QFileInfo(plat::HostPath(file)).isSymLink()) continue;
+        bool copied = true;
+        if (!r.keepFolder.isEmpty()) copied = CopiedInFull(file, WithSlash(r.keepFolder) + NameOf(file));
+        if (copied && !r.spareFolder.isEmpty() && !SameFolder(r.spareFolder, file.left(file.lastIndexOf(u'\\')))) {
+            const QString spare = WithSlash(r.spareFolder) + NameOf(file);
+            if (!plat::FileExists(spare)) copied = CopiedInFull(file, spare);
+        }
+        if (!copied) {
+            out.failed << file;
+            continue;
+        }
+        try {
+            plat::Kill(file);
+            out.deleted << file;
+        } catch (const plat::RtError&) {
+            out.failed << file;
+        }
+    }
+    return out;
+}
+
+} // namespace qb
