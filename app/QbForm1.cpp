@@ -10,6 +10,7 @@
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
+#include "app/LoadStructure.h"
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
@@ -168,6 +169,7 @@ void InstallHooks()
         if (AppSt().RecoveryBoundary > 0)
             throw EnergyRecovery{};
     };
+    h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
 }
 } // namespace
 

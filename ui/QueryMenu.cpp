@@ -10,6 +10,8 @@
 #include "display/Redisplay.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
+#include "ui/QueryReports.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "ui/MovementPanel.h"
@@ -170,6 +172,7 @@ void AddQueryMenu(MenuTable& table)
     }
     table.AddRule("mnuQuerNul3", m);
     MenuCommand& missing = table.AddItem(m, "mnuQuerMisBnd", "Missing &Bonds", "MisBndDist", "MisBnds", NoAtoms::Reset);
+    missing.handler = MisBndDist;
     missing.before = AutoLogOn;
     missing.after = AutoLogOff;
     table.AddRule("mnuQuerNul4", m);
@@ -179,9 +182,11 @@ void AddQueryMenu(MenuTable& table)
     table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset);
     table.AddRule("mnuQuerNul5", m);
     // The formula pushes "MF" and the volume "VIEWX" themselves; both test for two atoms.
-    table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView");
-    table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC");
-    table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume");
+    table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView").handler = [] {
+        if (HooksSt().MolSummaryView) HooksSt().MolSummaryView(QString());
+    };
+    table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC").handler = MolWtReport;
+    table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume").handler = MolVolume;
     table.AddRule("mnuQuerNul6", m);
     table.AddItem(m, "mnuQuerFilnam", "File/Structure &Name", "mnuQuerFilnam", "", NoAtoms::Reset).handler = FileNames;
 }
