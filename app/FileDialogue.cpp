@@ -214,6 +214,17 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 ExplorerNoPath = NayStr;
             }
             reopen = false;
+            // The data drive (and folder) the explorer names come from a full path offered. The
+            // drive is the letter and colon only, so that a program folder found deeper in a
+            // user's path never makes a folder part of the drive.
+            if (Mid(path, 2, 1) == QStringLiteral(":") && Len(path) >= 3) {
+                const int k = static_cast<int>(path.indexOf(ProgFolder + QStringLiteral("\\"), 0, Qt::CaseInsensitive));
+                CurDrive = UCase(Left(path, 2));
+                if (!CurFolder.isEmpty())
+                    CurFolder = LCase(CurFolder);
+                else if (k >= 1)
+                    CurFolder = ProgFolder;
+            }
             FilePick = ExplorerListView(path, mode);
             path = LCase(FilePick);
         }

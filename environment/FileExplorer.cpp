@@ -299,7 +299,11 @@ void QbForm8::Command1_Click()
 void QbForm8::Command2_Click()
 {
     QString t = plat::Trim(Text1->text());
-    if (t == StarStr || t == AllFilesStr) t = plat::UCase(CurDrive) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
+    if (t == StarStr || t == AllFilesStr) {
+        // The program's data folder is never looked for at the host's root.
+        const QString drive = CurDrive.isEmpty() || plat::IsHostDrive(CurDrive) ? ProgDrive : CurDrive;
+        t = plat::UCase(drive) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
+    }
     Text1->setText(t);
     pick = t;
     Finish();

@@ -147,6 +147,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {InRoot("data\\ex.sxs"), InRoot("data\\ex_1.sxs")}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A temporary copy is deleted without the explorer: locally only the copy's own files, totally
+// also the files of the structure it was taken from.
+TEST_F(DataFilesTest, ATemporaryCopyIsDeletedWithoutTheExplorer)
+{
+    struct TempCase {
+        int mode;
+        QStringList gone;
+        QStringList kept;
+        QString message;
+    };
+    const QString copy = InRoot("temp\\tt_temp.sxs");
+    const TempCase cases[] = {
+        {1, {copy}, {InRoot("data\\tt.sxs"), InRoot("data\\tt_1.sxs"), InRoot("data\\ttt.sxs")},
+         "The file has been deleted. Delete Mode - Local"},
+        {2, {copy, InRoot("data\\tt.sxs"), InRoot("data\\tt_1.sxs")}, {InRoot("data\\ttt.sxs")},
+         "The file has been deleted. Delete Mode - Total"},
+    };
+    for (const TempCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        WriteStructure(copy, Water());
+        LoadByMenu(copy);
+        ASSERT_EQ(qb::MolFile(1), copy.toLower());
+        for (const char* f : {"data\\tt.sxs", "data\\tt_1.sxs", "data\\ttt.sxs"}) WriteLines(InRoot(f), {"x"});
+        qb::StrUnsaved = 1;
+        QString report;
+        Choose(c.mode);
+        Do([&] { report = Label1(); });
+        OK();
+        Menu("mnuStrDelFile");
+        EXPECT_EQ(report, c.message);
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        for (const QString& f : c.gone) EXPECT_FALSE(Exists(f)) << f.toStdString();
+        for (const QString& f : c.kept) EXPECT_TRUE(Exists(f)) << f.toStdString();
+        EXPECT_TRUE(Exists(InRoot("deleted\\tt_temp.sxs")));
+        EXPECT_EQ(qb::StrUnsaved, 0);
+        EXPECT_EQ(qb::MolFile(1), copy.toLower());
+    }
+}
+
 // ---- Protecting ----
 
 struct ProtectCase {
