@@ -138,19 +138,21 @@ QbForm8::QbForm8(QWidget* owner) : QWidget(owner, Qt::Dialog)
     connect(Pattern1, &QLineEdit::textChanged, this, [this] { FillFiles(); });
     connect(Drive1, &QComboBox::textActivated, this, [this](const QString& d) { SetDirPath(d + u'\\'); });
     connect(Dir1, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) { FillChildren(item); });
-    connect(Dir1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) Dir1_Click();
+    connect(Dir1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!Dir1->selectedItems().isEmpty()) Dir1_Click();
     });
     connect(Dir1, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* item) { item->setExpanded(true); });
-    connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item) File1_Click();
+    // A pick is the user's selection (a click, the arrow keys), never the current entry a list
+    // sets for itself when it takes the focus.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!File1->selectedItems().isEmpty()) File1_Click();
     });
     connect(File1, &QListWidget::itemActivated, this, [this] {
         File1_Click();
         Finish();
     });
-    connect(List1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item) List1_Click();
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!List1->selectedItems().isEmpty()) List1_Click();
     });
     connect(List1, &QListWidget::itemActivated, this, [this] {
         List1_Click();
@@ -248,7 +250,7 @@ void QbForm8::FolderButton_Click(int button)
 
 void QbForm8::Dir1_Click()
 {
-    QTreeWidgetItem* item = Dir1->currentItem();
+    QTreeWidgetItem* item = Dir1->selectedItems().isEmpty() ? Dir1->currentItem() : Dir1->selectedItems().first();
     if (!item) return;
     dirPath_ = WithoutSlash(item->data(0, kPathRole).toString());
     {
@@ -262,7 +264,7 @@ void QbForm8::Dir1_Click()
 
 void QbForm8::File1_Click()
 {
-    QListWidgetItem* item = File1->currentItem();
+    QListWidgetItem* item = File1->selectedItems().isEmpty() ? File1->currentItem() : File1->selectedItems().first();
     if (!item) return;
     pick = WithoutSlash(dirPath_) + u'\\' + item->text();
     try {
@@ -275,7 +277,7 @@ void QbForm8::File1_Click()
 
 void QbForm8::List1_Click()
 {
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = List1->selectedItems().isEmpty() ? List1->currentItem() : List1->selectedItems().first();
     if (!item) return;
     pick = item->text();
     for (int i = 1; i <= 9; ++i) Label[i]->setVisible(false);
@@ -388,6 +390,12 @@ void QbForm8::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
+    activateWindow();
+    // The path field takes the keys where it shows (a typed name and Enter), else the file list.
+    if (Text1->isVisible() && Command[2]->isVisible())
+        Text1->setFocus();
+    else if (File1->isVisible())
+        File1->setFocus();
     FormActive(8) = 1;
     if (plat::ScriptActive()) {
         // The script is the user: its actions are done here until the window closes. A script

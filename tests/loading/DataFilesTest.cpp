@@ -345,6 +345,12 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
         dataLine = Explorer().Label[2]->text();
         folderLabel = Explorer().Label[9]->text();
         EXPECT_FALSE(Explorer().File1->isVisible());
+        // Nothing is picked before the user picks: the path field and its OK wait for a name.
+        EXPECT_TRUE(Explorer().Text1->isVisible());
+        EXPECT_TRUE(Explorer().Text1->hasFocus());
+        EXPECT_TRUE(Explorer().Command[2]->isVisible());
+        EXPECT_FALSE(Explorer().Command[1]->isVisible());
+        EXPECT_TRUE(Explorer().pick.isEmpty());
     });
     Answer("C:\\work\\*");
     Do([&] {
