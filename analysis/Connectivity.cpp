@@ -10,6 +10,7 @@
 #include "analysis/Measure.h"
 #include "construct/BondLength.h"
 #include "app/Erase.h"
+#include "model/Coords.h"
 #include "model/Globals.h"
 #include "platform/Clock.h"
 
@@ -504,11 +505,12 @@ bool TakeInputs(ScanRecord& r)
     r.types.resize(static_cast<size_t>(n));
     r.syms.resize(static_cast<size_t>(n));
     bool recordable = XtalData == 0 && AtomsErased != YeaStr;
+    const CoordSpans c = Coords(1, n);
     for (int a = 1; a <= n; ++a) {
         const size_t k = static_cast<size_t>(a - 1);
-        r.coords[3 * k] = AtomX(a);
-        r.coords[3 * k + 1] = AtomY(a);
-        r.coords[3 * k + 2] = AtomZ(a);
+        r.coords[3 * k] = c.x[a];
+        r.coords[3 * k + 1] = c.y[a];
+        r.coords[3 * k + 2] = c.z[a];
         r.radii[k] = AtomRad(1, a);
         r.types[k] = AtomType(a);
         r.syms[k] = AtomSym(a);

@@ -1,35 +1,360 @@
-// Delocalisation and aromaticity. The ring walk, the Hueckel classes and the indices are not
-// built yet: this keeps the contract of the analysis (the candidates are found and the result
-// tables start empty, so no atom is reported aromatic or delocalised) until they are.
+// Delocalisation and aromaticity, found from geometry alone: pi atoms joined by bonds short enough
+// to be multiple bonds, the rings such bonds close (walked greedily, never backtracking), the
+// Hueckel class and aromaticity index of each ring, and the open delocalised system in chain order.
+//
+// The candidate table keeps each candidate's multiple-bond partners in a list of their own, so a
+// candidate with many short contacts (a metal cluster, a crystal packing) never writes past its
+// entry; the rules still read the first three or four partners only, as the walks need.
 #include "analysis/Delocalisation.h"
 #include "dialogue/Ask.h"
 #include "analysis/AnalysisState.h"
+#include "analysis/BondWindows.h"
 
 #include "model/Globals.h"
+#include "model/Hooks.h"
+#include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace qb {
 
+namespace {
+
+// Walk states, held in PiSymbol while the rings are walked.
+constexpr int NotWalked = 3, Walked = 4, RingLeft = 5, RingAgain = 6;
+
+struct Candidate {
+    int atom = 0;
+    int work = 0;                 // the working partner count
+    std::vector<int> partners;    // multiple-bond partners in the order found
+    int listed = 0;               // the partner count at listing
+    int Partner(size_t k) const { return k < partners.size() ? partners[k] : 0; }
+};
+
+void Circle(int atom, int show)
+{
+    if (show == 1 && HooksSt().DrawAtomCircle) HooksSt().DrawAtomCircle(atom, 0.165, -1);
+}
+
+int Whole(double x) { return plat::CInt(x); }
+
+} // namespace
+
+double DelocBondShare(int i, int j, double& ref)
+{
+    double d = 0, reflen = 0, frac = 0;
+    int order = 0;
+    BondOrdFromDist(i, j, d, reflen, frac, order);
+    if (order < 2) return -1;
+    RefBondLen(i, j, order == 2 ? QStringLiteral("2#") : QStringLiteral("3#"), ref);
+    double dlong = 0, dshort = 0;
+    BondOrdBounds(order, i, j, dlong, dshort);
+    const double span = dlong - ref;
+    // A window that ends at its own reference leaves no room to fall short of it.
+    if (span <= 0) return std::fabs(d - ref) == 0 ? 1.0 : 0.0;
+    return 1.0 - std::min(std::fabs(d - ref) / span, 1.0);
+}
+
+double DelocIndexOf(const std::vector<int>& atoms, int divisor)
+{
+    double sum = 0, ref = 0;
+    for (size_t a = 0; a < atoms.size(); ++a)
+        for (size_t b = a + 1; b < atoms.size(); ++b) {
+            const double share = DelocBondShare(atoms[a], atoms[b], ref);
+            if (share >= 0) sum += share;
+        }
+    double index = divisor > 0 ? sum / divisor : 0;
+    RoundTo(index, 4);
+    return index;
+}
+
+QString HuckelClass(const std::vector<QString>& symbols)
+{
+    const int n = static_cast<int>(symbols.size());
+    QString hetero;
+    for (const QString& s : symbols)
+        if (s != QLatin1String("C")) hetero += s;
+    const int k = ((n - 2) % 4 + 4) % 4;
+    if (hetero.isEmpty()) {
+        static const char* const plain[] = {"Huckel system", "mono-cation", "di-anion or di-cation", "mono-anion"};
+        return QString::fromLatin1(plain[k]);
+    }
+    if (n % 2 != 0) return QString::fromLatin1(k == 3 ? "Huckel system" : "mono-cation");
+    if (k == 0)
+        return hetero.contains(QLatin1Char('S')) || hetero.contains(QLatin1Char('O')) ? QStringLiteral("mono-cation")
+                                                                                        : QStringLiteral("Huckel system");
+    return QStringLiteral("mono-anion");
+}
+
+int DelocEntryCount()
+{
+    int n = 0;
+    while (n + 1 <= DelocIdx.UBound(1) && DelocIdx(n + 1, 1) > 0) ++n;
+    return n;
+}
+
 void DelocAromatic(QString& molecule, int& show)
 {
-    (void)show;
     int sel = 0, first = -1, last = 0;
     SelectMolAB(sel, molecule, first, last, 0);
     if (sel < 1 || first < 1) return;
+    last = std::min(last, NumAtoms);
     const int cumulCount = CumulAtoms.InBounds(CumulAtomsDim) ? CumulAtoms(CumulAtomsDim) : 0;
-    int candidates = 0;
+    std::vector<Candidate> cand;
+    std::vector<int> entryOf(static_cast<size_t>(last) + 1, -1);
     for (int a = first; a <= last; ++a) {
         AromRingSize(a) = 0;
         if (AtomType(a) > LastHeavyType || PiStatus(a) <= 1) continue;
         bool cumul = false;
         for (int c = 1; c <= cumulCount && c < CumulAtomsDim; ++c)
             if (CumulAtoms(c) == a) cumul = true;
-        if (!cumul) ++candidates;
+        if (cumul) continue;
+        entryOf[static_cast<size_t>(a)] = static_cast<int>(cand.size());
+        cand.push_back({.atom = a});
     }
+    const int count = static_cast<int>(cand.size());
+    const int m = count + 20;
     for (int k = first; k <= last && k <= AromIdx.UBound(); ++k) AromIdx(k) = 0;
-    DelocIdx.ReDim(0, candidates + 20, 1, 2);
+    DelocIdx.ReDim(0, m, 1, 2);
+    if (count < 3) return;
+
+    // Multiple-bond partners, each ordered pair asked once from each end.
+    for (Candidate& e : cand) {
+        for (const Candidate& f : cand) {
+            if (f.atom == e.atom) continue;
+            double d = 0, reflen = 0, frac = 0;
+            int order = 0;
+            BondOrdFromDist(e.atom, f.atom, d, reflen, frac, order);
+            if (order >= 2) e.partners.push_back(f.atom);
+        }
+        e.work = e.listed = static_cast<int>(e.partners.size());
+    }
+    auto entry = [&](int atom) -> Candidate* {
+        if (atom < 1 || atom > last) return nullptr;
+        const int k = entryOf[static_cast<size_t>(atom)];
+        return k < 0 ? nullptr : &cand[static_cast<size_t>(k)];
+    };
+
+    // The open system: every candidate with two or more partners and those partners.
+    std::vector<char> inSystem(static_cast<size_t>(last) + 1, 0);
+    auto addToSystem = [&](int atom, int partners) {
+        inSystem[static_cast<size_t>(atom)] = 1;
+        for (int k = 1; k <= count; ++k) {
+            if (DelocIdx(k, 1) == atom) return;
+            if (DelocIdx(k, 1) == 0) {
+                DelocIdx(k, 1) = atom;
+                DelocIdx(k, 2) = partners;
+                return;
+            }
+        }
+    };
+    for (const Candidate& e : cand) {
+        if (e.listed < 2) continue;
+        addToSystem(e.atom, e.listed);
+        for (size_t p = 0; p < 4; ++p) {
+            const int y = e.Partner(p);
+            if (y == 0) continue;
+            const Candidate* f = entry(y);
+            addToSystem(y, f ? f->listed : 0);
+        }
+    }
+    int branched = 0;
+    for (Candidate& e : cand) {
+        if (e.listed < 2) e.work = 0;
+        else ++branched;
+    }
+    if (branched < 3)
+        for (const Candidate& e : cand) PiSymbol(e.atom) = inSystem[static_cast<size_t>(e.atom)] ? 2 : 0;
+
+    // Pruning: a candidate whose first three partners together reach fewer than four working
+    // partners cannot lie in a ring.
+    for (;;) {
+        long before = 0, after = 0;
+        for (Candidate& e : cand) {
+            before += e.work;
+            if (e.work >= 2) {
+                int sum = 0;
+                for (size_t p = 0; p < 3; ++p)
+                    if (const Candidate* f = entry(e.Partner(p))) sum += f->work == 3 ? 2 : f->work;
+                if (sum < 4) e.work = 0;
+            }
+            after += e.work;
+        }
+        if (before == after) break;
+    }
+    for (const Candidate& e : cand)
+        if (e.work < 2 && e.Partner(0) != 0)
+            if (Candidate* f = entry(e.Partner(0))) {
+                --f->work;
+                --f->listed;
+            }
+    for (int e = 0; e < count - 1; ++e)
+        for (int f = e + 1; f < count; ++f)
+            if (cand[static_cast<size_t>(e)].work < cand[static_cast<size_t>(f)].work)
+                std::swap(cand[static_cast<size_t>(e)], cand[static_cast<size_t>(f)]);
+    for (int k = 0; k < count; ++k) entryOf[static_cast<size_t>(cand[static_cast<size_t>(k)].atom)] = k;
+    int ringCount = 0;
+    while (ringCount < count && cand[static_cast<size_t>(ringCount)].work >= 2) ++ringCount;
+    for (int k = 0; k < ringCount; ++k) PiSymbol(cand[static_cast<size_t>(k)].atom) = NotWalked;
+
+    // The ring walks.
+    auto anyLeft = [&] {
+        for (int k = 0; k < ringCount; ++k) {
+            const int s = PiSymbol(cand[static_cast<size_t>(k)].atom);
+            if (s == NotWalked || s == RingLeft) return true;
+        }
+        return false;
+    };
+    std::vector<int> walk;
+    for (;;) {
+        Candidate* start = nullptr;
+        for (int k = 0; k < ringCount && !start; ++k) {
+            Candidate& c = cand[static_cast<size_t>(k)];
+            if (c.work >= 2 && PiSymbol(c.atom) == NotWalked) start = &c;
+        }
+        if (!start) break;
+        walk.assign(1, start->atom);
+        PiSymbol(start->atom) = Walked;
+        Circle(start->atom, show);
+        Candidate* cur = start;
+        size_t closeAt = 0;
+        bool closed = false;
+        for (;;) {
+            if (cur->work < 2) break;
+            int next = 0;
+            for (size_t p = 0; p < 3 && !next; ++p)
+                if (const int y = cur->Partner(p); y != 0 && PiSymbol(y) == NotWalked) {
+                    next = y;
+                    PiSymbol(y) = Walked;
+                }
+            for (size_t p = 0; p < 3 && !next; ++p)
+                if (const int y = cur->Partner(p); y != 0 && PiSymbol(y) == RingLeft) {
+                    next = y;
+                    PiSymbol(y) = RingAgain;
+                }
+            if (next) {
+                walk.push_back(next);
+                Circle(next, show);
+            }
+            cur = entry(walk.back());
+            if (!cur) break;
+            if (walk.size() >= 3) {
+                for (size_t r = 0; r + 2 < walk.size() && !closed; ++r)
+                    for (size_t p = 0; p < 3 && !closed; ++p)
+                        if (cur->Partner(p) != 0 && cur->Partner(p) == walk[r]) {
+                            closed = true;
+                            closeAt = r;
+                        }
+            }
+            if (closed || !next || !anyLeft()) break;
+        }
+        if (!closed) continue;
+        const std::vector<int> ring(walk.begin() + static_cast<long>(closeAt), walk.end());
+        bool kept = true;
+        for (const int a : ring)
+            if (const Candidate* c = entry(a); !c || c->listed < 2) kept = false;
+        if (!kept) continue;
+        const int n = static_cast<int>(ring.size());
+        long p = 1;
+        while (p <= AromIdx.UBound() && AromIdx(p) != 0) ++p;
+        // Fused ring systems can hold more ring records than atoms: the list grows to take them.
+        if (p + n + 2 > AromIdx.UBound()) AromIdx.ReDimPreserve(AromIdx.LBound(), p + n + 2);
+        AromIdx(p) = -n;
+        std::vector<QString> symbols;
+        for (const int a : ring) {
+            AromIdx(++p) = a;
+            PiSymbol(a) = 2;
+            AromRingSize(a) = n;
+            Candidate* c = entry(a);
+            if (--c->work > 1) PiSymbol(a) = RingLeft;
+            symbols.push_back(AtomSym(a));
+        }
+        const double index = DelocIndexOf(ring, n);
+        AromIdx(p + 1) = Whole(index * -10000);
+        if (p + 2 <= AromIdx.UBound()) AromIdx(p + 2) = 0;
+        if (CurCmd == QLatin1String("FA"))
+            Ask({.line1 = QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index = ") + NumToStr(index * 100) +
+                          QStringLiteral("%."),
+                 .line2 = QStringLiteral("This ") + HuckelClass(symbols) + QStringLiteral(" will be Aromatic.")});
+    }
+
+    for (int a = first; a <= last; ++a) {
+        if (PiSymbol(a) == NotWalked || PiSymbol(a) == Walked) PiSymbol(a) = 0;
+        if (PiSymbol(a) == RingAgain || inSystem[static_cast<size_t>(a)]) PiSymbol(a) = 2;
+    }
+
+    // The ring atoms leave the open system; the rest close up and are put in chain order.
+    for (int k = first; k <= last && k <= AromIdx.UBound(); ++k) {
+        const int a = AromIdx(k);
+        if (a <= 0) continue;
+        for (int e = 1; e <= m; ++e)
+            if (DelocIdx(e, 1) == a) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+    }
+    auto compact = [&] {
+        int n = 0;
+        for (int e = 1; e <= m; ++e) {
+            if (DelocIdx(e, 1) == 0) continue;
+            ++n;
+            if (n != e) {
+                DelocIdx(n, 1) = DelocIdx(e, 1);
+                DelocIdx(n, 2) = DelocIdx(e, 2);
+                DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+            }
+        }
+        return n;
+    };
+    int n = compact();
+    {
+        std::vector<std::pair<int, int>> chain;
+        constexpr int Used = 10;
+        auto inChain = [&](int atom) {
+            return std::any_of(chain.begin(), chain.end(), [&](const auto& c) { return c.first == atom; });
+        };
+        for (int k = 1; k <= m; ++k) {
+            if (DelocIdx(k, 2) != 1) continue;
+            chain.emplace_back(DelocIdx(k, 1), 1);
+            DelocIdx(k, 2) = Used;
+            for (int u = 1; u <= m; ++u) {
+                const int a = DelocIdx(u, 1);
+                if (a == 0 || inChain(a)) continue;
+                if (BondOrderOf(chain.back().first, a) < 2) continue;
+                chain.emplace_back(a, DelocIdx(u, 2));
+                if (DelocIdx(u, 2) == 1) DelocIdx(u, 2) = Used;
+            }
+        }
+        if (static_cast<int>(chain.size()) == n)
+            for (int k = 1; k <= n; ++k) {
+                DelocIdx(k, 1) = chain[static_cast<size_t>(k - 1)].first;
+                DelocIdx(k, 2) = chain[static_cast<size_t>(k - 1)].second;
+            }
+        for (int k = 1; k <= m; ++k)
+            if (DelocIdx(k, 2) == Used) DelocIdx(k, 2) = 1;
+        n = compact();
+    }
+    for (int k = 1; k <= n; ++k)
+        if (DelocIdx(k, 1) > last) {
+            for (int e = 1; e <= n; ++e) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+            n = 0;
+            break;
+        }
+    if (n >= 3) {
+        std::vector<int> atoms;
+        for (int k = 1; k <= n; ++k) atoms.push_back(DelocIdx(k, 1));
+        DelocIndex = DelocIndexOf(atoms, n);
+        DelocIdx(n + 1, 1) = Whole(DelocIndex * -10000);
+        DelocIdx(n + 1, 2) = n;
+    }
+    for (int k = 1; k <= n; ++k) PiSymbol(DelocIdx(k, 1)) = 2;
+    for (int a = first; a <= last; ++a)
+        if (AromRingSize(a) != 0) PiSymbol(a) = 2;
+    if (!CurCmd.contains(QLatin1String("MIN")) && HooksSt().DelocAromEnergy) HooksSt().DelocAromEnergy(m);
+    if (show == 1 && HooksSt().ReDisplay) HooksSt().ReDisplay();
 }
 
 void DelocWarn(QString& mode)

@@ -3,8 +3,9 @@
 #include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
-#include "app/ErrorReport.h"
+#include "model/StructureError.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
@@ -30,6 +31,13 @@ double Rounded(double x, int places)
 {
     RoundTo(x, places);
     return x;
+}
+
+// A measurement's result, told under the measurement's title (the caller has put the picked atoms
+// in the box); returns the answer chosen.
+QString Report(const QString& line2, std::vector<QString> answers = {})
+{
+    return Ask({.line1 = MeasTitle, .line2 = line2, .answers = std::move(answers)}).choice;
 }
 
 bool AutoLogging() { return XrayAutoLog == AutoStr || SubStrMode == AutoStr; }
@@ -59,22 +67,15 @@ void AtomDist(int i, int j, double& d)
     const double dx = AtomX(i) - AtomX(j), dy = AtomY(i) - AtomY(j), dz = AtomZ(i) - AtomZ(j);
     d = std::sqrt(dx * dx + dy * dy + dz * dz) * UnitToAng;
     if (d == 0.0 && i != j && CmdHas(QStringLiteral("MIN")) && !OverlapRestartRunning) {
-        // Two atoms on one spot cannot be minimised: clear and reload. The reload's analysis
-        // erases the second atom of the pair (it lies inside the shortest bond distance), so the
-        // restart does not meet the same pair again; the guard stops a nested second restart.
-        OverlapRestartRunning = true;
+        // Two atoms on one spot cannot be minimised: the minimisation unwinds and its trap
+        // clears and reloads. The reload's analysis erases the second atom of the pair (it lies
+        // inside the shortest bond distance), so the restart does not meet the same pair again;
+        // the guard (set by the trap while it reloads) stops a nested second restart.
         SetCtlText(IOCtl::Text2, QString());
         SetBackColour(IOCtl::Text2, 255);
-        InfoBox(QStringLiteral("Overlapping atoms? -") + QStringLiteral(" ") + AtomSym(i) + BlankLed(i) + Blank4Str +
-                AtomSym(j) + BlankLed(j) + QStringLiteral(".") + CrLf +
-                QStringLiteral("This is a fatal structure error. Will try to restart with the current data."));
-        try {
-            ClearMem(ReLoadMode);
-        } catch (...) {
-            OverlapRestartRunning = false;
-            throw;
-        }
-        OverlapRestartRunning = false;
+        throw StructureError(QStringLiteral("Overlapping atoms? -") + QStringLiteral(" ") + AtomSym(i) + BlankLed(i) +
+                             Blank4Str + AtomSym(j) + BlankLed(j) + QStringLiteral(".") + CrLf +
+                             QStringLiteral("This is a fatal structure error. Will try to restart with the current data."));
     }
 }
 
@@ -192,10 +193,9 @@ void BondReport(int i, int j, double& d)
     const QString line2 = pair + QStringLiteral("   ") + QStringLiteral("Distance ->") + NumToStr(d) + QStringLiteral(" ") +
                           QStringLiteral("Angs.  Bond Type ->") + QStringLiteral(" ") + typeText + QStringLiteral("  ") +
                           quantumText + QStringLiteral("  ") + forceText;
-    Prompt(2) = line2;
     IOHint = orderText + QStringLiteral("  ") + strainText;
     if (k >= 1 && k <= 5) {
-        DataIO(0, 1);
+        Report(line2);
     } else {
         EnergyState& est = EnergySt();
         est.AtStericE = 0;
@@ -215,14 +215,10 @@ void BondReport(int i, int j, double& d)
             XferVals(7) = Rounded(XferVals(7), 4);
         else
             XferVals(7) = 0;
-        Prompt(3) = OKStr;
-        Prompt(4) = QStringLiteral("MORE");
-        DataIO(0, 1);
-        if (IOChoice == QStringLiteral("MORE")) {
-            Prompt(1) = line2;
-            Prompt(2) = AtomSym(i) + BlankLed(i) + QStringLiteral("'s Total Non-Bonding Interactions ->") + NumToStr(total) +
-                        Blank4Str + QStringLiteral("Selected Non-Bonding Int. ->") + NumToStr(XferVals(7));
-            DataIO(0, 1);
+        if (Report(line2, {OKStr, QStringLiteral("MORE")}) == QStringLiteral("MORE")) {
+            Ask({.line1 = line2,
+                 .line2 = AtomSym(i) + BlankLed(i) + QStringLiteral("'s Total Non-Bonding Interactions ->") + NumToStr(total) +
+                          Blank4Str + QStringLiteral("Selected Non-Bonding Int. ->") + NumToStr(XferVals(7))});
         }
     }
     ReDisplay();
@@ -267,9 +263,8 @@ void AngleReport(double& angle)
         AppendDataLog({a1, a2, a3, angle});
     if (SubStrMode == AutoStr)
         return;
-    Prompt(2) = QStringLiteral("The angle is") + NumToStr(angle) + QStringLiteral(" ") + QStringLiteral("degrees.") +
-                QStringLiteral(" ") + StrainLabel + NumToStr(e) + EngUnitText;
-    DataIO(0, 1);
+    Report(QStringLiteral("The angle is") + NumToStr(angle) + QStringLiteral(" ") + QStringLiteral("degrees.") +
+           QStringLiteral(" ") + StrainLabel + NumToStr(e) + EngUnitText);
     ReDisplay();
 }
 
@@ -281,8 +276,7 @@ void MeasureDihedJ(double& phi)
     if (s1 == s3 || s1 == s4 || s2 == s4) {
         // Nothing was measured, so nothing is left marked for the drawing either.
         MarkDihed = NayStr;
-        Prompt(2) = QStringLiteral("Error in atom selection. No dihedral angle was selected.");
-        DataIO(0, 1);
+        Report(QStringLiteral("Error in atom selection. No dihedral angle was selected."));
         return;
     }
     const int k12 = BondOrderOf(s1, s2), k23 = BondOrderOf(s2, s3), k34 = BondOrderOf(s3, s4);
@@ -304,12 +298,10 @@ void MeasureDihedJ(double& phi)
     if (AtomSym(s1) == ElemSymbolH && AtomSym(s4) == ElemSymbolH && AtomDist(s1, s4) <= 3.5)
         jText = QStringLiteral(".   P.M.R. - J(approx.) =") + NumToStr(CouplingJ(phi)) + QStringLiteral(" ") + QStringLiteral("Hz");
     const QString energyText = withEnergy ? Blank4Str + StrainLabel + NumToStr(e) + EngUnitText : QString();
-    Prompt(2) = QStringLiteral("The dihedral angle is") + NumToStr(shown) + QStringLiteral(" ") + QStringLiteral("degrees.") +
-                energyText;
     if (AutoLogging())
         AppendDataLog({s1, s2, s3, s4, phi});
-    Prompt(2) = Prompt(2) + jText;
-    DataIO(0, 1);
+    Report(QStringLiteral("The dihedral angle is") + NumToStr(shown) + QStringLiteral(" ") + QStringLiteral("degrees.") +
+           energyText + jText);
     MarkDihed = NayStr;
     ReDisplay();
     if (StoreDiheds == YeaStr) {
@@ -336,7 +328,7 @@ void MeasureSel(int n)
 {
     switch (n) {
     case 1:
-        DataIO(0, 1);
+        Report(QString());
         ReDisplay();
         break;
     case 2: {

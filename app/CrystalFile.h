@@ -1,6 +1,8 @@
 #pragma once
 // Crystal coordinate files (.xcc/.xlc: unit cell and fractional coordinates) and their conversion
 // into a Cartesian structure data file (.xxs).
+#include "model/UnitCell.h"
+
 #include <QString>
 
 namespace qb {
@@ -9,21 +11,6 @@ namespace qb {
 // `counter` to Cartesian coordinates and writes the .xxs structure file. On return counter is the
 // last atom filled and path the .xxs file (also MolFile(CurMol)). The crystal file is kept.
 void XrayCoords(int& counter, QString& ext, QString& path);
-
-// Unit cell: axis lengths in Angstrom, angles in degrees.
-struct UnitCell {
-    double a = 0, b = 0, c = 0;
-    double alpha = 90, beta = 90, gamma = 90;
-};
-
-// Whether a cell can be converted: positive axes, angles strictly between 0 and 180 degrees and a
-// real height (1 - t^2 > 0). With a failure, why holds the reason.
-bool CellIsValid(const UnitCell& cell, QString* why = nullptr);
-
-// Fractional to Cartesian coordinates with the standard transform: a along X, b in the XY plane.
-// Shared by the modeller and the companion program's converters. The cell must be valid.
-void FracToCart(const UnitCell& cell, double fx, double fy, double fz, double& x, double& y,
-                double& z);
 
 // RFactorText from the R-factor field of line 2 of a crystal file: "+" for none ("^" or empty),
 // the text itself when it already names its key, else "R_Factor = " & the text.

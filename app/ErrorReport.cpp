@@ -1,6 +1,9 @@
 #include "app/ErrorReport.h"
+#include "model/StructureError.h"
+#include "analysis/AnalysisState.h"
 #include "app/AppState.h"
 
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "app/FileDialogue.h"
@@ -21,6 +24,7 @@
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -147,20 +151,15 @@ void ClearMem(const QString& mode)
                 CurMol = keep;
             }
             f = MolFile(index);
-            for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-            IOHint.clear();
             QString answer;
             if (mode != SaveMode || f.isEmpty()) {
-                Prompt(1) = QStringLiteral("Recovering. Reload") + QStringLiteral("ing.");
-                DataIO(0, 1);
+                Ask({.line1 = QStringLiteral("Recovering. Reload") + QStringLiteral("ing."), .hint = QString()});
                 answer = YesStr;
             } else {
-                Prompt(1) = QStringLiteral("Recovering. Reload") + QStringLiteral(" the existing structure also?");
-                Prompt(3) = NoStr;
-                Prompt(4) = YesStr;
-                IOChoice.clear();
-                DataIO(0, 1);
-                answer = IOChoice;
+                answer = Ask({.line1 = QStringLiteral("Recovering. Reload") + QStringLiteral(" the existing structure also?"),
+                              .answers = {NoStr, YesStr},
+                              .hint = QString()})
+                             .choice;
             }
             RecoveryPath.clear();
             if (answer == YesStr) {
@@ -297,6 +296,16 @@ bool TrapErrors(const QString& routine, const std::function<void()>& body)
         UnwindCommands(depth);
         ErrReport(e.number(), e.source().isEmpty() ? routine : e.source(),
                   e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description());
+    } catch (const StructureError& e) {
+        UnwindCommands(depth);
+        // The written message, then the same clear and reload the error restart does, with the
+        // structure kept through its recovery copy. An error in the reload goes to the report.
+        InfoBox(e.message());
+        struct Guard {
+            Guard() { AnalysisSt().OverlapRestartRunning = true; }
+            ~Guard() { AnalysisSt().OverlapRestartRunning = false; }
+        } reloading;
+        TrapErrors(QStringLiteral("ClearMem"), [] { ClearMem(ReLoadMode); });
     } catch (const std::bad_alloc&) {
         UnwindCommands(depth);
         ErrReport(7, routine, plat::RtErrorText(7));

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 namespace qb {
 

@@ -10,6 +10,7 @@
 #include "dialogue/Prompt.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 #include "app/QbForm1.h"
 #include "dialogue/Ask.h"
 #include "environment/Environment.h"

@@ -1,6 +1,7 @@
 // File, name and element helpers.
 #include "app/FileHelpers.h"
 #include "app/AppState.h"
+#include "model/PathNames.h"
 
 #include "analysis/Analyse.h"
 #include "app/Erase.h"
@@ -19,36 +20,6 @@
 #include <vector>
 
 namespace qb {
-
-int ExtDotPos(const QString& path)
-{
-    const int slash = static_cast<int>(path.lastIndexOf(QLatin1Char('\\')));
-    const int dot = static_cast<int>(path.lastIndexOf(QLatin1Char('.')));
-    return dot > slash ? dot + 1 : 0;
-}
-
-QString ChangeExt(const QString& path, const QString& newExt)
-{
-    const int dot = ExtDotPos(path);
-    if (dot == 0) return path + QLatin1Char('.') + newExt;
-    return path.left(dot) + newExt;
-}
-
-QString FolderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
-    return slash >= 0 ? path.left(slash + 1) : QString();
-}
-
-bool SameFile(const QString& a, const QString& b)
-{
-    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
-    try {
-        return plat::FullVirtualPath(a).compare(plat::FullVirtualPath(b), Qt::CaseInsensitive) == 0;
-    } catch (const plat::RtError&) {
-        return false;
-    }
-}
 
 void SplitFileName(const QString& path, QString& fileName, QString& base)
 {
@@ -408,12 +379,6 @@ void RelocateMolB()
     // B parked in the upper half stays there until its caller moves it back: the analysis would
     // compact the tables and bring it down again at once.
     if (movedDown) AnalyseStr(1);
-}
-
-QString FileNameOf(const QString& path)
-{
-    const int p = plat::InStrRev(path, QStringLiteral("\\"));
-    return p > 0 ? plat::Mid(path, p + 1) : path;
 }
 
 } // namespace qb

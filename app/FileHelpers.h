@@ -52,18 +52,4 @@ void ElementIndex(QString& sym, int& idx);
 // above MaxAtoms it stays there until it is moved back.
 void RelocateMolB();
 
-// Host-independent helpers for Windows-style paths.
-// Position (1-based) of the extension dot of the file name: the last "." after the last "\",
-// 0 when the file name has none.
-int ExtDotPos(const QString& path);
-// Path with the file name's extension (the text after its extension dot) replaced by newExt
-// (given without dot). A name without extension gets "." & newExt appended.
-QString ChangeExt(const QString& path, const QString& newExt);
-// Folder part of a path, up to and including its last "\" ("" when none).
-QString FolderOf(const QString& path);
-// File name of a path: the text after its last "\" (the whole path when none).
-QString FileNameOf(const QString& path);
-// Whether two paths name the same file (letter case aside).
-bool SameFile(const QString& a, const QString& b);
-
 } // namespace qb

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <QDateTime>
 
@@ -219,15 +220,11 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     if (InStr(exts, ext) > 0) {
         answer = YesStr;
     } else {
-        Prompt(1) = ext + QStringLiteral(" ") + QStringLiteral("files are incompatible.");
-        Prompt(2) = QStringLiteral("Continue though a crash is possible?");
-        Prompt(3) = YesStr;
-        Prompt(4) = NoStr;
-        Prompt(5).clear();
-        IOHint.clear();
-        IOChoice.clear();
-        DataIO(0, 1);
-        answer = IOChoice;
+        answer = Ask({.line1 = ext + QStringLiteral(" ") + QStringLiteral("files are incompatible."),
+                      .line2 = QStringLiteral("Continue though a crash is possible?"),
+                      .answers = {YesStr, NoStr},
+                      .hint = QString()})
+                     .choice;
     }
     if (answer != YesStr) {
         if (answer == NoStr) status = QStringLiteral("userabort");

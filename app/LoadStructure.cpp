@@ -5,6 +5,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/Delocalisation.h"
 #include "construct/Construction.h"
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "app/CrystalFile.h"
 #include "app/ErrorReport.h"
@@ -27,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <algorithm>
 
@@ -59,12 +61,6 @@ void CallDelocWarn()
     DelocWarn(mode);
 }
 
-void ClearPrompt()
-{
-    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-    IOHint.clear();
-}
-
 // A notice of the load, waiting for O K; a batch run has nobody to read it and goes on at once
 // with the first line in the status line.
 void InfoPrompt(const QString& line1, const QString& line2)
@@ -73,10 +69,7 @@ void InfoPrompt(const QString& line1, const QString& line2)
         SetLabel1(line1);
         return;
     }
-    ClearPrompt();
-    Prompt(1) = line1;
-    Prompt(2) = line2;
-    DataIO(0, 1);
+    Ask({.line1 = line1, .line2 = line2, .hint = QString()});
 }
 
 // A file that cannot be loaded is told.
@@ -260,16 +253,13 @@ void TempBkupStr(int ask)
         SetLogName(index);
         MolTitle(index).clear();
         SetLogName(index);
-        ClearPrompt();
-        Prompt(1) = QStringLiteral("The molecular structure was changed.") + QStringLiteral("  ") + CurFormula +
-                    QStringLiteral("  ") + BkupFormula;
-        Prompt(2) = QStringLiteral("The current name might be invalid. Rename and save the structure temporarily now?");
-        if (NumMols == 2) IOHint = QStringLiteral("Each structure will be saved, and then the pair together.");
-        Prompt(3) = YesStr;
-        Prompt(4) = NoStr;
-        IOChoice.clear();
-        DataIO(0, 1);
-        if (IOChoice == YesStr) {
+        const Reply rename = Ask(
+            {.line1 = QStringLiteral("The molecular structure was changed.") + QStringLiteral("  ") + CurFormula +
+                      QStringLiteral("  ") + BkupFormula,
+             .line2 = QStringLiteral("The current name might be invalid. Rename and save the structure temporarily now?"),
+             .answers = {YesStr, NoStr},
+             .hint = NumMols == 2 ? QStringLiteral("Each structure will be saved, and then the pair together.") : QString()});
+        if (rename.choice == YesStr) {
             UpdateCmdStack(1, QStringLiteral("SVAST"));
             for (int i = 1; i <= index; ++i) {
                 int k = i;
@@ -346,15 +336,12 @@ void GetStrCoords(QString& path)
     } else if (LastAtomA > 0 && NumMols == 1) {
         molName = MolName(2);
     } else if (NumMols == 2) {
-        ClearPrompt();
-        Prompt(1) = QStringLiteral("Replace molecule A or B, or exit, no change, (EXIT)");
-        Prompt(3) = MolName(1);
-        Prompt(4) = MolName(2);
-        Prompt(5) = ExitStr;
-        IOChoice.clear();
-        DataIO(0, 1);
-        if (IOChoice == MolName(1) || IOChoice == MolName(2)) {
-            molName = IOChoice;
+        const QString replaced = Ask({.line1 = QStringLiteral("Replace molecule A or B, or exit, no change, (EXIT)"),
+                                      .answers = {MolName(1), MolName(2), ExitStr},
+                                      .hint = QString()})
+                                     .choice;
+        if (replaced == MolName(1) || replaced == MolName(2)) {
+            molName = replaced;
             MolFile(3).clear();
         }
     }
@@ -441,7 +428,11 @@ void GetStrCoords(QString& path)
 
     // 5. Foreign formats go through the companion program.
     QString convertedExt;
-    if (InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
+    // The whole extension decides first: an Alchemy ".alc" file ends like a crystal ".xlc" one.
+    const int extDot = ExtDotPos(file);
+    const QString fileExt = extDot > 0 ? LCase(Mid(file, extDot + 1)) : QString();
+    const bool foreignExt = !fileExt.isEmpty() && ForeignExts.split(u' ', Qt::SkipEmptyParts).contains(fileExt);
+    if (foreignExt || InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
         ForeignSource = YeaStr;
         int libCount = 0;
         QString mark, status;

@@ -4,6 +4,8 @@
 
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
+#include "app/FileHelpers.h"
+#include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -11,11 +13,14 @@
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
+#include "display/AtomDraw.h"
 #include "display/Picking.h"
+#include "display/Redisplay.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
 #include "environment/Environment.h"
+#include "ui/QbForm7.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +145,19 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
+    h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
+    InstallEnergyPanelHooks();
+    h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
+    h.ReDisplay = [] { ReDisplay(); };
+    h.DelocAromEnergy = [](int count) {
+        double unused = 0;
+        DelocAromEnergy(count, unused);
+    };
+    h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RelocateMolB = [] { RelocateMolB(); };
+    h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
+    h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/SaveStructure.h"
 
 #include "analysis/Charges.h"
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
@@ -14,6 +15,7 @@
 #include "energy/Energy.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 namespace qb {
 
@@ -115,9 +117,7 @@ void WriteXyzFile()
     molecule = MolName(1);
     first = -1;
     SelectMolAB(sel, molecule, first, last, 0);
-    Prompt(1) = QStringLiteral("The XYZ file has been stored.");
-    for (int k = 2; k <= 5; ++k) Prompt(k).clear();
-    DataIO(0, 1);
+    Ask({.line1 = QStringLiteral("The XYZ file has been stored.")});
     UpdateCmdStack(0, QString());
 }
 

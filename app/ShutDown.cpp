@@ -1,6 +1,7 @@
 #include "app/ShutDown.h"
 #include "app/AppState.h"
 
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "app/FileCheck.h"
@@ -107,11 +108,10 @@ void ShutDown()
     });
     if (UpdAvail > 0) {
         Step([] {
-            Prompt(1) = QStringLiteral("Auto-Update is active. CorvaneUpd.EXE was downloaded into ") + plat::UCase(ProgRoot());
-            Prompt(2) = QStringLiteral("If not a CorvaneX.Bat user, locate CorvaneUpd.EXE, left-click to unzip the archive into ") +
-                        ProgRoot();
-            IOHint = QStringLiteral("If a CorvaneX.Bat user, on your next use all files will be updated.");
-            DataIO(0, 1);
+            Ask({.line1 = QStringLiteral("Auto-Update is active. CorvaneUpd.EXE was downloaded into ") + plat::UCase(ProgRoot()),
+                 .line2 = QStringLiteral("If not a CorvaneX.Bat user, locate CorvaneUpd.EXE, left-click to unzip the archive into ") +
+                          ProgRoot(),
+                 .hint = QStringLiteral("If a CorvaneX.Bat user, on your next use all files will be updated.")});
         });
     }
     Step([] { SetDisplayOption(SaveMode); });

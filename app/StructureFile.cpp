@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "model/PathNames.h"
 
 #include <QCursor>
 #include <QGuiApplication>

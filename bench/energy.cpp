@@ -4,6 +4,7 @@
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
 #include "energy/Energy.h"
+#include "energy/Sweep.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -64,6 +65,24 @@ void BM_MoleculeEnergy(benchmark::State& state) { EvaluateAll(state, true); }
 void BM_MoleculeEnergyPlain(benchmark::State& state) { EvaluateAll(state, false); }
 BENCHMARK(BM_MoleculeEnergy)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoleculeEnergyPlain)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// One evaluation sweep of the whole molecule (the energy a minimisation compares), shares added in
+// row order.
+void BM_EvaluationSweep(benchmark::State& state)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    qb::ViewMinFlag = 0;
+    qb::BuildEnergyTable(1, 1, n);
+    double e = 0;
+    for (auto _ : state) {
+        int count = 0, start = 0, direction = 0;
+        qb::MinAtomSweep(count, start, direction, e);
+        benchmark::DoNotOptimize(e);
+    }
+    state.counters["atoms"] = n;
+    state.counters["energy"] = e;
+}
+BENCHMARK(BM_EvaluationSweep)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 // Trial moves of one carbon in the middle of the block, back and forth.
 void BM_AtomMoveEnergy(benchmark::State& state)

@@ -9,6 +9,8 @@ namespace qb {
 
 struct ConstructState {
     QString DockType;
+    // Entries in use of SideList, the atoms that travel with a moved bond end.
+    int SideCount = 0;
 };
 
 ConstructState& ConstructSt();

@@ -21,12 +21,6 @@ void DockStr()
     for (int i = 1; i <= 6; ++i) DockAtoms(i) = 0;
 }
 
-void ElabAtoms(QString& /*mode*/, QString& scope, QString& /*molecule*/)
-{
-    // Nothing is added; the report of planar sp3 atoms and coordinate errors is empty.
-    scope.clear();
-}
-
 void Enantiomerize(const QString& molName, int redraw)
 {
     QString molecule = molName;

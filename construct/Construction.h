@@ -14,9 +14,6 @@ inline QString& DockType = ConstructSt().DockType;
 void AtomStatus(int& atom);
 // Automatic docking of B onto A through atoms picked into `DockAtoms`.
 void DockStr();
-// Valence elaboration with hydrogens, lone pairs and lone electrons; the report of planar sp3
-// atoms and coordinate errors comes back in scope.
-void ElabAtoms(QString& mode, QString& scope, QString& molecule);
 // Negates AtomZ of every atom of the molecule named ("A", "B", "A_+_B"; empty lets SelectMolAB
 // decide), redraws when redraw is 1, and marks the structure changed.
 void Enantiomerize(const QString& molName, int redraw);

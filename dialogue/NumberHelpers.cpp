@@ -148,11 +148,4 @@ double RoundedTo(double x, int n)
     return x;
 }
 
-int LastSlashPos(const QString& path)
-{
-    for (int i = path.size(); i >= 3; --i)
-        if (path.at(i - 1) == QLatin1Char('\\')) return i;
-    return 0;
-}
-
 } // namespace qb

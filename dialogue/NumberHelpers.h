@@ -17,7 +17,5 @@ QString LngStr(int n);
 void RoundTo(double& x, int n);
 // The rounded value, for expressions.
 double RoundedTo(double x, int n);
-// Position (from 1) of the last backslash at position 3 or later; 0 when none.
-int LastSlashPos(const QString& path);
 
 } // namespace qb

@@ -355,21 +355,17 @@ void DisplayModeDlg()
     UpdateCmdStack(1, code);
     const QString current = CovRadMode != NayStr ? QStringLiteral("CR") : QStringLiteral("DR");
     const QString other = current == QLatin1String("CR") ? QStringLiteral("DR") : QStringLiteral("CR");
-    for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-    Prompt(1) = current == QLatin1String("CR")
-                    ? QStringLiteral("Now in Covalent Radius (CR) mode. Show Display Radius (DR) mode?")
-                    : QStringLiteral("Now in Display Radius (DR) mode. Show Covalent Radius (CR) mode?");
+    Question q{.line1 = current == QLatin1String("CR")
+                            ? QStringLiteral("Now in Covalent Radius (CR) mode. Show Display Radius (DR) mode?")
+                            : QStringLiteral("Now in Display Radius (DR) mode. Show Covalent Radius (CR) mode?"),
+               .mode = 1};
     if (NumMols < 2) {
-        Prompt(3) = current + QStringLiteral("-A");
-        Prompt(4) = other + QStringLiteral("-A");
+        q.answers = {current + QStringLiteral("-A"), other + QStringLiteral("-A")};
     } else {
-        Prompt(2) = QStringLiteral("To retain the current settings, enter KEEP in the I/O BOX and then press {ENTER}.");
-        Prompt(3) = other + QStringLiteral("-A");
-        Prompt(4) = other + QStringLiteral("-B");
-        Prompt(5) = other + QStringLiteral("-BOTH");
+        q.line2 = QStringLiteral("To retain the current settings, enter KEEP in the I/O BOX and then press {ENTER}.");
+        q.answers = {other + QStringLiteral("-A"), other + QStringLiteral("-B"), other + QStringLiteral("-BOTH")};
     }
-    DataIO(1, 1);
-    QString answer = plat::UCase(IOAnswer);
+    QString answer = plat::UCase(Ask(q).typed);
     if (plat::Left(answer, 2) == current) answer = QStringLiteral("KEEP");
     QString which = plat::Mid(answer, 4);
     if (which == QLatin1String("BOTH")) which = QStringLiteral("C");

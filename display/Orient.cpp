@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
+#include "dialogue/Ask.h"
 #include "dialogue/Prompt.h"
 #include "display/AtomDraw.h"
 #include "display/DisplayState.h"
@@ -39,12 +40,7 @@ int AskAtom(const QString& line1, const QString& line2)
 {
     QString first = line1;
     for (;;) {
-        for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-        IOHint.clear();
-        Prompt(1) = first;
-        Prompt(2) = line2;
-        DataIO(1, 1);
-        const double v = plat::Val(IOAnswer);
+        const double v = plat::Val(Ask({.line1 = first, .line2 = line2, .hint = QString(), .mode = 1}).typed);
         if (v == 0) return 0;
         const double n = std::nearbyint(v);
         if (n >= 1 && n <= NumAtoms) return static_cast<int>(n);

@@ -4,6 +4,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
 #include "analysis/PiStatus.h"
+#include "dialogue/Ask.h"
 #include "dialogue/Prompt.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
@@ -116,14 +117,10 @@ void ChangeTSInstruction(int atom)
     if (count == 1) {
         const QString current = sum % 2 == 0 ? QStringLiteral("Make") : QStringLiteral("Break");
         const QString other = sum % 2 == 0 ? QStringLiteral("Break") : QStringLiteral("Make");
-        for (int i = 1; i <= 5; ++i) Prompt(i).clear();
-        Prompt(1) = QStringLiteral("The bond selected bears instructions to - ") + current;
-        Prompt(2) = QStringLiteral("Select the ") + QStringLiteral("new designation, or exit");
-        Prompt(3) = other;
-        Prompt(4) = current;
-        Prompt(5) = QStringLiteral("Exit");
-        DataIO(0, 1);
-        if (IOChoice != other) return;
+        const Reply r = Ask({.line1 = QStringLiteral("The bond selected bears instructions to - ") + current,
+                             .line2 = QStringLiteral("Select the ") + QStringLiteral("new designation, or exit"),
+                             .answers = {other, current, QStringLiteral("Exit")}});
+        if (r.choice != other) return;
     }
     if (n == 2) {
         const int b = a == 1 ? 2 : 1;

@@ -1,6 +1,7 @@
 #include "display/Position.h"
 
 #include "dialogue/CommandStack.h"
+#include "model/Coords.h"
 #include "model/Globals.h"
 #include "display/Scale.h"
 
@@ -60,10 +61,11 @@ void PosMol(QString& name, int& mode, int& anchor)
         return;
     }
     const double dx = tx - AtomX(anchor), dy = ty - AtomY(anchor), dz = tz - AtomZ(anchor);
+    const CoordSpans c = Coords(first, last);
     for (int i = first; i <= last; ++i) {
-        AtomX(i) += dx;
-        AtomY(i) += dy;
-        AtomZ(i) += dz;
+        c.x[i] += dx;
+        c.y[i] += dy;
+        c.z[i] += dz;
     }
     // The centre points move with their molecule (they lie outside the atom range).
     if (anchor == CentrePt(k)) {

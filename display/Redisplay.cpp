@@ -101,6 +101,9 @@ struct DrawState {
     // partial-bond list of the molecule being drawn: count and instruction sum per atom
     bool tsInUse = false;
     std::unordered_map<int, std::pair<int, int>> tsEnds;
+    // Bonds inside an aromatic ring: the pair's key and the ring's record (its first atom's place
+    // in AromIdx), whose centre the dashed inner line leans towards.
+    std::unordered_map<long long, long> ringBonds;
 };
 
 long long PairKey(int a, int b)
@@ -124,6 +127,53 @@ void PrepareAlerts(DrawState& s)
         if (b >= 1 && b <= NumAtoms && b != a) ++s.alertLeft[b];
         s.alertPairs.insert(PairKey(a, b));
     }
+}
+
+// The ring records of AromIdx: -n, the n ring atoms, the ring's code; the list ends at the first
+// entry that is no size marker.
+void PrepareRingBonds(DrawState& s)
+{
+    s.ringBonds.clear();
+    long k = 1;
+    while (k <= AromIdx.UBound() && AromIdx(k) < 0 && AromIdx(k) >= -20) {
+        const long n = -AromIdx(k);
+        if (k + n > AromIdx.UBound()) break;
+        for (long a = k + 1; a <= k + n; ++a)
+            for (long b = a + 1; b <= k + n; ++b) s.ringBonds.emplace(PairKey(AromIdx(a), AromIdx(b)), k);
+        k += n + 2;
+    }
+}
+
+// The dashed line just inside an aromatic ring's bond, over its middle part, towards the ring's
+// centre as the picture shows it; none when the ring is seen edge-on.
+void DrawRingInnerLine(plat::PictureBox& pic, long record, double xi, double yi, double xj, double yj, double spacing, int colour)
+{
+    const long n = -AromIdx(record);
+    double cx = 0, cy = 0;
+    for (long k = record + 1; k <= record + n; ++k) {
+        cx += AtomX(AromIdx(k));
+        cy += AtomY(AromIdx(k));
+    }
+    cx /= static_cast<double>(n);
+    cy /= static_cast<double>(n);
+    const double mx = (xi + xj) / 2, my = (yi + yj) / 2;
+    const double bx = xj - xi, by = yj - yi, len = std::hypot(bx, by);
+    if (len < 1e-9) return;
+    // The unit normal of the bond that points at the centre.
+    double nx = -by / len, ny = bx / len;
+    const double towards = nx * (cx - mx) + ny * (cy - my);
+    if (std::abs(towards) < spacing) return;
+    if (towards < 0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    const double ox = 2 * spacing * nx, oy = 2 * spacing * ny;
+    const int keepWidth = pic.drawWidth(), keepStyle = pic.drawStyle();
+    pic.setDrawWidth(1);
+    pic.setDrawStyle(plat::PenDash);
+    pic.line(xi + 0.2 * bx + ox, yi + 0.2 * by + oy, xi + 0.8 * bx + ox, yi + 0.8 * by + oy, colour);
+    pic.setDrawWidth(keepWidth);
+    pic.setDrawStyle(keepStyle);
 }
 
 void PreparePartialBonds(DrawState& s, int m)
@@ -176,7 +226,11 @@ void DrawBond(DrawState& s, int i, int j, double meanDepth, bool& stopSlots)
     if (alert) --s.alertLeft[i];
     const BondLook look = ClassifyBond(i, j, n, f, s.minm, s.tsInUse, tsFound, tsSum, alert);
     const int colour = look.colour;
-    const int lines = look.lines;
+    // A bond inside an aromatic ring is one line with a dashed inner line, whatever order its
+    // length gives it, so every bond of the ring looks the same.
+    const auto ring = s.ringBonds.find(PairKey(i, j));
+    const bool aromatic = ring != s.ringBonds.end() && !look.partial;
+    const int lines = aromatic ? 1 : look.lines;
     const double spacing = look.spacing;
     const bool partial = look.partial;
 
@@ -208,6 +262,7 @@ void DrawBond(DrawState& s, int i, int j, double meanDepth, bool& stopSlots)
             pic.setDrawStyle(plat::PenSolid);
         } else {
             DrawBondSegs(xi, yi, zi, xj, yj, zj, width, n >= 4 ? BondColHighOrder : colour);
+            if (aromatic) DrawRingInnerLine(pic, ring->second, xi, yi, xj, yj, ModelCCLen / 12 + MultiBondGap, colour);
         }
     }
     if (lines >= 2) {
@@ -441,6 +496,7 @@ void DrawStructureOnce(QString& molName)
     pic.setDrawWidth(s.nearW);
     s.drawn.assign(static_cast<size_t>(NumAtoms) + 2, 0);
     PrepareAlerts(s);
+    PrepareRingBonds(s);
 
     int farthest = 1;
     for (int i = 2; i <= NumAtoms; ++i)

@@ -1,6 +1,4 @@
-// The angle-bend constants, and the molecule energies, the dihedral table and the sessions: these
-// last report no energy until the minimiser is built, so that nothing mistakes a dummy value for a
-// real strain energy.
+// The angle-bend constants, the dihedral table and the sessions.
 #include "energy/Energy.h"
 
 #include "analysis/BondWindows.h"
@@ -33,34 +31,6 @@ void InitAngleConsts()
     EnergySt().AngleK.Kg = 0.055;
     EnergySt().AngleK.Kh = 0.11;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Energies: stand-ins that keep the contracts and report no energy
-// ---------------------------------------------------------------------------------------------
-void MolPairEnergies(int slot)
-{
-    const int mols = std::clamp(NumMols, 0, 2);
-    for (int k = 1; k <= 2; ++k)
-        MolEnergyNow(k) = 0.0;
-    for (int k = 1; k <= mols; ++k)
-        if (Elaborated(k) != YeaStr)
-            MolEnergyNow(k) = 0.0;
-    MolEnergyNow(3) = (mols == 2 && Elaborated(3) == YeaStr) ? MolEnergyNow(1) + MolEnergyNow(2) : 0.0;
-    if (slot < 0 || slot > 1)
-        return;
-    for (int k = 1; k <= 3; ++k)
-        MolEnergy(k, slot) = MolEnergyNow(k);
-}
-
-void CalcMolEnergy(int /*mode*/, const QString& /*molecule*/, double& energy) { energy = 0.0; }
-
-void DelocAromEnergy(int /*count*/, double /*energy*/) {}
-
-
-
-
-
-
 
 // ---------------------------------------------------------------------------------------------
 // Work table, dihedral table, sessions

@@ -1,8 +1,7 @@
 #pragma once
 // What the model core, the analysis, the display and the construction tools call of the Halvex
 // force field: the angle measurement with its bending energy, and (ForceField.h) the work table and
-// the energy terms. The molecule energies and the minimiser keep their contracts in the smallest
-// form (every energy they report is 0 and no error is set) until they are built.
+// the energy terms, and the molecule energies.
 #include "analysis/BondRules.h"
 #include "energy/EnergyState.h"
 #include "energy/ForceField.h"
@@ -23,10 +22,17 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
 // The angle alone, between three atom numbers.
 double BondAngle(int end1, int centre, int end2);
 
-// ---- Energies (stand-ins until the force field is built: energy 0, no error) ----
+// ---- Molecule energies ----
+// Energies of A, B and the pair (A + B, no interaction part) into slot 0 or 1 of MolEnergy.
 void MolPairEnergies(int slot);
-void CalcMolEnergy(int mode, const QString& molecule, double& energy);
-void DelocAromEnergy(int count, double energy);
+// Strain energy of the current molecule by one evaluation sweep; show 1 reports it. Without a
+// valid work table energy is left as it was and false is returned.
+bool CalcMolEnergy(int show, const QString& molecule, double& energy);
+// The energy of the molecule named, with cmd on the command stack while it runs; kept in slot 1.
+void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy);
+// count 0: the delocalisation and aromatic energy (energy unchanged while it is off); otherwise
+// the export of the first count entries of both lists.
+void DelocAromEnergy(int count, double& energy);
 
 // ---- Work table, dihedral table, sessions ----
 void SetDihedArray(const QString& mode);

@@ -1,5 +1,8 @@
 // Torsion, steric and dipolar, lone-pair and close-contact energies of one atom.
 #include "energy/Energy.h"
+#include "energy/InteractionQuery.h"
+
+#include "dialogue/CommandStack.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
@@ -192,18 +195,17 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
     }
 }
 
-void StericInteract(int atom)
+namespace {
+
+// Every steric/dipolar pair of atom i inside its interaction distance, in list order: f(j, d, steric,
+// dipolar).
+template <typename F>
+void ForEachStericPair(int i, F&& f)
 {
-    EnergyState& st = EnergySt();
-    st.AtStericE = 0;
-    if (atom <= 0)
-        return;
-    const int i = atom;
     const std::vector<int> list = ListOf(i);
     const double kst = EngScale * 0.28001;
     const auto rEff = [](int x) { return AtomRad(1, x) * (PiStatus(x) > 1 ? BondLenFac(2) : 1.0); };
     const double qi = ChargeOf(i);
-    double total = 0;
     for (const int j : list) {
         if (j == i || IsLone(j))
             continue;
@@ -218,21 +220,14 @@ void StericInteract(int atom)
         const double g = x >= 1.001 ? std::max(0.6187 * std::pow(x, -4.6228), 0.1) : 1.0;
         const double steric = near ? 0.0 : kst * (c - d) * (c - d) * g * (d / c);
         const double dipolar = kst * qi * qj * 0.3 / (d * d);
-        const double pair = steric + dipolar;
-        total += pair;
-        if (XferVals(7) == j)
-            XferVals(7) = pair;
+        f(j, d, steric, dipolar);
     }
-    st.AtStericE = total;
 }
 
-void LonePairInteract(int atom)
+// Every lone-pair pair of the lone pseudo-atom i, in list order: f(j, d, e, shared part of e).
+template <typename F>
+void ForEachLonePair(int i, F&& f)
 {
-    EnergyState& st = EnergySt();
-    st.AtLonePairE = st.AtLpShareE = 0;
-    if (atom <= 0)
-        return;
-    const int i = atom;
     const std::vector<int> list = ListOf(i);
     const int p = Ligand(i, 1);
     bool plus = false;
@@ -262,20 +257,73 @@ void LonePairInteract(int atom)
             w = reduced > 0 ? reduced : kLP;
         const double qj = ChargeOf(j);
         double e = w * qi * qj * (c - d) * (c - d) * (c - d);
+        double shared = 0;
         if (iLp) {
             if (AtomSym(j) == LonePairSym)
-                st.AtLpShareE += e / 2;
+                shared = e / 2;
             else if (AtomSym(j) == LoneElecSym)
-                st.AtLpShareE += e / 8;
+                shared = e / 8;
         } else if (lone) {
-            st.AtLpShareE += e / 8;
+            shared = e / 8;
         } else {
             e = e / 4;
         }
+        f(j, d, e, shared);
+    }
+}
+
+} // namespace
+
+void StericInteract(int atom)
+{
+    EnergyState& st = EnergySt();
+    st.AtStericE = 0;
+    if (atom <= 0) {
+        if (atom == 0 && CurCmd == QLatin1String("ST"))
+            InteractionQuery(false);
+        return;
+    }
+    double total = 0;
+    ForEachStericPair(atom, [&](int j, double, double steric, double dipolar) {
+        const double pair = steric + dipolar;
+        total += pair;
+        if (XferVals(7) == j)
+            XferVals(7) = pair;
+    });
+    st.AtStericE = total;
+}
+
+std::vector<InteractionPair> StericPairs(int atom)
+{
+    std::vector<InteractionPair> out;
+    ForEachStericPair(atom, [&](int j, double d, double steric, double dipolar) {
+        out.push_back({j, d, steric, dipolar, steric + dipolar, 0});
+    });
+    return out;
+}
+
+void LonePairInteract(int atom)
+{
+    EnergyState& st = EnergySt();
+    st.AtLonePairE = st.AtLpShareE = 0;
+    if (atom <= 0) {
+        if (atom == 0 && CurCmd == QLatin1String("LP"))
+            InteractionQuery(true);
+        return;
+    }
+    ForEachLonePair(atom, [&](int j, double, double e, double shared) {
+        st.AtLpShareE += shared;
         st.AtLonePairE += e;
         if (XferVals(7) == j)
             XferVals(7) = e;
-    }
+    });
+}
+
+std::vector<InteractionPair> LonePairPairs(int atom)
+{
+    std::vector<InteractionPair> out;
+    ForEachLonePair(atom, [&](int j, double d, double e, double shared) { out.push_back({j, d, 0, 0, e, shared}); });
+    return out;
 }
 
 void CloseContactEnergy(int atom, QString& clash)

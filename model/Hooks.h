@@ -23,6 +23,31 @@ struct Hooks {
     std::function<void(int atom)> PivotPicked;
     // The last docking went through a bond ("TT"; construction).
     std::function<bool()> DockedThroughBond;
+    // The energy data panel (ui): whether it is shown, showing it, repainting it from the force
+    // field's panel texts.
+    std::function<bool()> EnergyPanelShown;
+    std::function<void()> ShowEnergyPanel;
+    std::function<void()> RefreshEnergyPanel;
+    // The panel's "LOG" then its "Stop" (a batch run's record of a shown panel).
+    std::function<void()> RecordEnergyData;
+    // Appends a quoted line to a log unless the log holds it (the path may be rebuilt).
+    std::function<void(const QString& text, QString& path)> LogLineOnce;
+    // Deletes the files matching a wildcard pattern.
+    std::function<void(const QString& pattern)> KillFiles;
+    // A grey circle on an atom of the picture (display), and the picture redrawn.
+    std::function<void(int atom, double increment, int colour)> DrawAtomCircle;
+    std::function<void()> ReDisplay;
+    // The delocalisation and aromatic energy export of the last delocalisation analysis (force
+    // field); count is the size the analysis gave its open-system list.
+    std::function<void(int count)> DelocAromEnergy;
+    // The molecule energies into a slot (force field).
+    std::function<void(int slot)> MolPairEnergies;
+    // Molecule B moved to begin at MolBNewFirst (file handling).
+    std::function<void()> RelocateMolB;
+    // Whether the structure's need exceeds the tables' maximum (file handling).
+    std::function<bool()> TooManyAtoms;
+    // A typed element symbol normalised, with its atom data entry (file handling).
+    std::function<void(QString& sym, int& idx)> ElementIndex;
     // The file dialogue (application): chooses a structure file and carries out the current
     // command's file operation.
     std::function<void(QString& path, int& attr, int& mode)> GetDataFile;

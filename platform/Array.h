@@ -23,6 +23,23 @@ std::unique_ptr<T[]> AllocTable(std::ptrdiff_t count)
 }
 } // namespace detail
 
+// Elements first..last of a table, bounds checked once when the view is made: a hot loop then
+// reads and writes them without a check per element. Indices stay the table's own (AtomX's
+// first atom is [1]). The view lives no longer than the loop: a ReDim of its table ends it.
+template <typename T>
+class TableSpan {
+public:
+    TableSpan() = default;
+    TableSpan(T* first, long lo, long hi) : first_(first), lo_(lo), hi_(hi) {}
+    T& operator[](long i) const noexcept { return first_[i - lo_]; }
+    long First() const noexcept { return lo_; }
+    long Last() const noexcept { return hi_; }
+
+private:
+    T* first_ = nullptr;
+    long lo_ = 1, hi_ = 0;
+};
+
 template <typename T>
 class VbArray {
 public:
@@ -74,6 +91,20 @@ public:
     {
         if (i < lb_ || i > ub_) RaiseRt(9);
         return data_[i - lb_];
+    }
+    // The view of elements first..last (none when last < first); a range reaching outside the
+    // table raises error 9 here, as its first bad element would.
+    TableSpan<T> Span(long first, long last)
+    {
+        if (last < first) return {};
+        if (first < lb_ || last > ub_) RaiseRt(9);
+        return {data_.get() + (first - lb_), first, last};
+    }
+    TableSpan<const T> Span(long first, long last) const
+    {
+        if (last < first) return {};
+        if (first < lb_ || last > ub_) RaiseRt(9);
+        return {data_.get() + (first - lb_), first, last};
     }
     long LBound() const noexcept { return lb_; }
     long UBound() const noexcept { return ub_; }

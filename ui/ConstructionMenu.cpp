@@ -1,5 +1,7 @@
 #include "ui/ConstructionMenu.h"
 
+#include "analysis/DataAlerts.h"
+#include "construct/Elaborate.h"
 #include "dialogue/Idle.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
@@ -12,7 +14,19 @@ void AddConstructionMenu(MenuTable& table)
     table.AddMenu(m, "&Construction", QString(), [] { ShowCues(0); });
     table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM");
     table.AddRule("mnuConstNul0", m);
-    table.AddItem(m, "mnuConstHlp", "A&dd Atoms/H/Lp", "ElabAtoms", "ELABX", NoAtoms::Reset).menusOff = true;
+    MenuCommand& elab = table.AddItem(m, "mnuConstHlp", "A&dd Atoms/H/Lp", "ElabAtoms", "ELABX", NoAtoms::Reset);
+    elab.menusOff = true;
+    elab.handler = [] {
+        QString a = QStringLiteral("A");
+        CheckElab(a);
+        if (NumMols == 2) {
+            QString b = QStringLiteral("B");
+            CheckElab(b);
+        }
+        // Empty mode, scope and molecule: the elaboration asks for each.
+        QString mode, scope, molecule;
+        ElabAtoms(mode, scope, molecule);
+    };
     // The erasures push "EA" themselves and test for atoms themselves.
     table.AddMenu("mnuConstEras", "&Erase Atoms", m);
     const QString e = m + QStringLiteral("/mnuConstEras");

@@ -1,9 +1,36 @@
 #include "ui/EnergyMenu.h"
 
+#include "analysis/PartialBonds.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
 #include "dialogue/Idle.h"
+#include "dialogue/NumberHelpers.h"
+#include "energy/Energy.h"
 #include "model/Globals.h"
 
 namespace qb {
+
+void CalculateMolEnergy()
+{
+    if (TSBond.size() > 0 && TSBond.InBounds(3, 0, 0) && TSBond(3, 0, 0) == 1)
+        FixTSBonds();
+    // "QMEZ" stands on the stack only while the molecule is chosen.
+    UpdateCmdStack(1, QStringLiteral("QMEZ"));
+    int sel = 0, first = 0, last = 0;
+    QString name = QStringLiteral("C1");
+    SelectMolAB(sel, name, first, last, 0);
+    UpdateCmdStack(0, QString());
+    EnergySt().MinResult.clear();
+    const int mol = sel >= 1 && sel <= 3 ? sel : 1;
+    // An unelaborated molecule has no strain energy to show; a silent 0 would pass for one.
+    if (NumAtoms > 0 && Elaborated(mol) != YeaStr) {
+        Ask({.line1 = QStringLiteral("Structures must be fully elaborated before using this routine."),
+             .hint = QString()});
+        return;
+    }
+    double e = 0;
+    QuickMolEnergy(QStringLiteral("MINQMS"), name, e);
+}
 
 void AddEnergyMenu(MenuTable& table)
 {
@@ -14,7 +41,7 @@ void AddEnergyMenu(MenuTable& table)
         MinLoopStatus = NayStr;
     });
     // The calculation pushes "QMEZ" itself, and only while it asks for the molecule.
-    table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy");
+    table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy").handler = CalculateMolEnergy;
     table.AddRule("mnuEngyNul", m);
     // The minimisation driver pushes "MinmMolE" itself.
     table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");

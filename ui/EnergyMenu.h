@@ -5,5 +5,7 @@
 namespace qb {
 
 void AddEnergyMenu(MenuTable& table);
+// Energy > Calculate: the strain energy of the chosen molecule, on the panel and the main window.
+void CalculateMolEnergy();
 
 } // namespace qb

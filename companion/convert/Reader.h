@@ -36,6 +36,8 @@ public:
     virtual QString AnotherQuestion() const = 0;
     // Reads the input and writes the outputs. Never throws for a bad input: the result says.
     virtual ConvertResult Convert(const ConvertRequest& request) const = 0;
+    // False for a member that converts without a window of its own (the chooser reports it).
+    virtual bool Windowed() const { return true; }
 };
 
 // The reader for an extension (any case, with or without its dot); nullptr when none.

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace qb::conv {
 
@@ -94,6 +96,62 @@ bool IsElementSymbol(const QString& symbol)
     for (const char* e : kElements)
         if (symbol == QLatin1String(e)) return true;
     return false;
+}
+
+bool ReadPlainNumber(QStringView t, double& value)
+{
+    std::string s;
+    s.reserve(static_cast<std::size_t>(t.size()));
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s += char(t[i++].unicode());
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+            s += char(c.unicode());
+        } else if (c == u'.' && !point) {
+            point = true;
+            s += '.';
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+        s += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s += char(t[i++].unicode());
+        bool expDigits = false;
+        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+            s += char(t[i].unicode());
+            expDigits = true;
+        }
+        if (!expDigits) return false;
+    }
+    if (i != t.size()) return false;
+    char* end = nullptr;
+    value = std::strtod(s.c_str(), &end);
+    return std::isfinite(value);
+}
+
+QStringList Tokens(const QString& line)
+{
+    QString s = line;
+    s.replace(u'\t', u' ');
+    return s.split(u' ', Qt::SkipEmptyParts);
+}
+
+QString LeadingElement(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !t[0].isLetter()) return {};
+    const QString one = t.left(1).toUpper();
+    if (t.size() > 1 && t[1].isLetter()) {
+        const QString pair = one + t[1].toLower();
+        if (IsElementSymbol(pair)) return pair;
+    }
+    return IsElementSymbol(one) ? one : QString();
 }
 
 QString TidyCoordLine(const QString& line)

@@ -25,6 +25,15 @@ QString ElementByNumber(int number);
 // True for an element symbol as it is written ("C", "Cl"), and for "D".
 bool IsElementSymbol(const QString& symbol);
 
+// A plain decimal number (sign, digits, one point, an exponent with E or D) and nothing else.
+bool ReadPlainNumber(QStringView t, double& value);
+// The blank-separated tokens of a line (tabs count as blanks).
+QStringList Tokens(const QString& line);
+// The element a text begins with, under the two-letter rule: its first letter upper case, with
+// the second letter (lower case) when the pair is an element ("CL2" Cl, "C1" C, "Fe" Fe); "" when
+// the text does not begin with an element letter.
+QString LeadingElement(const QString& text);
+
 // One coordinate line made regular: standard uncertainties removed, every zero and every short
 // decimal written with a point and four more digits, so each coordinate is a token with a point.
 // A line holding "UNK" is returned as it is.

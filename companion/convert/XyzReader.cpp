@@ -4,51 +4,10 @@
 #include "companion/convert/Toolkit.h"
 #include "platform/RtError.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace qb::conv {
 
 namespace {
-
-// A plain decimal number (sign, digits, one point, an exponent with E or D) and nothing else.
-bool ReadNumber(QStringView t, double& value)
-{
-    std::string s;
-    s.reserve(static_cast<std::size_t>(t.size()));
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s += char(t[i++].unicode());
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-            s += char(c.unicode());
-        } else if (c == u'.' && !point) {
-            point = true;
-            s += '.';
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
-    if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
-        s += 'e';
-        ++i;
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) s += char(t[i++].unicode());
-        bool expDigits = false;
-        for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
-            s += char(t[i].unicode());
-            expDigits = true;
-        }
-        if (!expDigits) return false;
-    }
-    if (i != t.size()) return false;
-    char* end = nullptr;
-    value = std::strtod(s.c_str(), &end);
-    return std::isfinite(value);
-}
 
 bool IsWholeNumber(const QString& t, int& value)
 {
@@ -66,7 +25,7 @@ bool ParseXyzAtomLine(const QString& line, QString& symbol, double& x, double& y
     const QString tidy = TidyCoordLine(line);
     const QList<QStringView> t = QStringView(tidy).split(u' ', Qt::SkipEmptyParts);
     if (t.size() < 4) return false;
-    if (!ReadNumber(t[1], x) || !ReadNumber(t[2], y) || !ReadNumber(t[3], z)) return false;
+    if (!ReadPlainNumber(t[1], x) || !ReadPlainNumber(t[2], y) || !ReadPlainNumber(t[3], z)) return false;
     const QString label = t[0].toString();
     int number = 0;
     symbol = IsWholeNumber(label, number) ? ElementByNumber(number) : AtomSymbol(label, QStringLiteral(".xyz"));

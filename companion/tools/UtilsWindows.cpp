@@ -46,8 +46,16 @@ FileOutcome ConvertInWindow(const QString& file)
 {
     const Reader* member = ReaderFor(SplitPathName(file).ext);
     ChooserWindow* chooser = OpenChooser();
-    if (!member) {
+    if (!member || !member->Windowed()) {
         const FileOutcome o = ConvertByType(file);
+        if (member) {
+            // Converted without a window: the chooser says it is done.
+            if (chooser) {
+                chooser->Command1->setText(QStringLiteral("Done"));
+                chooser->Command1->setText(SelectMsg);
+            }
+            return o;
+        }
         if (chooser) {
             chooser->Label2->setText(QStringLiteral("Sorry, this file type is not among those currently processed."));
             Pause(5);

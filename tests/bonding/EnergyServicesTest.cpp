@@ -217,12 +217,14 @@ TEST_F(ChargePropagation, ReferenceLeftByAnEarlierAtomIsNotTaken)
     EXPECT_EQ(q, 0.0);
 }
 
-TEST_F(EnergyServices, PairEnergiesStandInReportsNoEnergy)
+TEST_F(EnergyServices, PairEnergiesOfUnelaboratedMoleculesAreZeroAndNeedNoTable)
 {
     qb::NumMols = 2;
-    qb::Elaborated(1) = qb::YeaStr;
+    qb::Elaborated(1) = qb::NayStr;
     qb::Elaborated(2) = qb::NayStr;
     qb::Elaborated(3) = qb::YeaStr;
+    qb::MolEnergyNow(1) = 3.0;
+    qb::MolEnergyNow(2) = 4.0;
     qb::MolEnergy(1, 0) = 12.5;
     qb::MolEnergy(1, 1) = 7.0;
     qb::MolPairEnergies(1);
@@ -234,9 +236,10 @@ TEST_F(EnergyServices, PairEnergiesStandInReportsNoEnergy)
     qb::MolPairEnergies(0);
     EXPECT_EQ(qb::MolEnergy(1, 0), 0.0);
     EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+    // Without a work table there is no strain energy: the argument stays and the caller is told.
     double e = 5;
-    qb::CalcMolEnergy(0, QStringLiteral("A"), e);
-    EXPECT_EQ(e, 0.0);
+    EXPECT_FALSE(qb::CalcMolEnergy(0, QStringLiteral("A"), e));
+    EXPECT_EQ(e, 5.0);
 }
 
 TEST_F(EnergyServices, NonBondedListCutOff)

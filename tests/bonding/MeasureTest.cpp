@@ -2,6 +2,8 @@
 #include "BondingFixture.h"
 
 #include "analysis/Measure.h"
+#include "analysis/AnalysisState.h"
+#include "model/StructureError.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
@@ -100,17 +102,22 @@ TEST_F(Measure, OverlappingAtomsDuringMinimisationRestart)
     Put("C", 1, 1, 1);
     qb::UpdateCmdStack(1, QStringLiteral("MINM"));
     double d = -1;
+    // The measurement unwinds with the written message; the minimisation's trap tells it and
+    // reloads (see the error report's tests). Nothing is told from inside the measurement.
+    QString raised;
     try {
         qb::AtomDist(1, 2, d);
-    } catch (const plat::RtError&) {
-        // The reload itself needs an installed program folder, which this test does not lay out;
-        // its failure goes to the error report in the program.
+    } catch (const qb::StructureError& e) {
+        raised = e.message();
     }
     EXPECT_EQ(d, 0.0);
-    ASSERT_FALSE(plat::ShownMessages().empty());
-    EXPECT_EQ(plat::ShownMessages().front().text,
-              QStringLiteral("Overlapping atoms? - C 1    C 2.\r\nThis is a fatal structure error. Will try to restart with "
-                             "the current data."));
+    EXPECT_EQ(raised, QStringLiteral("Overlapping atoms? - C 1    C 2.\r\nThis is a fatal structure error. Will try to "
+                                     "restart with the current data."));
+    EXPECT_TRUE(plat::ShownMessages().empty());
+    // While the trap reloads, the same pair raises nothing again.
+    qb::AnalysisSt().OverlapRestartRunning = true;
+    EXPECT_EQ(qb::AtomDist(1, 2), 0.0);
+    qb::AnalysisSt().OverlapRestartRunning = false;
     // The same atom with itself is no overlap.
     plat::ClearShownMessages();
     qb::UpdateCmdStack(1, QStringLiteral("MINM"));

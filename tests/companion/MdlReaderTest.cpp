@@ -1,9 +1,5 @@
 // The MDL member read headless: molfiles and SD files as programs write them, record by record.
-#include "companion/convert/ConvertState.h"
-#include "companion/convert/Reader.h"
-#include "harness/QelbrixFixture.h"
-
-#include <gtest/gtest.h>
+#include "companion/ConverterTest.h"
 
 using namespace qb::conv;
 
@@ -51,36 +47,12 @@ struct MdlCase {
     QStringList records; // empty: no output, an error; {"<n>"}: only the count of records
 };
 
-class MdlReaderTest : public QelbrixFixture, public ::testing::WithParamInterface<MdlCase> {
-protected:
-    void SetUp() override
-    {
-        QelbrixFixture::SetUp();
-        ConvertSt().DataDrive = QStringLiteral("C:");
-    }
-};
+class MdlReaderTest : public ConverterTest, public ::testing::WithParamInterface<MdlCase> {};
 
 TEST_P(MdlReaderTest, WritesTheStructureRecords)
 {
     const MdlCase& c = GetParam();
-    const QString input = QStringLiteral("C:\\d\\m.") + QString::fromLatin1(c.ext);
-    WriteBytes(input, c.text);
-    const Reader* mdl = ReaderFor(QString::fromLatin1(c.ext));
-    ASSERT_NE(mdl, nullptr);
-    EXPECT_EQ(mdl->Name(), QStringLiteral("MDL"));
-    const ConvertResult r = mdl->Convert({input, QStringLiteral("C:\\d\\m")});
-    EXPECT_EQ(ReadBytes(input), c.text);
-    if (c.records.isEmpty()) {
-        EXPECT_FALSE(r.Ok());
-        EXPECT_FALSE(Exists("C:\\d\\m.sxs"));
-        return;
-    }
-    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
-    const QStringList lines = ReadLines("C:\\d\\m.sxs");
-    if (c.records.size() == 1 && !c.records[0].contains(u','))
-        EXPECT_EQ(lines.size(), c.records[0].toInt());
-    else
-        EXPECT_EQ(lines, c.records);
+    ExpectConversion(c.ext, "MDL", c.text, c.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
+#include "model/PathNames.h"
 
 using namespace qb;
 

@@ -69,10 +69,13 @@ protected:
         qb::BuildEnergyTable(1, 1, qb::LastAtomA);
         ASSERT_EQ(qb::EngTableReady, 1);
     }
+    // The analysis computes the molecule's energy, which fixes the bonds' reference lengths; the
+    // table under test is built afresh on the geometry, as if nothing had been evaluated yet.
     static void Load(const std::vector<Z>& atoms)
     {
         Molecule(atoms);
         Analyse();
+        qb::StructureChanged();
         Table();
     }
     static double Dist(int i, int j) { return qb::AtomDist(i, j); }

@@ -4,6 +4,7 @@
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
 #include "platform/Paths.h"
+#include "model/PathNames.h"
 
 using namespace qb;
 

@@ -135,7 +135,49 @@ INSTANTIATE_TEST_SUITE_P(
                 "HETATM   19  H22 EOH A   1       1.875  -0.514  -0.890  1.00  0.00           H\r\n"
                 "END\r\n",
                 9, "C C O H H H H H H", "C2 O1 H6"},
-        XyzCase{"blankInTheName", "C:\\work\\my water.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"}),
+        XyzCase{"blankInTheName", "C:\\work\\my water.xyz", "3\r\nwater\r\n" + kWaterAtoms, 3, "O H H", "O1 H2"},
+        // One file of every other member, each as its producers write it.
+        XyzCase{"mol2", "C:\\work\\water.mol2",
+                "@<TRIPOS>MOLECULE\r\nwater\r\n 3 2 0 0 0\r\nSMALL\r\nNO_CHARGES\r\n\r\n@<TRIPOS>ATOM\r\n"
+                "      1 OW          0.0000    0.0000    0.1173 O.3     1  HOH1        0.0000\r\n"
+                "      2 HW1         0.0000    0.7572   -0.4692 H       1  HOH1        0.0000\r\n"
+                "      3 HW2         0.0000   -0.7572   -0.4692 H       1  HOH1        0.0000\r\n"
+                "@<TRIPOS>BOND\r\n     1     1     2    1\r\n     2     1     3    1\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"alchemy", "C:\\work\\water.alc",
+                "    3 ATOMS,     2 BONDS,     0 CHARGES\r\n    1 O3      0.0000   0.0000   0.1173     0.0000\r\n"
+                "    2 H       0.0000   0.7572  -0.4692     0.0000\r\n    3 H       0.0000  -0.7572  -0.4692     0.0000\r\n"
+                "    1     1     2  SINGLE\r\n    2     1     3  SINGLE\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"m3d", "C:\\work\\water.m3d",
+                "m3d\r\nname water\r\n1 O 0.0000 0.0000 0.1173\r\n2 H 0.0000 0.7572 -0.4692\r\n"
+                "3 H 0.0000 -0.7572 -0.4692\r\n1 2 single\r\n1 3 single\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"mopacDeck", "C:\\work\\water.mop",
+                "PUT KEYWORDS HERE\r\nwater\r\n\r\nO   0.00000 1  0.00000 1  0.11730 1\r\n"
+                "H   0.00000 1  0.75720 1 -0.46920 1\r\nH   0.00000 1 -0.75720 1 -0.46920 1\r\n\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"schakal", "C:\\work\\water.sch",
+                "TITL water\r\nATOM O1 0.0 0.0 0.1173\r\nATOM H1 0.0 0.7572 -0.4692\r\nATOM H2 0.0 -0.7572 -0.4692\r\n",
+                3, "O H H", "O1 H2"},
+        // Crystal files: the fractional atoms of a cubic cell of 10 Angstrom.
+        XyzCase{"cif", "C:\\work\\water.cif",
+                "data_water\r\n_cell_length_a 10\r\n_cell_length_b 10\r\n_cell_length_c 10\r\n"
+                "_cell_angle_alpha 90\r\n_cell_angle_beta 90\r\n_cell_angle_gamma 90\r\nloop_\r\n"
+                "_atom_site_label\r\n_atom_site_type_symbol\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n"
+                "_atom_site_fract_z\r\nO1 O 0 0 0.01173\r\nHO1 H 0 0.07572 -0.04692\r\nHO2 H 0 -0.07572 -0.04692\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"xcx", "C:\\work\\water.xcx",
+                "10,10,10,\"water\"\r\n90,90,90,\"0.00001\"\r\nO1 0 0 1173\r\nH1 0 7572 -4692\r\nH2 0 -7572 -4692\r\nEND\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"mm2", "C:\\work\\water.mm2",
+                "WATER\r\n    3    1\r\n    1    2    1    3\r\n   0.00000   0.00000   0.11730    6    0\r\n"
+                "   0.00000   0.75720  -0.46920   21    0\r\n   0.00000  -0.75720  -0.46920   21    0\r\n",
+                3, "O H H", "O1 H2"},
+        XyzCase{"mm3", "C:\\work\\water.mm3",
+                "WATER\r\n    3    1\r\n    1    2    1    3\r\n 0.00000 0.00000 0.11730 O1\r\n"
+                " 0.00000 0.75720 -0.46920 H1\r\n 0.00000 -0.75720 -0.46920 H2\r\n",
+                3, "O H H", "O1 H2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user's own structure of the same name is not lost: it waits in the deleted folder.

@@ -4,6 +4,8 @@
 
 #include "dialogue/CommandStack.h"
 #include "app/StartUp.h"
+#include "analysis/AnalysisState.h"
+#include "analysis/Measure.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "app/ErrorReport.h"
@@ -104,6 +106,34 @@ TEST_F(ErrorReportTest, BadFormatErrorReportsSavesTheErrorCopyAndRestartsOnce)
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzeneError.sxs"));
     EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\temp\\benzeneerror.rxs"));
+    EXPECT_TRUE(endMessages_.isEmpty());
+}
+
+TEST_F(ErrorReportTest, OverlappingAtomsInAMinimisationAreToldAndTheStructureReloaded)
+{
+    // Atom 2 put on atom 1; a distance measured during a minimisation meets the pair.
+    qb::AtomX(2) = qb::AtomX(1);
+    qb::AtomY(2) = qb::AtomY(1);
+    qb::AtomZ(2) = qb::AtomZ(1);
+    OK();  // "Recovering. Reloading."
+    qb::UpdateCmdStack(1, QStringLiteral("MINM"));
+    bool measuredOn = false;
+    const bool ran = qb::TrapErrors(QStringLiteral("MinLoop"), [&] {
+        qb::AtomDist(1, 2);
+        measuredOn = true;
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(measuredOn);
+    ASSERT_FALSE(plat::ShownMessages().empty());
+    EXPECT_EQ(plat::ShownMessages().front().text,
+              QStringLiteral("Overlapping atoms? - C 1    C 2.\r\nThis is a fatal structure error. Will try to restart with "
+                             "the current data."));
+    // The reload has run at once, not as a pending restart: the minimisation is off the stack and
+    // the structure is back from its recovery copy without the second atom of the pair.
+    EXPECT_FALSE(qb::RestartPending());
+    EXPECT_FALSE(qb::CmdHas(QStringLiteral("MIN")));
+    EXPECT_FALSE(qb::AnalysisSt().OverlapRestartRunning);
+    EXPECT_EQ(qb::NumAtoms, 11);
     EXPECT_TRUE(endMessages_.isEmpty());
 }
 

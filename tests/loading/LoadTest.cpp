@@ -221,7 +221,8 @@ TEST_F(LoadTest, MissingFileIntoEmptyMemoryLoadsNothing)
 // told to the user and nothing is loaded (never a hang).
 TEST_F(LoadTest, ForeignFileStartsTheCompanionAndReportsItsFailure)
 {
-    WriteLines("C:\\work\\x.mop", {"PM7 XYZ", "water", "", "O 0.0 1 0.0 1 0.0 1", "H 0.96 1 0.0 1 0.0 1"});
+    // A damaged input deck: its second atom line has lost a coordinate.
+    WriteLines("C:\\work\\x.mop", {"PM7 XYZ", "water", "", "O 0.0 1 0.0 1 0.0 1", "H 0.96 1 0.0 1"});
     QString told;
     Answer("C:\\work\\x.mop");
     Do([&] { told = Label1(); });

@@ -23,6 +23,32 @@ TEST(VbArray, BoundsAreCheckedWithError9)
     EXPECT_EQ(a(1), 1.5);
 }
 
+TEST(VbArray, SpanIsCheckedOnceAndIndexedAsTheTable)
+{
+    VbArray<double> a(0, 5);
+    for (long i = 0; i <= 5; ++i) a(i) = double(i) + 0.5;
+    // The ranges a loop may ask for: inside (checked once), empty, or reaching outside (error 9
+    // before any element is touched).
+    struct {
+        long first, last;
+        int error;
+    } cases[] = {{1, 5, 0}, {0, 0, 0}, {3, 2, 0}, {0, 6, 9}, {-1, 3, 9}, {6, 6, 9}};
+    for (auto c : cases) {
+        EXPECT_EQ(ErrorOf([&] { (void)a.Span(c.first, c.last); }), c.error) << c.first << ".." << c.last;
+        if (c.error != 0) continue;
+        const auto v = a.Span(c.first, c.last);
+        for (long i = c.first; i <= c.last; ++i) {
+            EXPECT_EQ(&v[i], &a(i)) << i;
+            v[i] *= 2;
+            EXPECT_EQ(a(i), (double(i) + 0.5) * 2) << i;
+            a(i) = double(i) + 0.5;
+        }
+    }
+    const VbArray<double>& ro = a;
+    EXPECT_EQ(ro.Span(2, 4)[4], 4.5);
+    EXPECT_EQ(ErrorOf([&] { (void)ro.Span(1, 9); }), 9);
+}
+
 TEST(VbArray, PreserveKeepsSharedRangeAndClearsGrowth)
 {
     VbArray<int> a(1, 4);

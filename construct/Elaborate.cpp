@@ -1,0 +1,990 @@
+// Valence elaboration: the driver, the placement of new atoms and the rules that give them their
+// element, bond code and length factor.
+#include "construct/Elaborate.h"
+
+#include "analysis/Analyse.h"
+#include "analysis/Measure.h"
+#include "analysis/PiStatus.h"
+#include "construct/BondLength.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "dialogue/Prompt.h"
+#include "display/AtomDraw.h"
+#include "display/Orient.h"
+#include "display/Redisplay.h"
+#include "model/Constants.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qb {
+
+bool SymIn(const QString& sym, const QString& classText) { return !sym.isEmpty() && classText.contains(sym); }
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+// Half the tetrahedral angle: the tilt of each new bond out of a flat sketch's plane.
+constexpr double kHalfTet = TetAngle / 2.0;
+
+ElabVec operator+(ElabVec a, ElabVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+ElabVec operator-(ElabVec a, ElabVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+ElabVec operator*(ElabVec a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+double Dot(ElabVec a, ElabVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+ElabVec Cross(ElabVec a, ElabVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Norm(ElabVec a) { return std::sqrt(Dot(a, a)); }
+ElabVec Pos(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
+
+// The angle a-c-b in degrees; 0 when a partner sits on the centre.
+double AngleAt(int a, int c, int b)
+{
+    const ElabVec u = Pos(a) - Pos(c), v = Pos(b) - Pos(c);
+    const double n = Norm(u) * Norm(v);
+    if (n == 0.0) return 0.0;
+    return std::acos(std::clamp(Dot(u, v) / n, -1.0, 1.0)) / kDeg;
+}
+
+double AngleAt(ElabVec p, int c, int b)
+{
+    const ElabVec u = p - Pos(c), v = Pos(b) - Pos(c);
+    const double n = Norm(u) * Norm(v);
+    if (n == 0.0) return 0.0;
+    return std::acos(std::clamp(Dot(u, v) / n, -1.0, 1.0)) / kDeg;
+}
+
+int PartnerCount(int a)
+{
+    int n = 0;
+    while (n < MaxLig && Ligand(a, n + 1) != 0) ++n;
+    return n;
+}
+
+double Val(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+// The direction, from c, of a new bond at `angle` degrees to the bond c-L, turned clockwise about
+// Z from c->L: in the XY plane whenever the bond lies in it (the plane an orientation leaves the
+// reference atoms in), so the angle to the bond is exact even when the bond leaves the plane.
+ElabVec TurnedFromBond(int c, int L, double angle)
+{
+    ElabVec b = Pos(L) - Pos(c);
+    const double nb = Norm(b);
+    if (nb == 0.0) return {1, 0, 0};
+    b = b * (1.0 / nb);
+    ElabVec p{b.y, -b.x, 0};
+    double np = Norm(p);
+    if (np < 1e-9) {
+        // The bond runs along Z: any direction across it will do.
+        p = {1, 0, 0};
+        np = 1;
+    }
+    p = p * (1.0 / np);
+    const double t = angle * kDeg;
+    return b * std::cos(t) + p * std::sin(t);
+}
+
+enum class TermClass { Single, TetDig, Trig, DigTrig, Dig };
+
+// One new atom's kind.
+struct Kind {
+    QString sym;
+    QString code = QStringLiteral("1");
+    double factor = 1.0;
+};
+
+class Elaboration {
+public:
+    Elaboration(QString& mode, QString& scope, QString& molecule) : mode_(mode), scope_(scope), molecule_(molecule) {}
+    void Run();
+
+private:
+    enum class Next { Cycle, Finish, Process, End };
+
+    bool AllScope() const { return answer_ == QLatin1String("all"); }
+    bool OneAtom() const { return !AllScope() && Val(answer_) != 0.0; }
+    bool ScanEnded() const { return passEnd_ == YeaStr && !AllScope(); }
+
+    bool SettleScope();
+    bool ChooseCentre();
+    Next ProcessCentre();
+    Next FinishCentre();
+    void EndRun();
+
+    void Relocate(int newFirst);
+    void Unpark();
+    void Analyse(int n);
+    void Range(int c);
+    int NewAtom(int c, ElabVec pos);
+    bool Link(int c, int n);
+    int NewLinkedAtom(int c, ElabVec pos);
+    void Complete(int c, int n, const Kind& k);
+
+    void TermAtom();
+    void AddTwo();
+    void Restore();
+    void AddAtom();
+
+    QString AskElement(bool toCentre, const QString& position) const;
+    Kind TermKind(int c, int L, TermClass term) const;
+    QString TetraSym(int c, int k) const;
+    void ListAtom(QString& list, int a) const;
+
+    QString& mode_;
+    QString& scope_;
+    QString& molecule_;
+
+    int centre_ = 0;
+    std::array<int, 6> lig_{};
+    int ligCount_ = 0;
+    QString geom_;
+    QString answer_;
+    QString elabScope_;
+    int typeLimit_ = LastHLpType;
+    int stay_ = 0;
+    int stayVisits_ = 0;
+    QString again_ = NayStr;
+    QString passEnd_ = NayStr;
+    QString onePos_ = NayStr;
+    int statusSet_ = 0;
+    TermClass term_ = TermClass::Single;
+    std::array<ElabVec, 2> cand_{};
+    int candCount_ = 0;
+    int first_ = 0, last_ = 0;
+    QString planarList_, coordList_;
+    int planarHead_ = 0, coordHead_ = 0;
+    QString showMol_;
+    int spare_ = 0;
+    int endA_ = 0, endB_ = 0;
+    bool bFollows_ = false;
+    bool capacityStop_ = false;
+    bool ranAll_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Molecule bookkeeping
+// ---------------------------------------------------------------------------------------------
+
+// Molecule B moved to begin at newFirst (two molecules only).
+void Elaboration::Relocate(int newFirst)
+{
+    if (NumMols < 2) return;
+    MolBNewFirst = newFirst;
+    if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
+    MolBNewFirst = 0;
+}
+
+// B goes back behind A: the analysis and the picture only know B there, and A's numbers never
+// change by it, so the scan of A goes on where it was.
+void Elaboration::Unpark()
+{
+    if (NumMols == 2 && FirstAtomB != LastAtomA + 1) Relocate(LastAtomA + 1);
+    if (NumMols < 2) FirstAtomB = LastAtomA + 1;
+}
+
+void Elaboration::Analyse(int n)
+{
+    Unpark();
+    AnalyseStr(n == 0 ? 0 : NumAtoms);
+    QString shown = showMol_;
+    ReDisplay(shown);
+}
+
+void Elaboration::Range(int c)
+{
+    if (NumMols == 2 && c >= FirstAtomB) {
+        first_ = FirstAtomB;
+        last_ = LastAtomB;
+    } else {
+        first_ = 1;
+        last_ = LastAtomA;
+    }
+}
+
+// The next number of c's molecule, cleared and placed at pos; 0 when the tables cannot grow.
+int Elaboration::NewAtom(int c, ElabVec pos)
+{
+    const bool two = NumMols == 2;
+    const bool inB = two && c >= FirstAtomB;
+    // A grows into the lower half of the tables: with two molecules B is first moved up out of
+    // its way (parked in the upper half until the next analysis).
+    const auto room = [&] {
+        if (inB) return LastAtomB + 1 < AtomDim - 1;
+        return LastAtomA + 1 < (two ? FirstAtomB : MaxAtoms);
+    };
+    for (int tries = 0; !room() && tries < 8; ++tries) {
+        if (two && !inB && LastAtomA + 1 < MaxAtoms && FirstAtomB < MaxAtoms) {
+            Relocate(MaxAtoms);
+            continue;
+        }
+        // The tables grow with the structure rather than let A run into B or past their end.
+        if (MaxAtoms >= MaxAtomCap) break;
+        Unpark();
+        DimAtomArrays(std::min(MaxAtomCap, MaxAtoms * 2));
+    }
+    if (!room()) {
+        capacityStop_ = true;
+        TooManyAtomsMsg();
+        return 0;
+    }
+    const int n = inB ? ++LastAtomB : ++LastAtomA;
+    NumAtoms = two ? LastAtomB : LastAtomA;
+    if (!two) FirstAtomB = LastAtomA + 1;
+    for (int s = 0; s <= MaxLig; ++s) Ligand(n, s) = 0;
+    AtomSym(n).clear();
+    AtomType(n) = 0;
+    PiStatus(n) = 0;
+    PiSymbol(n) = 0;
+    ENegFlag(n) = 0;
+    AromRingSize(n) = 0;
+    AtomX(n) = pos.x;
+    AtomY(n) = pos.y;
+    AtomZ(n) = pos.z;
+    return n;
+}
+
+// n into c's first empty slot and c into n's first; false when c has no slot left.
+bool Elaboration::Link(int c, int n)
+{
+    for (int s = 1; s <= MaxLig; ++s) {
+        if (Ligand(c, s) == 0) {
+            Ligand(c, s) = n;
+            Ligand(n, 1) = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A new atom of c's molecule bonded to c; 0 (and no atom) when the tables or c's slots are full.
+int Elaboration::NewLinkedAtom(int c, ElabVec pos)
+{
+    const int n = NewAtom(c, pos);
+    if (n == 0 || Link(c, n)) return n;
+    --(NumMols == 2 && c >= FirstAtomB ? LastAtomB : LastAtomA);
+    NumAtoms = NumMols == 2 ? LastAtomB : LastAtomA;
+    return 0;
+}
+
+// A linked new atom gets its kind, type and radii, bond length and pi status.
+void Elaboration::Complete(int c, int n, const Kind& k)
+{
+    AtomSym(n) = k.sym;
+    int a = n;
+    SetAtomParams(a);
+    SetBondLen(c, n, k.code, k.factor);
+    SetPiStat(n);
+    PiSymbol(n) = 0;
+    DrawAtomCircle(n, 0.165, -1);
+}
+
+void Elaboration::ListAtom(QString& list, int a) const
+{
+    const QString num = NumToStr(a);
+    if (list.contains(num + QLatin1Char(','))) return;
+    list += AtomSym(a) + QLatin1Char('-') + num + QLatin1Char(',');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kinds of new atoms
+// ---------------------------------------------------------------------------------------------
+
+QString Elaboration::AskElement(bool toCentre, const QString& position) const
+{
+    Question q;
+    q.line1 = (toCentre ? QStringLiteral("Adding a new atom to") : QStringLiteral("Adding a new atom")) +
+              QLatin1Char(' ') + AtomSym(centre_) + QLatin1Char('-') + NumToStr(centre_) +
+              QStringLiteral("! Identify the new atom's type.");
+    q.line2 = QStringLiteral("Enter an atom type and then press {ENTER}, OR select from the AtomTable.") + position;
+    q.answers = {QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("O")};
+    q.mode = 1;
+    const Reply r = Ask(q);
+    QString sym = r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed();
+    int idx = 0;
+    if (HooksSt().ElementIndex) HooksSt().ElementIndex(sym, idx);
+    if (sym.isEmpty()) sym = QStringLiteral("C");
+    return sym;
+}
+
+Kind Elaboration::TermKind(int c, int L, TermClass term) const
+{
+    Kind k;
+    const bool multiple = term == TermClass::Trig || term == TermClass::DigTrig || term == TermClass::Dig;
+    const QString& s = AtomSym(c);
+    switch (PiStatus(c)) {
+    case 2:
+        k.sym = SymIn(s, PlanarCSym + QStringLiteral("SiB")) ? QStringLiteral("H") : QStringLiteral("lp");
+        k.factor = 0.98;
+        break;
+    case 3:
+        k.sym = SymIn(s, PlanarCSym) ? QStringLiteral("H") : QStringLiteral("lp");
+        k.factor = 0.96;
+        break;
+    default:
+        k.sym = SymIn(s, PlanarCSym + QStringLiteral("SiB")) ? QStringLiteral("H") : QStringLiteral("lp");
+        k.factor = 1.0;
+        break;
+    }
+    if (multiple && AtomType(c) < 4 && (elabScope_ == QLatin1String("Select") || PiStatus(L) == 1))
+        k.sym = AskElement(false, QString());
+    if (term == TermClass::Dig) {
+        k.code = QStringLiteral("3");
+        k.factor = 1.0;
+    } else if (term == TermClass::Trig || term == TermClass::DigTrig) {
+        k.code = QStringLiteral("2");
+        k.factor = 1.0;
+    }
+    if (k.sym == QLatin1String("H") || k.sym == QLatin1String("lp")) k.code = QStringLiteral("1");
+    return k;
+}
+
+QString Elaboration::TetraSym(int c, int k) const
+{
+    if (!AllScope()) return AskElement(true, QStringLiteral("  TETRA"));
+    const QString& s = AtomSym(c);
+    const QString lp = QStringLiteral("lp"), h = QStringLiteral("H");
+    if (SymIn(s, ChalcoSyms) && k == 2) return lp;
+    if (k == 2 && SymIn(s, QStringLiteral("SiNBP*") + PlanarCSym)) return h;
+    if (k == 1 && AtomType(c) <= LastHeavyType) {
+        if (!SymIn(s, ChalcoSyms + QStringLiteral("NP*"))) return h;
+        const bool hasLp = AtomSym(Ligand(c, 1)) == lp || AtomSym(Ligand(c, 2)) == lp;
+        return hasLp ? h : lp;
+    }
+    return lp;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+// ---------------------------------------------------------------------------------------------
+
+// A centre with one partner L is extended by one atom, by the rule of its class.
+void Elaboration::TermAtom()
+{
+    const int c = centre_;
+    const int L = lig_[1];
+    int s1 = 0, s2 = 0;
+    for (int s = 1; s <= std::min(MaxLig, 4); ++s) {
+        const int k = Ligand(L, s);
+        if (k == 0) break;
+        if (k == c) continue;
+        if (s1 == 0) s1 = k;
+        else if (s2 == 0) s2 = k;
+    }
+    ElabVec pos;
+    double len = 0;
+    if (term_ == TermClass::Single) {
+        // Only a tetrahedral centre of the ordinary types has a rule here; others get nothing.
+        if (PiStatus(c) != 1 || AtomType(c) > LastHLpType) return;
+        if (PiStatus(L) == 2 || s1 == 0) {
+            // Beside a trigonal partner, or with no reference atom beyond L (a two-atom
+            // structure): the tetrahedral angle to the bond, in the plane the bond shares with Z.
+            len = 1.53 * AngToUnit;
+            pos = Pos(c) + TurnedFromBond(c, L, TetAngle) * len;
+        } else {
+            // Anti to a partner of L: the new bond runs parallel to S1->L.
+            double a1 = 359.9;
+            if (s2 != 0) a1 = AngleAt(s2, L, c);
+            double a2 = AngleAt(s1, L, c);
+            if (a1 < a2) {
+                std::swap(s1, s2);
+                a2 = a1;
+            }
+            double f = 1.0;
+            if (a2 > TetAngle && a2 < 129.0) f = 1.0 - std::sin((a2 - TetAngle) * kDeg);
+            if (PiSymbol(c) == 1) f = 1.0;
+            const ElabVec m = (Pos(c) + Pos(L)) * 0.5;
+            pos = m + (m - Pos(s1)) * f;
+        }
+    } else {
+        Unpark();
+        int a = L;
+        OrientOnAxes(a, c, s1, 0);
+        QString shown = showMol_;
+        ReDisplay(shown);
+        double angle = LinAngle;
+        if (term_ == TermClass::TetDig) {
+            angle = TetAngle;
+            len = 1.09;
+        } else if (term_ == TermClass::Trig) {
+            angle = TrigAngle;
+            len = 1.34;
+        } else if (term_ == TermClass::DigTrig) {
+            len = 1.34;
+        } else {
+            len = 1.18;
+        }
+        pos = Pos(c) + TurnedFromBond(c, L, angle) * (len * AngToUnit);
+    }
+    const Kind k = TermKind(c, L, term_);
+    const int n = NewLinkedAtom(c, pos);
+    if (n == 0) return;
+    Complete(c, n, k);
+    again_ = YeaStr;
+    Range(c);
+}
+
+bool TetraPositionsImpl(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec& p2, bool& tooWide)
+{
+    tooWide = false;
+    const double d = Norm(a), e = Norm(b);
+    if (d == 0.0 || e == 0.0) return false;
+    const ElabVec u = a * (1.0 / d), v = b * (1.0 / e);
+    const double cosT = std::clamp(Dot(u, v), -1.0, 1.0);
+    const double theta = std::acos(cosT) / kDeg;
+    ElabVec s = u + v;
+    ElabVec nrm = Cross(u, v);
+    const double ns = Norm(s), nn = Norm(nrm);
+    if (ns < 1e-12 || nn < 1e-12) {
+        tooWide = theta > 90.0;
+        return false;
+    }
+    s = s * (1.0 / ns);
+    nrm = nrm * (1.0 / nn);
+    double along = 0, across = 0;
+    if (std::abs(theta - TrigAngle) <= 1.0) {
+        along = -std::sin(kHalfTet * kDeg);
+        across = std::cos(kHalfTet * kDeg);
+    } else if (theta > TrigAngle) {
+        tooWide = true;
+        return false;
+    } else {
+        along = cosT / std::cos(theta * 0.5 * kDeg);
+        across = std::sqrt(std::max(0.0, 1.0 - along * along));
+    }
+    p1 = (s * along + nrm * across) * d;
+    p2 = (s * along - nrm * across) * d;
+    if (theta < 65.0) {
+        p1 = p1 * -1.0;
+        p2 = p2 * -1.0;
+    }
+    return true;
+}
+
+// Positions for a centre with two or three partners: one trigonal, or two tetrahedral candidates.
+void Elaboration::AddTwo()
+{
+    const int c = centre_;
+    const ElabVec a = Pos(lig_[1]) - Pos(c);
+    ElabVec b = Pos(lig_[2]) - Pos(c);
+    const double d = Norm(a), e = Norm(b);
+    candCount_ = 0;
+    if (d == 0.0 || e == 0.0) return;
+    b = b * (d / e);
+    if (PiStatus(c) == 2 || PiSymbol(c) == 1) {
+        const ElabVec m = (a + b) * 0.5;
+        const double nm = Norm(m);
+        if (nm == 0.0) return;
+        cand_[0] = Pos(c) - m * (d / nm);
+        candCount_ = 1;
+        geom_ = QStringLiteral("trigonal");
+        onePos_ = YeaStr;
+        return;
+    }
+    ElabVec p1, p2;
+    bool tooWide = false;
+    if (!TetraPositionsImpl(a, b, p1, p2, tooWide)) {
+        if (!tooWide) return;
+        Question q;
+        q.line1 = QStringLiteral("ERROR - at atom") + QLatin1Char(' ') + AtomSym(c) + QLatin1Char('-') + NumToStr(c) +
+                  QStringLiteral("Check the bond angle at this atom.");
+        q.line2 = QStringLiteral(
+            "Use <Minimize Atom Energy> to fix the angle, or <Construction/Create/Modify> to fix the structure.");
+        q.hint = QStringLiteral("The atom elaboration routine is terminated.");
+        q.mode = 0;
+        Ask(q);
+        passEnd_ = YeaStr;
+        answer_ = QStringLiteral("atomerror");
+        return;
+    }
+    // Which candidate comes first: the smaller Y offset above the X axis, the larger below it;
+    // on equal offsets the larger Z.
+    const double tol = 1e-9 * AngToUnit;
+    bool firstIsP1;
+    if (std::abs(p1.y - p2.y) <= tol) firstIsP1 = p1.z >= p2.z;
+    else if (AtomY(c) > 0) firstIsP1 = p1.y < p2.y;
+    else firstIsP1 = p1.y > p2.y;
+    cand_[0] = Pos(c) + (firstIsP1 ? p1 : p2);
+    cand_[1] = Pos(c) + (firstIsP1 ? p2 : p1);
+    candCount_ = 2;
+}
+
+// Of two candidates, the one farther from a third partner comes first.
+void Elaboration::Restore()
+{
+    Range(centre_);
+    if (ScanEnded() || candCount_ != 2 || lig_[3] == 0) return;
+    if (AngleAt(cand_[0], centre_, lig_[3]) < AngleAt(cand_[1], centre_, lig_[3])) std::swap(cand_[0], cand_[1]);
+}
+
+void Elaboration::AddAtom()
+{
+    const int c = centre_;
+    if (geom_ == QLatin1String("tetrahedral")) {
+        for (int k = 0; k < candCount_; ++k) {
+            const ElabVec p = cand_[static_cast<size_t>(k)];
+            if ((lig_[2] != 0 && AngleAt(p, c, lig_[2]) < 59.0) || (lig_[3] != 0 && AngleAt(p, c, lig_[3]) < 59.0))
+                continue;
+            Kind kind;
+            kind.sym = TetraSym(c, k + 1);
+            const int n = NewLinkedAtom(c, p);
+            if (n == 0) return;
+            Complete(c, n, kind);
+            if (lig_[3] != 0) break;
+        }
+    } else if (geom_ == QLatin1String("trigonal")) {
+        if (candCount_ < 1) return;
+        const int before = PartnerCount(c);
+        const bool byRule = AllScope() && !(PiStatus(lig_[1]) == 1 && PiStatus(lig_[2]) == 1);
+        const QString& s = AtomSym(c);
+        Kind kind;
+        bool askBond = false;
+        if (byRule) {
+            const QString lp = QStringLiteral("lp"), h = QStringLiteral("H");
+            const bool lpNear = AtomSym(Ligand(c, 1)) == lp || AtomSym(Ligand(c, 2)) == lp;
+            if (SymIn(s, PlanarCSym)) {
+                kind.sym = h;
+            } else if (SymIn(s, ChalcoSyms + QStringLiteral("NP*"))) {
+                if (PiSymbol(c) == 2 && AromRingSize(c) >= 1 && PiStatus(Ligand(c, 1)) + PiStatus(Ligand(c, 2)) >= 4) {
+                    if (AromRingSize(c) % 2 == 0) kind.sym = SymIn(s, QStringLiteral("P*")) ? h : lp;
+                    else kind.sym = SymIn(s, QStringLiteral("OS*")) ? lp : h;
+                } else if (PiSymbol(c) == 2) {
+                    kind.sym = lp;
+                } else if (SymIn(s, QStringLiteral("OS"))) {
+                    kind.sym = lp;
+                } else {
+                    kind.sym = lpNear ? h : lp;
+                }
+            } else {
+                kind.sym = SymIn(s, QStringLiteral("SiB")) ? h : lp;
+            }
+        } else if (SymIn(s, QStringLiteral("OSe"))) {
+            kind.sym = QStringLiteral("lp");
+        } else {
+            kind.sym = AskElement(true, QStringLiteral("  TRIG"));
+            askBond = true;
+        }
+        const int n = NewLinkedAtom(c, cand_[0]);
+        if (n == 0) return;
+        AtomSym(n) = kind.sym;
+        int a = n;
+        SetAtomParams(a);
+        if (askBond && AtomType(n) <= LastHeavyType) {
+            Question q;
+            q.line1 = QStringLiteral("Select a bond type for the new bond.");
+            q.answers = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2#")};
+            q.mode = 1;
+            const Reply r = Ask(q);
+            const QString code = r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed();
+            if (code == QLatin1String("2") || code == QLatin1String("2#") || code == QLatin1String("1")) kind.code = code;
+            if (kind.code == QLatin1String("2") && PiSymbol(c) == 2) kind.code = QStringLiteral("2#");
+        }
+        kind.factor = kind.code == QLatin1String("1") ? 0.98 : 1.0;
+        Complete(c, n, kind);
+        if (PiSymbol(c) == 1 && before == 2) stay_ = c;
+    } else {
+        // Two axial atoms above and below a "+" centre with three partners.
+        int a = lig_[1];
+        OrientOnAxes(a, lig_[2], c, 0);
+        const bool ask = AtomType(c) >= FirstMetalType || elabScope_ == QLatin1String("Select");
+        for (int k = 0; k < 2; ++k) {
+            Kind kind;
+            if (ask)
+                kind.sym = AskElement(true, k == 0 ? QStringLiteral("  TRIGBP 1") : QStringLiteral("  TRIGBP 2"));
+            else
+                kind.sym = SymIn(AtomSym(c), QStringLiteral("NOSeFClBrI")) ? QStringLiteral("le") : QStringLiteral("H");
+            const double dz = (k == 0 ? 0.86 : -0.86) * AngToUnit;
+            const int n = NewLinkedAtom(c, Pos(c) + ElabVec{0, 0, dz});
+            if (n == 0) return;
+            Complete(c, n, kind);
+        }
+        stay_ = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The driver
+// ---------------------------------------------------------------------------------------------
+
+// The scope question and its follow-ups; false when the run ends here.
+bool Elaboration::SettleScope()
+{
+    stay_ = centre_ = statusSet_ = 0;
+    if (scope_.isEmpty()) {
+        Question q;
+        q.line1 = IdentifyTheStr + QStringLiteral("scope of the atom elaboration exercise.");
+        q.line2 = QStringLiteral("none - ends the routine, all - add all Hs and lps only, select - manually add atom types.");
+        q.answers = {QStringLiteral("all"), QStringLiteral("none"), QStringLiteral("Select")};
+        q.mode = 1;
+        const Reply r = Ask(q);
+        answer_ = r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed();
+        elabScope_ = answer_;
+        if (answer_.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+            answer_ = QStringLiteral("all");
+        } else if (answer_.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0) {
+            elabScope_ = QStringLiteral("Select");
+            StrUnsaved = 2;
+            Question pick;
+            pick.line1 = ClickEnterStr + QStringLiteral("the atom to elaborate.");
+            pick.mode = 1;
+            const Reply p = Ask(pick);
+            const double v = Val(p.typed);
+            answer_ = v == 0.0 ? QStringLiteral("none") : NumToStr(v);
+        } else if (answer_.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 || Val(answer_) == 0.0) {
+            answer_ = QStringLiteral("none");
+        } else {
+            answer_ = NumToStr(Val(answer_));
+        }
+    } else {
+        answer_ = scope_.trimmed().toLower();
+        if (answer_ != QLatin1String("all") && Val(answer_) != 0.0) answer_ = NumToStr(Val(answer_));
+        scope_.clear();
+    }
+    if (!(AllScope() || OneAtom())) {
+        answer_ = QStringLiteral("none");
+        return false;
+    }
+    if (AllScope()) ranAll_ = true;
+    if (OneAtom()) {
+        const double v = Val(answer_);
+        if (v < 1 || v > NumAtoms || v != std::floor(v)) {
+            answer_ = QStringLiteral("none");
+            return false;
+        }
+        centre_ = static_cast<int>(v);
+        if (!(AtomType(centre_) >= FirstMetalType || AtomType(centre_) <= typeLimit_)) {
+            answer_ = QStringLiteral("none");
+            return false;
+        }
+    }
+    const bool tooMany = HooksSt().TooManyAtoms && HooksSt().TooManyAtoms();
+    if (tooMany && (AllScope() || spare_ < 20)) {
+        TooManyAtomsMsg();
+        capacityStop_ = true;
+        Analyse(0);
+        return false;
+    }
+    const int hold = EngTableHold;
+    EngTableHold = 1;
+    int sel = 0;
+    first_ = -1;
+    last_ = 0;
+    SelectMolAB(sel, molecule_, first_, last_, OneAtom() ? centre_ : 0);
+    EngTableHold = hold;
+    if (sel < 1 || sel > 3) {
+        answer_ = QStringLiteral("none");
+        return false;
+    }
+    endA_ = LastAtomA;
+    endB_ = NumAtoms;
+    if (AllScope()) centre_ = molecule_ == QLatin1String("B") ? FirstAtomB - 1 : 0;
+    bFollows_ = false;
+    if (molecule_ == QLatin1String("A_+_B")) {
+        molecule_ = QStringLiteral("A");
+        bFollows_ = true;
+    }
+    passEnd_ = NayStr;
+    return true;
+}
+
+// The next centre of an all-atoms scan; false when the scan has passed its end.
+bool Elaboration::ChooseCentre()
+{
+    if (stay_ != 0 && stay_ == centre_ && ++stayVisits_ <= 8) {
+        // A "+" centre that still lacks its axial atoms is visited again.
+    } else {
+        stay_ = 0;
+        stayVisits_ = 0;
+        ++centre_;
+    }
+    for (;;) {
+        const bool inB = molecule_ == QLatin1String("B");
+        if (centre_ > (inB ? endB_ : endA_)) {
+            if (!inB && bFollows_ && NumMols == 2) {
+                Unpark();
+                molecule_ = QStringLiteral("B");
+                centre_ = FirstAtomB;
+                endB_ = LastAtomB;
+                continue;
+            }
+            return false;
+        }
+        if (centre_ >= 1 && AtomType(centre_) >= 1 && AtomType(centre_) <= typeLimit_) return true;
+        ++centre_;
+    }
+}
+
+Elaboration::Next Elaboration::ProcessCentre()
+{
+    const int c = centre_;
+    onePos_ = NayStr;
+    candCount_ = 0;
+    Range(c);
+    const bool inB = NumMols == 2 && c >= FirstAtomB;
+    if (inB ? c >= FirstAtomB + MaxAtoms - 3 : c >= MaxAtoms - 3) {
+        answer_ = QStringLiteral("atomerror");
+        return Next::Finish;
+    }
+    ligCount_ = PartnerCount(c);
+    lig_.fill(0);
+    lig_[1] = Ligand(c, 1);
+    lig_[2] = MaxLig >= 2 ? Ligand(c, 2) : 0;
+    if (lig_[2] != 0 && lig_[2] < lig_[1]) std::swap(lig_[1], lig_[2]);
+    for (int s = 3; s <= 5 && s <= MaxLig; ++s) lig_[static_cast<size_t>(s)] = Ligand(c, s);
+
+    // Saturated centres, and centres with nothing to build on, are passed over.
+    if (PiSymbol(c) == 1 && ligCount_ >= 5) {
+        stay_ = 0;
+        return Next::Finish;
+    }
+    if ((PiSymbol(c) != 1 && ligCount_ >= 4) || (PiStatus(c) == 2 && ligCount_ >= 3) ||
+        (PiStatus(c) == 3 && ligCount_ >= 2) || ligCount_ == 0)
+        return Next::Finish;
+    if (ligCount_ == 2 && AngleAt(lig_[1], c, lig_[2]) >= 170.0) return Next::Finish;
+
+    // Planarity of a tetrahedral centre.
+    if (PiStatus(c) == 1 && ligCount_ >= 2 && AngleAt(lig_[1], c, lig_[2]) >= PlanarAngle) {
+        if (ligCount_ >= 3) {
+            if (DihedAngle(lig_[1], lig_[2], lig_[3], c) < PlanarDihed) {
+                if (PiSymbol(c) == 1) {
+                    ListAtom(planarList_, c);
+                } else if (ENegFlag(c) == 1) {
+                    PiSymbol(c) = 1;
+                    ListAtom(planarList_, c);
+                } else {
+                    PiStatus(c) = 2;
+                }
+            } else {
+                ListAtom(coordList_, c);
+                bool stored = false;
+                for (int k = 1; k <= Sp3ListDim; ++k)
+                    if (FixSp3Atoms(k) == c) stored = true;
+                for (int k = 1; k <= Sp3ListDim && !stored; ++k) {
+                    if (FixSp3Atoms(k) == 0) {
+                        FixSp3Atoms(k) = c;
+                        stored = true;
+                    }
+                }
+                return Next::Finish;
+            }
+        } else {
+            ListAtom(planarList_, c);
+        }
+    }
+
+    term_ = TermClass::Single;
+    if (ligCount_ < 3 && statusSet_ == 0 && AtomType(c) <= LastHLpType) {
+        if (OneAtom()) {
+            UpdateCmdStack(1, QStringLiteral("SYx"));
+            int a = c;
+            if (HooksSt().AtomStatus) HooksSt().AtomStatus(a);
+            statusSet_ = PiStatus(c);
+            UpdateCmdStack(0, QStringLiteral("SYx"));
+        }
+        const int p = PiStatus(c), q = PiStatus(lig_[1]);
+        if (p == 2) term_ = TermClass::Trig;
+        else if (p == 1 && q == 3) term_ = TermClass::TetDig;
+        else if (p == 3 && q == 2) term_ = TermClass::DigTrig;
+        else if (p == 3 && (q == 1 || q == 3)) term_ = TermClass::Dig;
+    }
+    if (ligCount_ == 1) {
+        TermAtom();
+        return Next::Finish;
+    }
+    statusSet_ = 0;
+    bool plusListed = false;
+    for (long k = PlusAtoms.LBound(1); k <= PlusAtoms.UBound(1); ++k)
+        if (PlusAtoms(k, 1) == c) plusListed = true;
+    if (PiSymbol(c) == 1 && ligCount_ == 3 && plusListed) {
+        geom_ = QStringLiteral("trigonalbipyramidal");
+        AddAtom();
+    } else {
+        AddTwo();
+        if (onePos_ == YeaStr) {
+            AddAtom();
+        } else {
+            Restore();
+            if (!ScanEnded()) AddAtom();
+        }
+    }
+    if (capacityStop_) return Next::Finish;
+    if (AllScope()) return Next::Cycle;
+    return Next::Finish;
+}
+
+Elaboration::Next Elaboration::FinishCentre()
+{
+    Analyse(0);
+    if (capacityStop_) return Next::End;
+    const bool end = answer_ == QLatin1String("end");
+    if (end || answer_ == NumToStr(centre_)) {
+        Unpark();
+        if (statusSet_ != 0 && centre_ >= 1) PiStatus(centre_) = statusSet_;
+        if (again_ == YeaStr && end) {
+            // Another pass over every molecule of the run.
+            answer_ = QStringLiteral("all");
+            again_ = NayStr;
+            centre_ = 0;
+            endA_ = LastAtomA;
+            endB_ = NumAtoms;
+            molecule_ = QStringLiteral("A");
+            if (!bFollows_ && NumMols == 2 && endA_ < 1) molecule_ = QStringLiteral("B");
+            if (molecule_ == QLatin1String("B")) centre_ = FirstAtomB - 1;
+            passEnd_ = NayStr;
+            return Next::Cycle;
+        }
+        if (again_ == YeaStr) {
+            again_ = NayStr;
+            return Next::Process;
+        }
+        if (end) return Next::End;
+        answer_ = QStringLiteral("loop");
+        centre_ = 0;
+        return Next::Cycle;
+    }
+    if (answer_ == QLatin1String("atomerror") || answer_ == QLatin1String("none")) return Next::End;
+    return Next::Cycle;
+}
+
+void Elaboration::EndRun()
+{
+    // B always goes back behind A before the tables shrink to fit.
+    Unpark();
+    scope_.clear();
+    SetCtlText(IOCtl::Label1, QString());
+    QString report, summary;
+    if (planarList_.size() > planarHead_) {
+        report = planarList_;
+        summary = QStringLiteral("Planar sp3 atoms found.");
+    }
+    QString errSummary;
+    if (coordList_.size() > coordHead_) {
+        errSummary = QStringLiteral("Atom coord errors found.");
+        report = report.isEmpty() ? coordList_ : report + QStringLiteral(" , ") + coordList_;
+    }
+    if (!errSummary.isEmpty()) summary = summary.isEmpty() ? errSummary : summary + QLatin1Char(' ') + errSummary;
+    scope_ = report;
+    if (ranAll_ && !report.isEmpty()) {
+        if (molecule_ == QLatin1String("A") || molecule_ == QLatin1String("A_+_B")) Elaborated(1) = NayStr;
+        if (molecule_ == QLatin1String("B") || molecule_ == QLatin1String("A_+_B")) Elaborated(2) = NayStr;
+    }
+    if (XtalData == 1) XtalData = 0;
+    if (XrayHLpOnly == 1) XrayHLpOnly = 2;
+    const int countA = LastAtomA;
+    const int countB = NumMols == 2 ? LastAtomB - FirstAtomB + 1 : 0;
+    DimAtomArrays(std::max(countA, countB) + 1);
+    MolChanged(1) = 1;
+    // The closing analysis writes its summary: the one shown before the run still says the
+    // structure is valence incomplete, which is no longer true.
+    Analyse(1);
+    int idx = 1;
+    if (molecule_ == QLatin1String("B")) idx = 2;
+    else if (molecule_ == QLatin1String("A_+_B")) idx = 3;
+    if (Elaborated(idx) == YeaStr) {
+        EngTableHold = 0;
+        StopReq = NayStr;
+        int sel = 0, first = -1, last = 0;
+        SelectMolAB(sel, molecule_, first, last, 0);
+        if (HooksSt().MolPairEnergies) HooksSt().MolPairEnergies(1);
+    }
+    QString shown = showMol_;
+    ReDisplay(shown);
+    if (!report.isEmpty()) {
+        QString hint;
+        if (report.contains(QLatin1String("N-"))) hint += QStringLiteral("N, ");
+        if (report.contains(QLatin1String("O-"))) hint += QStringLiteral("O, ");
+        if (report.contains(QLatin1String("S-"))) hint += QStringLiteral("S, ");
+        if (!hint.isEmpty()) hint = QStringLiteral("The ") + hint + QStringLiteral("atoms were processed. ");
+        Question q;
+        if (report.size() >= 40 || summary.size() >= 40) {
+            q.line1 = summary;
+            q.line2 = report;
+        } else {
+            q.line1 = summary + QStringLiteral("  ") + report;
+        }
+        q.hint = hint + QStringLiteral("Review these atoms.");
+        q.mode = 0;
+        Ask(q);
+    }
+}
+
+void Elaboration::Run()
+{
+    UpdateCmdStack(1, QStringLiteral("ELAB"));
+    AnalyseStr(1);
+    DimAtomArrays(std::max(AtomCapacity, NumAtoms + 1));
+    EngTableReady = 0;
+    spare_ = MaxAtomCap - AtomCapacity;
+    planarList_ = QStringLiteral("planar sp3 atoms - ");
+    coordList_ = QStringLiteral("atom coord error (bond angle >") + NumToStr(PlanarAngle) + QStringLiteral(") - ");
+    planarHead_ = static_cast<int>(planarList_.size());
+    coordHead_ = static_cast<int>(coordList_.size());
+    showMol_ = NumMols == 2 ? QStringLiteral("A_+_B") : QStringLiteral("A");
+    for (int k = 0; k <= Sp3ListDim; ++k) FixSp3Atoms(k) = 0;
+    if (mode_.isEmpty()) {
+        Question q;
+        q.line1 = QStringLiteral("Normal/default, Corvane, mode puts lone pairs on ALL heteroatoms. Others mimic MM2/MMX");
+        q.line2 = SelectTheStr + QStringLiteral("mode to be used for atomic valence elaboration.");
+        q.answers = {QStringLiteral("Corva"), QStringLiteral("MMX")};
+        q.mode = 0;
+        mode_ = Ask(q).choice;
+    }
+    typeLimit_ = mode_ == QLatin1String("Corva") ? LastHLpType : LastHeavyType;
+    int all = 0;
+    SetPiSymbols(all);
+    elabScope_ = scope_;
+    answer_ = QStringLiteral("none");
+
+    Next next = Next::Cycle;
+    while (next != Next::End) {
+        if (next == Next::Cycle) {
+            geom_ = QStringLiteral("tetrahedral");
+            if (!(AllScope() || OneAtom())) {
+                if (!SettleScope()) {
+                    next = Next::End;
+                    continue;
+                }
+            }
+            if (AllScope() && !ChooseCentre()) {
+                answer_ = QStringLiteral("end");
+                passEnd_ = YeaStr;
+                Restore();
+                next = Next::Finish;
+                continue;
+            }
+            next = Next::Process;
+        }
+        if (next == Next::Process) {
+            geom_ = QStringLiteral("tetrahedral");
+            next = ProcessCentre();
+            continue;
+        }
+        if (next == Next::Finish) next = FinishCentre();
+    }
+    EndRun();
+    UpdateCmdStack(0, QStringLiteral("ELAB"));
+}
+
+} // namespace
+
+bool TetraPositions(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec& p2)
+{
+    bool tooWide = false;
+    return TetraPositionsImpl(a, b, p1, p2, tooWide);
+}
+
+void ElabAtoms(QString& mode, QString& scope, QString& molecule)
+{
+    Elaboration run(mode, scope, molecule);
+    run.Run();
+}
+
+} // namespace qb

@@ -1,0 +1,221 @@
+// The atom sweep. Evaluation sweeps keep every row's share and add the shares in row order, so the
+// same geometry gives the same energy to the last bit whatever order the atoms were seen in; they
+// draw no random number, since the order cannot change any atom's value. Moving sweeps start at a
+// random row, as a pass must not favour the atoms at one end of the table.
+#include "energy/Sweep.h"
+
+#include "analysis/PartialBonds.h"
+#include "dialogue/CommandStack.h"
+#include "energy/Energy.h"
+#include "energy/EnergyReport.h"
+#include "model/Globals.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+
+#include <array>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+const std::array<QString, 13>& Directions()
+{
+    static const std::array<QString, 13> names = {
+        QStringLiteral("Z"),   QStringLiteral("Y"),   QStringLiteral("X"),   QStringLiteral("XYZ"), QStringLiteral("XYz"),
+        QStringLiteral("XyZ"), QStringLiteral("xYZ"), QStringLiteral("XY"),  QStringLiteral("xY"),  QStringLiteral("YZ"),
+        QStringLiteral("yZ"),  QStringLiteral("XZ"),  QStringLiteral("xZ")};
+    return names;
+}
+
+// H, D, lp and le: the only atoms a diffraction structure's restricted run moves.
+bool MovesUnderXray(int atom) { return QStringLiteral("HDlelp").contains(AtomSym(atom)); }
+
+int MoveLevel(int direction, int iter)
+{
+    if (direction == 0)
+        return 0;
+    if (iter == 0)
+        return 1;
+    if (iter % 2 == 0)
+        return 2;
+    return iter % 3 == 0 ? 3 : 1;
+}
+
+// Trial moves of the atom of row w along every direction, two rounds (big then small step).
+// Returns the energy of the last evaluation; the atom stays where the last trial put it.
+double MoveAtom(int w, int direction, int level, double e0)
+{
+    EnergyState& st = EnergySt();
+    double step = direction * st.BigStep;
+    double last = e0;
+    const int dirs = SweepDirections(st.AxisLevel);
+    for (int round = 1; round <= 2; ++round) {
+        if (round == 2)
+            step = (step < 0 ? -1.0 : 1.0) * st.SmallStep;
+        for (int k = 0; k < dirs; ++k) {
+            const QString& axis = SweepDirection(k);
+            double trial = step;
+            int moves = 0, rises = 0, gains = 0, mult = 1;
+            for (;;) {
+                ++moves;
+                double e = 0;
+                AtomMoveEnergy(w, trial, axis, level, e);
+                last = e;
+                const double gain = e0 - e;
+                if (std::abs(gain) <= TolE6)
+                    break;
+                if (gain < -TolE6) {
+                    ++rises;
+                    step = -step;
+                    mult = 3 - rises;
+                    if (mult < 1)
+                        break;
+                    gains = 0;
+                } else {
+                    e0 = e;
+                    rises = 0;
+                    mult = 1;
+                    if (gain >= TolE4) {
+                        if (++gains >= 5)
+                            mult = 2;
+                    } else {
+                        gains = 0;
+                    }
+                }
+                if (moves >= st.AxisMoves)
+                    break;
+                trial = mult * step;
+            }
+        }
+    }
+    return last;
+}
+
+// The row's share of the molecule's energy and of the seven totals (bond, angle, steric/dipolar,
+// torsion, lone pair, out-of-plane, close contact), from the terms of its last evaluation.
+std::array<double, 8> Booking(double e)
+{
+    const EnergyState& st = EnergySt();
+    std::array<double, 8> b{};
+    b[0] = e - st.AtEndAngleE - st.AtLpShareE - 0.5 * st.AtStericE - 0.5 * st.AtBondE - 0.75 * st.AtOopE -
+           0.875 * st.AtPiTorsionE - 0.5 * st.AtTorsionE - 0.5 * st.AtContactE;
+    b[1] = 0.5 * st.AtBondE;
+    b[2] = st.AtAngleE;
+    b[3] = 0.5 * st.AtStericE;
+    b[4] = 0.5 * st.AtTorsionE + 0.125 * st.AtPiTorsionE;
+    b[5] = st.AtLonePairE - st.AtLpShareE;
+    b[6] = 0.25 * st.AtOopE;
+    b[7] = 0.5 * st.AtContactE;
+    return b;
+}
+
+} // namespace
+
+void AnnealScale(int& mode)
+{
+    if (mode == 1)
+        EngScale = AnnealFactor * EngScaleBase;
+    else if (mode == 0)
+        EngScale = EngScaleBase;
+    else if (mode == -1)
+        EngScale = EngScaleBase / AnnealFactor;
+}
+
+int SweepStartRow(int count, float r) { return plat::CLng((count - 3) * static_cast<double>(r) + 2); }
+
+int SweepDirections(int axisLevel) { return axisLevel >= 2 ? 13 : axisLevel >= 1 ? 7 : 3; }
+
+const QString& SweepDirection(int k) { return Directions().at(static_cast<std::size_t>(k)); }
+
+void MinAtomSweep(int& count, int& start, int& direction, double& energy)
+{
+    EnergyState& st = EnergySt();
+    if (MinLoopStatus == QLatin1String("Stop"))
+        return;
+    if (QStringLiteral("MINMRB").contains(CurCmd) && !CurCmd.isEmpty() && TSBond.size() > 0 &&
+        TSBond.InBounds(1, 0, 1) && TSBond(1, 0, 0) == 1)
+        TSBond(1, 0, 1) = 1;
+
+    int scale = 0;
+    if (st.MinModeCode == QLatin1String("AH"))
+        scale = -1;
+    else if (st.MinModeCode == QLatin1String("AC"))
+        scale = 1;
+    else if (direction != 0 && st.MinModeCode.contains(QLatin1Char('A')))
+        scale = 2; // a moving anneal sweep keeps the scale of its phase
+    AnnealScale(scale);
+
+    energy = 0;
+    int reset = 1;
+    ResetEnergyTerms(reset);
+    if (ClashAtoms.size() > 0)
+        ClashAtoms.Fill(0);
+    if (TSBond.size() > 0 && TSBond.InBounds(3, 0, 0) && TSBond(3, 0, 0) == 1)
+        TSBondEngData();
+
+    if (start == 0)
+        count = MolRange(2) - MolRange(1) + 1;
+    if (count < 1 || EngTableReady != 1)
+        return;
+    const int level = MoveLevel(direction, st.MinIter);
+    const int single = start;
+    // Evaluation visits the rows in order; a moving sweep starts next to a random row. A start
+    // row outside 1 .. count (a one-atom range) is wrapped into it before the first step.
+    int row = 0;
+    const int stepRow = direction >= 0 ? -1 : 1;
+    if (single == 0 && direction != 0) {
+        row = SweepStartRow(count, plat::Rnd());
+        row = ((row - 1) % count + count) % count + 1;
+    } else if (single == 0) {
+        row = count + 1; // stepping down from count + 1: rows count .. 1, booked by row anyway
+    }
+    const int treat = single == 0 ? count : 1;
+    st.RowShares.assign(static_cast<std::size_t>(single == 0 ? count + 1 : 2), {});
+
+    for (int n = 0; n < treat; ++n) {
+        int w;
+        if (single != 0) {
+            w = single + 1;
+        } else {
+            row += stepRow;
+            if (row > count)
+                row = 1;
+            if (row < 1)
+                row = count;
+            w = row;
+        }
+        st.NbOwner = 0;
+        st.AtTorsionE = 0;
+        double e = 0;
+        AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+        if (direction != 0) {
+            const int atom = EngTable.InBounds(w, 0, 0) ? static_cast<int>(EngTable(w, 0, 0)) : 0;
+            if (XrayHLpOnly == 1 && !MovesUnderXray(atom))
+                AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+            else
+                e = MoveAtom(w, direction, level, e);
+        }
+        st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = Booking(e);
+    }
+
+    std::array<double, 8> sum{};
+    for (const auto& b : st.RowShares)
+        for (std::size_t k = 0; k < sum.size(); ++k)
+            sum[k] += b[k];
+    energy = sum[0];
+    st.BondStrainE = sum[1];
+    st.AngleStrainE = sum[2];
+    st.StericDipE = sum[3];
+    st.TorsionE = sum[4];
+    st.LonePairE = sum[5];
+    st.OopStrainE = sum[6];
+    st.MdveE = sum[7];
+
+    if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
+        ClashAtoms.Fill(0);
+    if (st.SweepShowEng != 0 || ViewMinFlag != 0)
+        ShowEnergies(energy);
+}
+
+} // namespace qb

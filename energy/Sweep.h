@@ -1,0 +1,33 @@
+#pragma once
+// The atom sweep of the minimiser: every row of the work table visited once, each atom either only
+// evaluated (direction 0) or moved by trial steps along a fixed sequence of directions, a move
+// kept while the atom's energy falls. While it goes it books each atom's share of the molecule's
+// energy and of the seven term totals, so after the sweep the energy and its breakdown are known.
+//
+// An atom's share counts each term once over the molecule: a bond, a steric pair or a contact is
+// seen from both of its atoms and booked half from each; an end angle is booked at its centre
+// (where it is a centre angle), a lone-pair pair shared between two lone pseudo-atoms once, an
+// out-of-plane sum a quarter from the centre's own evaluation (where it is seen from the centre and
+// its three partners), and a pi torsion an eighth.
+#include <QString>
+
+namespace qb {
+
+// mode 1 multiplies the scale of the force constants by the anneal factor, -1 divides by it,
+// 0 returns to the base scale; other values change nothing.
+void AnnealScale(int& mode);
+
+// The first row visited by a whole-molecule sweep of count rows for the draw r in [0, 1):
+// CLng((count - 3) * r + 2), rounding half to even.
+int SweepStartRow(int count, float r);
+
+// The direction names in the order a sweep tries them: 3 at axis level 0, 7 at 1, 13 at 2.
+int SweepDirections(int axisLevel);
+const QString& SweepDirection(int k);
+
+// count: rows to visit (start 0: forced to the range's atom count); start: 0 for a whole-molecule
+// sweep from a random row, else the row before the single row to treat; direction: 0 evaluate,
+// +1 or -1 move; energy: the molecule's energy (sum of the treated atoms' shares).
+void MinAtomSweep(int& count, int& start, int& direction, double& energy);
+
+} // namespace qb

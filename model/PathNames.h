@@ -1,0 +1,25 @@
+#pragma once
+// The parts of a Windows-style path text ("C:\qelbrix\data\x.sxs"): its folder, its file name and
+// the extension dot of the file name. Every routine that takes a path apart asks here, so a dot
+// in a folder name is never read as the extension and a name's folder is cut in one way.
+#include <QString>
+
+namespace qb {
+
+// Position (from 1) of the last backslash at position 3 or later; 0 when none. A backslash in
+// the first two places is no folder separator of a drive path ("\\" of a share name).
+int LastSlashPos(const QString& path);
+// Position (1-based) of the extension dot of the file name: the last "." after the last "\",
+// 0 when the file name has none.
+int ExtDotPos(const QString& path);
+// Path with the file name's extension (the text after its extension dot) replaced by newExt
+// (given without dot). A name without extension gets "." & newExt appended.
+QString ChangeExt(const QString& path, const QString& newExt);
+// Folder part of a path, up to and including its last "\" ("" when none).
+QString FolderOf(const QString& path);
+// File name of a path: the text after its last "\" (the whole path when none).
+QString FileNameOf(const QString& path);
+// Whether two paths name the same file (letter case aside).
+bool SameFile(const QString& a, const QString& b);
+
+} // namespace qb

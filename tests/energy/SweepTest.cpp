@@ -1,0 +1,359 @@
+// The atom sweep and the molecule energies: an evaluation sweep moves nothing, books every atom's
+// share so that the seven totals add up to the energy, and gives one geometry one energy to the
+// last bit; a moving sweep lowers the energy; the start row and its wrap; the unit and a rigid turn.
+#include "energy/EnergyFixture.h"
+
+#include "energy/EnergyReport.h"
+#include "energy/Sweep.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+
+#include <array>
+#include <set>
+
+using namespace entest;
+
+namespace {
+
+// Methanol with its two lone pairs.
+std::vector<Z> Methanol()
+{
+    return {{"C"},
+            {"O", 1, 1.43},
+            {"H", 2, 0.96, 1, 108.5},
+            {"H", 1, 1.09, 2, 109.47, 3, 180},
+            {"H", 1, 1.09, 2, 109.47, 3, 60},
+            {"H", 1, 1.09, 2, 109.47, 3, -60},
+            {"lp", 2, 0.88, 1, 109.5, 3, 120},
+            {"lp", 2, 0.88, 1, 109.5, 3, -120}};
+}
+
+class Sweep : public EnergyFixture {
+protected:
+    void SetUp() override
+    {
+        EnergyFixture::SetUp();
+        qb::ViewMinFlag = 0;
+        qb::MinLoopStatus = qb::NayStr;
+        qb::UpdateCmdStack(-1, QString());
+    }
+    static double SweepOnce(int direction)
+    {
+        int count = 0, start = 0;
+        double e = 0;
+        qb::MinAtomSweep(count, start, direction, e);
+        return e;
+    }
+    static std::vector<double> Coords()
+    {
+        std::vector<double> c;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        return c;
+    }
+    static std::array<double, 7> Totals()
+    {
+        const qb::EnergyState& st = qb::EnergySt();
+        return {st.BondStrainE, st.AngleStrainE, st.StericDipE, st.TorsionE, st.LonePairE, st.OopStrainE, st.MdveE};
+    }
+};
+
+TEST(SweepStart, StartRowsPerCount)
+{
+    // Every draw a single-precision generator can give, coarsely: the start rows each count can get.
+    const std::vector<std::set<int>> want = {{0, 1, 2}, {1, 2}, {2}, {2, 3}, {2, 3, 4}, {2, 3, 4, 5}};
+    for (int count = 1; count <= 6; ++count) {
+        std::set<int> got;
+        for (int k = 0; k < 1 << 16; ++k)
+            got.insert(qb::SweepStartRow(count, static_cast<float>(k) / (1 << 16)));
+        got.insert(qb::SweepStartRow(count, std::nextafter(1.0f, 0.0f)));
+        EXPECT_EQ(got, want[count - 1]) << count;
+    }
+    // Halves round to even: count 4, r = 0.5 gives 2.5, so row 2.
+    EXPECT_EQ(qb::SweepStartRow(4, 0.5f), 2);
+}
+
+TEST(SweepStart, DirectionSequences)
+{
+    const std::vector<int> sizes = {3, 7, 13};
+    for (int level = 0; level <= 2; ++level)
+        EXPECT_EQ(qb::SweepDirections(level), sizes[level]) << level;
+    QStringList all;
+    for (int k = 0; k < 13; ++k)
+        all << qb::SweepDirection(k);
+    EXPECT_EQ(all, QStringList({"Z", "Y", "X", "XYZ", "XYz", "XyZ", "xYZ", "XY", "xY", "YZ", "yZ", "XZ", "xZ"}));
+}
+
+TEST_F(Sweep, EvaluationMovesNothingAndRepeatsToTheLastBit)
+{
+    Load(Methanol());
+    const std::vector<double> before = Coords();
+    const double e1 = SweepOnce(0);
+    const std::array<double, 7> t1 = Totals();
+    EXPECT_EQ(Coords(), before);
+    const double e2 = SweepOnce(0);
+    EXPECT_EQ(e1, e2);
+    EXPECT_EQ(Totals(), t1);
+    double sum = 0;
+    for (double t : t1)
+        sum += t;
+    EXPECT_NEAR(sum, e1, std::abs(e1) * 1e-12);
+    // A second build on the same geometry (nothing cached) gives the same energy again.
+    qb::StructureChanged();
+    Table();
+    EXPECT_EQ(SweepOnce(0), e1);
+}
+
+// The seven totals of methanol as a chemist would add them from the term functions: every term of
+// every atom, each bond, steric pair and contact half from either end, an end angle only at its
+// centre, a lone-pair pair shared between two lone pseudo-atoms once, an out-of-plane sum a quarter
+// from each of four atoms, a pi torsion an eighth.
+std::array<double, 7> TotalsFromTerms()
+{
+    std::array<double, 7> t{};
+    for (int w = 1; w <= qb::EnergySt().KeyCount; ++w) {
+        double e = 0;
+        qb::EnergySt().NbOwner = 0;
+        qb::AtomMoveEnergy(w, 0.0, QStringLiteral("Z"), 0, e);
+        const qb::EnergyState& st = qb::EnergySt();
+        t[0] += st.AtBondE / 2;
+        t[1] += st.AtAngleE;
+        t[2] += st.AtStericE / 2;
+        t[3] += st.AtTorsionE / 2 + st.AtPiTorsionE / 8;
+        t[4] += st.AtLonePairE - st.AtLpShareE;
+        t[5] += st.AtOopE / 4;
+        t[6] += st.AtContactE / 2;
+    }
+    return t;
+}
+
+TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
+{
+    Load(Methanol());
+    const std::array<double, 7> want = TotalsFromTerms();
+    qb::StructureChanged();
+    Table();
+    double e = 0;
+    ASSERT_TRUE(qb::CalcMolEnergy(0, QStringLiteral("A"), e));
+    const std::array<double, 7> got = Totals();
+    const char* names[] = {"bond", "angle", "steric/dipolar", "torsion", "lone pair", "out-of-plane", "MDVE"};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_NEAR(got[k], want[k], 1e-9) << names[k];
+    EXPECT_NE(got[2], 0.0);
+    EXPECT_NE(got[4], 0.0);
+    EXPECT_GT(e, 0.0);
+}
+
+TEST_F(Sweep, KilojoulesAreTheFactorTimesTheEnergyAndATurnChangesNothing)
+{
+    std::vector<double> energies;
+    for (double unit : {1.0, 2.0}) {
+        SetUp();
+        qb::EngUnitFactor = unit;
+        qb::LoadAtomData();
+        Load(Methanol());
+        energies.push_back(SweepOnce(0));
+    }
+    EXPECT_NEAR(energies[1] / energies[0], 4.184083, 4.184083 * 1e-9);
+
+    // A rigid turn and shift of the whole molecule, the table built afresh on it.
+    const double t = 1.1;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        const double y = qb::AtomY(a), z = qb::AtomZ(a);
+        qb::AtomY(a) = y * std::cos(t) - z * std::sin(t) - 2.0;
+        qb::AtomZ(a) = y * std::sin(t) + z * std::cos(t) + 0.5;
+    }
+    qb::StructureChanged();
+    Table();
+    EXPECT_NEAR(SweepOnce(0), energies[1], 1e-4);
+}
+
+TEST_F(Sweep, MovingSweepsLowerTheEnergyAndTheRestrictionHoldsTheSkeleton)
+{
+    struct Case {
+        int xray;
+        bool skeletonStays;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.xray);
+        SetUp();
+        plat::SeedRandom(7);
+        Load(Ethane(1.532, 1.25));
+        const double start = SweepOnce(0);
+        qb::XrayHLpOnly = c.xray;
+        const std::vector<double> before = Coords();
+        SweepOnce(1);
+        const double after = SweepOnce(0);
+        EXPECT_LT(after, start);
+        const std::vector<double> now = Coords();
+        // Rows 1 and 2 are the carbons: six coordinates.
+        const bool stayed = std::equal(before.begin(), before.begin() + 6, now.begin());
+        EXPECT_EQ(stayed, c.skeletonStays);
+        qb::XrayHLpOnly = 0;
+    }
+}
+
+TEST_F(Sweep, SingleRowAndOneRowRange)
+{
+    Load(Methanol());
+    const std::vector<double> before = Coords();
+    int count = 1, start = 2, direction = 1;
+    double e = 0;
+    qb::MinAtomSweep(count, start, direction, e);
+    const std::vector<double> now = Coords();
+    const int moved = static_cast<int>(qb::EngTable(3, 0, 0));
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        if (a == moved)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(now[3 * (a - 1) + k], before[3 * (a - 1) + k]) << a;
+    }
+    EXPECT_NE(e, 0.0);
+
+    // A range of one atom: whatever the draw, that one row is treated (its start row, 0 or 2 for
+    // some draws, is wrapped into the range).
+    qb::MolRange(2) = qb::MolRange(1);
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        plat::SeedRandom(seed);
+        int c = 0, s = 0, d = seed % 2 ? 1 : -1;
+        double one = 0;
+        qb::MinAtomSweep(c, s, d, one);
+        ASSERT_EQ(c, 1);
+        ASSERT_EQ(qb::EnergySt().RowShares.size(), 2u);
+        EXPECT_NE(qb::EnergySt().RowShares[1][0], 0.0) << seed;
+    }
+}
+
+TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
+{
+    Load(Methanol());
+    qb::MinLoopStatus = qb::StopStr;
+    double e = 12.5;
+    int count = 0, start = 0, direction = 1;
+    const std::vector<double> before = Coords();
+    qb::MinAtomSweep(count, start, direction, e);
+    EXPECT_EQ(e, 12.5);
+    EXPECT_EQ(Coords(), before);
+}
+
+TEST_F(Sweep, AnnealScaleTable)
+{
+    qb::AnnealFactor = 2.0;
+    struct Case {
+        int mode;
+        double scale;
+    };
+    const double base = qb::EngScaleBase;
+    for (const Case c : {Case{1, 2 * base}, Case{0, base}, Case{-1, base / 2}, Case{5, base / 2}}) {
+        int m = c.mode;
+        qb::AnnealScale(m);
+        EXPECT_EQ(qb::EngScale, c.scale) << c.mode;
+    }
+    int m = 0;
+    qb::AnnealScale(m);
+}
+
+} // namespace
+
+namespace {
+
+class MolEnergies : public EnergyFixture {};
+
+TEST(EnergyDecimalsTable, DecimalsByTheWholeNumbersLength)
+{
+    struct Case {
+        double e;
+        int n;
+    };
+    for (const Case c : {Case{12.3, 6}, Case{250.4, 5}, Case{-5.5, 7}, Case{0, 7}, Case{1234.5, 4}, Case{99999.5, 2},
+                         Case{4606203.986, 1}, Case{123456789.0, 0}, Case{2147483647.0, 0}, Case{-3e9, 0},
+                         Case{std::nan(""), 0}})
+        EXPECT_EQ(qb::EnergyDecimals(c.e), c.n) << c.e;
+    EXPECT_EQ(qb::ShownEnergy(12.345678), 12.3457);
+    EXPECT_EQ(qb::ShownEnergy(4606203.986), 4606204.0);
+}
+
+TEST_F(MolEnergies, AromaticRingEnergyAndItsExports)
+{
+    // Benzene's ring with the aromatic index 1.0, and a delocalised segment of three atoms, 0.5.
+    qb::AromIdx.ReDim(0, 20);
+    const int ring[] = {-6, 1, 2, 3, 4, 5, 6, -10000, 0};
+    for (int k = 0; k < 9; ++k)
+        qb::AromIdx(k + 1) = ring[k];
+    qb::DelocEngOn = 1;
+    struct Case {
+        double unit, e;
+    };
+    // 6 x 6 x 1.0 x the unit, rounded to 4 decimals (150.626988 kJ/mol shows as 150.627).
+    for (const Case c : {Case{1.0, 36.0}, Case{4.184083, 150.627}}) {
+        qb::EngUnitFactor = c.unit;
+        double e = -1;
+        qb::DelocAromEnergy(0, e);
+        EXPECT_NEAR(e, c.e, 1e-9) << c.unit;
+    }
+    qb::EngUnitFactor = 1.0;
+    qb::DelocIdx.ReDim(0, 20, 1, 2);
+    const int seg[] = {7, 8, 9, -5000, 0};
+    for (int k = 0; k < 5; ++k)
+        qb::DelocIdx(k + 1, 1) = seg[k];
+    double e = 0;
+    qb::DelocAromEnergy(0, e);
+    EXPECT_NEAR(e, 36.0 + 3 * 0.5 * 6, 1e-9);
+
+    // Off: the energy is left as it was.
+    qb::DelocEngOn = 0;
+    e = 7;
+    qb::DelocAromEnergy(0, e);
+    EXPECT_EQ(e, 7.0);
+
+    // The exports, written afresh; nothing while a start-up display runs.
+    qb::LogBase = QStringLiteral("c:\\qelbrix\\data\\benzene");
+    qb::DelocAromEnergy(9, e);
+    const QStringList arom = plat::ReadAllLines(qb::LogBase + QStringLiteral("_AromEnergy.Dat"));
+    ASSERT_EQ(arom.size(), 9);
+    EXPECT_EQ(arom[0], QStringLiteral("\"Aromatic indices are non-integers\""));
+    EXPECT_EQ(arom[1], QStringLiteral(" 1    -6"));
+    EXPECT_EQ(arom[8], QStringLiteral(" 8    1"));
+    const QStringList deloc = plat::ReadAllLines(qb::LogBase + QStringLiteral("_DelEnergy.Dat"));
+    ASSERT_EQ(deloc.size(), 5);
+    EXPECT_EQ(deloc[0], QStringLiteral("\"Delocalization indices are non-integers. Atoms and Links.\""));
+    EXPECT_EQ(deloc[4], QStringLiteral(" 4    0.5"));
+    qb::DelocAromEnergy(9, e);
+    EXPECT_EQ(plat::ReadAllLines(qb::LogBase + QStringLiteral("_AromEnergy.Dat")).size(), 9);
+    plat::Kill(qb::LogBase + QStringLiteral("_AromEnergy.Dat"));
+    qb::LogoExt = QStringLiteral("nologo");
+    qb::DelocAromEnergy(9, e);
+    EXPECT_FALSE(plat::FileExists(qb::LogBase + QStringLiteral("_AromEnergy.Dat")));
+    qb::LogoExt.clear();
+}
+
+TEST_F(MolEnergies, QuickEnergyOfAFaultyOrUnelaboratedMoleculeIsZero)
+{
+    Load(Ethane(1.532));
+    qb::MolName(1) = QStringLiteral("A");
+    qb::Elaborated(1) = qb::YeaStr;
+    double e = 0;
+    qb::MinActive = 0;
+    qb::QuickMolEnergy(QStringLiteral("QME"), QStringLiteral("A"), e);
+    EXPECT_GT(e, 0.0);
+    EXPECT_EQ(qb::MolEnergy(1, 1), e);
+    // A refresh leaves the energy command's flag as it found it.
+    EXPECT_EQ(qb::MinActive, 0);
+    struct Case {
+        const char *elaborated, *error;
+    };
+    for (const Case c : {Case{"NAY", "NAY"}, Case{"YEA", "YEA"}}) {
+        qb::Elaborated(1) = QString::fromLatin1(c.elaborated);
+        qb::MolEngError(1) = QString::fromLatin1(c.error);
+        double q = 5;
+        qb::QuickMolEnergy(QStringLiteral("QME"), QStringLiteral("A"), q);
+        EXPECT_EQ(q, 0.0) << c.elaborated << c.error;
+        EXPECT_EQ(qb::MolEnergy(1, 1), 0.0);
+    }
+    qb::MolEngError(1) = qb::NayStr;
+}
+
+} // namespace

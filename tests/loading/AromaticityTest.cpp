@@ -1,0 +1,319 @@
+// Aromatic rings and open delocalised systems of structures a chemist knows, loaded through the
+// Structure menu with the installed atom data, as a user's run analyses them; the Query menu's
+// aromaticity and delocalisation reports on them.
+#include "loading/QueryWorld.h"
+
+#include "analysis/Delocalisation.h"
+#include "analysis/Measure.h"
+#include "app/QbForm1.h"
+#include "display/AtomDraw.h"
+#include "display/Redisplay.h"
+#include "platform/PictureBox.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
+#include "model/Globals.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QColor>
+#include <QLabel>
+
+#include <cmath>
+
+#include <algorithm>
+#include <set>
+
+using namespace loadtest;
+
+namespace {
+
+// s-trans butadiene with outer C-C 1.38 A and the middle bond given.
+std::vector<AtomLine> Butadiene(double middle)
+{
+    return FromInternal({{"C"},
+                         {"C", 1, 1.38},
+                         {"C", 2, middle, 1, 123},
+                         {"C", 3, 1.38, 2, 123, 1, 180},
+                         {"H", 1, 1.08, 2, 120, 3, 0},
+                         {"H", 1, 1.08, 2, 120, 3, 180},
+                         {"H", 2, 1.08, 1, 118, 3, 180},
+                         {"H", 3, 1.08, 2, 118, 4, 180},
+                         {"H", 4, 1.08, 3, 120, 2, 0},
+                         {"H", 4, 1.08, 3, 120, 2, 180}});
+}
+
+class AromaticityTest : public LoadingWorld {
+protected:
+    void Load(const QString& stem, const std::vector<AtomLine>& atoms)
+    {
+        const QString path = QStringLiteral("C:\\work\\") + stem + QStringLiteral(".sxs");
+        WriteStructure(path, atoms, stem);
+        LoadByMenu(path);
+    }
+    // The ring records of AromIdx: each ring's atoms in walking order and its code.
+    struct Ring {
+        std::vector<int> atoms;
+        int code = 0;
+    };
+    static std::vector<Ring> Rings()
+    {
+        std::vector<Ring> r;
+        long k = 1;
+        while (k <= qb::AromIdx.UBound() && qb::AromIdx(k) < 0) {
+            const int n = -qb::AromIdx(k);
+            Ring ring;
+            for (int i = 1; i <= n; ++i) ring.atoms.push_back(qb::AromIdx(k + i));
+            ring.code = qb::AromIdx(k + n + 1);
+            r.push_back(ring);
+            k += n + 2;
+        }
+        return r;
+    }
+    // The open system's entries (atom, multiple-bond partners) and its code entry.
+    static std::vector<std::pair<int, int>> OpenSystem()
+    {
+        std::vector<std::pair<int, int>> s;
+        for (int k = 1; k <= qb::DelocEntryCount(); ++k) s.emplace_back(qb::DelocIdx(k, 1), qb::DelocIdx(k, 2));
+        return s;
+    }
+    static std::vector<QString> Symbols(const std::vector<int>& atoms)
+    {
+        std::vector<QString> s;
+        for (const int a : atoms) {
+            QString sym = qb::AtomSym(a);
+            s.push_back(sym);
+        }
+        return s;
+    }
+    // Runs a Query menu item and collects the first line of every prompt it shows, each answered
+    // by the answers given (an empty answer is O K).
+    static QStringList Run(const char* item, const QStringList& answers = {})
+    {
+        auto seen = std::make_shared<QStringList>();
+        for (const QString& a : answers) {
+            // An information box adds its own cue to line 2; the routine's text is what comes before.
+            Do([seen] { *seen << Label1() + QStringLiteral(" | ") + Label2().section(QStringLiteral("  Click {OK}"), 0, 0); });
+            if (a.isEmpty()) OK();
+            else Answer(a);
+        }
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+        return *seen;
+    }
+};
+
+// Each ring the analysis finds, with the ring size on its atoms, the delocalised symbol state and
+// the Hueckel class the aromaticity report names. The written rules find no ring in furan and
+// thiophene: the ring oxygen and sulfur are no pi atoms, so furan keeps no system at all and
+// thiophene keeps its four carbons as an open system.
+struct RingCase {
+    const char* name;
+    std::vector<AtomLine> (*atoms)();
+    int ringSize;        // 0: no ring found
+    const char* hetero;  // the ring's hetero atom, "" for none
+    const char* klass;   // the class text of the report
+    int openAtoms;       // atoms of the open system
+};
+const RingCase kRingCases[] = {
+    {"benzene", Benzene, 6, "", "Huckel system", 0},
+    {"pyridine", Pyridine, 6, "N", "Huckel system", 0},
+    {"pyrrole", Pyrrole, 5, "N", "Huckel system", 0},
+    {"furan", Furan, 0, "", "", 0},
+    {"thiophene", Thiophene, 0, "", "", 4},
+};
+class RingsTest : public AromaticityTest, public ::testing::WithParamInterface<RingCase> {};
+TEST_P(RingsTest, RingsOfAromaticMoleculesAndTheirClasses)
+{
+    {
+        const RingCase& c = GetParam();
+        Load(QString::fromLatin1(c.name), c.atoms());
+        ASSERT_GT(qb::NumAtoms, 0);
+        const std::vector<Ring> rings = Rings();
+        ASSERT_EQ(rings.size(), c.ringSize ? 1u : 0u);
+        EXPECT_EQ(static_cast<int>(OpenSystem().size()), c.openAtoms);
+        if (!c.ringSize) {
+            for (int a = 1; a <= qb::NumAtoms; ++a) EXPECT_EQ(qb::AromRingSize(a), 0) << a;
+            return;
+        }
+        const Ring& ring = rings[0];
+        ASSERT_EQ(static_cast<int>(ring.atoms.size()), c.ringSize);
+        // Every heavy atom of the molecule lies in the ring once, and only they.
+        std::set<int> heavy, inRing(ring.atoms.begin(), ring.atoms.end());
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if (qb::AtomType(a) <= qb::LastHeavyType) heavy.insert(a);
+        EXPECT_EQ(inRing, heavy);
+        for (const int a : ring.atoms) {
+            EXPECT_EQ(qb::AromRingSize(a), c.ringSize) << a;
+            EXPECT_EQ(qb::PiSymbol(a), 2) << a;
+        }
+        const auto symbols = Symbols(ring.atoms);
+        EXPECT_EQ(std::count(symbols.begin(), symbols.end(), QString::fromLatin1(c.hetero)), *c.hetero ? 1 : 0);
+        EXPECT_EQ(qb::HuckelClass(symbols), QString::fromLatin1(c.klass));
+        // The code keeps the index's four places: between -10000 (a perfect ring) and -1000.
+        EXPECT_LE(ring.code, -1000);
+        EXPECT_GE(ring.code, -10000);
+        EXPECT_EQ(ring.code, qb::AromIdx(1 + c.ringSize + 1));
+        EXPECT_EQ(qb::AromIdx(1 + c.ringSize + 2), 0) << "the list ends after the ring";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Molecules, RingsTest, ::testing::ValuesIn(kRingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The Hueckel classes by ring size and hetero atoms, one row per line of the class table.
+TEST(HuckelClassTest, ClassesBySizeAndHeteroAtoms)
+{
+    const std::vector<std::pair<std::vector<QString>, const char*>> cases = {
+        {{"C", "C", "C", "C", "C", "C"}, "Huckel system"},
+        {{"C", "C", "C", "C", "C", "C", "C"}, "mono-cation"},
+        {{"C", "C", "C", "C", "C", "C", "C", "C"}, "di-anion or di-cation"},
+        {{"C", "C", "C", "C", "C"}, "mono-anion"},
+        {{"N", "C", "C", "C", "C"}, "Huckel system"},
+        {{"S", "C", "C", "C", "C"}, "Huckel system"},
+        {{"N", "C", "C"}, "mono-cation"},
+        {{"O", "C", "C", "C", "C", "C"}, "mono-cation"},
+        {{"C", "C", "S", "C", "C", "C"}, "mono-cation"},
+        {{"N", "C", "C", "C", "C", "C"}, "Huckel system"},
+        {{"N", "C", "C", "C"}, "mono-anion"},
+        // A carbon carrying a mark in its symbol counts as a hetero atom.
+        {{"C\xb0", "C", "C", "C", "C"}, "Huckel system"},
+    };
+    for (const auto& [symbols, klass] : cases) EXPECT_EQ(qb::HuckelClass(symbols), QString::fromLatin1(klass));
+}
+
+// Naphthalene: both rings are found, each holding both fusion carbons, which keep ring size 6.
+TEST_F(AromaticityTest, NaphthaleneHasTwoRingsSharingTheFusionCarbons)
+{
+    Load(QStringLiteral("naphthalene"), Naphthalene());
+    const std::vector<Ring> rings = Rings();
+    ASSERT_EQ(rings.size(), 2u);
+    std::vector<int> shared;
+    for (const int a : rings[0].atoms)
+        if (std::count(rings[1].atoms.begin(), rings[1].atoms.end(), a)) shared.push_back(a);
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_LT(qb::AtomDist(shared[0], shared[1]), 1.5) << "the shared atoms are the fusion bond";
+    for (const int a : AtomsOf(QStringLiteral("C"))) EXPECT_EQ(qb::AromRingSize(a), 6) << a;
+    EXPECT_TRUE(OpenSystem().empty());
+}
+
+// The report of "Aromaticity": one box per ring with its index and class, waiting for O K.
+TEST_F(AromaticityTest, AromaticityReportsEachRing)
+{
+    Load(QStringLiteral("pyridine"), Pyridine());
+    const int code = Rings().at(0).code;
+    const QStringList seen = Run("mnuQuerFaR", {QString()});
+    ASSERT_EQ(seen.size(), 1);
+    double pct = -code / 100.0;
+    EXPECT_EQ(seen[0], QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index = ") + qb::NumToStr(pct) +
+                           QStringLiteral("%. | This Huckel system will be Aromatic."));
+    EXPECT_EQ(qb::CmdDepth, 0);
+    EXPECT_EQ(Rings().size(), 1u) << "the query's run finds the same ring";
+}
+
+// A fully delocalised butadiene (all three C-C bonds in the order-2 window): no ring, and the open
+// system holds the four carbons in chain order from one end; the query counts one pi system.
+// With the middle bond single there is no open system and the query says so.
+TEST_F(AromaticityTest, OpenSystemOfAButadieneInChainOrder)
+{
+    Load(QStringLiteral("butadiene"), Butadiene(1.40));
+    EXPECT_TRUE(Rings().empty());
+    const auto open = OpenSystem();
+    ASSERT_EQ(open.size(), 4u);
+    std::vector<int> partners;
+    for (size_t k = 0; k < open.size(); ++k) {
+        partners.push_back(open[k].second);
+        if (k > 0) {
+            EXPECT_LT(qb::AtomDist(open[k - 1].first, open[k].first), 1.5) << "chain order";
+        }
+        EXPECT_EQ(qb::PiSymbol(open[k].first), 2);
+    }
+    EXPECT_EQ(partners, (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_EQ(qb::DelocIdx(5, 2), 4);
+    EXPECT_EQ(qb::DelocIdx(5, 1), plat::CInt(qb::DelocIndex * -10000));
+    EXPECT_GT(qb::DelocIndex, 0);
+    const QStringList seen = Run("mnuQuerFaD", {QString()});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("The global delocalized pi-system's Delocalization Index =")));
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("% | 1 pi-system(s). Any pi-system can be examined."))) << seen[0].toStdString();
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+TEST_F(AromaticityTest, NoOpenSystemInAButadieneWithASingleMiddleBond)
+{
+    Load(QStringLiteral("butadiene"), Butadiene(1.48));
+    EXPECT_TRUE(OpenSystem().empty());
+    EXPECT_EQ(Run("mnuQuerFaD", {QString()}),
+              QStringList{QStringLiteral("There is no delocalized, non-aromatic, pi-system. | ")});
+}
+
+// A clicked atom outside the open system is refused, never used as a place in it.
+TEST_F(AromaticityTest, DelocalisationRefusesAnAtomOutsideTheSystem)
+{
+    Load(QStringLiteral("thiophene"), Thiophene());
+    ASSERT_EQ(OpenSystem().size(), 4u);
+    const int sulfur = AtomsOf(QStringLiteral("S")).at(0);
+    const QString s = QString::number(sulfur), end = QString::number(OpenSystem()[0].first);
+    const QStringList seen = Run("mnuQuerFaD", {s, end, QString(), QStringLiteral("0")});
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[2], QStringLiteral("Both terminal atoms must be different atoms of the delocalized pi-system. | "));
+    EXPECT_EQ(OpenSystem().size(), 4u);
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// Benzene as the user sees it after loading: its six ring bonds all drawn alike, one line with a
+// dashed line just inside the ring and never a second line outside it, and the bond report of
+// each saying the same.
+TEST_F(AromaticityTest, BenzeneShowsSixIdenticalRingBonds)
+{
+    Load(QStringLiteral("benzene"), Benzene());
+    const std::vector<Ring> rings = Rings();
+    ASSERT_EQ(rings.size(), 1u);
+    const std::vector<int>& ring = rings[0].atoms;
+    ASSERT_EQ(ring.size(), 6u);
+    qb::ReDisplay();
+    plat::PictureBox& pic = qb::MainPicture();
+    const auto lit = [&](double x, double y) {
+        const int p = pic.pixel(x, y);
+        return p >= 0 && qGray(QRgb(p)) > 60;
+    };
+    double cx = 0, cy = 0;
+    for (const int a : ring) {
+        cx += qb::AtomX(a) / 6;
+        cy += qb::AtomY(a) / 6;
+    }
+    const double spacing = qb::ModelCCLen / 12 + qb::MultiBondGap;
+    std::set<int> centreColours;
+    std::set<QString> reports;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const int i = ring[k], j = ring[(k + 1) % ring.size()];
+        SCOPED_TRACE(std::to_string(i) + "-" + std::to_string(j));
+        const double xi = qb::AtomX(i), yi = qb::AtomY(i), xj = qb::AtomX(j), yj = qb::AtomY(j);
+        const double mx = (xi + xj) / 2, my = (yi + yj) / 2, len = std::hypot(xj - xi, yj - yi);
+        // The unit normal of the bond pointing into the ring.
+        double nx = -(yj - yi) / len, ny = (xj - xi) / len;
+        if (nx * (cx - mx) + ny * (cy - my) < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        EXPECT_TRUE(lit(mx, my)) << "the bond's own line";
+        centreColours.insert(pic.pixel(mx, my));
+        EXPECT_FALSE(lit(mx - spacing * nx, my - spacing * ny)) << "no second line outside the ring";
+        int inner = 0, gaps = 0;
+        for (double t = 0.25; t <= 0.75; t += 0.01) {
+            const bool on = lit(xi + t * (xj - xi) + 2 * spacing * nx, yi + t * (yj - yi) + 2 * spacing * ny);
+            inner += on;
+            gaps += !on;
+        }
+        EXPECT_GT(inner, 0) << "the dashed inner line";
+        EXPECT_GT(gaps, 0) << "the inner line is dashed";
+        // The bond report, without the pair's own atom numbers.
+        Do([&reports] { reports.insert(Label2().section(QStringLiteral("Distance"), 1)); });
+        OK();
+        double d = 0;
+        qb::BondReport(i, j, d);
+    }
+    EXPECT_EQ(centreColours.size(), 1u) << "all six in one colour";
+    EXPECT_EQ(reports.size(), 1u) << "one report for all six";
+    EXPECT_NE(reports.begin()->indexOf(QStringLiteral("Bond Type")), -1);
+}
+
+} // namespace

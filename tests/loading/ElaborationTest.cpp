@@ -1,0 +1,495 @@
+// Valence elaboration of molecules a chemist draws without their lone pairs (or without their
+// hydrogens), loaded through the Structure menu with the atom data file the program installs:
+// what each centre gets, where it goes, and what the run leaves behind (an elaborated molecule,
+// an empty report, the energies asked for once). The Construction menu item runs the same way
+// through the real window with scripted answers.
+#include "loading/LoadingWorld.h"
+
+#include "analysis/AnalysisFixture.h"
+#include "bonding/BondingFixture.h"
+
+#include "analysis/Analyse.h"
+#include "analysis/Charges.h"
+#include "analysis/PiStatus.h"
+#include "analysis/Measure.h"
+#include "construct/Elaborate.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
+#include "platform/ScriptedAnswers.h"
+#include "app/QbForm1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+using namespace loadtest;
+using bondtest::P3;
+using bondtest::Z;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<AtomLine> Lines(const std::vector<Z>& z)
+{
+    const std::vector<P3> p = bondtest::FromZ(z);
+    std::vector<AtomLine> out;
+    for (size_t k = 0; k < z.size(); ++k) out.push_back({p[k].x, p[k].y, p[k].z, z[k].sym});
+    return out;
+}
+
+// Three hydrogens of a methyl group on atom c, staggered about the bond to b.
+void Methyl(std::vector<Z>& z, int c, int b, int ref)
+{
+    z.push_back({"H", c, 1.09, b, 109.5, ref, 180});
+    z.push_back({"H", c, 1.09, b, 109.5, ref, 60});
+    z.push_back({"H", c, 1.09, b, 109.5, ref, -60});
+}
+
+std::vector<AtomLine> EthanolZ() { return Lines(antest::Ethanol(false)); }
+
+std::vector<AtomLine> DimethylEther()
+{
+    std::vector<Z> z = {{"C"}, {"O", 1, 1.41}, {"C", 2, 1.41, 1, 111.7}};
+    Methyl(z, 1, 2, 3);
+    Methyl(z, 3, 2, 1);
+    return Lines(z);
+}
+
+std::vector<AtomLine> Dimethylamine()
+{
+    std::vector<Z> z = {{"C"}, {"N", 1, 1.46}, {"C", 2, 1.46, 1, 112.0}, {"H", 2, 1.01, 1, 109.5, 3, 120}};
+    Methyl(z, 1, 2, 3);
+    Methyl(z, 3, 2, 1);
+    return Lines(z);
+}
+
+std::vector<AtomLine> Acetone()
+{
+    std::vector<Z> z = {{"C"}, {"O", 1, 1.21}, {"C", 1, 1.51, 2, 121.5}, {"C", 1, 1.51, 2, 121.5, 3, 180}};
+    Methyl(z, 3, 1, 2);
+    Methyl(z, 4, 1, 2);
+    return Lines(z);
+}
+
+std::vector<AtomLine> Acetonitrile()
+{
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.46}, {"N", 2, 1.16, 1, 180}};
+    z.push_back({"H", 1, 1.09, 2, 109.5});
+    z.push_back({"H", 1, 1.09, 2, 109.5, 4, 120});
+    z.push_back({"H", 1, 1.09, 2, 109.5, 4, -120});
+    return Lines(z);
+}
+
+std::vector<AtomLine> Pyridine()
+{
+    std::vector<Z> z = {{"N"},
+                        {"C", 1, 1.338},
+                        {"C", 2, 1.394, 1, 123.8},
+                        {"C", 3, 1.392, 2, 118.5, 1, 0},
+                        {"C", 4, 1.392, 3, 118.6, 2, 0},
+                        {"C", 5, 1.394, 4, 118.5, 3, 0},
+                        {"H", 2, 1.08, 1, 180 - 123.8 / 2, 6, 180},
+                        {"H", 3, 1.08, 2, 180 - 118.5 / 2, 1, 180},
+                        {"H", 4, 1.08, 3, 180 - 118.6 / 2, 2, 180},
+                        {"H", 5, 1.08, 4, 180 - 118.5 / 2, 3, 180},
+                        {"H", 6, 1.08, 5, 180 - 123.8 / 2, 4, 180}};
+    return Lines(z);
+}
+
+std::vector<AtomLine> Ammonium()
+{
+    const double a = 1.03 / std::sqrt(3.0);
+    return {{0, 0, 0, "N"}, {a, a, a, "H"}, {-a, -a, a, "H"}, {-a, a, -a, "H"}, {a, -a, -a, "H"}};
+}
+
+std::vector<AtomLine> Chloromethane()
+{
+    std::vector<Z> z = {{"C"}, {"Cl", 1, 1.78}};
+    z.push_back({"H", 1, 1.09, 2, 108.5});
+    z.push_back({"H", 1, 1.09, 2, 108.5, 3, 120});
+    z.push_back({"H", 1, 1.09, 2, 108.5, 3, -120});
+    return Lines(z);
+}
+
+std::vector<AtomLine> EthaneSkeleton() { return {{0, 0, 0, "C"}, {1.53, 0, 0, "C"}}; }
+
+std::vector<AtomLine> WaterZ() { return Lines({{"O"}, {"H", 1, 0.96}, {"H", 1, 0.96, 2, 104.5}}); }
+
+// Six carbons zig-zagging in the XY plane with 109.5 degree angles.
+std::vector<AtomLine> FlatChain()
+{
+    std::vector<AtomLine> out;
+    const double half = 109.5 / 2 * kPi / 180;
+    for (int k = 0; k < 6; ++k)
+        out.push_back({1.53 * std::sin(half) * k, (k % 2) * 1.53 * std::cos(half), 0, "C"});
+    return out;
+}
+
+int Count(const char* sym)
+{
+    int n = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a) n += qb::AtomSym(a) == QLatin1String(sym);
+    return n;
+}
+
+// New atoms of kind sym on the centres of element el.
+int CountOn(const char* sym, const char* el)
+{
+    int n = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomSym(a) == QLatin1String(sym) && qb::AtomSym(qb::Ligand(a, 1)).startsWith(QLatin1String(el))) ++n;
+    return n;
+}
+
+std::vector<int> Partners(int a)
+{
+    std::vector<int> r;
+    for (int s = 1; s <= qb::MaxLig && qb::Ligand(a, s) != 0; ++s) r.push_back(qb::Ligand(a, s));
+    return r;
+}
+
+double Angle(int a, int c, int b)
+{
+    const double ux = qb::AtomX(a) - qb::AtomX(c), uy = qb::AtomY(a) - qb::AtomY(c), uz = qb::AtomZ(a) - qb::AtomZ(c);
+    const double vx = qb::AtomX(b) - qb::AtomX(c), vy = qb::AtomY(b) - qb::AtomY(c), vz = qb::AtomZ(b) - qb::AtomZ(c);
+    const double d = std::sqrt(ux * ux + uy * uy + uz * uz) * std::sqrt(vx * vx + vy * vy + vz * vz);
+    return std::acos(std::clamp((ux * vx + uy * vy + uz * vz) / d, -1.0, 1.0)) * 180 / kPi;
+}
+
+int First(const char* sym)
+{
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomSym(a).startsWith(QLatin1String(sym))) return a;
+    return 0;
+}
+
+// The distance of atom p from the plane through a, b, c.
+double OffPlane(int p, int a, int b, int c)
+{
+    const P3 A{qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)}, B{qb::AtomX(b), qb::AtomY(b), qb::AtomZ(b)},
+        C{qb::AtomX(c), qb::AtomY(c), qb::AtomZ(c)}, Pp{qb::AtomX(p), qb::AtomY(p), qb::AtomZ(p)};
+    const P3 n = bondtest::Unit(bondtest::Cross(bondtest::Sub(B, A), bondtest::Sub(C, A)));
+    const P3 d = bondtest::Sub(Pp, A);
+    return std::abs(n.x * d.x + n.y * d.y + n.z * d.z);
+}
+
+class Elaboration : public LoadingWorld {
+protected:
+    void SetUp() override
+    {
+        LoadingWorld::SetUp();
+        energyCalls_.clear();
+        // The energies are still reached through the force field's own routine.
+        auto real = qb::HooksSt().MolPairEnergies;
+        qb::HooksSt().MolPairEnergies = [this, real](int slot) {
+            energyCalls_.push_back(slot);
+            if (real) real(slot);
+        };
+    }
+    void Load(const std::vector<AtomLine>& atoms)
+    {
+        WriteStructure("C:\\work\\mol.sxs", atoms, "mol");
+        LoadByMenu("C:\\work\\mol.sxs");
+        ASSERT_EQ(qb::NumMols, 1);
+    }
+    std::vector<int> energyCalls_;
+};
+
+struct Case {
+    const char* name;
+    std::function<std::vector<AtomLine>()> atoms;
+    const char* mode;
+    std::map<std::string, int> added;  // "lp@O" -> count of lp on O centres; "H" -> all H
+    std::function<void(int originalCount, const std::vector<AtomLine>& before)> check;
+};
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases = {
+        {"ethanol", EthanolZ, "Corva", {{"lp@O", 2}, {"lp@C", 0}, {"lp", 2}}, {}},
+        {"dimethyl ether", DimethylEther, "Corva", {{"lp@O", 2}, {"lp", 2}}, {}},
+        {"dimethylamine", Dimethylamine, "Corva", {{"lp@N", 1}, {"lp", 1}, {"H", 0}}, {}},
+        {"acetone", Acetone, "Corva", {{"lp@O", 2}, {"lp", 2}},
+         [](int, const std::vector<AtomLine>&) {
+             // Both lone pairs lie in the plane of the carbonyl group.
+             const int o = First("O");
+             const int c = qb::Ligand(o, 1);
+             std::vector<int> heavy;
+             for (int p : Partners(c))
+                 if (p != o && qb::AtomSym(p).startsWith('C')) heavy.push_back(p);
+             ASSERT_EQ(heavy.size(), 2u);
+             for (int p : Partners(o)) {
+                 if (qb::AtomSym(p) != QLatin1String("lp")) continue;
+                 const double d = OffPlane(p, c, heavy[0], heavy[1]);
+                 const double len = qb::AtomDist(o, p);
+                 EXPECT_LT(std::asin(std::min(1.0, d / len)) * 180 / kPi, 1.0);
+             }
+         }},
+        {"acetonitrile", Acetonitrile, "Corva", {{"lp@N", 1}, {"lp", 1}},
+         [](int, const std::vector<AtomLine>&) {
+             const int n = First("N");
+             int c = 0, lp = 0;
+             for (int p : Partners(n)) {
+                 if (qb::AtomSym(p) == QLatin1String("lp")) lp = p;
+                 else c = p;
+             }
+             ASSERT_NE(lp, 0);
+             EXPECT_NEAR(Angle(c, n, lp), 180.0, 1.0);
+         }},
+        {"pyridine", Pyridine, "Corva", {{"lp@N", 1}, {"lp", 1}, {"H", 0}},
+         [](int, const std::vector<AtomLine>&) {
+             const int n = First("N");
+             std::vector<int> ring;
+             int lp = 0;
+             for (int p : Partners(n)) {
+                 if (qb::AtomSym(p) == QLatin1String("lp")) lp = p;
+                 else ring.push_back(p);
+             }
+             ASSERT_EQ(ring.size(), 2u);
+             ASSERT_NE(lp, 0);
+             EXPECT_LT(OffPlane(lp, n, ring[0], ring[1]), 0.01);
+         }},
+        {"ammonium", Ammonium, "Corva", {{"lp", 0}, {"H", 0}},
+         [](int, const std::vector<AtomLine>&) {
+             const int n = First("N");
+             EXPECT_EQ(Partners(n).size(), 4u);
+             int bonds = 0, weak = 0, intSum = 0, q = 0;
+             double orders = 0;
+             qb::AtomValence(n, bonds, orders, weak, intSum);
+             qb::FormalCharge(n, orders, q);
+             EXPECT_EQ(q, 1);
+         }},
+        {"chloromethane", Chloromethane, "Corva", {{"lp@Cl", 3}, {"lp", 3}}, {}},
+        {"chloromethane, MMX", Chloromethane, "MMX", {{"lp", 0}}, {}},
+        {"ethane skeleton", EthaneSkeleton, "Corva", {{"H", 6}, {"lp", 0}},
+         [](int, const std::vector<AtomLine>&) {
+             for (int c = 1; c <= qb::NumAtoms; ++c) {
+                 if (!qb::AtomSym(c).startsWith('C')) continue;
+                 const std::vector<int> p = Partners(c);
+                 ASSERT_EQ(p.size(), 4u);
+                 for (size_t i = 0; i < p.size(); ++i)
+                     for (size_t j = i + 1; j < p.size(); ++j)
+                         EXPECT_NEAR(Angle(p[i], c, p[j]), 109.47, 1.0) << c << ": " << p[i] << "-" << p[j];
+             }
+         }},
+        {"water", WaterZ, "Corva", {{"lp@O", 2}, {"lp", 2}}, {}},
+        {"flat zig-zag chain", FlatChain, "Corva", {{"H", 14}},
+         [](int count, const std::vector<AtomLine>& before) {
+             // Nothing turns the chain to compute the positions: its atoms keep their places
+             // relative to each other (the picture may re-centre the whole structure).
+             ASSERT_EQ(qb::AtomSym(1), QStringLiteral("C"));
+             const double sx = qb::AtomX(1) - before[0].x, sy = qb::AtomY(1) - before[0].y, sz = qb::AtomZ(1) - before[0].z;
+             for (int k = 0; k < count; ++k) {
+                 const AtomLine& b = before[static_cast<size_t>(k)];
+                 EXPECT_NEAR(qb::AtomX(k + 1) - sx, b.x, 1e-9) << "atom " << k + 1;
+                 EXPECT_NEAR(qb::AtomY(k + 1) - sy, b.y, 1e-9) << "atom " << k + 1;
+                 EXPECT_NEAR(qb::AtomZ(k + 1) - sz, b.z, 1e-9) << "atom " << k + 1;
+             }
+             for (int h = 1; h <= qb::NumAtoms; ++h) {
+                 if (qb::AtomSym(h) != QLatin1String("H")) continue;
+                 const int c = qb::Ligand(h, 1);
+                 for (int p : Partners(c))
+                     if (p != h) EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
+             }
+         }},
+    };
+    return cases;
+}
+
+class ElaborationTable : public Elaboration, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ElaborationTable, EachCentreGetsWhatItLacks)
+{
+    {
+        const Case& k = Cases()[GetParam()];
+        SCOPED_TRACE(k.name);
+        const std::vector<AtomLine> before = k.atoms();
+        Load(before);
+        const int original = qb::NumAtoms;
+        // The positions as loaded (in the model's units), to compare with afterwards.
+        std::vector<AtomLine> loaded;
+        for (int a = 1; a <= original; ++a) loaded.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a), ""});
+        std::map<std::string, int> startCounts = {{"H", Count("H")}, {"lp", Count("lp")}};
+        energyCalls_.clear();
+        QString mode = QString::fromLatin1(k.mode), scope = QStringLiteral("all"), molecule = QStringLiteral("A");
+        // Any report box is confirmed, so the run never waits on the test.
+        for (int i = 0; i < 3; ++i) OK();
+        qb::ElabAtoms(mode, scope, molecule);
+        plat::ClearScriptedActions();
+        for (const auto& [key, want] : k.added) {
+            const auto at = key.find('@');
+            const std::string sym = key.substr(0, at);
+            int got = 0;
+            if (at == std::string::npos) got = Count(sym.c_str()) - startCounts[sym];
+            else got = CountOn(sym.c_str(), key.substr(at + 1).c_str());
+            EXPECT_EQ(got, want) << key;
+        }
+        // Every new atom is still bonded to its centre after the closing analysis.
+        for (int a = original + 1; a <= qb::NumAtoms; ++a) {
+            const int c = qb::Ligand(a, 1);
+            ASSERT_NE(c, 0) << "new atom " << a;
+            const std::vector<int> p = Partners(c);
+            EXPECT_NE(std::find(p.begin(), p.end(), a), p.end()) << "new atom " << a;
+        }
+        if (k.check) k.check(original, loaded);
+        if (std::string(k.mode) == "MMX") {
+            EXPECT_NE(qb::Elaborated(1), qb::YeaStr);
+            EXPECT_TRUE(energyCalls_.empty());
+        } else {
+            EXPECT_TRUE(scope.isEmpty()) << scope.toStdString();
+            EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
+            EXPECT_FALSE(qb::AlertMsg.contains("This structure is valence incomplete.")) << qb::AlertMsg.toStdString();
+            EXPECT_EQ(energyCalls_, std::vector<int>{1});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationTable, ::testing::Range<size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string n = Cases()[info.param].name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+} // namespace
+
+namespace {
+
+// A prompt as the user sees it: both lines and the answer labels.
+QString Shown()
+{
+    return qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
+}
+
+void RunMenuItem()
+{
+    qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+TEST_F(Elaboration, MenuItemAsksModeAndScopeThenCompletesTheMolecule)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int o = First("O");
+    QStringList asked;
+    Do([&] { asked << Shown(); });
+    Choose(1);  // "Corva"
+    Do([&] { asked << Shown(); });
+    Answer("all");
+    RunMenuItem();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], "Normal/default, Corvane, mode puts lone pairs on ALL heteroatoms. Others mimic MM2/MMX|"
+                        "Select the mode to be used for atomic valence elaboration.|Corva|MMX|");
+    EXPECT_EQ(asked[1], "Identify the scope of the atom elaboration exercise.|"
+                        "none - ends the routine, all - add all Hs and lps only, select - manually add atom types.|"
+                        "all|none|Select");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(CountOn("lp", "O"), 2);
+    EXPECT_EQ(Partners(First("O")).size(), 4u);
+    (void)o;
+    EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
+    EXPECT_EQ(energyCalls_, std::vector<int>{1});
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+}
+
+TEST_F(Elaboration, ScopeNoneEndsTheRunWithNothingAdded)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int before = qb::NumAtoms;
+    Choose(1);
+    Answer("none");
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(qb::NumAtoms, before);
+    EXPECT_TRUE(energyCalls_.empty());
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+}
+
+TEST_F(Elaboration, TheChosenMoleculeOfTwoIsCompletedAndTheOtherKeepsItsAtoms)
+{
+    Load(Lines(antest::Ethanol(false)));
+    std::vector<AtomLine> water = WaterZ();
+    for (AtomLine& a : water) a.x += 6;
+    WriteStructure("C:\\work\\water.sxs", water, "water");
+    LoadByMenu("C:\\work\\water.sxs");
+    ASSERT_EQ(qb::NumMols, 2) << Label1().toStdString() << "/" << Label2().toStdString() << " pending " << plat::PendingScriptedActions();
+    const int lastA = qb::LastAtomA;
+    std::vector<double> aCoords;
+    for (int a = 1; a <= lastA; ++a) aCoords.insert(aCoords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    QString whichAsked;
+    Choose(1);
+    Answer("all");
+    Do([&] { whichAsked = qb::Prompt(1); });
+    Choose(2);  // "B"
+    RunMenuItem();
+    EXPECT_EQ(whichAsked, "Select molecule A, or B");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, lastA);
+    EXPECT_EQ(qb::FirstAtomB, lastA + 1);
+    for (int a = 1; a <= lastA; ++a) {
+        EXPECT_EQ(qb::AtomX(a), aCoords[static_cast<size_t>(3 * (a - 1))]) << a;
+        EXPECT_EQ(qb::AtomZ(a), aCoords[static_cast<size_t>(3 * (a - 1) + 2)]) << a;
+    }
+    int lpB = 0;
+    for (int a = qb::FirstAtomB; a <= qb::LastAtomB; ++a) lpB += qb::AtomSym(a) == QLatin1String("lp");
+    EXPECT_EQ(lpB, 2);
+    EXPECT_EQ(qb::LastAtomB - qb::FirstAtomB + 1, 5);
+    EXPECT_EQ(CountOn("lp", "O"), 2) << "ethanol's oxygen is left as it was";
+
+    // Then A, which must grow past B's place: B moves out of its way and comes back whole.
+    std::vector<double> bCoords;
+    for (int a = qb::FirstAtomB; a <= qb::LastAtomB; ++a)
+        bCoords.insert(bCoords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    Choose(1);
+    Answer("all");
+    Choose(1);  // "A"
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, lastA + 2);
+    EXPECT_EQ(qb::FirstAtomB, lastA + 3);
+    ASSERT_EQ(qb::LastAtomB - qb::FirstAtomB + 1, 5);
+    for (int k = 0; k < 5; ++k) {
+        const int a = qb::FirstAtomB + k;
+        EXPECT_EQ(qb::AtomX(a), bCoords[static_cast<size_t>(3 * k)]) << a;
+        EXPECT_EQ(qb::AtomY(a), bCoords[static_cast<size_t>(3 * k + 1)]) << a;
+    }
+    EXPECT_EQ(CountOn("lp", "O"), 4);
+}
+
+TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int o = First("O");
+    QStringList asked;
+    Choose(1);
+    Answer("Select");
+    Answer(QString::number(o));
+    Do([&] { asked << Shown(); });
+    Answer("lp");
+    Do([&] { asked << Shown(); });
+    Answer("LP");
+    Do([&] { asked << qb::Prompt(1); });
+    Answer("none");
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(asked.size(), 3);
+    const QString q = "Adding a new atom to O-" + qb::NumToStr(o) +
+                      "! Identify the new atom's type.|Enter an atom type and then press {ENTER}, OR select from the "
+                      "AtomTable.  TETRA|C|N|O";
+    EXPECT_EQ(asked[0], q);
+    EXPECT_EQ(asked[1], q);
+    EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
+    EXPECT_EQ(CountOn("lp", "O"), 2);
+}
+
+} // namespace

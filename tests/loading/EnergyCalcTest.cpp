@@ -1,0 +1,342 @@
+// Energy > Calculate through the real main window: the strain energy on the main window's lines and
+// on the energy data panel, the panel's LOG records under their header, and the refusal of a
+// molecule that is not elaborated.
+#include "loading/LoadingWorld.h"
+
+#include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "energy/Energy.h"
+#include "energy/EnergyReport.h"
+#include "model/Globals.h"
+#include "ui/QbForm7.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+using namespace loadtest;
+
+namespace {
+
+const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
+const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
+const QString kLine1 = QStringLiteral("The current molecular strain energy :");
+
+// Methanol with its two lone pairs: complete valences, so it needs no elaboration.
+std::vector<AtomLine> Methanol()
+{
+    return {{0.0, 0.0, 0.0, "C"},          {1.43, 0.0, 0.0, "O"},          {1.7346, 0.9104, 0.0, "H"},
+            {-0.3633, -1.0277, 0.0, "H"},   {-0.3633, 0.5138, -0.89, "H"},  {-0.3633, 0.5138, 0.89, "H"},
+            {1.7238, -0.4148, 0.7184, "lp"}, {1.7238, -0.4148, -0.7184, "lp"}};
+}
+
+class EnergyCalc : public LoadingWorld {
+protected:
+    static void Calculate()
+    {
+        qb::Form1()->MenuItem(QStringLiteral("mnuEngyMsr"))->trigger();
+        Settle();
+    }
+    static QString PanelText(const char* label)
+    {
+        QWidget* panel = qb::EnergyPanel();
+        if (!panel)
+            return QStringLiteral("<no panel>");
+        if (auto* l = panel->findChild<QLabel*>(QString::fromLatin1(label)))
+            return l->text();
+        return QStringLiteral("<no label>");
+    }
+};
+
+TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    Calculate();
+
+    const double e = qb::MolEnergy(1, 1);
+    EXPECT_GT(e, 0.0);
+    EXPECT_EQ(Label1(), kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
+    EXPECT_EQ(Label2(), QStringLiteral("The total stereo-electronic energy :") + qb::NumToStr(qb::ShownEnergy(e)) +
+                            QStringLiteral("    The strain energy :") + qb::NumToStr(qb::ShownEnergy(e)) +
+                            QStringLiteral("    The delocalization energy :") + qb::NumToStr(0));
+    QWidget* panel = qb::EnergyPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Stereo-electronic Energy Data - ") + qb::StrName);
+    EXPECT_EQ(PanelText("Label16"), qb::NumToStr(qb::ShownEnergy(e)));
+    EXPECT_EQ(PanelText("Label8"), qb::NumToStr(qb::RoundedTo(qb::EnergySt().StericDipE, 4)));
+    EXPECT_EQ(PanelText("Label1"), QStringLiteral("Display Mode"));
+    // Nothing is pending after the command: menus on, the stack empty.
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+
+    // The same geometry calculated again gives the same energy to the last bit.
+    Calculate();
+    EXPECT_EQ(qb::MolEnergy(1, 1), e);
+
+    auto* log = panel->findChild<QPushButton*>(QStringLiteral("Label20"));
+    ASSERT_NE(log, nullptr);
+    log->click();
+    log->click();
+    const QStringList lines = ReadLines(qb::LogBase + QStringLiteral("-SED.log"));
+    ASSERT_EQ(lines.size(), 5) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], QLatin1Char('"') + qb::EnergyLogHeader() + QLatin1Char('"'));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[2], lines[4]);
+    const QStringList fields = lines[2].split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields[0], QLatin1Char('"') + qb::StrName + QLatin1Char('"'));
+    EXPECT_EQ(fields[1], QLatin1Char('"') + qb::NumToStr(qb::ShownEnergy(e)) + QLatin1Char('"'));
+    // "Stop" outside a minimisation does nothing.
+    panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
+    EXPECT_NE(qb::MinLoopStatus, qb::StopStr);
+    EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
+    // Its close box only hides it.
+    panel->close();
+    EXPECT_EQ(qb::EnergyPanel(), panel);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
+{
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(kEthanol);
+    ASSERT_NE(qb::Elaborated(1), qb::YeaStr);
+    QString said;
+    Do([&] { said = Label1(); });
+    OK();
+    Calculate();
+    EXPECT_EQ(said, QStringLiteral("Structures must be fully elaborated before using this routine."));
+    EXPECT_EQ(qb::EnergyPanel(), nullptr);
+}
+
+// The interaction queries of the Query menu on methanol, in both forms.
+class InteractionQueryTest : public EnergyCalc {
+protected:
+    void SetUp() override
+    {
+        EnergyCalc::SetUp();
+        WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+        LoadByMenu(kMethanol);
+    }
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+    }
+    static QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+};
+
+TEST_F(InteractionQueryTest, PromptsOfBothFormsAndBothQueries)
+{
+    struct Case {
+        const char *item, *line1, *line2;
+    };
+    const Case cases[] = {
+        {"mnuQuerStAl", "Select 'Log' to log only, or 'LogVw' to log and view, all interactions, OR",
+         "View and log the stereo-electronic interactions of which Atom."},
+        {"mnuQuerStVw", "Select 'Exit' to Exit, or 'View' to view only all interactions, OR",
+         "View  the stereo-electronic interactions of which Atom."},
+        {"mnuQuerLpAl", "Select 'Log' to log only, or 'LogVw' to log and view, all interactions, OR",
+         "View and log the stereo-electronic interactions of which Lone Electron/pair."},
+        {"mnuQuerLpVw", "Select 'Exit' to Exit, or 'View' to view only all interactions, OR",
+         "View  the stereo-electronic interactions of which Lone Electron/pair."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QString l1, l2;
+        Do([&] {
+            l1 = Label1();
+            l2 = Label2();
+        });
+        // Not a caption nor an atom: the view form ends, the log form logs every interaction.
+        Answer(QStringLiteral("abc"));
+        Run(c.item);
+        EXPECT_EQ(l1, QString::fromLatin1(c.line1));
+        EXPECT_EQ(l2, QString::fromLatin1(c.line2));
+    }
+    EXPECT_TRUE(Exists(qb::LogBase + QStringLiteral("-STI.log")));
+    EXPECT_TRUE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
+}
+
+TEST_F(InteractionQueryTest, StericLogOfTheWholeMoleculeAgreesWithThePanel)
+{
+    for (int run = 0; run < 2; ++run) {
+        Choose(1); // "Log"
+        Run("mnuQuerStAl");
+    }
+    const QStringList lines = ReadLines(qb::LogBase + QStringLiteral("-STI.log"));
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[0], Quoted(QStringLiteral("Steric interaction data")));
+    EXPECT_EQ(lines.count(lines[0]), 1);
+    // An interaction line: symbols and numbers with a leading blank, the columns at 22 and 50.
+    const QString pair = lines[1];
+    ASSERT_TRUE(pair.startsWith(QStringLiteral("\"C 1 <-> O 2   "))) << pair.toStdString();
+    EXPECT_EQ(pair.mid(23, 10), QStringLiteral("distance -"));
+    EXPECT_EQ(pair.mid(51, 13), QStringLiteral("Interact. E ="));
+    // After each atom its own total and an empty line.
+    const int atomTotal = lines.indexOf(QRegularExpression(
+        QStringLiteral("^\"Total Stereo-electronic Interaction Energy of Atom 1 -> -?[0-9.]+\"$")));
+    ASSERT_GT(atomTotal, 1);
+    EXPECT_EQ(lines[atomTotal + 1], QString());
+    // The closing lines: the steric and dipolar totals count each pair once, so together they are
+    // the molecule's steric/dipolar energy on the panel.
+    double e = 0;
+    ASSERT_TRUE(qb::CalcMolEnergy(0, QStringLiteral("A"), e));
+    const QRegularExpression closing(QStringLiteral(
+        "^\"Torsional Energy -> (-?[0-9.]+)\\.  Steric Energy -> (-?[0-9.]+)\"$"));
+    const QRegularExpression dipolar(QStringLiteral(
+        "^\"Dipolar Energy -> (-?[0-9.]+)\\.  Total Interaction Energy -> (-?[0-9.]+)\"$"));
+    const QRegularExpressionMatch m1 = closing.match(lines[lines.size() - 3]);
+    const QRegularExpressionMatch m2 = dipolar.match(lines[lines.size() - 2]);
+    ASSERT_TRUE(m1.hasMatch()) << lines[lines.size() - 3].toStdString();
+    ASSERT_TRUE(m2.hasMatch()) << lines[lines.size() - 2].toStdString();
+    const double torsion = m1.captured(1).toDouble(), steric = m1.captured(2).toDouble();
+    const double dip = m2.captured(1).toDouble(), total = m2.captured(2).toDouble();
+    EXPECT_NEAR(steric + dip, qb::EnergySt().StericDipE, 2e-4);
+    EXPECT_NEAR(total, torsion + steric + dip, 2e-4);
+    EXPECT_NE(dip, 0.0);
+    EXPECT_EQ(lines.back(), QString());
+}
+
+TEST_F(InteractionQueryTest, OneLonePairShownAndAnAtomThatIsNoLonePairEndsTheView)
+{
+    // Atom 7 is a lone pair on the oxygen (atom 2 after sorting, whatever its number): its lines.
+    int lp = 0;
+    for (int a = 1; a <= qb::NumAtoms && lp == 0; ++a)
+        if (qb::AtomSym(a) == QStringLiteral("lp"))
+            lp = a;
+    ASSERT_NE(lp, 0);
+    const int parent = qb::Ligand(lp, 1);
+    QStringList shown;
+    Answer(QString::number(lp));
+    for (int k = 0; k < 6; ++k) {
+        Do([&] { shown << Label1(); });
+        OK();
+    }
+    Run("mnuQuerLpVw");
+    ASSERT_FALSE(shown.isEmpty());
+    const QString head = qb::AtomSym(parent) + QLatin1Char('-') + QString::number(parent) + QStringLiteral(" -- lp-") +
+                         QString::number(lp) + QStringLiteral(" <---> ");
+    EXPECT_TRUE(shown[0].startsWith(head)) << shown[0].toStdString();
+    EXPECT_EQ(shown[0].mid(40, 10), QStringLiteral("distance -"));
+    EXPECT_EQ(shown[0].mid(70, 11), QStringLiteral("lp Energy ="));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("Total Interaction Energy ->")); }));
+    // The view form logs nothing.
+    EXPECT_FALSE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
+
+    // A typed atom that is not a lone pair: the view ends at once, with no further prompt.
+    bool asked = false;
+    Answer(QStringLiteral("1"));
+    Do([&] { asked = true; });
+    Run("mnuQuerLpVw");
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(plat::PendingScriptedActions(), 1);
+    plat::ClearScriptedActions();
+}
+
+class EnergyReport : public EnergyCalc {
+protected:
+    void SetUp() override
+    {
+        EnergyCalc::SetUp();
+        qb::UpdateCmdStack(-1, QString());
+        qb::StrName = QStringLiteral("methanol");
+        qb::LogBase = QStringLiteral("c:\\qelbrix\\data\\methanol");
+        qb::DelocEngOn = 0;
+    }
+};
+
+TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
+{
+    struct Case {
+        const char* result;
+        QString line1;
+    };
+    // Numbers as every message writes them; the energy rounded to 4 decimals.
+    const QString start = QStringLiteral("The starting molecular strain energy :") + qb::NumToStr(15.5) + "  ";
+    const QString cur = qb::NumToStr(12.3457);
+    const Case cases[] = {
+        {"Successful", start + QStringLiteral("The minimum molecular strain energy :") + cur},
+        {"Searching", start + QStringLiteral("The current molecular strain energy :") + cur},
+        {"Aborted", start + QStringLiteral("The current molecular strain energy :") + cur},
+        {"NOK", QStringLiteral("The current molecular strain energy :") + cur},
+        {"", QStringLiteral("The current molecular strain energy :") + cur},
+    };
+    qb::EnergySt().StartStrainE = 15.5;
+    qb::BatchMode = qb::NayStr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        qb::EnergySt().MinResult = QString::fromLatin1(c.result);
+        qb::UpdateCmdStack(1, QStringLiteral("MINQMS"));
+        qb::ShowEnergies(12.345678);
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1), c.line1);
+    }
+    qb::UpdateCmdStack(1, QStringLiteral("MINQPRE"));
+    qb::ShowEnergies(12.345678);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label2), QStringLiteral("     Click {OK}"));
+    // Outside a quick energy nothing is written on the main window.
+    qb::SetCtlText(qb::IOCtl::Label1, QStringLiteral("before"));
+    qb::UpdateCmdStack(1, QStringLiteral("QME"));
+    qb::ShowEnergies(12.345678);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1), QStringLiteral("before"));
+}
+
+TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
+{
+    const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
+    qb::BatchMode = qb::YeaStr;
+    qb::EnergySt().Panel.current = QStringLiteral(" 12.5");
+    qb::LogEnergyData();
+    qb::StrName = QStringLiteral("ethane");
+    qb::LogEnergyData();
+    const QStringList lines = ReadLines(log);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QLatin1Char('"') + qb::EnergyLogHeader() + QLatin1Char('"'));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"methanol\",\" 12.5\",")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"ethane\",")));
+    EXPECT_EQ(lines[2].count(QLatin1Char(',')), 8);
+    // A batch mode that is neither writes nothing.
+    qb::BatchMode = QStringLiteral("MAYBE");
+    qb::LogEnergyData();
+    EXPECT_EQ(ReadLines(log).size(), 3);
+    qb::BatchMode = qb::NayStr;
+}
+
+TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
+{
+    struct Case {
+        const char* code;
+        int cycles;
+        bool stops;
+    };
+    // Codes are compared as written: the driver's own "MinmMolE" holds no "MIN"; its rounds run
+    // under "MINM".
+    for (const Case c : {Case{"MINM", 1, false}, Case{"MINM", 2, true}, Case{"MINQMS", 5, true},
+                         Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
+        SCOPED_TRACE(c.code);
+        qb::MinLoopStatus = qb::NayStr;
+        qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
+        qb::MinCycles = c.cycles;
+        qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
+        qb::EnergyPanelStop();
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_EQ(qb::MinLoopStatus == qb::StopStr, c.stops);
+        EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
+    }
+    qb::MinCycles = 0;
+    qb::MinLoopStatus = qb::NayStr;
+}
+
+
+} // namespace

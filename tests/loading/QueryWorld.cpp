@@ -1,0 +1,127 @@
+#include "loading/QueryWorld.h"
+
+#include "analysis/Charges.h"
+#include "model/Globals.h"
+
+#include <cmath>
+#include <map>
+#include <string_view>
+
+namespace loadtest {
+
+std::vector<AtomLine> FromInternal(const std::vector<bondtest::Z>& z)
+{
+    const std::vector<bondtest::P3> p = bondtest::FromZ(z);
+    std::vector<AtomLine> out;
+    for (size_t k = 0; k < z.size(); ++k) out.push_back({p[k].x, p[k].y, p[k].z, z[k].sym});
+    return out;
+}
+
+std::vector<AtomLine> FiveRing(const char* hetero, double r12, double r23, double r34, double a1, double a2, double a3,
+                               const char* hydrogen)
+{
+    std::vector<bondtest::Z> z = {{hetero},
+                                  {"C", 1, r12},
+                                  {"C", 2, r23, 1, a2},
+                                  {"C", 3, r34, 2, a3, 1, 0},
+                                  {"C", 4, r23, 3, a3, 2, 0},
+                                  {"H", 2, 1.08, 1, 180 - a2 / 2, 3, 180},
+                                  {"H", 3, 1.08, 2, 180 - a3 / 2, 4, 180},
+                                  {"H", 4, 1.08, 3, 180 - a3 / 2, 5, 180},
+                                  {"H", 5, 1.08, 4, 180 - a2 / 2, 1, 180}};
+    // The hydrogen, or the lone pair of a ring oxygen or sulfur, in the ring plane outwards.
+    if (hydrogen) z.push_back({hydrogen, 1, std::string_view(hydrogen) == "lp" ? 0.95 : 1.01, 2, 180 - a1 / 2, 3, 180});
+    return FromInternal(z);
+}
+
+std::vector<AtomLine> Pyrrole() { return FiveRing("N", 1.370, 1.382, 1.417, 109.8, 107.7, 107.4, "H"); }
+std::vector<AtomLine> Furan() { return FiveRing("O", 1.362, 1.361, 1.431, 106.6, 110.6, 106.1, nullptr); }
+std::vector<AtomLine> Thiophene() { return FiveRing("S", 1.714, 1.370, 1.423, 92.2, 111.5, 112.4, nullptr); }
+
+std::vector<AtomLine> Pyridine()
+{
+    const double a2 = 123.8, a3 = 118.5, a4 = 118.6;
+    return FromInternal({{"N"},
+                         {"C", 1, 1.338},
+                         {"C", 2, 1.394, 1, a2},
+                         {"C", 3, 1.392, 2, a3, 1, 0},
+                         {"C", 4, 1.392, 3, a4, 2, 0},
+                         {"C", 5, 1.394, 4, a3, 3, 0},
+                         {"H", 2, 1.08, 1, 180 - a2 / 2, 6, 180},
+                         {"H", 3, 1.08, 2, 180 - a3 / 2, 1, 180},
+                         {"H", 4, 1.08, 3, 180 - a4 / 2, 2, 180},
+                         {"H", 5, 1.08, 4, 180 - a3 / 2, 3, 180},
+                         {"H", 6, 1.08, 5, 180 - a2 / 2, 4, 180}});
+}
+
+namespace {
+
+// Hexagon centres of a flake: rows of fused rings, each row shifted by half a ring.
+std::vector<std::pair<double, double>> Centres(int rings)
+{
+    const double s = 1.40, w = s * std::sqrt(3.0);
+    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rings)))));
+    std::vector<std::pair<double, double>> c;
+    for (int k = 0; k < rings; ++k) {
+        const int row = k / perRow, col = k % perRow;
+        c.emplace_back(col * w + (row % 2) * w / 2, row * 1.5 * s);
+    }
+    return c;
+}
+
+// The carbons of hexagons at the centres given, each once, and the hydrogens on those with two
+// carbon partners.
+std::vector<AtomLine> Hexagons(const std::vector<std::pair<double, double>>& centres)
+{
+    const double s = 1.40, pi = 3.14159265358979;
+    std::vector<std::pair<double, double>> carbons;
+    auto find = [&](double x, double y) {
+        for (size_t k = 0; k < carbons.size(); ++k)
+            if (std::hypot(carbons[k].first - x, carbons[k].second - y) < 0.1) return static_cast<int>(k);
+        return -1;
+    };
+    for (const auto& [cx, cy] : centres)
+        for (int v = 0; v < 6; ++v) {
+            const double t = pi / 6 + v * pi / 3;
+            const double x = cx + s * std::cos(t), y = cy + s * std::sin(t);
+            if (find(x, y) < 0) carbons.emplace_back(x, y);
+        }
+    std::vector<AtomLine> out;
+    for (const auto& [x, y] : carbons) out.push_back({x, y, 0, "C"});
+    for (const auto& [x, y] : carbons) {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (const auto& [u, v] : carbons)
+            if (const double d = std::hypot(u - x, v - y); d > 0.1 && d < 1.5) {
+                sx += u - x;
+                sy += v - y;
+                ++n;
+            }
+        if (n != 2) continue;
+        const double len = std::hypot(sx, sy);
+        out.push_back({x - 1.08 * sx / len, y - 1.08 * sy / len, 0, "H"});
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<AtomLine> Naphthalene()
+{
+    const double w = 1.40 * std::sqrt(3.0);
+    return Hexagons({{0, 0}, {w, 0}});
+}
+
+std::vector<AtomLine> Flake(int rings) { return Hexagons(Centres(rings)); }
+
+std::vector<int> AtomsOf(const QString& sym)
+{
+    std::vector<int> r;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        QString s = qb::AtomSym(a);
+        if (qb::StripPiMark(s) == sym) r.push_back(a);
+    }
+    return r;
+}
+
+} // namespace loadtest

@@ -1,0 +1,33 @@
+#pragma once
+// Small aromatic and open pi systems, drawn as a chemist would (measured bond lengths, planar),
+// for the Query menu's tests. Each is a list of atom lines in file order.
+#include "loading/LoadingWorld.h"
+
+#include "analysis/AnalysisFixture.h"
+
+#include <vector>
+
+namespace loadtest {
+
+// A molecule given as internal coordinates; the file lists the atoms in this order.
+std::vector<AtomLine> FromInternal(const std::vector<bondtest::Z>& z);
+
+// Five-membered aromatic ring with hetero atom `hetero` (first in the file), bond lengths from the
+// hetero atom round the ring (X-C2, C2-C3, C3-C4) and interior angles at X, C2 and C3; each carbon
+// carries an H at 1.08 A, the hetero atom `hydrogen` an H at 1.01 A when it is not null.
+std::vector<AtomLine> FiveRing(const char* hetero, double r12, double r23, double r34, double a1, double a2, double a3,
+                               const char* hydrogen);
+std::vector<AtomLine> Pyrrole();
+std::vector<AtomLine> Furan();
+std::vector<AtomLine> Thiophene();
+std::vector<AtomLine> Pyridine();
+// Naphthalene: two regular hexagons of 1.40 A sides sharing one edge.
+std::vector<AtomLine> Naphthalene();
+// A flat flake of `rings` fused hexagons (1.40 A sides) in rows, rimmed with hydrogens; carbons
+// first in the file as a converter writes them.
+std::vector<AtomLine> Flake(int rings);
+
+// The atoms of the loaded structure whose symbol, stripped of its marks, is `sym`.
+std::vector<int> AtomsOf(const QString& sym);
+
+} // namespace loadtest
