@@ -188,6 +188,29 @@ TEST_F(DataFilesTest, ATemporaryCopyIsDeletedWithoutTheExplorer)
     }
 }
 
+// Without a structure in memory the mode is still asked, and the file is named in the explorer.
+TEST_F(DataFilesTest, WithoutAStructureTheFileIsNamedInTheExplorer)
+{
+    WriteStructure("C:\\work\\zz.sxs", Water());
+    WriteLines("C:\\work\\zz_1.sxs", {"x"});
+    WriteLines("C:\\work\\zzz.sxs", {"x"});
+    QString asked, report;
+    Do([&] { asked = Label1(); });
+    Choose(1);
+    Answer("C:\\work\\zz.sxs");
+    Do([&] { report = Label1(); });
+    OK();
+    Menu("mnuStrDelFile");
+    EXPECT_EQ(asked, "The file, and associated data, can be deleted from the current folder, or totally.");
+    EXPECT_EQ(report, "The file has been deleted. Delete Mode - Local");
+    EXPECT_FALSE(Exists("C:\\work\\zz.sxs"));
+    EXPECT_FALSE(Exists("C:\\work\\zz_1.sxs"));
+    EXPECT_TRUE(Exists("C:\\work\\zzz.sxs"));
+    EXPECT_TRUE(Exists(InRoot("deleted\\zz.sxs")));
+    EXPECT_TRUE(Exists(InRoot("data\\zz_1.sxs")));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
 // ---- Protecting ----
 
 struct ProtectCase {
@@ -275,6 +298,24 @@ TEST_F(DataFilesTest, MovingTakesEveryFileOfTheStructureIntoTheChosenFolder)
     EXPECT_EQ(qb::MolFile(1), "c:\\dest\\mo.sxs");
     EXPECT_TRUE(qb::MolFile(4).isEmpty());
     EXPECT_EQ(qb::NumAtoms, 3);
+}
+
+// Moving a structure into the folder it is in leaves every file where it is.
+TEST_F(DataFilesTest, MovingIntoItsOwnFolderKeepsEveryFile)
+{
+    const QString m = QStringLiteral("C:\\work\\mo.sxs");
+    WriteStructure(m, Water());
+    LoadByMenu(m);
+    WriteLines("C:\\work\\mo_1.sxs", {"part"});
+    const QByteArray content = ReadBytes(m);
+    Choose(1);
+    Answer("C:\\work\\");
+    OK();
+    Menu("mnuStrMovFile");
+    EXPECT_EQ(ReadBytes(m), content);
+    EXPECT_EQ(ReadLines("C:\\work\\mo_1.sxs"), QStringList{"part"});
+    EXPECT_EQ(qb::MolFile(1), "c:\\work\\mo.sxs");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 // ---- Choosing a file ----
