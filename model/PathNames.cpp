@@ -36,6 +36,12 @@ QString FolderOf(const QString& path)
     return slash >= 0 ? path.left(slash + 1) : QString();
 }
 
+QString FileNameOf(const QString& path)
+{
+    const qsizetype slash = LastSlashIndex(path);
+    return slash >= 0 ? path.mid(slash + 1) : path;
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
@@ -44,11 +50,6 @@ bool SameFile(const QString& a, const QString& b)
     } catch (const plat::RtError&) {
         return false;
     }
-}
-
-QString FileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'\\') + 1);
 }
 
 } // namespace qb
