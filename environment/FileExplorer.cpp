@@ -33,14 +33,19 @@ QString WithoutSlash(const QString& folder)
     return folder.endsWith(u'\\') && folder.size() > 3 ? folder.left(folder.size() - 1) : folder;
 }
 
+// A name inside a folder, the drive's root ("C:\\") included.
+QString InFolder(const QString& folder, const QString& name)
+{
+    return (folder.endsWith(u'\\') ? folder : folder + u'\\') + name;
+}
+
 // Sub-folders of a folder through the path layer, sorted ignoring case.
 QStringList SubFolders(const QString& folder)
 {
     QStringList out;
     try {
-        const QString base = folder.endsWith(u'\\') ? folder : folder + u'\\';
-        for (const QString& name : plat::DirList(base + QStringLiteral("*"), plat::AttrDirectory))
-            if (plat::FolderExists(base + name)) out << name;
+        for (const QString& name : plat::DirList(InFolder(folder, QStringLiteral("*")), plat::AttrDirectory))
+            if (plat::FolderExists(InFolder(folder, name))) out << name;
     } catch (const plat::RtError&) {
         // An unreadable folder shows no sub-folders.
     }
@@ -62,8 +67,7 @@ void FillChildren(QTreeWidgetItem* item)
     item->setData(0, kPathRole + 1, true);
     const QString path = item->data(0, kPathRole).toString();
     const QStringList subs = SubFolders(path);
-    const QString base = path.endsWith(u'\\') ? path : path + u'\\';
-    for (const QString& s : subs) item->addChild(FolderItem(s, base + s));
+    for (const QString& s : subs) item->addChild(FolderItem(s, InFolder(path, s)));
     if (subs.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
@@ -192,7 +196,7 @@ void QbForm8::FillFolderTree()
     Dir1->addTopLevelItem(item);
     for (int i = 1; i < parts.size(); ++i) {
         FillChildren(item);
-        path = (path.endsWith(u'\\') ? path : path + u'\\') + parts[i];
+        path = InFolder(path, parts[i]);
         QTreeWidgetItem* next = nullptr;
         for (int c = 0; c < item->childCount(); ++c)
             if (item->child(c)->text(0).compare(parts[i], Qt::CaseInsensitive) == 0) next = item->child(c);
@@ -213,7 +217,7 @@ void QbForm8::FillFiles()
     if (pattern.isEmpty()) pattern = QStringLiteral("*.*");
     try {
         const QSignalBlocker block(File1);
-        File1->addItems(plat::DirList(WithoutSlash(dirPath_) + u'\\' + pattern));
+        File1->addItems(plat::DirList(InFolder(dirPath_, pattern)));
     } catch (const plat::RtError&) {
         // A folder that cannot be read lists nothing.
     }
@@ -259,14 +263,14 @@ void QbForm8::Dir1_Click()
     }
     FillFiles();
     // The path field names the folder, so that confirming it opens that folder's files.
-    Text1->setText(dirPath_ + u'\\');
+    Text1->setText(InFolder(dirPath_, QString()));
 }
 
 void QbForm8::File1_Click()
 {
     QListWidgetItem* item = File1->selectedItems().isEmpty() ? File1->currentItem() : File1->selectedItems().first();
     if (!item) return;
-    pick = WithoutSlash(dirPath_) + u'\\' + item->text();
+    pick = InFolder(dirPath_, item->text());
     try {
         plat::ChDir(dirPath_);
     } catch (const plat::RtError&) {
@@ -291,7 +295,7 @@ void QbForm8::Command1_Click()
 {
     if (CurCmd == QLatin1String("MVFL") && !dirPath_.isEmpty() && !MolFile(4).isEmpty()) {
         const QString source = MolFile(4);
-        pick = WithoutSlash(dirPath_) + source.mid(source.lastIndexOf(u'\\'));
+        pick = InFolder(dirPath_, source.mid(source.lastIndexOf(u'\\') + 1));
         UpdateCmdStack(2, QStringLiteral("MVSVA"));
     }
     if (pick.isEmpty()) pick = kEscape;

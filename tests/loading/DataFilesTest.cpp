@@ -454,6 +454,34 @@ TEST_F(ExplorerTest, AFolderPickedInTheTreeOpensItsFiles)
     EXPECT_EQ(qb::MolFile(1), "c:\\work\\sub\\methane.sxs");
 }
 
+// The drive list opens a drive's root; its folders lead on from there.
+TEST_F(ExplorerTest, TheDriveListOpensADrivesRoot)
+{
+    QStringList drives;
+    QString root, field;
+    Answer("C:\\work\\sub\\");
+    Do([&] {
+        QComboBox* drive = Explorer().Drive1;
+        for (int i = 0; i < drive->count(); ++i) drives << drive->itemText(i);
+        emit drive->textActivated(QStringLiteral("C:"));
+        root = Explorer().DirPath();
+        QTreeWidget* dir = Explorer().Dir1;
+        QTreeWidgetItem* work = nullptr;
+        for (int i = 0; i < dir->topLevelItem(0)->childCount(); ++i)
+            if (dir->topLevelItem(0)->child(i)->text(0) == "work") work = dir->topLevelItem(0)->child(i);
+        ASSERT_NE(work, nullptr);
+        plat::ClickWidget(dir->viewport(), Qt::LeftButton, dir->visualItemRect(work).center());
+        field = Explorer().Text1->text();
+    });
+    Do([&] { DoubleClickEntry(Explorer().File1, "ethanol.sxs"); });
+    LoadByMenu(QString());
+    EXPECT_TRUE(drives.contains("C:"));
+    EXPECT_EQ(drives.last(), "Z:");
+    EXPECT_EQ(root, "C:\\");
+    EXPECT_EQ(field, "C:\\work\\");
+    EXPECT_EQ(qb::MolFile(1), "c:\\work\\ethanol.sxs");
+}
+
 // The recent list offers the files loaded before; a click and OK take one.
 TEST_F(ExplorerTest, ARecentEntryIsTaken)
 {
