@@ -147,11 +147,11 @@ void DeleteStructure(const QString& file, bool total)
     r.stem = StemOf(file);
     r.programFolder = root;
     r.keepFolder = root + QStringLiteral("\\deleted");
+    r.folder = FolderOf(file);
     if (total) {
         r.scope = DeleteScope::DataFolders;
     } else {
         r.scope = DeleteScope::OwnFolder;
-        r.folder = FolderOf(file);
         const QString folder = LCase(r.folder);
         if (folder != LCase(root + QStringLiteral("\\data\\")) && folder != LCase(root + QStringLiteral("\\xray\\")))
             r.spareFolder = root + (InStr(kXrayExts, LCase(Right(file, 3))) > 0 ? QStringLiteral("\\xray") : QStringLiteral("\\data"));

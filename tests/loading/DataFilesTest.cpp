@@ -104,13 +104,10 @@ TEST_P(DeleteTest, TheStructuresOwnFilesGoAndNothingElse)
         ASSERT_TRUE(Exists(f)) << f.toStdString();
         EXPECT_EQ(ReadBytes(f), before.value(f)) << f.toStdString();
     }
-    for (const QString& f : c.copies) {
-        ASSERT_TRUE(Exists(f)) << f.toStdString();
-        const QString original = before.contains(loaded) && f.endsWith(loaded.mid(loaded.lastIndexOf('\\')), Qt::CaseInsensitive)
-                                     ? loaded
-                                     : QString();
-        if (!original.isEmpty()) EXPECT_EQ(ReadBytes(f), before.value(original)) << f.toStdString();
-    }
+    for (const QString& f : c.copies) ASSERT_TRUE(Exists(f)) << f.toStdString();
+    // The kept copy of the file that was loaded is that file, whatever else of its name went.
+    const QString keptCopy = InRoot("deleted") + loaded.mid(loaded.lastIndexOf('\\'));
+    if (c.copies.contains(keptCopy)) EXPECT_EQ(ReadBytes(keptCopy), before.value(loaded));
     // The model stays on display under its own name.
     EXPECT_EQ(qb::NumAtoms, 3);
     EXPECT_EQ(qb::MolFile(1), loaded.toLower());
@@ -129,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {InRoot("data\\abc.sxs"), InRoot("logs\\ABC-DAT.log"), InRoot("ab.sxs"), InRoot("data\\ab.txt"),
                     "C:\\work\\ab.sxs", InRoot("data\\ab_c.sxs")},
                    {InRoot("deleted\\ab.sxs"), InRoot("deleted\\ab_1.sxs"), InRoot("deleted\\ab.cif")},
+                   "The file has been deleted. Delete Mode - Total"},
+        DeleteCase{"totalTakesItsOwnFolderToo", "C:\\work\\wt.sxs", 2,
+                   {"C:\\work\\wt_1.sxs", InRoot("data\\wt.sxs"), "C:\\work\\wtx.sxs"}, {},
+                   {"C:\\work\\wt.sxs", "C:\\work\\wt_1.sxs", InRoot("data\\wt.sxs")}, {"C:\\work\\wtx.sxs"},
+                   {InRoot("deleted\\wt.sxs"), InRoot("deleted\\wt_1.sxs"), InRoot("deleted\\data\\wt.sxs")},
                    "The file has been deleted. Delete Mode - Total"},
         DeleteCase{"aOneLetterNameIsRefused", "C:\\qelbrix\\data\\a.sxs", 2, {InRoot("data\\ab.sxs")}, {}, {},
                    {InRoot("data\\a.sxs"), InRoot("data\\ab.sxs")}, {},
