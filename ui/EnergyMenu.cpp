@@ -4,9 +4,9 @@
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/Idle.h"
-#include "energy/Minimise.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "model/Globals.h"
 
 namespace qb {
