@@ -10,6 +10,7 @@
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
+#include "app/LoadStructure.h"
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
@@ -162,6 +163,7 @@ void InstallHooks()
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
+    h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
 }
 } // namespace
 

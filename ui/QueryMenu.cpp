@@ -10,6 +10,9 @@
 #include "display/Redisplay.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
+#include "ui/QueryReports.h"
+#include "ui/SubStructure.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "ui/MovementPanel.h"
@@ -147,7 +150,10 @@ void AddQueryMenu(MenuTable& table)
     // The delocalisation report pushes "FAD" itself.
     table.AddItem(fa, "mnuQuerFaD", "Delocali&zation", "mnuQuerFaD", "", NoAtoms::Reset).handler = Delocalisation;
     table.AddRule("mnuQuerNul1", m);
-    table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset).handler = [] {
+        ClearSubStr();
+        SubStrSearch();
+    };
     table.AddRule("mnuQuerNul2", m);
     // Each interaction query in two forms: logging its results, or only showing them.
     struct Interaction {
@@ -170,6 +176,7 @@ void AddQueryMenu(MenuTable& table)
     }
     table.AddRule("mnuQuerNul3", m);
     MenuCommand& missing = table.AddItem(m, "mnuQuerMisBnd", "Missing &Bonds", "MisBndDist", "MisBnds", NoAtoms::Reset);
+    missing.handler = MisBndDist;
     missing.before = AutoLogOn;
     missing.after = AutoLogOff;
     table.AddRule("mnuQuerNul4", m);
@@ -179,9 +186,11 @@ void AddQueryMenu(MenuTable& table)
     table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset);
     table.AddRule("mnuQuerNul5", m);
     // The formula pushes "MF" and the volume "VIEWX" themselves; both test for two atoms.
-    table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView");
-    table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC");
-    table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume");
+    table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView").handler = [] {
+        if (HooksSt().MolSummaryView) HooksSt().MolSummaryView(QString());
+    };
+    table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC").handler = MolWtReport;
+    table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume").handler = MolVolume;
     table.AddRule("mnuQuerNul6", m);
     table.AddItem(m, "mnuQuerFilnam", "File/Structure &Name", "mnuQuerFilnam", "", NoAtoms::Reset).handler = FileNames;
 }
