@@ -233,6 +233,14 @@ TEST_F(MovementPanelTest, DirectionButtonsTranslateAlongTheirAxes)
     const Coords start = Snapshot();
     Click(f.Label(26));
     ExpectShifted(start, 0, -0.001, 0);
+    // A unit typed into the field is selected and used at once.
+    plat::TypeText(f.Text2, QStringLiteral("2"));
+    EXPECT_EQ(f.BackColour(29), Rgb(0, 255, 0));
+    EXPECT_EQ(f.BackColour(5), Rgb(255, 224, 192));
+    const Coords typed = Snapshot();
+    Press(f.Label(10));
+    Release(f.Label(10));
+    ExpectShifted(typed, 0.2, 0, 0);
 }
 
 // The pad turns the model the way the pointer drags, as dragging in the picture does: the front
