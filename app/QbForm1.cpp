@@ -17,6 +17,7 @@
 #include "display/AtomDraw.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
+#include "ui/MovementPanel.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
@@ -146,6 +147,8 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
+    h.ShowMovementPanel = [](bool modal) { modal ? ShowMovementPanelModal() : ShowMovementPanel(); };
     h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
     h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
     InstallEnergyPanelHooks();

@@ -27,6 +27,7 @@ struct Hooks {
     // field's panel texts.
     std::function<bool()> EnergyPanelShown;
     std::function<void()> ShowEnergyPanel;
+    std::function<void()> UnloadEnergyPanel;
     std::function<void()> RefreshEnergyPanel;
     // The panel's "LOG" then its "Stop" (a batch run's record of a shown panel).
     std::function<void()> RecordEnergyData;
@@ -57,6 +58,9 @@ struct Hooks {
     // The file dialogue (application): chooses a structure file and carries out the current
     // command's file operation.
     std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
+    // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
+    // returns at once, and the caller waits until its own code is on top of the stack again.
+    std::function<void(bool modal)> ShowMovementPanel;
 };
 
 Hooks& HooksSt();

@@ -16,6 +16,7 @@
 #include "ui/SubStructure.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "ui/MovementPanel.h"
 
 #include <utility>
 
@@ -26,6 +27,17 @@ namespace {
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
 void AutoLogOn() { QueryAutoLog = YeaStr; }
 void AutoLogOff() { QueryAutoLog = NayStr; }
+
+// The geometry is measured in the movements panel, by clicks on the atoms in the picture.
+void MeasureGeometry()
+{
+    if (BeginnerMode == YeaStr)
+        Ask({.line1 = QStringLiteral("The 'Movement/Move/Query Molecule' routine also queries the molecular geometry."),
+             .line2 = QStringLiteral("In this routine, Left-Click on ALL of the atoms involved, and then ") + ClickOKStr,
+             .mode = -1,
+             .wait = 0});
+    ShowMovementPanel();
+}
 
 void Aromaticity()
 {
@@ -140,7 +152,7 @@ void AddQueryMenu(MenuTable& table)
     const QString m = QStringLiteral("mnuQuer");
     table.AddMenu(m, "&Query", QString(), [] { ShowCues(0); });
     // Runs the Movement menu's panel, in which clicked atoms are measured.
-    table.AddItem(m, "mnuQuerMs", "Molecular &Geometry", "QbForm5", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerMs", "Molecular &Geometry", "QbForm5", "", NoAtoms::Reset).handler = MeasureGeometry;
     table.AddRule("mnuQuerNul0", m);
     table.AddMenu("mnuQuerFa", "&Delocalization/Aromaticity", m);
     const QString fa = m + QStringLiteral("/mnuQuerFa");

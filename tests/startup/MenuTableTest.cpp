@@ -120,7 +120,7 @@ const Row kConstruction[] = {
 const Row kMovement[] = {
     {.kind = kMenu, .name = "mnuMov", .caption = "&Movement", .available = true},
     {.name = "mnuMovMv", .caption = "Move/&Query Molecular Geometry", .menu = "mnuMov", .routine = "QbForm5",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuMovPM", .caption = "&Set two molecules at default positions", .menu = "mnuMov", .routine = "RePosMols",
      .available = true, .traps = true},
     {.kind = kRule, .name = "mnuMovNul0", .menu = "mnuMov"},
@@ -147,7 +147,7 @@ const Row kMovement[] = {
 const Row kQuery[] = {
     {.kind = kMenu, .name = "mnuQuer", .caption = "&Query", .available = true},
     {.name = "mnuQuerMs", .caption = "Molecular &Geometry", .menu = "mnuQuer", .routine = "QbForm5",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul0", .menu = "mnuQuer"},
     {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
     {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
@@ -369,6 +369,8 @@ TEST_F(MenuTableTest, ACommandRunsUnderItsCodeAndLeavesTheStackAsItWas)
         SCOPED_TRACE(row.name.toStdString());
         NumAtoms = 6;
         NumMols = 2;
+        // No model tables behind these counts: the load's after-step must not open the panel.
+        StartMoveWin = NayStr;
         bool ran = false;
         QString cmd = QStringLiteral("unset");
         UpdateCmdStack(1, QStringLiteral("OUTER"));
