@@ -242,3 +242,20 @@ TEST_F(QueryReportsTest, FileNameOfTheLoadedStructure)
 }
 
 } // namespace
+
+namespace {
+
+// A listing that cannot be written says so; it never claims the data are stored.
+TEST_F(QueryReportsTest, CoordinateListingThatCannotBeWrittenIsTold)
+{
+    Load("water", WaterWithLonePairs());
+    qb::LogBase = QStringLiteral("C:\\no such folder\\water");
+    const QStringList seen = Run("mnuUtilHc", {QString()});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("The coordinate data could not be stored in C:\\no such folder\\water-CRD.log | ")))
+        << seen[0].toStdString();
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\no such folder\\water-CRD.log")));
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+} // namespace
