@@ -147,11 +147,11 @@ void DeleteStructure(const QString& file, bool total)
     r.stem = StemOf(file);
     r.programFolder = root;
     r.keepFolder = root + QStringLiteral("\\deleted");
+    r.folder = FolderOf(file);
     if (total) {
         r.scope = DeleteScope::DataFolders;
     } else {
         r.scope = DeleteScope::OwnFolder;
-        r.folder = FolderOf(file);
         const QString folder = LCase(r.folder);
         if (folder != LCase(root + QStringLiteral("\\data\\")) && folder != LCase(root + QStringLiteral("\\xray\\")))
             r.spareFolder = root + (InStr(kXrayExts, LCase(Right(file, 3))) > 0 ? QStringLiteral("\\xray") : QStringLiteral("\\data"));
@@ -215,6 +215,17 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 ExplorerNoPath = NayStr;
             }
             reopen = false;
+            // The data drive (and folder) the explorer names come from a full path offered. The
+            // drive is the letter and colon only, so that a program folder found deeper in a
+            // user's path never makes a folder part of the drive.
+            if (Mid(path, 2, 1) == QStringLiteral(":") && Len(path) >= 3) {
+                const int k = static_cast<int>(path.indexOf(ProgFolder + QStringLiteral("\\"), 0, Qt::CaseInsensitive));
+                CurDrive = UCase(Left(path, 2));
+                if (!CurFolder.isEmpty())
+                    CurFolder = LCase(CurFolder);
+                else if (k >= 1)
+                    CurFolder = ProgFolder;
+            }
             FilePick = ExplorerListView(path, mode);
             path = LCase(FilePick);
         }

@@ -8,6 +8,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "platform/Files.h"
@@ -35,6 +36,8 @@ int EnergyDecimals(double e)
     return std::max(9 - len, 0);
 }
 
+void EnergyDecimals(double e, int& n) { n = EnergyDecimals(e); }
+
 double ShownEnergy(double e, int small)
 {
     return RoundedTo(e, e <= 1000 ? small : EnergyDecimals(e));
@@ -52,7 +55,8 @@ void ShowEnergies(double e)
 {
     EnergyState& st = EnergySt();
     const double cur = ShownEnergy(e);
-    const double best = st.StrainE < NoEnergyYet ? ShownEnergy(st.StrainE, 6) : cur;
+    const MinimiserState& run = MinSt();
+    const double best = run.StrainE < NoEnergyYet ? ShownEnergy(run.StrainE, 6) : cur;
     EnergyPanelTexts& p = st.Panel;
     const bool shown = PanelShown();
     p.mdveLit = st.MdveE != 0;
@@ -96,17 +100,17 @@ void ShowEnergies(double e)
     }
     if (BatchMode != NayStr)
         return;
-    const double start = ShownEnergy(st.StartStrainE);
+    const double start = ShownEnergy(run.StartStrainE);
     if (CurCmd == QLatin1String("MINQMME")) {
-        p.seconds = Text(st.MinSeconds);
+        p.seconds = Text(run.MinSeconds);
         if (HooksSt().RefreshEnergyPanel)
             HooksSt().RefreshEnergyPanel();
     }
     const QString startText = QStringLiteral("The starting molecular strain energy :") + Text(start) + QStringLiteral("  ");
     QString line1;
-    if (st.MinResult == QLatin1String("Successful"))
+    if (run.MinResult == QLatin1String("Successful"))
         line1 = startText + QStringLiteral("The minimum molecular strain energy :") + Text(cur);
-    else if (st.MinResult == QLatin1String("Searching") || st.MinResult == QLatin1String("Aborted"))
+    else if (run.MinResult == QLatin1String("Searching") || run.MinResult == QLatin1String("Aborted"))
         line1 = startText + QStringLiteral("The current molecular strain energy :") + Text(cur);
     else
         line1 = QStringLiteral("The current molecular strain energy :") + Text(cur);

@@ -41,6 +41,10 @@ struct Hooks {
     // The delocalisation and aromatic energy export of the last delocalisation analysis (force
     // field); count is the size the analysis gave its open-system list.
     std::function<void(int count)> DelocAromEnergy;
+    // The formula summary of the loaded molecules (the loader's), for the Query menu.
+    std::function<void(const QString& axis)> MolSummaryView;
+    // The movement panel shown modally, so the user can turn the molecule (the Movement menu's).
+    std::function<void()> MovementPanelModal;
     // The molecule energies into a slot (force field).
     std::function<void(int slot)> MolPairEnergies;
     // Molecule B moved to begin at MolBNewFirst (file handling).
@@ -52,6 +56,11 @@ struct Hooks {
     // The file dialogue (application): chooses a structure file and carries out the current
     // command's file operation.
     std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
+    // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
+    // returns at once, and the caller waits until its own code is on top of the stack again.
+    std::function<void(bool modal)> ShowMovementPanel;
+    // The energy data panel shows the running minimisation's progress (MinSt().Progress).
+    std::function<void()> ShowMinProgress;
 };
 
 Hooks& HooksSt();

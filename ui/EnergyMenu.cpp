@@ -6,6 +6,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "model/Globals.h"
 
 namespace qb {
@@ -20,7 +21,7 @@ void CalculateMolEnergy()
     QString name = QStringLiteral("C1");
     SelectMolAB(sel, name, first, last, 0);
     UpdateCmdStack(0, QString());
-    EnergySt().MinResult.clear();
+    MinSt().MinResult.clear();
     const int mol = sel >= 1 && sel <= 3 ? sel : 1;
     // An unelaborated molecule has no strain energy to show; a silent 0 would pass for one.
     if (NumAtoms > 0 && Elaborated(mol) != YeaStr) {
@@ -44,7 +45,13 @@ void AddEnergyMenu(MenuTable& table)
     table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy").handler = CalculateMolEnergy;
     table.AddRule("mnuEngyNul", m);
     // The minimisation driver pushes "MinmMolE" itself.
-    table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");
+    MenuCommand& minimise = table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");
+    minimise.handler = [] {
+        double energy = 0;
+        MinimizeMol(energy);
+    };
+    // An energy failure during the run ends in the recovery reload.
+    minimise.trapsErrors = true;
     table.AddItem(m, "mnuEngyMolAnn", "Minimize Molecular Energy - &Anneal", "AnnealMol", "MinmMolA");
     table.AddRule("mnuEngyNul1", m);
     table.AddItem(m, "mnuEngyAtmA", "Minimize Atom &Energy - Auto", "MinAtomAuto", "MinmAEA");

@@ -93,7 +93,7 @@ public:
     {
         const EnergyState& st = EnergySt();
         const EnergyPanelTexts& p = st.Panel;
-        Set("Label1", st.MinModeCaption.isEmpty() ? QStringLiteral("Display Mode") : st.MinModeCaption);
+        Set("Label1", st.Min.MinModeCaption.isEmpty() ? QStringLiteral("Display Mode") : st.Min.MinModeCaption);
         Set("Label2", p.best);
         Set("Label4", p.bond);
         Set("Label6", p.angle);

@@ -4,6 +4,7 @@
 #include "energy/EnergyFixture.h"
 
 #include "energy/EnergyReport.h"
+#include "energy/Minimise.h"
 #include "energy/Sweep.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
@@ -440,8 +441,8 @@ protected:
     void SetUp() override
     {
         qb::EnergySt() = qb::EnergyState();
-        qb::EnergySt().BigStep = 0.03;
-        qb::EnergySt().SmallStep = 0.003;
+        qb::MinSt().BigStep = 0.03;
+        qb::MinSt().SmallStep = 0.003;
     }
 };
 
@@ -466,7 +467,7 @@ TEST_F(Trials, FiveGainsInARowDoubleTheStepAndTheMovesAreCapped)
 {
     Line line;
     line.minimum = 10;
-    qb::EnergySt().AxisMoves = 8;
+    qb::MinSt().AxisMoves = 8;
     qb::TrialMoves(line.Eval(), line.Energy(), -1);
     // A first step away from the minimum rises; from then on every trial gains.
     const double s = 0.03;
@@ -482,7 +483,7 @@ TEST_F(Trials, TheAxisLevelChoosesTheDirections)
     for (const Case c : {Case{0, 3}, Case{1, 7}, Case{2, 13}}) {
         Line line;
         line.minimum = line.z; // already at its minimum: one trial a direction
-        qb::EnergySt().AxisLevel = c.level;
+        qb::MinSt().AxisLevel = c.level;
         qb::TrialMoves(line.Eval(), line.Energy(), 1);
         // Z rises both ways and returns: three trials; every other direction one, in both rounds.
         ASSERT_EQ(static_cast<int>(line.trials.size()), 2 * (3 + c.directions - 1)) << c.level;

@@ -1,10 +1,14 @@
 #include "loading/QueryWorld.h"
 
 #include "analysis/Charges.h"
+#include "app/QbForm1.h"
 #include "model/Globals.h"
+
+#include <QAction>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string_view>
 
 namespace loadtest {
@@ -122,6 +126,28 @@ std::vector<int> AtomsOf(const QString& sym)
         if (qb::StripPiMark(s) == sym) r.push_back(a);
     }
     return r;
+}
+
+void QueryWorld::Load(const QString& stem, const std::vector<AtomLine>& atoms)
+{
+    const QString path = QStringLiteral("C:\\work\\") + stem + QStringLiteral(".sxs");
+    WriteStructure(path, atoms, stem);
+    LoadByMenu(path);
+}
+
+QStringList QueryWorld::Run(const char* item, const QStringList& answers)
+{
+    auto seen = std::make_shared<QStringList>();
+    for (const QString& a : answers) {
+        Do([seen] { *seen << Label1() + QStringLiteral(" | ") + Label2().section(QStringLiteral("  Click {OK}"), 0, 0); });
+        if (a.isEmpty()) OK();
+        else if (a == QLatin1String("#1")) Choose(1);
+        else if (a == QLatin1String("#2")) Choose(2);
+        else Answer(a);
+    }
+    qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+    Settle();
+    return *seen;
 }
 
 } // namespace loadtest
