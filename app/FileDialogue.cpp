@@ -161,16 +161,28 @@ void DeleteStructure(const QString& file, bool total)
 }
 
 // Moves the structure's own files from the source's folder into the destination folder: each
-// file is copied, and deleted only once its copy is there in full.
-void MoveStructure(const QString& source, const QString& destFolder)
+// file is copied, and deleted only once its copy is there in full. A destination that already
+// holds a file of one of those names gets nothing, so no file there is ever replaced. False when
+// the files stay where they were.
+bool MoveStructure(const QString& source, const QString& destFolder)
 {
-    if (LCase(FolderOf(source)) == LCase(destFolder)) return;
+    if (LCase(FolderOf(source)) == LCase(destFolder)) return true;
+    const QString stem = StemOf(source);
+    QStringList taken;
+    for (const QString& f : OwnFilesIn(FolderOf(source), stem))
+        if (plat::FileExists(destFolder + FileNameOf(f))) taken << FileNameOf(f);
+    if (!taken.isEmpty()) {
+        EnvironmentSt().lastDelete = DeleteOutcome();
+        EnvironmentSt().lastDelete.refusal = destFolder + QStringLiteral(" already holds ") + taken.join(QStringLiteral(", "));
+        return false;
+    }
     DeleteRequest r;
-    r.stem = StemOf(source);
+    r.stem = stem;
     r.programFolder = ProgDrive + ProgFolder;
     r.folder = FolderOf(source);
     r.keepFolder = destFolder;
     EnvironmentSt().lastDelete = SafeDeleteStructureFiles(r);
+    return EnvironmentSt().lastDelete.refusal.isEmpty();
 }
 
 } // namespace
@@ -416,10 +428,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 // data folder when templates were chosen), under its own name.
                 const QString source = MolFile(4);
                 const QString destFolder = FolderOf(MolFile(CurMol));
-                if (!source.isEmpty()) {
-                    MoveStructure(source, destFolder);
-                    MolFile(CurMol) = LCase(destFolder + FileNameOf(source));
-                }
+                if (!source.isEmpty())
+                    MolFile(CurMol) = LCase(MoveStructure(source, destFolder) ? destFolder + FileNameOf(source) : source);
                 MolFile(4).clear();
             }
             if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0) {

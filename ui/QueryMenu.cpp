@@ -12,6 +12,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/QueryReports.h"
+#include "ui/SubStructure.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "ui/MovementPanel.h"
@@ -149,7 +150,10 @@ void AddQueryMenu(MenuTable& table)
     // The delocalisation report pushes "FAD" itself.
     table.AddItem(fa, "mnuQuerFaD", "Delocali&zation", "mnuQuerFaD", "", NoAtoms::Reset).handler = Delocalisation;
     table.AddRule("mnuQuerNul1", m);
-    table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset).handler = [] {
+        ClearSubStr();
+        SubStrSearch();
+    };
     table.AddRule("mnuQuerNul2", m);
     // Each interaction query in two forms: logging its results, or only showing them.
     struct Interaction {

@@ -255,7 +255,11 @@ TEST_F(DataFilesTest, ProtectingAMissingFileComesBackToTheExplorer)
     QString offeredAgain;
     Choose(2);
     Answer("C:\\work\\nothere.sxs");
-    Do([&] { offeredAgain = Explorer().Text1->text(); });
+    Do([&] {
+        offeredAgain = Explorer().Text1->text();
+        EXPECT_EQ(qb::ExplorerNoPath, "NAY");
+        EXPECT_EQ(Explorer().ListGap->height(), 0);
+    });
     Answer("Escape");
     Menu("mnuStrPrt");
     EXPECT_EQ(offeredAgain, "c:\\work\\nothere.sxs");
@@ -316,6 +320,32 @@ TEST_F(DataFilesTest, MovingIntoItsOwnFolderKeepsEveryFile)
     Menu("mnuStrMovFile");
     EXPECT_EQ(ReadBytes(m), content);
     EXPECT_EQ(ReadLines("C:\\work\\mo_1.sxs"), QStringList{"part"});
+    EXPECT_EQ(qb::MolFile(1), "c:\\work\\mo.sxs");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+// A destination that already holds a file of the structure's names takes nothing: no file there is
+// replaced and the structure stays where it was.
+TEST_F(DataFilesTest, MovingNeverReplacesAFileInTheDestination)
+{
+    const QString m = QStringLiteral("C:\\work\\mo.sxs");
+    WriteStructure(m, Water());
+    LoadByMenu(m);
+    WriteLines("C:\\work\\mo_1.sxs", {"part"});
+    WriteLines("C:\\dest\\mo_1.sxs", {"another structure's part"});
+    QString report;
+    Choose(1);
+    Answer("C:\\dest\\");
+    OK();
+    Do([&] { report = Label1(); });
+    OK();
+    Menu("mnuStrMovFile");
+    EXPECT_TRUE(report.startsWith("Nothing has been moved: ")) << report.toStdString();
+    EXPECT_TRUE(report.endsWith("already holds mo_1.sxs")) << report.toStdString();
+    EXPECT_TRUE(Exists(m));
+    EXPECT_EQ(ReadLines("C:\\work\\mo_1.sxs"), QStringList{"part"});
+    EXPECT_EQ(ReadLines("C:\\dest\\mo_1.sxs"), QStringList{"another structure's part"});
+    EXPECT_FALSE(Exists("C:\\dest\\mo.sxs"));
     EXPECT_EQ(qb::MolFile(1), "c:\\work\\mo.sxs");
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
@@ -394,6 +424,9 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
         EXPECT_TRUE(Explorer().Command[2]->isVisible());
         EXPECT_FALSE(Explorer().Command[1]->isVisible());
         EXPECT_TRUE(Explorer().pick.isEmpty());
+        // An empty request: the recent list stands lower.
+        EXPECT_EQ(Explorer().ListGap->height(), (2400 - 120) / 15);
+        EXPECT_EQ(qb::FormActive(8), 1);
     });
     Answer("C:\\work\\*");
     Do([&] {

@@ -156,7 +156,7 @@ const Row kQuery[] = {
      .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul1", .menu = "mnuQuer"},
     {.name = "mnuQuerFs", .caption = "&Sub-Structure Search", .menu = "mnuQuer", .routine = "SubStrSearch",
-     .code = "FS", .noAtoms = NoAtoms::Reset},
+     .code = "FS", .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul2", .menu = "mnuQuer"},
     {.kind = kMenu, .name = "mnuQuerLp", .caption = "Lone &Pair Interact.", .menu = "mnuQuer"},
     {.name = "mnuQuerLpAl", .caption = "Auto-Log Data", .menu = "mnuQuer/mnuQuerLp", .routine = "LonePairInteract",
@@ -495,8 +495,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuQuerFs"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Sub-Structure Search\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuQuerSy"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"An Atom's Status\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }
