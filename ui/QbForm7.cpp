@@ -113,6 +113,22 @@ public:
 
     void MarkLog(int rgb) { log_->setStyleSheet(Css(rgb)); }
 
+    // A running minimisation's progress: its caption and best energy, the gain light behind the
+    // current energy (0xRRGGBB) and the three progress lines.
+    void ShowProgress()
+    {
+        const MinProgress& m = MinSt().Progress;
+        if (!m.caption.isEmpty())
+            Set("Label1", m.caption);
+        Set("Label2", m.energy);
+        Set("Label18", m.cycles);
+        Set("Label19", m.restarts);
+        Set("Label22", m.counts);
+        if (m.light >= 0)
+            if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
+                l->setStyleSheet(QStringLiteral("background-color: #%1;").arg(m.light, 6, 16, QLatin1Char('0')));
+    }
+
 protected:
     void showEvent(QShowEvent* e) override
     {
@@ -218,6 +234,10 @@ void InstallEnergyPanelHooks()
     h.RefreshEnergyPanel = [] {
         if (EnergyPanelWindow* p = Panel(false))
             p->Repaint();
+    };
+    h.ShowMinProgress = [] {
+        if (EnergyPanelWindow* p = Panel(false))
+            p->ShowProgress();
     };
     h.RecordEnergyData = [] {
         EnergyPanelLogClick();

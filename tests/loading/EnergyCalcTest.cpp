@@ -107,6 +107,19 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     qb::EnergySt().Panel.mdveLit = true;
     qb::HooksSt().RefreshEnergyPanel();
     EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)"))) << mdve->styleSheet().toStdString();
+    // A running minimisation's progress reaches the panel.
+    qb::MinProgress& progress = qb::MinSt().Progress;
+    progress = {QStringLiteral("Special Mode"), QStringLiteral(" 12.5"), 0x00FF00, QStringLiteral("5-3-2"),
+                QStringLiteral("1-0-1"), QStringLiteral("4-0-0")};
+    ASSERT_TRUE(qb::HooksSt().ShowMinProgress);
+    qb::HooksSt().ShowMinProgress();
+    EXPECT_EQ(PanelText("Label1"), QStringLiteral("Special Mode"));
+    EXPECT_EQ(PanelText("Label2"), QStringLiteral(" 12.5"));
+    EXPECT_EQ(PanelText("Label18"), QStringLiteral("5-3-2"));
+    EXPECT_EQ(PanelText("Label19"), QStringLiteral("1-0-1"));
+    EXPECT_EQ(PanelText("Label22"), QStringLiteral("4-0-0"));
+    EXPECT_TRUE(panel->findChild<QLabel*>(QStringLiteral("Label16"))->styleSheet().contains(QStringLiteral("#00ff00")));
+    progress = qb::MinProgress();
     // Nothing is pending after the command: menus on, the stack empty, no energy command active.
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
     EXPECT_EQ(qb::MenusOn, 1);
