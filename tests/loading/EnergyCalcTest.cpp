@@ -154,9 +154,10 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     qb::ShowEnergyPanel();
     EXPECT_EQ(qb::FormActive(7), 1);
     EXPECT_EQ(PanelText("Label16"), QString()); // a load clears the values
-    ASSERT_TRUE(qb::HooksSt().UnloadEnergyPanel);
-    qb::HooksSt().UnloadEnergyPanel();
+    int session = 0;
+    qb::EndEnergySession(session);
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
+    EXPECT_EQ(qb::EngFormUp, qb::NayStr);
     EXPECT_EQ(qb::FormActive(7), 0);
 }
 
