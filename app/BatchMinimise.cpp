@@ -68,12 +68,12 @@ QString MinLogPath(const QString& selector)
 QString MinLogRecord()
 {
     const MinimiserState& m = MinSt();
-    const bool aborted = m.MinResult == QLatin1String("Aborted") || StopReq == YeaStr;
-    double change = m.FinalStrainE - m.StartStrainE;
+    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == YeaStr;
+    double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)
         change = 0;
     QString sign;
-    if (m.MinResult == QLatin1String("Successful"))
+    if (EnergySt().MinResult == QLatin1String("Successful"))
         sign = change > 0 ? QStringLiteral(" + ") : change == 0 ? QStringLiteral(" = ") : QStringLiteral(" - ");
     QString status = NumToStr(m.MinTotalCycles) + QStringLiteral(" Cycles");
     if (aborted)
@@ -81,8 +81,8 @@ QString MinLogRecord()
     QString file = MolFile(1);
     if (file.size() < 10)
         file = CmdArgs(1);
-    return plat::WriteRecordText({file, RoundedTo(m.StartStrainE, 4), RoundedTo(m.FinalStrainE, 4),
-                                  RoundedTo(change, 5), sign, status, m.MinSeconds, FormulaA});
+    return plat::WriteRecordText({file, RoundedTo(EnergySt().StartStrainE, 4), RoundedTo(m.FinalStrainE, 4),
+                                  RoundedTo(change, 5), sign, status, EnergySt().MinSeconds, FormulaA});
 }
 
 void BatchMinLog()
@@ -102,23 +102,23 @@ void BatchMinLog()
         plat::Print(list, {log});
     }
 
-    m.StartStrainE = m.FinalStrainE = 0;
+    EnergySt().StartStrainE = m.FinalStrainE = 0;
     m.MinTotalCycles = 0;
-    m.MinSeconds = 0;
-    m.MinResult.clear();
+    EnergySt().MinSeconds = 0;
+    EnergySt().MinResult.clear();
     double energy = 0;
     try {
         MinimizeMol(energy);
     } catch (const EnergyRecovery&) {
         // An evaluation that failed ends the run as aborted; the structure is not saved.
-        m.MinResult = QStringLiteral("Aborted");
+        EnergySt().MinResult = QStringLiteral("Aborted");
         m.FinalStrainE = 0;
     }
-    if (m.FinalStrainE == 0 && m.StartStrainE == 0)
-        m.MinResult = QStringLiteral("Aborted");
-    const bool aborted = m.MinResult == QLatin1String("Aborted") || StopReq == YeaStr;
+    if (m.FinalStrainE == 0 && EnergySt().StartStrainE == 0)
+        EnergySt().MinResult = QStringLiteral("Aborted");
+    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == YeaStr;
     CurMol = 1;
-    double change = m.FinalStrainE - m.StartStrainE;
+    double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)
         change = 0;
     if (!aborted && change < 0)

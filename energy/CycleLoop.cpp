@@ -15,6 +15,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "display/Redisplay.h"
 #include "display/Rotate.h"
+#include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -57,21 +58,16 @@ QString ProgressText(std::initializer_list<long> numbers)
 
 void ShowProgress()
 {
-    if (HooksSt().ShowMinProgress)
-        HooksSt().ShowMinProgress();
+    if (HooksSt().RefreshEnergyPanel)
+        HooksSt().RefreshEnergyPanel();
 }
 
 void ShowCaptionAndEnergy()
 {
     MinimiserState& m = MinSt();
-    m.Progress.caption = m.MinModeCaption;
-    if (m.StrainE < NoEnergyYet) {
-        double e = m.StrainE;
-        int n = 6;
-        if (e > 1000)
-            EnergyDecimals(e, n);
-        RoundTo(e, n);
-        m.Progress.energy = NumToStr(e);
+    m.Progress.caption = EnergySt().MinModeCaption;
+    if (EnergySt().StrainE < NoEnergyYet) {
+        m.Progress.energy = NumToStr(RoundedTo(EnergySt().StrainE, EnergySt().StrainE <= 1000 ? 6 : EnergyDecimals(EnergySt().StrainE)));
     } else {
         m.Progress.energy = WaitMode;
     }
@@ -94,10 +90,13 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     ResetEnergyTerms(level);
     const int count = st.KeyCount;
 
-    if (CmdHas(QStringLiteral("MINM")) && EngFormUp != YeaStr)
+    if (CmdHas(QStringLiteral("MINM")) && EngFormUp != YeaStr) {
+        if (HooksSt().ShowEnergyPanel)
+            HooksSt().ShowEnergyPanel();
         EngFormUp = YeaStr;
+    }
     st.AnnealPhases = mode.contains(QLatin1Char('A')) ? 3 : 1;
-    m.MinModeCaption = CaptionOf(mode);
+    EnergySt().MinModeCaption = CaptionOf(mode);
     ShowCaptionAndEnergy();
     const int gainWindow = m.MinPasses * 12;
     plat::Randomize();
@@ -107,21 +106,21 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     do {
         --st.AnnealPhases;
         const int restartLimit = st.AnnealPhases <= 0 ? 2 : 1;
-        m.BigStep = m.InitBigStep;
-        m.SmallStep = 0.1 * m.BigStep;
+        EnergySt().BigStep = m.InitBigStep;
+        EnergySt().SmallStep = 0.1 * EnergySt().BigStep;
         int tryCount = 1, restartCount = 0, iterCap = 48;
         if (!firstPhase) {
             // The new phase's scale applies to the best coordinates as well.
             int n = 0, restore = 1;
             double e = 0;
             KeepBestCoords(n, restore, e);
-            m.StrainE = m.BestStrainE = e;
+            EnergySt().StrainE = m.BestStrainE = e;
         }
         firstPhase = false;
 
         bool pauseStopped = false;
-        for (m.MinIter = 0;; ++m.MinIter) {
-            int direction = m.MinIter == 0 ? 0 : (m.MinIter % 2 == 1 ? -1 : 1);
+        for (EnergySt().MinIter = 0;; ++EnergySt().MinIter) {
+            int direction = EnergySt().MinIter == 0 ? 0 : (EnergySt().MinIter % 2 == 1 ? -1 : 1);
             ++MinCycles;
             const std::uint32_t began = plat::timeGetTime();
             bool counted = true;
@@ -135,16 +134,16 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
 
             double e = 0;
             Sweep(count, direction, e);
-            double gain = m.StrainE - e;
-            if (m.MinIter != 0) {
+            double gain = EnergySt().StrainE - e;
+            if (EnergySt().MinIter != 0) {
                 if (gain < 0) {
                     direction = -direction;
                     Sweep(count, direction, e);
                 }
                 Sweep(count, 0, e);
-                gain = m.StrainE - e;
+                gain = EnergySt().StrainE - e;
             }
-            if (MinCycles == 1 && m.StartStrainE == 0) {
+            if (MinCycles == 1 && EnergySt().StartStrainE == 0) {
                 if (mode.contains(QLatin1Char('A'))) {
                     // The start energy is the structure's energy at the base scale.
                     const QString kept = st.MinModeCode;
@@ -152,15 +151,15 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                     double base = 0;
                     Sweep(count, 0, base);
                     st.MinModeCode = kept;
-                    m.StartStrainE = base;
+                    EnergySt().StartStrainE = base;
                 } else {
-                    m.StartStrainE = e;
+                    EnergySt().StartStrainE = e;
                 }
             }
             ReDisplay();
 
             bool reduce = false;
-            if (m.MinIter == 0 && gain < 0 && MinCycles > 1) {
+            if (EnergySt().MinIter == 0 && gain < 0 && MinCycles > 1) {
                 int n = 0, restore = 1;
                 double back = 0;
                 KeepBestCoords(n, restore, back);
@@ -174,19 +173,19 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                 }
                 ++riseCount;
                 reduce = true;
-                if (m.MinIter > 0 && -gain < m.ConvThresh) {
+                if (EnergySt().MinIter > 0 && -gain < m.ConvThresh) {
                     ++smallRiseCount;
                     m.Progress.light = kYellow;
                 }
             } else {
                 int n = 0, save = 0;
                 KeepBestCoords(n, save, e);
-                if (m.MinIter > 0) {
+                if (EnergySt().MinIter > 0) {
                     riseCount = 0;
                     m.FailCount = 0;
                     if (gain > m.ConvThresh) {
                         m.LastGainCycle = MinCycles;
-                        m.LastGainE = m.StrainE;
+                        m.LastGainE = EnergySt().StrainE;
                     }
                     if (gain < TolE8)
                         gain = 0;
@@ -206,7 +205,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                     else if (noGainRun % 2 == 0 && tryCount <= 3)
                         reduce = true;
                 }
-                if (m.MinIter >= iterCap - 10)
+                if (EnergySt().MinIter >= iterCap - 10)
                     iterCap += 48;
                 if (iterCap > 96)
                     iterCap = 48;
@@ -220,13 +219,13 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             if (sinceGain >= gainWindow) {
                 MinLoopStatus = QStringLiteral("Done");
             } else if (sinceGain >= 5) {
-                m.AxisLevel = 2;
+                EnergySt().AxisLevel = 2;
                 if (sinceGain >= 8)
-                    m.MinStatusMsg = QStringLiteral("It's safe to stop now") + NumToStr(m.StrainE) + EngUnitText;
+                    m.MinStatusMsg = QStringLiteral("It's safe to stop now") + NumToStr(EnergySt().StrainE) + EngUnitText;
             }
 
-            m.Progress.counts = ProgressText({m.MinIter, m.FailCount + riseCount, m.StallCount + noGainRun + smallRiseCount});
-            m.Progress.cycles = ProgressText({MinCycles, m.LastGainCycle, m.AxisLevel,
+            m.Progress.counts = ProgressText({EnergySt().MinIter, m.FailCount + riseCount, m.StallCount + noGainRun + smallRiseCount});
+            m.Progress.cycles = ProgressText({MinCycles, m.LastGainCycle, EnergySt().AxisLevel,
                                               static_cast<long>(plat::timeGetTime() - began)});
             m.Progress.restarts = ProgressText({restartCount + 1, m.MinRoundsM, tryCount});
             ShowCaptionAndEnergy();
@@ -237,13 +236,13 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             if (reduce) {
                 ++tryCount;
                 if (tryCount >= 2 && tryCount <= 5) {
-                    m.BigStep *= 0.1;
+                    EnergySt().BigStep *= 0.1;
                 } else if (tryCount >= 7) {
                     tryCount = 1;
                     ++restartCount;
-                    m.BigStep = m.InitBigStep;
+                    EnergySt().BigStep = m.InitBigStep;
                 }
-                m.SmallStep = 0.1 * m.BigStep;
+                EnergySt().SmallStep = 0.1 * EnergySt().BigStep;
                 int counter = 0;
                 RotateMol(name, counter, 0, static_cast<double>(plat::Rnd()) * 10 + 10);
             }
@@ -251,7 +250,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             if (MinLoopStatus == StopStr || MinLoopStatus == QLatin1String("Halt") ||
                 MinLoopStatus == QLatin1String("Done") || pauseStopped)
                 break;
-            if (m.MinIter >= iterCap || restartCount >= restartLimit)
+            if (EnergySt().MinIter >= iterCap || restartCount >= restartLimit)
                 break;
             if (ShortMinRun == 1 && MinCycles >= 10)
                 break;
@@ -260,11 +259,11 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
         if (MinLoopStatus == StopStr || pauseStopped) {
             WaitForUser(QString(), -1);
             st.AnnealPhases = 0;
-            m.MinResult = QStringLiteral("Aborted");
-        } else if (m.MinIter < iterCap && restartCount < restartLimit) {
-            m.MinResult = QStringLiteral("Successful");
+            EnergySt().MinResult = QStringLiteral("Aborted");
+        } else if (EnergySt().MinIter < iterCap && restartCount < restartLimit) {
+            EnergySt().MinResult = QStringLiteral("Successful");
         } else {
-            m.MinResult = QStringLiteral("Searching");
+            EnergySt().MinResult = QStringLiteral("Searching");
         }
         int n = 0, restore = 1;
         KeepBestCoords(n, restore, energy);
@@ -277,7 +276,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             mode = QStringLiteral("S");
             UpdateCmdStack(2, QStringLiteral("MINMRB"));
         }
-        m.MinModeCaption = CaptionOf(mode);
+        EnergySt().MinModeCaption = CaptionOf(mode);
         ShowCaptionAndEnergy();
     } while (st.AnnealPhases > 0);
 
@@ -287,7 +286,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     MinActive = 0;
     if (MinLoopStatus != StopStr)
         MinLoopStatus = QStringLiteral("Cycle");
-    if (m.MinResult == QLatin1String("Aborted")) {
+    if (EnergySt().MinResult == QLatin1String("Aborted")) {
         if (CurCmd == QLatin1String("MINMRB"))
             UpdateCmdStack(2, QStringLiteral("MINM"));
         if (CurCmd == QLatin1String("MINM"))

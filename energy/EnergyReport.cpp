@@ -8,7 +8,6 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
-#include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "platform/Files.h"
@@ -36,8 +35,6 @@ int EnergyDecimals(double e)
     return std::max(9 - len, 0);
 }
 
-void EnergyDecimals(double e, int& n) { n = EnergyDecimals(e); }
-
 double ShownEnergy(double e, int small)
 {
     return RoundedTo(e, e <= 1000 ? small : EnergyDecimals(e));
@@ -55,8 +52,7 @@ void ShowEnergies(double e)
 {
     EnergyState& st = EnergySt();
     const double cur = ShownEnergy(e);
-    const MinimiserState& run = MinSt();
-    const double best = run.StrainE < NoEnergyYet ? ShownEnergy(run.StrainE, 6) : cur;
+    const double best = st.StrainE < NoEnergyYet ? ShownEnergy(st.StrainE, 6) : cur;
     EnergyPanelTexts& p = st.Panel;
     const bool shown = PanelShown();
     p.mdveLit = st.MdveE != 0;
@@ -100,17 +96,17 @@ void ShowEnergies(double e)
     }
     if (BatchMode != NayStr)
         return;
-    const double start = ShownEnergy(run.StartStrainE);
+    const double start = ShownEnergy(st.StartStrainE);
     if (CurCmd == QLatin1String("MINQMME")) {
-        p.seconds = Text(run.MinSeconds);
+        p.seconds = Text(st.MinSeconds);
         if (HooksSt().RefreshEnergyPanel)
             HooksSt().RefreshEnergyPanel();
     }
     const QString startText = QStringLiteral("The starting molecular strain energy :") + Text(start) + QStringLiteral("  ");
     QString line1;
-    if (run.MinResult == QLatin1String("Successful"))
+    if (st.MinResult == QLatin1String("Successful"))
         line1 = startText + QStringLiteral("The minimum molecular strain energy :") + Text(cur);
-    else if (run.MinResult == QLatin1String("Searching") || run.MinResult == QLatin1String("Aborted"))
+    else if (st.MinResult == QLatin1String("Searching") || st.MinResult == QLatin1String("Aborted"))
         line1 = startText + QStringLiteral("The current molecular strain energy :") + Text(cur);
     else
         line1 = QStringLiteral("The current molecular strain energy :") + Text(cur);

@@ -80,8 +80,20 @@ struct EnergyState {
 
     // Run state.
     QString MinModeCode = QStringLiteral("N");
+    // The sweep's steps (Angstrom; the small one a tenth of the big one), trials per direction,
+    // which diagonals it tries (0 to 2) and the cycle count that picks the move level.
+    double BigStep = InitBigStep, SmallStep = 0.1 * InitBigStep;
+    int AxisMoves = AxisMovesSet, AxisLevel = 0, MinIter = 0;
     // 1 when an evaluation sweep shows its energies at its end.
     int SweepShowEng = 0;
+    // The molecule's energy now (the best of a run once saved) and at the run's first sweep.
+    double StrainE = NoEnergyYet, StartStrainE = 0;
+    // "NOK", "Successful", "Searching" or "Aborted"; empty before the first run.
+    QString MinResult;
+    // The mode's caption on the energy data panel ("Display Mode" when empty).
+    QString MinModeCaption;
+    // Elapsed seconds of the last run.
+    double MinSeconds = 0;
     // Each row's share of the last evaluation sweep and of its seven totals, added in row order
     // so one geometry always gives one energy to the last bit.
     std::vector<std::array<double, 8>> RowShares;

@@ -14,6 +14,7 @@
 #include "display/Position.h"
 #include "display/Redisplay.h"
 #include "energy/Energy.h"
+#include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -52,11 +53,7 @@ private:
 
 double FinalRounded(double e)
 {
-    if (e <= 1000)
-        return RoundedTo(e, 6);
-    int n = 0;
-    EnergyDecimals(e, n);
-    return RoundedTo(e, n);
+    return RoundedTo(e, e <= 1000 ? 6 : EnergyDecimals(e));
 }
 
 // Runs nobody watches (special, anneal, short): automatic thoroughness, nothing drawn, every
@@ -181,19 +178,9 @@ void SetMinThoroughness()
         m.MinPasses = r.passes;
         m.ThreshMode = r.thresh;
         // Half the moves, rounded to the nearest whole number with halves to even.
-        m.AxisMoves = r.halfMoves ? static_cast<int>(std::nearbyint(m.AxisMovesUser / 2.0)) : m.AxisMovesUser;
+        EnergySt().AxisMoves = r.halfMoves ? static_cast<int>(std::nearbyint(m.AxisMovesUser / 2.0)) : m.AxisMovesUser;
         return;
     }
-}
-
-void AnnealScale(int& mode)
-{
-    if (mode == 1)
-        EngScale = AnnealFactor * EngScaleBase;
-    else if (mode == 0)
-        EngScale = EngScaleBase;
-    else if (mode == -1)
-        EngScale = EngScaleBase / AnnealFactor;
 }
 
 void KeepBestCoords(int& count, int& mode, double& energy)
@@ -207,7 +194,7 @@ void KeepBestCoords(int& count, int& mode, double& energy)
             return;
         if (m.BestStrainE - energy >= m.ConvThresh)
             m.StallCount = 0;
-        m.BestStrainE = m.StrainE = energy;
+        m.BestStrainE = EnergySt().StrainE = energy;
         m.BestX.assign(rows + 1, 0.0);
         m.BestY.assign(rows + 1, 0.0);
         m.BestZ.assign(rows + 1, 0.0);
@@ -256,14 +243,16 @@ void EndEnergySession(int mode)
         int level = 2;
         ResetEnergyTerms(level);
     } else {
+        // The molecule totals stay: the energy data panel and its LOG show them after the command.
         MinActive = 0;
-        int level = 1;
+        int level = 0;
         ResetEnergyTerms(level);
     }
     MinActive = 0;
     if (MenusOn == 0)
         EnableMenus();
-    WaitForUser(QString(), -1);
+    // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read.
+    plat::YieldEvents();
     DihedScanOn = NayStr;
 }
 
@@ -300,7 +289,7 @@ void MinimizeMol(double& energy)
     SetCtlText(IOCtl::Text2, Blank4Str);
     if (ShortMinRun != 1) {
         SetCtlText(IOCtl::Command1, QStringLiteral("CONTINUE"));
-        m.MinResult.clear();
+        EnergySt().MinResult.clear();
         double e = 0;
         QuickMolEnergy(QStringLiteral("MINQPRE"), name, e);
     }
@@ -327,7 +316,7 @@ void MinimizeMol(double& energy)
     const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode, keptDraw = ShowMinDraw;
     const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
     DisableMenus();
-    m.StartStrainE = 0;
+    EnergySt().StartStrainE = 0;
     const int keptDeloc = DelocEngOn;
     DelocEngOn = 0;
     m.MinTotalCycles = 0;
@@ -348,20 +337,20 @@ void MinimizeMol(double& energy)
         UpdateCmdStack(1, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
         AutoCentre(name);
 
-        m.StrainE = energy != 0 ? energy : NoEnergyYet + 2;
-        m.BestStrainE = m.StrainE;
+        EnergySt().StrainE = energy != 0 ? energy : NoEnergyYet + 2;
+        m.BestStrainE = EnergySt().StrainE;
         m.ConvThresh = TolE5;
         int count = st.KeyCount, save = 0;
-        double below = m.StrainE - 1e-6;
+        double below = EnergySt().StrainE - 1e-6;
         KeepBestCoords(count, save, below);
         ReDisplay(name);
 
         m.MinRounds = m.MinRoundsM = m.DihedGains = m.LastGainCycle = m.FailCount = 0;
         m.LastGainE = 0;
         MinCycles = 0;
-        m.AxisLevel = 0;
+        EnergySt().AxisLevel = 0;
         int round = 0;
-        m.MinResult = QStringLiteral("NOK");
+        EnergySt().MinResult = QStringLiteral("NOK");
         m.MinStatusMsg.clear();
         StopReq = MinLoopStatus = NayStr;
         const int cycleCap = m.MinThoro == QLatin1String("Quick") ? 90 : 360;
@@ -417,14 +406,14 @@ void MinimizeMol(double& energy)
         ViewMinFlag = 1;
         const bool lastPass = stopped || pass == m.MinPasses;
         if (lastPass)
-            m.MinSeconds = static_cast<double>(plat::timeGetTime() - started) * 0.001;
+            EnergySt().MinSeconds = static_cast<double>(plat::timeGetTime() - started) * 0.001;
         int n = 0, restore = 1;
-        KeepBestCoords(n, restore, m.StrainE);
+        KeepBestCoords(n, restore, EnergySt().StrainE);
         if (CmdHas(QStringLiteral("MIN")) && CurCmd != QLatin1String("MinmMolE"))
             UpdateCmdStack(0, QString());
         ShowMinDraw = YeaStr;
         if (MinLoopStatus == StopStr)
-            m.MinResult = QStringLiteral("Aborted");
+            EnergySt().MinResult = QStringLiteral("Aborted");
         AnalyseStr(NumAtoms);
         // The analysis starts a new structure generation; the next pass and the final energy
         // need the molecule's table again.
@@ -456,7 +445,7 @@ void MinimizeMol(double& energy)
         }
         energy = e;
     } else {
-        energy = m.StrainE;
+        energy = EnergySt().StrainE;
     }
     if (listMarked)
         TSBond(1, 0, 1) = 0;

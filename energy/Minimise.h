@@ -15,6 +15,7 @@
 // Every loop here is bounded (iteration caps, restarts, round and cycle caps), and every early
 // return of the driver leaves the command stack and the menus as it found them.
 #include "energy/EnergyState.h"
+#include "energy/Sweep.h"
 
 #include <QString>
 
@@ -28,9 +29,6 @@ struct EnergyRecovery {};
 // moves, "Thoro" 8/3/1, "Rigor" 10/4/1: round cap, passes, threshold mode); any other value
 // leaves the settings as they were.
 void SetMinThoroughness();
-// 1 multiplies the force-constant scale by AnnealFactor, -1 divides it, 0 returns it to its base;
-// other values change nothing.
-void AnnealScale(int& mode);
 // Mode 0 saves the coordinates of rows 1..count as the best when energy is no higher than the best
 // so far; mode 1 puts the best back and re-evaluates the molecule into energy. count 0 is replaced
 // by the atom count of the molecule range.
@@ -45,18 +43,8 @@ void MinimizeMol(double& energy);
 // tells the user when the molecule is too large.
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
 
-// The atom sweep over count rows (start 0: the whole molecule from a random row; otherwise the
-// single row start + 1); direction 0 only evaluates. energy returns the molecule's energy.
-void MinAtomSweep(int& count, int& start, int& direction, double& energy);
 // The sweep the cycle loop and the best-coordinate store run: the atom sweep, or the one a caller
 // put in MinSt().Sweep.
 void MinSweep(int& count, int& start, int& direction, double& energy);
-
-// The quick energy of the molecule named, under the command code cmd; 0 when the molecule is not
-// elaborated or its energy failed.
-void QuickMolEnergy(const QString& cmd, const QString& name, double& e);
-// Decimals to show an energy with: 9 less the length of its whole-number text, 0 when negative or
-// beyond the 32-bit range.
-void EnergyDecimals(double e, int& n);
 
 } // namespace qb

@@ -30,13 +30,13 @@ using SweepFn = std::function<void(int& count, int& start, int& direction, doubl
 struct MinimiserState {
     // Thoroughness (set together by SetMinThoroughness).
     QString MinThoro = QStringLiteral("Auto");
-    int MaxMinCycles = 4, MinPasses = 2, ThreshMode = 0, AxisMoves = AxisMovesSet;
-    int AxisMovesUser = AxisMovesSet;  // the user's base of AxisMoves, 15 to 45
+    int MaxMinCycles = 4, MinPasses = 2, ThreshMode = 0;
+    int AxisMovesUser = AxisMovesSet;  // the user's base of the sweep's AxisMoves, 15 to 45
     double ConvThresh = TolE5;
 
-    // Energies of the run: current (and after a save the best), best of the pass, first sweep,
-    // re-evaluated at the end of a batch run.
-    double StrainE = 0, BestStrainE = 0, StartStrainE = 0, FinalStrainE = 0;
+    // Energies of the run beside the force field's current and start energies: the best of the
+    // pass, and the final energy re-evaluated at the end of a batch run.
+    double BestStrainE = 0, FinalStrainE = 0;
     // Best coordinates of the pass, by work-table row (element 0 unused).
     std::vector<double> BestX, BestY, BestZ;
 
@@ -45,15 +45,11 @@ struct MinimiserState {
     int LastGainCycle = 0, FailCount = 0, StallCount = 0;
     double LastGainE = 0;
 
-    // What the atom sweep reads: its steps (Angstrom), the diagonal directions it tries (0 to 2)
-    // and the iteration of the phase, which chooses how much moves with an atom.
-    double InitBigStep = qb::InitBigStep, BigStep = qb::InitBigStep, SmallStep = 0.1 * qb::InitBigStep;
-    int AxisLevel = 0, MinIter = 0;
+    // The big step each phase starts from (Angstrom).
+    double InitBigStep = qb::InitBigStep;
 
-    // Outcome: "NOK", "Successful", "Searching", "Aborted" (empty before a run); the status line
-    // shown at each round; the mode caption; elapsed seconds of the run.
-    QString MinResult, MinStatusMsg, MinModeCaption;
-    double MinSeconds = 0;
+    // The status line shown at each round.
+    QString MinStatusMsg;
 
     MinProgress Progress;
 

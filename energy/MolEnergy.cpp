@@ -7,7 +7,6 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/EnergyReport.h"
-#include "energy/Minimise.h"
 #include "energy/Sweep.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -125,7 +124,6 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
     // The energy command is active while it runs; a refresh from a load or a save leaves the flag
     // as it found it.
     const int wasActive = MinActive;
-    MinSt().MinRounds = MinSt().MinRoundsM = 0;
     MinActive = 1;
     if (Elaborated(mol) != NayStr && MolEngError(mol) != YeaStr)
         CalcMolEnergy(1, molecule, energy);

@@ -8,7 +8,6 @@
 #include "dialogue/CommandStack.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
-#include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -65,7 +64,7 @@ std::array<double, 8> Booking(double e)
 
 double TrialMoves(const TrialEval& eval, double e0, int direction)
 {
-    const MinimiserState& st = MinSt();
+    const EnergyState& st = EnergySt();
     double step = direction * st.BigStep;
     double last = e0;
     const int dirs = SweepDirections(st.AxisLevel);
@@ -111,6 +110,16 @@ double TrialMoves(const TrialEval& eval, double e0, int direction)
     return last;
 }
 
+void AnnealScale(int& mode)
+{
+    if (mode == 1)
+        EngScale = AnnealFactor * EngScaleBase;
+    else if (mode == 0)
+        EngScale = EngScaleBase;
+    else if (mode == -1)
+        EngScale = EngScaleBase / AnnealFactor;
+}
+
 int SweepStartRow(int count, float r) { return plat::CLng((count - 3) * static_cast<double>(r) + 2); }
 
 int SweepDirections(int axisLevel) { return axisLevel >= 2 ? 13 : axisLevel >= 1 ? 7 : 3; }
@@ -151,7 +160,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         count = st.KeyCount;
     if (count < 1 || EngTableReady != 1 || start < 0 || start >= st.KeyCount)
         return;
-    const int level = MoveLevel(direction, MinSt().MinIter);
+    const int level = MoveLevel(direction, st.MinIter);
     const int single = start;
     // Evaluation visits the rows in order; a moving sweep starts next to a random row. A start
     // row outside 1 .. count (a one-atom range) is wrapped into it before the first step.

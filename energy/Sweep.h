@@ -15,6 +15,10 @@
 
 namespace qb {
 
+// mode 1 multiplies the scale of the force constants by the anneal factor, -1 divides by it,
+// 0 returns to the base scale; other values change nothing.
+void AnnealScale(int& mode);
+
 // The first row visited by a whole-molecule sweep of count rows for the draw r in [0, 1):
 // CLng((count - 3) * r + 2), rounding half to even.
 int SweepStartRow(int count, float r);

@@ -61,8 +61,6 @@ struct Hooks {
     // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
     // returns at once, and the caller waits until its own code is on top of the stack again.
     std::function<void(bool modal)> ShowMovementPanel;
-    // The energy data panel shows the running minimisation's progress (MinSt().Progress).
-    std::function<void()> ShowMinProgress;
 };
 
 Hooks& HooksSt();

@@ -21,7 +21,7 @@ void CalculateMolEnergy()
     QString name = QStringLiteral("C1");
     SelectMolAB(sel, name, first, last, 0);
     UpdateCmdStack(0, QString());
-    MinSt().MinResult.clear();
+    EnergySt().MinResult.clear();
     const int mol = sel >= 1 && sel <= 3 ? sel : 1;
     // An unelaborated molecule has no strain energy to show; a silent 0 would pass for one.
     if (NumAtoms > 0 && Elaborated(mol) != YeaStr) {

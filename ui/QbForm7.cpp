@@ -93,7 +93,7 @@ public:
     {
         const EnergyState& st = EnergySt();
         const EnergyPanelTexts& p = st.Panel;
-        Set("Label1", st.Min.MinModeCaption.isEmpty() ? QStringLiteral("Display Mode") : st.Min.MinModeCaption);
+        Set("Label1", st.MinModeCaption.isEmpty() ? QStringLiteral("Display Mode") : st.MinModeCaption);
         Set("Label2", p.best);
         Set("Label4", p.bond);
         Set("Label6", p.angle);
@@ -104,6 +104,15 @@ public:
         Set("Label16", p.current);
         Set("Label17", p.mdve);
         Set("Label18", p.seconds);
+        // A running minimisation's progress: the gain light and the cycle counts.
+        const MinProgress& run = MinSt().Progress;
+        if (MinActive != 0 && !run.counts.isEmpty()) {
+            Set("Label18", run.cycles);
+            Set("Label19", run.restarts);
+            Set("Label22", run.counts);
+            if (auto* light = findChild<QLabel*>(QStringLiteral("Label16")); light && run.light >= 0)
+                light->setStyleSheet(QStringLiteral("background-color: #%1").arg(run.light, 6, 16, QLatin1Char('0')));
+        }
         if (auto* mdve = findChild<QLabel*>(QStringLiteral("Label21")))
             mdve->setStyleSheet(Css(p.mdveLit ? kLightRed : kWhite));
         stop_->setText(p.stopCaption);
@@ -112,22 +121,6 @@ public:
     }
 
     void MarkLog(int rgb) { log_->setStyleSheet(Css(rgb)); }
-
-    // A running minimisation's progress: its caption and best energy, the gain light behind the
-    // current energy (0xRRGGBB) and the three progress lines.
-    void ShowProgress()
-    {
-        const MinProgress& m = MinSt().Progress;
-        if (!m.caption.isEmpty())
-            Set("Label1", m.caption);
-        Set("Label2", m.energy);
-        Set("Label18", m.cycles);
-        Set("Label19", m.restarts);
-        Set("Label22", m.counts);
-        if (m.light >= 0)
-            if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-                l->setStyleSheet(QStringLiteral("background-color: #%1;").arg(m.light, 6, 16, QLatin1Char('0')));
-    }
 
 protected:
     void showEvent(QShowEvent* e) override
@@ -234,10 +227,6 @@ void InstallEnergyPanelHooks()
     h.RefreshEnergyPanel = [] {
         if (EnergyPanelWindow* p = Panel(false))
             p->Repaint();
-    };
-    h.ShowMinProgress = [] {
-        if (EnergyPanelWindow* p = Panel(false))
-            p->ShowProgress();
     };
     h.RecordEnergyData = [] {
         EnergyPanelLogClick();

@@ -38,7 +38,7 @@ protected:
         qb::UpdateCmdStack(-1, QString());
         qb::EnableMenus();
         qb::MinSt().Sweep = [this](int&, int&, int& direction, double& e) {
-            calls.push_back({qb::MinCycles, direction, qb::MinSt().BigStep, qb::MinSt().MinModeCaption, qb::CurCmd});
+            calls.push_back({qb::MinCycles, direction, qb::EnergySt().BigStep, qb::EnergySt().MinModeCaption, qb::CurCmd});
             e = EnergyAt(qb::MinCycles);
             if (onSweep)
                 onSweep();
@@ -65,8 +65,8 @@ protected:
         qb::MinimiserState& m = qb::MinSt();
         m.ThreshMode = threshMode;
         m.MinPasses = passes;
-        m.StrainE = m.BestStrainE = qb::NoEnergyYet + 2;
-        m.StartStrainE = 0;
+        qb::EnergySt().StrainE = m.BestStrainE = qb::NoEnergyYet + 2;
+        qb::EnergySt().StartStrainE = 0;
         qb::UpdateCmdStack(1, QStringLiteral("MINM"));
         qb::EnergySt().MinModeCode = mode;
         double e = 0;
@@ -124,7 +124,7 @@ TEST_P(ConvergeTest, EndsThePhaseAtTheStatedCycle)
     energies = c.energies;
     RunLoop(QString::fromLatin1(c.mode), c.threshMode, c.passes);
     EXPECT_EQ(qb::MinCycles, c.cycles);
-    EXPECT_EQ(qb::MinSt().MinResult, QString::fromLatin1(c.result));
+    EXPECT_EQ(qb::EnergySt().MinResult, QString::fromLatin1(c.result));
     // A converged round hands back to the driver with "Cycle", not a stop.
     EXPECT_EQ(qb::MinLoopStatus, QStringLiteral("Cycle"));
     EXPECT_EQ(qb::MinActive, 0);
@@ -155,9 +155,9 @@ TEST_F(MinimiseTest, APhaseOfLossesFromIteration38EndsAt48)
     for (int k = 0; k < 20; ++k)
         energies.push_back(energies[37] + 0.0005);
     RunLoop(QStringLiteral("S"), 1, 4);
-    EXPECT_EQ(qb::MinSt().MinIter, 48);
+    EXPECT_EQ(qb::EnergySt().MinIter, 48);
     EXPECT_EQ(qb::MinCycles, 49);
-    EXPECT_EQ(qb::MinSt().MinResult, QStringLiteral("Searching"));
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Searching"));
 }
 
 TEST_F(MinimiseTest, ProgressShowsIterationRisesAndStalls)
@@ -208,7 +208,7 @@ TEST_F(MinimiseTest, ReductionsShrinkTheStepThenRestart)
     }
     // The second restart ends the last (only) phase, still searching.
     EXPECT_EQ(qb::MinCycles, 13);
-    EXPECT_EQ(qb::MinSt().MinResult, QStringLiteral("Searching"));
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Searching"));
 }
 
 TEST_F(MinimiseTest, AnnealRunsHeatCoolAndSpecialWithTheDihedralRoundCommand)
@@ -241,7 +241,7 @@ TEST_F(MinimiseTest, AnnealPhasesCompareLikeWithLike)
         e = mode == QLatin1String("AH") ? base / 2 : mode == QLatin1String("AC") ? base * 2 : base;
     };
     RunLoop(QStringLiteral("AH"), 0, 4);
-    EXPECT_DOUBLE_EQ(qb::MinSt().StartStrainE, 10.0);
+    EXPECT_DOUBLE_EQ(qb::EnergySt().StartStrainE, 10.0);
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.front(), QStringLiteral("AH"));
     // The cool phase began from an energy of its own scale: its losses are real losses, so it
@@ -267,7 +267,7 @@ TEST(Thoroughness, TableSetsRoundsPassesThresholdAndMoves)
         EXPECT_EQ(m.MaxMinCycles, r.rounds) << r.thoro;
         EXPECT_EQ(m.MinPasses, r.passes) << r.thoro;
         EXPECT_EQ(m.ThreshMode, r.thresh) << r.thoro;
-        EXPECT_EQ(m.AxisMoves, r.moves) << r.thoro << " " << r.userMoves;
+        EXPECT_EQ(qb::EnergySt().AxisMoves, r.moves) << r.thoro << " " << r.userMoves;
     }
     // Any other name leaves the settings as they were.
     qb::MinimiserState& m = qb::MinSt();
@@ -321,7 +321,7 @@ TEST_F(DriverTest, TerminateInCycleThreeAborts)
             qb::Command1Click();
     };
     Minimise();
-    EXPECT_EQ(qb::MinSt().MinResult, QStringLiteral("Aborted"));
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
     EXPECT_EQ(qb::MinSt().MinTotalCycles, 3);
     EXPECT_EQ(qb::MenusOn, 1);
     EXPECT_EQ(qb::CmdDepth, 0);
@@ -333,7 +333,7 @@ TEST_F(DriverTest, ARunWithoutAStopGoesThroughItsPassesAndEndsClean)
     Batch("q", "s");
     energies = Rising(10.0, -0.01, 30);
     const double e = Minimise();
-    EXPECT_NE(qb::MinSt().MinResult, QStringLiteral("Aborted"));
+    EXPECT_NE(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
     EXPECT_EQ(qb::MinSt().MinPasses, 1);
     EXPECT_LE(qb::MinSt().MinTotalCycles, 90);
     // Until the dihedral array is filled no round turns dihedrals: every round runs as "MINM".

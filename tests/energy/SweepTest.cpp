@@ -4,7 +4,6 @@
 #include "energy/EnergyFixture.h"
 
 #include "energy/EnergyReport.h"
-#include "energy/Minimise.h"
 #include "energy/Sweep.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
@@ -441,8 +440,8 @@ protected:
     void SetUp() override
     {
         qb::EnergySt() = qb::EnergyState();
-        qb::MinSt().BigStep = 0.03;
-        qb::MinSt().SmallStep = 0.003;
+        qb::EnergySt().BigStep = 0.03;
+        qb::EnergySt().SmallStep = 0.003;
     }
 };
 
@@ -467,7 +466,7 @@ TEST_F(Trials, FiveGainsInARowDoubleTheStepAndTheMovesAreCapped)
 {
     Line line;
     line.minimum = 10;
-    qb::MinSt().AxisMoves = 8;
+    qb::EnergySt().AxisMoves = 8;
     qb::TrialMoves(line.Eval(), line.Energy(), -1);
     // A first step away from the minimum rises; from then on every trial gains.
     const double s = 0.03;
@@ -483,7 +482,7 @@ TEST_F(Trials, TheAxisLevelChoosesTheDirections)
     for (const Case c : {Case{0, 3}, Case{1, 7}, Case{2, 13}}) {
         Line line;
         line.minimum = line.z; // already at its minimum: one trial a direction
-        qb::MinSt().AxisLevel = c.level;
+        qb::EnergySt().AxisLevel = c.level;
         qb::TrialMoves(line.Eval(), line.Energy(), 1);
         // Z rises both ways and returns: three trials; every other direction one, in both rounds.
         ASSERT_EQ(static_cast<int>(line.trials.size()), 2 * (3 + c.directions - 1)) << c.level;

@@ -10,7 +10,6 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
-#include "energy/Minimise.h"
 #include "analysis/Analyse.h"
 #include "energy/ForceField.h"
 #include "model/AtomData.h"
@@ -107,19 +106,6 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     qb::EnergySt().Panel.mdveLit = true;
     qb::HooksSt().RefreshEnergyPanel();
     EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)"))) << mdve->styleSheet().toStdString();
-    // A running minimisation's progress reaches the panel.
-    qb::MinProgress& progress = qb::MinSt().Progress;
-    progress = {QStringLiteral("Special Mode"), QStringLiteral(" 12.5"), 0x00FF00, QStringLiteral("5-3-2"),
-                QStringLiteral("1-0-1"), QStringLiteral("4-0-0")};
-    ASSERT_TRUE(qb::HooksSt().ShowMinProgress);
-    qb::HooksSt().ShowMinProgress();
-    EXPECT_EQ(PanelText("Label1"), QStringLiteral("Special Mode"));
-    EXPECT_EQ(PanelText("Label2"), QStringLiteral(" 12.5"));
-    EXPECT_EQ(PanelText("Label18"), QStringLiteral("5-3-2"));
-    EXPECT_EQ(PanelText("Label19"), QStringLiteral("1-0-1"));
-    EXPECT_EQ(PanelText("Label22"), QStringLiteral("4-0-0"));
-    EXPECT_TRUE(panel->findChild<QLabel*>(QStringLiteral("Label16"))->styleSheet().contains(QStringLiteral("#00ff00")));
-    progress = qb::MinProgress();
     // Nothing is pending after the command: menus on, the stack empty, no energy command active.
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
     EXPECT_EQ(qb::MenusOn, 1);
@@ -376,11 +362,11 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
         {"NOK", QStringLiteral("The current molecular strain energy :") + cur},
         {"", QStringLiteral("The current molecular strain energy :") + cur},
     };
-    qb::MinSt().StartStrainE = 15.5;
+    qb::EnergySt().StartStrainE = 15.5;
     qb::BatchMode = qb::NayStr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
-        qb::MinSt().MinResult = QString::fromLatin1(c.result);
+        qb::EnergySt().MinResult = QString::fromLatin1(c.result);
         qb::UpdateCmdStack(1, QStringLiteral("MINQMS"));
         qb::ShowEnergies(12.345678);
         qb::UpdateCmdStack(0, QString());
