@@ -28,7 +28,6 @@ namespace {
 // text and never reads as a call.
 QString PiSystemsLine() { return QStringLiteral(" pi-system") + QStringLiteral("(s). Any pi-system can be examined."); }
 
-
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
 void AutoLogOn() { QueryAutoLog = YeaStr; }
 void AutoLogOff() { QueryAutoLog = NayStr; }
