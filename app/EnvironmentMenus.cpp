@@ -7,6 +7,7 @@
 #include "display/ImageExport.h"
 #include "environment/InfoList.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <QScopeGuard>
 

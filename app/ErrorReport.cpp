@@ -9,6 +9,7 @@
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"

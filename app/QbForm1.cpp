@@ -8,6 +8,7 @@
 #include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
 #include "app/MenuCommands.h"

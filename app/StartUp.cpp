@@ -9,6 +9,8 @@
 #include "app/ForeignImport.h"
 #include "app/MenuCommands.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "app/ProgramFolders.h"

@@ -10,6 +10,8 @@
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 namespace qb {
 

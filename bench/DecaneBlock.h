@@ -4,6 +4,7 @@
 // analysis and energy benchmarks are fed.
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "display/Layout.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"

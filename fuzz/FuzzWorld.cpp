@@ -4,6 +4,7 @@
 #include "app/ShutDown.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/ProgramState.h"
 #include "platform/Environ.h"
 #include "platform/Files.h"

@@ -32,4 +32,25 @@ struct StartupState {
 
 StartupState& StartupSt();
 
+// The start-up state under the names the modeller's code uses.
+inline QString& ProgDrive = StartupSt().ProgDrive;
+inline QString& CurDrive = StartupSt().CurDrive;
+inline QString& HomeDrive = StartupSt().HomeDrive;
+inline QString& TempDir = StartupSt().TempDir;
+inline QString& WebCacheDir = StartupSt().WebCacheDir;
+inline QString& WavesDir = StartupSt().WavesDir;
+inline QString& SoundPlayer = StartupSt().SoundPlayer;
+inline QString& SoundStarted = StartupSt().SoundStarted;
+inline QString& FirstActivate = StartupSt().FirstActivate;
+inline QString& DispChange = StartupSt().DispChange;
+inline QString& LastChkDate = StartupSt().LastChkDate;
+inline QString& StrName = StartupSt().StrName;
+inline QString& LogBase = StartupSt().LogBase;
+inline int& StartCount = StartupSt().StartCount;
+inline int& StartArg = StartupSt().StartArg;
+inline int& RunCount = StartupSt().RunCount;
+inline int& RefreshDataFile = StartupSt().RefreshDataFile;
+inline int& UpdAvail = StartupSt().UpdAvail;
+inline QString& WebOk = StartupSt().WebOk;
+
 } // namespace qb

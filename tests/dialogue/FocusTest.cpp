@@ -2,6 +2,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "dialogue/Prompt.h"
+#include "model/StartupState.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -11,6 +11,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "ui/QbForm7.h"
 
 #include <QAction>

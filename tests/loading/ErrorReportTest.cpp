@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"

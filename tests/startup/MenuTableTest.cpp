@@ -6,6 +6,8 @@
 #include "app/MenuCommands.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 #include <QAction>
 #include <QMenu>

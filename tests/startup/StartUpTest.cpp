@@ -13,6 +13,8 @@
 
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 #include <QDir>
 #include <QFile>
