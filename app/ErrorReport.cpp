@@ -334,7 +334,7 @@ void RunPendingRestart()
     TrapErrors(QStringLiteral("ClearMem"), [] {
         ClearMem(ReLoadMode);
         QbForm1* f = Form1();
-        if (FirstActivate == YeaStr && f && f->isVisible()) f->Form_Activate();
+        if (FirstActivate == Yea && f && f->isVisible()) f->Form_Activate();
     });
     restartRunning = false;
 }

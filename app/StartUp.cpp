@@ -115,7 +115,7 @@ void MainSteps()
     MakeDataDirs();
     if (BrowserExe.isEmpty()) DefaultBrowser();
     MakeMolLog();
-    FirstActivate = YeaStr;
+    FirstActivate = Yea;
 
     QbForm1& f = LoadForm1();
     plat::ShowMainWindow(f);

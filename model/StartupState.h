@@ -3,6 +3,7 @@
 // Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ struct StartupState {
     QString WavesDir;
     QString SoundPlayer;
     QString SoundStarted = NayStr;
-    QString FirstActivate = NayStr;
+    YesNo FirstActivate = Nay;
     QString DispChange;
     QString LastChkDate;
     QString StrName;
@@ -41,7 +42,7 @@ inline QString& WebCacheDir = StartupSt().WebCacheDir;
 inline QString& WavesDir = StartupSt().WavesDir;
 inline QString& SoundPlayer = StartupSt().SoundPlayer;
 inline QString& SoundStarted = StartupSt().SoundStarted;
-inline QString& FirstActivate = StartupSt().FirstActivate;
+inline YesNo& FirstActivate = StartupSt().FirstActivate;
 inline QString& DispChange = StartupSt().DispChange;
 inline QString& LastChkDate = StartupSt().LastChkDate;
 inline QString& StrName = StartupSt().StrName;
