@@ -21,6 +21,7 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 #include "model/StartupState.h"
+#include "ui/MovementPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ void MisBndDist()
                 MarkAtoms(0) = 1;
                 MarkAtoms(1) = i;
                 MarkAtoms(2) = j;
-                if (HooksSt().MovementPanelModal) HooksSt().MovementPanelModal();
+                ShowMovementPanelModal();
                 MarkAtoms.Fill(0);
                 ReDisplay();
             }

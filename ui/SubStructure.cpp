@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "model/StartupState.h"
 #include "model/SettingsState.h"
+#include "ui/MovementPanel.h"
 
 namespace qb {
 
@@ -210,7 +211,7 @@ void SubStrSeek(int attach)
                 .choice;
         if (choice == QLatin1String("Seek")) continue;
         if (choice == ViewStr) {
-            if (HooksSt().MovementPanel) HooksSt().MovementPanel();
+            ShowMovementPanel();
         } else if (choice == ExitStr) {
             EndSearch();
         }
