@@ -11,6 +11,7 @@
 #include "analysis/BondWindows.h"
 
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "model/Hooks.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"

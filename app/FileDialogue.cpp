@@ -5,6 +5,8 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"

@@ -8,6 +8,7 @@
 #include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
 #include "app/LoadStructure.h"
@@ -304,8 +305,8 @@ void QbForm1::Form_Load()
 void QbForm1::Form_Activate()
 {
     FormActive(1) = 1;
-    if (FirstActivate == YeaStr) {
-        FirstActivate = NayStr;
+    if (FirstActivate == Yea) {
+        FirstActivate = Nay;
         // Runs from the window's event: a run-time error in it goes to the error report.
         TrapErrors(QStringLiteral("StartUpForm1"), [this] { StartUpForm1(); });
     }
@@ -323,9 +324,9 @@ void QbForm1::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     // Headless platforms may never activate a window: act on the first show as on an activation.
-    if (FirstActivate == YeaStr)
+    if (FirstActivate == Yea)
         QTimer::singleShot(0, this, [this]() {
-            if (FirstActivate == YeaStr) Form_Activate();
+            if (FirstActivate == Yea) Form_Activate();
         });
 }
 

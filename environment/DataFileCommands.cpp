@@ -12,6 +12,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "display/Redisplay.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "model/StructureFiles.h"
 #include "platform/Paths.h"

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "ui/MovementPanel.h"
+#include "model/SettingsState.h"
 
 #include <utility>
 

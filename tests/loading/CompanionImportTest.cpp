@@ -11,6 +11,7 @@
 #include "app/ShutDown.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "platform/Environ.h"
 #include "platform/Process.h"
 

@@ -9,6 +9,8 @@
 #include "dialogue/DialogueState.h"
 #include "environment/FileExplorer.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/UiEvents.h"
