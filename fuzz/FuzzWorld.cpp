@@ -2,6 +2,8 @@
 
 #include "app/Installation.h"
 #include "app/ShutDown.h"
+#include "companion/convert/ConvertState.h"
+#include "companion/convert/Reader.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
 #include "model/ProgramState.h"
@@ -152,6 +154,18 @@ void RunReader(const std::function<void()>& reader)
     } catch (const plat::ProgramEnded&) {
     }
     plat::CloseAll();
+}
+
+int ConvertInput(const char* ext, const std::uint8_t* data, std::size_t size)
+{
+    const QString e = QString::fromLatin1(ext);
+    const QString path = PutDataFile(QStringLiteral("fuzz.") + e, data, size);
+    RunReader([&] {
+        qb::conv::ConvertSt().DataDrive = QStringLiteral("C:");
+        // A converter answers bad input with its error, never by throwing.
+        qb::conv::ReaderFor(e)->Convert({path, path.left(path.size() - e.size() - 1)});
+    });
+    return 0;
 }
 
 } // namespace qfuzz

@@ -45,4 +45,8 @@ void RestoreInstalledFile(const QString& name);
 // Runs one reader on one input, passing the refusals described above.
 void RunReader(const std::function<void()>& reader);
 
+// The companion's member for the extension `ext` converting the bytes, given as the file
+// "fuzz.<ext>" in the data folder, beside itself, as a conversion job does. Returns 0.
+int ConvertInput(const char* ext, const std::uint8_t* data, std::size_t size);
+
 } // namespace qfuzz

@@ -36,17 +36,25 @@ struct PdbStructure {
 PdbStructure ReadStructure(const QStringList& lines)
 {
     PdbStructure s;
-    bool resolutionSearch = false;
     QChar altKept;
     for (const QString& raw : lines) {
         const QString line = raw;
         const QString lower = line.toLower();
         if (s.resolution.isEmpty()) {
-            if (lower.contains(QLatin1String("d_res_high")) || lower.contains(QLatin1String("d_resolution_high")) ||
-                lower.contains(QLatin1String("resolution range high")))
-                resolutionSearch = true;
-            const qsizetype dot = line.indexOf(u'.');
-            if (resolutionSearch && dot >= 0) s.resolution = line.mid(std::max<qsizetype>(0, dot - 2)).trimmed();
+            // The value is the first dotted number after the key on its line: a key that holds a
+            // dot itself ("_reflns.d_resolution_high") or a missing value ("NULL") gives none.
+            for (const char* key : {"d_res_high", "d_resolution_high", "resolution range high"}) {
+                const qsizetype at = lower.indexOf(QLatin1String(key));
+                if (at < 0) continue;
+                for (const QString& t : Tokens(line.mid(at + qsizetype(qstrlen(key))))) {
+                    double v = 0;
+                    if (t.contains(u'.') && ReadPlainNumber(t, v)) {
+                        s.resolution = t;
+                        break;
+                    }
+                }
+                break;
+            }
         }
         if (line.contains(QLatin1String("CSD ENTRY"))) {
             const qsizetype e = line.indexOf(QLatin1String("ENTRY"));

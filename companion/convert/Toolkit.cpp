@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace qb::conv {
@@ -295,7 +296,9 @@ int FormulaAtoms(const QString& formula)
         }
         total = plat::RoundHalfEven(total);
     }
-    return static_cast<int>(total);
+    // A count no formula can hold (a damaged file's digits) stays within the integer's range.
+    constexpr double kMost = std::numeric_limits<int>::max();
+    return total >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(total);
 }
 
 double RoundDec(double x, int places)

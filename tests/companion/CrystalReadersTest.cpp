@@ -112,6 +112,12 @@ TEST_F(CrystalNamingTest, NamedAfterTheirContentWithTheInputKept)
         // The formula counts 25 atoms; the list holds two.
         {"cif", "data_x\r\n_chemical_name_systematic\r\n;\r\nbenzene-1,2-diol\r\n;\r\n_chemical_formula_sum 'C13 H8 O4'\r\n" + kCell + atoms,
          "benzene-1_2-diol", "cix", QStringList{"7.5,8.25,9,\"benzene-1_2-diol.cif\"", "90,101.5,90,\"+\""} + twoAtoms},
+        {"cif", "data_CSD_CIF_QQQABC\r\n_chemical_name_common aspirin\r\n" + kCell + atoms, "QQQABC", "cif",
+         QStringList{"7.5,8.25,9,\"QQQABC.cif\"", "90,101.5,90,\"+\""} + twoAtoms},
+        {"cmf", "_database_code_CSD 'ZZZXYZ'\r\n_cell_length_a 10\r\n_cell_length_b 11\r\n_cell_length_c 12\r\n"
+                "_cell_angle_alpha 0\r\n_cell_angle_beta 100\r\n_cell_angle_gamma 90\r\n_ccdc_atom_site_base\r\n"
+                "1 1 C1    0.12340  0.56780  0.90120\r\n",
+         "ZZZXYZ", "cmf", {"10,11,12,\"ZZZXYZ.cmf\"", "90,100,90,\"+\"", ".1234,.5678,.9012,\"C\""}},
         {"csd", "REFERENCE CODE: ABCDEF01\r\nR-FACTOR 0.045\r\nCELL DIMENSIONS: 10 11 12 90 100 90\r\n"
                 "ATOMIC COORD. C1    0.12340  0.56780  0.90120\r\n",
          "ABCDEF01", "csd", {"10,11,12,\"ABCDEF01.csd\"", "90,100,90,\"0.045\"", ".1234,.5678,.9012,\"C\""}},

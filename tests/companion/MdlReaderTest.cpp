@@ -73,6 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                 Benzene("Benzene\r\n  test\r\n\r\n", kCounts) + "> <ID>\r\n1\r\n\r\n$$$$\r\n" +
                     Benzene("second\r\n\r\n\r\n", kCounts) + "$$$$\r\n",
                 WithTrailer("benzene")},
+        MdlCase{"tenRecordSdFile", "sdf",
+                [] {
+                    QByteArray t;
+                    for (int i = 1; i <= 10; ++i)
+                        t += Benzene("Benzene " + QByteArray::number(i) + "\r\n  test\r\n\r\n", kCounts) +
+                             "> <ID>\r\n" + QByteArray::number(i) + "\r\n\r\n$$$$\r\n";
+                    return t;
+                }(),
+                WithTrailer("benzene 1")},
         MdlCase{"twoDimensional", "mol", "flat\r\n\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n" +
                                              AtomLine(0, 0, 0, "Cl") + AtomLine(1.77, 0, 0, "CL") + "  1  2  1  0\r\nM  END\r\n",
                 {"0,0,0,\"Cl\",1", "1.77,0,0,\"Cl\",2", "0,0,0,\"#flat\",3"}},

@@ -81,6 +81,49 @@ TEST_F(PdbReaderTest, ColumnsModelsAlternatesAndTheResolution)
     EXPECT_EQ(ReadBytes("C:\\d\\p.pdb"), text);
 }
 
+// The residue fields between the name and the coordinates: residue name, chain, a number of 0 or
+// below, an insertion code.
+QByteArray InResidue(QByteArray record, const char* residue)
+{
+    return record.replace(17, 10, QByteArray(residue).leftJustified(10, ' ', true));
+}
+
+TEST_F(PdbReaderTest, ResiduesWatersAndIonsKeepTheirColumnsAndElements)
+{
+    const QByteArray text =
+        "HEADER    ION SITES\r\n" + InResidue(Atom("ATOM", 1, " N  ", -101.5, 0, 1000.25, "N"), "GLY A  -5A") +
+        InResidue(Atom("ATOM", 2, " CA ", 0, 0, 0, ""), "GLY A   0 ") + InResidue(Atom("HETATM", 3, "CA  ", 1, 1, 1, "CA", ' ', "2+"), " CA A 301 ") +
+        InResidue(Atom("HETATM", 4, "HG  ", 2, 2, 2, ""), " HG A 302 ") + InResidue(Atom("HETATM", 5, "CD  ", 3, 3, 3, "CD", ' ', "2+"), " CD A 303 ") +
+        "TER       6\r\n" + InResidue(Atom("HETATM", 7, " O  ", 4, 4, 4, "O"), "HOH A 401 ") +
+        InResidue(Atom("HETATM", 8, " O  ", 5, 5, 5, ""), "HOH A 402 ") + "END\r\n";
+    WriteBytes("C:\\d\\s.pdb", text);
+    const ConvertResult r = Convert("C:\\d\\s.pdb", "C:\\d\\s");
+    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+    EXPECT_EQ(ReadLines("C:\\d\\s.xxs"),
+              (QStringList{"-101.5,0,1000.25,\"N\",1", "0,0,0,\"C\",2", "1,1,1,\"Ca\",3", "2,2,2,\"Hg\",4", "3,3,3,\"Cd\",5",
+                           "4,4,4,\"O\",7", "5,5,5,\"O\",8", "0,0,0,\"#s.pdb\",8"}));
+}
+
+// The resolution is the number after its key on the key's line: a dotted key or a missing value
+// gives no garbage.
+TEST_F(PdbReaderTest, TheResolutionIsTheNumberAfterItsKey)
+{
+    const struct {
+        const char* line;
+        const char* record; // "" for none
+    } cases[] = {{"REMARK   3   RESOLUTION RANGE HIGH (ANGSTROMS) : 1.80", "\"Resolution_High = 1.80\""},
+                 {"REMARK 200  _reflns.d_resolution_high 2.15", "\"Resolution_High = 2.15\""},
+                 {"REMARK   3   RESOLUTION RANGE HIGH (ANGSTROMS) : NULL", ""}};
+    for (const auto& c : cases) {
+        WriteBytes("C:\\d\\r.pdb", QByteArray(c.line) + "\r\nREMARK   3   RESOLUTION RANGE LOW  (ANGSTROMS) : 29.40\r\n" +
+                                         Atom("ATOM", 1, " C  ", 0, 0, 0, "C") + "END\r\n");
+        ASSERT_TRUE(Convert("C:\\d\\r.pdb", "C:\\d\\r").Ok());
+        const QStringList lines = ReadLines("C:\\d\\r.xxs");
+        EXPECT_EQ(lines.size(), *c.record ? 3 : 2) << c.line;
+        if (*c.record) EXPECT_EQ(lines.last(), QString::fromLatin1(c.record));
+    }
+}
+
 TEST_F(PdbReaderTest, AnEntryCodeOrAnEntFileNamesACopyAndTheNRecord)
 {
     const QByteArray text = "REMARK CSD ENTRY ABCDEF\r\n" + Atom("HETATM", 1, " C1 ", 1, 0, 0, "C") +

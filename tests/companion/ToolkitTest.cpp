@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace qb::conv;
 
 namespace {
@@ -124,6 +126,7 @@ TEST(FormulaAtomsTest, CountsTheAtomsOfAFormula)
     EXPECT_EQ(FormulaAtoms(QStringLiteral("C6 H5 Cl")), 12);
     EXPECT_EQ(FormulaAtoms(QStringLiteral("'C2 H6 O'")), 9);
     EXPECT_EQ(FormulaAtoms(QString()), 0);
+    EXPECT_EQ(FormulaAtoms(QStringLiteral("y0.3 0.12147483648 C99999999999")), std::numeric_limits<int>::max());
 }
 
 TEST(RoundDecTest, HalvesToEvenAndLargeValuesStay)

@@ -1,0 +1,4 @@
+// Fuzz target: the companion's CSD text (crystal) converter (see ConvertInput).
+#include "fuzz/FuzzWorld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return qfuzz::ConvertInput("csd", data, size); }
