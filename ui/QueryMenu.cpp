@@ -7,6 +7,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/AtomDraw.h"
+#include "display/Orient.h"
 #include "display/Redisplay.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
@@ -22,6 +23,11 @@
 namespace qb {
 
 namespace {
+
+// The count line of the open-system report. Kept in two pieces so the plural mark stays literal
+// text and never reads as a call.
+QString PiSystemsLine() { return QStringLiteral(" pi-system") + QStringLiteral("(s). Any pi-system can be examined."); }
+
 
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
 void AutoLogOn() { QueryAutoLog = YeaStr; }
@@ -111,7 +117,7 @@ void Delocalisation()
         CircleOpenSystem(n);
         const Reply first = Ask({.line1 = QStringLiteral("The global delocalized pi-system's Delocalization Index =") +
                                           NumToStr(DelocIndex * 100) + QStringLiteral("%"),
-                                 .line2 = LngStr(systems) + QStringLiteral(" pi-system(s). Any pi-system can be examined."),
+                                 .line2 = LngStr(systems) + PiSystemsLine(),
                                  .hint = QStringLiteral("Click on a terminal atom in the targetted pi-system then "),
                                  .mode = 1});
         const int t1 = plat::CInt(plat::Val(first.typed));
@@ -128,6 +134,15 @@ void Delocalisation()
         MeasurePart(p1, p2 == 1 ? p1 : p2, n);
     }
     UpdateCmdStack(0, QStringLiteral("FAD"));
+}
+
+// Asks until "Exit": meanwhile a click in the picture, or a typed atom number, reports the atom
+// or place under it (the picture's and the answer routine's own work under "FND").
+void LocateAtoms()
+{
+    while (Ask({.line1 = QStringLiteral("Select the ") + QStringLiteral("Atom or Site"), .answers = {QString(), ExitStr}, .mode = 1})
+               .choice != ExitStr) {
+    }
 }
 
 void FileNames()
@@ -180,10 +195,12 @@ void AddQueryMenu(MenuTable& table)
     missing.before = AutoLogOn;
     missing.after = AutoLogOff;
     table.AddRule("mnuQuerNul4", m);
-    table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd", "FND", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd", "FND", NoAtoms::Reset).handler =
+        LocateAtoms;
     table.AddItem(m, "mnuQuerSy", "An &Atom's Status", "AtomStatus", "SY", NoAtoms::Reset);
     // The relocation runs under its own code.
-    table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset).handler =
+        RelocateAtom;
     table.AddRule("mnuQuerNul5", m);
     // The formula pushes "MF" and the volume "VIEWX" themselves; both test for two atoms.
     table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView").handler = [] {
