@@ -279,7 +279,7 @@ void DelocAromatic(QString& molecule, int& show)
         AromIdx(p + 1) = Whole(index * -10000);
         if (p + 2 <= AromIdx.UBound()) AromIdx(p + 2) = 0;
         if (CurCmd == QLatin1String("FA"))
-            Ask({.line1 = QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index = ") + NumToStr(index * 100) +
+            Ask({.line1 = QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index =") + NumToStr(index * 100) +
                           QStringLiteral("%."),
                  .line2 = QStringLiteral("This ") + HuckelClass(symbols) + QStringLiteral(" will be Aromatic.")});
     }

@@ -300,8 +300,10 @@ void MeasureDihedJ(double& phi)
     const QString energyText = withEnergy ? Blank4Str + StrainLabel + NumToStr(e) + EngUnitText : QString();
     if (AutoLogging())
         AppendDataLog({s1, s2, s3, s4, phi});
-    Report(QStringLiteral("The dihedral angle is") + NumToStr(shown) + QStringLiteral(" ") + QStringLiteral("degrees.") +
-           energyText + jText);
+    // An AutoSearch logs every instance without questions: it does not stop at each dihedral.
+    if (SubStrMode != AutoStr)
+        Report(QStringLiteral("The dihedral angle is") + NumToStr(shown) + QStringLiteral(" ") + QStringLiteral("degrees.") +
+               energyText + jText);
     MarkDihed = NayStr;
     ReDisplay();
     if (StoreDiheds == YeaStr) {

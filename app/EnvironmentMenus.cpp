@@ -1,5 +1,6 @@
 #include "app/EnvironmentMenus.h"
 #include "environment/Environment.h"
+#include "ui/QueryReports.h"
 
 #include "app/SaveStructure.h"
 #include "dialogue/CommandStack.h"
@@ -46,7 +47,10 @@ void AddUtilitiesMenu(MenuTable& table)
     table.AddItem(m, "mnuUtilWXYZ", "Write/Export Molecule's &XYZ File", "WriteXyzFile", "", NoAtoms::Reset).handler =
         WriteXyzFile;
     table.AddItem(m, "mnuUtilVwLog", "View Log or &Structure File", "ViewLogFiles").handler = ViewLogFiles;
-    table.AddItem(m, "mnuUtilHc", "Print &Molecular Coord Data", "CoordDataLog", "HC", NoAtoms::Reset);
+    table.AddItem(m, "mnuUtilHc", "Print &Molecular Coord Data", "CoordDataLog", "HC", NoAtoms::Reset).handler = [] {
+        QString work;
+        CoordDataLog(work);
+    };
     MenuCommand& copy = table.AddItem(m, "mnuUtilCp", "&Copy Structure Image to Clipboard", "CopyPrintImage");
     copy.handler = CopyImageFinely;
     copy.trapsErrors = true;

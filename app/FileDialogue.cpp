@@ -147,11 +147,11 @@ void DeleteStructure(const QString& file, bool total)
     r.stem = StemOf(file);
     r.programFolder = root;
     r.keepFolder = root + QStringLiteral("\\deleted");
+    r.folder = FolderOf(file);
     if (total) {
         r.scope = DeleteScope::DataFolders;
     } else {
         r.scope = DeleteScope::OwnFolder;
-        r.folder = FolderOf(file);
         const QString folder = LCase(r.folder);
         if (folder != LCase(root + QStringLiteral("\\data\\")) && folder != LCase(root + QStringLiteral("\\xray\\")))
             r.spareFolder = root + (InStr(kXrayExts, LCase(Right(file, 3))) > 0 ? QStringLiteral("\\xray") : QStringLiteral("\\data"));
@@ -161,16 +161,28 @@ void DeleteStructure(const QString& file, bool total)
 }
 
 // Moves the structure's own files from the source's folder into the destination folder: each
-// file is copied, and deleted only once its copy is there in full.
-void MoveStructure(const QString& source, const QString& destFolder)
+// file is copied, and deleted only once its copy is there in full. A destination that already
+// holds a file of one of those names gets nothing, so no file there is ever replaced. False when
+// the files stay where they were.
+bool MoveStructure(const QString& source, const QString& destFolder)
 {
-    if (LCase(FolderOf(source)) == LCase(destFolder)) return;
+    if (LCase(FolderOf(source)) == LCase(destFolder)) return true;
+    const QString stem = StemOf(source);
+    QStringList taken;
+    for (const QString& f : OwnFilesIn(FolderOf(source), stem))
+        if (plat::FileExists(destFolder + FileNameOf(f))) taken << FileNameOf(f);
+    if (!taken.isEmpty()) {
+        EnvironmentSt().lastDelete = DeleteOutcome();
+        EnvironmentSt().lastDelete.refusal = destFolder + QStringLiteral(" already holds ") + taken.join(QStringLiteral(", "));
+        return false;
+    }
     DeleteRequest r;
-    r.stem = StemOf(source);
+    r.stem = stem;
     r.programFolder = ProgDrive + ProgFolder;
     r.folder = FolderOf(source);
     r.keepFolder = destFolder;
     EnvironmentSt().lastDelete = SafeDeleteStructureFiles(r);
+    return EnvironmentSt().lastDelete.refusal.isEmpty();
 }
 
 } // namespace
@@ -215,6 +227,17 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 ExplorerNoPath = NayStr;
             }
             reopen = false;
+            // The data drive (and folder) the explorer names come from a full path offered. The
+            // drive is the letter and colon only, so that a program folder found deeper in a
+            // user's path never makes a folder part of the drive.
+            if (Mid(path, 2, 1) == QStringLiteral(":") && Len(path) >= 3) {
+                const int k = static_cast<int>(path.indexOf(ProgFolder + QStringLiteral("\\"), 0, Qt::CaseInsensitive));
+                CurDrive = UCase(Left(path, 2));
+                if (!CurFolder.isEmpty())
+                    CurFolder = LCase(CurFolder);
+                else if (k >= 1)
+                    CurFolder = ProgFolder;
+            }
             FilePick = ExplorerListView(path, mode);
             path = LCase(FilePick);
         }
@@ -405,10 +428,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 // data folder when templates were chosen), under its own name.
                 const QString source = MolFile(4);
                 const QString destFolder = FolderOf(MolFile(CurMol));
-                if (!source.isEmpty()) {
-                    MoveStructure(source, destFolder);
-                    MolFile(CurMol) = LCase(destFolder + FileNameOf(source));
-                }
+                if (!source.isEmpty())
+                    MolFile(CurMol) = LCase(MoveStructure(source, destFolder) ? destFolder + FileNameOf(source) : source);
                 MolFile(4).clear();
             }
             if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0) {

@@ -1,5 +1,6 @@
 // File, name and element helpers.
 #include "app/FileHelpers.h"
+#include "analysis/Formula.h"
 #include "app/AppState.h"
 #include "model/PathNames.h"
 
@@ -242,16 +243,7 @@ void SetScaleRatios()
     UnitToAng = ref / ModelCCLen;
 }
 
-void AtomicWeight(const QString& sym, double& weight)
-{
-    weight = 0;
-    const int n = ElemData.InBounds(0, 0) ? static_cast<int>(plat::RoundHalfEven(ElemData(0, 0))) : 0;
-    for (int k = 1; k <= n && k <= ElemSym.UBound(); ++k)
-        if (ElemSym(k) == sym) {
-            weight = ElemData(3, k);
-            return;
-        }
-}
+void AtomicWeight(const QString& sym, double& weight) { weight = ElementWeight(sym); }
 
 void ElementIndex(QString& sym, int& idx)
 {

@@ -1,4 +1,5 @@
 #include "app/LoadStructure.h"
+#include "analysis/Formula.h"
 #include "app/AppState.h"
 
 #include "analysis/Analyse.h"
@@ -134,24 +135,7 @@ QString UnknownAtomsText(int count, const QString& symbols)
 QString TempBackupFile() { return ProgDrive + ProgFolder + QStringLiteral("\\data\\tempdatabkup.sxs"); }
 QString PrevBackupFile() { return ProgDrive + ProgFolder + QStringLiteral("\\temp\\tempdatabkup.sxs"); }
 
-QString FormulaOfRange(int first, int last)
-{
-    QStringList syms;
-    QList<int> counts;
-    for (int i = first; i <= last; ++i) {
-        if (AtomType(i) == 0 && AtomSym(i).isEmpty()) continue;
-        const int k = syms.indexOf(AtomSym(i));
-        if (k < 0) {
-            syms << AtomSym(i);
-            counts << 1;
-        } else {
-            ++counts[k];
-        }
-    }
-    QString f;
-    for (int k = 0; k < syms.size(); ++k) f += syms[k] + QString::number(counts[k]) + QStringLiteral(" ");
-    return f;
-}
+QString FormulaOfRange(int first, int last) { return FormulaOf(first, last); }
 
 void MolSummaryView(const QString& axis)
 {

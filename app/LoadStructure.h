@@ -33,8 +33,7 @@ void TempBkupStr(int ask);
 QString TempBackupFile();
 QString PrevBackupFile();
 
-// Formula text of the atoms first..last: symbol and count per element in order of first
-// appearance, each followed by a blank ("C2 H6 O1 ").
+// Formula text of the atoms first..last, as FormulaOf builds it ("C2 O1 H6 ").
 QString FormulaOfRange(int first, int last);
 // The formula summary of the loaded molecules (FormulaA, FormulaB, and unless axis is "Exit" or
 // the logo is shown, the two summary lines in the I/O BOX).

@@ -10,12 +10,14 @@
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
+#include "app/LoadStructure.h"
 #include "app/MenuCommands.h"
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
 #include "display/AtomDraw.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
+#include "ui/MovementPanel.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
 #include "model/Hooks.h"
@@ -145,6 +147,8 @@ void InstallHooks()
     h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
     h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
     h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
+    h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
+    h.ShowMovementPanel = [](bool modal) { modal ? ShowMovementPanelModal() : ShowMovementPanel(); };
     h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
     h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
     InstallEnergyPanelHooks();
@@ -159,6 +163,7 @@ void InstallHooks()
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
+    h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
 }
 } // namespace
 

@@ -72,19 +72,9 @@ inline void AtomTable()
     qb::ElemData(0, 0) = 3;
 }
 
-// Lays out about `atoms` atoms (whole molecules) as molecule A; returns the atom count.
-inline int LoadBlock(int atoms)
+// The atoms as molecule A, as the structure reader leaves them: symbols and coordinates only.
+inline void PlaceAtoms(const std::vector<Atom>& all)
 {
-    static const std::vector<Atom> mol = Decane();
-    const int molecules = std::max(1, static_cast<int>(std::lround(atoms / static_cast<double>(mol.size()))));
-    const int side = static_cast<int>(std::ceil(std::sqrt(molecules)));
-    std::vector<Atom> all;
-    for (int m = 0; m < molecules; ++m) {
-        const Vec shift = {0, 6.0 * (m % side), 6.0 * (m / side)};
-        for (const Atom& a : mol) all.push_back({a.sym, Add(a.p, shift)});
-    }
-    // Carbons first, as the loader's sort leaves them.
-    std::stable_partition(all.begin(), all.end(), [](const Atom& a) { return a.sym[0] == 'C'; });
     const int n = static_cast<int>(all.size());
     if (qb::MaxAtoms < n + 16) qb::DimAtomArrays(n + 16);
     for (int i = 1; i <= n; ++i) {
@@ -103,6 +93,23 @@ inline int LoadBlock(int atoms)
     qb::NumMols = 1;
     qb::CurMol = 1;
     qb::StrLoaded = 1;
+}
+
+// Lays out about `atoms` atoms (whole molecules) as molecule A; returns the atom count.
+inline int LoadBlock(int atoms)
+{
+    static const std::vector<Atom> mol = Decane();
+    const int molecules = std::max(1, static_cast<int>(std::lround(atoms / static_cast<double>(mol.size()))));
+    const int side = static_cast<int>(std::ceil(std::sqrt(molecules)));
+    std::vector<Atom> all;
+    for (int m = 0; m < molecules; ++m) {
+        const Vec shift = {0, 6.0 * (m % side), 6.0 * (m / side)};
+        for (const Atom& a : mol) all.push_back({a.sym, Add(a.p, shift)});
+    }
+    // Carbons first, as the loader's sort leaves them.
+    std::stable_partition(all.begin(), all.end(), [](const Atom& a) { return a.sym[0] == 'C'; });
+    PlaceAtoms(all);
+    const int n = static_cast<int>(all.size());
     return n;
 }
 

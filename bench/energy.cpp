@@ -5,11 +5,13 @@
 #include "analysis/Analyse.h"
 #include "energy/Energy.h"
 #include "energy/Sweep.h"
+#include "platform/Random.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,38 @@ void BM_EvaluationSweep(benchmark::State& state)
     state.counters["energy"] = e;
 }
 BENCHMARK(BM_EvaluationSweep)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// One moving sweep (every atom tried along Z, Y and X, big then small step) from the same start
+// geometry each time, with a fixed seed.
+void BM_MovingSweep(benchmark::State& state)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    qb::ViewMinFlag = 0;
+    std::vector<double> x(n + 1), y(n + 1), z(n + 1);
+    for (int a = 1; a <= n; ++a) {
+        x[a] = qb::AtomX(a);
+        y[a] = qb::AtomY(a);
+        z[a] = qb::AtomZ(a);
+    }
+    double e = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int a = 1; a <= n; ++a) {
+            qb::AtomX(a) = x[a];
+            qb::AtomY(a) = y[a];
+            qb::AtomZ(a) = z[a];
+        }
+        qb::StructureChanged();
+        qb::BuildEnergyTable(1, 1, n);
+        plat::SeedRandom(1);
+        state.ResumeTiming();
+        int count = 0, start = 0, direction = 1;
+        qb::MinAtomSweep(count, start, direction, e);
+        benchmark::DoNotOptimize(e);
+    }
+    state.counters["atoms"] = n;
+}
+BENCHMARK(BM_MovingSweep)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 // Trial moves of one carbon in the middle of the block, back and forth.
 void BM_AtomMoveEnergy(benchmark::State& state)

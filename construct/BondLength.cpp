@@ -8,6 +8,7 @@
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "model/Constants.h"
+#include "platform/Text.h"
 
 #include <cmath>
 #include <vector>
@@ -256,7 +257,7 @@ void PickSide(int fixed, int moved, const QString& code, double value)
             const int r = limit - Count();
             if (r <= 4) {
                 Question q;
-                q.line1 = QStringLiteral("Only") + NumToStr(r) + QStringLiteral(" more atoms can be chosen.");
+                q.line1 = QStringLiteral("Only") + plat::Str(r) + QStringLiteral(" more atoms can be chosen.");
                 q.mode = 0;
                 Ask(q);
             }
@@ -265,7 +266,7 @@ void PickSide(int fixed, int moved, const QString& code, double value)
                 q.line1 = QStringLiteral("Identify contiguous atoms for the new structure, EXCEPT H, lp or le");
                 q.line2 = ClickEnterStr + QStringLiteral("the next atom.");
             } else {
-                q.line1 = QStringLiteral("Identify any atom to be moved along with rotating axis atom") + NumToStr(moved) +
+                q.line1 = QStringLiteral("Identify any atom to be moved along with rotating axis atom") + plat::Str(moved) +
                           QStringLiteral(", EXCEPT H, lp or le");
                 q.line2 = ClickEnterStr + QStringLiteral("the next movable atom.");
             }

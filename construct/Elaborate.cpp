@@ -18,6 +18,7 @@
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,8 @@ bool SymIn(const QString& sym, const QString& classText) { return !sym.isEmpty()
 namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
-// Half the tetrahedral angle: the tilt of each new bond out of a flat sketch's plane.
+// Half the tetrahedral angle: each new bond of a flat sketch's centre makes it with the normal
+// through the centre on its side of the plane, so the two make the tetrahedral angle.
 constexpr double kHalfTet = TetAngle / 2.0;
 
 ElabVec operator+(ElabVec a, ElabVec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -168,6 +170,7 @@ private:
     bool bFollows_ = false;
     bool capacityStop_ = false;
     bool ranAll_ = false;
+    int passes_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +292,7 @@ void Elaboration::Complete(int c, int n, const Kind& k)
 
 void Elaboration::ListAtom(QString& list, int a) const
 {
-    const QString num = NumToStr(a);
+    const QString num = plat::Str(a);
     if (list.contains(num + QLatin1Char(','))) return;
     list += AtomSym(a) + QLatin1Char('-') + num + QLatin1Char(',');
 }
@@ -302,7 +305,7 @@ QString Elaboration::AskElement(bool toCentre, const QString& position) const
 {
     Question q;
     q.line1 = (toCentre ? QStringLiteral("Adding a new atom to") : QStringLiteral("Adding a new atom")) +
-              QLatin1Char(' ') + AtomSym(centre_) + QLatin1Char('-') + NumToStr(centre_) +
+              QLatin1Char(' ') + AtomSym(centre_) + QLatin1Char('-') + plat::Str(centre_) +
               QStringLiteral("! Identify the new atom's type.");
     q.line2 = QStringLiteral("Enter an atom type and then press {ENTER}, OR select from the AtomTable.") + position;
     q.answers = {QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("O")};
@@ -451,8 +454,8 @@ bool TetraPositionsImpl(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec
     nrm = nrm * (1.0 / nn);
     double along = 0, across = 0;
     if (std::abs(theta - TrigAngle) <= 1.0) {
-        along = -std::sin(kHalfTet * kDeg);
-        across = std::cos(kHalfTet * kDeg);
+        along = -std::cos(kHalfTet * kDeg);
+        across = std::sin(kHalfTet * kDeg);
     } else if (theta > TrigAngle) {
         tooWide = true;
         return false;
@@ -494,7 +497,7 @@ void Elaboration::AddTwo()
     if (!TetraPositionsImpl(a, b, p1, p2, tooWide)) {
         if (!tooWide) return;
         Question q;
-        q.line1 = QStringLiteral("ERROR - at atom") + QLatin1Char(' ') + AtomSym(c) + QLatin1Char('-') + NumToStr(c) +
+        q.line1 = QStringLiteral("ERROR - at atom") + QLatin1Char(' ') + AtomSym(c) + QLatin1Char('-') + plat::Str(c) +
                   QStringLiteral("Check the bond angle at this atom.");
         q.line2 = QStringLiteral(
             "Use <Minimize Atom Energy> to fix the angle, or <Construction/Create/Modify> to fix the structure.");
@@ -637,15 +640,15 @@ bool Elaboration::SettleScope()
             pick.mode = 1;
             const Reply p = Ask(pick);
             const double v = Val(p.typed);
-            answer_ = v == 0.0 ? QStringLiteral("none") : NumToStr(v);
+            answer_ = v == 0.0 ? QStringLiteral("none") : plat::Str(static_cast<long>(v));
         } else if (answer_.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 || Val(answer_) == 0.0) {
             answer_ = QStringLiteral("none");
         } else {
-            answer_ = NumToStr(Val(answer_));
+            answer_ = plat::Str(static_cast<long>(Val(answer_)));
         }
     } else {
         answer_ = scope_.trimmed().toLower();
-        if (answer_ != QLatin1String("all") && Val(answer_) != 0.0) answer_ = NumToStr(Val(answer_));
+        if (answer_ != QLatin1String("all") && Val(answer_) != 0.0) answer_ = plat::Str(static_cast<long>(Val(answer_)));
         scope_.clear();
     }
     if (!(AllScope() || OneAtom())) {
@@ -825,10 +828,13 @@ Elaboration::Next Elaboration::FinishCentre()
     Analyse(0);
     if (capacityStop_) return Next::End;
     const bool end = answer_ == QLatin1String("end");
-    if (end || answer_ == NumToStr(centre_)) {
+    if (end || answer_ == plat::Str(centre_)) {
         Unpark();
         if (statusSet_ != 0 && centre_ >= 1) PiStatus(centre_) = statusSet_;
+        // Each pass extends terminal centres by one atom; a structure that still asks for more
+        // after as many passes as the analysis allows itself is left as it is.
         if (again_ == YeaStr && end) {
+            if (++passes_ > AnalysePassCap) return Next::End;
             // Another pass over every molecule of the run.
             answer_ = QStringLiteral("all");
             again_ = NayStr;
@@ -924,7 +930,7 @@ void Elaboration::Run()
     EngTableReady = 0;
     spare_ = MaxAtomCap - AtomCapacity;
     planarList_ = QStringLiteral("planar sp3 atoms - ");
-    coordList_ = QStringLiteral("atom coord error (bond angle >") + NumToStr(PlanarAngle) + QStringLiteral(") - ");
+    coordList_ = QStringLiteral("atom coord error (bond angle >") + plat::Str(PlanarAngle) + QStringLiteral(") - ");
     planarHead_ = static_cast<int>(planarList_.size());
     coordHead_ = static_cast<int>(coordList_.size());
     showMol_ = NumMols == 2 ? QStringLiteral("A_+_B") : QStringLiteral("A");

@@ -153,7 +153,7 @@ void PromptWaitPass()
     // With a script running and nothing left in it, nobody will answer: confirm the prompt as
     // the O K button would, which takes its default answer.
     if (plat::ScriptActive() && !plat::PeekScriptedAction() && CtlVisible(IOCtl::Command2)
-        && CtlEnabled(IOCtl::Command2) && IOWaiting == YeaStr) {
+        && CtlEnabled(IOCtl::Command2) && IOWaiting == Yea) {
         if (QbForm1* f = Form1())
             f->Command2->click();
         else
@@ -181,7 +181,7 @@ void TakeIOEntry(int)
         IOChoice.clear();
         IOAnswer = IOHint;
     }
-    if (IOInputMode == YeaStr) {
+    if (IOInputMode == Yea) {
         if (IOChoice.isEmpty() && !IOHint.isEmpty()) {
             IOAnswer = IOHint;
             IOChoice = IOAnswer;
@@ -191,7 +191,7 @@ void TakeIOEntry(int)
             IOChoice = CtlText(IOCtl::Label3);
             IOAnswer = IOChoice;
         }
-    } else if (IOInputMode == NayStr) {
+    } else if (IOInputMode == Nay) {
         if (!IOChoice.isEmpty()) {
             IOAnswer = IOChoice;
         } else {
@@ -223,8 +223,8 @@ void TakeIOEntry(int)
     for (int i = 1; i <= 5; ++i) Prompt(i).clear();
     for (IOCtl c : {IOCtl::Label1, IOCtl::Label2, IOCtl::Label3, IOCtl::Label4, IOCtl::Label5, IOCtl::Text2})
         SetCtlText(c, QString());
-    PromptShown = NayStr;
-    IOWaiting = NayStr;
+    PromptShown = Nay;
+    IOWaiting = Nay;
     EnterWait = 0;
     DialoguePass(100);
     if (CmdHas(QStringLiteral("MS")) && NumSel >= 1) {
@@ -239,7 +239,7 @@ void TakeIOEntry(int)
     }
     KeyAnswer = (IOAnswer + IOChoice).isEmpty() ? YeaStr : QString();
     if (MinLoopStatus == YeaStr) MinLoopStatus = NayStr;
-    IOInputMode = NayStr;
+    IOInputMode = Nay;
 }
 
 void WaitForUser(QString& mode, int& t0, int ms)
@@ -343,9 +343,9 @@ void Text2Click()
     } else if (CurCmd.isEmpty()) {
         SetCtlText(IOCtl::Text2, QStringLiteral("~ "));
         SetBoxCaret(2);
-        IOInputMode = YeaStr;
+        IOInputMode = Yea;
     } else {
-        if (!(IOWaiting == YeaStr && IOInputMode == YeaStr)) SetCtlText(IOCtl::Text2, QString());
+        if (!(IOWaiting == Yea && IOInputMode == Yea)) SetCtlText(IOCtl::Text2, QString());
         if (CtlText(IOCtl::Text2).contains(kFunctionalNotice)) SetCtlText(IOCtl::Text2, QString());
     }
 }
@@ -354,7 +354,7 @@ void Text2MouseMove()
 {
     if (CtlText(IOCtl::Label1).contains(QLatin1String("IUPAC"))
         && CtlText(IOCtl::Text2).contains(QLatin1String("Functional"))
-        && !(IOWaiting == YeaStr && IOInputMode == YeaStr))
+        && !(IOWaiting == Yea && IOInputMode == Yea))
         SetCtlText(IOCtl::Text2, QString());
     ShowCues(0);
 }

@@ -3,6 +3,7 @@
 // of prompts waiting one inside another. Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QString>
 
@@ -20,7 +21,8 @@ struct PromptScreen {
     int colour[3] = {0, 0, 0}; // Label3, Label6, Text2
     bool continueVisible = false, okVisible = false, okEnabled = false;
     QString prompt[5];
-    QString ioHint, ioAnswer, ioChoice, ioWaiting, promptShown, ioInputMode, keyAnswer;
+    QString ioHint, ioAnswer, ioChoice, keyAnswer;
+    YesNo ioWaiting, promptShown, ioInputMode;
     int enterWait = 0;
     // The outer prompt had been answered when the nested one started (a report raised by the
     // entry routine): only its screen and its answer come back; the entry routine has finished
@@ -49,10 +51,10 @@ struct DialogueState {
     QString IOHint;
     QString IOAnswer;
     QString IOChoice;
-    QString IOWaiting = NayStr;
+    YesNo IOWaiting = Nay;
     QString KeyAnswer;
-    QString PromptShown = NayStr;
-    QString IOInputMode = NayStr;
+    YesNo PromptShown = Nay;
+    YesNo IOInputMode = Nay;
     QString MeasTitle;
     QString MeasAtomsText;
     // The waits, cues and menus.
@@ -65,7 +67,7 @@ struct DialogueState {
     QString CueCmd;
     int CueCount = 0;
     int CueTime = 0;
-    QString CuesShown = QStringLiteral("NAY");
+    YesNo CuesShown = Nay;
     bool idleChoresRunning = false;
     int EnterWait = 0;
     int MsgBoxResult = 0;
@@ -86,10 +88,10 @@ inline QString& CurCmd = DialogueSt().CurCmd;
 inline QString& IOHint = DialogueSt().IOHint;
 inline QString& IOAnswer = DialogueSt().IOAnswer;
 inline QString& IOChoice = DialogueSt().IOChoice;
-inline QString& IOWaiting = DialogueSt().IOWaiting;
+inline YesNo& IOWaiting = DialogueSt().IOWaiting;
 inline QString& KeyAnswer = DialogueSt().KeyAnswer;
-inline QString& PromptShown = DialogueSt().PromptShown;
-inline QString& IOInputMode = DialogueSt().IOInputMode;
+inline YesNo& PromptShown = DialogueSt().PromptShown;
+inline YesNo& IOInputMode = DialogueSt().IOInputMode;
 inline QString& MeasTitle = DialogueSt().MeasTitle;
 inline QString& MeasAtomsText = DialogueSt().MeasAtomsText;
 inline VbArray<QString>& CmdArgs = DialogueSt().CmdArgs; // (0 To 5)

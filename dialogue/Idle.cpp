@@ -57,7 +57,7 @@ void SetIdle()
     } else {
         SetCtlText(IOCtl::Label6, QStringLiteral("I/O BOX ->"));
     }
-    IOWaiting = QStringLiteral("NAY");
+    IOWaiting = Nay;
     EngTableHold = 0;
     KeyAnswer = YeaStr;
     MsgBoxResult = 0;
@@ -74,7 +74,7 @@ void SetIdle()
     if (!message.isEmpty() && CtlText(IOCtl::Label1).isEmpty()) SetCtlText(IOCtl::Label1, message);
     KeyAnswer.clear();
 
-    if (PromptShown == QLatin1String("NAY") && CtlText(IOCtl::Label1).isEmpty()) {
+    if (PromptShown == Nay && CtlText(IOCtl::Label1).isEmpty()) {
         if (IdleCount == 0) {
             if (AutoSize == YeaStr && NumMols > 0) ReDisplay(molSet);
             UnloadSideForms();
@@ -165,13 +165,13 @@ void ShowCues(int seconds)
     if (ShowHints == YeaStr || BeginnerMode == YeaStr) {
         const bool allEmpty = CtlText(IOCtl::Label1).isEmpty() && CtlText(IOCtl::Label2).isEmpty()
                               && CtlText(IOCtl::Text2).isEmpty();
-        if ((CuesShown == YeaStr || allEmpty) && !CtlVisible(IOCtl::Command1)) {
+        if ((CuesShown == Yea || allEmpty) && !CtlVisible(IOCtl::Command1)) {
             SetIdle();
             IdleCues();
         }
-        CuesShown = YeaStr;
+        CuesShown = Yea;
     } else {
-        CuesShown = QStringLiteral("NAY");
+        CuesShown = Nay;
     }
     LastWaitEnd = CueTime;
 }

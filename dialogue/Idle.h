@@ -9,7 +9,7 @@ inline int& IdleCount = DialogueSt().IdleCount;
 inline QString& CueCmd = DialogueSt().CueCmd;
 inline int& CueCount = DialogueSt().CueCount;
 inline int& CueTime = DialogueSt().CueTime;
-inline QString& CuesShown = DialogueSt().CuesShown;
+inline YesNo& CuesShown = DialogueSt().CuesShown;
 
 // Back to idle (or, while a command runs, only the O K caption).
 void SetIdle();

@@ -1,5 +1,7 @@
 #pragma once
 // Molecule choice (A, B or both) and the number texts used in every message and report.
+#include "model/Rounding.h"
+
 #include <QString>
 
 namespace qb {
@@ -13,9 +15,5 @@ void SelectMolAB(int& sel, QString& molecule, int& first, int& last, int atom);
 QString NumToStr(double x);
 // Decimal text without blanks.
 QString LngStr(int n);
-// Rounds x in place to n decimals, halves to even; 0 and values too large to scale stay.
-void RoundTo(double& x, int n);
-// The rounded value, for expressions.
-double RoundedTo(double x, int n);
 
 } // namespace qb

@@ -26,7 +26,7 @@ std::vector<PromptWait>& promptWaits = DialogueSt().promptWaits;
 PromptScreen SaveScreen(const PromptWait& outer)
 {
     PromptScreen s;
-    s.answered = IOWaiting != YeaStr;
+    s.answered = IOWaiting != Yea;
     for (int i = 0; i < 5; ++i) s.prompt[i] = s.answered ? QString() : outer.prompt[i];
     s.ioHint = s.answered ? QString() : outer.ioHint;
     const IOCtl labels[6] = {IOCtl::Label1, IOCtl::Label2, IOCtl::Label3,
@@ -139,7 +139,7 @@ void DataIO(int mode, int wait)
     CalculateHint();
     int total = plat::Trim(IOHint).size();
     for (int i = 1; i <= 5; ++i) total += plat::Trim(Prompt(i)).size();
-    PromptShown = YeaStr;
+    PromptShown = Yea;
 
     if (Prompt(3).isEmpty() && mode == 0 && total > 0) {
         Prompt(3) = kInfo;
@@ -147,20 +147,20 @@ void DataIO(int mode, int wait)
             IOHint += QStringLiteral("  ") + ClickOKStr;
         else
             Prompt(2) += QStringLiteral("  ") + ClickOKStr;
-        IOInputMode = NayStr;
+        IOInputMode = Nay;
     } else if (mode == 1) {
         IOHint += QStringLiteral("  ") + PressEnterStr;
-        IOInputMode = YeaStr;
+        IOInputMode = Yea;
     }
 
     DialoguePass(10);
     SetIdle();
     if (mode == 1) EnterWait = 1;
     if (wait == 2) {
-        IOWaiting = NayStr;
+        IOWaiting = Nay;
         DialoguePass(1000);
     } else {
-        IOWaiting = YeaStr;
+        IOWaiting = Yea;
     }
 
     if (wait != 0) {
@@ -229,10 +229,10 @@ void DataIO(int mode, int wait)
             RestoreScreen(*promptWaits.back().suspended);
             promptWaits.back().suspended.reset();
         }
-        if (wait == 0 || IOWaiting == NayStr || total == 0) break;
+        if (wait == 0 || IOWaiting == Nay || total == 0) break;
     }
 
-    IOWaiting = NayStr;
+    IOWaiting = Nay;
     EnterWait = 0;
     EnableMenus();
     if (wait == 1) FocusCtl(IOCtl::Command2);

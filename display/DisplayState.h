@@ -69,6 +69,28 @@ struct DisplayState {
     double DragLastX = 0, DragLastY = 0;
     // When 1, the next measuring click starts a new set.
     int PickRestart = 0;
+    // The movement panel (QbForm5): its window while loaded, and the fields it keeps while shown.
+    QPointer<QWidget> movementPanel;
+    struct MovementPanel {
+        QString MoveType = QStringLiteral("R");  // "T" translate, "R" rotate
+        QString MoveAxis;                         // "X", "Y", "Z", "J" (jump) or empty
+        QString FocusMol = QStringLiteral("A");   // "A", "B" or "A_+_B"
+        int PivotAtom = 0;                        // an atom, or the focus molecule's centre point
+        int PivotChosen = 0;                      // 1 once a pivot atom was typed or picked
+        double StepSize = 0;                      // the unit, signed by the direction
+        QString ContinuousOn = QStringLiteral("NAY");
+        int HoldWait = 10;                        // ms between the steps of a held button
+        double PadThreshold = 1.0;
+        int PadDeadZone = 10;
+        double PadPrevX = 660, PadPrevY = 540;    // twips on the drag pad
+        QString PadDragging = QStringLiteral("NAY");
+        QString FocusOnPivot = QStringLiteral("NAY");
+        int MolCountAtLoad = 0;
+        int OpenedInDock = 0;
+        int MenusOnAtLoad = 1;
+        QString PanelStarted = QStringLiteral("NAY");
+        VbArray<int> ButtonFlags{1, 29};
+    } Panel;
 };
 
 DisplayState& DisplaySt();

@@ -218,7 +218,7 @@ void CursorAtomInfo(int& atom)
 void AtomPicked(int button, int& atom)
 {
     if (CmdHas(QStringLiteral("MS"))) {
-        IOWaiting = button == 1 ? YeaStr : NayStr;
+        IOWaiting = YesNo::Of(button == 1);
         DisplayState& st = DisplaySt();
         if (st.PickRestart == 1) {
             NumSel = 0;

@@ -6,6 +6,9 @@
 // generation; CentreRingOf(centre, false) searches afresh, and tests hold both to the same rings.
 #include "energy/Energy.h"
 
+#include "display/Rotate.h"
+#include "platform/Random.h"
+
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
@@ -282,6 +285,12 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
                 WaitForUser(QString(), 5000);
             }
             if (want && EngTableReady == 1) {
+                // The centre's molecule is turned by 5 to 6 degrees about its centre point, as
+                // the evaluation has always done; a rigid turn keeps every length, so only an
+                // energy evaluation turns it, never a measurement of the analysis.
+                const QString name = MolName(NumMols == 2 && c >= FirstAtomB ? 2 : 1);
+                int counter = 0;
+                RotateMol(name, counter, 0, 5.0 + plat::Rnd());
                 const EnergyState& st = EnergySt();
                 const int mol = st.KeyMol, first = st.KeyFirst, count = st.KeyCount;
                 BuildEnergyTable(mol, 0, 0);

@@ -42,11 +42,29 @@ int MoveLevel(int direction, int iter)
     return iter % 3 == 0 ? 3 : 1;
 }
 
-// Trial moves of the atom of row w along every direction, two rounds (big then small step).
-// Returns the energy of the last evaluation; the atom stays where the last trial put it.
-double MoveAtom(int w, int direction, int level, double e0)
+// The row's share of the molecule's energy and of the seven totals (bond, angle, steric/dipolar,
+// torsion, lone pair, out-of-plane, close contact), from the terms of its last evaluation.
+std::array<double, 8> Booking(double e)
 {
-    EnergyState& st = EnergySt();
+    const EnergyState& st = EnergySt();
+    std::array<double, 8> b{};
+    b[0] = e - st.AtEndAngleE - st.AtLpShareE - 0.5 * st.AtStericE - 0.5 * st.AtBondE - 0.75 * st.AtOopE -
+           0.875 * st.AtPiTorsionE - 0.5 * st.AtTorsionE - 0.5 * st.AtContactE;
+    b[1] = 0.5 * st.AtBondE;
+    b[2] = st.AtAngleE;
+    b[3] = 0.5 * st.AtStericE;
+    b[4] = 0.5 * st.AtTorsionE + 0.125 * st.AtPiTorsionE;
+    b[5] = st.AtLonePairE - st.AtLpShareE;
+    b[6] = 0.25 * st.AtOopE;
+    b[7] = 0.5 * st.AtContactE;
+    return b;
+}
+
+} // namespace
+
+double TrialMoves(const TrialEval& eval, double e0, int direction)
+{
+    const EnergyState& st = EnergySt();
     double step = direction * st.BigStep;
     double last = e0;
     const int dirs = SweepDirections(st.AxisLevel);
@@ -59,13 +77,13 @@ double MoveAtom(int w, int direction, int level, double e0)
             int moves = 0, rises = 0, gains = 0, mult = 1;
             for (;;) {
                 ++moves;
-                double e = 0;
-                AtomMoveEnergy(w, trial, axis, level, e);
+                const double e = eval(trial, axis);
                 last = e;
                 const double gain = e0 - e;
                 if (std::abs(gain) <= TolE6)
                     break;
                 if (gain < -TolE6) {
+                    // A rise: back past the last kept position (twice the step), then back onto it.
                     ++rises;
                     step = -step;
                     mult = 3 - rises;
@@ -91,26 +109,6 @@ double MoveAtom(int w, int direction, int level, double e0)
     }
     return last;
 }
-
-// The row's share of the molecule's energy and of the seven totals (bond, angle, steric/dipolar,
-// torsion, lone pair, out-of-plane, close contact), from the terms of its last evaluation.
-std::array<double, 8> Booking(double e)
-{
-    const EnergyState& st = EnergySt();
-    std::array<double, 8> b{};
-    b[0] = e - st.AtEndAngleE - st.AtLpShareE - 0.5 * st.AtStericE - 0.5 * st.AtBondE - 0.75 * st.AtOopE -
-           0.875 * st.AtPiTorsionE - 0.5 * st.AtTorsionE - 0.5 * st.AtContactE;
-    b[1] = 0.5 * st.AtBondE;
-    b[2] = st.AtAngleE;
-    b[3] = 0.5 * st.AtStericE;
-    b[4] = 0.5 * st.AtTorsionE + 0.125 * st.AtPiTorsionE;
-    b[5] = st.AtLonePairE - st.AtLpShareE;
-    b[6] = 0.25 * st.AtOopE;
-    b[7] = 0.5 * st.AtContactE;
-    return b;
-}
-
-} // namespace
 
 void AnnealScale(int& mode)
 {
@@ -156,7 +154,11 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 
     if (start == 0)
         count = MolRange(2) - MolRange(1) + 1;
-    if (count < 1 || EngTableReady != 1)
+    // Only the rows the table holds are visited: a range that is not the table's never reads rows
+    // of an earlier, larger table.
+    if (count > st.KeyCount)
+        count = st.KeyCount;
+    if (count < 1 || EngTableReady != 1 || start < 0 || start >= st.KeyCount)
         return;
     const int level = MoveLevel(direction, st.MinIter);
     const int single = start;
@@ -194,7 +196,13 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             if (XrayHLpOnly == 1 && !MovesUnderXray(atom))
                 AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
             else
-                e = MoveAtom(w, direction, level, e);
+                e = TrialMoves(
+                    [&](double step, const QString& axis) {
+                        double moved = 0;
+                        AtomMoveEnergy(w, step, axis, level, moved);
+                        return moved;
+                    },
+                    e, direction);
         }
         st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = Booking(e);
     }

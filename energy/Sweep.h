@@ -11,6 +11,8 @@
 // its three partners), and a pi torsion an eighth.
 #include <QString>
 
+#include <functional>
+
 namespace qb {
 
 // mode 1 multiplies the scale of the force constants by the anneal factor, -1 divides by it,
@@ -24,6 +26,15 @@ int SweepStartRow(int count, float r);
 // The direction names in the order a sweep tries them: 3 at axis level 0, 7 at 1, 13 at 2.
 int SweepDirections(int axisLevel);
 const QString& SweepDirection(int k);
+
+// The trial moves of one atom from its energy e0: along each direction of the axis level, two
+// rounds (the big step, then the small one), a trial kept while the energy falls, the step doubled
+// after five gains of at least 1e-4 in a row, a rise answered by a trial back past the last kept
+// position and then onto it. eval(step, axis) moves the atom by step along axis (it stays there)
+// and returns its energy. direction (+1 or -1) gives the first step's sign. Returns the energy of
+// the last trial.
+using TrialEval = std::function<double(double step, const QString& axis)>;
+double TrialMoves(const TrialEval& eval, double e0, int direction);
 
 // count: rows to visit (start 0: forced to the range's atom count); start: 0 for a whole-molecule
 // sweep from a random row, else the row before the single row to treat; direction: 0 evaluate,

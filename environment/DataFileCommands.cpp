@@ -161,7 +161,9 @@ void MoveDataFile()
     int attr = 0;
     ChooseFile(path, attr);
     const DeleteOutcome& out = EnvironmentSt().lastDelete;
-    if (!out.failed.isEmpty())
+    if (!out.refusal.isEmpty())
+        Ask({.line1 = QStringLiteral("Nothing has been moved: ") + out.refusal});
+    else if (!out.failed.isEmpty())
         Ask({.line1 = QStringLiteral("Not moved (read-only or in use): ") + FileList(out.failed)});
     PendingFile = pending;
     UpdateCmdStack(0, QString());

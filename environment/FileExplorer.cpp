@@ -33,14 +33,19 @@ QString WithoutSlash(const QString& folder)
     return folder.endsWith(u'\\') && folder.size() > 3 ? folder.left(folder.size() - 1) : folder;
 }
 
+// A name inside a folder, the drive's root ("C:\\") included.
+QString InFolder(const QString& folder, const QString& name)
+{
+    return (folder.endsWith(u'\\') ? folder : folder + u'\\') + name;
+}
+
 // Sub-folders of a folder through the path layer, sorted ignoring case.
 QStringList SubFolders(const QString& folder)
 {
     QStringList out;
     try {
-        const QString base = folder.endsWith(u'\\') ? folder : folder + u'\\';
-        for (const QString& name : plat::DirList(base + QStringLiteral("*"), plat::AttrDirectory))
-            if (plat::FolderExists(base + name)) out << name;
+        for (const QString& name : plat::DirList(InFolder(folder, QStringLiteral("*")), plat::AttrDirectory))
+            if (plat::FolderExists(InFolder(folder, name))) out << name;
     } catch (const plat::RtError&) {
         // An unreadable folder shows no sub-folders.
     }
@@ -62,8 +67,7 @@ void FillChildren(QTreeWidgetItem* item)
     item->setData(0, kPathRole + 1, true);
     const QString path = item->data(0, kPathRole).toString();
     const QStringList subs = SubFolders(path);
-    const QString base = path.endsWith(u'\\') ? path : path + u'\\';
-    for (const QString& s : subs) item->addChild(FolderItem(s, base + s));
+    for (const QString& s : subs) item->addChild(FolderItem(s, InFolder(path, s)));
     if (subs.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
@@ -138,19 +142,21 @@ QbForm8::QbForm8(QWidget* owner) : QWidget(owner, Qt::Dialog)
     connect(Pattern1, &QLineEdit::textChanged, this, [this] { FillFiles(); });
     connect(Drive1, &QComboBox::textActivated, this, [this](const QString& d) { SetDirPath(d + u'\\'); });
     connect(Dir1, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) { FillChildren(item); });
-    connect(Dir1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) Dir1_Click();
+    connect(Dir1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!Dir1->selectedItems().isEmpty()) Dir1_Click();
     });
     connect(Dir1, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* item) { item->setExpanded(true); });
-    connect(File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item) File1_Click();
+    // A pick is the user's selection (a click, the arrow keys), never the current entry a list
+    // sets for itself when it takes the focus.
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!File1->selectedItems().isEmpty()) File1_Click();
     });
     connect(File1, &QListWidget::itemActivated, this, [this] {
         File1_Click();
         Finish();
     });
-    connect(List1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item) List1_Click();
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!List1->selectedItems().isEmpty()) List1_Click();
     });
     connect(List1, &QListWidget::itemActivated, this, [this] {
         List1_Click();
@@ -190,7 +196,7 @@ void QbForm8::FillFolderTree()
     Dir1->addTopLevelItem(item);
     for (int i = 1; i < parts.size(); ++i) {
         FillChildren(item);
-        path = (path.endsWith(u'\\') ? path : path + u'\\') + parts[i];
+        path = InFolder(path, parts[i]);
         QTreeWidgetItem* next = nullptr;
         for (int c = 0; c < item->childCount(); ++c)
             if (item->child(c)->text(0).compare(parts[i], Qt::CaseInsensitive) == 0) next = item->child(c);
@@ -211,7 +217,7 @@ void QbForm8::FillFiles()
     if (pattern.isEmpty()) pattern = QStringLiteral("*.*");
     try {
         const QSignalBlocker block(File1);
-        File1->addItems(plat::DirList(WithoutSlash(dirPath_) + u'\\' + pattern));
+        File1->addItems(plat::DirList(InFolder(dirPath_, pattern)));
     } catch (const plat::RtError&) {
         // A folder that cannot be read lists nothing.
     }
@@ -248,7 +254,7 @@ void QbForm8::FolderButton_Click(int button)
 
 void QbForm8::Dir1_Click()
 {
-    QTreeWidgetItem* item = Dir1->currentItem();
+    QTreeWidgetItem* item = Dir1->selectedItems().isEmpty() ? Dir1->currentItem() : Dir1->selectedItems().first();
     if (!item) return;
     dirPath_ = WithoutSlash(item->data(0, kPathRole).toString());
     {
@@ -257,14 +263,14 @@ void QbForm8::Dir1_Click()
     }
     FillFiles();
     // The path field names the folder, so that confirming it opens that folder's files.
-    Text1->setText(dirPath_ + u'\\');
+    Text1->setText(InFolder(dirPath_, QString()));
 }
 
 void QbForm8::File1_Click()
 {
-    QListWidgetItem* item = File1->currentItem();
+    QListWidgetItem* item = File1->selectedItems().isEmpty() ? File1->currentItem() : File1->selectedItems().first();
     if (!item) return;
-    pick = WithoutSlash(dirPath_) + u'\\' + item->text();
+    pick = InFolder(dirPath_, item->text());
     try {
         plat::ChDir(dirPath_);
     } catch (const plat::RtError&) {
@@ -275,7 +281,7 @@ void QbForm8::File1_Click()
 
 void QbForm8::List1_Click()
 {
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = List1->selectedItems().isEmpty() ? List1->currentItem() : List1->selectedItems().first();
     if (!item) return;
     pick = item->text();
     for (int i = 1; i <= 9; ++i) Label[i]->setVisible(false);
@@ -289,7 +295,7 @@ void QbForm8::Command1_Click()
 {
     if (CurCmd == QLatin1String("MVFL") && !dirPath_.isEmpty() && !MolFile(4).isEmpty()) {
         const QString source = MolFile(4);
-        pick = WithoutSlash(dirPath_) + source.mid(source.lastIndexOf(u'\\'));
+        pick = InFolder(dirPath_, source.mid(source.lastIndexOf(u'\\') + 1));
         UpdateCmdStack(2, QStringLiteral("MVSVA"));
     }
     if (pick.isEmpty()) pick = kEscape;
@@ -299,7 +305,11 @@ void QbForm8::Command1_Click()
 void QbForm8::Command2_Click()
 {
     QString t = plat::Trim(Text1->text());
-    if (t == StarStr || t == AllFilesStr) t = plat::UCase(CurDrive) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
+    if (t == StarStr || t == AllFilesStr) {
+        // The program's data folder is never looked for at the host's root.
+        const QString drive = CurDrive.isEmpty() || plat::IsHostDrive(CurDrive) ? ProgDrive : CurDrive;
+        t = plat::UCase(drive) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
+    }
     Text1->setText(t);
     pick = t;
     Finish();
@@ -384,6 +394,12 @@ void QbForm8::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
+    activateWindow();
+    // The path field takes the keys where it shows (a typed name and Enter), else the file list.
+    if (Text1->isVisible() && Command[2]->isVisible())
+        Text1->setFocus();
+    else if (File1->isVisible())
+        File1->setFocus();
     FormActive(8) = 1;
     if (plat::ScriptActive()) {
         // The script is the user: its actions are done here until the window closes. A script

@@ -3,7 +3,7 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
-#include "dialogue/NumberHelpers.h"
+#include "model/Rounding.h"
 #include "app/ShutDown.h"
 
 #include "platform/Files.h"

@@ -27,6 +27,7 @@ struct Hooks {
     // field's panel texts.
     std::function<bool()> EnergyPanelShown;
     std::function<void()> ShowEnergyPanel;
+    std::function<void()> UnloadEnergyPanel;
     std::function<void()> RefreshEnergyPanel;
     // The panel's "LOG" then its "Stop" (a batch run's record of a shown panel).
     std::function<void()> RecordEnergyData;
@@ -40,6 +41,12 @@ struct Hooks {
     // The delocalisation and aromatic energy export of the last delocalisation analysis (force
     // field); count is the size the analysis gave its open-system list.
     std::function<void(int count)> DelocAromEnergy;
+    // The formula summary of the loaded molecules (the loader's), for the Query menu.
+    std::function<void(const QString& axis)> MolSummaryView;
+    // The movement panel shown modally, so the user can turn the molecule (the Movement menu's).
+    std::function<void()> MovementPanelModal;
+    // The movement panel shown beside the picture, the caller going on (the Movement menu's).
+    std::function<void()> MovementPanel;
     // The molecule energies into a slot (force field).
     std::function<void(int slot)> MolPairEnergies;
     // Molecule B moved to begin at MolBNewFirst (file handling).
@@ -51,6 +58,9 @@ struct Hooks {
     // The file dialogue (application): chooses a structure file and carries out the current
     // command's file operation.
     std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
+    // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
+    // returns at once, and the caller waits until its own code is on top of the stack again.
+    std::function<void(bool modal)> ShowMovementPanel;
 };
 
 Hooks& HooksSt();

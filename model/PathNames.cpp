@@ -36,11 +36,7 @@ QString FolderOf(const QString& path)
     return slash >= 0 ? path.left(slash + 1) : QString();
 }
 
-QString FileNameOf(const QString& path)
-{
-    const qsizetype slash = LastSlashIndex(path);
-    return slash >= 0 ? path.mid(slash + 1) : path;
-}
+QString FileNameOf(const QString& path) { return path.mid(LastSlashIndex(path) + 1); }
 
 bool SameFile(const QString& a, const QString& b)
 {

@@ -119,13 +119,16 @@ DeleteOutcome SafeDeleteStructureFiles(const DeleteRequest& r)
         return out;
     }
     QStringList files;
+    const bool ownFolderRefused =
+        r.folder.isEmpty() || SameFolder(r.folder, r.programFolder) || InDeletedFolder(WithSlash(r.folder));
     if (r.scope == DeleteScope::OwnFolder) {
-        if (r.folder.isEmpty() || SameFolder(r.folder, r.programFolder) || InDeletedFolder(WithSlash(r.folder))) {
+        if (ownFolderRefused) {
             out.refusal = QStringLiteral("Files are not deleted in that folder.");
             return out;
         }
         files = OwnFilesIn(r.folder, r.stem);
     } else {
+        if (!ownFolderRefused) files = OwnFilesIn(r.folder, r.stem);
         if (r.programFolder.isEmpty()) {
             out.refusal = QStringLiteral("The program folder is unknown.");
             return out;
@@ -134,15 +137,30 @@ DeleteOutcome SafeDeleteStructureFiles(const DeleteRequest& r)
             const QString root = WithSlash(r.programFolder) + f;
             if (!plat::FolderExists(root)) continue;
             for (const QString& file : plat::DirListRecursive(root, QStringLiteral("*")))
-                if (!InDeletedFolder(file) && IsOwnFileOf(NameOf(file), r.stem)) files << file;
+                if (!InDeletedFolder(file) && IsOwnFileOf(NameOf(file), r.stem) && !files.contains(file, Qt::CaseInsensitive))
+                    files << file;
         }
     }
     if (!r.keepFolder.isEmpty()) plat::MakeFolderChain(r.keepFolder);
     if (!r.spareFolder.isEmpty()) plat::MakeFolderChain(r.spareFolder);
+    QStringList keptNames; // copies made by this request: a second file of the same name never replaces one
     for (const QString& file : files) {
         if (QFileInfo(plat::HostPath(file)).isSymLink()) continue;
         bool copied = true;
-        if (!r.keepFolder.isEmpty()) copied = CopiedInFull(file, WithSlash(r.keepFolder) + NameOf(file));
+        if (!r.keepFolder.isEmpty()) {
+            QString target = WithSlash(r.keepFolder) + NameOf(file);
+            if (keptNames.contains(target, Qt::CaseInsensitive)) {
+                // The same name from another folder: kept below the name of the folder it came from.
+                const QString from = NameOf(file.left(file.lastIndexOf(u'\\')));
+                QString sub = WithSlash(r.keepFolder) + from;
+                for (int n = 2; keptNames.contains(WithSlash(sub) + NameOf(file), Qt::CaseInsensitive); ++n)
+                    sub = WithSlash(r.keepFolder) + from + QString::number(n);
+                plat::MakeFolderChain(sub);
+                target = WithSlash(sub) + NameOf(file);
+            }
+            keptNames << target;
+            copied = CopiedInFull(file, target);
+        }
         if (copied && !r.spareFolder.isEmpty() && !SameFolder(r.spareFolder, file.left(file.lastIndexOf(u'\\')))) {
             const QString spare = WithSlash(r.spareFolder) + NameOf(file);
             if (!plat::FileExists(spare)) copied = CopiedInFull(file, spare);

@@ -27,13 +27,14 @@ QStringList DataFolderNames();
 
 enum class DeleteScope {
     OwnFolder,   // the one folder given
-    DataFolders, // every data folder below the program folder and their sub-folders
+    DataFolders, // every data folder below the program folder and their sub-folders, and the
+                 // folder given (the structure's own), when one is given
 };
 
 struct DeleteRequest {
     QString stem;
     DeleteScope scope = DeleteScope::OwnFolder;
-    QString folder;          // OwnFolder: the folder to delete in
+    QString folder;          // the structure's own folder (OwnFolder: the only one)
     QString programFolder;   // "C:\qelbrix": never deleted in itself; DataFolders searches below it
     QString keepFolder;      // when set, every file is copied there (replacing) before it goes
     QString spareFolder;     // when set, a copy is put there too, unless that name exists there

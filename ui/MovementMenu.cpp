@@ -5,6 +5,7 @@
 #include "display/Position.h"
 #include "display/Redisplay.h"
 #include "model/Globals.h"
+#include "ui/MovementPanel.h"
 
 #include <tuple>
 
@@ -33,7 +34,8 @@ void AddMovementMenu(MenuTable& table)
     const QString m = QStringLiteral("mnuMov");
     table.AddMenu(m, "&Movement", QString(), [] { ShowCues(0); });
     // The panel pushes "MVMNT" itself and keeps it while it stays open.
-    table.AddItem(m, "mnuMovMv", "Move/&Query Molecular Geometry", "QbForm5", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuMovMv", "Move/&Query Molecular Geometry", "QbForm5", "", NoAtoms::Reset).handler =
+        ShowMovementPanel;
     // The routine pushes "RePOT" and tests for two molecules itself.
     MenuCommand& place = table.AddItem(m, "mnuMovPM", "&Set two molecules at default positions", "RePosMols");
     place.handler = PlacePair;

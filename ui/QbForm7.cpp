@@ -214,6 +214,7 @@ void InstallEnergyPanelHooks()
     Hooks& h = HooksSt();
     h.EnergyPanelShown = [] { return PanelShown(); };
     h.ShowEnergyPanel = [] { ShowEnergyPanel(); };
+    h.UnloadEnergyPanel = [] { UnloadEnergyPanel(); };
     h.RefreshEnergyPanel = [] {
         if (EnergyPanelWindow* p = Panel(false))
             p->Repaint();

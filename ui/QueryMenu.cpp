@@ -10,8 +10,12 @@
 #include "display/Redisplay.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
+#include "ui/QueryReports.h"
+#include "ui/SubStructure.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "ui/MovementPanel.h"
 
 #include <utility>
 
@@ -22,6 +26,17 @@ namespace {
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
 void AutoLogOn() { QueryAutoLog = YeaStr; }
 void AutoLogOff() { QueryAutoLog = NayStr; }
+
+// The geometry is measured in the movements panel, by clicks on the atoms in the picture.
+void MeasureGeometry()
+{
+    if (BeginnerMode == YeaStr)
+        Ask({.line1 = QStringLiteral("The 'Movement/Move/Query Molecule' routine also queries the molecular geometry."),
+             .line2 = QStringLiteral("In this routine, Left-Click on ALL of the atoms involved, and then ") + ClickOKStr,
+             .mode = -1,
+             .wait = 0});
+    ShowMovementPanel();
+}
 
 void Aromaticity()
 {
@@ -127,7 +142,7 @@ void AddQueryMenu(MenuTable& table)
     const QString m = QStringLiteral("mnuQuer");
     table.AddMenu(m, "&Query", QString(), [] { ShowCues(0); });
     // Runs the Movement menu's panel, in which clicked atoms are measured.
-    table.AddItem(m, "mnuQuerMs", "Molecular &Geometry", "QbForm5", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerMs", "Molecular &Geometry", "QbForm5", "", NoAtoms::Reset).handler = MeasureGeometry;
     table.AddRule("mnuQuerNul0", m);
     table.AddMenu("mnuQuerFa", "&Delocalization/Aromaticity", m);
     const QString fa = m + QStringLiteral("/mnuQuerFa");
@@ -135,7 +150,10 @@ void AddQueryMenu(MenuTable& table)
     // The delocalisation report pushes "FAD" itself.
     table.AddItem(fa, "mnuQuerFaD", "Delocali&zation", "mnuQuerFaD", "", NoAtoms::Reset).handler = Delocalisation;
     table.AddRule("mnuQuerNul1", m);
-    table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFs", "&Sub-Structure Search", "SubStrSearch", "FS", NoAtoms::Reset).handler = [] {
+        ClearSubStr();
+        SubStrSearch();
+    };
     table.AddRule("mnuQuerNul2", m);
     // Each interaction query in two forms: logging its results, or only showing them.
     struct Interaction {
@@ -158,6 +176,7 @@ void AddQueryMenu(MenuTable& table)
     }
     table.AddRule("mnuQuerNul3", m);
     MenuCommand& missing = table.AddItem(m, "mnuQuerMisBnd", "Missing &Bonds", "MisBndDist", "MisBnds", NoAtoms::Reset);
+    missing.handler = MisBndDist;
     missing.before = AutoLogOn;
     missing.after = AutoLogOff;
     table.AddRule("mnuQuerNul4", m);
@@ -167,9 +186,11 @@ void AddQueryMenu(MenuTable& table)
     table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset);
     table.AddRule("mnuQuerNul5", m);
     // The formula pushes "MF" and the volume "VIEWX" themselves; both test for two atoms.
-    table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView");
-    table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC");
-    table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume");
+    table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView").handler = [] {
+        if (HooksSt().MolSummaryView) HooksSt().MolSummaryView(QString());
+    };
+    table.AddItem(m, "mnuQuerMWC", "Molecular &Weight and Composition", "MolWtReport", "MWC").handler = MolWtReport;
+    table.AddItem(m, "mnuQuerMVol", "Molecular &Volume", "MolVolume").handler = MolVolume;
     table.AddRule("mnuQuerNul6", m);
     table.AddItem(m, "mnuQuerFilnam", "File/Structure &Name", "mnuQuerFilnam", "", NoAtoms::Reset).handler = FileNames;
 }

@@ -341,7 +341,7 @@ TEST_F(Measure, BondStrainComesFromTheWorkTableRowWhenThereIsOne)
     EXPECT_FALSE(shown[0].hint.contains(qb::StrainLabel));
 }
 
-TEST_F(Measure, AutoSearchLogsWithoutShowingBondAndAngle)
+TEST_F(Measure, AutoSearchLogsWithoutShowingBondAngleOrDihedral)
 {
     qb::SubStrMode = qb::AutoStr;
     HCCH(60);
@@ -351,9 +351,10 @@ TEST_F(Measure, AutoSearchLogsWithoutShowingBondAndAngle)
     qb::AngleReport(angle);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
-    Show();
+    // The dihedral does not stop an AutoSearch either: it is logged, nothing is shown or waited for.
     qb::MeasureDihedJ(phi);
-    EXPECT_EQ(shown.size(), 1u); // the dihedral report still shows its result
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
     const QStringList lines = ReadLines(LogFile());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"C 1 - C 2\",1,1.53,"))) << lines[0].toStdString();

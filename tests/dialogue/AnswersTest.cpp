@@ -123,7 +123,7 @@ TEST_F(DialogueTest, IdleBoxClickStartsASettingCommandThatEnterRuns)
     Text2Click();
     EXPECT_EQ(Text(IOCtl::Text2), "~ ");
     EXPECT_EQ(BoxCaret(), 2);
-    EXPECT_EQ(IOInputMode, "YEA");
+    EXPECT_EQ(IOInputMode, Yea);
 
     ShowCues(0);
     EXPECT_EQ(Text(IOCtl::Label1), "Use the keyboard, then press {ENTER}");
@@ -297,7 +297,7 @@ TEST_F(DialogueTest, NestedPromptInAClickHandlerLeavesTheOuterPromptIntact)
         outerLabel4 = Text(IOCtl::Label4);
         outerBox = Text(IOCtl::Text2);
         outerMenus = MenusOn;
-        outerWaiting = IOWaiting;
+        outerWaiting = IOWaiting.Text();
     });
     ClickLabel(2);
     OK();
@@ -326,7 +326,7 @@ TEST_F(DialogueTest, UnansweredPromptInAScriptTakesItsDefaultAsOKWould)
 {
     AskInput("4");
     EXPECT_EQ(IOAnswer, "4");
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
 }
 
 TEST_F(DialogueTest, ScriptWithNothingLeftConfirmsUntilThePromptEnds)
@@ -335,7 +335,7 @@ TEST_F(DialogueTest, ScriptWithNothingLeftConfirmsUntilThePromptEnds)
     UpdateCmdStack(1, QStringLiteral("FND"));
     // The first O K hands 12 to the locator; the second confirms the locator's line.
     AskInput("12");
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
     EXPECT_EQ(IOAnswer, "C-12 at  12, 0,  12");
 }
 
@@ -380,8 +380,8 @@ TEST_F(DialogueTest, BoxClickDuringACommand)
     UpdateCmdStack(1, QStringLiteral("RC"));
     for (const Case& c : cases) {
         EnterWait = c.enterWait;
-        IOWaiting = QString::fromLatin1(c.waiting);
-        IOInputMode = QString::fromLatin1(c.inputMode);
+        IOWaiting = YesNo::FromText(QString::fromLatin1(c.waiting));
+        IOInputMode = YesNo::FromText(QString::fromLatin1(c.inputMode));
         SetCtlText(IOCtl::Text2, c.box);
         Text2Click();
         EXPECT_EQ(Text(IOCtl::Text2), c.want) << c.name;
@@ -428,10 +428,10 @@ TEST_F(DialogueTest, EntryDuringAMeasurementShowsTheReportAgainAndTheOuterPrompt
     EXPECT_EQ(reportBox, "C-3  Click {OK}");
     EXPECT_EQ(IOAnswer, "Exit") << "the measuring prompt's own answer, not the report's";
     EXPECT_EQ(IOChoice, "Exit");
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Prompt(i).isEmpty()) << i;
     EXPECT_TRUE(IOHint.isEmpty()) << "the report's texts do not stay behind for the next prompt";
-    EXPECT_EQ(IOInputMode, "NAY");
+    EXPECT_EQ(IOInputMode, Nay);
     EXPECT_EQ(NumSel, 0) << "O K under a measuring command starts a new selection";
     EXPECT_TRUE(MeasAtomsText.isEmpty());
     EXPECT_EQ(SelAtoms(1), 0);
@@ -560,8 +560,8 @@ TEST_F(DialogueTest, MovingOverTheBoxDropsAStaleFunctionalGroupNotice)
     for (const Case& c : cases) {
         SetCtlText(IOCtl::Label1, QString::fromLatin1(c.line1));
         SetCtlText(IOCtl::Text2, notice);
-        IOWaiting = QString::fromLatin1(c.waiting);
-        IOInputMode = QString::fromLatin1(c.inputMode);
+        IOWaiting = YesNo::FromText(QString::fromLatin1(c.waiting));
+        IOInputMode = YesNo::FromText(QString::fromLatin1(c.inputMode));
         emit Form().Text2->mouseMoved();
         EXPECT_EQ(Text(IOCtl::Text2).isEmpty(), c.emptied) << c.name;
     }

@@ -23,7 +23,7 @@ void DialogueTest::SetUp()
     qb::IdleCount = 1;
     qb::CueCount = 0;
     qb::CueCmd.clear();
-    qb::CuesShown = qb::NayStr;
+    qb::CuesShown = qb::Nay;
     qb::PendingFile.clear();
     qb::LogoExt.clear();
     qb::SetEnvVarsLog().clear();

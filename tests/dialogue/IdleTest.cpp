@@ -55,7 +55,7 @@ TEST_F(DialogueTest, CuesComeNoSoonerThanHalfASecondApartAndNotWithBothSettingsO
     SetCtlText(IOCtl::Text2, QString());
     CueAfterAPause();
     EXPECT_EQ(CtlText(IOCtl::Text2), QString());
-    EXPECT_EQ(CuesShown, "NAY");
+    EXPECT_EQ(CuesShown, Nay);
 }
 
 TEST_F(DialogueTest, NoIdleCueWithAMoleculeLoaded)
@@ -79,7 +79,7 @@ TEST_F(DialogueTest, IdleCaptionAndAMessageLeftInTheStatusLine)
     EXPECT_EQ(CtlText(IOCtl::Command2), "IDLE..");
     EXPECT_EQ(AnalyseGuard(1), 0);
     EXPECT_EQ(KeyAnswer, QString());
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
 }
 
 TEST_F(DialogueTest, IdleKeepsASettingCommandBeingTypedAndMarksAnOmittedLogEntry)
@@ -181,7 +181,7 @@ TEST_F(DialogueTest, AnErrorDuringTheIdleChoresDoesNotStopLaterIdlePasses)
     Do([] { plat::RaiseRt(5); });
     EXPECT_THROW(SetIdle(), plat::RtError);
     UpdateCmdStack(-1, QStringLiteral(""));
-    PromptShown = NayStr;
+    PromptShown = Nay;
     SetCtlText(IOCtl::Label1, QString());
     SetCtlText(IOCtl::Command2, QStringLiteral("OK"));
     SetIdle();

@@ -188,7 +188,7 @@ TEST_F(DialogueTest, SelectMolABReportsAnAnswerThatNamesNoMoleculeAndTheCommandG
     SetMolecules(6, 4);
     UpdateCmdStack(1, QStringLiteral("DOCK"));
     // The idle box was clicked for typing before the command asked: the typed line is the answer.
-    IOInputMode = YeaStr;
+    IOInputMode = Yea;
     Answer("Q");
     plat::ClearShownMessages();
     ExpectReportedEmptyChoice(Select(0, QString(), 0, 0), "Q");

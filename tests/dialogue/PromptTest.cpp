@@ -32,7 +32,7 @@ TEST_F(DialogueTest, InformationPromptShowsInfoInRedAndOKTakesIt)
         EXPECT_FALSE(CtlVisible(IOCtl::Command1));
         EXPECT_EQ(CurCmd, "DataIO") << "a prompt raised while idle runs under DataIO";
         EXPECT_EQ(MenusOn, 0);
-        EXPECT_EQ(IOWaiting, "YEA");
+        EXPECT_EQ(IOWaiting, Yea);
     });
     OK();
     Prompt(1) = QStringLiteral("Loaded.");
@@ -40,7 +40,7 @@ TEST_F(DialogueTest, InformationPromptShowsInfoInRedAndOKTakesIt)
     EXPECT_TRUE(checked);
     EXPECT_EQ(IOChoice, "INFO");
     EXPECT_EQ(IOAnswer, "INFO");
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
     EXPECT_TRUE(CurCmd.isEmpty());
     EXPECT_EQ(MenusOn, 1);
     EXPECT_TRUE(Text(IOCtl::Label1).isEmpty()) << "the answer empties the prompt";
@@ -67,7 +67,7 @@ TEST_F(DialogueTest, InputPromptShowsHintWithEnterNoticeAndColours)
         EXPECT_EQ(BackColour(IOCtl::Label6), kPink);
         EXPECT_EQ(BackColour(IOCtl::Text2), kLightGreen);
         EXPECT_EQ(EnterWait, 1);
-        EXPECT_EQ(IOInputMode, "YEA");
+        EXPECT_EQ(IOInputMode, Yea);
         EXPECT_TRUE(CtlEnabled(IOCtl::Text2));
     });
     Enter();
@@ -172,7 +172,7 @@ TEST_F(DialogueTest, NoWaitHidesOKAndReturnsAfterOnePass)
     Prompt(1) = QStringLiteral("Just so you know");
     DataIO(0, 0);
     EXPECT_FALSE(CtlVisible(IOCtl::Command2));
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
     EXPECT_EQ(Text(IOCtl::Label1), "Just so you know");
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
@@ -181,7 +181,7 @@ TEST_F(DialogueTest, PauseWaitShowsThePromptAndReturnsWithoutAnAnswer)
 {
     Prompt(1) = QStringLiteral("Step one done");
     DataIO(0, 2);
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
     EXPECT_EQ(Text(IOCtl::Label1), "Step one done") << "nobody answered: the texts stay";
     EXPECT_EQ(Text(IOCtl::Label3), "INFO");
     EXPECT_TRUE(CtlVisible(IOCtl::Command2));
@@ -194,7 +194,7 @@ TEST_F(DialogueTest, EmptyPromptReturnsAfterOnePass)
 {
     Do([] {});
     DataIO(0, 1);
-    EXPECT_EQ(IOWaiting, "NAY");
+    EXPECT_EQ(IOWaiting, Nay);
     EXPECT_EQ(plat::PendingScriptedActions(), 0) << "one pass performs one user action";
 }
 

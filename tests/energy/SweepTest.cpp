@@ -107,25 +107,47 @@ TEST_F(Sweep, EvaluationMovesNothingAndRepeatsToTheLastBit)
     EXPECT_EQ(SweepOnce(0), e1);
 }
 
-// The seven totals of methanol as a chemist would add them from the term functions: every term of
-// every atom, each bond, steric pair and contact half from either end, an end angle only at its
-// centre, a lone-pair pair shared between two lone pseudo-atoms once, an out-of-plane sum a quarter
-// from each of four atoms, a pi torsion an eighth.
+// The seven totals of methanol added from the term functions themselves: each bond once, each
+// angle at its centre, each steric/dipolar pair once (half from either atom), each lone-pair pair
+// less the part shared with a lone partner; the torsions (no double bond here, so no pi torsion or
+// out-of-plane term) half from either end of the chain's middle bond, as the evaluation adds them.
 std::array<double, 7> TotalsFromTerms()
 {
     std::array<double, 7> t{};
-    for (int w = 1; w <= qb::EnergySt().KeyCount; ++w) {
-        double e = 0;
+    const int rows = qb::EnergySt().KeyCount;
+    for (int w = 1; w <= rows; ++w) {
+        const int a = static_cast<int>(qb::EngTable(w, 0, 0));
+        const int n = static_cast<int>(qb::EngTable(w, 0, 1));
+        for (int s = 1; s <= n; ++s) {
+            double r = 0, e = 0;
+            qb::BondEnergy(w, s, r, e);
+            t[0] += e / 2;
+        }
+        const bool lone = qb::AtomSym(a) == QStringLiteral("lp");
+        if (!lone && qb::AtomSym(a) != QStringLiteral("H"))
+            for (int s = 1; s <= n; ++s)
+                for (int u = s + 1; u <= n; ++u) {
+                    double angle = 0, e = 0;
+                    int want = 1, slot = 1;
+                    qb::BondAngleCalc(s, w, u, angle, want, e, slot);
+                    t[1] += e;
+                }
         qb::EnergySt().NbOwner = 0;
-        qb::AtomMoveEnergy(w, 0.0, QStringLiteral("Z"), 0, e);
-        const qb::EnergyState& st = qb::EnergySt();
-        t[0] += st.AtBondE / 2;
-        t[1] += st.AtAngleE;
-        t[2] += st.AtStericE / 2;
-        t[3] += st.AtTorsionE / 2 + st.AtPiTorsionE / 8;
-        t[4] += st.AtLonePairE - st.AtLpShareE;
-        t[5] += st.AtOopE / 4;
-        t[6] += st.AtContactE / 2;
+        if (lone) {
+            qb::LonePairInteract(a);
+            t[4] += qb::EnergySt().AtLonePairE - qb::EnergySt().AtLpShareE;
+        } else {
+            qb::StericInteract(a);
+            t[2] += qb::EnergySt().AtStericE / 2;
+        }
+        for (int s = 1; s <= n; ++s) {
+            const int b = static_cast<int>(qb::EngTable(w, s, 0));
+            if (qb::PiStatus(b) != 1)
+                continue;
+            double et = 0, ep = 0;
+            qb::TorsionEnergy(a, b, qb::EngTable(w, s, 1), et, ep);
+            t[3] += et / 2;
+        }
     }
     return t;
 }
@@ -225,6 +247,25 @@ TEST_F(Sweep, SingleRowAndOneRowRange)
         ASSERT_EQ(qb::EnergySt().RowShares.size(), 2u);
         EXPECT_NE(qb::EnergySt().RowShares[1][0], 0.0) << seed;
     }
+}
+
+TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
+{
+    Load(Methanol());
+    const double e = SweepOnce(0);
+    // A range wider than the table (another molecule's) is cut to the table's rows.
+    qb::MolRange(2) = qb::MolRange(1) + 19;
+    EXPECT_EQ(SweepOnce(0), e);
+    int count = 0, start = 0, direction = 0;
+    double again = 0;
+    qb::MinAtomSweep(count, start, direction, again);
+    EXPECT_EQ(count, 8);
+    // A single row beyond the table treats nothing.
+    count = 1;
+    start = 8;
+    again = 5;
+    qb::MinAtomSweep(count, start, direction, again);
+    EXPECT_EQ(again, 0.0);
 }
 
 TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
@@ -354,6 +395,146 @@ TEST_F(MolEnergies, QuickEnergyOfAFaultyOrUnelaboratedMoleculeIsZero)
         EXPECT_EQ(qb::MolEnergy(1, 1), 0.0);
     }
     qb::MolEngError(1) = qb::NayStr;
+}
+
+} // namespace
+
+namespace {
+
+// A point moved by the trial steps, with an energy that depends on its Z position only: the sweep's
+// trial sequence, with no force field in the way.
+struct Line {
+    double x = 0, y = 0, z = 0;
+    double minimum = 0.1;
+    std::vector<std::pair<QString, double>> trials;
+    double Energy() const { return (z - minimum) * (z - minimum); }
+    qb::TrialEval Eval()
+    {
+        return [this](double step, const QString& axis) {
+            trials.emplace_back(axis, step);
+            if (axis == QLatin1String("Z"))
+                z += step;
+            else if (axis == QLatin1String("Y"))
+                y += step;
+            else if (axis == QLatin1String("X"))
+                x += step;
+            return Energy();
+        };
+    }
+    std::vector<double> StepsAlong(const char* axis, int round) const
+    {
+        std::vector<double> out;
+        int seen = 0;
+        for (std::size_t k = 0; k < trials.size(); ++k) {
+            if (trials[k].first == QLatin1String("Z") && (k == 0 || trials[k - 1].first != QLatin1String("Z")))
+                ++seen;
+            if (seen == round && trials[k].first == QLatin1String(axis))
+                out.push_back(trials[k].second);
+        }
+        return out;
+    }
+};
+
+class Trials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qb::EnergySt() = qb::EnergyState();
+        qb::EnergySt().BigStep = 0.03;
+        qb::EnergySt().SmallStep = 0.003;
+    }
+};
+
+TEST_F(Trials, ARiseTurnsBackTwiceThenOnceAndTheDirectionEnds)
+{
+    Line line;
+    const double s = 0.03, ss = 0.003;
+    const double last = qb::TrialMoves(line.Eval(), line.Energy(), 1);
+    // Three gains to the minimum at 0.09, a rise at 0.12, -2 steps to 0.06 (a rise again), +1 step
+    // back onto 0.09: no gain, the direction ends.
+    EXPECT_EQ(line.StepsAlong("Z", 1), (std::vector<double>{s, s, s, s, -2 * s, s}));
+    // Y and X change nothing: one trial each, with the sign the step had (it stays on the point).
+    EXPECT_EQ(line.StepsAlong("Y", 1), (std::vector<double>{s}));
+    EXPECT_EQ(line.StepsAlong("X", 1), (std::vector<double>{s}));
+    // The second round with the small step: at 0.09 the point rises both ways, and returns.
+    EXPECT_EQ(line.StepsAlong("Z", 2), (std::vector<double>{ss, ss, ss, ss, -2 * ss, ss}));
+    EXPECT_NEAR(line.z, 0.099, 1e-12);
+    EXPECT_EQ(last, line.Energy());
+}
+
+TEST_F(Trials, FiveGainsInARowDoubleTheStepAndTheMovesAreCapped)
+{
+    Line line;
+    line.minimum = 10;
+    qb::EnergySt().AxisMoves = 8;
+    qb::TrialMoves(line.Eval(), line.Energy(), -1);
+    // A first step away from the minimum rises; from then on every trial gains.
+    const double s = 0.03;
+    EXPECT_EQ(line.StepsAlong("Z", 1), (std::vector<double>{-s, 2 * s, s, s, s, s, 2 * s, 2 * s}));
+}
+
+TEST_F(Trials, TheAxisLevelChoosesTheDirections)
+{
+    struct Case {
+        int level;
+        int directions;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 7}, Case{2, 13}}) {
+        Line line;
+        line.minimum = line.z; // already at its minimum: one trial a direction
+        qb::EnergySt().AxisLevel = c.level;
+        qb::TrialMoves(line.Eval(), line.Energy(), 1);
+        // Z rises both ways and returns: three trials; every other direction one, in both rounds.
+        ASSERT_EQ(static_cast<int>(line.trials.size()), 2 * (3 + c.directions - 1)) << c.level;
+        for (int k = 0; k < c.directions - 1; ++k)
+            EXPECT_EQ(line.trials[3 + k].first, qb::SweepDirection(k + 1)) << c.level;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class ZeroLength : public EnergyFixture {};
+
+// The turn is seen in the draws it takes from the one generator (the angle), and in the atoms.
+int DrawsTaken(std::uint32_t seed, const std::function<void()>& action)
+{
+    plat::SeedRandom(seed);
+    action();
+    const float next = plat::Rnd();
+    plat::SeedRandom(seed);
+    for (int k = 0; k < 8; ++k)
+        if (plat::Rnd() == next)
+            return k;
+    return -1;
+}
+
+TEST_F(ZeroLength, OnlyAnEnergyEvaluationTurnsTheMoleculeAndOnlyRigidly)
+{
+    Load(Ethane(1.532));
+    qb::UpdateCmdStack(-1, QString());
+    // A hydrogen drawn onto its carbon.
+    qb::AtomX(3) = qb::AtomX(1);
+    qb::AtomY(3) = qb::AtomY(1);
+    qb::AtomZ(3) = qb::AtomZ(1);
+    const double cc = Dist(1, 2), hh = Dist(5, 8);
+    struct Case {
+        int want, draws;
+        bool turned;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 1, true}}) {
+        SCOPED_TRACE(c.want);
+        const std::vector<double> before = {qb::AtomX(2), qb::AtomY(2), qb::AtomZ(2)};
+        double angle = -1, e = -1;
+        int want = c.want, mode = 0;
+        EXPECT_EQ(DrawsTaken(11, [&] { qb::BondAngleCalc(3, 1, 2, angle, want, e, mode); }), c.draws);
+        EXPECT_EQ(e, 0.0);
+        EXPECT_EQ((std::vector<double>{qb::AtomX(2), qb::AtomY(2), qb::AtomZ(2)}) != before, c.turned);
+        EXPECT_NEAR(Dist(1, 2), cc, 1e-12);
+        EXPECT_NEAR(Dist(5, 8), hh, 1e-12);
+    }
+    EXPECT_EQ(qb::EngTableReady, 1);
 }
 
 } // namespace

@@ -83,6 +83,25 @@ TEST_F(SafeDeleteTest, TheDataFoldersLoseTheStructureAndTheKeepFolderHoldsIt)
     for (const QString& f : kept) EXPECT_TRUE(Exists(f)) << f.toStdString();
 }
 
+// Two files of one name from two folders both keep their copy.
+TEST_F(SafeDeleteTest, SameNamedFilesFromTwoFoldersAreBothKept)
+{
+    const QStringList files = {"C:\\work\\benz.sxs", "C:\\qelbrix\\data\\benz.sxs", "C:\\qelbrix\\temp\\benz.sxs"};
+    for (const QString& f : files) WriteLines(f, {f});
+    WriteLines("C:\\qelbrix\\deleted\\data\\benz.sxs", {"from an earlier deletion"});
+    qb::DeleteRequest r;
+    r.stem = QStringLiteral("benz");
+    r.scope = qb::DeleteScope::DataFolders;
+    r.folder = QStringLiteral("C:\\work\\");
+    r.programFolder = QStringLiteral("C:\\qelbrix");
+    r.keepFolder = QStringLiteral("C:\\qelbrix\\deleted");
+    const qb::DeleteOutcome out = qb::SafeDeleteStructureFiles(r);
+    EXPECT_EQ(out.deleted.size(), 3);
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\deleted\\benz.sxs"), QStringList{files[0]});
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\deleted\\data\\benz.sxs"), QStringList{files[1]});
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\deleted\\temp\\benz.sxs"), QStringList{files[2]});
+}
+
 // A file whose copy cannot be made stays where it is.
 TEST_F(SafeDeleteTest, AFileWhoseCopyFailsIsNotDeleted)
 {

@@ -42,14 +42,8 @@ std::vector<AtomLine> Butadiene(double middle)
                          {"H", 4, 1.08, 3, 120, 2, 180}});
 }
 
-class AromaticityTest : public LoadingWorld {
+class AromaticityTest : public QueryWorld {
 protected:
-    void Load(const QString& stem, const std::vector<AtomLine>& atoms)
-    {
-        const QString path = QStringLiteral("C:\\work\\") + stem + QStringLiteral(".sxs");
-        WriteStructure(path, atoms, stem);
-        LoadByMenu(path);
-    }
     // The ring records of AromIdx: each ring's atoms in walking order and its code.
     struct Ring {
         std::vector<int> atoms;
@@ -84,21 +78,6 @@ protected:
             s.push_back(sym);
         }
         return s;
-    }
-    // Runs a Query menu item and collects the first line of every prompt it shows, each answered
-    // by the answers given (an empty answer is O K).
-    static QStringList Run(const char* item, const QStringList& answers = {})
-    {
-        auto seen = std::make_shared<QStringList>();
-        for (const QString& a : answers) {
-            // An information box adds its own cue to line 2; the routine's text is what comes before.
-            Do([seen] { *seen << Label1() + QStringLiteral(" | ") + Label2().section(QStringLiteral("  Click {OK}"), 0, 0); });
-            if (a.isEmpty()) OK();
-            else Answer(a);
-        }
-        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
-        Settle();
-        return *seen;
     }
 };
 
@@ -203,7 +182,7 @@ TEST_F(AromaticityTest, AromaticityReportsEachRing)
     const QStringList seen = Run("mnuQuerFaR", {QString()});
     ASSERT_EQ(seen.size(), 1);
     double pct = -code / 100.0;
-    EXPECT_EQ(seen[0], QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index = ") + qb::NumToStr(pct) +
+    EXPECT_EQ(seen[0], QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index =") + qb::NumToStr(pct) +
                            QStringLiteral("%. | This Huckel system will be Aromatic."));
     EXPECT_EQ(qb::CmdDepth, 0);
     EXPECT_EQ(Rings().size(), 1u) << "the query's run finds the same ring";

@@ -3,6 +3,7 @@
 // charges of the rings and groups (signs and rough sizes as a chemist expects them), and that the
 // analysis moves no atom unless its summary says so.
 #include "loading/LoadingWorld.h"
+#include "loading/ZLines.h"
 
 #include "analysis/AnalysisFixture.h"
 
@@ -25,15 +26,6 @@ using bondtest::P3;
 using bondtest::Z;
 
 namespace {
-
-// A molecule as internal coordinates; the file lists the atoms in this order.
-std::vector<AtomLine> Lines(const std::vector<Z>& z)
-{
-    const std::vector<P3> p = bondtest::FromZ(z);
-    std::vector<AtomLine> out;
-    for (size_t k = 0; k < z.size(); ++k) out.push_back({p[k].x, p[k].y, p[k].z, z[k].sym});
-    return out;
-}
 
 // A six-ring of atoms r1..r6 (first one `first`), given bond lengths r12, r23, r34 (mirrored for the
 // other half) and interior angles at r2, r3, r4; each carbon carries H at 1.08 A outwards.

@@ -104,13 +104,10 @@ TEST_P(DeleteTest, TheStructuresOwnFilesGoAndNothingElse)
         ASSERT_TRUE(Exists(f)) << f.toStdString();
         EXPECT_EQ(ReadBytes(f), before.value(f)) << f.toStdString();
     }
-    for (const QString& f : c.copies) {
-        ASSERT_TRUE(Exists(f)) << f.toStdString();
-        const QString original = before.contains(loaded) && f.endsWith(loaded.mid(loaded.lastIndexOf('\\')), Qt::CaseInsensitive)
-                                     ? loaded
-                                     : QString();
-        if (!original.isEmpty()) EXPECT_EQ(ReadBytes(f), before.value(original)) << f.toStdString();
-    }
+    for (const QString& f : c.copies) ASSERT_TRUE(Exists(f)) << f.toStdString();
+    // The kept copy of the file that was loaded is that file, whatever else of its name went.
+    const QString keptCopy = InRoot("deleted") + loaded.mid(loaded.lastIndexOf('\\'));
+    if (c.copies.contains(keptCopy)) EXPECT_EQ(ReadBytes(keptCopy), before.value(loaded));
     // The model stays on display under its own name.
     EXPECT_EQ(qb::NumAtoms, 3);
     EXPECT_EQ(qb::MolFile(1), loaded.toLower());
@@ -130,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:\\work\\ab.sxs", InRoot("data\\ab_c.sxs")},
                    {InRoot("deleted\\ab.sxs"), InRoot("deleted\\ab_1.sxs"), InRoot("deleted\\ab.cif")},
                    "The file has been deleted. Delete Mode - Total"},
+        DeleteCase{"totalTakesItsOwnFolderToo", "C:\\work\\wt.sxs", 2,
+                   {"C:\\work\\wt_1.sxs", InRoot("data\\wt.sxs"), "C:\\work\\wtx.sxs"}, {},
+                   {"C:\\work\\wt.sxs", "C:\\work\\wt_1.sxs", InRoot("data\\wt.sxs")}, {"C:\\work\\wtx.sxs"},
+                   {InRoot("deleted\\wt.sxs"), InRoot("deleted\\wt_1.sxs"), InRoot("deleted\\data\\wt.sxs")},
+                   "The file has been deleted. Delete Mode - Total"},
         DeleteCase{"aOneLetterNameIsRefused", "C:\\qelbrix\\data\\a.sxs", 2, {InRoot("data\\ab.sxs")}, {}, {},
                    {InRoot("data\\a.sxs"), InRoot("data\\ab.sxs")}, {},
                    "Nothing has been deleted. The name is too short or not a plain file name."},
@@ -146,6 +148,70 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"exitDeletesNothing", "C:\\qelbrix\\data\\ex.sxs", 3, {InRoot("data\\ex_1.sxs")}, {}, {},
                    {InRoot("data\\ex.sxs"), InRoot("data\\ex_1.sxs")}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary copy is deleted without the explorer: locally only the copy's own files, totally
+// also the files of the structure it was taken from.
+TEST_F(DataFilesTest, ATemporaryCopyIsDeletedWithoutTheExplorer)
+{
+    struct TempCase {
+        int mode;
+        QStringList gone;
+        QStringList kept;
+        QString message;
+    };
+    const QString copy = InRoot("temp\\tt_temp.sxs");
+    const TempCase cases[] = {
+        {1, {copy}, {InRoot("data\\tt.sxs"), InRoot("data\\tt_1.sxs"), InRoot("data\\ttt.sxs")},
+         "The file has been deleted. Delete Mode - Local"},
+        {2, {copy, InRoot("data\\tt.sxs"), InRoot("data\\tt_1.sxs")}, {InRoot("data\\ttt.sxs")},
+         "The file has been deleted. Delete Mode - Total"},
+    };
+    for (const TempCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        WriteStructure(copy, Water());
+        LoadByMenu(copy);
+        ASSERT_EQ(qb::MolFile(1), copy.toLower());
+        for (const char* f : {"data\\tt.sxs", "data\\tt_1.sxs", "data\\ttt.sxs"}) WriteLines(InRoot(f), {"x"});
+        qb::StrUnsaved = 1;
+        QString report;
+        Choose(c.mode);
+        Do([&] { report = Label1(); });
+        OK();
+        Menu("mnuStrDelFile");
+        EXPECT_EQ(report, c.message);
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        for (const QString& f : c.gone) EXPECT_FALSE(Exists(f)) << f.toStdString();
+        for (const QString& f : c.kept) EXPECT_TRUE(Exists(f)) << f.toStdString();
+        EXPECT_TRUE(Exists(InRoot("deleted\\tt_temp.sxs")));
+        EXPECT_EQ(qb::StrUnsaved, 0);
+        EXPECT_EQ(qb::MolFile(1), copy.toLower());
+    }
+}
+
+// Without a structure in memory the mode is still asked, and the file is named in the explorer.
+TEST_F(DataFilesTest, WithoutAStructureTheFileIsNamedInTheExplorer)
+{
+    WriteStructure("C:\\work\\zz.sxs", Water());
+    WriteLines("C:\\work\\zz_1.sxs", {"x"});
+    WriteLines("C:\\work\\zzz.sxs", {"x"});
+    QString asked, report;
+    Do([&] { asked = Label1(); });
+    Choose(1);
+    Answer("C:\\work\\zz.sxs");
+    Do([&] { report = Label1(); });
+    OK();
+    Menu("mnuStrDelFile");
+    EXPECT_EQ(asked, "The file, and associated data, can be deleted from the current folder, or totally.");
+    EXPECT_EQ(report, "The file has been deleted. Delete Mode - Local");
+    EXPECT_FALSE(Exists("C:\\work\\zz.sxs"));
+    EXPECT_FALSE(Exists("C:\\work\\zz_1.sxs"));
+    EXPECT_TRUE(Exists("C:\\work\\zzz.sxs"));
+    EXPECT_TRUE(Exists(InRoot("deleted\\zz.sxs")));
+    EXPECT_TRUE(Exists(InRoot("data\\zz_1.sxs")));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
 
 // ---- Protecting ----
 
@@ -236,6 +302,50 @@ TEST_F(DataFilesTest, MovingTakesEveryFileOfTheStructureIntoTheChosenFolder)
     EXPECT_EQ(qb::NumAtoms, 3);
 }
 
+// Moving a structure into the folder it is in leaves every file where it is.
+TEST_F(DataFilesTest, MovingIntoItsOwnFolderKeepsEveryFile)
+{
+    const QString m = QStringLiteral("C:\\work\\mo.sxs");
+    WriteStructure(m, Water());
+    LoadByMenu(m);
+    WriteLines("C:\\work\\mo_1.sxs", {"part"});
+    const QByteArray content = ReadBytes(m);
+    Choose(1);
+    Answer("C:\\work\\");
+    OK();
+    Menu("mnuStrMovFile");
+    EXPECT_EQ(ReadBytes(m), content);
+    EXPECT_EQ(ReadLines("C:\\work\\mo_1.sxs"), QStringList{"part"});
+    EXPECT_EQ(qb::MolFile(1), "c:\\work\\mo.sxs");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+// A destination that already holds a file of the structure's names takes nothing: no file there is
+// replaced and the structure stays where it was.
+TEST_F(DataFilesTest, MovingNeverReplacesAFileInTheDestination)
+{
+    const QString m = QStringLiteral("C:\\work\\mo.sxs");
+    WriteStructure(m, Water());
+    LoadByMenu(m);
+    WriteLines("C:\\work\\mo_1.sxs", {"part"});
+    WriteLines("C:\\dest\\mo_1.sxs", {"another structure's part"});
+    QString report;
+    Choose(1);
+    Answer("C:\\dest\\");
+    OK();
+    Do([&] { report = Label1(); });
+    OK();
+    Menu("mnuStrMovFile");
+    EXPECT_TRUE(report.startsWith("Nothing has been moved: ")) << report.toStdString();
+    EXPECT_TRUE(report.endsWith("already holds mo_1.sxs")) << report.toStdString();
+    EXPECT_TRUE(Exists(m));
+    EXPECT_EQ(ReadLines("C:\\work\\mo_1.sxs"), QStringList{"part"});
+    EXPECT_EQ(ReadLines("C:\\dest\\mo_1.sxs"), QStringList{"another structure's part"});
+    EXPECT_FALSE(Exists("C:\\dest\\mo.sxs"));
+    EXPECT_EQ(qb::MolFile(1), "c:\\work\\mo.sxs");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
 // ---- Choosing a file ----
 
 class ExplorerTest : public DataFilesTest {
@@ -304,6 +414,12 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
         dataLine = Explorer().Label[2]->text();
         folderLabel = Explorer().Label[9]->text();
         EXPECT_FALSE(Explorer().File1->isVisible());
+        // Nothing is picked before the user picks: the path field and its OK wait for a name.
+        EXPECT_TRUE(Explorer().Text1->isVisible());
+        EXPECT_TRUE(Explorer().Text1->hasFocus());
+        EXPECT_TRUE(Explorer().Command[2]->isVisible());
+        EXPECT_FALSE(Explorer().Command[1]->isVisible());
+        EXPECT_TRUE(Explorer().pick.isEmpty());
     });
     Answer("C:\\work\\*");
     Do([&] {
@@ -364,6 +480,34 @@ TEST_F(ExplorerTest, AFolderPickedInTheTreeOpensItsFiles)
     Do([&] { DoubleClickEntry(Explorer().File1, "methane.sxs"); });
     LoadByMenu(QString());
     EXPECT_EQ(qb::MolFile(1), "c:\\work\\sub\\methane.sxs");
+}
+
+// The drive list opens a drive's root; its folders lead on from there.
+TEST_F(ExplorerTest, TheDriveListOpensADrivesRoot)
+{
+    QStringList drives;
+    QString root, field;
+    Answer("C:\\work\\sub\\");
+    Do([&] {
+        QComboBox* drive = Explorer().Drive1;
+        for (int i = 0; i < drive->count(); ++i) drives << drive->itemText(i);
+        emit drive->textActivated(QStringLiteral("C:"));
+        root = Explorer().DirPath();
+        QTreeWidget* dir = Explorer().Dir1;
+        QTreeWidgetItem* work = nullptr;
+        for (int i = 0; i < dir->topLevelItem(0)->childCount(); ++i)
+            if (dir->topLevelItem(0)->child(i)->text(0) == "work") work = dir->topLevelItem(0)->child(i);
+        ASSERT_NE(work, nullptr);
+        plat::ClickWidget(dir->viewport(), Qt::LeftButton, dir->visualItemRect(work).center());
+        field = Explorer().Text1->text();
+    });
+    Do([&] { DoubleClickEntry(Explorer().File1, "ethanol.sxs"); });
+    LoadByMenu(QString());
+    EXPECT_TRUE(drives.contains("C:"));
+    EXPECT_EQ(drives.last(), "Z:");
+    EXPECT_EQ(root, "C:\\");
+    EXPECT_EQ(field, "C:\\work\\");
+    EXPECT_EQ(qb::MolFile(1), "c:\\work\\ethanol.sxs");
 }
 
 // The recent list offers the files loaded before; a click and OK take one.

@@ -4,6 +4,7 @@
 // an empty report, the energies asked for once). The Construction menu item runs the same way
 // through the real window with scripted answers.
 #include "loading/LoadingWorld.h"
+#include "loading/ZLines.h"
 
 #include "analysis/AnalysisFixture.h"
 #include "bonding/BondingFixture.h"
@@ -19,6 +20,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/NumberHelpers.h"
 #include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
 #include "app/QbForm1.h"
 
 #include <QAction>
@@ -36,13 +38,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<AtomLine> Lines(const std::vector<Z>& z)
-{
-    const std::vector<P3> p = bondtest::FromZ(z);
-    std::vector<AtomLine> out;
-    for (size_t k = 0; k < z.size(); ++k) out.push_back({p[k].x, p[k].y, p[k].z, z[k].sym});
-    return out;
-}
 
 // Three hydrogens of a methyl group on atom c, staggered about the bond to b.
 void Methyl(std::vector<Z>& z, int c, int b, int ref)
@@ -296,7 +291,9 @@ const std::vector<Case>& Cases()
                  if (qb::AtomSym(h) != QLatin1String("H")) continue;
                  const int c = qb::Ligand(h, 1);
                  for (int p : Partners(c))
-                     if (p != h) EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
+                     if (p != h) {
+                         EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
+                     }
              }
          }},
     };
@@ -483,13 +480,99 @@ TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
     RunMenuItem();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     ASSERT_EQ(asked.size(), 3);
-    const QString q = "Adding a new atom to O-" + qb::NumToStr(o) +
+    const QString q = "Adding a new atom to O-" + plat::Str(o) +
                       "! Identify the new atom's type.|Enter an atom type and then press {ENTER}, OR select from the "
                       "AtomTable.  TETRA|C|N|O";
     EXPECT_EQ(asked[0], q);
     EXPECT_EQ(asked[1], q);
     EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
     EXPECT_EQ(CountOn("lp", "O"), 2);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<AtomLine> BentWater(double angle) { return Lines({{"O"}, {"H", 1, 0.96}, {"H", 1, 0.96, 2, angle}}); }
+
+// Runs an "all" elaboration in the default mode; the prompts shown are recorded (each confirmed).
+QString RunAll(QStringList& shown)
+{
+    for (int i = 0; i < 3; ++i) {
+        plat::QueueCall([&] { shown << Shown() + "|" + qb::IOHint; });
+        plat::QueueOK();
+    }
+    QString mode = QStringLiteral("Corva"), scope = QStringLiteral("ALL"), molecule = QStringLiteral("A");
+    qb::ElabAtoms(mode, scope, molecule);
+    plat::ClearScriptedActions();
+    return scope;
+}
+
+TEST_F(Elaboration, ANearlyStraightCentreIsLeftAlone)
+{
+    Load(BentWater(171.0));
+    QStringList shown;
+    EXPECT_TRUE(RunAll(shown).isEmpty());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
+    EXPECT_EQ(Count("lp"), 0);
+}
+
+TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
+{
+    // A tertiary carbon whose first two partners open to 118 degrees while the third stands well
+    // out of their plane: no tetrahedral position fits, so it is listed and kept for repair.
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 1, 1.53, 2, 118.0}, {"C", 1, 1.53, 2, 100.0, 3, 105.0}};
+    Methyl(z, 2, 1, 3);
+    Methyl(z, 3, 1, 2);
+    Methyl(z, 4, 1, 2);
+    Load(Lines(z));
+    ASSERT_EQ(qb::AtomSym(1), QStringLiteral("C"));
+    QStringList shown;
+    const QString report = RunAll(shown);
+    EXPECT_EQ(report, "atom coord error (bond angle > 117) - C- 1,");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], "Atom coord errors found.|atom coord error (bond angle > 117) - C- 1,|INFO|||Review these "
+                        "atoms.  Click {OK}");
+    EXPECT_EQ(qb::FixSp3Atoms(1), 1);
+    EXPECT_EQ(Partners(1).size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
+{
+    // Ethylene without one of its hydrogens: the bare carbon is trigonal with two partners.
+    std::vector<Z> z = antest::Ethylene(1.34);
+    z.pop_back();
+    Load(Lines(z));
+    const int c = 2;
+    ASSERT_EQ(qb::AtomSym(c).left(1), QStringLiteral("C"));
+    ASSERT_EQ(Partners(c).size(), 2u);
+    const int before = qb::NumAtoms;
+    QStringList asked;
+    Choose(1);
+    Answer("Select");
+    Answer(QString::number(c));
+    Do([&] { asked << Shown(); });
+    Answer("c");
+    Do([&] { asked << qb::Prompt(1) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
+    Answer("1");
+    Answer("none");
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], "Adding a new atom to " + qb::AtomSym(c) + "- 2! Identify the new atom's type.|Enter an atom "
+                        "type and then press {ENTER}, OR select from the AtomTable.  TRIG|C|N|O");
+    EXPECT_EQ(asked[1], "Select a bond type for the new bond.|1|2|2#");
+    // The typed symbol is taken as the element it names, in the plane of the centre's partners.
+    ASSERT_EQ(qb::NumAtoms, before + 1);
+    int added = 0;
+    for (int p : Partners(c))
+        if (p > 1 && qb::AtomSym(p).startsWith('C')) added = p;
+    ASSERT_NE(added, 0);
+    EXPECT_NEAR(Angle(added, c, 1), 120.0, 2.0);
 }
 
 } // namespace

@@ -10,7 +10,11 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
+#include "analysis/Analyse.h"
+#include "energy/ForceField.h"
+#include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "ui/QbForm7.h"
 
 #include <QAction>
@@ -18,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+
+#include <cmath>
 
 using namespace loadtest;
 
@@ -58,7 +64,12 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
     LoadByMenu(kMethanol);
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    // With one molecule nothing is asked: the first wait is the one after the energy is shown.
+    QString firstWait;
+    Do([&] { firstWait = Label1(); });
+    Key(13); // any key ends the wait
     Calculate();
+    EXPECT_TRUE(firstWait.startsWith(kLine1)) << firstWait.toStdString();
 
     const double e = qb::MolEnergy(1, 1);
     EXPECT_GT(e, 0.0);
@@ -73,8 +84,18 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(PanelText("Label16"), qb::NumToStr(qb::ShownEnergy(e)));
     EXPECT_EQ(PanelText("Label8"), qb::NumToStr(qb::RoundedTo(qb::EnergySt().StericDipE, 4)));
     EXPECT_EQ(PanelText("Label1"), QStringLiteral("Display Mode"));
-    // Nothing is pending after the command: menus on, the stack empty.
+    // The MDVE caption is white without close contacts and light red with them.
+    auto* mdve = panel->findChild<QLabel*>(QStringLiteral("Label21"));
+    ASSERT_NE(mdve, nullptr);
+    EXPECT_EQ(qb::EnergySt().MdveE, 0.0);
+    EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 255, 255)"))) << mdve->styleSheet().toStdString();
+    qb::EnergySt().Panel.mdveLit = true;
+    qb::HooksSt().RefreshEnergyPanel();
+    EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)"))) << mdve->styleSheet().toStdString();
+    // Nothing is pending after the command: menus on, the stack empty, no energy command active.
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_EQ(qb::MinActive, 0);
 
     // The same geometry calculated again gives the same energy to the last bit.
     Calculate();
@@ -97,10 +118,18 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
     EXPECT_NE(qb::MinLoopStatus, qb::StopStr);
     EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
-    // Its close box only hides it.
+    // Its close box only hides it; the end of an energy session unloads it.
     panel->close();
     EXPECT_EQ(qb::EnergyPanel(), panel);
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(qb::FormActive(7), 0);
+    qb::ShowEnergyPanel();
+    EXPECT_EQ(qb::FormActive(7), 1);
+    EXPECT_EQ(PanelText("Label16"), QString()); // a load clears the values
+    ASSERT_TRUE(qb::HooksSt().UnloadEnergyPanel);
+    qb::HooksSt().UnloadEnergyPanel();
+    EXPECT_EQ(qb::EnergyPanel(), nullptr);
+    EXPECT_EQ(qb::FormActive(7), 0);
 }
 
 TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
@@ -114,6 +143,55 @@ TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
     Calculate();
     EXPECT_EQ(said, QStringLiteral("Structures must be fully elaborated before using this routine."));
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
+}
+
+// Ethanol as a chemist draws it (its hydrogens, no lone pairs), completed through the Construction
+// menu, then calculated: in kcal/mol, after a rigid turn, and in kJ/mol.
+TEST_F(EnergyCalc, ElaboratedEthanolKeepsItsEnergyUnderATurnAndScalesToKilojoules)
+{
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(kEthanol);
+    ASSERT_NE(qb::Elaborated(1), qb::YeaStr);
+    Choose(1);                      // "Corva"
+    Answer(QStringLiteral("all")); // every H and lp
+    qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
+    Settle();
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    ASSERT_EQ(qb::NumAtoms, 11);
+
+    Key(13);
+    Calculate();
+    const double e = qb::MolEnergy(1, 1);
+    EXPECT_GT(e, 0.0);
+    EXPECT_EQ(Label1(), kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
+
+    // Turned by 40 degrees about Z and moved: the same energy to 4 decimals.
+    const double t = 40 * 3.14159265358979323846 / 180;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        const double x = qb::AtomX(a), y = qb::AtomY(a);
+        qb::AtomX(a) = x * std::cos(t) - y * std::sin(t) + 1.5;
+        qb::AtomY(a) = x * std::sin(t) + y * std::cos(t) - 0.7;
+    }
+    qb::StructureChanged();
+    Key(13);
+    Calculate();
+    EXPECT_NEAR(qb::MolEnergy(1, 1), e, 1e-4);
+    const double turned = qb::MolEnergy(1, 1);
+
+    // The same geometry in kJ/mol: the factor times the energy, unrounded. The unit comes with the
+    // atom data, so both energies are taken after the data are read and the structure analysed.
+    qb::LoadAtomData();
+    qb::AnalyseStr(qb::NumAtoms);
+    Key(13);
+    Calculate();
+    const double kcal = qb::MolEnergy(1, 1);
+    EXPECT_NEAR(kcal, turned, 1e-4);
+    qb::EngUnitFactor = 2.0;
+    qb::LoadAtomData();
+    qb::AnalyseStr(qb::NumAtoms);
+    Key(13);
+    Calculate();
+    EXPECT_NEAR(qb::MolEnergy(1, 1) / kcal, 4.184083, 4.184083 * 1e-9);
 }
 
 // The interaction queries of the Query menu on methanol, in both forms.

@@ -1,10 +1,16 @@
 #include "loading/QueryWorld.h"
 
+#include "bench/Flake.h"
+
 #include "analysis/Charges.h"
+#include "app/QbForm1.h"
 #include "model/Globals.h"
+
+#include <QAction>
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string_view>
 
 namespace loadtest {
@@ -56,51 +62,10 @@ std::vector<AtomLine> Pyridine()
 
 namespace {
 
-// Hexagon centres of a flake: rows of fused rings, each row shifted by half a ring.
-std::vector<std::pair<double, double>> Centres(int rings)
+std::vector<AtomLine> Lines(const std::vector<benchflake::Atom>& atoms)
 {
-    const double s = 1.40, w = s * std::sqrt(3.0);
-    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rings)))));
-    std::vector<std::pair<double, double>> c;
-    for (int k = 0; k < rings; ++k) {
-        const int row = k / perRow, col = k % perRow;
-        c.emplace_back(col * w + (row % 2) * w / 2, row * 1.5 * s);
-    }
-    return c;
-}
-
-// The carbons of hexagons at the centres given, each once, and the hydrogens on those with two
-// carbon partners.
-std::vector<AtomLine> Hexagons(const std::vector<std::pair<double, double>>& centres)
-{
-    const double s = 1.40, pi = 3.14159265358979;
-    std::vector<std::pair<double, double>> carbons;
-    auto find = [&](double x, double y) {
-        for (size_t k = 0; k < carbons.size(); ++k)
-            if (std::hypot(carbons[k].first - x, carbons[k].second - y) < 0.1) return static_cast<int>(k);
-        return -1;
-    };
-    for (const auto& [cx, cy] : centres)
-        for (int v = 0; v < 6; ++v) {
-            const double t = pi / 6 + v * pi / 3;
-            const double x = cx + s * std::cos(t), y = cy + s * std::sin(t);
-            if (find(x, y) < 0) carbons.emplace_back(x, y);
-        }
     std::vector<AtomLine> out;
-    for (const auto& [x, y] : carbons) out.push_back({x, y, 0, "C"});
-    for (const auto& [x, y] : carbons) {
-        double sx = 0, sy = 0;
-        int n = 0;
-        for (const auto& [u, v] : carbons)
-            if (const double d = std::hypot(u - x, v - y); d > 0.1 && d < 1.5) {
-                sx += u - x;
-                sy += v - y;
-                ++n;
-            }
-        if (n != 2) continue;
-        const double len = std::hypot(sx, sy);
-        out.push_back({x - 1.08 * sx / len, y - 1.08 * sy / len, 0, "H"});
-    }
+    for (const benchflake::Atom& a : atoms) out.push_back({a.x, a.y, a.z, a.sym});
     return out;
 }
 
@@ -109,10 +74,10 @@ std::vector<AtomLine> Hexagons(const std::vector<std::pair<double, double>>& cen
 std::vector<AtomLine> Naphthalene()
 {
     const double w = 1.40 * std::sqrt(3.0);
-    return Hexagons({{0, 0}, {w, 0}});
+    return Lines(benchflake::Hexagons({{0, 0}, {w, 0}}));
 }
 
-std::vector<AtomLine> Flake(int rings) { return Hexagons(Centres(rings)); }
+std::vector<AtomLine> Flake(int rings) { return Lines(benchflake::Flake(rings)); }
 
 std::vector<int> AtomsOf(const QString& sym)
 {
@@ -122,6 +87,28 @@ std::vector<int> AtomsOf(const QString& sym)
         if (qb::StripPiMark(s) == sym) r.push_back(a);
     }
     return r;
+}
+
+void QueryWorld::Load(const QString& stem, const std::vector<AtomLine>& atoms)
+{
+    const QString path = QStringLiteral("C:\\work\\") + stem + QStringLiteral(".sxs");
+    WriteStructure(path, atoms, stem);
+    LoadByMenu(path);
+}
+
+QStringList QueryWorld::Run(const char* item, const QStringList& answers)
+{
+    auto seen = std::make_shared<QStringList>();
+    for (const QString& a : answers) {
+        Do([seen] { *seen << Label1() + QStringLiteral(" | ") + Label2().section(QStringLiteral("  Click {OK}"), 0, 0); });
+        if (a.isEmpty()) OK();
+        else if (a == QLatin1String("#1")) Choose(1);
+        else if (a == QLatin1String("#2")) Choose(2);
+        else Answer(a);
+    }
+    qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+    Settle();
+    return *seen;
 }
 
 } // namespace loadtest

@@ -30,4 +30,15 @@ std::vector<AtomLine> Flake(int rings);
 // The atoms of the loaded structure whose symbol, stripped of its marks, is `sym`.
 std::vector<int> AtomsOf(const QString& sym);
 
+// The modeller with a structure loaded through the Structure menu, and the Query menu run.
+class QueryWorld : public LoadingWorld {
+protected:
+    // Writes C:\work\<stem>.sxs and loads it.
+    static void Load(const QString& stem, const std::vector<AtomLine>& atoms);
+    // Runs a menu item; each answer given answers one prompt, whose two lines ("line 1 | line 2",
+    // without the information box's own cue) are collected. An empty answer is O K, "#1" and "#2"
+    // choose that answer label, anything else is typed.
+    static QStringList Run(const char* item, const QStringList& answers = {});
+};
+
 } // namespace loadtest

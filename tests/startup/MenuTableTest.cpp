@@ -120,7 +120,7 @@ const Row kConstruction[] = {
 const Row kMovement[] = {
     {.kind = kMenu, .name = "mnuMov", .caption = "&Movement", .available = true},
     {.name = "mnuMovMv", .caption = "Move/&Query Molecular Geometry", .menu = "mnuMov", .routine = "QbForm5",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuMovPM", .caption = "&Set two molecules at default positions", .menu = "mnuMov", .routine = "RePosMols",
      .available = true, .traps = true},
     {.kind = kRule, .name = "mnuMovNul0", .menu = "mnuMov"},
@@ -147,7 +147,7 @@ const Row kMovement[] = {
 const Row kQuery[] = {
     {.kind = kMenu, .name = "mnuQuer", .caption = "&Query", .available = true},
     {.name = "mnuQuerMs", .caption = "Molecular &Geometry", .menu = "mnuQuer", .routine = "QbForm5",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul0", .menu = "mnuQuer"},
     {.kind = kMenu, .name = "mnuQuerFa", .caption = "&Delocalization/Aromaticity", .menu = "mnuQuer"},
     {.name = "mnuQuerFaR", .caption = "Aromaticit&y", .menu = "mnuQuer/mnuQuerFa", .routine = "DelocAromatic",
@@ -156,7 +156,7 @@ const Row kQuery[] = {
      .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul1", .menu = "mnuQuer"},
     {.name = "mnuQuerFs", .caption = "&Sub-Structure Search", .menu = "mnuQuer", .routine = "SubStrSearch",
-     .code = "FS", .noAtoms = NoAtoms::Reset},
+     .code = "FS", .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul2", .menu = "mnuQuer"},
     {.kind = kMenu, .name = "mnuQuerLp", .caption = "Lone &Pair Interact.", .menu = "mnuQuer"},
     {.name = "mnuQuerLpAl", .caption = "Auto-Log Data", .menu = "mnuQuer/mnuQuerLp", .routine = "LonePairInteract",
@@ -170,7 +170,7 @@ const Row kQuery[] = {
      .code = "ST", .noAtoms = NoAtoms::Reset, .available = true, .before = true},
     {.kind = kRule, .name = "mnuQuerNul3", .menu = "mnuQuer"},
     {.name = "mnuQuerMisBnd", .caption = "Missing &Bonds", .menu = "mnuQuer", .routine = "MisBndDist",
-     .code = "MisBnds", .noAtoms = NoAtoms::Reset, .before = true, .after = true},
+     .code = "MisBnds", .noAtoms = NoAtoms::Reset, .available = true, .before = true, .after = true},
     {.kind = kRule, .name = "mnuQuerNul4", .menu = "mnuQuer"},
     {.name = "mnuQuerFnd", .caption = "An Atom's &Coordinates/Location", .menu = "mnuQuer",
      .routine = "mnuQuerFnd", .code = "FND", .noAtoms = NoAtoms::Reset},
@@ -179,10 +179,10 @@ const Row kQuery[] = {
     {.name = "mnuQuerLo", .caption = "&Relocate An Atom to Center Screen", .menu = "mnuQuer",
      .routine = "RelocateAtom", .noAtoms = NoAtoms::Reset},
     {.kind = kRule, .name = "mnuQuerNul5", .menu = "mnuQuer"},
-    {.name = "mnuQuerMF", .caption = "&Molecular Formula", .menu = "mnuQuer", .routine = "MolSummaryView"},
+    {.name = "mnuQuerMF", .caption = "&Molecular Formula", .menu = "mnuQuer", .routine = "MolSummaryView", .available = true},
     {.name = "mnuQuerMWC", .caption = "Molecular &Weight and Composition", .menu = "mnuQuer", .routine = "MolWtReport",
-     .code = "MWC"},
-    {.name = "mnuQuerMVol", .caption = "Molecular &Volume", .menu = "mnuQuer", .routine = "MolVolume"},
+     .code = "MWC", .available = true},
+    {.name = "mnuQuerMVol", .caption = "Molecular &Volume", .menu = "mnuQuer", .routine = "MolVolume", .available = true},
     {.kind = kRule, .name = "mnuQuerNul6", .menu = "mnuQuer"},
     {.name = "mnuQuerFilnam", .caption = "File/Structure &Name", .menu = "mnuQuer", .routine = "mnuQuerFilnam",
      .noAtoms = NoAtoms::Reset, .available = true},
@@ -219,7 +219,7 @@ const Row kUtilities[] = {
     {.name = "mnuUtilVwLog", .caption = "View Log or &Structure File", .menu = "mnuUtil", .routine = "ViewLogFiles",
      .available = true},
     {.name = "mnuUtilHc", .caption = "Print &Molecular Coord Data", .menu = "mnuUtil", .routine = "CoordDataLog",
-     .code = "HC", .noAtoms = NoAtoms::Reset},
+     .code = "HC", .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuUtilCp", .caption = "&Copy Structure Image to Clipboard", .menu = "mnuUtil",
      .routine = "CopyPrintImage", .available = true, .traps = true},
     {.name = "mnuUtilGd", .caption = "Print Molecular &Graphics", .menu = "mnuUtil", .routine = "CopyPrintImage"},
@@ -369,6 +369,8 @@ TEST_F(MenuTableTest, ACommandRunsUnderItsCodeAndLeavesTheStackAsItWas)
         SCOPED_TRACE(row.name.toStdString());
         NumAtoms = 6;
         NumMols = 2;
+        // No model tables behind these counts: the load's after-step must not open the panel.
+        StartMoveWin = NayStr;
         bool ran = false;
         QString cmd = QStringLiteral("unset");
         UpdateCmdStack(1, QStringLiteral("OUTER"));
@@ -492,8 +494,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuQuerFs"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Sub-Structure Search\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuQuerSy"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"An Atom's Status\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }

@@ -504,7 +504,10 @@ TEST_F(StartUpTest, TheMenuCopiesTheModelsImage)
     Form1()->MenuItem(QStringLiteral("mnuUtilCp"))->trigger();
     EXPECT_TRUE(Exists(image));
     EXPECT_EQ(JpgQualAdj, 0) << "the menu's finer quality holds for its own copy only";
-    EXPECT_TRUE(CurCmd.isEmpty());
+    // Only the movements panel, opened after the load, keeps its code (ethanol is elaborated:
+    // strain measures).
+    EXPECT_EQ(CurCmd, QStringLiteral("MVMSX"));
+    EXPECT_EQ(CmdDepth, 1);
 }
 
 TEST_F(StartUpTest, ABatchMinimisationRunEndsTheProgram)

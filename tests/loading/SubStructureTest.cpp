@@ -1,0 +1,129 @@
+// The sub-structure search of the Query menu on small structures loaded with the installed atom
+// data: every instance found once from each end, the measured values in the analysis log of an
+// AutoSearch, and a symbol the atom data do not know asked for again.
+#include "loading/QueryWorld.h"
+
+#include "analysis/Measure.h"
+#include "dialogue/CommandStack.h"
+#include "model/Globals.h"
+
+#include <memory>
+
+using namespace loadtest;
+using bondtest::Z;
+
+namespace {
+
+std::vector<AtomLine> Butanol()
+{
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}, {"C", 3, 1.53, 2, 112, 1, 180},
+                        {"O", 4, 1.43, 3, 109, 2, 180}, {"H", 5, 0.96, 4, 108, 3, 180}};
+    for (const double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 1, 1.09, 2, 109.5, 3, phi});
+    for (int k = 2; k <= 4; ++k) {
+        z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, 121});
+        z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, -121});
+    }
+    z.push_back({"lp", 5, 0.88, 4, 109.5, 6, 120});
+    z.push_back({"lp", 5, 0.88, 4, 109.5, 6, -120});
+    return FromInternal(z);
+}
+
+class SubStructureTest : public QueryWorld {
+protected:
+    // The query's atoms, each a symbol and a pi status, ended by an empty answer when shorter
+    // than four.
+    static void Query(const std::vector<std::pair<QString, QString>>& atoms)
+    {
+        for (const auto& [sym, pi] : atoms) {
+            Answer(sym);
+            Answer(pi);
+        }
+        if (atoms.size() < 4) Answer(QString());
+    }
+    static QStringList LogLines() { return ReadLines(qb::LogBase + QStringLiteral("-DAT.log")); }
+    static QString Sym(int a) { return qb::AtomSym(a); }
+};
+
+// Ethane searched for C-C: the bond is found once from each end, first atom in number order, each
+// instance measured and offered; the search ends after the last with the query cleared.
+TEST_F(SubStructureTest, EachBondFromBothEnds)
+{
+    Load(QStringLiteral("ethane"), FromInternal(antest::Ethane(1.53)));
+    auto seen = std::make_shared<std::vector<std::pair<int, int>>>();
+    Query({{"C", "1"}, {"C", "1"}});
+    Choose(2);  // no AutoSearch
+    for (int k = 0; k < 2; ++k) {
+        OK();  // the bond report
+        Do([seen] { seen->emplace_back(qb::SubStrMatch(1), qb::SubStrMatch(2)); });
+        Choose(1);  // Seek
+    }
+    Run("mnuQuerFs");
+    EXPECT_EQ(*seen, (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}}));
+    EXPECT_EQ(qb::SubStrMatch(1), 0) << "the query is cleared";
+    EXPECT_TRUE(qb::SubStrMode.isEmpty());
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// AutoSearch in butanol: "C-O" logs its one bond, "C-C-C-C" the butyl chain from each end, with
+// the header once and no question or wait on the way.
+TEST_F(SubStructureTest, AutoSearchLogsEveryInstance)
+{
+    Load(QStringLiteral("butanol"), Butanol());
+    const std::vector<int> carbons = AtomsOf(QStringLiteral("C"));
+    const int oxygen = AtomsOf(QStringLiteral("O")).at(0);
+    ASSERT_EQ(carbons.size(), 4u);
+    Query({{"C", "1"}, {"O", "1"}});
+    Choose(1);  // AutoSearch
+    Run("mnuQuerFs");
+    QStringList log = LogLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], QStringLiteral("\"substructure search - distance data, atom # data\""));
+    const QStringList bond = log.last().split(QLatin1Char(','));
+    ASSERT_EQ(bond.size(), 5) << log.last().toStdString();
+    EXPECT_TRUE(bond[0].contains(QStringLiteral(" - O"))) << bond[0].toStdString();
+    EXPECT_EQ(bond[1], QStringLiteral("1")) << "a single bond";
+    EXPECT_NEAR(bond[2].toDouble(), 1.43, 0.001) << "the C-O distance";
+
+    const int before = static_cast<int>(LogLines().size());
+    Query({{"C", "1"}, {"C", "1"}, {"C", "1"}, {"C", "1"}});
+    Answer(QStringLiteral("3"));  // atom 4 on atom 3
+    Choose(1);                    // AutoSearch
+    Choose(2);                    // no dihedral storage
+    // A wait during the search would take this action while the search runs.
+    auto waitedIn = std::make_shared<QString>(QStringLiteral("no wait"));
+    Do([waitedIn] { *waitedIn = qb::SubStrMode.isEmpty() ? QStringLiteral("no wait") : qb::SubStrMode; });
+    Run("mnuQuerFs");
+    EXPECT_EQ(*waitedIn, QStringLiteral("no wait"));
+    log = LogLines();
+    ASSERT_EQ(log.size(), before + 3) << log.join('\n').toStdString();
+    EXPECT_EQ(log[before], QStringLiteral("\"substructure search - dihedral angle data, atom # data\""));
+    for (int k = before + 1; k <= before + 2; ++k) {
+        const QStringList d = log[k].split(QLatin1Char(','));
+        ASSERT_EQ(d.size(), 5) << log[k].toStdString();
+        EXPECT_NEAR(std::abs(d[4].toDouble()), 180, 0.1) << "the anti chain";
+        EXPECT_NE(d[0].toInt(), oxygen);
+    }
+    EXPECT_EQ(qb::CmdDepth, 0);
+    EXPECT_TRUE(qb::SubStrMode.isEmpty());
+}
+
+// A symbol the atom data do not know is refused and asked for again; an empty answer then ends
+// the query with nothing searched.
+TEST_F(SubStructureTest, UnknownSymbolIsAskedAgain)
+{
+    Load(QStringLiteral("ethane"), FromInternal(antest::Ethane(1.53)));
+    auto seen = std::make_shared<QStringList>();
+    Answer(QStringLiteral("xyz"));
+    Do([seen] { *seen << Label1(); });
+    OK();
+    Do([seen] { *seen << Label1(); });
+    Answer(QString());
+    Run("mnuQuerFs");
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("\"Xyz\" is not an element symbol of the atom data file."),
+                                 QStringLiteral("Identify the atom type for the sub-structure atom number 1")}));
+    EXPECT_TRUE(qb::SubStrAtoms(1, 0).isEmpty());
+    EXPECT_TRUE(qb::SubStrMode.isEmpty());
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+} // namespace
