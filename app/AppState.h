@@ -40,6 +40,9 @@ struct AppState {
     QString TooManyAtoms = QStringLiteral("NAY");
     int TrailerRead = 0;
     QString RFactorText;
+    // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up
+    // to there, where the structure is reloaded.
+    int RecoveryBoundary = 0;
 };
 
 AppState& AppSt();

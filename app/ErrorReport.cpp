@@ -19,6 +19,7 @@
 #include "app/StartUp.h"
 #include "display/Redisplay.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -289,9 +290,18 @@ void UnwindCommands(int depth)
 bool TrapErrors(const QString& routine, const std::function<void()>& body)
 {
     const int depth = CmdDepth;
+    struct Boundary {
+        Boundary() { ++AppSt().RecoveryBoundary; }
+        ~Boundary() { --AppSt().RecoveryBoundary; }
+    };
     try {
+        Boundary inside;
         body();
         return true;
+    } catch (const EnergyRecovery&) {
+        // The user has been told; what the failed evaluation left behind goes with the reload.
+        UnwindCommands(depth);
+        ClearMem(ReLoadMode);
     } catch (const plat::RtError& e) {
         UnwindCommands(depth);
         ErrReport(e.number(), e.source().isEmpty() ? routine : e.source(),

@@ -1,6 +1,7 @@
 #include "app/LoadStructure.h"
 #include "analysis/Formula.h"
 #include "app/AppState.h"
+#include "app/BatchMinimise.h"
 
 #include "analysis/Analyse.h"
 #include "analysis/Connectivity.h"

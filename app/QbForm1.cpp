@@ -20,6 +20,7 @@
 #include "ui/MovementPanel.h"
 #include "construct/Construction.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "model/Hooks.h"
 #include "environment/Environment.h"
 #include "ui/QbForm7.h"
@@ -163,6 +164,11 @@ void InstallHooks()
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
+    // Inside a command the failed evaluation is abandoned, and the command's boundary reloads.
+    EnergySt().RecoveryReload = [] {
+        if (AppSt().RecoveryBoundary > 0)
+            throw EnergyRecovery{};
+    };
     h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
 }
 } // namespace

@@ -11,7 +11,6 @@
 #include "model/Globals.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
-#include "app/ShutDown.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -71,22 +70,6 @@ void TidyDihedTab()
             DihedTab(k, item) = 0;
 }
 
-void EndEnergySession(int mode)
-{
-    if (mode == 0)
-        EngFormUp = NayStr;
-    MinCycles = 0;
-    if (StopReq != ClearMode)
-        MinActive = 0;
-}
-
 void ExamDihed() {}
-
-void BatchMinLog()
-{
-    // Without the minimiser there is no result line to append, but the batch run still ends here:
-    // the companion that started it waits for the program to end.
-    ExitProg();
-}
 
 } // namespace qb

@@ -39,9 +39,6 @@ void SetDihedArray(const QString& mode);
 void TidyDihedTab();
 void EndEnergySession(int mode);
 void ExamDihed();
-// The batch minimisation of a "minx" run; ends the program (the minimisation and its log line
-// come with the force field).
-void BatchMinLog();
 
 // Energy report values filled by the interaction routines.
 inline double& AtStericE = EnergySt().AtStericE;

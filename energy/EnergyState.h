@@ -3,6 +3,7 @@
 // the molecule totals, the key of the work table, the non-bonded list with its close-contact flag,
 // the caches of one structure generation (rings, lone-pair radii, neighbour grid) and the run
 // flags the terms read. Each member's initialiser is its start value.
+#include "energy/MinimiseState.h"
 #include "model/Constants.h"
 #include "model/Tables.h"
 
@@ -104,8 +105,12 @@ struct EnergyState {
 
     // Filled by the program at start-up: the recovery reload after an energy failure.
     std::function<void()> RecoveryReload;
+
+    // The minimisation run.
+    MinimiserState Min;
 };
 
 EnergyState& EnergySt();
+inline MinimiserState& MinSt() { return EnergySt().Min; }
 
 } // namespace qb

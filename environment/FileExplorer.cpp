@@ -111,7 +111,11 @@ QbForm8::QbForm8(QWidget* owner) : QWidget(owner, Qt::Dialog)
     drives << QStringLiteral("Z:");
     Drive1->addItems(drives);
 
+    ListGap = new QWidget(this);
+    ListGap->setObjectName(QStringLiteral("ListGap"));
+    ListGap->setFixedHeight(0);
     auto* lists = new QVBoxLayout;
+    lists->addWidget(ListGap);
     lists->addWidget(List1);
     lists->addWidget(Drive1);
     lists->addWidget(Dir1);
@@ -401,6 +405,8 @@ void QbForm8::ShowModal()
     else if (File1->isVisible())
         File1->setFocus();
     FormActive(8) = 1;
+    // For an empty request the recent list stands lower (2400 twips from the top instead of 120).
+    ListGap->setFixedHeight(ExplorerNoPath == YeaStr ? (2400 - 120) / TwipsPerPixel : 0);
     if (plat::ScriptActive()) {
         // The script is the user: its actions are done here until the window closes. A script
         // with nothing left for it takes what the window offers, as a prompt in the I/O BOX

@@ -23,6 +23,7 @@ public:
     ~QbForm8() override;
 
     QListWidget* List1 = nullptr;    // recently used structure files
+    QWidget* ListGap = nullptr;      // room above the recent list while it answers an empty request
     QComboBox* Drive1 = nullptr;     // drives, as the programs name them ("C:", "Z:" the host)
     QTreeWidget* Dir1 = nullptr;     // folders of the drive
     QListWidget* File1 = nullptr;    // files of the folder matching the pattern box

@@ -43,10 +43,6 @@ struct Hooks {
     std::function<void(int count)> DelocAromEnergy;
     // The formula summary of the loaded molecules (the loader's), for the Query menu.
     std::function<void(const QString& axis)> MolSummaryView;
-    // The movement panel shown modally, so the user can turn the molecule (the Movement menu's).
-    std::function<void()> MovementPanelModal;
-    // The movement panel shown beside the picture, the caller going on (the Movement menu's).
-    std::function<void()> MovementPanel;
     // The molecule energies into a slot (force field).
     std::function<void(int slot)> MolPairEnergies;
     // Molecule B moved to begin at MolBNewFirst (file handling).

@@ -6,6 +6,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Minimise.h"
 #include "model/Globals.h"
 
 namespace qb {
@@ -44,7 +45,13 @@ void AddEnergyMenu(MenuTable& table)
     table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy").handler = CalculateMolEnergy;
     table.AddRule("mnuEngyNul", m);
     // The minimisation driver pushes "MinmMolE" itself.
-    table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");
+    MenuCommand& minimise = table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");
+    minimise.handler = [] {
+        double energy = 0;
+        MinimizeMol(energy);
+    };
+    // An energy failure during the run ends in the recovery reload.
+    minimise.trapsErrors = true;
     table.AddItem(m, "mnuEngyMolAnn", "Minimize Molecular Energy - &Anneal", "AnnealMol", "MinmMolA");
     table.AddRule("mnuEngyNul1", m);
     table.AddItem(m, "mnuEngyAtmA", "Minimize Atom &Energy - Auto", "MinAtomAuto", "MinmAEA");

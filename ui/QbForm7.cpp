@@ -104,6 +104,15 @@ public:
         Set("Label16", p.current);
         Set("Label17", p.mdve);
         Set("Label18", p.seconds);
+        // A running minimisation's progress: the gain light and the cycle counts.
+        const MinProgress& run = MinSt().Progress;
+        if (MinActive != 0 && !run.counts.isEmpty()) {
+            Set("Label18", run.cycles);
+            Set("Label19", run.restarts);
+            Set("Label22", run.counts);
+            if (auto* light = findChild<QLabel*>(QStringLiteral("Label16")); light && run.light >= 0)
+                light->setStyleSheet(QStringLiteral("background-color: #%1").arg(run.light, 6, 16, QLatin1Char('0')));
+        }
         if (auto* mdve = findChild<QLabel*>(QStringLiteral("Label21")))
             mdve->setStyleSheet(Css(p.mdveLit ? kLightRed : kWhite));
         stop_->setText(p.stopCaption);

@@ -7,6 +7,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/AtomDraw.h"
+#include "display/Orient.h"
 #include "display/Redisplay.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
@@ -130,6 +131,15 @@ void Delocalisation()
     UpdateCmdStack(0, QStringLiteral("FAD"));
 }
 
+// Asks until "Exit": meanwhile a click in the picture, or a typed atom number, reports the atom
+// or place under it (the picture's and the answer routine's own work under "FND").
+void LocateAtoms()
+{
+    while (Ask({.line1 = QStringLiteral("Select the ") + QStringLiteral("Atom or Site"), .answers = {QString(), ExitStr}, .mode = 1})
+               .choice != ExitStr) {
+    }
+}
+
 void FileNames()
 {
     Ask({.line1 = MolFile(1), .line2 = NumMols == 2 ? MolFile(2) : QString()});
@@ -180,10 +190,12 @@ void AddQueryMenu(MenuTable& table)
     missing.before = AutoLogOn;
     missing.after = AutoLogOff;
     table.AddRule("mnuQuerNul4", m);
-    table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd", "FND", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd", "FND", NoAtoms::Reset).handler =
+        LocateAtoms;
     table.AddItem(m, "mnuQuerSy", "An &Atom's Status", "AtomStatus", "SY", NoAtoms::Reset);
     // The relocation runs under its own code.
-    table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset).handler =
+        RelocateAtom;
     table.AddRule("mnuQuerNul5", m);
     // The formula pushes "MF" and the volume "VIEWX" themselves; both test for two atoms.
     table.AddItem(m, "mnuQuerMF", "&Molecular Formula", "MolSummaryView").handler = [] {

@@ -20,6 +20,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "ui/MovementPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +105,7 @@ void MisBndDist()
                 MarkAtoms(0) = 1;
                 MarkAtoms(1) = i;
                 MarkAtoms(2) = j;
-                if (HooksSt().MovementPanelModal) HooksSt().MovementPanelModal();
+                ShowMovementPanelModal();
                 MarkAtoms.Fill(0);
                 ReDisplay();
             }

@@ -16,6 +16,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "platform/Text.h"
+#include "ui/MovementPanel.h"
 
 namespace qb {
 
@@ -208,7 +209,7 @@ void SubStrSeek(int attach)
                 .choice;
         if (choice == QLatin1String("Seek")) continue;
         if (choice == ViewStr) {
-            if (HooksSt().MovementPanel) HooksSt().MovementPanel();
+            ShowMovementPanel();
         } else if (choice == ExitStr) {
             EndSearch();
         }

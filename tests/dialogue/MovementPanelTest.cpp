@@ -233,6 +233,14 @@ TEST_F(MovementPanelTest, DirectionButtonsTranslateAlongTheirAxes)
     const Coords start = Snapshot();
     Click(f.Label(26));
     ExpectShifted(start, 0, -0.001, 0);
+    // A unit typed into the field is selected and used at once.
+    plat::TypeText(f.Text2, QStringLiteral("2"));
+    EXPECT_EQ(f.BackColour(29), Rgb(0, 255, 0));
+    EXPECT_EQ(f.BackColour(5), Rgb(255, 224, 192));
+    const Coords typed = Snapshot();
+    Press(f.Label(10));
+    Release(f.Label(10));
+    ExpectShifted(typed, 0.2, 0, 0);
 }
 
 // The pad turns the model the way the pointer drags, as dragging in the picture does: the front
@@ -627,6 +635,53 @@ TEST_F(MovementPanelTest, ACallerBelowWaitsForItsCodeToComeBack)
     EXPECT_EQ(CurCmd, "DOCK");
     EXPECT_LT(waits, 1000);
     EXPECT_EQ(CmdDepth, 1);
+}
+
+// Memory emptied while the panel stays open: its buttons move nothing and EXIT still leaves cleanly.
+TEST_F(MovementPanelTest, ButtonsOfAPanelWhoseStructureIsGoneDoNothingHarmful)
+{
+    Carbons(4);
+    QbForm5& f = OpenPanel();
+    NumAtoms = NumMols = LastAtomA = LastAtomB = 0;
+    for (int label : {25, 20, 23, 16, 26, 17}) {
+        SCOPED_TRACE(label);
+        EXPECT_NO_THROW(Click(f.Label(label)));
+    }
+    const QPointF c = Centre(f.Label(33));
+    EXPECT_NO_THROW(SendTo(f.Label(33), QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton));
+    EXPECT_NO_THROW(SendTo(f.Label(33), QEvent::MouseMove, c + QPointF(9, 9), Qt::NoButton, Qt::LeftButton));
+    EXPECT_NO_THROW(Click(f.Label(24)));
+    Unload();
+    EXPECT_EQ(Form5(), nullptr);
+    EXPECT_EQ(CmdDepth, 0);
+}
+
+// The energy field of the molecule in focus: an alert while it is not elaborated, an error after a
+// failed evaluation, else its energy to 4 places in at most 12 characters.
+TEST_F(MovementPanelTest, EnergyFieldOfTheFocusMolecule)
+{
+    struct Case {
+        const char* elaborated;
+        const char* error;
+        double energy;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"NAY", "NAY", 5, "Mol. Alert"},
+        {"YEA", "YEA", 5, "Mol. Error"},
+        {"YEA", "NAY", 12.345678, "  12.3457"},
+        {"YEA", "NAY", -1234567.123456, " -1234567.12"},
+    };
+    Carbons(4);
+    QbForm5& f = OpenPanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Elaborated(1) = QString::fromLatin1(c.elaborated);
+        MolEngError(1) = QString::fromLatin1(c.error);
+        MolEnergyNow(1) = c.energy;
+        Click(f.Label(20));
+        EXPECT_EQ(f.Label(31)->text(), c.shown);
+    }
 }
 
 } // namespace

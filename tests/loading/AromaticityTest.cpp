@@ -296,3 +296,25 @@ TEST_F(AromaticityTest, BenzeneShowsSixIdenticalRingBonds)
 }
 
 } // namespace
+
+namespace {
+
+// Measuring a part of the open system between two clicked chain ends: the whole butadiene chain
+// from one end to the other gives its own index, divided by the whole system's atom count.
+TEST_F(AromaticityTest, DelocalisationOfAPartBetweenTwoEnds)
+{
+    Load(QStringLiteral("butadiene"), Butadiene(1.40));
+    const auto open = OpenSystem();
+    ASSERT_EQ(open.size(), 4u);
+    const QString first = QString::number(open.front().first), last = QString::number(open.back().first);
+    std::vector<int> chain;
+    for (const auto& e : open) chain.push_back(e.first);
+    const double whole = qb::DelocIndexOf(chain, 4);
+    const QStringList seen = Run("mnuQuerFaD", {first, last, QString(), QStringLiteral("0")});
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[2], QStringLiteral("This delocalized pi-system's Delocalization Index =") + qb::NumToStr(whole * 100) +
+                           QStringLiteral("% | "));
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+} // namespace

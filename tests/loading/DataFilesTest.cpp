@@ -255,7 +255,11 @@ TEST_F(DataFilesTest, ProtectingAMissingFileComesBackToTheExplorer)
     QString offeredAgain;
     Choose(2);
     Answer("C:\\work\\nothere.sxs");
-    Do([&] { offeredAgain = Explorer().Text1->text(); });
+    Do([&] {
+        offeredAgain = Explorer().Text1->text();
+        EXPECT_EQ(qb::ExplorerNoPath, "NAY");
+        EXPECT_EQ(Explorer().ListGap->height(), 0);
+    });
     Answer("Escape");
     Menu("mnuStrPrt");
     EXPECT_EQ(offeredAgain, "c:\\work\\nothere.sxs");
@@ -420,6 +424,9 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
         EXPECT_TRUE(Explorer().Command[2]->isVisible());
         EXPECT_FALSE(Explorer().Command[1]->isVisible());
         EXPECT_TRUE(Explorer().pick.isEmpty());
+        // An empty request: the recent list stands lower.
+        EXPECT_EQ(Explorer().ListGap->height(), (2400 - 120) / 15);
+        EXPECT_EQ(qb::FormActive(8), 1);
     });
     Answer("C:\\work\\*");
     Do([&] {

@@ -210,3 +210,52 @@ TEST_F(QueryReportsTest, CoordinateListingColumns)
 }
 
 } // namespace
+
+namespace {
+
+// "An Atom's Coordinates/Location" keeps asking until "Exit"; each typed atom number is located
+// in the I/O BOX meanwhile.
+TEST_F(QueryReportsTest, LocationKeepsAskingUntilExit)
+{
+    Load("benzene", Benzene());
+    auto located = std::make_shared<QStringList>();
+    for (const char* atom : {"3", "8"}) {
+        Answer(QString::fromLatin1(atom));
+        Do([located] { *located << Text2() + QStringLiteral(" | ") + Label1(); });
+    }
+    Choose(2);  // Exit
+    Run("mnuQuerFnd");
+    ASSERT_EQ(located->size(), 2);
+    for (const auto& [k, atom] : {std::pair{0, 3}, {1, 8}}) {
+        EXPECT_TRUE((*located)[k].contains(QStringLiteral(" at"))) << (*located)[k].toStdString();
+        EXPECT_TRUE((*located)[k].endsWith(QStringLiteral(" | Select the Atom or Site"))) << "still asking";
+        EXPECT_TRUE((*located)[k].contains(QString::number(atom))) << (*located)[k].toStdString();
+    }
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// "File/Structure Name" shows the loaded file's name.
+TEST_F(QueryReportsTest, FileNameOfTheLoadedStructure)
+{
+    Load("benzene", Benzene());
+    EXPECT_EQ(Run("mnuQuerFilnam", {QString()}), QStringList{qb::MolFile(1) + QStringLiteral(" | ")});
+}
+
+} // namespace
+
+namespace {
+
+// A listing that cannot be written says so; it never claims the data are stored.
+TEST_F(QueryReportsTest, CoordinateListingThatCannotBeWrittenIsTold)
+{
+    Load("water", WaterWithLonePairs());
+    qb::LogBase = QStringLiteral("C:\\no such folder\\water");
+    const QStringList seen = Run("mnuUtilHc", {QString()});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("The coordinate data could not be stored in C:\\no such folder\\water-CRD.log | ")))
+        << seen[0].toStdString();
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\no such folder\\water-CRD.log")));
+    EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+} // namespace

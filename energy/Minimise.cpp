@@ -1,0 +1,450 @@
+// The minimisation driver, the thoroughness table, the best-coordinate store and the end of an
+// energy session. The cycle loop is in CycleLoop.cpp, the pre-minimisation check in
+// PreMinCheck.cpp.
+#include "energy/Minimise.h"
+
+#include "analysis/Analyse.h"
+#include "analysis/Delocalisation.h"
+#include "analysis/PartialBonds.h"
+#include "dialogue/Answers.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "display/Position.h"
+#include "display/Redisplay.h"
+#include "energy/Energy.h"
+#include "energy/EnergyReport.h"
+#include "energy/ForceField.h"
+#include "model/Globals.h"
+#include "platform/Clock.h"
+
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+bool InUse(int list) { return TSBond.size() > 0 && TSBond.InBounds(list, 0, 1) && TSBond(list, 0, 0) != 0; }
+
+// Whatever the driver pushed and switched off is put back on every way out, early returns and an
+// abandoned evaluation included.
+class RunGuard {
+public:
+    RunGuard() : depth_(CmdDepth) {}
+    ~RunGuard()
+    {
+        while (CmdDepth > depth_) {
+            const int before = CmdDepth;
+            UpdateCmdStack(0, QString());
+            if (CmdDepth >= before)
+                break;
+        }
+        if (MenusOn == 0)
+            EnableMenus();
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    int depth_;
+};
+
+double FinalRounded(double e)
+{
+    return RoundedTo(e, e <= 1000 ? 6 : EnergyDecimals(e));
+}
+
+// Runs nobody watches (special, anneal, short): automatic thoroughness, nothing drawn, every
+// dihedral, and a diffraction structure moves only its hydrogens and lone pairs.
+void UnattendedSettings()
+{
+    MinSt().MinThoro = QStringLiteral("Auto");
+    ShowMinDraw = ShowClashes = NayStr;
+    ViewMinFlag = 0;
+    SetDihedArray(QStringLiteral("All"));
+    if (XrayHLpOnly != 0)
+        XrayHLpOnly = 1;
+}
+
+// The mode prompt and, for the normal mode, its follow-up prompts. Returns the mode code.
+QString ChooseMode()
+{
+    MinimiserState& m = MinSt();
+    QString warn = QStringLiteral("warn");
+    DelocWarn(warn);
+    const Reply r = Ask({.line1 = QStringLiteral("Special minimization mode is the default. Normal allows you to select "
+                                                 "mode types."),
+                         .line2 = QStringLiteral("Anneal mode can enable escape from shallow energy minima.  To exit, "
+                                                 "type exit, then press {ENTER}."),
+                         .answers = {QStringLiteral("Special"), QStringLiteral("Normal"), QStringLiteral("Anneal")},
+                         .hint = QStringLiteral("Click OK, press {ENTER} to use Corvane default options, or click on "
+                                                "any mode button, then OK."),
+                         .mode = 1});
+    const QString typed = r.typed.toLower();
+    QString code;
+    if (typed.contains(QLatin1String("exit")))
+        code = QStringLiteral("Exit");
+    else if (typed.contains(QLatin1String("def")))
+        code = QStringLiteral("S");
+    else
+        code = r.choice.left(1).toUpper();
+    if (code == QLatin1String("A"))
+        code = QStringLiteral("AH");
+    if (code != QLatin1String("N") && code != QLatin1String("S") && code != QLatin1String("AH"))
+        return code;
+    if (code != QLatin1String("N")) {
+        UnattendedSettings();
+        return code;
+    }
+    const Reply thoro = Ask({.line1 = QStringLiteral("Minimization modes can be - Automatically, Quickly, or "
+                                                     "Thoroughly."),
+                             .answers = {QStringLiteral("Auto"), QStringLiteral("Quick"), QStringLiteral("Thoro")}});
+    if (!thoro.choice.isEmpty())
+        m.MinThoro = thoro.choice;
+    const Reply view = Ask({.line1 = QStringLiteral("View all the graphical/energy processes during the structure "
+                                                    "energy minimization?"),
+                            .line2 = QStringLiteral("Selecting 'Yes' is informative, but will increase the execution "
+                                                    "time."),
+                            .answers = {YesStr, NoStr}});
+    const bool watch = view.choice != NoStr;
+    ShowMinDraw = ShowClashes = watch ? YeaStr : NayStr;
+    ViewMinFlag = watch ? 1 : 0;
+    if (DihedSetMode != QLatin1String("All") && DihedTab.size() > 0) {
+        const Reply set = Ask({.line1 = QStringLiteral("Minimize the dihedral angle energies?  Select from the options "
+                                                       "or enter NONE."),
+                               .line2 = QStringLiteral("All - all dihedrals, Inter - internal dihedrals only, Term - "
+                                                       "terminal dihedrals only"),
+                               .answers = {QStringLiteral("All"), QStringLiteral("Inter"), QStringLiteral("Term")},
+                               .mode = 1});
+        SetDihedArray(set.typed.isEmpty() ? set.choice : set.typed);
+    }
+    if (XrayHLpOnly != 0) {
+        const Reply h = Ask({.line1 = QStringLiteral("These structure coordinates were generated by experimental "
+                                                     "diffraction studies."),
+                             .line2 = QStringLiteral("Minimize only the energies of Hydrogens and Lone Pairs, and leave "
+                                                     "the skeleton alone?"),
+                             .answers = {YesStr, NoStr},
+                             .hint = QStringLiteral("To over-ride, change the file extension to .dxs, or .sxs")});
+        // "No" is remembered as 2: the user declined the restriction, and nothing restricts.
+        XrayHLpOnly = h.choice == YesStr ? 1 : 2;
+    }
+    return code;
+}
+
+void BatchMode_()
+{
+    MinimiserState& m = MinSt();
+    EnergyState& st = EnergySt();
+    ShowMinDraw = ShowClashes = NayStr;
+    ViewMinFlag = 0;
+    SetDihedArray(QStringLiteral("All"));
+    const QString t = CmdArgs(3).toLower(), mode = CmdArgs(4).toLower();
+    if (t == QLatin1String("a"))
+        m.MinThoro = QStringLiteral("Auto");
+    else if (t == QLatin1String("q"))
+        m.MinThoro = QStringLiteral("Quick");
+    else if (t == QLatin1String("t"))
+        m.MinThoro = QStringLiteral("Thoro");
+    else if (t == QLatin1String("r"))
+        m.MinThoro = QStringLiteral("Rigor");
+    if (mode == QLatin1String("s") || mode == QLatin1String("t"))
+        st.MinModeCode = QStringLiteral("S");
+    else if (mode == QLatin1String("n"))
+        st.MinModeCode = QStringLiteral("N");
+    else if (mode == QLatin1String("a"))
+        st.MinModeCode = QStringLiteral("AH");
+}
+
+} // namespace
+
+void SetMinThoroughness()
+{
+    MinimiserState& m = MinSt();
+    struct Row {
+        const char* name;
+        int rounds, passes, thresh;
+        bool halfMoves;
+    };
+    static constexpr Row table[] = {{"Auto", 4, 2, 0, false},
+                                    {"Quick", 1, 1, 2, true},
+                                    {"Thoro", 8, 3, 1, false},
+                                    {"Rigor", 10, 4, 1, false}};
+    for (const Row& r : table) {
+        if (m.MinThoro != QLatin1String(r.name))
+            continue;
+        m.MaxMinCycles = r.rounds;
+        m.MinPasses = r.passes;
+        m.ThreshMode = r.thresh;
+        // Half the moves, rounded to the nearest whole number with halves to even.
+        EnergySt().AxisMoves = r.halfMoves ? static_cast<int>(std::nearbyint(m.AxisMovesUser / 2.0)) : m.AxisMovesUser;
+        return;
+    }
+}
+
+void KeepBestCoords(int& count, int& mode, double& energy)
+{
+    MinimiserState& m = MinSt();
+    if (count == 0)
+        count = MolRange(2) - MolRange(1) + 1;
+    const int rows = std::min<int>(count, static_cast<int>(EngTable.size() > 0 ? EngTable.UBound(1) : 0));
+    if (mode == 0) {
+        if (energy > m.BestStrainE)
+            return;
+        if (m.BestStrainE - energy >= m.ConvThresh)
+            m.StallCount = 0;
+        m.BestStrainE = EnergySt().StrainE = energy;
+        m.BestX.assign(rows + 1, 0.0);
+        m.BestY.assign(rows + 1, 0.0);
+        m.BestZ.assign(rows + 1, 0.0);
+        for (int w = 1; w <= rows; ++w) {
+            const int a = static_cast<int>(EngTable(w, 0, 0));
+            m.BestX[w] = AtomX(a);
+            m.BestY[w] = AtomY(a);
+            m.BestZ[w] = AtomZ(a);
+        }
+    } else if (mode == 1) {
+        const int kept = std::min<int>(rows, static_cast<int>(m.BestX.size()) - 1);
+        for (int w = 1; w <= kept; ++w) {
+            const int a = static_cast<int>(EngTable(w, 0, 0));
+            AtomX(a) = m.BestX[w];
+            AtomY(a) = m.BestY[w];
+            AtomZ(a) = m.BestZ[w];
+        }
+        // The molecule's energy at the restored coordinates: one evaluation sweep.
+        if (EngTableReady == 1) {
+            int n = EnergySt().KeyCount, start = 0, direction = 0;
+            MinSweep(n, start, direction, energy);
+        }
+    }
+}
+
+void MinSweep(int& count, int& start, int& direction, double& energy)
+{
+    if (MinSt().Sweep)
+        MinSt().Sweep(count, start, direction, energy);
+    else
+        MinAtomSweep(count, start, direction, energy);
+}
+
+void EndEnergySession(int mode)
+{
+    MinimiserState& m = MinSt();
+    if (mode == 0)
+        EngFormUp = NayStr;
+    m.MinRoundsM = 0;
+    m.MinRounds = 0;
+    if (StopReq == ClearMode) {
+        MinActive = 1;
+        int level = 2;
+        ResetEnergyTerms(level);
+    } else {
+        // The molecule totals stay: the energy data panel and its LOG show them after the command.
+        MinActive = 0;
+        int level = 0;
+        ResetEnergyTerms(level);
+    }
+    MinActive = 0;
+    if (MenusOn == 0)
+        EnableMenus();
+    // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read.
+    plat::YieldEvents();
+    DihedScanOn = NayStr;
+}
+
+void MinimizeMol(double& energy)
+{
+    MinimiserState& m = MinSt();
+    EnergyState& st = EnergySt();
+    if (NumAtoms == 0) {
+        NumMols = StrLoaded = CurMol = 0;
+        return;
+    }
+    RunGuard guard;
+    UpdateCmdStack(1, QStringLiteral("MinmMolE"));
+    const bool batch = BatchMode == YeaStr;
+
+    // One-electron and ionic bonds are settled before anything is measured.
+    if (InUse(3)) {
+        if (batch)
+            return;
+        if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0)
+            OneElecBondAsk();
+        if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 2)
+            FixTSBonds();
+    }
+
+    QString name = batch ? QStringLiteral("A") : QString();
+    int mol = 0, first = 0, last = 0;
+    PreMinCheck(name, mol, first, last, 1);
+    if (StopReq == YeaStr) {
+        StopReq = ClearMode;
+        return;
+    }
+
+    SetCtlText(IOCtl::Text2, Blank4Str);
+    if (ShortMinRun != 1) {
+        SetCtlText(IOCtl::Command1, QStringLiteral("CONTINUE"));
+        EnergySt().MinResult.clear();
+        double e = 0;
+        QuickMolEnergy(QStringLiteral("MINQPRE"), name, e);
+    }
+    SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
+    StopReq = NayStr;
+    MinActive = 1;
+
+    if (batch) {
+        BatchMode_();
+    } else if (ShortMinRun == 1) {
+        st.MinModeCode = QStringLiteral("N");
+        UnattendedSettings();
+    } else {
+        st.MinModeCode = ChooseMode();
+        if (st.MinModeCode != QLatin1String("N") && st.MinModeCode != QLatin1String("S") &&
+            st.MinModeCode != QLatin1String("AH")) {
+            st.MinModeCode = QStringLiteral("N");
+            EndEnergySession(0);
+            return;
+        }
+    }
+
+    SetMinThoroughness();
+    const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode, keptDraw = ShowMinDraw;
+    const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
+    DisableMenus();
+    EnergySt().StartStrainE = 0;
+    const int keptDeloc = DelocEngOn;
+    DelocEngOn = 0;
+    m.MinTotalCycles = 0;
+    const bool keepBondsAtStart = KeepBonds == YeaStr;
+    const std::uint32_t started = plat::timeGetTime();
+
+    for (int pass = 1; pass <= m.MinPasses; ++pass) {
+        st.MinModeCode = keptMode;
+        DihedSetMode = keptDihedMode;
+        ShortMinRun = keptShort;
+        XrayHLpOnly = keptXray;
+        ShowMinDraw = keptDraw;
+        MinActive = 1;
+
+        // The dihedral round needs dihedrals to turn; until the table holds one, rounds are plain.
+        const bool dihedRound = DihedTab.size() > 0 && DihedTab(DihedTab.LBound(1), 1) != 0 &&
+                                DihedSetMode != QLatin1String("none") && XrayHLpOnly != 1 && ShortMinRun != 1;
+        UpdateCmdStack(1, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
+        AutoCentre(name);
+
+        EnergySt().StrainE = energy != 0 ? energy : NoEnergyYet + 2;
+        m.BestStrainE = EnergySt().StrainE;
+        m.ConvThresh = TolE5;
+        int count = st.KeyCount, save = 0;
+        double below = EnergySt().StrainE - 1e-6;
+        KeepBestCoords(count, save, below);
+        ReDisplay(name);
+
+        m.MinRounds = m.MinRoundsM = m.DihedGains = m.LastGainCycle = m.FailCount = 0;
+        m.LastGainE = 0;
+        MinCycles = 0;
+        EnergySt().AxisLevel = 0;
+        int round = 0;
+        EnergySt().MinResult = QStringLiteral("NOK");
+        m.MinStatusMsg.clear();
+        StopReq = MinLoopStatus = NayStr;
+        const int cycleCap = m.MinThoro == QLatin1String("Quick") ? 90 : 360;
+        WaitForUser(QStringLiteral("Show"), 10);
+
+        while (StopReq != YeaStr && MinLoopStatus != StopStr) {
+            if (CtlText(IOCtl::Label2).isEmpty())
+                SetCtlText(IOCtl::Label2, QStringLiteral("Working..."));
+            energy = 0;
+            if (m.DihedGains == 0) {
+                ++m.MinRoundsM;
+                ++m.MinRounds;
+            } else {
+                m.DihedGains = 0;
+            }
+            if (++round == 3 && keepBondsAtStart) {
+                AnalyseStr(NumAtoms);
+                KeepBonds = NayStr;
+                // The analysis may have removed or re-sorted atoms, and it starts a new structure
+                // generation: the table is built again, and the coordinates as they now stand are
+                // the best, so that no restore scatters them over the old rows.
+                BuildEnergyTable(mol, first, last - first + 1);
+                double now = m.BestStrainE - 1e-6;
+                int n = 0, mode0 = 0;
+                KeepBestCoords(n, mode0, now);
+            }
+            ReDisplay(name);
+            if (!m.MinStatusMsg.isEmpty())
+                SetCtlText(IOCtl::Label1, m.MinStatusMsg);
+            if (MolEngReady(mol) == YeaStr && EngTableReady == 1)
+                MinCycleLoop(name, 0, st.MinModeCode, energy);
+            if (m.MinRounds > m.MaxMinCycles || MinCycles >= cycleCap) {
+                MinLoopStatus = QStringLiteral("Halt");
+                break;
+            }
+            if (StopReq == YeaStr || MinLoopStatus == StopStr)
+                break;
+            if (CurCmd == QLatin1String("MINM")) {
+                if (m.MinRoundsM >= m.MaxMinCycles || MinCycles >= cycleCap) {
+                    MinLoopStatus = QStringLiteral("Halt");
+                    break;
+                }
+                if (ShortMinRun == 1 && MinCycles >= 10)
+                    break;
+            }
+            ReDisplay(name);
+            WaitForUser(QStringLiteral("Show"), 5);
+        }
+
+        const bool stopped = StopReq == YeaStr || MinLoopStatus == StopStr;
+        if (CtlText(IOCtl::Label2) == QLatin1String("Working..."))
+            SetCtlText(IOCtl::Label2, QString());
+        ViewMinFlag = 1;
+        const bool lastPass = stopped || pass == m.MinPasses;
+        if (lastPass)
+            EnergySt().MinSeconds = static_cast<double>(plat::timeGetTime() - started) * 0.001;
+        int n = 0, restore = 1;
+        KeepBestCoords(n, restore, EnergySt().StrainE);
+        if (CmdHas(QStringLiteral("MIN")) && CurCmd != QLatin1String("MinmMolE"))
+            UpdateCmdStack(0, QString());
+        ShowMinDraw = YeaStr;
+        if (MinLoopStatus == StopStr)
+            EnergySt().MinResult = QStringLiteral("Aborted");
+        AnalyseStr(NumAtoms);
+        // The analysis starts a new structure generation; the next pass and the final energy
+        // need the molecule's table again.
+        BuildEnergyTable(mol, first, last - first + 1);
+        ReDisplay(name);
+        m.BestX.clear();
+        m.BestY.clear();
+        m.BestZ.clear();
+        m.MinTotalCycles += MinCycles;
+        StopReq = MinLoopStatus = NayStr;
+        if (lastPass)
+            break;
+    }
+
+    DelocEngOn = keptDeloc;
+    st.AnnealPhases = 0;
+    st.MinModeCode = QStringLiteral("N");
+    NonBondMol.clear();
+    ShowMinDraw = YeaStr;
+    const bool listMarked = TSBond.size() > 0 && TSBond.InBounds(1, 0, 1) && InUse(1) && TSBond(1, 0, 1) != 0;
+    if (ShortMinRun != 1 && (Elaborated(mol) == YeaStr || listMarked)) {
+        StopReq = MinLoopStatus = NayStr;
+        double e = 0;
+        if (batch) {
+            QuickMolEnergy(QStringLiteral("MINQMBE"), name, e);
+            m.FinalStrainE = FinalRounded(e);
+        } else {
+            QuickMolEnergy(QStringLiteral("MINQMME"), name, e);
+        }
+        energy = e;
+    } else {
+        energy = EnergySt().StrainE;
+    }
+    if (listMarked)
+        TSBond(1, 0, 1) = 0;
+}
+
+} // namespace qb

@@ -1,0 +1,50 @@
+#pragma once
+// Energy minimisation of the structure in memory. The minimiser is derivative-free: the atom sweep
+// moves one atom at a time by small trial steps and keeps a move when that atom's energy falls.
+// Around it:
+// - the cycle loop (MinCycleLoop) runs sweeps in alternating directions, keeps the best
+//   coordinates, shrinks the step or turns the molecule when the energy rises, widens the set of
+//   trial directions when gains stop, and decides when a phase has converged (three phases in
+//   the anneal mode: heat, cool, special);
+// - the driver (MinimizeMol) checks the structure, chooses mode and thoroughness (prompts, the
+//   batch command line or a short follow-up run), and runs passes of rounds of the cycle loop,
+//   restoring the best structure found at the end of each pass;
+// - the pre-minimisation check (PreMinCheck) is the gate every energy command passes before its
+//   first energy: it chooses the molecule, refuses what cannot be minimised sensibly and builds
+//   the molecule's work table.
+// Every loop here is bounded (iteration caps, restarts, round and cycle caps), and every early
+// return of the driver leaves the command stack and the menus as it found them.
+#include "energy/EnergyState.h"
+#include "energy/Sweep.h"
+
+#include <QString>
+
+namespace qb {
+
+// Thrown by the recovery reload after an energy failure: the evaluation that failed is abandoned
+// up to the command that started it, which then reloads the structure.
+struct EnergyRecovery {};
+
+// Applies the thoroughness table for MinThoro ("Auto" 4/2/0, "Quick" 1/1/2 with half the axis
+// moves, "Thoro" 8/3/1, "Rigor" 10/4/1: round cap, passes, threshold mode); any other value
+// leaves the settings as they were.
+void SetMinThoroughness();
+// Mode 0 saves the coordinates of rows 1..count as the best when energy is no higher than the best
+// so far; mode 1 puts the best back and re-evaluates the molecule into energy. count 0 is replaced
+// by the atom count of the molecule range.
+void KeepBestCoords(int& count, int& mode, double& energy);
+// The cycle loop of one round (atom 0: the whole molecule). mode may change between anneal
+// phases; energy returns the energy of the best coordinates, which are put back.
+void MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
+// Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
+// is the final energy. The outcome is in MinResult, StrainE, MinSeconds, MinTotalCycles.
+void MinimizeMol(double& energy);
+// Chooses and checks the molecule and builds its work table; StopReq "YEA" refuses. msgFlag 1
+// tells the user when the molecule is too large.
+void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
+
+// The sweep the cycle loop and the best-coordinate store run: the atom sweep, or the one a caller
+// put in MinSt().Sweep.
+void MinSweep(int& count, int& start, int& direction, double& energy);
+
+} // namespace qb

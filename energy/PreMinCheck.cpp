@@ -1,0 +1,118 @@
+// The gate before every energy command's first energy: which molecule, whether it can be
+// minimised sensibly, and its work table.
+#include "energy/Minimise.h"
+
+#include "analysis/DataAlerts.h"
+#include "analysis/Delocalisation.h"
+#include "analysis/PiStatus.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
+#include "display/Scale.h"
+#include "energy/ForceField.h"
+#include "model/Globals.h"
+
+namespace qb {
+
+namespace {
+
+// A table is taken as it stands only when it was built for this very molecule range in the
+// present structure generation; a flag left by another molecule's table does not count.
+bool TableIsFor(int mol, int first, int count)
+{
+    const EnergyState& st = EnergySt();
+    return MolEngReady(mol) == YeaStr && EngTableReady == 1 && st.KeyMol == mol && st.KeyFirst == first &&
+           st.KeyCount == count && st.KeyGen == st.StructGen;
+}
+
+bool TooLarge(int count, int msgFlag)
+{
+    if (count <= MaxEngAtoms)
+        return false;
+    if (msgFlag == 1)
+        Ask({.line1 = QStringLiteral("Molecules of more than") + QStringLiteral(" ") + LngStr(MaxEngAtoms) +
+                      QStringLiteral(" ") + QStringLiteral("atoms cannot be minimised.")});
+    return true;
+}
+
+void Refuse(int mol)
+{
+    BuildEnergyTable(mol, 0, 0);
+    StopReq = YeaStr;
+}
+
+} // namespace
+
+void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
+{
+    const bool batch = BatchMode == YeaStr;
+    name = QStringLiteral("C1");
+    mol = 0;
+    first = 0;
+    last = 0;
+    SelectMolAB(mol, name, first, last, 0);
+    if (mol < 1 || mol > 3 || first < 1) {
+        StopReq = YeaStr;
+        return;
+    }
+    const int count = last - first + 1;
+    if (TableIsFor(mol, first, count))
+        return;
+
+    if (Elaborated(mol) == NayStr) {
+        QString answer = NoStr;
+        if (!CmdIn(QStringLiteral("ACDRBMINA")) && !batch && XtalData == 0)
+            answer = Ask({.line1 = QStringLiteral("The valencies of some of the atoms in the structure are incomplete."),
+                          .line2 = QStringLiteral("Structure energy minimization will be unpredictable. Continue?"),
+                          .answers = {NoStr, YesStr}})
+                         .choice;
+        MolEngReady(mol) = NayStr;
+        if (answer != YesStr) {
+            Refuse(mol);
+            return;
+        }
+    }
+
+    StopReq = NayStr;
+    if (TooLarge(count, msgFlag)) {
+        Refuse(mol);
+        return;
+    }
+
+    QString deloc = QStringLiteral("default");
+    DelocWarn(deloc);
+    if (!CmdHas(QStringLiteral("MINA"))) {
+        if (!batch && !DataAlert.isEmpty()) {
+            Ask({.line1 = QStringLiteral("Fatal structure errors exit - unbonded atoms, or very short bonds - and must "
+                                         "be corrected.")});
+            Ask({.line1 = QStringLiteral("Bond errors involving H, le, lp can be ignored. Check the log file."),
+                 .line2 = QStringLiteral("However, this structure MUST be fixed by using the CONSTRUCTION menu "
+                                         "options.")});
+            Refuse(mol);
+            return;
+        }
+        if (batch && DataAlert.contains(QLatin1String("**"))) {
+            Refuse(mol);
+            return;
+        }
+    }
+
+    if (CmdHas(QStringLiteral("MINM")) && mol == 3) {
+        // Joining the two molecules into one cluster is not available here: the pair is never
+        // minimised as two loose molecules.
+        if (!batch)
+            Ask({.line1 = QStringLiteral("  "),
+                 .line2 = QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"),
+                 .answers = {YesStr, NoStr}});
+        StopReq = YeaStr;
+        return;
+    }
+
+    MolEngReady(mol) = YeaStr;
+    BuildEnergyTable(mol, first, count);
+    if (KeepBonds != YeaStr)
+        SetPiStat(0);
+    StrExtents(name, 1);
+}
+
+} // namespace qb

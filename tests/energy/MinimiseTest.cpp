@@ -1,0 +1,363 @@
+// The minimiser's bookkeeping, isolated from the force field: the sweep is replaced by a table of
+// energies by cycle, so each test states the energies a chemist would see and checks what the
+// cycle loop and the driver make of them (convergence, restores, step reductions, restarts,
+// anneal phases, the thoroughness table, stops and refusals).
+#include "energy/EnergyFixture.h"
+
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
+#include "energy/Minimise.h"
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+using entest::EnergyFixture;
+
+// One sweep as the loop asked for it.
+struct SweepCall {
+    int cycle, direction;
+    double bigStep;
+    QString caption, command;
+};
+
+class MinimiseTest : public EnergyFixture {
+protected:
+    void SetUp() override
+    {
+        EnergyFixture::SetUp();
+        Load(entest::Ethane(1.532));
+        qb::Elaborated(1) = qb::YeaStr;
+        qb::MinLoopStatus = qb::NayStr;
+        qb::MinCycles = 0;
+        qb::UpdateCmdStack(-1, QString());
+        qb::EnableMenus();
+        qb::MinSt().Sweep = [this](int&, int&, int& direction, double& e) {
+            calls.push_back({qb::MinCycles, direction, qb::EnergySt().BigStep, qb::EnergySt().MinModeCaption, qb::CurCmd});
+            e = EnergyAt(qb::MinCycles);
+            if (onSweep)
+                onSweep();
+        };
+    }
+    void TearDown() override
+    {
+        qb::MinSt() = qb::MinimiserState();
+        qb::BatchMode = qb::NayStr;
+        EnergyFixture::TearDown();
+    }
+
+    // The table's energy of a cycle; the last entry stands for every later cycle.
+    double EnergyAt(int cycle) const
+    {
+        if (energies.empty())
+            return 10.0;
+        return energies[std::min<std::size_t>(std::max(cycle, 1) - 1, energies.size() - 1)];
+    }
+    // Runs the cycle loop of one round as the driver starts it: best energy not yet known, the
+    // given mode, threshold mode and passes.
+    void RunLoop(const QString& mode, int threshMode, int passes = 1)
+    {
+        qb::MinimiserState& m = qb::MinSt();
+        m.ThreshMode = threshMode;
+        m.MinPasses = passes;
+        qb::EnergySt().StrainE = m.BestStrainE = qb::NoEnergyYet + 2;
+        qb::EnergySt().StartStrainE = 0;
+        qb::UpdateCmdStack(1, QStringLiteral("MINM"));
+        qb::EnergySt().MinModeCode = mode;
+        double e = 0;
+        qb::MinCycleLoop(QStringLiteral("A"), 0, qb::EnergySt().MinModeCode, e);
+        finalEnergy = e;
+    }
+    int SweepsInCycle(int cycle) const
+    {
+        int n = 0;
+        for (const SweepCall& c : calls)
+            n += c.cycle == cycle;
+        return n;
+    }
+    // A moving sweep's step in each cycle.
+    std::map<int, double> StepByCycle() const
+    {
+        std::map<int, double> steps;
+        for (const SweepCall& c : calls)
+            if (c.direction != 0 && !steps.count(c.cycle))
+                steps[c.cycle] = c.bigStep;
+        return steps;
+    }
+
+    std::vector<double> energies;
+    std::vector<SweepCall> calls;
+    std::function<void()> onSweep;
+    double finalEnergy = 0;
+};
+
+// Rising energies: every cycle after the first loses against the best, by step more each cycle.
+std::vector<double> Rising(double start, double step, int cycles)
+{
+    std::vector<double> e;
+    for (int k = 0; k < cycles; ++k)
+        e.push_back(start + step * k);
+    return e;
+}
+
+// ---- Convergence ---------------------------------------------------------------------------
+
+struct ConvergeCase {
+    const char* name;
+    const char* mode;
+    int threshMode, passes;
+    std::vector<double> energies;
+    int cycles;          // the cycle at which the loop called the phase converged
+    const char* result;
+};
+
+class ConvergeTest : public MinimiseTest, public ::testing::WithParamInterface<ConvergeCase> {};
+
+TEST_P(ConvergeTest, EndsThePhaseAtTheStatedCycle)
+{
+    const ConvergeCase& c = GetParam();
+    energies = c.energies;
+    RunLoop(QString::fromLatin1(c.mode), c.threshMode, c.passes);
+    EXPECT_EQ(qb::MinCycles, c.cycles);
+    EXPECT_EQ(qb::EnergySt().MinResult, QString::fromLatin1(c.result));
+    // A converged round hands back to the driver with "Cycle", not a stop.
+    EXPECT_EQ(qb::MinLoopStatus, QStringLiteral("Cycle"));
+    EXPECT_EQ(qb::MinActive, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvergeTest,
+    ::testing::Values(
+        // No gain at all: without counted stalls the gain window of 12 cycles a pass ends it.
+        ConvergeCase{"gainWindowOnePass", "AH", 0, 1, {10.0}, 12, "Successful"},
+        ConvergeCase{"gainWindowFourPasses", "AH", 0, 4, {10.0}, 48, "Successful"},
+        // Five small gains in a row.
+        ConvergeCase{"smallGainsThreshold1", "S", 1, 1, {10.0, 10 - 1e-6, 10 - 2e-6, 10 - 3e-6, 10 - 4e-6, 10 - 5e-6}, 6,
+                     "Successful"},
+        ConvergeCase{"smallGainsThreshold2", "S", 2, 1, {10.0, 10 - 5e-5, 10 - 1e-4 + 1e-6, 10 - 1.2e-4, 10 - 1.3e-4,
+                                                         10 - 1.4e-4}, 6, "Successful"},
+        // Threshold mode 0 does not count the first 16 cycles: the fifth counted stall is cycle 21.
+        ConvergeCase{"autoIgnoresFirst16", "S", 0, 4, {10.0}, 21, "Successful"},
+        // Steady real gains: the cap rises to 96 at iteration 38 and falls back at 86.
+        ConvergeCase{"capRaisedThenEnds", "S", 1, 4, Rising(100, -0.01, 200), 87, "Searching"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Gains until iteration 37, then only losses: no iteration without loss raises the cap, so the
+// phase ends at iteration 48.
+TEST_F(MinimiseTest, APhaseOfLossesFromIteration38EndsAt48)
+{
+    energies = Rising(100, -0.01, 38);
+    for (int k = 0; k < 20; ++k)
+        energies.push_back(energies[37] + 0.0005);
+    RunLoop(QStringLiteral("S"), 1, 4);
+    EXPECT_EQ(qb::EnergySt().MinIter, 48);
+    EXPECT_EQ(qb::MinCycles, 49);
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Searching"));
+}
+
+TEST_F(MinimiseTest, ProgressShowsIterationRisesAndStalls)
+{
+    energies = {10.0, 10 - 1e-6, 10 - 2e-6, 10 - 3e-6, 10 - 4e-6, 10 - 5e-6};
+    RunLoop(QStringLiteral("S"), 1);
+    const qb::MinProgress& p = qb::MinSt().Progress;
+    EXPECT_EQ(p.counts, QStringLiteral("5-0-5"));
+    EXPECT_TRUE(p.restarts.startsWith(QStringLiteral("1-"))) << p.restarts.toStdString();
+    EXPECT_EQ(p.caption, QStringLiteral("Special Mode"));
+}
+
+// ---- Restores, reductions, restarts --------------------------------------------------------
+
+// A loss above 0.001 puts the best coordinates back: one evaluation sweep more in that cycle
+// (moving sweep, its reverse, the evaluation, and the restore's evaluation).
+TEST_F(MinimiseTest, OnlyALossAboveOneThousandthRestores)
+{
+    for (const auto& [loss, sweeps] : {std::pair{0.001, 3}, std::pair{0.0011, 4}}) {
+        calls.clear();
+        energies = {10.0, 10.0 + loss, 10.0};
+        onSweep = [] {
+            if (qb::MinCycles >= 3)
+                qb::MinLoopStatus = qb::StopStr;
+        };
+        qb::MinCycles = 0;
+        qb::MinLoopStatus = qb::NayStr;
+        RunLoop(QStringLiteral("S"), 1);
+        EXPECT_EQ(SweepsInCycle(2), sweeps) << "loss " << loss;
+    }
+}
+
+TEST_F(MinimiseTest, ReductionsShrinkTheStepThenRestart)
+{
+    // Losses of 0.0005 against the first energy in every cycle: each asks for a reduction.
+    energies = {10.0, 10.0005};
+    RunLoop(QStringLiteral("S"), 1, 4);
+    const double init = qb::MinSt().InitBigStep;
+    const std::map<int, double> steps = StepByCycle();
+    const std::vector<std::pair<int, double>> expected = {
+        {2, init}, {3, init * 0.1}, {4, init * 0.1 * 0.1}, {5, init * 0.1 * 0.1 * 0.1},
+        {6, init * 0.1 * 0.1 * 0.1 * 0.1},
+        // The reduction at try 6 changes nothing; at 7 the phase restarts with the first step.
+        {7, init * 0.1 * 0.1 * 0.1 * 0.1}, {8, init}};
+    for (const auto& [cycle, step] : expected) {
+        ASSERT_TRUE(steps.count(cycle)) << cycle;
+        EXPECT_DOUBLE_EQ(steps.at(cycle), step) << "cycle " << cycle;
+    }
+    // The second restart ends the last (only) phase, still searching.
+    EXPECT_EQ(qb::MinCycles, 13);
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Searching"));
+}
+
+TEST_F(MinimiseTest, AnnealRunsHeatCoolAndSpecialWithTheDihedralRoundCommand)
+{
+    energies = Rising(10.0, 0.0005, 40);
+    RunLoop(QStringLiteral("AH"), 0, 4);
+    std::vector<QString> captions;
+    for (const SweepCall& c : calls)
+        if (captions.empty() || captions.back() != c.caption)
+            captions.push_back(c.caption);
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Anneal heat"), QStringLiteral("Anneal Cool"),
+                                               QStringLiteral("Special Mode")}));
+    EXPECT_EQ(qb::EnergySt().MinModeCode, QStringLiteral("S"));
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("MINMRB"));
+    // The first restart ends each of the first two phases.
+    EXPECT_EQ(calls.back().command, QStringLiteral("MINMRB"));
+}
+
+// Each anneal phase starts from the best coordinates evaluated at its own scale, and the start
+// energy of the run is taken at the base scale.
+TEST_F(MinimiseTest, AnnealPhasesCompareLikeWithLike)
+{
+    std::vector<QString> modes;
+    qb::MinSt().Sweep = [&](int&, int&, int& direction, double& e) {
+        const QString mode = qb::EnergySt().MinModeCode;
+        if (direction == 0)
+            modes.push_back(mode);
+        // The heat phase's energies are half, the cool phase's double the base energies.
+        const double base = 10.0 + 0.0005 * std::max(qb::MinCycles - 1, 0);
+        e = mode == QLatin1String("AH") ? base / 2 : mode == QLatin1String("AC") ? base * 2 : base;
+    };
+    RunLoop(QStringLiteral("AH"), 0, 4);
+    EXPECT_DOUBLE_EQ(qb::EnergySt().StartStrainE, 10.0);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.front(), QStringLiteral("AH"));
+    // The cool phase began from an energy of its own scale: its losses are real losses, so it
+    // ended by its restart, and the special phase ran.
+    EXPECT_NE(std::find(modes.begin(), modes.end(), QStringLiteral("S")), modes.end());
+}
+
+// ---- Thoroughness --------------------------------------------------------------------------
+
+TEST(Thoroughness, TableSetsRoundsPassesThresholdAndMoves)
+{
+    struct Row {
+        const char* thoro;
+        int userMoves, rounds, passes, thresh, moves;
+    };
+    for (const Row& r : {Row{"Auto", 30, 4, 2, 0, 30}, Row{"Quick", 30, 1, 1, 2, 15}, Row{"Quick", 45, 1, 1, 2, 22},
+                         Row{"Quick", 15, 1, 1, 2, 8}, Row{"Thoro", 30, 8, 3, 1, 30}, Row{"Rigor", 30, 10, 4, 1, 30}}) {
+        qb::MinimiserState& m = qb::MinSt();
+        m = qb::MinimiserState();
+        m.MinThoro = QString::fromLatin1(r.thoro);
+        m.AxisMovesUser = r.userMoves;
+        qb::SetMinThoroughness();
+        EXPECT_EQ(m.MaxMinCycles, r.rounds) << r.thoro;
+        EXPECT_EQ(m.MinPasses, r.passes) << r.thoro;
+        EXPECT_EQ(m.ThreshMode, r.thresh) << r.thoro;
+        EXPECT_EQ(qb::EnergySt().AxisMoves, r.moves) << r.thoro << " " << r.userMoves;
+    }
+    // Any other name leaves the settings as they were.
+    qb::MinimiserState& m = qb::MinSt();
+    m.MinThoro = QStringLiteral("Rigor");
+    qb::SetMinThoroughness();
+    m.MinThoro = QStringLiteral("Slow");
+    qb::SetMinThoroughness();
+    EXPECT_EQ(m.MaxMinCycles, 10);
+    EXPECT_EQ(m.MinPasses, 4);
+    m = qb::MinimiserState();
+}
+
+TEST(AnnealScale, ScalesTheForceConstantsByTheAnnealFactor)
+{
+    const double base = qb::EngScaleBase;
+    for (const auto& [mode, expected] : {std::pair{1, base * qb::AnnealFactor}, std::pair{-1, base / qb::AnnealFactor},
+                                         std::pair{0, base}, std::pair{7, base}}) {
+        int m = mode;
+        qb::AnnealScale(m);
+        EXPECT_DOUBLE_EQ(qb::EngScale, expected) << mode;
+    }
+    qb::EngScale = base;
+}
+
+// ---- The driver ----------------------------------------------------------------------------
+
+class DriverTest : public MinimiseTest {
+protected:
+    void Batch(const char* thoro, const char* mode)
+    {
+        qb::BatchMode = qb::YeaStr;
+        qb::CmdArgs(3) = QString::fromLatin1(thoro);
+        qb::CmdArgs(4) = QString::fromLatin1(mode);
+    }
+    double Minimise()
+    {
+        double e = 0;
+        qb::MinimizeMol(e);
+        return e;
+    }
+};
+
+// TERMINATE during cycle 3: the round ends, the best coordinates come back, no further pass
+// runs, and the program is left with its menus on and no command running.
+TEST_F(DriverTest, TerminateInCycleThreeAborts)
+{
+    Batch("a", "s");
+    energies = Rising(10.0, -0.01, 100);
+    onSweep = [] {
+        if (qb::MinCycles == 3)
+            qb::Command1Click();
+    };
+    Minimise();
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
+    EXPECT_EQ(qb::MinSt().MinTotalCycles, 3);
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_EQ(qb::CmdDepth, 0);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+TEST_F(DriverTest, ARunWithoutAStopGoesThroughItsPassesAndEndsClean)
+{
+    Batch("q", "s");
+    energies = Rising(10.0, -0.01, 30);
+    const double e = Minimise();
+    EXPECT_NE(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
+    EXPECT_EQ(qb::MinSt().MinPasses, 1);
+    EXPECT_LE(qb::MinSt().MinTotalCycles, 90);
+    // Until the dihedral array is filled no round turns dihedrals: every round runs as "MINM".
+    for (const SweepCall& c : calls)
+        EXPECT_NE(c.command, QStringLiteral("MINMRB"));
+    EXPECT_LT(e, 10.0);
+    EXPECT_EQ(qb::MinActive, 0);
+    EXPECT_EQ(qb::CmdDepth, 0);
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+// A structure that is not elaborated is refused without a question in batch mode, and nothing
+// is minimised.
+TEST_F(DriverTest, AnUnelaboratedStructureIsRefusedInBatch)
+{
+    Batch("a", "s");
+    qb::Elaborated(1) = qb::NayStr;
+    qb::MolEngReady(1) = qb::NayStr;
+    Minimise();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(qb::MinSt().MinTotalCycles, 0);
+    EXPECT_EQ(qb::StopReq, qb::ClearMode);
+    EXPECT_EQ(qb::CmdDepth, 0);
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+} // namespace
