@@ -75,7 +75,7 @@ QString MinLogRecord()
     QString sign;
     if (EnergySt().MinResult == QLatin1String("Successful"))
         sign = change > 0 ? QStringLiteral(" + ") : change == 0 ? QStringLiteral(" = ") : QStringLiteral(" - ");
-    QString status = NumToStr(m.MinTotalCycles) + QStringLiteral(" Cycles");
+    QString status = plat::Str(m.MinTotalCycles) + QStringLiteral(" Cycles");
     if (aborted)
         status += QStringLiteral(" Aborted");
     QString file = MolFile(1);

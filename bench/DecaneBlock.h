@@ -2,8 +2,7 @@
 // A block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart, laid
 // out as molecule A in the loader's order, and the small atom table they need: the structure the
 // analysis and energy benchmarks are fed.
-#include "model/AtomData.h"
-#include "model/Globals.h"
+#include "ModelTables.h"
 
 #include <algorithm>
 #include <array>
@@ -52,48 +51,16 @@ inline std::vector<Atom> Decane()
 
 inline void AtomTable()
 {
-    qb::EngUnitFactor = 1.0;
-    qb::BondTol = qb::DefBondTol;
-    qb::SetDerivedConstants();
     const struct {
         const char* sym;
         double r, en, w;
         int type;
     } rows[] = {{"C", 0.766, 2.55, 12.011, 1}, {"H", 0.33, 2.2, 1.008, 41}, {"lp", 0.25, 0, 0, 43}};
-    qb::ElemSym.ReDim(0, 3);
-    qb::ElemData.ReDim(0, 4, 0, 3);
-    for (int k = 1; k <= 3; ++k) {
-        qb::ElemSym(k) = QString::fromLatin1(rows[k - 1].sym);
-        qb::ElemData(1, k) = rows[k - 1].r;
-        qb::ElemData(2, k) = rows[k - 1].en;
-        qb::ElemData(3, k) = rows[k - 1].w;
-        qb::ElemData(4, k) = rows[k - 1].type;
-    }
-    qb::ElemData(0, 0) = 3;
+    benchtables::ElementTable(rows);
 }
 
 // The atoms as molecule A, as the structure reader leaves them: symbols and coordinates only.
-inline void PlaceAtoms(const std::vector<Atom>& all)
-{
-    const int n = static_cast<int>(all.size());
-    if (qb::MaxAtoms < n + 16) qb::DimAtomArrays(n + 16);
-    for (int i = 1; i <= n; ++i) {
-        qb::AtomSym(i) = QString::fromLatin1(all[i - 1].sym);
-        qb::AtomX(i) = all[i - 1].p[0];
-        qb::AtomY(i) = all[i - 1].p[1];
-        qb::AtomZ(i) = all[i - 1].p[2];
-        qb::AtomType(i) = 0;
-        qb::PiStatus(i) = 0;
-        qb::PiSymbol(i) = 0;
-        for (int r = 0; r <= 4; ++r) qb::AtomRad(r, i) = 0;
-    }
-    qb::NumAtoms = qb::LastAtomA = n;
-    qb::FirstAtomB = n + 1;
-    qb::LastAtomB = 0;
-    qb::NumMols = 1;
-    qb::CurMol = 1;
-    qb::StrLoaded = 1;
-}
+inline void PlaceAtoms(const std::vector<Atom>& all) { benchtables::PlaceAtomList(all); }
 
 // Lays out about `atoms` atoms (whole molecules) as molecule A; returns the atom count.
 inline int LoadBlock(int atoms)

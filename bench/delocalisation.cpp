@@ -2,6 +2,7 @@
 // system's chain order and indices) on flat flakes of fused hexagons of about 50, 500 and 2000
 // atoms, rimmed with hydrogens and fed in file order; the analysis before it is not timed.
 #include "Flake.h"
+#include "ModelTables.h"
 #include "Protein.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
@@ -17,54 +18,22 @@
 
 namespace {
 
-void AtomTable()
-{
-    const std::vector<benchprot::ElemRow>& rows = benchprot::Rows();
-    qb::EngUnitFactor = 1.0;
-    qb::BondTol = qb::DefBondTol;
-    qb::SetDerivedConstants();
-    const int n = static_cast<int>(rows.size());
-    qb::ElemSym.ReDim(0, n);
-    qb::ElemData.ReDim(0, 4, 0, n);
-    for (int k = 1; k <= n; ++k) {
-        const benchprot::ElemRow& r = rows[static_cast<size_t>(k - 1)];
-        qb::ElemSym(k) = QString::fromLatin1(r.sym);
-        qb::ElemData(1, k) = r.r;
-        qb::ElemData(2, k) = r.en;
-        qb::ElemData(3, k) = r.w;
-        qb::ElemData(4, k) = r.type;
-    }
-    qb::ElemData(0, 0) = n;
-}
-
 void LoadFlake(const std::vector<benchflake::Atom>& atoms)
 {
-    const int n = static_cast<int>(atoms.size());
-    if (qb::MaxAtoms < n + 16) qb::DimAtomArrays(n + 16);
-    for (int i = 1; i <= n; ++i) {
+    benchtables::PlaceAtoms(static_cast<int>(atoms.size()), [&](int i, QString& sym, double& x, double& y, double& z) {
         const benchflake::Atom& a = atoms[static_cast<size_t>(i - 1)];
-        qb::AtomSym(i) = QString::fromLatin1(a.sym);
-        qb::AtomX(i) = a.x;
-        qb::AtomY(i) = a.y;
-        qb::AtomZ(i) = a.z;
-        qb::AtomType(i) = 0;
-        qb::PiStatus(i) = 0;
-        qb::PiSymbol(i) = 0;
-        for (int r = 0; r <= 4; ++r) qb::AtomRad(r, i) = 0;
-    }
-    qb::NumAtoms = qb::LastAtomA = n;
-    qb::FirstAtomB = n + 1;
-    qb::LastAtomB = 0;
-    qb::NumMols = 1;
-    qb::CurMol = 1;
-    qb::StrLoaded = 1;
+        sym = QString::fromLatin1(a.sym);
+        x = a.x;
+        y = a.y;
+        z = a.z;
+    });
 }
 
 void BM_DelocAromatic(benchmark::State& state)
 {
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
-    AtomTable();
+    benchtables::ElementTable(benchprot::Rows());
     qb::BeginnerMode = qb::NayStr;
     qb::QuietAnalysis = qb::YeaStr;
     LoadFlake(benchflake::FlakeOfAtoms(static_cast<int>(state.range(0))));

@@ -32,7 +32,7 @@ struct CentreRing {
 // list asked for while any of them differs makes it again.
 struct NonBondGrid {
     int first = 0, last = -1;
-    double cell = 0;
+    double cell = 0, rmax = 0; // cell edge, from the largest radius and the cutoff settings
     double minX = 0, minY = 0, minZ = 0;
     int nx = 0, ny = 0, nz = 0;
     std::vector<double> x, y, z;

@@ -17,6 +17,7 @@
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -230,8 +231,11 @@ void MinSweep(int& count, int& start, int& direction, double& energy)
 void EndEnergySession(int mode)
 {
     MinimiserState& m = MinSt();
-    if (mode == 0)
+    if (mode == 0) {
+        if (HooksSt().UnloadEnergyPanel)
+            HooksSt().UnloadEnergyPanel();
         EngFormUp = NayStr;
+    }
     m.MinRoundsM = 0;
     m.MinRounds = 0;
     if (StopReq == ClearMode) {

@@ -95,9 +95,19 @@ void TestPartner(int atom, int j, double cut, std::vector<int>& out, int& near)
         out.push_back(j);
 }
 
+// Farthest reach of either test: the cutoff plus the partner's radius, or the close-contact band of
+// the two largest radii (widened by the bond tolerance), with room for rounding. The settings it
+// reads can change between lists, so a grid is current only for the reach it was made with.
+double GridCell(double rmax)
+{
+    const double cutReach = 2.191 + rmax + 0.309 + std::max(0, NbCutoffAdd) + rmax;
+    const double bandReach = (1.0 + CovRadAdj) * 2 * rmax * (1.0 + std::max(0.0, BondTol)) + 0.0001 + VdwBound;
+    return std::max({cutReach, bandReach, 0.5}) + 1e-6;
+}
+
 bool GridCurrent(const NonBondGrid& g, int first, int last)
 {
-    if (g.first != first || g.last != last || g.x.empty())
+    if (g.first != first || g.last != last || g.x.empty() || g.cell != GridCell(g.rmax))
         return false;
     // The per-atom tables are contiguous: the whole range is compared at once.
     const std::size_t bytes = g.x.size() * sizeof(double);
@@ -135,11 +145,8 @@ void MakeGrid(NonBondGrid& g, int first, int last)
         maxZ = std::max(maxZ, g.z[k]);
         rmax = std::max(rmax, AtomRad(1, j));
     }
-    // Farthest reach of either test: the cutoff plus the partner's radius, or the close-contact
-    // band of the two largest radii (widened by the bond tolerance), with room for rounding.
-    const double cutReach = 2.191 + rmax + 0.309 + std::max(0, NbCutoffAdd) + rmax;
-    const double bandReach = (1.0 + CovRadAdj) * 2 * rmax * (1.0 + std::max(0.0, BondTol)) + 0.0001 + VdwBound;
-    g.cell = std::max({cutReach, bandReach, 0.5}) + 1e-6;
+    g.rmax = rmax;
+    g.cell = GridCell(rmax);
     const auto cells = [&](double lo, double hi) { return std::max(1, static_cast<int>((hi - lo) / g.cell) + 1); };
     g.nx = cells(g.minX, maxX);
     g.ny = cells(g.minY, maxY);

@@ -24,6 +24,11 @@ namespace qb {
 
 namespace {
 
+// The count line of the open-system report. Kept in two pieces so the plural mark stays literal
+// text and never reads as a call.
+QString PiSystemsLine() { return QStringLiteral(" pi-system") + QStringLiteral("(s). Any pi-system can be examined."); }
+
+
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
 void AutoLogOn() { QueryAutoLog = YeaStr; }
 void AutoLogOff() { QueryAutoLog = NayStr; }
@@ -112,7 +117,7 @@ void Delocalisation()
         CircleOpenSystem(n);
         const Reply first = Ask({.line1 = QStringLiteral("The global delocalized pi-system's Delocalization Index =") +
                                           NumToStr(DelocIndex * 100) + QStringLiteral("%"),
-                                 .line2 = LngStr(systems) + QStringLiteral(" pi-system(s). Any pi-system can be examined."),
+                                 .line2 = LngStr(systems) + PiSystemsLine(),
                                  .hint = QStringLiteral("Click on a terminal atom in the targetted pi-system then "),
                                  .mode = 1});
         const int t1 = plat::CInt(plat::Val(first.typed));

@@ -7,7 +7,14 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
+#include "app/BatchMinimise.h"
+#include "app/LoadStructure.h"
+#include "app/ShutDown.h"
+#include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
+#include "platform/Files.h"
+
+#include <QDate>
 
 #include <cmath>
 #include <algorithm>
@@ -358,6 +365,137 @@ TEST_F(DriverTest, AnUnelaboratedStructureIsRefusedInBatch)
     EXPECT_EQ(qb::StopReq, qb::ClearMode);
     EXPECT_EQ(qb::CmdDepth, 0);
     EXPECT_EQ(qb::MenusOn, 1);
+}
+
+} // namespace
+
+// ---- The batch run and its logs ------------------------------------------------------------
+
+namespace {
+
+class BatchLogTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        qb::SetProgramEndHandler([](int code) { throw qb::ProgramEnded{code}; });
+        qb::MolFile(1) = QStringLiteral("c:\\qelbrix\\data\\ethane.sxs");
+        qb::CmdArgs(1) = qb::MolFile(1);
+        qb::CmdArgs(2) = QStringLiteral("minx");
+    }
+    void TearDown() override
+    {
+        qb::SetProgramEndHandler({});
+        DriverTest::TearDown();
+    }
+    // The batch run as the load starts it; it ends the program.
+    void Run(const char* thoro, const char* mode, const char* log)
+    {
+        Batch(thoro, mode);
+        qb::CmdArgs(5) = QString::fromLatin1(log);
+        EXPECT_THROW(qb::BatchMinLog(), qb::ProgramEnded);
+    }
+    static QString Today() { return QDate::currentDate().toString(QStringLiteral("MMddyyyy")); }
+};
+
+TEST_F(BatchLogTest, TheSelectorNamesTheLog)
+{
+    struct Case {
+        const char* selector;
+        QString path;
+    };
+    const QString folder = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\");
+    for (const Case& c : {Case{"newlog", folder + "QlbxMin" + Today() + ".log"},
+                          Case{"NewLog", folder + "QlbxMin" + Today() + ".log"},
+                          // No log listed yet: the last log is today's.
+                          Case{"lastlog", folder + "QlbxMin" + Today() + ".log"},
+                          Case{"alkanes", folder + "alkanes.log"},
+                          // A name, never a path.
+                          Case{"../alkanes", QString()}, Case{"a/b", QString()}, Case{"a\\b", QString()},
+                          Case{"d:x", QString()}, Case{"..", QString()}})
+        EXPECT_EQ(qb::MinLogPath(QString::fromLatin1(c.selector)), c.path) << c.selector;
+}
+
+// Two runs with "newlog" on one day append to one log, listed once: the earlier run of the day
+// (another process) left its path in the list and its record in the log.
+TEST_F(BatchLogTest, TwoNewLogRunsShareOneListedLog)
+{
+    const QString log = qb::MinLogPath(QStringLiteral("newlog"));
+    const QString list = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\QlbxMinLog.dat");
+    WriteLines(list, {log});
+    WriteLines(log, {QStringLiteral("\"c:\\qelbrix\\data\\propane.sxs\",1,1,0,\" = \",\" 12 Cycles\",.5,\"C3 H8 \"")});
+    energies = {10.0};
+    Run("q", "s", "newlog");
+    EXPECT_EQ(ReadLines(list), QStringList{log});
+    const QStringList records = ReadLines(log);
+    ASSERT_EQ(records.size(), 2);
+    // The scripted sweeps start at 10; the final energy is the force field's own evaluation.
+    const QStringList fields = records[1].split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 8) << records[1].toStdString();
+    EXPECT_EQ(fields[0], QStringLiteral("\"c:\\qelbrix\\data\\ethane.sxs\""));
+    EXPECT_EQ(fields[1], QStringLiteral("10"));
+    EXPECT_EQ(fields[2], plat::WriteRecordText({qb::RoundedTo(qb::MinSt().FinalStrainE, 4)}));
+    EXPECT_TRUE(fields[5].endsWith(QStringLiteral(" Cycles\""))) << fields[5].toStdString();
+    EXPECT_TRUE(fields[5].startsWith(QStringLiteral("\" "))) << fields[5].toStdString();
+    EXPECT_EQ(qb::MinLogPath(QStringLiteral("lastlog")), log);
+}
+
+TEST_F(BatchLogTest, ALogNameWithASeparatorIsRefused)
+{
+    Run("a", "s", "../elsewhere");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(Exists(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\QlbxMinLog.dat")));
+    EXPECT_FALSE(Exists(qb::ProgDrive + QStringLiteral("\\elsewhere.log")));
+}
+
+// An unelaborated structure is not minimised: both energies 0, no change, "Aborted".
+TEST_F(BatchLogTest, AnUnelaboratedStructureGivesTheAbortedRecord)
+{
+    qb::Elaborated(1) = qb::NayStr;
+    qb::MolEngReady(1) = qb::NayStr;
+    qb::FormulaA = QStringLiteral("C2 H6 ");
+    Run("a", "s", "alkanes");
+    const QStringList records = ReadLines(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\alkanes.log"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0],
+              QStringLiteral("\"c:\\qelbrix\\data\\ethane.sxs\",0,0,0,\"\",\" 0 Cycles Aborted\",0,\"C2 H6 \""));
+    EXPECT_TRUE(calls.empty());
+}
+
+} // namespace
+
+// ---- With the force field ------------------------------------------------------------------
+
+namespace {
+
+class RealMinimiseTest : public EnergyFixture {
+protected:
+    void TearDown() override
+    {
+        qb::MinSt() = qb::MinimiserState();
+        qb::BatchMode = qb::NayStr;
+        EnergyFixture::TearDown();
+    }
+};
+
+// A C-H drawn at 1.15 Angstrom (longer ones are taken as partial bonds, which a batch run leaves
+// alone) relaxes to the reference length the work table caches for it.
+TEST_F(RealMinimiseTest, AStretchedBondRelaxesToItsReferenceLength)
+{
+    Load(entest::Ethane(1.532, 1.15));
+    qb::Elaborated(1) = qb::YeaStr;
+    qb::BatchMode = qb::YeaStr;
+    qb::CmdArgs(3) = QStringLiteral("a");
+    qb::CmdArgs(4) = QStringLiteral("s");
+    double e = 0;
+    qb::MinimizeMol(e);
+    const int w = qb::EngRow(1);
+    ASSERT_GT(w, 0);
+    const double r0 = qb::EngTable(w, Slot(w, 3), 3);
+    ASSERT_GT(r0, 1.0);
+    EXPECT_NEAR(Dist(1, 3), r0, 0.01);
+    EXPECT_LT(e, qb::EnergySt().StartStrainE);
+    EXPECT_EQ(qb::CmdDepth, 0);
 }
 
 } // namespace

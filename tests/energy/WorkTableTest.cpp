@@ -165,6 +165,40 @@ TEST_F(WorkTable, ResetLevels)
     EXPECT_EQ(st.MinModeCode, QStringLiteral("N"));
 }
 
+// A grid made under one cutoff setting must not serve a wider one: the settings change between
+// lists while the atoms stay where they are.
+TEST_F(WorkTable, GridKeptAcrossSettingsStillEqualsThePlainScan)
+{
+    for (int m = 0; m < 3; ++m) {
+        const auto pos = bondtest::FromZ(Butane(60 + 40 * m));
+        for (std::size_t k = 0; k < pos.size(); ++k)
+            Put(Butane(60)[k].sym, P3{pos[k].x + 4.1 * m, pos[k].y + 0.7 * (m % 2), pos[k].z - 2.3 * m});
+    }
+    Analyse();
+    Table();
+    struct Setting {
+        int add;
+        double vdw, bondTol;
+    } settings[] = {{0, 0.5022, qb::BondTol}, {2, 0.5022, qb::BondTol}, {0, 1.5, qb::BondTol}, {0, 0.5022, 0.6},
+                    {0, 0.5022, qb::BondTol}};
+    const double keepTol = qb::BondTol;
+    qb::EnergySt().Grid = qb::NonBondGrid();
+    for (const Setting& set : settings) {
+        qb::NbCutoffAdd = set.add;
+        qb::VdwBound = set.vdw;
+        qb::BondTol = set.bondTol;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            int n1 = -1, n2 = -1;
+            EXPECT_EQ(qb::NonBondScan(a, 1, qb::NumAtoms, n1), qb::NonBondFromGrid(a, 1, qb::NumAtoms, n2))
+                << a << " add " << set.add << " vdw " << set.vdw;
+            EXPECT_EQ(n1, n2) << a;
+        }
+    }
+    qb::NbCutoffAdd = 0;
+    qb::VdwBound = 0.5022;
+    qb::BondTol = keepTol;
+}
+
 // One table for both forms of the list: atoms of a few small molecules placed close together,
 // under every cutoff setting.
 TEST_F(WorkTable, GridListEqualsThePlainScan)

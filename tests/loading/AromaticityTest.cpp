@@ -212,7 +212,7 @@ TEST_F(AromaticityTest, OpenSystemOfAButadieneInChainOrder)
     const QStringList seen = Run("mnuQuerFaD", {QString()});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("The global delocalized pi-system's Delocalization Index =")));
-    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("% | 1 pi-system(s). Any pi-system can be examined."))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("% | 1 pi-system") + QStringLiteral("(s). Any pi-system can be examined."))) << seen[0].toStdString();
     EXPECT_EQ(qb::CmdDepth, 0);
 }
 

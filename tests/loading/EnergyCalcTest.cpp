@@ -48,6 +48,24 @@ protected:
         qb::Form1()->MenuItem(QStringLiteral("mnuEngyMsr"))->trigger();
         Settle();
     }
+    // What the user sees while the energy waits for a key: both lines and the steric/dipolar total
+    // the panel was given (the end of the energy command clears them afterwards).
+    struct Seen {
+        QString line1, line2;
+        double stericDip = 0;
+    };
+    static Seen CalculateSeeing()
+    {
+        Seen seen;
+        Do([&] {
+            seen.line1 = Label1();
+            seen.line2 = Label2();
+            seen.stericDip = qb::EnergySt().StericDipE;
+        });
+        Key(13); // any key ends the wait
+        Calculate();
+        return seen;
+    }
     static QString PanelText(const char* label)
     {
         QWidget* panel = qb::EnergyPanel();
@@ -65,16 +83,11 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     LoadByMenu(kMethanol);
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
     // With one molecule nothing is asked: the first wait is the one after the energy is shown.
-    QString firstWait;
-    Do([&] { firstWait = Label1(); });
-    Key(13); // any key ends the wait
-    Calculate();
-    EXPECT_TRUE(firstWait.startsWith(kLine1)) << firstWait.toStdString();
-
+    const Seen seen = CalculateSeeing();
     const double e = qb::MolEnergy(1, 1);
     EXPECT_GT(e, 0.0);
-    EXPECT_EQ(Label1(), kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
-    EXPECT_EQ(Label2(), QStringLiteral("The total stereo-electronic energy :") + qb::NumToStr(qb::ShownEnergy(e)) +
+    EXPECT_EQ(seen.line1, kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
+    EXPECT_EQ(seen.line2, QStringLiteral("The total stereo-electronic energy :") + qb::NumToStr(qb::ShownEnergy(e)) +
                             QStringLiteral("    The strain energy :") + qb::NumToStr(qb::ShownEnergy(e)) +
                             QStringLiteral("    The delocalization energy :") + qb::NumToStr(0));
     QWidget* panel = qb::EnergyPanel();
@@ -82,7 +95,8 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Stereo-electronic Energy Data - ") + qb::StrName);
     EXPECT_EQ(PanelText("Label16"), qb::NumToStr(qb::ShownEnergy(e)));
-    EXPECT_EQ(PanelText("Label8"), qb::NumToStr(qb::RoundedTo(qb::EnergySt().StericDipE, 4)));
+    EXPECT_EQ(PanelText("Label8"), qb::NumToStr(qb::RoundedTo(seen.stericDip, 4)));
+    EXPECT_NE(seen.stericDip, 0.0);
     EXPECT_EQ(PanelText("Label1"), QStringLiteral("Display Mode"));
     // The MDVE caption is white without close contacts and light red with them.
     auto* mdve = panel->findChild<QLabel*>(QStringLiteral("Label21"));
@@ -126,9 +140,10 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     qb::ShowEnergyPanel();
     EXPECT_EQ(qb::FormActive(7), 1);
     EXPECT_EQ(PanelText("Label16"), QString()); // a load clears the values
-    ASSERT_TRUE(qb::HooksSt().UnloadEnergyPanel);
-    qb::HooksSt().UnloadEnergyPanel();
+    int session = 0;
+    qb::EndEnergySession(session);
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
+    EXPECT_EQ(qb::EngFormUp, qb::NayStr);
     EXPECT_EQ(qb::FormActive(7), 0);
 }
 
@@ -159,11 +174,10 @@ TEST_F(EnergyCalc, ElaboratedEthanolKeepsItsEnergyUnderATurnAndScalesToKilojoule
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
     ASSERT_EQ(qb::NumAtoms, 11);
 
-    Key(13);
-    Calculate();
+    const Seen seen = CalculateSeeing();
     const double e = qb::MolEnergy(1, 1);
     EXPECT_GT(e, 0.0);
-    EXPECT_EQ(Label1(), kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
+    EXPECT_EQ(seen.line1, kLine1 + qb::NumToStr(qb::ShownEnergy(e)));
 
     // Turned by 40 degrees about Z and moved: the same energy to 4 decimals.
     const double t = 40 * 3.14159265358979323846 / 180;

@@ -1,0 +1,79 @@
+// The batch minimisation run from outside, as the companion's batch tool starts it: the built
+// modeller with a structure file and "minx a s LOG" on its command line, a fixed seed and no
+// waits. It minimises without a window, appends one record to the log and ends by itself.
+#include "loading/LoadingWorld.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kEthane =
+    "0,0,0,\"C\",1\r\n1.532,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+    "-0.363,0.514,-0.89,\"H\",1\r\n1.895,1.028,0,\"H\",1\r\n1.895,-0.514,0.89,\"H\",1\r\n"
+    "1.895,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#ethane\",0\r\n";
+
+// Runs the modeller to its end; returns its exit status (-1 when it did not end in time).
+int RunMinx(const QString& root, const QString& file, const QString& log)
+{
+    QProcess corvane;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QELBRIX_ROOT", root);
+    env.insert("TEMP", root + "/c/temp");
+    env.insert("QELBRIX_WAIT_SCALE", "0");
+    env.insert("QELBRIX_SEED", "7");
+    corvane.setProcessEnvironment(env);
+    corvane.start(QStringLiteral(QELBRIX_CORVANE_BIN), {file, "minx", "a", "s", log});
+    if (!corvane.waitForFinished(60000)) {
+        corvane.kill();
+        corvane.waitForFinished(5000);
+        return -1;
+    }
+    return corvane.exitCode();
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// With one seed the record is the same on every run, all but the seconds; the structure, whose
+// energy fell, is saved over the file.
+TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols";
+    QDir().mkpath(root);
+    QDir().mkpath(mols);
+    const QString file = mols + "/ethane.sxs";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kEthane);
+    }
+    ASSERT_EQ(RunMinx(root, file, "alkanes"), 0);
+    const QList<QByteArray> lines = Read(root + "/c/qelbrix/alkanes.log").split('\n');
+    ASSERT_GE(lines.size(), 1);
+    const QByteArray record = lines[0].trimmed();
+    const QByteArray path = ("z:" + QString(file).replace('/', '\\')).toLower().toLatin1();
+    ASSERT_TRUE(record.startsWith('"' + path + "\",")) << record.toStdString();
+    const QList<QByteArray> fields = record.mid(path.size() + 3).split(',');
+    ASSERT_EQ(fields.size(), 7) << record.toStdString();
+    EXPECT_EQ(fields[0], ".5426");
+    EXPECT_EQ(fields[1], ".3232");
+    EXPECT_EQ(fields[2], "-.21933");
+    EXPECT_EQ(fields[3], "\" - \"");
+    EXPECT_EQ(fields[4], "\" 37 Cycles\"");
+    EXPECT_EQ(fields[6], "\"C2 H6 \"");
+    EXPECT_NE(Read(file), QByteArray(kEthane));
+    EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
+}
+
+} // namespace
