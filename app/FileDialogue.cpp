@@ -323,6 +323,11 @@ void GetDataFile(QString& path, int& attr, int& mode)
                  .line2 = QStringLiteral("Use Windows File Explorer to create the desired folder.")});
             return;
         }
+        // Every folder a request reaches gets the program's check file, which marks it as a folder
+        // the program has used (the program folder holds the original).
+        const QString ownCheck = progFolder + QStringLiteral("\\QelbrixDirChk.Txt");
+        if (LCase(folderPath + QStringLiteral("\\QelbrixDirChk.Txt")) != LCase(ownCheck) && plat::FileExists(ownCheck))
+            XCopyFile(ownCheck, folderPath + QStringLiteral("\\"));
         if (!CurDrive.isEmpty()) plat::ChDrive(CurDrive);
         plat::ChDir(folderPath);
         fileName = LCase(fileName);
