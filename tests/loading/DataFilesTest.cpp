@@ -588,6 +588,45 @@ TEST_F(DataFilesTest, TheLogsOfTheStructureAreOpenedAndAnEmptyOneIsNot)
     EXPECT_EQ(Label1(), "No more logs.");
 }
 
+// A viewer that cannot start is told to the user, plainly, and the viewing goes on; one that
+// starts asks nothing.
+TEST_F(DataFilesTest, AViewerThatCannotStartIsReported)
+{
+    const QString a = InRoot("data\\a.sxs");
+    WriteStructure(a, Water());
+    LoadByMenu(a);
+    ASSERT_EQ(qb::NumAtoms, 3);
+    // Two logs to view, so a failed start is seen to be told once only.
+    WriteLines(InRoot("logs\\A-SED.log"), {"\"energy\",1.5"});
+    WriteLines(InRoot("logs\\A-XYZ.log"), {"\"coords\",1.5"});
+    struct Viewer {
+        const char* opener;
+        bool told;
+    };
+    const Viewer cases[] = {{"no-such-viewer-qelbrix", true}, {"true", false}};
+    for (const Viewer& c : cases) {
+        qputenv("QELBRIX_OPENER", c.opener);
+        QString line1, line2;
+        Choose(1);
+        if (c.told) {
+            Do([&] {
+                line1 = Label1();
+                line2 = Label2();
+            });
+            OK();
+        }
+        Menu("mnuUtilVwLog");
+        qunsetenv("QELBRIX_OPENER");
+        if (c.told) {
+            const QString logs = (qb::ProgDrive + "\\qelbrix\\logs\\a-").toLower();
+            EXPECT_TRUE(line1.toLower().startsWith("the assigned task - notepad.exe " + logs)) << line1.toStdString();
+            EXPECT_TRUE(line2.startsWith("was not completed, maybe due to an error.")) << line2.toStdString();
+        }
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.opener;
+        EXPECT_EQ(Label1(), "No more logs.") << c.opener;
+    }
+}
+
 TEST_F(DataFilesTest, TheSourceInTheXrayFolderIsOfferedFirst)
 {
     const QString a = InRoot("data\\a.sxs");
