@@ -381,7 +381,17 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 SecondCopy = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
         }
         int readOnly = 0;
-        const bool exists = Exists(MolFile(CurMol), readOnly);
+        // A file chosen for deletion only has to be there: the loading check would remove a
+        // damaged one on the spot, before its copy is kept, and a damaged file is just what a
+        // user wants to delete.
+        const bool deleting = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX");
+        bool exists = false;
+        if (deleting && plat::FileExists(MolFile(CurMol))) {
+            exists = true;
+            readOnly = (plat::GetAttr(MolFile(CurMol)) & plat::AttrReadOnly) != 0 ? 1 : 0;
+        } else {
+            exists = Exists(MolFile(CurMol), readOnly);
+        }
         attr = readOnly;
 
         // 13. The command's operation.

@@ -215,6 +215,33 @@ TEST_F(DataFilesTest, WithoutAStructureTheFileIsNamedInTheExplorer)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
+// A file too short to load is still there to delete, in either mode, and its copy is kept as it
+// was.
+TEST_F(DataFilesTest, ADamagedFileCanBeChosenForDeletion)
+{
+    struct Damaged {
+        int mode;  // 1 "Local", 2 "Total"
+        const char* file;
+        const char* report;
+    };
+    const Damaged cases[] = {{1, "C:\\work\\bad.sxs", "The file has been deleted. Delete Mode - Local"},
+                             {2, "C:\\qelbrix\\data\\worse.sxs", "The file has been deleted. Delete Mode - Total"}};
+    for (const Damaged& c : cases) {
+        const QString file = QLatin1String(c.file);
+        WriteBytes(file, "abc");
+        QString report;
+        Choose(c.mode);
+        Answer(file);
+        Do([&] { report = Label1(); });
+        OK();
+        Menu("mnuStrDelFile");
+        EXPECT_EQ(report, QLatin1String(c.report)) << c.file;
+        EXPECT_FALSE(Exists(file)) << c.file;
+        EXPECT_EQ(ReadBytes(InRoot("deleted") + file.mid(file.lastIndexOf('\\'))), QByteArray("abc")) << c.file;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.file;
+    }
+}
+
 // ---- Protecting ----
 
 struct ProtectCase {
