@@ -431,10 +431,26 @@ std::vector<AtomLine> Ferrocene()
     return out;
 }
 
+// Chromium hexacarbonyl: Cr-C 1.91 A, C-O 1.14 A along the three axes.
+std::vector<AtomLine> CrHexacarbonyl()
+{
+    std::vector<AtomLine> out = {{0, 0, 0, "Cr"}};
+    for (const double r : {1.91, 1.91 + 1.14})
+        for (const double sgn : {1.0, -1.0}) {
+            const char* sym = r < 2 ? "C" : "O";
+            out.push_back({sgn * r, 0, 0, sym});
+            out.push_back({0, sgn * r, 0, sym});
+            out.push_back({0, 0, sgn * r, sym});
+        }
+    return out;
+}
+
 // The ligand sites of an atom once the analysis is done: the count, the pi flag and the pairs.
 // Ferrocene's ring carbons each carry four ligands (two ring carbons, a hydrogen and the iron), so
 // the analysis gives them no pi status: the walk finds no cyclopentadienyl ring and the iron counts
 // its ten carbons as ten sigma sites. A benzene carbon counts its two ring neighbours as pi sites.
+// Each terminal carbonyl is one pi site; at 1.91 A the chromium-carbon bond is no double bond, so
+// no carbonyl counts as a pair and the flag is the floor of 1.
 struct SiteCase {
     const char* name;
     std::vector<AtomLine> (*atoms)();
@@ -447,6 +463,7 @@ const SiteCase kSiteCases[] = {
     {"water", Water, "O", 2, 0, 0, 0},
     {"benzene", Benzene, "C", 3, 1, 0, 6},
     {"ethanol", Ethanol, "O", 2, 0, 0, 0},
+    {"hexacarbonyl", CrHexacarbonyl, "Cr", 6, 1, 0, 0},
 };
 class SitesTest : public AromaticityTest, public ::testing::WithParamInterface<SiteCase> {};
 TEST_P(SitesTest, LigandSitesOfAnAtom)
