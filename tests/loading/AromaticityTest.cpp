@@ -445,12 +445,23 @@ std::vector<AtomLine> CrHexacarbonyl()
     return out;
 }
 
+// Ethylene side-on to a palladium atom 2.10 A from both carbons (C=C 1.37 A, flat CH2 ends).
+std::vector<AtomLine> PdEthylene()
+{
+    const double h = std::sqrt(2.10 * 2.10 - 0.685 * 0.685);
+    return {{0, 0, 0, "Pd"},         {0.685, 0, h, "C"},         {-0.685, 0, h, "C"},
+            {1.25, 0.93, h, "H"},    {1.25, -0.93, h, "H"},      {-1.25, 0.93, h, "H"},
+            {-1.25, -0.93, h, "H"}};
+}
+
 // The ligand sites of an atom once the analysis is done: the count, the pi flag and the pairs.
 // Ferrocene's ring carbons each carry four ligands (two ring carbons, a hydrogen and the iron), so
 // the analysis gives them no pi status: the walk finds no cyclopentadienyl ring and the iron counts
 // its ten carbons as ten sigma sites. A benzene carbon counts its two ring neighbours as pi sites.
 // Each terminal carbonyl is one pi site; at 1.91 A the chromium-carbon bond is no double bond, so
-// no carbonyl counts as a pair and the flag is the floor of 1.
+// no carbonyl counts as a pair and the flag is the floor of 1. Side-on ethylene meets the same fate
+// as ferrocene's rings: its carbons, four-coordinate with the metal, lose their pi status and count
+// as two sigma sites rather than one shared pi site.
 struct SiteCase {
     const char* name;
     std::vector<AtomLine> (*atoms)();
@@ -464,6 +475,7 @@ const SiteCase kSiteCases[] = {
     {"benzene", Benzene, "C", 3, 1, 0, 6},
     {"ethanol", Ethanol, "O", 2, 0, 0, 0},
     {"hexacarbonyl", CrHexacarbonyl, "Cr", 6, 1, 0, 0},
+    {"ethylene", PdEthylene, "Pd", 2, 0, 0, 0},
 };
 class SitesTest : public AromaticityTest, public ::testing::WithParamInterface<SiteCase> {};
 TEST_P(SitesTest, LigandSitesOfAnAtom)
