@@ -94,10 +94,12 @@ TEST_P(OutsideFixturesTest, LoadsTheToolkitsMolecule)
     EXPECT_EQ(ReadBytes(path), text); // the user's file as it was
 }
 
-// Lengths printed by make_fixtures.py from the toolkit's own conformers (RDKit, MMFF-tidied).
+// Counts and lengths printed by make_fixtures.py from the toolkit's own conformers (RDKit,
+// MMFF-tidied).
 const std::vector<ToolkitBond> kEthanol = {{"C", "C", 1.5146}, {"C", "O", 1.4202}, {"C", "H", 1.0936}, {"C", "H", 1.0949}};
 const std::vector<ToolkitBond> kPyridine = {{"C", "C", 1.3910}, {"C", "C", 1.3858}, {"C", "N", 1.3509}};
 const std::vector<ToolkitBond> kBenzoicAcid = {{"O", "C", 1.3450}, {"C", "O", 1.2172}, {"C", "C", 1.4828}, {"C", "C", 1.4006}};
+const std::vector<ToolkitBond> kGlyAla = {{"N", "C", 1.4792}, {"C", "C", 1.5343}, {"C", "O", 1.2271}, {"N", "C", 1.4578}};
 const std::vector<ToolkitBond> kCaffeine = {{"C", "N", 1.4408}, {"N", "C", 1.3699}, {"C", "N", 1.3184}, {"N", "C", 1.3622}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"pdbCaffeine", "caffeine.pdb", 24, 25, "C8 H10 N4 O2", kCaffeine},
                       OutsideCase{"mopacPyridine", "pyridine.mop", 11, 11, "C5 H5 N1", kPyridine},
                       OutsideCase{"mopacCaffeine", "caffeine.mop", 24, 25, "C8 H10 N4 O2", kCaffeine},
+                      // A dipeptide with residue and atom names ("CA", "CB", "OXT"): the PDB file as
+                      // RDKit writes it, the Tripos file as Open Babel writes it from that one.
+                      OutsideCase{"pdbDipeptide", "glyala.pdb", 20, 19, "C5 H10 N2 O3", kGlyAla},
+                      OutsideCase{"mol2Dipeptide", "glyala.mol2", 20, 19, "C5 H10 N2 O3", kGlyAla},
                       // Fractional atoms in a monoclinic cell.
                       OutsideCase{"cifCaffeine", "caffeine.cif", 24, 25, "C8 H10 N4 O2", kCaffeine}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -49,18 +49,29 @@ for fmt, names in FILES.items():
     for name in names:
         mol = with_cell(built[name][1]) if fmt == "cif" else built[name][1]
         mol.write(fmt, os.path.join(HERE, name + "." + fmt), overwrite=True)
+# A dipeptide with its residues (Gly-Ala, all hydrogens): RDKit writes the PDB file with its
+# residue and atom names, and Open Babel reads that file and writes the Tripos file from it.
+pep = Chem.AddHs(Chem.MolFromSequence("GA"), addResidueInfo=True)
+AllChem.EmbedMolecule(pep, randomSeed=12345)
+AllChem.MMFFOptimizeMolecule(pep)
+Chem.MolToPDBFile(pep, os.path.join(HERE, "glyala.pdb"))
+pepob = next(pybel.readfile("pdb", os.path.join(HERE, "glyala.pdb")))
+pepob.title = "glyala"
+pepob.write("mol2", os.path.join(HERE, "glyala.mol2"), overwrite=True)
+built["glyala"] = (pep, None)
+
 out = pybel.Outputfile("sdf", os.path.join(HERE, "four.sdf"), overwrite=True)
 for name, _ in MOLS:
     out.write(built[name][1])
 out.close()
 
-for name, _ in MOLS:
+for name in built:
     m = built[name][0]
     conf = m.GetConformer()
     counts = {}
     for a in m.GetAtoms():
         counts[a.GetSymbol()] = counts.get(a.GetSymbol(), 0) + 1
-    print(name, m.GetNumAtoms(), counts)
+    print(name, m.GetNumAtoms(), m.GetNumBonds(), counts)
     for b in list(m.GetBonds())[:4]:
         i, j = b.GetBeginAtomIdx(), b.GetEndAtomIdx()
         d = (conf.GetAtomPosition(i) - conf.GetAtomPosition(j)).Length()
