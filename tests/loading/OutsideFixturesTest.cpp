@@ -99,6 +99,7 @@ TEST_P(OutsideFixturesTest, LoadsTheToolkitsMolecule)
 const std::vector<ToolkitBond> kEthanol = {{"C", "C", 1.5146}, {"C", "O", 1.4202}, {"C", "H", 1.0936}, {"C", "H", 1.0949}};
 const std::vector<ToolkitBond> kPyridine = {{"C", "C", 1.3910}, {"C", "C", 1.3858}, {"C", "N", 1.3509}};
 const std::vector<ToolkitBond> kBenzoicAcid = {{"O", "C", 1.3450}, {"C", "O", 1.2172}, {"C", "C", 1.4828}, {"C", "C", 1.4006}};
+const std::vector<ToolkitBond> kTritriacontane = {{"C", "C", 1.5218}, {"C", "C", 1.5331}};
 const std::vector<ToolkitBond> kGlyAla = {{"N", "C", 1.4792}, {"C", "C", 1.5343}, {"C", "O", 1.2271}, {"N", "C", 1.4578}};
 const std::vector<ToolkitBond> kCaffeine = {{"C", "N", 1.4408}, {"N", "C", 1.3699}, {"C", "N", 1.3184}, {"N", "C", 1.3622}};
 
@@ -108,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"xyzCaffeine", "caffeine.xyz", 24, 25, "C8 H10 N4 O2", kCaffeine},
                       OutsideCase{"molBenzoicAcid", "benzoic_acid.mol", 15, 15, "C7 H6 O2", kBenzoicAcid},
                       OutsideCase{"molCaffeine", "caffeine.mol", 24, 25, "C8 H10 N4 O2", kCaffeine},
+                      // 101 atoms and 100 bonds: the counts run together ("101100").
+                      OutsideCase{"molFusedCounts", "tritriacontane.mol", 101, 100, "C33 H68", kTritriacontane},
                       // A library of four records: the first is loaded.
                       OutsideCase{"sdfOfFourRecords", "four.sdf", 9, 8, "C2 H6 O1", kEthanol},
                       OutsideCase{"mol2Pyridine", "pyridine.mol2", 11, 11, "C5 H5 N1", kPyridine},

@@ -13,9 +13,11 @@ from openbabel import openbabel, pybel
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MOLS = [("ethanol", "CCO"), ("pyridine", "c1ccncc1"), ("benzoic_acid", "OC(=O)c1ccccc1"),
-        ("caffeine", "Cn1cnc2c1c(=O)n(C)c(=O)n2C")]
+        ("caffeine", "Cn1cnc2c1c(=O)n(C)c(=O)n2C"),
+        # 101 atoms and 100 bonds: the molfile's counts run together ("101100").
+        ("tritriacontane", "C" * 33)]
 # Which files are written, per molecule: format -> molecules.
-FILES = {"mol": ["benzoic_acid", "caffeine"], "mol2": ["pyridine", "caffeine"],
+FILES = {"mol": ["benzoic_acid", "caffeine", "tritriacontane"], "mol2": ["pyridine", "caffeine"],
          "pdb": ["benzoic_acid", "caffeine"], "xyz": ["ethanol", "caffeine"],
          "cif": ["caffeine"], "mop": ["pyridine", "caffeine"]}
 
@@ -61,7 +63,7 @@ pepob.write("mol2", os.path.join(HERE, "glyala.mol2"), overwrite=True)
 built["glyala"] = (pep, None)
 
 out = pybel.Outputfile("sdf", os.path.join(HERE, "four.sdf"), overwrite=True)
-for name, _ in MOLS:
+for name, _ in MOLS[:4]:
     out.write(built[name][1])
 out.close()
 
