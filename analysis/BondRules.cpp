@@ -12,6 +12,7 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "app/ShutDown.h"

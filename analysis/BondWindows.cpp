@@ -7,6 +7,7 @@
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/NumberHelpers.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "app/Erase.h"
 #include "model/Coords.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

@@ -8,6 +8,8 @@
 #include "analysis/Rings.h"
 #include "construct/BondLength.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/NumberHelpers.h"
 #include "platform/Files.h"
 #include "platform/RtError.h"

@@ -7,6 +7,7 @@
 #include "dialogue/CommandStack.h"
 #include "model/StructureError.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"

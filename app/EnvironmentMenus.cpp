@@ -8,6 +8,7 @@
 #include "display/ImageExport.h"
 #include "environment/InfoList.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <QScopeGuard>
 

@@ -7,6 +7,8 @@
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"

@@ -9,6 +9,7 @@
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"
@@ -343,7 +344,7 @@ void RunPendingRestart()
     TrapErrors(QStringLiteral("ClearMem"), [] {
         ClearMem(ReLoadMode);
         QbForm1* f = Form1();
-        if (FirstActivate == YeaStr && f && f->isVisible()) f->Form_Activate();
+        if (FirstActivate == Yea && f && f->isVisible()) f->Form_Activate();
     });
     restartRunning = false;
 }

@@ -3,6 +3,7 @@
 
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/NumberHelpers.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -8,6 +8,7 @@
 #include "app/Erase.h"
 #include "app/FileCheck.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/IOBoxControls.h"
 #include "display/Position.h"
 #include "app/LoadStructure.h"

@@ -6,6 +6,7 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadSupport.h"

@@ -17,6 +17,8 @@
 #include "app/ForeignImport.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadSupport.h"

@@ -3,6 +3,7 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/Prompt.h"
 #include "app/ShutDown.h"
 

@@ -1,4 +1,5 @@
 #include "app/QbForm1.h"
+#include "app/ForeignImport.h"
 #include "app/FileDialogue.h"
 #include "app/AppState.h"
 
@@ -8,6 +9,7 @@
 #include "app/StructureFile.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Idle.h"
 #include "app/LoadStructure.h"
@@ -15,6 +17,7 @@
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
 #include "display/AtomDraw.h"
+#include "display/DisplaySettings.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "ui/MovementPanel.h"
@@ -159,11 +162,17 @@ void InstallHooks()
         double unused = 0;
         DelocAromEnergy(count, unused);
     };
+    h.ApplyDisplayOption = [](const QString& code) {
+        SetDisplayOption(code);
+        SetDispCodes(OptionLetterString());
+    };
+    h.ReviewStr = [](int& count) { ReviewStr(count); };
     h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
+    h.ShellAndWait = [](const QString& cmdLine, int style) { return ShellAndWait(cmdLine, style); };
     // Inside a command the failed evaluation is abandoned, and the command's boundary reloads.
     EnergySt().RecoveryReload = [] {
         if (AppSt().RecoveryBoundary > 0)
@@ -304,8 +313,8 @@ void QbForm1::Form_Load()
 void QbForm1::Form_Activate()
 {
     FormActive(1) = 1;
-    if (FirstActivate == YeaStr) {
-        FirstActivate = NayStr;
+    if (FirstActivate == Yea) {
+        FirstActivate = Nay;
         // Runs from the window's event: a run-time error in it goes to the error report.
         TrapErrors(QStringLiteral("StartUpForm1"), [this] { StartUpForm1(); });
     }
@@ -323,9 +332,9 @@ void QbForm1::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     // Headless platforms may never activate a window: act on the first show as on an activation.
-    if (FirstActivate == YeaStr)
+    if (FirstActivate == Yea)
         QTimer::singleShot(0, this, [this]() {
-            if (FirstActivate == YeaStr) Form_Activate();
+            if (FirstActivate == Yea) Form_Activate();
         });
 }
 

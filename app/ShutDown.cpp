@@ -8,6 +8,8 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "dialogue/Prompt.h"

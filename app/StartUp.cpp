@@ -9,6 +9,8 @@
 #include "app/ForeignImport.h"
 #include "app/MenuCommands.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "app/ProgramFolders.h"
@@ -113,7 +115,7 @@ void MainSteps()
     MakeDataDirs();
     if (BrowserExe.isEmpty()) DefaultBrowser();
     MakeMolLog();
-    FirstActivate = YeaStr;
+    FirstActivate = Yea;
 
     QbForm1& f = LoadForm1();
     plat::ShowMainWindow(f);

@@ -11,6 +11,7 @@
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"

@@ -10,6 +10,8 @@
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 namespace qb {
 
@@ -54,7 +56,7 @@ void AddStructureMenu(MenuTable& table)
     // Clearing on purpose is no first activation: the start-up that follows must not reload.
     MenuCommand& clear = table.AddItem(m, "mnuStrClr", "&Clear the Memory", "ClearMem", ClearMode);
     clear.handler = [] { ClearMem(SaveMode); };
-    clear.before = [] { FirstActivate = NayStr; };
+    clear.before = [] { FirstActivate = Nay; };
     clear.trapsErrors = true;
     MenuCommand& erase = table.AddItem(m, "mnuStrEras", "&Erase a Molecule", "EraseMol", "", NoAtoms::Reset);
     erase.handler = EraseMol;

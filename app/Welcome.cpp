@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"

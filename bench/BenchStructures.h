@@ -1,6 +1,8 @@
 #pragma once
 // The structures the drawing and movement benchmarks work on, fed atoms in file order.
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "display/Scale.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 // the atoms of molecule A with symbols and coordinates only, nothing derived.
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <QString>
 

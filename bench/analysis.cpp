@@ -9,6 +9,7 @@
 #include "analysis/AnalysisState.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -7,6 +7,7 @@
 #include "analysis/Connectivity.h"
 #include "app/Erase.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 #include "analysis/Analyse.h"
 #include "energy/Energy.h"
 #include "energy/Sweep.h"
+#include "model/SettingsState.h"
 #include "platform/Random.h"
 
 #include <QApplication>

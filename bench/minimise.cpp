@@ -9,6 +9,7 @@
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
 #include "platform/Random.h"
+#include "model/StartupState.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

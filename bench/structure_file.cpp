@@ -2,6 +2,7 @@
 // with the file.
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/StructureFile.h"
 #include "platform/Paths.h"
 

@@ -43,15 +43,7 @@ ElabVec Cross(ElabVec a, ElabVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x -
 double Norm(ElabVec a) { return std::sqrt(Dot(a, a)); }
 ElabVec Pos(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
 
-// The angle a-c-b in degrees; 0 when a partner sits on the centre.
-double AngleAt(int a, int c, int b)
-{
-    const ElabVec u = Pos(a) - Pos(c), v = Pos(b) - Pos(c);
-    const double n = Norm(u) * Norm(v);
-    if (n == 0.0) return 0.0;
-    return std::acos(std::clamp(Dot(u, v) / n, -1.0, 1.0)) / kDeg;
-}
-
+// The angle p-c-b in degrees; 0 when a point sits on the centre.
 double AngleAt(ElabVec p, int c, int b)
 {
     const ElabVec u = p - Pos(c), v = Pos(b) - Pos(c);
@@ -59,6 +51,8 @@ double AngleAt(ElabVec p, int c, int b)
     if (n == 0.0) return 0.0;
     return std::acos(std::clamp(Dot(u, v) / n, -1.0, 1.0)) / kDeg;
 }
+
+double AngleAt(int a, int c, int b) { return AngleAt(Pos(a), c, b); }
 
 int PartnerCount(int a)
 {

@@ -6,6 +6,7 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "model/Hooks.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"

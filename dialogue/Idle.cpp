@@ -7,6 +7,7 @@
 #include "app/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "dialogue/Prompt.h"

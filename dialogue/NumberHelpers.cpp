@@ -2,6 +2,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "dialogue/Prompt.h"

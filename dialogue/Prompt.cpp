@@ -5,6 +5,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueServices.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"

@@ -2,6 +2,7 @@
 #include "display/DisplayState.h"
 
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/DialogueState.h"
 #include "display/Redisplay.h"
 #include "platform/PictureBox.h"

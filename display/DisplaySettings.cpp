@@ -6,6 +6,8 @@
 #include "analysis/PiStatus.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
 #include "display/Redisplay.h"

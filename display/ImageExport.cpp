@@ -6,6 +6,8 @@
 #include "dialogue/CommandStack.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"

@@ -1,6 +1,7 @@
 #include "display/Layout.h"
 
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "app/QbForm1.h"
 
 #include "platform/PictureBox.h"

@@ -13,6 +13,7 @@
 #include "display/Rotate.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "model/Hooks.h"
 #include "platform/Text.h"
 

@@ -16,6 +16,7 @@
 #include "display/Redisplay.h"
 #include "display/Rotate.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "model/Hooks.h"
 #include "platform/PictureBox.h"
 #include "platform/Text.h"

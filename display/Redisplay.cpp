@@ -7,6 +7,7 @@
 #include "analysis/PartialBonds.h"
 #include "analysis/Connectivity.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
 #include "app/QbForm1.h"

@@ -4,6 +4,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
 #include "display/DisplaySettings.h"

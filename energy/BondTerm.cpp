@@ -13,6 +13,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Prompt.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "platform/Text.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "display/Redisplay.h"
 #include "energy/Energy.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "platform/Files.h"
 #include "platform/PictureBox.h"

@@ -9,6 +9,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <algorithm>
 #include <cmath>

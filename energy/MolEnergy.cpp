@@ -9,6 +9,7 @@
 #include "energy/EnergyReport.h"
 #include "energy/Sweep.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

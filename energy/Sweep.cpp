@@ -9,6 +9,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 

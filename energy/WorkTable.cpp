@@ -19,6 +19,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <algorithm>
 #include <cmath>

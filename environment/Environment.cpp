@@ -2,6 +2,8 @@
 #include "environment/EnvironmentState.h"
 
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/QbForm1.h"
 

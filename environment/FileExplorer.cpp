@@ -4,11 +4,13 @@
 #include "dialogue/CommandStack.h"
 #include "display/Layout.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
 #include "platform/UiEvents.h"
+#include "model/SettingsState.h"
 
 #include <QCloseEvent>
 #include <QDir>

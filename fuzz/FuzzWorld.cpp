@@ -6,6 +6,7 @@
 #include "companion/convert/Reader.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/ProgramState.h"
 #include "platform/Environ.h"
 #include "platform/Files.h"

@@ -5,6 +5,7 @@
 #include "app/FileHelpers.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,6 +3,8 @@
 #include "app/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "model/Rounding.h"
 #include "app/ShutDown.h"
 

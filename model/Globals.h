@@ -9,8 +9,6 @@
 // start-up and the restart after an error both need.
 #include "model/Constants.h"
 #include "model/ModelState.h"
-#include "model/SettingsState.h"
-#include "model/StartupState.h"
 #include "platform/Array.h"
 #include "platform/RtError.h"
 
@@ -187,81 +185,6 @@ inline int& NbCutoffAdd = ModelSt().NbCutoffAdd;
 inline VbArray2<int>& DihedTab = ModelSt().DihedTab; // (1 To entries, 0 To 4)
 inline QString& DihedSetMode = ModelSt().DihedSetMode;
 inline QString& MarkDihed = ModelSt().MarkDihed;
-
-// ---------------------------------------------------------------------------------------------
-// Program folders, drive and start-up state
-// ---------------------------------------------------------------------------------------------
-inline QString& ProgDrive = StartupSt().ProgDrive;
-inline QString& CurDrive = StartupSt().CurDrive;
-inline QString& HomeDrive = StartupSt().HomeDrive;
-inline QString& TempDir = StartupSt().TempDir;
-inline QString& WebCacheDir = StartupSt().WebCacheDir;
-inline QString& WavesDir = StartupSt().WavesDir;
-inline QString& SoundPlayer = StartupSt().SoundPlayer;
-inline QString& SoundStarted = StartupSt().SoundStarted;
-inline QString& FirstActivate = StartupSt().FirstActivate;
-inline QString& DispChange = StartupSt().DispChange;
-inline QString& LastChkDate = StartupSt().LastChkDate;
-inline QString& StrName = StartupSt().StrName;
-inline QString& LogBase = StartupSt().LogBase;
-inline int& StartCount = StartupSt().StartCount;
-inline int& StartArg = StartupSt().StartArg;
-inline int& RunCount = StartupSt().RunCount;
-inline int& RefreshDataFile = StartupSt().RefreshDataFile;
-inline int& UpdAvail = StartupSt().UpdAvail;
-inline QString& WebOk = StartupSt().WebOk;
-
-// Display settings (the display settings file holds them between runs).
-inline int& WinSizeLevel = SettingsSt().WinSizeLevel;
-inline int& ViewHalfW = SettingsSt().ViewHalfW;
-inline int& ViewHalfH = SettingsSt().ViewHalfH;
-inline int& PicHalfW = SettingsSt().PicHalfW;
-inline int& PicHalfH = SettingsSt().PicHalfH;
-inline int& ScaleUnitW = SettingsSt().ScaleUnitW;
-inline int& ScaleUnitH = SettingsSt().ScaleUnitH;
-inline int& ZoomFactor = SettingsSt().ZoomFactor;
-inline int& AutoAdjBonds = SettingsSt().AutoAdjBonds;
-inline int& PicGreyBack = SettingsSt().PicGreyBack;
-inline int& MouseGesture = SettingsSt().MouseGesture;
-inline int& NewStrImage = SettingsSt().NewStrImage;
-inline int& LocStorOpt = SettingsSt().LocStorOpt;
-inline double& SliceThick = SettingsSt().SliceThick;
-inline double& VdwBound = SettingsSt().VdwBound;
-inline double& CovRadAdjTol = SettingsSt().CovRadAdjTol;
-inline double& DispRadAdj = SettingsSt().DispRadAdj;
-inline double& BondTol = SettingsSt().BondTol;
-inline double& BondTolSet = SettingsSt().BondTolSet;
-inline double& BondRaiseAdj = SettingsSt().BondRaiseAdj;
-inline double& AnnealFactor = SettingsSt().AnnealFactor;
-inline double& AtomRadScale = SettingsSt().AtomRadScale;
-inline int& DelUnbondedSet = SettingsSt().DelUnbondedSet;
-inline int& DelTooCloseSet = SettingsSt().DelTooCloseSet;
-inline int& DelUnbonded = SettingsSt().DelUnbonded;
-inline int& DelTooClose = SettingsSt().DelTooClose;
-inline int& ShowCmdCue = SettingsSt().ShowCmdCue;
-inline int& JpgQualAdj = SettingsSt().JpgQualAdj;
-inline int& NumSel = SettingsSt().NumSel;
-inline QString& MolLogDesc = SettingsSt().MolLogDesc;
-inline QString& ExplorerNoPath = SettingsSt().ExplorerNoPath;
-
-// Option flags (one letter each in the option-letter string).
-inline QString& AudioOn = SettingsSt().AudioOn;
-inline QString& AudioCode = SettingsSt().AudioCode;
-inline QString& ShowCharges = SettingsSt().ShowCharges;
-inline QString& BeginnerMode = SettingsSt().BeginnerMode;
-inline QString& AutoTempFile = SettingsSt().AutoTempFile;
-inline QString& DelocDetect = SettingsSt().DelocDetect;
-inline QString& DelocDetectDef = SettingsSt().DelocDetectDef;
-inline QString& ShowHydrogens = SettingsSt().ShowHydrogens;
-inline QString& HideSymbols = SettingsSt().HideSymbols;
-inline QString& StartMoveWin = SettingsSt().StartMoveWin;
-inline QString& CovRadMode = SettingsSt().CovRadMode;
-inline QString& ColourStyle = SettingsSt().ColourStyle;
-inline QString& BondPattern = SettingsSt().BondPattern;
-inline QString& ShowSymbols = SettingsSt().ShowSymbols;
-inline QString& AutoSize = SettingsSt().AutoSize;
-inline QString& ShowNumbers = SettingsSt().ShowNumbers;
-inline int& BondPatternNum = SettingsSt().BondPatternNum;
 
 // ---------------------------------------------------------------------------------------------
 // Atom data and the values derived from it

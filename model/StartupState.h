@@ -3,6 +3,7 @@
 // Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ struct StartupState {
     QString WavesDir;
     QString SoundPlayer;
     QString SoundStarted = NayStr;
-    QString FirstActivate = NayStr;
+    YesNo FirstActivate = Nay;
     QString DispChange;
     QString LastChkDate;
     QString StrName;
@@ -31,5 +32,26 @@ struct StartupState {
 };
 
 StartupState& StartupSt();
+
+// The start-up state under the names the modeller's code uses.
+inline QString& ProgDrive = StartupSt().ProgDrive;
+inline QString& CurDrive = StartupSt().CurDrive;
+inline QString& HomeDrive = StartupSt().HomeDrive;
+inline QString& TempDir = StartupSt().TempDir;
+inline QString& WebCacheDir = StartupSt().WebCacheDir;
+inline QString& WavesDir = StartupSt().WavesDir;
+inline QString& SoundPlayer = StartupSt().SoundPlayer;
+inline QString& SoundStarted = StartupSt().SoundStarted;
+inline YesNo& FirstActivate = StartupSt().FirstActivate;
+inline QString& DispChange = StartupSt().DispChange;
+inline QString& LastChkDate = StartupSt().LastChkDate;
+inline QString& StrName = StartupSt().StrName;
+inline QString& LogBase = StartupSt().LogBase;
+inline int& StartCount = StartupSt().StartCount;
+inline int& StartArg = StartupSt().StartArg;
+inline int& RunCount = StartupSt().RunCount;
+inline int& RefreshDataFile = StartupSt().RefreshDataFile;
+inline int& UpdAvail = StartupSt().UpdAvail;
+inline QString& WebOk = StartupSt().WebOk;
 
 } // namespace qb

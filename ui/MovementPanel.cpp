@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/UiEvents.h"
+#include "model/SettingsState.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

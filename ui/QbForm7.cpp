@@ -5,6 +5,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/Hooks.h"
 
 #include <QApplication>

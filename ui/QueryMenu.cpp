@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "ui/MovementPanel.h"
+#include "model/SettingsState.h"
 
 #include <utility>
 
@@ -27,7 +28,6 @@ namespace {
 // The count line of the open-system report. Kept in two pieces so the plural mark stays literal
 // text and never reads as a call.
 QString PiSystemsLine() { return QStringLiteral(" pi-system") + QStringLiteral("(s). Any pi-system can be examined."); }
-
 
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
 void AutoLogOn() { QueryAutoLog = YeaStr; }

@@ -20,6 +20,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "model/StartupState.h"
 #include "ui/MovementPanel.h"
 
 #include <algorithm>

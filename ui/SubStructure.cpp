@@ -16,6 +16,8 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "platform/Text.h"
+#include "model/StartupState.h"
+#include "model/SettingsState.h"
 #include "ui/MovementPanel.h"
 
 namespace qb {

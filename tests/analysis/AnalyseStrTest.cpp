@@ -3,6 +3,7 @@
 
 #include "analysis/Rings.h"
 #include "dialogue/CommandStack.h"
+#include "model/SettingsState.h"
 
 using namespace qb;
 using antest::AnalysisFixture;

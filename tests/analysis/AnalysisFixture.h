@@ -10,6 +10,8 @@
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 namespace antest {
 

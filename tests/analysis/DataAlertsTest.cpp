@@ -1,4 +1,5 @@
 #include "AnalysisFixture.h"
+#include "model/SettingsState.h"
 
 using namespace qb;
 using antest::AnalysisFixture;

@@ -4,6 +4,7 @@
 #include "AnalysisFixture.h"
 
 #include "analysis/AnalysisState.h"
+#include "model/SettingsState.h"
 
 using namespace qb;
 using antest::AnalysisFixture;

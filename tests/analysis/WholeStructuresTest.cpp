@@ -5,6 +5,7 @@
 
 #include "analysis/Charges.h"
 #include "analysis/Rings.h"
+#include "model/SettingsState.h"
 
 using namespace qb;
 using antest::AnalysisFixture;

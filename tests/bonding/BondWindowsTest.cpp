@@ -4,6 +4,7 @@
 
 #include "analysis/BondWindows.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <cmath>
 

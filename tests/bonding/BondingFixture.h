@@ -7,6 +7,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/PiStatus.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <gtest/gtest.h>
 

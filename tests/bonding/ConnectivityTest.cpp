@@ -5,6 +5,7 @@
 #include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <random>
 #include <set>

@@ -6,6 +6,8 @@
 #include "model/StructureError.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/QbForm1.h"

@@ -5,6 +5,7 @@
 #include "analysis/BondWindows.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 #include "harness/QelbrixFixture.h"
 #include "harness/ReferenceBonds.h"
 

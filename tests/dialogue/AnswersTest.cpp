@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "model/SettingsState.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -6,6 +6,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/Prompt.h"
 #include "app/FileDialogue.h"
+#include "model/SettingsState.h"
 
 #include <QAction>
 

@@ -2,6 +2,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "dialogue/Prompt.h"
+#include "model/StartupState.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,7 +13,7 @@ namespace {
 // The window on screen and active, so that focus moves as it does for a user.
 void ShowActive(QbForm1& f)
 {
-    FirstActivate = NayStr;
+    FirstActivate = Nay;
     f.show();
     f.activateWindow();
     QApplication::setActiveWindow(&f);

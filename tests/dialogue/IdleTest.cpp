@@ -8,6 +8,7 @@
 #include "dialogue/Prompt.h"
 #include "platform/Clock.h"
 #include "platform/RtError.h"
+#include "model/SettingsState.h"
 
 using namespace qb;
 

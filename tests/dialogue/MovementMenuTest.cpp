@@ -3,6 +3,7 @@
 
 #include "display/Redisplay.h"
 #include "display/Scale.h"
+#include "model/SettingsState.h"
 
 #include <QAction>
 

@@ -12,6 +12,7 @@
 #include "model/Hooks.h"
 #include "platform/UiEvents.h"
 #include "ui/MovementPanel.h"
+#include "model/SettingsState.h"
 
 #include <QAction>
 #include <QApplication>

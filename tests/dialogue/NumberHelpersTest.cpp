@@ -5,6 +5,7 @@
 #include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
 #include "model/PathNames.h"
+#include "model/StartupState.h"
 
 using namespace qb;
 

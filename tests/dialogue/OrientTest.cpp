@@ -6,6 +6,7 @@
 #include "display/Orient.h"
 #include "display/Rotate.h"
 #include "model/Hooks.h"
+#include "model/SettingsState.h"
 
 #include <array>
 #include <cmath>

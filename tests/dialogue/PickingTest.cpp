@@ -11,6 +11,7 @@
 #include "display/Scale.h"
 #include "model/Hooks.h"
 #include "platform/PictureBox.h"
+#include "model/SettingsState.h"
 
 #include <QApplication>
 #include <QMouseEvent>

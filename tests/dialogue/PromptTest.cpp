@@ -6,6 +6,7 @@
 #include "dialogue/Prompt.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
+#include "model/SettingsState.h"
 
 using namespace qb;
 

@@ -7,6 +7,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/QbForm1.h"
 #include "display/DisplaySettings.h"
+#include "model/SettingsState.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "analysis/DataAlerts.h"
 #include "analysis/PartialBonds.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "display/AtomDraw.h"

@@ -6,6 +6,7 @@
 
 #include "analysis/Measure.h"
 #include "dialogue/NumberHelpers.h"
+#include "model/SettingsState.h"
 
 #include <QTimer>
 

@@ -9,6 +9,8 @@
 #include "display/DisplaySettings.h"
 #include "display/ImageExport.h"
 #include "display/Layout.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 #include <QDateTime>
 #include <QImageReader>

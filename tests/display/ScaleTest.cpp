@@ -9,6 +9,7 @@
 #include "display/DisplaySettings.h"
 #include "display/Position.h"
 #include "platform/Paths.h"
+#include "model/SettingsState.h"
 
 #include <QTimer>
 

@@ -11,6 +11,8 @@
 #include "energy/Energy.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 #include <cmath>
 #include <vector>

@@ -10,6 +10,8 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 #include <array>
 #include <set>

@@ -5,6 +5,7 @@
 #include "analysis/Connectivity.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
+#include "model/SettingsState.h"
 
 using namespace entest;
 

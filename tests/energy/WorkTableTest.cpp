@@ -3,6 +3,7 @@
 #include "energy/EnergyFixture.h"
 
 #include "analysis/Rings.h"
+#include "model/SettingsState.h"
 
 using namespace entest;
 

@@ -3,6 +3,7 @@
 
 #include "app/FileCheck.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "platform/Paths.h"
 
 using namespace qb;

@@ -5,6 +5,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/QbForm1.h"
 #include "platform/Environ.h"
 

@@ -3,6 +3,7 @@
 
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 

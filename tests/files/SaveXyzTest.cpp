@@ -2,6 +2,7 @@
 #include "FilesFixture.h"
 
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/SaveStructure.h"

@@ -4,6 +4,7 @@
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/StructureFile.h"
 #include "analysis/PartialBonds.h"

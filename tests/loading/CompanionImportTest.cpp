@@ -11,6 +11,7 @@
 #include "app/ShutDown.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "platform/Environ.h"
 #include "platform/Process.h"
 
@@ -166,6 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "_cell_angle_alpha 90\r\n_cell_angle_beta 90\r\n_cell_angle_gamma 90\r\nloop_\r\n"
                 "_atom_site_label\r\n_atom_site_type_symbol\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n"
                 "_atom_site_fract_z\r\nO1 O 0 0 0.01173\r\nHO1 H 0 0.07572 -0.04692\r\nHO2 H 0 -0.07572 -0.04692\r\n",
+                3, "O H H", "O1 H2"},
+        // Named by its content: the converted structure is found under the name the companion gave.
+        XyzCase{"cifNamedByItsContent", "C:\\work\\wat.cif",
+                "data_w\r\n_chemical_name_common water\r\n_cell_length_a 10\r\n_cell_length_b 10\r\n"
+                "_cell_length_c 10\r\n_cell_angle_alpha 90\r\n_cell_angle_beta 90\r\n_cell_angle_gamma 90\r\n"
+                "_refine_ls_R_factor_gt 0.041\r\nloop_\r\n_atom_site_label\r\n_atom_site_type_symbol\r\n"
+                "_atom_site_fract_x\r\n_atom_site_fract_y\r\n_atom_site_fract_z\r\nO1 O 0 0 0.01173\r\n"
+                "HO1 H 0 0.07572 -0.04692\r\nHO2 H 0 -0.07572 -0.04692\r\n",
                 3, "O H H", "O1 H2"},
         XyzCase{"xcx", "C:\\work\\water.xcx",
                 "10,10,10,\"water\"\r\n90,90,90,\"0.00001\"\r\nO1 0 0 1173\r\nH1 0 7572 -4692\r\nH2 0 -7572 -4692\r\nEND\r\n",

@@ -14,6 +14,7 @@
 #include "energy/ForceField.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "ui/QbForm7.h"
 

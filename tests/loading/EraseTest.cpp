@@ -4,6 +4,7 @@
 #include "app/Erase.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"

@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
@@ -234,7 +235,7 @@ TEST_F(ErrorReportTest, TheRestartRunsTheStartUpAgain)
     plat::ClearStartedCommands();
     FailingCommand(57);
     Settle();
-    EXPECT_EQ(qb::FirstActivate, QStringLiteral("NAY"));
+    EXPECT_EQ(qb::FirstActivate, qb::Nay);
     bool startUpRan = false;
     for (const auto& c : plat::StartedCommands())
         if (c.commandLine.endsWith("MakeCorvaneX checkmake")) startUpRan = true;

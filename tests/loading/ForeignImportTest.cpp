@@ -4,6 +4,7 @@
 
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/LoadSupport.h"
 #include "app/QbForm1.h"
 #include "platform/MsgBox.h"

@@ -5,6 +5,7 @@
 
 #include "dialogue/DialogueState.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/FileDialogue.h"
 #include "app/QbForm1.h"
 #include "environment/FileExplorer.h"

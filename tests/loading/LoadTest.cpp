@@ -7,6 +7,7 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"

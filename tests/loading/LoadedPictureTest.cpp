@@ -3,6 +3,8 @@
 #include "loading/LoadingWorld.h"
 
 #include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 #include "app/QbForm1.h"
 #include "platform/PictureBox.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/Installation.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/QbForm1.h"
@@ -14,6 +15,7 @@
 #include "platform/Process.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
+#include "model/SettingsState.h"
 
 #include <QCoreApplication>
 #include <QFile>

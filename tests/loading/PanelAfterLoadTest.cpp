@@ -6,6 +6,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
 #include "ui/MovementPanel.h"
+#include "model/SettingsState.h"
 
 #include <QCoreApplication>
 

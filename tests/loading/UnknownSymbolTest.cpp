@@ -7,6 +7,7 @@
 #include "analysis/Analyse.h"
 #include "dialogue/DialogueState.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include "platform/Text.h"
+#include "model/SettingsState.h"
 
 #include <QSet>
 

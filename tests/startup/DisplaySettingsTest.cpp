@@ -5,6 +5,8 @@
 
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 namespace {
 

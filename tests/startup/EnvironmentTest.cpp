@@ -7,6 +7,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Process.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "display/Layout.h"
 #include "environment/InfoList.h"
+#include "model/SettingsState.h"
 
 #include <QAction>
 #include <QMenu>

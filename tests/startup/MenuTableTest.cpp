@@ -6,7 +6,10 @@
 #include "app/MenuCommands.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
+#include <functional>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -413,24 +416,31 @@ TEST_F(MenuTableTest, WithNoAtomsARowRunsResetsTheCountsOrDoesNothing)
 TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
 {
     LoadForm1();
+    // The flag the steps change, read and written as its text.
+    struct Flag {
+        std::function<QString()> get;
+        std::function<void(const QString&)> set;
+    };
+    auto text = [](QString& f) { return Flag{[&f] { return f; }, [&f](const QString& t) { f = t; }}; };
+    auto yesNo = [](YesNo& f) { return Flag{[&f] { return f.Text(); }, [&f](const QString& t) { f = YesNo::FromText(t); }}; };
     struct StepCase {
         const char* name;
-        QString& state;  // the flag the steps change
+        Flag state;
         const char* start;
         const char* inside;
         const char* end;
     };
     const StepCase cases[] = {
         // Clearing on purpose is no first activation: the start-up that follows must not reload.
-        {"mnuStrClr", FirstActivate, "YEA", "NAY", "NAY"},
+        {"mnuStrClr", yesNo(FirstActivate), "YEA", "NAY", "NAY"},
         // The command line's words are used up by a load, so a later load asks for its file.
-        {"mnuStrLoad", CmdArgs(1), "a.sxs", "a.sxs", ""},
+        {"mnuStrLoad", text(CmdArgs(1)), "a.sxs", "a.sxs", ""},
         // The interaction queries log their results in the "Auto-Log Data" form only.
-        {"mnuQuerLpAl", QueryAutoLog, "NAY", "YEA", "NAY"},
-        {"mnuQuerLpVw", QueryAutoLog, "YEA", "NAY", "NAY"},
-        {"mnuQuerStAl", QueryAutoLog, "NAY", "YEA", "NAY"},
-        {"mnuQuerStVw", QueryAutoLog, "YEA", "NAY", "NAY"},
-        {"mnuQuerMisBnd", QueryAutoLog, "NAY", "YEA", "NAY"},
+        {"mnuQuerLpAl", text(QueryAutoLog), "NAY", "YEA", "NAY"},
+        {"mnuQuerLpVw", text(QueryAutoLog), "YEA", "NAY", "NAY"},
+        {"mnuQuerStAl", text(QueryAutoLog), "NAY", "YEA", "NAY"},
+        {"mnuQuerStVw", text(QueryAutoLog), "YEA", "NAY", "NAY"},
+        {"mnuQuerMisBnd", text(QueryAutoLog), "NAY", "YEA", "NAY"},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,13 +448,13 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
         ASSERT_NE(row, nullptr);
         NumAtoms = 6;
         StartMoveWin = NayStr;
-        c.state = QString::fromLatin1(c.start);
+        c.state.set(QString::fromLatin1(c.start));
         MenuCommand probe = *row;
         QString inside;
-        probe.handler = [&] { inside = c.state; };
+        probe.handler = [&] { inside = c.state.get(); };
         RunMenuCommand(probe);
         EXPECT_EQ(inside, QString::fromLatin1(c.inside));
-        EXPECT_EQ(c.state, QString::fromLatin1(c.end));
+        EXPECT_EQ(c.state.get(), QString::fromLatin1(c.end));
         EXPECT_EQ(CmdDepth, 0);
     }
 }

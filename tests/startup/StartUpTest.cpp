@@ -13,6 +13,8 @@
 
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "model/SettingsState.h"
+#include "model/StartupState.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +60,7 @@ protected:
         StartUpActionsDone = false;
         try {
             Main();
-            if (Form1() && FirstActivate == YeaStr) Form1()->Form_Activate();
+            if (Form1() && FirstActivate == Yea) Form1()->Form_Activate();
         } catch (const ProgramEnded&) {
             return true;
         }
@@ -683,11 +685,11 @@ TEST_F(StartUpTest, AfterARestartTheCommandLineIsNotActedOnAgain)
     RunPendingRestart();
     SetErrorEndHandler(nullptr);
     EXPECT_TRUE(SkipStartActions);
-    EXPECT_EQ(FirstActivate, NayStr);
+    EXPECT_EQ(FirstActivate, Nay);
     EXPECT_EQ(SetEnvVarsLog().size(), 1);
     ASSERT_NE(Form1(), nullptr);
     Form1()->Form_Activate();
-    EXPECT_EQ(FirstActivate, NayStr);
+    EXPECT_EQ(FirstActivate, Nay);
     EXPECT_EQ(SetEnvVarsLog().size(), 1);
     EXPECT_TRUE(LogoExt.isEmpty());
 }

@@ -2,6 +2,7 @@
 // A temporary root with the program installed as at a user's first start, the program end turned
 // into an exception, and the main window removed after each test.
 #include "model/Globals.h"
+#include "model/StartupState.h"
 #include "app/Installation.h"
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
