@@ -4,7 +4,10 @@
 // reloaded structure with the menus on.
 #include "loading/LoadingWorld.h"
 
+#include "app/BatchMinimise.h"
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
+#include "app/ShutDown.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
@@ -155,6 +158,31 @@ TEST_F(MinimiseSession, AFailedEvaluationUnwindsAndReloadsTheStructure)
     const QString again = Calculate();
     EXPECT_TRUE(again.startsWith(QStringLiteral("The current molecular strain energy :"))) << again.toStdString();
     EXPECT_NEAR(qb::MolEnergy(1, 1), sound, 1e-9);
+}
+
+// The same failure in a batch run (the load starts it inside its trap): the run ends with the
+// "Aborted" record and the structure is not saved over its file.
+TEST_F(MinimiseSession, AFailedEvaluationInABatchRunLogsAborted)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    Calculate();
+    const QStringList drawn = ReadLines(kMethanol);
+    qb::EngTable(1, 1, 4) = std::numeric_limits<double>::infinity();
+    qb::BatchMode = qb::YeaStr;
+    qb::CmdArgs(1) = qb::MolFile(1);
+    qb::CmdArgs(2) = QStringLiteral("minx");
+    qb::CmdArgs(3) = QStringLiteral("a");
+    qb::CmdArgs(4) = QStringLiteral("s");
+    qb::CmdArgs(5) = QStringLiteral("alcohols");
+    EXPECT_THROW(qb::TrapErrors(QStringLiteral("StartUpForm1"), [] { qb::BatchMinLog(); }), qb::ProgramEnded);
+    qb::BatchMode = qb::NayStr;
+    const QStringList records = ReadLines(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\alcohols.log"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].startsWith(QStringLiteral("\"c:\\work\\methanol"))) << records[0].toStdString();
+    EXPECT_TRUE(records[0].contains(QStringLiteral("Aborted\","))) << records[0].toStdString();
+    EXPECT_EQ(ReadLines(kMethanol), drawn);
 }
 
 // Energy > Minimize: the energy before the run waits for a key, then the mode prompt takes the
