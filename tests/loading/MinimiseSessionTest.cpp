@@ -123,10 +123,12 @@ TEST_F(MinimiseSession, EthanolIsElaboratedMinimisedSavedAndLogged)
     EXPECT_EQ(qb::NumToStr(qb::ShownEnergy(qb::MolEnergy(1, 1))), qb::NumToStr(qb::ShownEnergy(minimum)));
 }
 
-// An evaluation that fails inside a command (a bond's cached stretching constant no longer finite):
-// the user is told, the command unwinds, the structure is reloaded from its recovery copy, and the program
-// is left with its menus on and nothing on the command stack.
-TEST_F(MinimiseSession, AFailedEvaluationUnwindsAndReloadsTheStructure)
+// An evaluation that fails inside Calculate or Minimize (a bond's cached stretching constant no
+// longer finite): the user is told, the command unwinds, the structure is reloaded from its
+// recovery copy, and the program is left with its menus on and nothing on the command stack.
+class FailedEvaluation : public MinimiseSession, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedEvaluation, UnwindsAndReloadsTheStructure)
 {
     WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
     LoadByMenu(kMethanol);
@@ -141,7 +143,7 @@ TEST_F(MinimiseSession, AFailedEvaluationUnwindsAndReloadsTheStructure)
     OK();
     Do([&] { reloading = Label1(); });
     OK();
-    Run("mnuEngyMol");
+    Run(GetParam());
     EXPECT_EQ(told, QStringLiteral("The energy minimization process has encountered unexpected errors."));
     EXPECT_EQ(reloading, QStringLiteral("Recovering. Reloading."));
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
@@ -159,6 +161,8 @@ TEST_F(MinimiseSession, AFailedEvaluationUnwindsAndReloadsTheStructure)
     EXPECT_TRUE(again.startsWith(QStringLiteral("The current molecular strain energy :"))) << again.toStdString();
     EXPECT_NEAR(qb::MolEnergy(1, 1), sound, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailedEvaluation, ::testing::Values("mnuEngyMsr", "mnuEngyMol"));
 
 // The same failure in a batch run (the load starts it inside its trap): the run ends with the
 // "Aborted" record and the structure is not saved over its file.
