@@ -42,7 +42,11 @@ void AddEnergyMenu(MenuTable& table)
         MinLoopStatus = NayStr;
     });
     // The calculation pushes "QMEZ" itself, and only while it asks for the molecule.
-    table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy").handler = CalculateMolEnergy;
+    MenuCommand& calculate = table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy");
+    calculate.handler = CalculateMolEnergy;
+    // A failed evaluation reloads the structure here too: left untrapped it would keep the error
+    // flag, and every later calculation would show 0 as if it were the energy.
+    calculate.trapsErrors = true;
     table.AddRule("mnuEngyNul", m);
     // The minimisation driver pushes "MinmMolE" itself.
     MenuCommand& minimise = table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");

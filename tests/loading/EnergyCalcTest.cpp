@@ -34,13 +34,6 @@ const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
 const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
 const QString kLine1 = QStringLiteral("The current molecular strain energy :");
 
-// Methanol with its two lone pairs: complete valences, so it needs no elaboration.
-std::vector<AtomLine> Methanol()
-{
-    return {{0.0, 0.0, 0.0, "C"},          {1.43, 0.0, 0.0, "O"},          {1.7346, 0.9104, 0.0, "H"},
-            {-0.3633, -1.0277, 0.0, "H"},   {-0.3633, 0.5138, -0.89, "H"},  {-0.3633, 0.5138, 0.89, "H"},
-            {1.7238, -0.4148, 0.7184, "lp"}, {1.7238, -0.4148, -0.7184, "lp"}};
-}
 
 class EnergyCalc : public LoadingWorld {
 protected:

@@ -19,6 +19,8 @@ QStringList StructureLines(const std::vector<AtomLine>& atoms, int marker, const
 std::vector<AtomLine> Benzene();
 std::vector<AtomLine> Ethanol();
 std::vector<AtomLine> Methane();
+// Methanol with its two lone pairs: complete valences, so it needs no elaboration.
+std::vector<AtomLine> Methanol();
 std::vector<AtomLine> Water();
 
 class LoadingWorld : public QelbrixFixture {

@@ -195,7 +195,8 @@ const Row kQuery[] = {
 // driver pushes "MinmMolE" itself; the routines switch the menus themselves.
 const Row kEnergy[] = {
     {.kind = kMenu, .name = "mnuEngy", .caption = "&Energy", .available = true},
-    {.name = "mnuEngyMsr", .caption = "&Calculate Molecular Energy", .menu = "mnuEngy", .routine = "QuickMolEnergy", .available = true},
+    {.name = "mnuEngyMsr", .caption = "&Calculate Molecular Energy", .menu = "mnuEngy", .routine = "QuickMolEnergy",
+     .available = true, .traps = true},
     {.kind = kRule, .name = "mnuEngyNul", .menu = "mnuEngy"},
     {.name = "mnuEngyMol", .caption = "&Minimize Molecular Energy", .menu = "mnuEngy", .routine = "MinimizeMol",
      .available = true, .traps = true},

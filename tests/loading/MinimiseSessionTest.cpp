@@ -1,0 +1,260 @@
+// A chemist's minimisation session through the real main window: the mode prompt answered as the
+// user answers it (Enter, a mode button, "exit"), ethanol drawn with its hydrogens, completed,
+// calculated, minimised, saved and logged, and an evaluation that fails half way unwinding to a
+// reloaded structure with the menus on.
+#include "loading/LoadingWorld.h"
+
+#include "app/BatchMinimise.h"
+#include "app/ErrorReport.h"
+#include "app/QbForm1.h"
+#include "app/ShutDown.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/NumberHelpers.h"
+#include "energy/Energy.h"
+#include "energy/EnergyReport.h"
+#include "energy/ForceField.h"
+#include "energy/Minimise.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+#include "model/StartupState.h"
+#include "platform/MsgBox.h"
+#include "platform/ScriptedAnswers.h"
+#include "ui/QbForm7.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+using namespace loadtest;
+
+namespace {
+
+const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
+const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
+
+class MinimiseSession : public LoadingWorld {
+protected:
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+    }
+    // Energy > Calculate; returns the main window's first line while the energy waits for a key.
+    static QString Calculate()
+    {
+        QString line1;
+        Do([&] { line1 = Label1(); });
+        Key(13);
+        Run("mnuEngyMsr");
+        return line1;
+    }
+    // The mode captions the cycle loop shows while it runs, in order, each once.
+    QStringList& WatchCaptions()
+    {
+        qb::HooksSt().RefreshEnergyPanel = [this] {
+            const QString c = qb::MinSt().Progress.caption;
+            if (!c.isEmpty() && (captions_.isEmpty() || captions_.back() != c))
+                captions_ << c;
+        };
+        return captions_;
+    }
+    QStringList captions_;
+};
+
+// Ethanol as a chemist draws it (its hydrogens, no lone pairs): completed through the Construction
+// menu, calculated, minimised in the special mode, saved and logged; the minimum holds on a new
+// calculation and in the saved file.
+TEST_F(MinimiseSession, EthanolIsElaboratedMinimisedSavedAndLogged)
+{
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    const QStringList drawn = ReadLines(kEthanol);
+    LoadByMenu(kEthanol);
+    ASSERT_NE(qb::Elaborated(1), qb::YeaStr);
+    Choose(1);                      // "Corva"
+    Answer(QStringLiteral("all")); // every H and lp
+    Run("mnuConstHlp");
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    ASSERT_EQ(qb::NumAtoms, 11);
+
+    const QString line = Calculate();
+    const double start = qb::MolEnergy(1, 1);
+    EXPECT_GT(start, 0.0);
+    EXPECT_EQ(line, QStringLiteral("The current molecular strain energy :") + qb::NumToStr(qb::ShownEnergy(start)));
+
+    Do([] {});   // keeps the key from the pacing waits before the energy
+    Key(13);     // the energy before the run
+    Choose(1);   // "Special"
+    Run("mnuEngyMol");
+    const QString result = qb::EnergySt().MinResult;
+    EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
+    const double minimum = qb::MolEnergy(1, 1);
+    EXPECT_LT(minimum, start);
+    EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+
+    // Saved with its completed valences: the hydrogens and the oxygen's two lone pairs.
+    Run("mnuStrSave");
+    const QStringList saved = ReadLines(kEthanol);
+    EXPECT_NE(saved, drawn);
+    EXPECT_EQ(saved.filter(QStringLiteral(",\"lp\",")).size(), 2) << saved.join('|').toStdString();
+    EXPECT_EQ(saved.filter(QStringLiteral(",\"H\",")).size(), 6) << saved.join('|').toStdString();
+
+    // LOG on the energy data panel: one record under the header, with the minimum.
+    QWidget* panel = qb::EnergyPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* log = panel->findChild<QPushButton*>(QStringLiteral("Label20"));
+    ASSERT_NE(log, nullptr);
+    log->click();
+    const QStringList lines = ReadLines(qb::LogBase + QStringLiteral("-SED.log"));
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], QLatin1Char('"') + qb::EnergyLogHeader() + QLatin1Char('"'));
+    EXPECT_EQ(lines[1], QString());
+    const QStringList fields = lines[2].split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 9) << lines[2].toStdString();
+    EXPECT_EQ(fields[0], QLatin1Char('"') + qb::StrName + QLatin1Char('"'));
+    EXPECT_EQ(fields[1], QLatin1Char('"') + qb::NumToStr(qb::ShownEnergy(minimum)) + QLatin1Char('"'));
+
+    // A new calculation repeats the minimum to 4 decimals.
+    Calculate();
+    EXPECT_EQ(qb::NumToStr(qb::ShownEnergy(qb::MolEnergy(1, 1))), qb::NumToStr(qb::ShownEnergy(minimum)));
+}
+
+// An evaluation that fails inside Calculate or Minimize (a bond's cached stretching constant no
+// longer finite): the user is told, the command unwinds, the structure is reloaded from its
+// recovery copy, and the program is left with its menus on and nothing on the command stack.
+class FailedEvaluation : public MinimiseSession, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedEvaluation, UnwindsAndReloadsTheStructure)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    Calculate();
+    const double sound = qb::MolEnergy(1, 1);
+    ASSERT_NE(qb::EngTable(1, 1, 3), 0.0); // the first bond's reference, kept from the calculation
+    qb::EngTable(1, 1, 4) = std::numeric_limits<double>::infinity();
+    QString told, reloading;
+    Do([] {});   // keeps the next actions from the pacing waits
+    Do([&] { told = Label1(); });
+    OK();
+    Do([&] { reloading = Label1(); });
+    OK();
+    Run(GetParam());
+    EXPECT_EQ(told, QStringLiteral("The energy minimization process has encountered unexpected errors."));
+    EXPECT_EQ(reloading, QStringLiteral("Recovering. Reloading."));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_EQ(qb::MinActive, 0);
+    ASSERT_EQ(qb::NumAtoms, 8);
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        EXPECT_TRUE(std::isfinite(qb::AtomX(a)) && std::abs(qb::AtomX(a)) < 10) << a;
+    // The reloaded structure calculates as before.
+    EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\methanolMinError.sxs")); // the error copy's name
+    const QString again = Calculate();
+    EXPECT_TRUE(again.startsWith(QStringLiteral("The current molecular strain energy :"))) << again.toStdString();
+    EXPECT_NEAR(qb::MolEnergy(1, 1), sound, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailedEvaluation, ::testing::Values("mnuEngyMsr", "mnuEngyMol"));
+
+// The same failure in a batch run (the load starts it inside its trap): the run ends with the
+// "Aborted" record and the structure is not saved over its file.
+TEST_F(MinimiseSession, AFailedEvaluationInABatchRunLogsAborted)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    Calculate();
+    const QStringList drawn = ReadLines(kMethanol);
+    qb::EngTable(1, 1, 4) = std::numeric_limits<double>::infinity();
+    qb::BatchMode = qb::YeaStr;
+    qb::CmdArgs(1) = qb::MolFile(1);
+    qb::CmdArgs(2) = QStringLiteral("minx");
+    qb::CmdArgs(3) = QStringLiteral("a");
+    qb::CmdArgs(4) = QStringLiteral("s");
+    qb::CmdArgs(5) = QStringLiteral("alcohols");
+    EXPECT_THROW(qb::TrapErrors(QStringLiteral("StartUpForm1"), [] { qb::BatchMinLog(); }), qb::ProgramEnded);
+    qb::BatchMode = qb::NayStr;
+    const QStringList records = ReadLines(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\alcohols.log"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].startsWith(QStringLiteral("\"c:\\work\\methanol"))) << records[0].toStdString();
+    EXPECT_TRUE(records[0].contains(QStringLiteral("Aborted\","))) << records[0].toStdString();
+    EXPECT_EQ(ReadLines(kMethanol), drawn);
+}
+
+// Energy > Minimize: the energy before the run waits for a key, then the mode prompt takes the
+// user's answer. Enter takes the default (special) mode, the third button anneals through heat and
+// cool before the special phase, and "exit" leaves without moving an atom.
+struct ModeCase {
+    const char* name;
+    void (*answer)();
+    QStringList captions;
+    bool runs;
+};
+
+class ModePrompt : public MinimiseSession, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModePrompt, TakesTheUsersAnswer)
+{
+    const ModeCase& c = GetParam();
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    const double x4 = qb::AtomX(4);
+    const QStringList& seen = WatchCaptions();
+    // The pacing waits before the energy take keys; the call in front keeps the key for the wait
+    // that shows the energy.
+    QString before, asked;
+    Do([&] { before = Label1(); });
+    Key(13);
+    Do([&] { asked = Label1(); });
+    c.answer();
+    Run("mnuEngyMol");
+    EXPECT_TRUE(before.startsWith(QStringLiteral("The current molecular strain energy :"))) << before.toStdString();
+    EXPECT_EQ(asked, QStringLiteral("Special minimization mode is the default. Normal allows you to select "
+                                    "mode types."));
+    // Each pass of the run goes through the mode's phases again.
+    if (c.captions.isEmpty()) {
+        EXPECT_TRUE(seen.isEmpty()) << seen.join('|').toStdString();
+    } else {
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.size() % c.captions.size(), 0) << seen.join('|').toStdString();
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], c.captions[i % c.captions.size()]) << seen.join('|').toStdString();
+    }
+    EXPECT_EQ(qb::MinSt().MinTotalCycles > 0, c.runs);
+    EXPECT_EQ(qb::AtomX(4) != x4, c.runs);
+    if (c.runs) {
+        const QString result = qb::EnergySt().MinResult;
+        EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching"))
+            << result.toStdString();
+        EXPECT_LT(qb::MolEnergy(1, 1), qb::EnergySt().StartStrainE);
+    }
+    EXPECT_EQ(qb::EnergySt().MinModeCode, QStringLiteral("N"));
+    EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_EQ(qb::MinActive, 0);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ModePrompt,
+    ::testing::Values(ModeCase{"Enter", [] { plat::QueueEnter(); }, {QStringLiteral("Special Mode")}, true},
+                      ModeCase{"Anneal",
+                               [] {
+                                   plat::QueueLabelClick(3);
+                                   plat::QueueOK();
+                               },
+                               {QStringLiteral("Anneal heat"), QStringLiteral("Anneal Cool"), QStringLiteral("Special Mode")},
+                               true},
+                      ModeCase{"exit", [] { plat::QueueAnswer(QStringLiteral("exit")); }, {}, false}),
+    [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
+
+} // namespace
