@@ -150,7 +150,7 @@ bool ClipSegment(DevPoint a, DevPoint b, const QRectF& r, QPointF& outA, QPointF
 std::size_t PictureBox::RoundKeyHash::operator()(const RoundKey& k) const
 {
     std::uint64_t h = 0;
-    for (double v : {k.outer, k.inner, k.fx, k.fy}) {
+    for (double v : {k.outer, k.inner}) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
@@ -215,7 +215,7 @@ void PictureBox::syncSize(bool askScreen)
         p.drawImage(QPointF(0, 0), img_);
     }
     img_ = fresh;
-    if (dpr_ != ratio) roundCache_.clear();
+    if (dpr_ != ratio) dropRoundCache();
     dpr_ = ratio;
     if (pixelScale_) setScalePixels();
 }
@@ -506,16 +506,38 @@ void PictureBox::strokePath(const QPainterPath& path, int colour)
     compositePath(stroker.createStroke(path), colour);
 }
 
+void PictureBox::dropRoundCache()
+{
+    roundCache_.clear();
+    roundMasksCached_ = 0;
+    lastRound_ = nullptr;
+    lastRoundKey_ = {-1, -1};
+}
+
 const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner, double fx, double fy)
 {
-    const RoundKey key{outer, inner, fx, fy};
-    auto it = roundCache_.find(key);
-    if (it != roundCache_.end()) return it->second;
-    if (roundCache_.size() >= kCacheEntries) roundCache_.clear();
-    const int reach = static_cast<int>(std::ceil(outer)) + 1;
-    // Relative to the pixel that holds the centre.
-    RoundMasks m = RenderRound(outer, inner, fx, fy, -reach, -reach, 2 * reach + 1, 2 * reach + 1);
-    return roundCache_.emplace(key, std::move(m)).first->second;
+    const RoundKey key{outer, inner};
+    // fx and fy are whole quarters below one.
+    const std::size_t offset = static_cast<std::size_t>(fy * 4) * 4 + static_cast<std::size_t>(fx * 4);
+    auto entry = [&] {
+        if (!lastRound_ || !(key == lastRoundKey_)) {
+            lastRound_ = &roundCache_[key];
+            lastRoundKey_ = key;
+        }
+        return &(*lastRound_)[offset];
+    };
+    std::unique_ptr<RoundMasks>* slot = entry();
+    if (!*slot) {
+        if (roundMasksCached_ >= kCacheEntries) {
+            dropRoundCache();
+            slot = entry();
+        }
+        const int reach = static_cast<int>(std::ceil(outer)) + 1;
+        // Relative to the pixel that holds the centre.
+        *slot = std::make_unique<RoundMasks>(RenderRound(outer, inner, fx, fy, -reach, -reach, 2 * reach + 1, 2 * reach + 1));
+        ++roundMasksCached_;
+    }
+    return **slot;
 }
 
 bool PictureBox::saturate(DevPoint& c, LD& outer, LD& inner, int ringColour, bool fillInside, int insideColour)
