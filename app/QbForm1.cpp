@@ -16,6 +16,7 @@
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
 #include "display/AtomDraw.h"
+#include "display/DisplaySettings.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "ui/MovementPanel.h"
@@ -160,6 +161,11 @@ void InstallHooks()
         double unused = 0;
         DelocAromEnergy(count, unused);
     };
+    h.ApplyDisplayOption = [](const QString& code) {
+        SetDisplayOption(code);
+        SetDispCodes(OptionLetterString());
+    };
+    h.ReviewStr = [](int& count) { ReviewStr(count); };
     h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };

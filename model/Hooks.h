@@ -41,6 +41,10 @@ struct Hooks {
     // The delocalisation and aromatic energy export of the last delocalisation analysis (force
     // field); count is the size the analysis gave its open-system list.
     std::function<void(int count)> DelocAromEnergy;
+    // A display option switched (display) and the settings' letters taken as the new defaults
+    // (environment); then the structure reviewed (construction).
+    std::function<void(const QString& code)> ApplyDisplayOption;
+    std::function<void(int& count)> ReviewStr;
     // The formula summary of the loaded molecules (the loader's), for the Query menu.
     std::function<void(const QString& axis)> MolSummaryView;
     // The molecule energies into a slot (force field).
