@@ -228,6 +228,31 @@ TEST(PictureBox, RoundShapesMixEachPixelByTheRule)
         }
 }
 
+// More shapes of distinct sizes than the cache holds: it is emptied and filled again on the way,
+// and the picture stays the plain one (centres on the quarter-pixel grid, where both agree).
+// Each shape is smaller than the last, so every one leaves its edge in the picture.
+TEST(PictureBox, ShapeCacheRefilledPastItsLimitKeepsThePlainPicture)
+{
+    constexpr int shapes = 4500, size = 48;
+    QImage pictures[2];
+    for (bool cached : {true, false}) {
+        PictureBox box;
+        box.setPictureSize(size, size);
+        box.setScalePixels();
+        box.setDevicePixelRatioOverride(1);
+        box.setShapeCache(cached);
+        box.setFillStyle(plat::FillSolid);
+        for (int k = 0; k < shapes; ++k) {
+            box.setDrawMode(k % 3 == 0 ? plat::DrawMergePen : plat::DrawCopyPen);
+            box.setFillColor((k * 7919) & 0xFFFFFF);
+            box.circle(20 + (k % 7) * 0.25, 21 + (k % 5) * 0.25, 1 + (shapes - k) * 0.005, (k * 104729) & 0xFFFFFF);
+        }
+        pictures[cached ? 0 : 1] = box.image();
+    }
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) ASSERT_EQ(pictures[0].pixel(x, y), pictures[1].pixel(x, y)) << x << "," << y;
+}
+
 TEST(PictureBox, DrawsAtTheDevicePixelRatio)
 {
     PictureBox box;
