@@ -1,4 +1,5 @@
 #include "app/QbForm1.h"
+#include "app/ForeignImport.h"
 #include "app/FileDialogue.h"
 #include "app/AppState.h"
 
@@ -171,6 +172,7 @@ void InstallHooks()
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
+    h.ShellAndWait = [](const QString& cmdLine, int style) { return ShellAndWait(cmdLine, style); };
     // Inside a command the failed evaluation is abandoned, and the command's boundary reloads.
     EnergySt().RecoveryReload = [] {
         if (AppSt().RecoveryBoundary > 0)

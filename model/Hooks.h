@@ -61,6 +61,9 @@ struct Hooks {
     // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
     // returns at once, and the caller waits until its own code is on top of the stack again.
     std::function<void(bool modal)> ShowMovementPanel;
+    // Starts an outside program and waits for it (application); a start that fails is told to
+    // the user. Returns the process id, 0 for a failed start.
+    std::function<int(const QString& cmdLine, int style)> ShellAndWait;
 };
 
 Hooks& HooksSt();
