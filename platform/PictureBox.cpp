@@ -150,7 +150,7 @@ bool ClipSegment(DevPoint a, DevPoint b, const QRectF& r, QPointF& outA, QPointF
 std::size_t PictureBox::RoundKeyHash::operator()(const RoundKey& k) const
 {
     std::uint64_t h = 0;
-    for (double v : {k.outer, k.inner, k.fx, k.fy}) {
+    for (double v : {k.outer, k.inner}) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
@@ -215,7 +215,7 @@ void PictureBox::syncSize(bool askScreen)
         p.drawImage(QPointF(0, 0), img_);
     }
     img_ = fresh;
-    if (dpr_ != ratio) roundCache_.clear();
+    if (dpr_ != ratio) dropRoundCache();
     dpr_ = ratio;
     if (pixelScale_) setScalePixels();
 }
@@ -399,6 +399,67 @@ void PictureBox::RoundMasks::findRuns()
     }
 }
 
+namespace {
+// One pixel of the mixing rule: `a` the outer coverage, `b` the inside coverage, `d` what lies
+// below.
+inline std::uint32_t MixPixel(std::uint32_t d, std::uint32_t a, std::uint32_t b, std::uint32_t ringPixel,
+                              std::uint32_t insidePixel, bool merge, bool fillInside)
+{
+    // Ring and inside colours; the merge pen ORs each with what lies below.
+    const std::uint32_t R = merge ? (d | ringPixel) : ringPixel;
+    const std::uint32_t F = fillInside ? (merge ? (d | insidePixel) : insidePixel) : d;
+    // Red and blue side by side, then green: the weights add up to 255, so no lane
+    // overflows into the next.
+    const std::uint32_t na = 255 - a, ring = a - b;
+    std::uint32_t rb = (d & 0xFF00FF) * na + (R & 0xFF00FF) * ring + (F & 0xFF00FF) * b + 0x800080;
+    std::uint32_t g = ((d >> 8) & 0xFF) * na + ((R >> 8) & 0xFF) * ring + ((F >> 8) & 0xFF) * b + 0x80;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    return 0xFF000000u | rb | (g << 8);
+}
+
+// The runs of one shape written into the image. The pen, the filling and the presence of an
+// inside are fixed for the whole shape, so each combination gets its own loop with no tests per
+// pixel; every one applies the same rule.
+template <bool Merge, bool FillInside, bool HasInner>
+void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+                   QRgb ringPixel, QRgb insidePixel)
+{
+    using Masks = PictureBox::RoundMasks;
+    for (const Masks::Run& run : m.runs) {
+        if (!FillInside && run.kind == Masks::Inside) continue;
+        const int y = y0 + run.y;
+        if (y < 0 || y >= H) continue;
+        const int from = std::max(0, x0 + run.from), to = std::min(W, x0 + run.to);
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (run.kind != Masks::Mixed) {
+            const QRgb v = run.kind == Masks::Ring ? ringPixel : insidePixel;
+            if (Merge)
+                for (int x = from; x < to; ++x) row[x] |= v;
+            else
+                std::fill(row + from, row + to, v);
+            continue;
+        }
+        const std::size_t at = static_cast<std::size_t>(run.y) * m.w - x0;
+        const std::uint8_t* orow = m.outer.data() + at;
+        const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
+        for (int x = from; x < to; ++x)
+            row[x] = MixPixel(row[x], orow[x], HasInner ? irow[x] : 0, ringPixel, insidePixel, Merge, FillInside);
+    }
+}
+
+template <bool Merge, bool FillInside>
+void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+                   QRgb ringPixel, QRgb insidePixel)
+{
+    if (m.inner.empty())
+        CompositeRuns<Merge, FillInside, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+    else
+        CompositeRuns<Merge, FillInside, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+}
+} // namespace
+
 void PictureBox::composite(const RoundMasks& m, int x0, int y0, int ringColour, bool fillInside, int insideColour)
 {
     const int W = img_.width(), H = img_.height();
@@ -408,39 +469,16 @@ void PictureBox::composite(const RoundMasks& m, int x0, int y0, int ringColour, 
     const QRgb insidePixel = qRgb(PackedRed(insideColour), PackedGreen(insideColour), PackedBlue(insideColour));
     uchar* bits = img_.bits();
     const qsizetype stride = img_.bytesPerLine();
-    for (const RoundMasks::Run& run : m.runs) {
-        const int y = y0 + run.y;
-        if (y < 0 || y >= H) continue;
-        const int from = std::max(0, x0 + run.from), to = std::min(W, x0 + run.to);
-        if (from >= to) continue;
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (run.kind == RoundMasks::Inside && !fillInside) continue;
-        if (run.kind != RoundMasks::Mixed) {
-            const QRgb v = run.kind == RoundMasks::Ring ? ringPixel : insidePixel;
-            if (merge)
-                for (int x = from; x < to; ++x) row[x] |= v;
-            else
-                std::fill(row + from, row + to, v);
-            continue;
-        }
-        const std::uint8_t* orow = m.outer.data() + static_cast<std::size_t>(run.y) * m.w - x0;
-        const std::uint8_t* irow = m.inner.empty() ? nullptr : m.inner.data() + static_cast<std::size_t>(run.y) * m.w - x0;
-        for (int x = from; x < to; ++x) {
-            const std::uint32_t a = orow[x];
-            const std::uint32_t b = irow ? irow[x] : 0;
-            const std::uint32_t d = row[x];
-            // Ring and inside colours; the merge pen ORs each with what lies below.
-            const std::uint32_t R = merge ? (d | ringPixel) : ringPixel;
-            const std::uint32_t F = fillInside ? (merge ? (d | insidePixel) : insidePixel) : d;
-            // Red and blue side by side, then green: the weights add up to 255, so no lane
-            // overflows into the next.
-            const std::uint32_t na = 255 - a, ring = a - b;
-            std::uint32_t rb = (d & 0xFF00FF) * na + (R & 0xFF00FF) * ring + (F & 0xFF00FF) * b + 0x800080;
-            std::uint32_t g = ((d >> 8) & 0xFF) * na + ((R >> 8) & 0xFF) * ring + ((F >> 8) & 0xFF) * b + 0x80;
-            rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-            g = ((g + (g >> 8)) >> 8) & 0xFF;
-            row[x] = 0xFF000000u | rb | (g << 8);
-        }
+    if (merge) {
+        if (fillInside)
+            CompositeRuns<true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        else
+            CompositeRuns<true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+    } else {
+        if (fillInside)
+            CompositeRuns<false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        else
+            CompositeRuns<false, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
     }
 }
 
@@ -468,16 +506,38 @@ void PictureBox::strokePath(const QPainterPath& path, int colour)
     compositePath(stroker.createStroke(path), colour);
 }
 
+void PictureBox::dropRoundCache()
+{
+    roundCache_.clear();
+    roundMasksCached_ = 0;
+    lastRound_ = nullptr;
+    lastRoundKey_ = {-1, -1};
+}
+
 const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner, double fx, double fy)
 {
-    const RoundKey key{outer, inner, fx, fy};
-    auto it = roundCache_.find(key);
-    if (it != roundCache_.end()) return it->second;
-    if (roundCache_.size() >= kCacheEntries) roundCache_.clear();
-    const int reach = static_cast<int>(std::ceil(outer)) + 1;
-    // Relative to the pixel that holds the centre.
-    RoundMasks m = RenderRound(outer, inner, fx, fy, -reach, -reach, 2 * reach + 1, 2 * reach + 1);
-    return roundCache_.emplace(key, std::move(m)).first->second;
+    const RoundKey key{outer, inner};
+    // fx and fy are whole quarters below one.
+    const std::size_t offset = static_cast<std::size_t>(fy * 4) * 4 + static_cast<std::size_t>(fx * 4);
+    auto entry = [&] {
+        if (!lastRound_ || !(key == lastRoundKey_)) {
+            lastRound_ = &roundCache_[key];
+            lastRoundKey_ = key;
+        }
+        return &(*lastRound_)[offset];
+    };
+    std::unique_ptr<RoundMasks>* slot = entry();
+    if (!*slot) {
+        if (roundMasksCached_ >= kCacheEntries) {
+            dropRoundCache();
+            slot = entry();
+        }
+        const int reach = static_cast<int>(std::ceil(outer)) + 1;
+        // Relative to the pixel that holds the centre.
+        *slot = std::make_unique<RoundMasks>(RenderRound(outer, inner, fx, fy, -reach, -reach, 2 * reach + 1, 2 * reach + 1));
+        ++roundMasksCached_;
+    }
+    return **slot;
 }
 
 bool PictureBox::saturate(DevPoint& c, LD& outer, LD& inner, int ringColour, bool fillInside, int insideColour)

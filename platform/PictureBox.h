@@ -26,6 +26,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -198,14 +199,21 @@ private:
     QImage img_;
     double dpr_ = 1, dprOverride_ = 0;
     bool shapeCache_ = true;
+    // Shapes of one size share an entry holding the masks of their sixteen quarter-pixel offsets;
+    // the entry last used is remembered, as neighbouring shapes are often of one size.
     struct RoundKey {
-        double outer, inner, fx, fy;
+        double outer, inner;
         bool operator==(const RoundKey&) const = default;
     };
     struct RoundKeyHash {
         std::size_t operator()(const RoundKey& k) const;
     };
-    std::unordered_map<RoundKey, RoundMasks, RoundKeyHash> roundCache_;
+    using RoundOffsets = std::array<std::unique_ptr<RoundMasks>, 16>;
+    std::unordered_map<RoundKey, RoundOffsets, RoundKeyHash> roundCache_;
+    std::size_t roundMasksCached_ = 0;
+    RoundKey lastRoundKey_{-1, -1};
+    RoundOffsets* lastRound_ = nullptr;
+    void dropRoundCache();
     std::unique_ptr<QPainter> painter_;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
     bool pixelScale_ = true;

@@ -155,6 +155,104 @@ TEST(PictureBox, RoundShapesAreExactAwayFromTheirEdgesAndMixOnlyAcrossThem)
 
 // Drawn at a device pixel ratio of 2, the image holds twice the pixels each way and a circle's
 // edge is drawn at that resolution: positions and sizes stay in logical pixels.
+// The mixing rule pixel by pixel, for every pen, filling and shape with or without an inside,
+// cached and plain. The coverage of a shape is read back from the picture itself (white on black
+// copies the coverage into each channel), then every pixel of the shape drawn over a patterned
+// ground must be what the rule gives: per channel round((d (255 - a) + R (a - b) + F b) / 255),
+// d below, a the outer and b the inside coverage, R the ring and F the inside colour (what lies
+// below when unfilled; each ORed with d under the merge pen).
+TEST(PictureBox, RoundShapesMixEachPixelByTheRule)
+{
+    struct Case {
+        double cx, cy, r;
+        int width;
+    };
+    // A ring of width 1, a wide ring, and a small disc whose pen covers its inside.
+    const Case cases[] = {{20.3, 19.6, 7.25, 1}, {19.8, 20.2, 9.6, 4}, {20.4, 20.1, 1.5, 4}};
+    const int ring = RGB(200, 30, 90), fill = RGB(10, 180, 60);
+    constexpr int size = 40;
+    QImage ground(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) ground.setPixel(x, y, qRgb(x * 6 + 3, (x * 7 + y * 13) % 256, y * 5 + 40));
+    for (bool cached : {true, false})
+        for (const Case& c : cases) {
+            auto draw = [&](const QImage& below, int mode, bool filled, int ringColour, int fillColour) {
+                PictureBox box;
+                box.setPictureSize(size, size);
+                box.setScalePixels();
+                box.setDevicePixelRatioOverride(1);
+                box.setShapeCache(cached);
+                box.setImage(below);
+                box.setDrawWidth(c.width);
+                box.setDrawMode(mode);
+                box.setFillStyle(filled ? plat::FillSolid : plat::FillTransparent);
+                box.setFillColor(fillColour);
+                box.circle(c.cx, c.cy, c.r, ringColour);
+                return box.image();
+            };
+            QImage black(size, size, QImage::Format_RGB32);
+            black.fill(Qt::black);
+            const int white = RGB(255, 255, 255);
+            const QImage whole = draw(black, plat::DrawCopyPen, true, white, white);
+            const QImage band = draw(black, plat::DrawCopyPen, true, white, 0);
+            int mixed = 0;
+            for (bool merge : {false, true})
+                for (bool filled : {false, true}) {
+                    const QImage got = draw(ground, merge ? plat::DrawMergePen : plat::DrawCopyPen, filled, ring, fill);
+                    for (int y = 0; y < size; ++y)
+                        for (int x = 0; x < size; ++x) {
+                            const int a = qRed(whole.pixel(x, y)), b = a - qRed(band.pixel(x, y));
+                            ASSERT_GE(b, 0);
+                            if (a > 0 && a < 255) ++mixed;
+                            const QRgb d = ground.pixel(x, y), out = got.pixel(x, y);
+                            for (int k = 0; k < 3; ++k) {
+                                auto ch = [k](unsigned v) { return static_cast<int>((v >> (8 * k)) & 0xFF); };
+                                const int below = ch(d);
+                                int R = ch(static_cast<unsigned>(qRgb(ring & 0xFF, (ring >> 8) & 0xFF, ring >> 16)));
+                                int F = filled ? ch(static_cast<unsigned>(qRgb(fill & 0xFF, (fill >> 8) & 0xFF, fill >> 16)))
+                                               : below;
+                                if (merge) {
+                                    R |= below;
+                                    if (filled) F |= below;
+                                }
+                                const int sum = below * (255 - a) + R * (a - b) + F * b;
+                                const int want = (2 * sum + 255) / 510;
+                                ASSERT_EQ(ch(out), want)
+                                    << "r " << c.r << " w " << c.width << " at " << x << "," << y << " channel " << k
+                                    << (cached ? " cached" : " plain") << (merge ? " merge" : " copy")
+                                    << (filled ? " filled" : " unfilled");
+                            }
+                        }
+                }
+            EXPECT_GT(mixed, 0) << "the shapes have edges that mix";
+        }
+}
+
+// More shapes of distinct sizes than the cache holds: it is emptied and filled again on the way,
+// and the picture stays the plain one (centres on the quarter-pixel grid, where both agree).
+// Each shape is smaller than the last, so every one leaves its edge in the picture.
+TEST(PictureBox, ShapeCacheRefilledPastItsLimitKeepsThePlainPicture)
+{
+    constexpr int shapes = 4500, size = 48;
+    QImage pictures[2];
+    for (bool cached : {true, false}) {
+        PictureBox box;
+        box.setPictureSize(size, size);
+        box.setScalePixels();
+        box.setDevicePixelRatioOverride(1);
+        box.setShapeCache(cached);
+        box.setFillStyle(plat::FillSolid);
+        for (int k = 0; k < shapes; ++k) {
+            box.setDrawMode(k % 3 == 0 ? plat::DrawMergePen : plat::DrawCopyPen);
+            box.setFillColor((k * 7919) & 0xFFFFFF);
+            box.circle(20 + (k % 7) * 0.25, 21 + (k % 5) * 0.25, 1 + (shapes - k) * 0.005, (k * 104729) & 0xFFFFFF);
+        }
+        pictures[cached ? 0 : 1] = box.image();
+    }
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) ASSERT_EQ(pictures[0].pixel(x, y), pictures[1].pixel(x, y)) << x << "," << y;
+}
+
 TEST(PictureBox, DrawsAtTheDevicePixelRatio)
 {
     PictureBox box;
