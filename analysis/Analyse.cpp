@@ -483,7 +483,7 @@ void Driver::Run(int nArg)
     Pace(QStringLiteral("Analysing Bonding Data"));
     SetPiStat(0);
     SetPiStat(-1);
-    if (LogoExt.isEmpty() && DelocDetect == AutoStr && BondTolState == 1) {
+    if (LogoExt.isEmpty() && DelocDetect == DelocMode::Auto && BondTolState == 1) {
         delocAlert = true;
         CalibBondTol();
     }

@@ -362,7 +362,7 @@ void DelocWarn(QString& mode)
 {
     if (mode == QLatin1String("warn")) {
         if (XtalData == 1) XtalData = 0;
-        while (DelocDetectDef != NayStr) {
+        while (DelocDetectDef != DelocMode::Nay) {
             mode = Ask({.line1 = QStringLiteral("Energy Minimizations/measurements are best done with the DELOCALIZATION toggle turned off,"),
                  .line2 = QStringLiteral("removing structure compensations. Select OFF to turn this toggle off, before proceeding."),
                  .answers = {QStringLiteral("OFF"), QStringLiteral("STET")},
