@@ -283,10 +283,10 @@ void Driver::PlanarMarks()
                 int one = a;
                 SetAtomParams(one);
                 SetPiStat(a);
-                PiMarksChanged = YeaStr;
+                PiMarksChanged = Yea;
             } else if (PiStatus(a) == 1 && Lig(a, 5) != 0) {
                 if (s.endsWith(StarStr)) s.chop(1);
-                PiMarksChanged = YeaStr;
+                PiMarksChanged = Yea;
             }
         }
     }
