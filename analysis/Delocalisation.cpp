@@ -367,6 +367,14 @@ void DelocWarn(QString& mode)
                  .line2 = QStringLiteral("removing structure compensations. Select OFF to turn this toggle off, before proceeding."),
                  .answers = {QStringLiteral("OFF"), QStringLiteral("STET")},
                  .hint = QStringLiteral("The DELOCALIZATION toggle is now ON. Selecting STET could cause a crash if there are errors.")}).choice;
+            if (IOChoice == QLatin1String("OFF")) {
+                // Switching from YEA moves the toggle to NAY; the new letters become the defaults,
+                // so the final reset below keeps it off.
+                DelocDetect = YeaStr;
+                if (HooksSt().ApplyDisplayOption) HooksSt().ApplyDisplayOption(QStringLiteral("D"));
+                int count = 0;
+                if (HooksSt().ReviewStr) HooksSt().ReviewStr(count);
+            }
             if (QStringLiteral("OFFSTET").contains(IOChoice)) break;
         }
     }

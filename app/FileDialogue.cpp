@@ -323,6 +323,11 @@ void GetDataFile(QString& path, int& attr, int& mode)
                  .line2 = QStringLiteral("Use Windows File Explorer to create the desired folder.")});
             return;
         }
+        // Every folder a request reaches gets the program's check file, which marks it as a folder
+        // the program has used (the program folder holds the original).
+        const QString ownCheck = progFolder + QStringLiteral("\\QelbrixDirChk.Txt");
+        if (LCase(folderPath + QStringLiteral("\\QelbrixDirChk.Txt")) != LCase(ownCheck) && plat::FileExists(ownCheck))
+            XCopyFile(ownCheck, folderPath + QStringLiteral("\\"));
         if (!CurDrive.isEmpty()) plat::ChDrive(CurDrive);
         plat::ChDir(folderPath);
         fileName = LCase(fileName);
@@ -376,7 +381,17 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 SecondCopy = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
         }
         int readOnly = 0;
-        const bool exists = Exists(MolFile(CurMol), readOnly);
+        // A file chosen for deletion only has to be there: the loading check would remove a
+        // damaged one on the spot, before its copy is kept, and a damaged file is just what a
+        // user wants to delete.
+        const bool deleting = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX");
+        bool exists = false;
+        if (deleting && plat::FileExists(MolFile(CurMol))) {
+            exists = true;
+            readOnly = (plat::GetAttr(MolFile(CurMol)) & plat::AttrReadOnly) != 0 ? 1 : 0;
+        } else {
+            exists = Exists(MolFile(CurMol), readOnly);
+        }
         attr = readOnly;
 
         // 13. The command's operation.

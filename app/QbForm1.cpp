@@ -1,4 +1,5 @@
 #include "app/QbForm1.h"
+#include "app/ForeignImport.h"
 #include "app/FileDialogue.h"
 #include "app/AppState.h"
 
@@ -16,6 +17,7 @@
 #include "app/ShutDown.h"
 #include "app/StartUp.h"
 #include "display/AtomDraw.h"
+#include "display/DisplaySettings.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "ui/MovementPanel.h"
@@ -160,11 +162,17 @@ void InstallHooks()
         double unused = 0;
         DelocAromEnergy(count, unused);
     };
+    h.ApplyDisplayOption = [](const QString& code) {
+        SetDisplayOption(code);
+        SetDispCodes(OptionLetterString());
+    };
+    h.ReviewStr = [](int& count) { ReviewStr(count); };
     h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
+    h.ShellAndWait = [](const QString& cmdLine, int style) { return ShellAndWait(cmdLine, style); };
     // Inside a command the failed evaluation is abandoned, and the command's boundary reloads.
     EnergySt().RecoveryReload = [] {
         if (AppSt().RecoveryBoundary > 0)

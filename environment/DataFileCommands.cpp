@@ -233,7 +233,12 @@ void ViewLogFiles()
             SetCtlText(IOCtl::Label1, QStringLiteral("No info in file."));
             continue;
         }
-        plat::Shell(QStringLiteral("notepad.exe ") + f, 1);
+        // A viewer that cannot start is told to the user by the common start routine.
+        // A viewer that cannot start is told to the user once by the common start routine; the
+        // further files would only fail the same way.
+        const QString cmdLine = QStringLiteral("notepad.exe ") + f;
+        const int pid = HooksSt().ShellAndWait ? HooksSt().ShellAndWait(cmdLine, 1) : plat::Shell(cmdLine, 1);
+        if (pid == 0) break;
     }
     if (logs) SetCtlText(IOCtl::Label1, QStringLiteral("No more logs."));
     UpdateCmdStack(0, QString());

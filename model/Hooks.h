@@ -41,6 +41,10 @@ struct Hooks {
     // The delocalisation and aromatic energy export of the last delocalisation analysis (force
     // field); count is the size the analysis gave its open-system list.
     std::function<void(int count)> DelocAromEnergy;
+    // A display option switched (display) and the settings' letters taken as the new defaults
+    // (environment); then the structure reviewed (construction).
+    std::function<void(const QString& code)> ApplyDisplayOption;
+    std::function<void(int& count)> ReviewStr;
     // The formula summary of the loaded molecules (the loader's), for the Query menu.
     std::function<void(const QString& axis)> MolSummaryView;
     // The molecule energies into a slot (force field).
@@ -57,6 +61,9 @@ struct Hooks {
     // The movement panel (ui) for a reorientation: modal returns once it has closed; modeless
     // returns at once, and the caller waits until its own code is on top of the stack again.
     std::function<void(bool modal)> ShowMovementPanel;
+    // Starts an outside program and waits for it (application); a start that fails is told to
+    // the user. Returns the process id, 0 for a failed start.
+    std::function<int(const QString& cmdLine, int style)> ShellAndWait;
 };
 
 Hooks& HooksSt();

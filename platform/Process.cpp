@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -162,10 +163,19 @@ int Open(StartedCommand& rec, const QString& target)
 {
     rec.action = QStringLiteral("open");
     const QString what = IsUrl(target) ? target : HostPath(target);
-    rec.program = QStringLiteral("xdg-open");
+    // QELBRIX_OPENER names another opener than the desktop's own.
+    const QString named = qEnvironmentVariable("QELBRIX_OPENER");
+    rec.program = named.isEmpty() ? QStringLiteral("xdg-open") : named;
     rec.arguments = {what};
-    // The headless platform has no desktop to open anything on.
-    if (!Headless()) QProcess::startDetached(QStringLiteral("xdg-open"), {what});
+    // The headless platform has no desktop to open anything on; a named opener is still looked
+    // up there, so one that is missing fails as it would on a desktop.
+    bool started = true;
+    if (!Headless()) started = QProcess::startDetached(rec.program, {what});
+    else if (!named.isEmpty()) started = !QStandardPaths::findExecutable(named).isEmpty();
+    if (!started) {
+        rec.action = QStringLiteral("failed");
+        return 0;
+    }
     return InternalId();
 }
 

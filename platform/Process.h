@@ -9,8 +9,9 @@
 //   - "cmd /c del <pattern> [/s]": in-process delete (with "/s" also in the sub-folders, refused
 //     from the root of a drive);
 //   - "cmd /c dir <pattern> /s /b >> <file>": in-process recursive listing appended to the file;
-//   - "notepad.exe <file>", "explorer.exe <folder>", a web address: the desktop opener (not started
-//     on the headless test platform);
+//   - "notepad.exe <file>", "explorer.exe <folder>", a web address: the desktop opener, or the
+//     program QELBRIX_OPENER names (not started on the headless test platform, where a named
+//     opener is only looked up); an opener that cannot start is a failed start (0);
 //   - "cmd /c ver", "cmd /c schtasks ...", "MakeCorvaneTask.Bat", the sound player: recorded no-ops;
 //   - anything else: started when it names an executable host file, a recorded no-op when it names
 //     an existing file that is not executable, a failed start (0) when it names nothing.

@@ -4,6 +4,7 @@
 #include "loading/QueryWorld.h"
 
 #include "analysis/Delocalisation.h"
+#include "analysis/LigandSites.h"
 #include "analysis/Measure.h"
 #include "app/QbForm1.h"
 #include "display/AtomDraw.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 using namespace loadtest;
@@ -318,3 +320,188 @@ TEST_F(AromaticityTest, DelocalisationOfAPartBetweenTwoEnds)
 }
 
 } // namespace
+
+// The warning before a minimisation: OFF switches the DELOCALIZATION toggle off for good (it
+// becomes the default, so the final reset keeps it); STET leaves it on; with the toggle's default
+// already off nothing is asked. A crystal's data mark is dropped whenever the warning runs.
+TEST_F(AromaticityTest, DelocalisationWarningSwitchesTheToggle)
+{
+    struct Case {
+        const char* before;  // the toggle and its default before the warning
+        const char* answer;  // "" when no question is expected
+        const char* mode;    // the mode handed back
+        const char* after;   // the toggle and its default afterwards
+    };
+    const Case cases[] = {
+        {"YEA", "#1", "OFF", "NAY"},
+        {"YEA", "#2", "STET", "YEA"},
+        {"NAY", "", "warn", "NAY"},
+    };
+    Load(QStringLiteral("benzene"), Benzene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        qb::DelocDetect = qb::DelocDetectDef = QString::fromLatin1(c.before);
+        qb::XtalData = 1;
+        auto seen = std::make_shared<QStringList>();
+        if (*c.answer) {
+            Do([seen] { *seen << Label1() << Label2(); });
+            Choose(c.answer[1] - '0');
+        }
+        QString mode = QStringLiteral("warn");
+        qb::DelocWarn(mode);
+        Settle();
+        EXPECT_EQ(mode, QString::fromLatin1(c.mode));
+        EXPECT_EQ(qb::DelocDetect, QString::fromLatin1(c.after));
+        EXPECT_EQ(qb::DelocDetectDef, QString::fromLatin1(c.after));
+        EXPECT_EQ(qb::XtalData, 0);
+        if (*c.answer) {
+            ASSERT_EQ(seen->size(), 2);
+            EXPECT_EQ(seen->at(0), QStringLiteral("Energy Minimizations/measurements are best done with the "
+                                                  "DELOCALIZATION toggle turned off,"));
+        } else {
+            EXPECT_TRUE(seen->isEmpty());
+        }
+    }
+    // The structure is still analysed after the switch: the benzene ring stays found.
+    EXPECT_EQ(Rings().size(), 1u);
+}
+
+// Fused ring systems as the greedy walk meets them: it never backtracks, and atoms left walked by a
+// walk that closed no ring cannot join another. Each row pins the rings found (sizes in the order
+// of the ring list), the atoms left in the open system and the heavy atoms in no ring.
+struct FusedCase {
+    const char* name;
+    std::vector<AtomLine> (*atoms)();
+    std::vector<int> ringSizes;
+    int openAtoms;
+    int outsideRings;
+};
+std::vector<AtomLine> Azulene() { return FusedPair(5, 7); }
+std::vector<AtomLine> Indole() { return FusedPair(5, 6, "N"); }
+const FusedCase kFusedCases[] = {
+    {"anthracene", Anthracene, {6, 6, 6}, 0, 0},
+    {"phenanthrene", Phenanthrene, {6, 6, 6}, 0, 0},
+    // Two of the four rings close; the six atoms round the other two stay an open system.
+    {"pyrene", Pyrene, {6, 6}, 6, 6},
+    {"azulene", Azulene, {5, 7}, 0, 0},
+    // The ring nitrogen is no pi atom, so the five-membered ring is missed: only the benzene ring
+    // closes, its two outer carbons stay open and the nitrogen is outside.
+    {"indole", Indole, {6}, 2, 3},
+};
+class FusedTest : public AromaticityTest, public ::testing::WithParamInterface<FusedCase> {};
+TEST_P(FusedTest, RingsTheWalkFindsInFusedSystems)
+{
+    const FusedCase& c = GetParam();
+    Load(QString::fromLatin1(c.name), c.atoms());
+    ASSERT_GT(qb::NumAtoms, 0);
+    std::vector<int> sizes;
+    for (const Ring& ring : Rings()) {
+        sizes.push_back(static_cast<int>(ring.atoms.size()));
+        // A ring goes round bonded atoms, and each of them is marked delocalised.
+        for (size_t k = 0; k < ring.atoms.size(); ++k) {
+            const int a = ring.atoms[k], b = ring.atoms[(k + 1) % ring.atoms.size()];
+            EXPECT_LT(qb::AtomDist(a, b), 1.5) << a << "-" << b;
+            EXPECT_EQ(qb::PiSymbol(a), 2) << a;
+            EXPECT_NE(qb::AromRingSize(a), 0) << a;
+        }
+        EXPECT_LE(ring.code, -1000);
+        EXPECT_GE(ring.code, -10000);
+    }
+    int outside = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomType(a) <= qb::LastHeavyType && qb::AromRingSize(a) == 0) ++outside;
+    EXPECT_EQ(sizes, c.ringSizes);
+    EXPECT_EQ(static_cast<int>(OpenSystem().size()), c.openAtoms);
+    EXPECT_EQ(outside, c.outsideRings);
+}
+INSTANTIATE_TEST_SUITE_P(Molecules, FusedTest, ::testing::ValuesIn(kFusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ferrocene: iron between two eclipsed cyclopentadienyl rings (C-C 1.42 A, ring planes 1.66 A
+// from the iron), hydrogens in the ring planes.
+std::vector<AtomLine> Ferrocene()
+{
+    const double pi = 3.14159265358979, r = 1.42 / (2 * std::sin(pi / 5));
+    std::vector<AtomLine> out = {{0, 0, 0, "Fe"}};
+    for (const double z : {1.66, -1.66})
+        for (int k = 0; k < 5; ++k) out.push_back({r * std::cos(k * 2 * pi / 5), r * std::sin(k * 2 * pi / 5), z, "C"});
+    for (const double z : {1.66, -1.66})
+        for (int k = 0; k < 5; ++k)
+            out.push_back({(r + 1.08) * std::cos(k * 2 * pi / 5), (r + 1.08) * std::sin(k * 2 * pi / 5), z, "H"});
+    return out;
+}
+
+// Chromium hexacarbonyl: Cr-C 1.91 A, C-O 1.14 A along the three axes.
+std::vector<AtomLine> CrHexacarbonyl()
+{
+    std::vector<AtomLine> out = {{0, 0, 0, "Cr"}};
+    for (const double r : {1.91, 1.91 + 1.14})
+        for (const double sgn : {1.0, -1.0}) {
+            const char* sym = r < 2 ? "C" : "O";
+            out.push_back({sgn * r, 0, 0, sym});
+            out.push_back({0, sgn * r, 0, sym});
+            out.push_back({0, 0, sgn * r, sym});
+        }
+    return out;
+}
+
+// Ethylene side-on to a palladium atom 2.10 A from both carbons (C=C 1.37 A, flat CH2 ends).
+std::vector<AtomLine> PdEthylene()
+{
+    const double h = std::sqrt(2.10 * 2.10 - 0.685 * 0.685);
+    return {{0, 0, 0, "Pd"},         {0.685, 0, h, "C"},         {-0.685, 0, h, "C"},
+            {1.25, 0.93, h, "H"},    {1.25, -0.93, h, "H"},      {-1.25, 0.93, h, "H"},
+            {-1.25, -0.93, h, "H"}};
+}
+
+// The ligand sites of an atom once the analysis is done: the count, the pi flag and the pairs.
+// Ferrocene's ring carbons each carry four ligands (two ring carbons, a hydrogen and the iron), so
+// the analysis gives them no pi status: the walk finds no cyclopentadienyl ring and the iron counts
+// its ten carbons as ten sigma sites. A benzene carbon counts its two ring neighbours as pi sites.
+// Each terminal carbonyl is one pi site; at 1.91 A the chromium-carbon bond is no double bond, so
+// no carbonyl counts as a pair and the flag is the floor of 1. Side-on ethylene meets the same fate
+// as ferrocene's rings: its carbons, four-coordinate with the metal, lose their pi status and count
+// as two sigma sites rather than one shared pi site.
+struct SiteCase {
+    const char* name;
+    std::vector<AtomLine> (*atoms)();
+    const char* sym;  // the counted atom, the first of this symbol
+    int total, flag, pairs;
+    int ringAtoms;  // atoms the walk placed in a ring
+};
+const SiteCase kSiteCases[] = {
+    {"ferrocene", Ferrocene, "Fe", 10, 0, 0, 0},
+    {"water", Water, "O", 2, 0, 0, 0},
+    {"benzene", Benzene, "C", 3, 1, 0, 6},
+    {"ethanol", Ethanol, "O", 2, 0, 0, 0},
+    {"hexacarbonyl", CrHexacarbonyl, "Cr", 6, 1, 0, 0},
+    {"ethylene", PdEthylene, "Pd", 2, 0, 0, 0},
+};
+class SitesTest : public AromaticityTest, public ::testing::WithParamInterface<SiteCase> {};
+TEST_P(SitesTest, LigandSitesOfAnAtom)
+{
+    const SiteCase& c = GetParam();
+    Load(QString::fromLatin1(c.name), c.atoms());
+    ASSERT_GT(qb::NumAtoms, 0);
+    ASSERT_EQ(qb::AnalysisDone, 1);
+    int inRings = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a) inRings += qb::AromRingSize(a) != 0;
+    EXPECT_EQ(inRings, c.ringAtoms);
+    const int atom = AtomsOf(QString::fromLatin1(c.sym)).at(0);
+    int total = -1, flag = -1, pairs = -1;
+    qb::DelocCount(atom, total, flag, pairs);
+    EXPECT_EQ(total, c.total);
+    EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(pairs, c.pairs);
+    // While the analysis passes still run, the count kept with the atom's parameters is given,
+    // and the flag is left as it was.
+    qb::AnalysisDone = 0;
+    flag = 7;
+    qb::DelocCount(atom, total, flag, pairs);
+    qb::AnalysisDone = 1;
+    EXPECT_EQ(total, static_cast<int>(std::nearbyint(qb::AtomRad(3, atom))));
+    EXPECT_EQ(flag, 7);
+    EXPECT_EQ(pairs, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Molecules, SitesTest, ::testing::ValuesIn(kSiteCases),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -215,6 +215,33 @@ TEST_F(DataFilesTest, WithoutAStructureTheFileIsNamedInTheExplorer)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
+// A file too short to load is still there to delete, in either mode, and its copy is kept as it
+// was.
+TEST_F(DataFilesTest, ADamagedFileCanBeChosenForDeletion)
+{
+    struct Damaged {
+        int mode;  // 1 "Local", 2 "Total"
+        const char* file;
+        const char* report;
+    };
+    const Damaged cases[] = {{1, "C:\\work\\bad.sxs", "The file has been deleted. Delete Mode - Local"},
+                             {2, "C:\\qelbrix\\data\\worse.sxs", "The file has been deleted. Delete Mode - Total"}};
+    for (const Damaged& c : cases) {
+        const QString file = QLatin1String(c.file);
+        WriteBytes(file, "abc");
+        QString report;
+        Choose(c.mode);
+        Answer(file);
+        Do([&] { report = Label1(); });
+        OK();
+        Menu("mnuStrDelFile");
+        EXPECT_EQ(report, QLatin1String(c.report)) << c.file;
+        EXPECT_FALSE(Exists(file)) << c.file;
+        EXPECT_EQ(ReadBytes(InRoot("deleted") + file.mid(file.lastIndexOf('\\'))), QByteArray("abc")) << c.file;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.file;
+    }
+}
+
 // ---- Protecting ----
 
 struct ProtectCase {
@@ -445,7 +472,8 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
     EXPECT_TRUE(dataLine.startsWith("The data DRIVE\\DIRECTORY is - ")) << dataLine.toStdString();
     EXPECT_EQ(folderLabel, "File names (normally DRIVE\\DIRECTORY\\FILENAME.EXT) can contain valid wildcard symbols (* ?).");
     EXPECT_EQ(structures, QStringList({"benzene.sxs", "ethanol.sxs"}));
-    EXPECT_EQ(everything, QStringList({"benzene.sxs", "benzene.sxs.bmp", "ethanol.sxs"}));
+    // The folder was reached by the pattern request, so it holds the program's check file too.
+    EXPECT_EQ(everything, QStringList({"benzene.sxs", "benzene.sxs.bmp", "ethanol.sxs", "QelbrixDirChk.Txt"}));
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_EQ(qb::MolFile(1), "c:\\work\\benzene.sxs");
 }
@@ -585,6 +613,45 @@ TEST_F(DataFilesTest, TheLogsOfTheStructureAreOpenedAndAnEmptyOneIsNot)
         EXPECT_FALSE(o.contains("AB-")) << "another structure's log";
     }
     EXPECT_EQ(Label1(), "No more logs.");
+}
+
+// A viewer that cannot start is told to the user, plainly, and the viewing goes on; one that
+// starts asks nothing.
+TEST_F(DataFilesTest, AViewerThatCannotStartIsReported)
+{
+    const QString a = InRoot("data\\a.sxs");
+    WriteStructure(a, Water());
+    LoadByMenu(a);
+    ASSERT_EQ(qb::NumAtoms, 3);
+    // Two logs to view, so a failed start is seen to be told once only.
+    WriteLines(InRoot("logs\\A-SED.log"), {"\"energy\",1.5"});
+    WriteLines(InRoot("logs\\A-XYZ.log"), {"\"coords\",1.5"});
+    struct Viewer {
+        const char* opener;
+        bool told;
+    };
+    const Viewer cases[] = {{"no-such-viewer-qelbrix", true}, {"true", false}};
+    for (const Viewer& c : cases) {
+        qputenv("QELBRIX_OPENER", c.opener);
+        QString line1, line2;
+        Choose(1);
+        if (c.told) {
+            Do([&] {
+                line1 = Label1();
+                line2 = Label2();
+            });
+            OK();
+        }
+        Menu("mnuUtilVwLog");
+        qunsetenv("QELBRIX_OPENER");
+        if (c.told) {
+            const QString logs = (qb::ProgDrive + "\\qelbrix\\logs\\a-").toLower();
+            EXPECT_TRUE(line1.toLower().startsWith("the assigned task - notepad.exe " + logs)) << line1.toStdString();
+            EXPECT_TRUE(line2.startsWith("was not completed, maybe due to an error.")) << line2.toStdString();
+        }
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.opener;
+        EXPECT_EQ(Label1(), "No more logs.") << c.opener;
+    }
 }
 
 TEST_F(DataFilesTest, TheSourceInTheXrayFolderIsOfferedFirst)

@@ -106,3 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Every folder a request reaches is marked with the program's check file; the program folder's
+// own copy stays the only one there.
+TEST_F(LoadingWorld, FoldersARequestReachesGetTheCheckFile)
+{
+    struct Reach {
+        const char* cmd;
+        const char* request;
+        const char* checkFile;
+    };
+    const Reach cases[] = {
+        {"SVA", "C:\\work\\new\\a2.sxs", "C:\\work\\new\\QelbrixDirChk.Txt"},
+        {"RC", "mol.xcc", "C:\\qelbrix\\xray\\QelbrixDirChk.Txt"},
+        {"RC", "D:\\elsewhere\\b.sxs", "D:\\elsewhere\\QelbrixDirChk.Txt"},
+    };
+    for (const Reach& c : cases) {
+        const QString check = QLatin1String(c.checkFile);
+        EXPECT_FALSE(Exists(check)) << c.request;
+        qb::CurMol = 1;
+        qb::MolFile(1).clear();
+        qb::UpdateCmdStack(1, QLatin1String(c.cmd));
+        QString path = QLatin1String(c.request);
+        int attr = 0, mode = 0;
+        qb::GetDataFile(path, attr, mode);
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_EQ(ReadBytes(check), QByteArray("Directory Created/Found\r\n")) << c.request;
+    }
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}

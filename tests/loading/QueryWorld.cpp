@@ -8,6 +8,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -75,6 +76,63 @@ std::vector<AtomLine> Naphthalene()
 {
     const double w = 1.40 * std::sqrt(3.0);
     return Lines(benchflake::Hexagons({{0, 0}, {w, 0}}));
+}
+
+std::vector<AtomLine> Anthracene()
+{
+    const double w = 1.40 * std::sqrt(3.0);
+    return Lines(benchflake::Hexagons({{0, 0}, {w, 0}, {2 * w, 0}}));
+}
+
+std::vector<AtomLine> Phenanthrene()
+{
+    const double w = 1.40 * std::sqrt(3.0);
+    return Lines(benchflake::Hexagons({{0, 0}, {w, 0}, {1.5 * w, 1.5 * 1.40}}));
+}
+
+std::vector<AtomLine> Pyrene()
+{
+    const double w = 1.40 * std::sqrt(3.0);
+    return Lines(benchflake::Hexagons({{0, 0}, {w, 0}, {0.5 * w, 1.5 * 1.40}, {1.5 * w, 1.5 * 1.40}}));
+}
+
+std::vector<AtomLine> FusedPair(int left, int right, const char* hetero)
+{
+    const double s = 1.40, pi = 3.14159265358979;
+    struct V {
+        double x, y;
+        const char* sym;
+    };
+    std::vector<V> heavy;
+    for (const auto& [n, dir] : {std::pair{left, -1.0}, std::pair{right, 1.0}}) {
+        // The ring's centre lies off the shared edge (x = 0, y = +-s/2); its atoms go round from
+        // the upper fusion atom away from it.
+        const double a = s / (2 * std::tan(pi / n)), r = s / (2 * std::sin(pi / n));
+        const double t0 = std::atan2(s / 2, -dir * a);
+        for (int k = 0; k < n; ++k) {
+            const double t = t0 - dir * k * 2 * pi / n;
+            const double x = dir * a + r * std::cos(t), y = r * std::sin(t);
+            const bool known = std::any_of(heavy.begin(), heavy.end(),
+                                           [&](const V& v) { return std::hypot(v.x - x, v.y - y) < 0.1; });
+            if (!known) heavy.push_back({x, y, hetero && dir < 0 && k == 1 ? hetero : "C"});
+        }
+    }
+    std::vector<AtomLine> out;
+    for (const V& v : heavy) out.push_back({v.x, v.y, 0, v.sym});
+    for (const V& v : heavy) {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (const V& u : heavy)
+            if (const double d = std::hypot(u.x - v.x, u.y - v.y); d > 0.1 && d < 1.5) {
+                sx += u.x - v.x;
+                sy += u.y - v.y;
+                ++n;
+            }
+        if (n != 2) continue;
+        const double len = std::hypot(sx, sy), h = std::string_view(v.sym) == "C" ? 1.08 : 1.01;
+        out.push_back({v.x - h * sx / len, v.y - h * sy / len, 0, "H"});
+    }
+    return out;
 }
 
 std::vector<AtomLine> Flake(int rings) { return Lines(benchflake::Flake(rings)); }

@@ -23,6 +23,14 @@ std::vector<AtomLine> Thiophene();
 std::vector<AtomLine> Pyridine();
 // Naphthalene: two regular hexagons of 1.40 A sides sharing one edge.
 std::vector<AtomLine> Naphthalene();
+// Two regular rings of `left` and `right` atoms (1.40 A sides) sharing one edge, flat, rimmed with
+// hydrogens; `hetero`, when given, takes the left ring's place next to a fusion atom and keeps its
+// hydrogen. Heavy atoms first in the file.
+std::vector<AtomLine> FusedPair(int left, int right, const char* hetero = nullptr);
+// Three or four hexagons: anthracene in a row, phenanthrene bent, pyrene as a rhombus.
+std::vector<AtomLine> Anthracene();
+std::vector<AtomLine> Phenanthrene();
+std::vector<AtomLine> Pyrene();
 // A flat flake of `rings` fused hexagons (1.40 A sides) in rows, rimmed with hydrogens; carbons
 // first in the file as a converter writes them.
 std::vector<AtomLine> Flake(int rings);
