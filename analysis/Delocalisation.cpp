@@ -370,7 +370,7 @@ void DelocWarn(QString& mode)
             if (IOChoice == QLatin1String("OFF")) {
                 // Switching from YEA moves the toggle to NAY; the new letters become the defaults,
                 // so the final reset below keeps it off.
-                DelocDetect = YeaStr;
+                DelocDetect = DelocMode::Yea;
                 if (HooksSt().ApplyDisplayOption) HooksSt().ApplyDisplayOption(QStringLiteral("D"));
                 int count = 0;
                 if (HooksSt().ReviewStr) HooksSt().ReviewStr(count);
