@@ -130,26 +130,29 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
         return;
     const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
     const double fa = EndFactor(a, orderAB);
+    // What depends on a, b and c alone is read once per c, not once per fourth atom.
+    const bool loneA = IsLone(a);
+    const int piB = PiStatus(b);
     for (int sc = 1; sc <= MaxLig; ++sc) {
         const int c = Ligand(b, sc);
         if (c == 0)
             break;
         if (c == a)
             continue;
+        const int oBC = PairOrder(b, c);
+        const bool extended = piB + PiStatus(c) >= 5;
         for (int sd = 1; sd <= MaxLig; ++sd) {
             const int d = Ligand(c, sd);
             if (d == 0)
                 break;
-            if (IsLone(a) && IsLone(d))
+            if (loneA && IsLone(d))
                 break;
             if (d == b || d == a)
                 continue;
-            const int oBC = PairOrder(b, c);
             int oCD = PairOrder(c, d);
             if (oBC == 3 || oCD == 3)
                 break;
             int end = d, dd = 0;
-            const bool extended = PiStatus(b) + PiStatus(c) >= 5;
             if (extended) {
                 if (fa != 1)
                     break;
