@@ -283,10 +283,10 @@ void Driver::PlanarMarks()
                 int one = a;
                 SetAtomParams(one);
                 SetPiStat(a);
-                PiMarksChanged = YeaStr;
+                PiMarksChanged = Yea;
             } else if (PiStatus(a) == 1 && Lig(a, 5) != 0) {
                 if (s.endsWith(StarStr)) s.chop(1);
-                PiMarksChanged = YeaStr;
+                PiMarksChanged = Yea;
             }
         }
     }
@@ -483,7 +483,7 @@ void Driver::Run(int nArg)
     Pace(QStringLiteral("Analysing Bonding Data"));
     SetPiStat(0);
     SetPiStat(-1);
-    if (LogoExt.isEmpty() && DelocDetect == AutoStr && BondTolState == 1) {
+    if (LogoExt.isEmpty() && DelocDetect == DelocMode::Auto && BondTolState == 1) {
         delocAlert = true;
         CalibBondTol();
     }

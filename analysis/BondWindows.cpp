@@ -79,7 +79,7 @@ void MaxBondDist(int i, int j, double& dmax)
                 AtomRad(1, a) = 0.33 * AtomRad(1, Ligand(a, 1));
     }
     dmax = (1.0 + CovRadAdj) * RadSum(i, j) + 0.0001;
-    if (DelocDetect == YeaStr)
+    if (DelocDetect == DelocMode::Yea)
         dmax = dmax * (1.0 + BondTol);
 }
 
@@ -240,7 +240,7 @@ void BondOrdFromDist(int i, int j, double& d, double& reflen, double& frac, int&
             return;
         }
     }
-    if (DelocDetect == NayStr)
+    if (DelocDetect == DelocMode::Nay)
         return;
     if (d >= r)
         return;
@@ -248,7 +248,7 @@ void BondOrdFromDist(int i, int j, double& d, double& reflen, double& frac, int&
         ++order;
         return;
     }
-    if (DelocDetect == AutoStr && BondTolState != 2) {
+    if (DelocDetect == DelocMode::Auto && BondTolState != 2) {
         const double q = dshort / r;
         const double f = BondRaiseFrac + BondRaiseAdj;
         if (q <= ratio && ratio <= q + f * (1.0 - q)) {

@@ -238,7 +238,7 @@ public:
             rmax = std::max(rmax, AtomRad(1, a));
         // The longest bond two atoms of this molecule can form (lone pairs reach at most a third
         // of their partner's radius), a little widened so that rounding never loses a pair.
-        const double tol = (DelocDetect == YeaStr) ? std::max(BondTol, 0.0) : 0.0;
+        const double tol = (DelocDetect == DelocMode::Yea) ? std::max(BondTol, 0.0) : 0.0;
         const double cutAng = ((1.0 + std::max(CovRadAdj, 0.0)) * 2.0 * rmax + 0.0001) * (1.0 + tol);
         cutoffAng_ = cutAng;
         cell_ = cutAng / UnitToAng * 1.001 + 1e-9;
@@ -500,7 +500,7 @@ bool TakeInputs(ScanRecord& r)
     r.covRadAdj = CovRadAdj;
     r.bondTol = BondTol;
     r.unitToAng = UnitToAng;
-    r.delocDetect = DelocDetect;
+    r.delocDetect = DelocText(DelocDetect);
     r.coords.resize(static_cast<size_t>(3 * n));
     r.radii.resize(static_cast<size_t>(n));
     r.types.resize(static_cast<size_t>(n));

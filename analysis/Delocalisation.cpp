@@ -362,7 +362,7 @@ void DelocWarn(QString& mode)
 {
     if (mode == QLatin1String("warn")) {
         if (XtalData == 1) XtalData = 0;
-        while (DelocDetectDef != NayStr) {
+        while (DelocDetectDef != DelocMode::Nay) {
             mode = Ask({.line1 = QStringLiteral("Energy Minimizations/measurements are best done with the DELOCALIZATION toggle turned off,"),
                  .line2 = QStringLiteral("removing structure compensations. Select OFF to turn this toggle off, before proceeding."),
                  .answers = {QStringLiteral("OFF"), QStringLiteral("STET")},
@@ -370,7 +370,7 @@ void DelocWarn(QString& mode)
             if (IOChoice == QLatin1String("OFF")) {
                 // Switching from YEA moves the toggle to NAY; the new letters become the defaults,
                 // so the final reset below keeps it off.
-                DelocDetect = YeaStr;
+                DelocDetect = DelocMode::Yea;
                 if (HooksSt().ApplyDisplayOption) HooksSt().ApplyDisplayOption(QStringLiteral("D"));
                 int count = 0;
                 if (HooksSt().ReviewStr) HooksSt().ReviewStr(count);

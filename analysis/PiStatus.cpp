@@ -113,7 +113,7 @@ void ClassifyAtom(int a)
             DropMark(a);
         PiStatus(a) = 1;
         PiSymbol(a) = 1;
-        PiMarksChanged = YeaStr;
+        PiMarksChanged = Yea;
         return;
     }
     // 9. Hypervalent marks.
@@ -124,7 +124,7 @@ void ClassifyAtom(int a)
         } else if (!marked && n >= 3 && !InSet(AtomSym(Ligand(a, 3)), LoneSyms)) {
             AtomSym(a) += StarStr;
         }
-        PiMarksChanged = YeaStr;
+        PiMarksChanged = Yea;
     }
     // 10. Linear carbon or nitrogen with two partners.
     if (InSet(sym, PlanarCSym + ElemSymbolN) && n == 2 && Angle(Ligand(a, 1), a, Ligand(a, 2)) >= 165.0) {
@@ -215,7 +215,7 @@ int PlusAtomCount()
 
 void SetPiStat(int atom)
 {
-    PiMarksChanged = NayStr;
+    PiMarksChanged = Nay;
     const int savedReady = EngTableReady;
     const long sumBefore = PiStatusSum();
     EngTableReady = 0;

@@ -72,7 +72,7 @@ bool WalkDepth(RingWalk& w, int L)
                 QString symbols;
                 RingSizeOK(w.closure, w.best, symbols, CurrentPathText(w), w.classWord);
             }
-            if (L == 3 && RotBondScan == YeaStr && RingPath(4) != w.start && RingPath(4) != RingPath(2)) {
+            if (L == 3 && RotBondScan == Yea && RingPath(4) != w.start && RingPath(4) != RingPath(2)) {
                 SelAtoms(2) = RingPath(2);
                 SelAtoms(3) = RingPath(3);
                 SelAtoms(4) = RingPath(4);

@@ -118,7 +118,7 @@ void SetIdle()
 void IdleCues()
 {
     int limit = 0;
-    if (ShowHints == YeaStr) limit = 10;
+    if (ShowHints == Yea) limit = 10;
     if (BeginnerMode == YeaStr) limit = 20;
     ++CueCount;
     if (CurCmd.isEmpty()) {
@@ -163,7 +163,7 @@ void ShowCues(int seconds)
         seconds = static_cast<int>(plat::RoundHalfEven(since / 1000.0));
         if (seconds < 1) return;
     }
-    if (ShowHints == YeaStr || BeginnerMode == YeaStr) {
+    if (ShowHints == Yea || BeginnerMode == YeaStr) {
         const bool allEmpty = CtlText(IOCtl::Label1).isEmpty() && CtlText(IOCtl::Label2).isEmpty()
                               && CtlText(IOCtl::Text2).isEmpty();
         if ((CuesShown == Yea || allEmpty) && !CtlVisible(IOCtl::Command1)) {

@@ -92,7 +92,7 @@ QString OptionLetterString()
     s += Letter('T', AutoTempFile);
     s += Letter('W', ShowSymbols);
     s += Letter('V', CovRadMode);
-    s += DelocDetect == AutoStr ? QLatin1Char('#') : Letter('D', DelocDetect);
+    s += DelocDetect == DelocMode::Auto ? QLatin1Char('#') : Letter('D', DelocText(DelocDetect));
     s += Letter('Z', ShowCharges);
     s += Letter('P', AudioOn);
     s += QStringLiteral("- ");
@@ -149,7 +149,7 @@ void SetDisplayOption(QString& code)
         } else if (code == QLatin1String("SMDR")) {
             ShowMinDraw = Toggled(ShowMinDraw);
         } else if (code == QLatin1String("#") || code == QLatin1String("D")) {
-            DelocDetect = DelocDetect == YeaStr ? NayStr : DelocDetect == NayStr ? AutoStr : YeaStr;
+            DelocDetect = NextDelocMode(DelocDetect);
             if (CurCmd != QLatin1String("ShutDown") && NumAtoms > 0) {
                 bool allElaborated = true;
                 for (int k = 1; k <= std::min(NumMols, 2); ++k)

@@ -30,8 +30,9 @@ void NotInThisVersion(const QString& what)
 
 void SetDispCodes(const QString& code)
 {
-    AutoSize = ShowSymbols = StartMoveWin = MarkDihed = AutoTempFile = ColourStyle = DelocDetect =
+    AutoSize = ShowSymbols = StartMoveWin = MarkDihed = AutoTempFile = ColourStyle =
         ShowNumbers = CovRadMode = BeginnerMode = ShowHydrogens = ShowCharges = AudioOn = YeaStr;
+    DelocDetect = DelocMode::Yea;
     struct Off {
         QChar letter;
         QString* flag;
@@ -42,11 +43,12 @@ void SetDispCodes(const QString& code)
         {QLatin1Char('n'), &ShowNumbers},   {QLatin1Char('v'), &CovRadMode},
         {QLatin1Char('m'), &BeginnerMode},  {QLatin1Char('h'), &ShowHydrogens},
         {QLatin1Char('q'), &StartMoveWin},  {QLatin1Char('t'), &AutoTempFile},
-        {QLatin1Char('p'), &AudioOn},       {QLatin1Char('d'), &DelocDetect},
+        {QLatin1Char('p'), &AudioOn},
     };
     for (const Off& o : offs)
         if (code.contains(o.letter)) *o.flag = NayStr;
-    if (code.contains(QLatin1Char('#'))) DelocDetect = AutoStr;
+    if (code.contains(QLatin1Char('d'))) DelocDetect = DelocMode::Nay;
+    if (code.contains(QLatin1Char('#'))) DelocDetect = DelocMode::Auto;
     if (code.contains(QLatin1Char('1'))) BondPattern = QStringLiteral("ta"), BondPatternNum = 0;
     if (code.contains(QLatin1Char('l'))) BondPattern = QStringLiteral("tb"), BondPatternNum = 1;
     if (code.contains(QLatin1Char('L'))) BondPattern = QStringLiteral("tc"), BondPatternNum = 2;

@@ -97,9 +97,11 @@ void InitGlobals()
     ForeignExtLast = static_cast<int>(ForeignExtList.UBound());
 
 
-    ShowHints = StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
+    ShowHints = Yea;
+    StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
     DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = StopReq = QuietAnalysis = LayerView =
-        RotBondScan = PiMarksChanged = MinLoopStatus = NayStr;
+        MinLoopStatus = NayStr;
+    RotBondScan = PiMarksChanged = Nay;
     NonBondMol.clear();
     BrowserExe.clear();
     AltBrowserExe.clear();

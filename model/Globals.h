@@ -131,7 +131,7 @@ inline int& ForeignExtLast = ModelSt().ForeignExtLast; // its upper bound (19)
 // ---------------------------------------------------------------------------------------------
 // Flags and counters
 // ---------------------------------------------------------------------------------------------
-inline QString& ShowHints = ModelSt().ShowHints;
+inline YesNo& ShowHints = ModelSt().ShowHints;
 inline QString& StoreDiheds = ModelSt().StoreDiheds;
 inline QString& ShowMinDraw = ModelSt().ShowMinDraw;
 inline QString& ShowClashes = ModelSt().ShowClashes;
@@ -143,8 +143,8 @@ inline QString& EngFormUp = ModelSt().EngFormUp;
 inline QString& StopReq = ModelSt().StopReq;
 inline QString& QuietAnalysis = ModelSt().QuietAnalysis;
 inline QString& LayerView = ModelSt().LayerView;
-inline QString& RotBondScan = ModelSt().RotBondScan;
-inline QString& PiMarksChanged = ModelSt().PiMarksChanged;
+inline YesNo& RotBondScan = ModelSt().RotBondScan;
+inline YesNo& PiMarksChanged = ModelSt().PiMarksChanged;
 inline QString& MinLoopStatus = ModelSt().MinLoopStatus;
 inline QString& NonBondMol = ModelSt().NonBondMol;
 inline QString& BrowserExe = ModelSt().BrowserExe;

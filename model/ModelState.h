@@ -6,6 +6,7 @@
 // initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QString>
 
@@ -79,8 +80,10 @@ struct ModelState {
     VbArray<int> AnalyseGuard{0, 3};
     VbArray<QString> ForeignExtList;
     int ForeignExtLast = 0;
-    QString ShowHints = YeaStr, StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
-    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr, EngFormUp = NayStr, StopReq = NayStr, QuietAnalysis = NayStr, LayerView = NayStr, RotBondScan = NayStr, PiMarksChanged = NayStr, MinLoopStatus = NayStr;
+    YesNo ShowHints = Yea;
+    QString StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
+    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr, EngFormUp = NayStr, StopReq = NayStr, QuietAnalysis = NayStr, LayerView = NayStr, MinLoopStatus = NayStr;
+    YesNo RotBondScan = Nay, PiMarksChanged = Nay;
     QString NonBondMol, BrowserExe, AltBrowserExe, LogoExt, LogoFile;
     int WebAccess = 1, ShowLocalStrain = 1, ViewMinFlag = 1;
     int NumUnbonded = 0, NumCoordErr = 0, XtalData = 0, XrayHLpOnly = 0, MvlriOn = 0, EngTableHold = 0, ShortMinRun = 0, NoTidy = 0, TidyLevel = 0, StrUnsaved = 0, NewLogo = 0, ShowTidy = 0, LpLeDominant = 0, DelocEngOn = 0, NonMetalCovAdj = 0, ImageAsBMP = 0, OneElecMode = 0, BondTolState = 0, AutoFitDone = 0;

@@ -2,6 +2,7 @@
 // The settings: the display settings file's values, the tolerances and the option letters.
 // Each member's initialiser is its start value.
 #include "model/Constants.h"
+#include "model/DelocMode.h"
 #include "model/Tables.h"
 
 #include <QString>
@@ -45,8 +46,8 @@ struct SettingsState {
     QString ShowCharges = YeaStr;
     QString BeginnerMode = YeaStr;
     QString AutoTempFile = YeaStr;
-    QString DelocDetect = NayStr;
-    QString DelocDetectDef = NayStr;
+    DelocMode DelocDetect = DelocMode::Nay;
+    DelocMode DelocDetectDef = DelocMode::Nay;
     QString ShowHydrogens = YeaStr;
     QString HideSymbols;
     QString StartMoveWin = YeaStr;
@@ -100,8 +101,8 @@ inline QString& AudioCode = SettingsSt().AudioCode;
 inline QString& ShowCharges = SettingsSt().ShowCharges;
 inline QString& BeginnerMode = SettingsSt().BeginnerMode;
 inline QString& AutoTempFile = SettingsSt().AutoTempFile;
-inline QString& DelocDetect = SettingsSt().DelocDetect;
-inline QString& DelocDetectDef = SettingsSt().DelocDetectDef;
+inline DelocMode& DelocDetect = SettingsSt().DelocDetect;
+inline DelocMode& DelocDetectDef = SettingsSt().DelocDetectDef;
 inline QString& ShowHydrogens = SettingsSt().ShowHydrogens;
 inline QString& HideSymbols = SettingsSt().HideSymbols;
 inline QString& StartMoveWin = SettingsSt().StartMoveWin;

@@ -211,7 +211,7 @@ TEST_P(TripleRepairTest, EthyleneDrawnAsATripleBondIsConsistentAfterTheRepair)
     // looks again, so the structure ends without alerts and elaborated.
     Name(QStringLiteral("ethylene"));
     PutSorted(antest::Ethylene(1.20));
-    DelocDetect = QString::fromLatin1(GetParam());
+    DelocDetect = DelocFromText(QString::fromLatin1(GetParam()));
     Analyse();
     EXPECT_NEAR(Dist(1, 2), std::pow(BondStepBase, 4) * 1.532, 1e-4);
     EXPECT_EQ(BondOrderOf(1, 2), 2);

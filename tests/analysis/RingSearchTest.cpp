@@ -120,10 +120,10 @@ TEST_F(RingSearchTest, RotBondScanFindsTheFirstThreeBondChain)
     Atoms({{QStringLiteral("C"), 1}, {QStringLiteral("C"), 1}, {QStringLiteral("C"), 1}, {QStringLiteral("C"), 1},
            {QStringLiteral("H"), 41}});
     Bonds({{1, 2}, {2, 3}, {3, 4}, {1, 5}});
-    RotBondScan = YeaStr;
+    RotBondScan = Yea;
     int mode = -1;
     RingSearch(1, mode);
-    RotBondScan = NayStr;
+    RotBondScan = Nay;
     EXPECT_EQ(SelAtoms(2), 2);
     EXPECT_EQ(SelAtoms(3), 3);
     EXPECT_EQ(SelAtoms(4), 4);

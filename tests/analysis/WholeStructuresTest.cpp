@@ -302,7 +302,7 @@ TEST_F(WholeStructuresTest, AutoModeCalibratesTheToleranceAndSaysSo)
     auto z = antest::Ethane(1.455);
     z[2].r = 0.9;
     PutSorted(z);
-    DelocDetect = AutoStr;
+    DelocDetect = DelocMode::Auto;
     FixHLengths = 1;
     Analyse();
     EXPECT_NEAR(BondTol, 0.02001, 1e-12);

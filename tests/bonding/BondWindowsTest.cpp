@@ -117,7 +117,7 @@ TEST_F(BondWindows, ToleranceRules)
     Pair(long1 * 1.01);
     EXPECT_EQ(Order().order, 0);
     // "YEA" widens dmax by the tolerance: the same distance is now a (raised) single bond.
-    qb::DelocDetect = qb::YeaStr;
+    qb::DelocDetect = qb::DelocMode::Yea;
     EXPECT_EQ(Order().order, 1);
     Pair(long1 * 1.02);
     EXPECT_EQ(Order().order, 0);
@@ -126,13 +126,13 @@ TEST_F(BondWindows, ToleranceRules)
     Pair(std::pow(b, 2) * s * 1.005);
     EXPECT_EQ(Order().order, 2);
     // ... while "NAY" keeps it single (its fraction 1.466 does not round up to 1.5).
-    qb::DelocDetect = qb::NayStr;
+    qb::DelocDetect = qb::DelocMode::Nay;
     const Result single = Order();
     EXPECT_EQ(single.order, 1);
     EXPECT_NEAR(single.frac, 1.466, 0.002);
 
     // "AUTO": the lower part of window 2 is lifted to 3 and the raise is recorded.
-    qb::DelocDetect = qb::AutoStr;
+    qb::DelocDetect = qb::DelocMode::Auto;
     qb::BondTolState = 0;
     const double q = b;
     Pair((q + 0.1 * (1 - q)) * std::pow(b, 4) * s);

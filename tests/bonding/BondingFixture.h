@@ -146,7 +146,7 @@ public:
             qb::PiLenFac(k) = pf[k - 1];
         qb::WeakBondOrder = 0.214306;
         qb::UnitToAng = qb::AngToUnit = 1.0;
-        qb::DelocDetect = qb::NayStr;
+        qb::DelocDetect = qb::DelocMode::Nay;
         qb::XtalData = 0;
         qb::DelTooClose = 0;
         qb::DelUnbonded = 0;

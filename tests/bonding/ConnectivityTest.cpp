@@ -434,7 +434,7 @@ TEST_F(Connectivity, GridMatchesAllPairsOnRandomStructures)
         qb::DelUnbonded = (trial % 5 == 0) ? 1 : 0;
         qb::FixHLengths = (trial % 4 == 0) ? 1 : 0;
         qb::XtalData = (trial % 7 == 0) ? 1 : 0;
-        qb::DelocDetect = (trial % 3 == 1) ? qb::YeaStr : qb::NayStr;
+        qb::DelocDetect = (trial % 3 == 1) ? qb::DelocMode::Yea : qb::DelocMode::Nay;
         for (int k = 0; k < n; ++k) {
             const char* s = syms[rng() % (sizeof(syms) / sizeof(syms[0]))];
             const bool inB = two && k >= n / 2;

@@ -183,7 +183,7 @@ TEST_F(PiStatus, SulfoneSulfurIsMarkedAndTrigonal)
     const int s = qb::NumAtoms;
     EXPECT_EQ(qb::AtomSym(s), QStringLiteral("S*"));
     EXPECT_EQ(qb::PiStatus(s), 2);
-    EXPECT_EQ(qb::PiMarksChanged, qb::YeaStr);
+    EXPECT_EQ(qb::PiMarksChanged, qb::Yea);
     // Seen again with its mark, it keeps one mark.
     qb::SetPiStat(-1);
     EXPECT_EQ(qb::AtomSym(s), QStringLiteral("S*"));

@@ -27,7 +27,7 @@ protected:
         qb::BondTol = 0;
         qb::WeakBondOrder = 0;
         qb::SetDerivedConstants();
-        qb::DelocDetect = qb::NayStr;
+        qb::DelocDetect = qb::DelocMode::Nay;
     }
     // Type and radius of the first file entry with the symbol, as the parameter pass gives them.
     int PutElement(const char* sym, double x)

@@ -34,7 +34,7 @@ TEST_F(DialogueTest, IdleCuesAlternateUpToTheLimitOfTheSetting)
     };
     const Case cases[] = {{"YEA", "NAY", 10}, {"NAY", "YEA", 20}, {"YEA", "YEA", 20}};
     for (const Case& c : cases) {
-        ShowHints = QString::fromLatin1(c.hints);
+        ShowHints = YesNo::FromText(QString::fromLatin1(c.hints));
         BeginnerMode = QString::fromLatin1(c.beginner);
         CueCmd = QStringLiteral("other");
         SetCtlText(IOCtl::Text2, QString());
@@ -51,7 +51,7 @@ TEST_F(DialogueTest, CuesComeNoSoonerThanHalfASecondApartAndNotWithBothSettingsO
     EXPECT_EQ(CtlText(IOCtl::Text2), kCuesHere) << "a movement right after a cue changes nothing";
     EXPECT_EQ(CueCount, 1);
 
-    ShowHints = NayStr;
+    ShowHints = Nay;
     BeginnerMode = NayStr;
     SetCtlText(IOCtl::Text2, QString());
     CueAfterAPause();
@@ -107,7 +107,7 @@ TEST_F(DialogueTest, CommandRunningSetsOnlyTheOKCaption)
 TEST_F(DialogueTest, MovementCommandCue)
 {
     UpdateCmdStack(1, QStringLiteral("MVMS"));
-    ShowHints = YeaStr;
+    ShowHints = Yea;
     BeginnerMode = NayStr; // hints alone: ten cues
     CueCount = 0;
     SetCtlText(IOCtl::Text2, kJustIdling);
@@ -122,7 +122,7 @@ TEST_F(DialogueTest, MovementCommandCue)
 TEST_F(DialogueTest, MovementCueWarnsOfUnconfirmedTransitionStateBondingFirst)
 {
     UpdateCmdStack(1, QStringLiteral("MVMS"));
-    ShowHints = YeaStr;
+    ShowHints = Yea;
     TSBond.ReDim(1, 3, 0, 3, 0, 1);
     TSBond(2, 0, 0) = 1;
     TSReviewed = NayStr;

@@ -1,4 +1,6 @@
-// Yes/no flags: written and read as "YEA" and "NAY", and a text cannot stand in for one.
+// Yes/no flags: written and read as "YEA" and "NAY", and a text cannot stand in for one. The
+// delocalisation mode adds "AUTO" and holds to the same rules.
+#include "model/DelocMode.h"
 #include "model/YesNo.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,27 @@ TEST(YesNo, ReadsAndWritesTheTexts)
         EXPECT_EQ(YesNo::FromText(QString::fromLatin1(c.text)), YesNo::Of(c.yes)) << c.text;
     }
     for (YesNo f : {Yea, Nay}) EXPECT_EQ(YesNo::FromText(f.Text()), f);
+}
+
+using qb::DelocMode;
+static_assert(!std::is_assignable_v<DelocMode&, QString>);
+static_assert(!std::is_convertible_v<QString, DelocMode>);
+static_assert(!std::is_convertible_v<DelocMode, QString>);
+
+TEST(DelocMode, ReadsWritesAndStepsTheTexts)
+{
+    struct {
+        const char* text;
+        DelocMode mode;
+    } cases[] = {{"YEA", DelocMode::Yea}, {"NAY", DelocMode::Nay}, {"AUTO", DelocMode::Auto},
+                 {"", DelocMode::Nay},    {"auto", DelocMode::Nay}, {"Clear", DelocMode::Nay}};
+    for (auto c : cases) EXPECT_EQ(qb::DelocFromText(QString::fromLatin1(c.text)), c.mode) << c.text;
+    for (DelocMode m : {DelocMode::Yea, DelocMode::Nay, DelocMode::Auto})
+        EXPECT_EQ(qb::DelocFromText(qb::DelocText(m)), m);
+    // The option code steps yes -> no -> auto and back to yes.
+    EXPECT_EQ(qb::NextDelocMode(DelocMode::Yea), DelocMode::Nay);
+    EXPECT_EQ(qb::NextDelocMode(DelocMode::Nay), DelocMode::Auto);
+    EXPECT_EQ(qb::NextDelocMode(DelocMode::Auto), DelocMode::Yea);
 }
 
 } // namespace

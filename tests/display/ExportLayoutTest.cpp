@@ -368,7 +368,7 @@ protected:
 
 TEST_F(OptionCodes, CyclesAndLetterString)
 {
-    DelocDetect = NayStr;
+    DelocDetect = DelocMode::Nay;
     AudioOn = NayStr;
     AutoSize = YeaStr;
     BondPattern = QStringLiteral("tc");
@@ -386,13 +386,13 @@ TEST_F(OptionCodes, CyclesAndLetterString)
 
     // Delocalisation: three states, back to the first.
     NumAtoms = 0;
-    DelocDetect = YeaStr;
+    DelocDetect = DelocMode::Yea;
     const QStringList deloc{"NAY", "AUTO", "YEA"};
     const QStringList delocLetter{"d", "#", "D"};
     for (int k = 0; k < 3; ++k) {
         QString code = QStringLiteral("D");
         SetDisplayOption(code);
-        EXPECT_EQ(DelocDetect, deloc[k]);
+        EXPECT_EQ(DelocText(DelocDetect), deloc[k]);
         EXPECT_EQ(code.mid(12, 1), delocLetter[k]);
     }
     // Bond pattern: ta -> tc (L) -> tb (l) -> ta (1).

@@ -34,7 +34,7 @@ protected:
         qb::CurDrive = qb::ProgDrive;
         qb::EngUnitFactor = 1.0;
         qb::LoadAtomData();
-        qb::DelocDetect = qb::NayStr;
+        qb::DelocDetect = qb::DelocMode::Nay;
         qb::QuietAnalysis = qb::YeaStr;
         qb::QueryAutoLog = qb::NayStr;
         qb::StopReq = qb::NayStr;

@@ -340,7 +340,7 @@ TEST_F(AromaticityTest, DelocalisationWarningSwitchesTheToggle)
     Load(QStringLiteral("benzene"), Benzene());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        qb::DelocDetect = qb::DelocDetectDef = QString::fromLatin1(c.before);
+        qb::DelocDetect = qb::DelocDetectDef = qb::DelocFromText(QString::fromLatin1(c.before));
         qb::XtalData = 1;
         auto seen = std::make_shared<QStringList>();
         if (*c.answer) {
@@ -351,8 +351,8 @@ TEST_F(AromaticityTest, DelocalisationWarningSwitchesTheToggle)
         qb::DelocWarn(mode);
         Settle();
         EXPECT_EQ(mode, QString::fromLatin1(c.mode));
-        EXPECT_EQ(qb::DelocDetect, QString::fromLatin1(c.after));
-        EXPECT_EQ(qb::DelocDetectDef, QString::fromLatin1(c.after));
+        EXPECT_EQ(qb::DelocText(qb::DelocDetect), QString::fromLatin1(c.after));
+        EXPECT_EQ(qb::DelocText(qb::DelocDetectDef), QString::fromLatin1(c.after));
         EXPECT_EQ(qb::XtalData, 0);
         if (*c.answer) {
             ASSERT_EQ(seen->size(), 2);

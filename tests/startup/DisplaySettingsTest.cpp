@@ -51,7 +51,8 @@ TEST_F(DisplaySettingsTest, DefaultLettersSetTheFlags)
     for (const QString* f : {&AutoSize, &ColourStyle, &ShowHydrogens, &BeginnerMode, &StartMoveWin, &AutoTempFile,
                              &ShowCharges})
         EXPECT_EQ(*f, YeaStr);
-    for (const QString* f : {&ShowNumbers, &ShowSymbols, &CovRadMode, &DelocDetect, &AudioOn}) EXPECT_EQ(*f, NayStr);
+    for (const QString* f : {&ShowNumbers, &ShowSymbols, &CovRadMode, &AudioOn}) EXPECT_EQ(*f, NayStr);
+    EXPECT_EQ(DelocDetect, DelocMode::Nay);
     EXPECT_EQ(BondPattern, QStringLiteral("tc"));
     EXPECT_EQ(BondPatternNum, 2);
     EXPECT_EQ(DelocDetectDef, DelocDetect);
@@ -62,21 +63,20 @@ TEST_F(DisplaySettingsTest, SingleLetterCodes)
 {
     struct Case {
         const char* code;
-        QString* flag;
         const char* value;
         const char* pattern;
         int patternNum;
     };
     const Case cases[] = {
-        {" -SLCHMnQTwv#Zp- ", &DelocDetect, "AUTO", "tc", 2},
-        {" -S1CHMnQTwvdZp- ", &DelocDetect, "NAY", "ta", 0},
-        {" -SlCHMnQTwvdZp- ", &DelocDetect, "NAY", "tb", 1},
-        {" -SLCHMNQTWVDZP- ", &DelocDetect, "YEA", "tc", 2},
+        {" -SLCHMnQTwv#Zp- ", "AUTO", "tc", 2},
+        {" -S1CHMnQTwvdZp- ", "NAY", "ta", 0},
+        {" -SlCHMnQTwvdZp- ", "NAY", "tb", 1},
+        {" -SLCHMNQTWVDZP- ", "YEA", "tc", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         SetDispCodes(QString::fromLatin1(c.code));
-        EXPECT_EQ(*c.flag, QString::fromLatin1(c.value));
+        EXPECT_EQ(DelocText(DelocDetect), QString::fromLatin1(c.value));
         EXPECT_EQ(BondPattern, QString::fromLatin1(c.pattern));
         EXPECT_EQ(BondPatternNum, c.patternNum);
         EXPECT_EQ(OptionLetterString(), QString::fromLatin1(c.code));
@@ -96,11 +96,11 @@ TEST_F(DisplaySettingsTest, OptionCodesToggleAndCycle)
     SetDisplayOption(QStringLiteral("N"));
     EXPECT_EQ(ShowNumbers, YeaStr);
 
-    DelocDetect = YeaStr;
+    DelocDetect = DelocMode::Yea;
     QStringList seen;
     for (int i = 0; i < 3; ++i) {
         SetDisplayOption(QStringLiteral("D"));
-        seen << DelocDetect;
+        seen << DelocText(DelocDetect);
     }
     EXPECT_EQ(seen, QStringList({"NAY", "AUTO", "YEA"}));
 

@@ -218,7 +218,7 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_TRUE(CmdArgs(2).isEmpty());
     EXPECT_EQ(HypervalSyms, QStringLiteral("P*S*Se*Ge*As*Sb*"));
     EXPECT_EQ(WebAccess, 1);
-    EXPECT_EQ(ShowHints, YeaStr);
+    EXPECT_EQ(ShowHints, Yea);
     EXPECT_EQ(BatchMode, NayStr);
     EXPECT_EQ(MinLoopStatus, NayStr);
     EXPECT_EQ(FirstAtomB, 1);
