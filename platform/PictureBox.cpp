@@ -441,11 +441,14 @@ void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
                 std::fill(row + from, row + to, v);
             continue;
         }
-        const std::size_t at = static_cast<std::size_t>(run.y) * m.w - x0;
+        // The masks' row, indexed from the shape's own left edge (x - x0 is never negative here).
+        const std::size_t at = static_cast<std::size_t>(run.y) * m.w;
         const std::uint8_t* orow = m.outer.data() + at;
         const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
-        for (int x = from; x < to; ++x)
-            row[x] = MixPixel(row[x], orow[x], HasInner ? irow[x] : 0, ringPixel, insidePixel, Merge, FillInside);
+        for (int x = from; x < to; ++x) {
+            const int k = x - x0;
+            row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+        }
     }
 }
 

@@ -3,6 +3,16 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The leak check passes over one block that belongs to Qt itself: the 16-byte weak-reference count
+// Qt allocates the first time a QPointer or an event filter refers to a top-level tool window.
+// Under the offscreen platform a tool window that is shown and later deleted leaves Qt's own
+// bookkeeping holding that block until the process ends; the window itself is freed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"; }
+#endif
+#endif
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
