@@ -1,5 +1,6 @@
 #pragma once
 // The structures the drawing and movement benchmarks work on, fed atoms in file order.
+#include "BenchMain.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -68,17 +69,6 @@ inline void BuildStructure(int n)
         if (AutoFitMode != 1) break;
     }
     ZoomFactor = CurrentZoomFactor();
-}
-
-// The benchmark program's main: the off-screen picture platform and a Qt application first.
-inline int RunBenchmarks(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 } // namespace qb

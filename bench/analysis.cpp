@@ -2,6 +2,7 @@
 // alerts, final parameter pass, elaboration check) for about 50, 500, 2000 and 10,000 atoms: a
 // block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart; and a
 // protein of the same sizes with its atoms in file order, as a load gives them.
+#include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "ModelTables.h"
 #include "Protein.h"
@@ -67,13 +68,4 @@ BENCHMARK(BM_AnalyseProteinFileOrder)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)-
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // The delocalisation walk (pi candidates, multiple-bond partners, pruning, ring walks, the open
 // system's chain order and indices) on flat flakes of fused hexagons of about 50, 500 and 2000
 // atoms, rimmed with hydrogens and fed in file order; the analysis before it is not timed.
+#include "BenchMain.h"
 #include "Flake.h"
 #include "ModelTables.h"
 #include "Protein.h"
@@ -63,13 +64,4 @@ BENCHMARK(BM_DelocAromatic)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMill
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // The force field on a decane block of about 50, 500 and 2,048 atoms (the largest molecule that
 // gets a work table): the table build, one evaluation of every atom at step 0 (a whole-molecule
 // energy) with the fast searches and with the plain ones, and one atom's trial moves.
+#include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
 #include "energy/Energy.h"
@@ -138,13 +139,4 @@ BENCHMARK(BM_AtomMoveEnergy)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMic
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::RunBenchmarks(argc, argv); }

@@ -1,0 +1,22 @@
+#pragma once
+// The benchmark program's main: the off-screen picture platform, no pauses, and a Qt application
+// before the first benchmark runs.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace qb {
+
+inline int RunBenchmarks(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QELBRIX_WAIT_SCALE", "0", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace qb
