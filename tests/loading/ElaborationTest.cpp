@@ -13,6 +13,8 @@
 #include "analysis/Charges.h"
 #include "analysis/PiStatus.h"
 #include "analysis/Measure.h"
+#include "display/Redisplay.h"
+#include "construct/ConstructState.h"
 #include "construct/Elaborate.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -21,6 +23,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 
 #include <QAction>
@@ -689,5 +692,90 @@ TEST_P(ElaborationReports, TheRunShowsWhatItFoundAndAddsWhatFits)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationReports, ::testing::Range<size_t>(0, ReportCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return TestName(ReportCases()[info.param].name); });
+
+} // namespace
+
+namespace {
+
+// Everything a run leaves in the model, written out exactly (coordinates to the last bit).
+QStringList Snapshot()
+{
+    QStringList out;
+    out << QStringLiteral("%1 %2 %3 %4 %5").arg(qb::NumAtoms).arg(qb::LastAtomA).arg(qb::FirstAtomB).arg(qb::LastAtomB).arg(qb::NumMols);
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 |")
+                           .arg(qb::AtomSym(a))
+                           .arg(qb::AtomType(a))
+                           .arg(qb::PiStatus(a))
+                           .arg(qb::PiSymbol(a))
+                           .arg(qb::AtomX(a), 0, 'g', 17)
+                           .arg(qb::AtomY(a), 0, 'g', 17)
+                           .arg(qb::AtomZ(a), 0, 'g', 17);
+        for (int s = 0; s <= qb::MaxLig; ++s) line += QLatin1Char(' ') + QString::number(qb::Ligand(a, s));
+        out << line;
+    }
+    for (int m = 1; m <= 3; ++m) out << qb::Elaborated(m);
+    out << qb::AlertMsg << qb::AlertMsg2;
+    return out;
+}
+
+// The fixtures of the table above, then heavy-atom skeletons whose terminal atoms are extended
+// pass after pass (beside a double bond, a triple bond, and a branch point).
+std::vector<Case> PlainBesideFastCases()
+{
+    std::vector<Case> out = Cases();
+    out.push_back({"propanal skeleton", [] { return Lines({{"C"}, {"C", 1, 1.52}, {"C", 2, 1.51, 1, 113.0}, {"O", 3, 1.21, 2, 124.0, 1, 180}}); }, "Corva", {}, {}});
+    out.push_back({"acetonitrile skeleton", [] { return Lines({{"C"}, {"C", 1, 1.46}, {"N", 2, 1.16, 1, 180}}); }, "Corva", {}, {}});
+    out.push_back({"neopentane skeleton", [] {
+        return Lines({{"C"}, {"C", 1, 1.53}, {"C", 1, 1.53, 2, 109.47}, {"C", 1, 1.53, 2, 109.47, 3, 120},
+                      {"C", 1, 1.53, 2, 109.47, 3, -120}});
+    }, "Corva", {}, {}});
+    return out;
+}
+
+class ElaborationPlainBesideFast : public Elaboration, public ::testing::WithParamInterface<size_t> {
+protected:
+    void TearDown() override
+    {
+        qb::ConstructSt().ElabReanalyseAlways = false;
+        Elaboration::TearDown();
+    }
+};
+
+// The run re-analyses after a centre it passes over only when something changed since the last
+// analysis; re-analysing after every such centre, as written, leaves the same molecule.
+TEST_P(ElaborationPlainBesideFast, OnlyNeedlessAnalysesAreSkipped)
+{
+    const Case k = PlainBesideFastCases()[GetParam()];
+    SCOPED_TRACE(k.name);
+    QStringList outcome[2], report[2];
+    long draws[2] = {0, 0};
+    int centres = 0;
+    for (int fast = 0; fast < 2; ++fast) {
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(k.atoms());
+        centres = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a) centres += qb::AtomType(a) >= 1 && qb::AtomType(a) <= qb::LastHLpType;
+        qb::ConstructSt().ElabReanalyseAlways = fast == 0;
+        for (int i = 0; i < 3; ++i) OK();
+        const long before = qb::DrawCount();
+        QString mode = QString::fromLatin1(k.mode), scope = QStringLiteral("all"), molecule = QStringLiteral("A");
+        qb::ElabAtoms(mode, scope, molecule);
+        plat::ClearScriptedActions();
+        draws[fast] = qb::DrawCount() - before;
+        report[fast] << scope;
+        outcome[fast] = Snapshot();
+    }
+    EXPECT_EQ(outcome[1], outcome[0]);
+    EXPECT_EQ(report[1], report[0]);
+    // Each redraw goes with an analysis: with three centres or more, some pass over another.
+    if (centres >= 3) EXPECT_LT(draws[1], draws[0]);
+    else EXPECT_LE(draws[1], draws[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationPlainBesideFast, ::testing::Range<size_t>(0, PlainBesideFastCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return TestName(PlainBesideFastCases()[info.param].name);
+                         });
 
 } // namespace
