@@ -19,7 +19,7 @@ MOLS = [("ethanol", "CCO"), ("pyridine", "c1ccncc1"), ("benzoic_acid", "OC(=O)c1
 # Which files are written, per molecule: format -> molecules.
 FILES = {"mol": ["benzoic_acid", "caffeine", "tritriacontane"], "mol2": ["pyridine", "caffeine"],
          "pdb": ["benzoic_acid", "caffeine"], "xyz": ["ethanol", "caffeine"],
-         "cif": ["caffeine"], "mop": ["pyridine", "caffeine"]}
+         "cif": ["caffeine"], "mop": ["pyridine", "caffeine"], "alc": ["caffeine"]}
 
 built = {}
 for name, smi in MOLS:
@@ -61,6 +61,11 @@ pepob = next(pybel.readfile("pdb", os.path.join(HERE, "glyala.pdb")))
 pepob.title = "glyala"
 pepob.write("mol2", os.path.join(HERE, "glyala.mol2"), overwrite=True)
 built["glyala"] = (pep, None)
+
+# Open Babel's own reading of the crystal file, written as Cartesian atoms in its orientation of the
+# cell: the distances between them are what the crystal file's fractions give.
+cifob = next(pybel.readfile("cif", os.path.join(HERE, "caffeine.cif")))
+cifob.write("mol2", os.path.join(HERE, "caffeine_cif.mol2"), overwrite=True)
 
 out = pybel.Outputfile("sdf", os.path.join(HERE, "four.sdf"), overwrite=True)
 for name, _ in MOLS[:4]:
