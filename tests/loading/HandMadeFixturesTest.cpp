@@ -24,7 +24,14 @@ struct HandMadeCase {
     const char* damage;   // ...replaced by this one
 };
 
-class HandMadeFixturesTest : public LoadingWorld, public ::testing::WithParamInterface<HandMadeCase> {};
+class HandMadeFixturesTest : public LoadingWorld, public ::testing::WithParamInterface<HandMadeCase> {
+protected:
+    static void ExpectMethanol(bool crystal)
+    {
+        if (crystal) EXPECT_TRUE(LoadedDistancesAre(kMethanol, 1e-4));
+        else EXPECT_TRUE(LoadedAtomsAre(kMethanol, 1e-4));
+    }
+};
 
 TEST_P(HandMadeFixturesTest, LoadsMethanolAndRefusesCutOrDamagedCopies)
 {
@@ -38,26 +45,33 @@ TEST_P(HandMadeFixturesTest, LoadsMethanolAndRefusesCutOrDamagedCopies)
     broken.replace(text.indexOf(damaged), damaged.size(), c.damage);
     const QString ext = QString::fromLatin1(c.file).section(u'.', -1);
 
-    for (const QByteArray& bad : {text.left(text.indexOf(cutAt)), broken}) {
-        const QString path = QStringLiteral("C:\\work\\bad.") + ext;
-        WriteBytes(path, bad);
-        QString told;
-        Answer(path);
-        Do([&] { told = Label1(); });
-        LoadByMenu(QString());
-        EXPECT_EQ(qb::NumAtoms, 0) << bad.toStdString();
-        EXPECT_EQ(told, QStringLiteral("Content or Format Errors.")) << bad.toStdString();
-        EXPECT_EQ(ReadBytes(path), bad); // as it was
-    }
+    // Each faulty copy is told and loads nothing: into an empty modeller, and over methanol, which
+    // stays as it was.
+    const auto refused = [&](int atomsBefore) {
+        for (const QByteArray& bad : {text.left(text.indexOf(cutAt)), broken}) {
+            const QString badPath = QStringLiteral("C:\\work\\bad.") + ext;
+            WriteBytes(badPath, bad);
+            QString told;
+            Answer(badPath);
+            Do([&] { told = Label1(); });
+            LoadByMenu(QString());
+            EXPECT_EQ(told, QStringLiteral("Content or Format Errors.")) << bad.toStdString();
+            EXPECT_EQ(ReadBytes(badPath), bad); // as it was
+            ASSERT_EQ(qb::NumAtoms, atomsBefore) << bad.toStdString();
+            if (atomsBefore > 0) ExpectMethanol(c.crystal);
+        }
+    };
+    refused(0);
 
     const QString path = QStringLiteral("C:\\work\\") + QString::fromLatin1(c.file);
     WriteBytes(path, text);
     LoadByMenu(path);
     ASSERT_EQ(qb::NumAtoms, 6) << Label1().toStdString();
     EXPECT_EQ(qb::NumMols, 1);
-    if (c.crystal) EXPECT_TRUE(LoadedDistancesAre(kMethanol, 1e-4));
-    else EXPECT_TRUE(LoadedAtomsAre(kMethanol, 1e-4));
+    ExpectMethanol(c.crystal);
     EXPECT_EQ(ReadBytes(path), text);
+
+    refused(6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
