@@ -210,7 +210,7 @@ TEST_F(CrystalNamingTest, TriclinicCellsKeepTheirDistances)
 // An outside program's crystal file, through the CSD member and then the XCC member, against that
 // program's own Cartesian reading of the same file (tests/loading/outside/make_fixtures.py): both
 // keep the file's atom order, so every distance between two atoms must agree.
-TEST_F(CrystalNamingTest, TheCrystalMembersKeepTheDistancesAnotherProgramFinds)
+TEST_F(CrystalNamingTest, TheCrystalMembersAgreeWithAnotherProgramsReadingOfTheFile)
 {
     const auto fixture = [](const char* file) {
         QFile f(QStringLiteral(QELBRIX_SOURCE_DIR "/tests/loading/outside/") + QString::fromLatin1(file));
@@ -250,9 +250,11 @@ TEST_F(CrystalNamingTest, TheCrystalMembersKeepTheDistancesAnotherProgramFinds)
     const auto distance = [](const Atom& a, const Atom& b) {
         return std::hypot(a.p[0] - b.p[0], a.p[1] - b.p[1], a.p[2] - b.p[2]);
     };
-    // The other program writes 4 decimals: a distance of its atoms is off by up to 1.7e-4.
+    // The other program writes 4 decimals: a distance of its atoms is off by up to 1.7e-4. Both
+    // put a along x and b in the xy plane, so the atoms themselves agree to its last decimal.
     for (std::size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].sym, theirs[i].sym) << i + 1;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(ours[i].p[k], theirs[i].p[k], 1e-4) << i + 1 << " " << k;
         for (std::size_t j = i + 1; j < ours.size(); ++j)
             EXPECT_NEAR(distance(ours[i], ours[j]), distance(theirs[i], theirs[j]), 2e-4) << i + 1 << "-" << j + 1;
     }
