@@ -2,6 +2,7 @@
 // crystal coordinate files into Cartesian structures, scaled crystal files into crystal files.
 #include "companion/ConverterTest.h"
 #include "companion/convert/ConvertJob.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 
@@ -207,56 +208,63 @@ TEST_F(CrystalNamingTest, TriclinicCellsKeepTheirDistances)
     }
 }
 
-// An outside program's crystal file, through the CSD member and then the XCC member, against that
-// program's own Cartesian reading of the same file (tests/loading/outside/make_fixtures.py): both
-// keep the file's atom order, so every distance between two atoms must agree.
+// An outside program's crystal files (a monoclinic and a triclinic cell), through the CSD member and
+// then the XCC member, against that program's own Cartesian reading of the same files
+// (tests/loading/outside/make_fixtures.py): both keep the file's atom order.
 TEST_F(CrystalNamingTest, TheCrystalMembersAgreeWithAnotherProgramsReadingOfTheFile)
 {
-    const auto fixture = [](const char* file) {
-        QFile f(QStringLiteral(QELBRIX_SOURCE_DIR "/tests/loading/outside/") + QString::fromLatin1(file));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    const auto fixture = [](const QString& file) {
+        QFile f(QStringLiteral(QELBRIX_SOURCE_DIR "/tests/loading/outside/") + file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         return f.readAll();
     };
-    // The atoms of the Cartesian file: its element (the type before its dot) and x, y, z columns.
     struct Atom {
         QString sym;
         double p[3];
     };
-    std::vector<Atom> theirs;
-    bool inAtoms = false;
-    for (const QByteArray& line : fixture("caffeine_cif.mol2").split('\n')) {
-        if (line.startsWith("@<TRIPOS>")) {
-            inAtoms = line.startsWith("@<TRIPOS>ATOM");
-            continue;
-        }
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (inAtoms && f.size() >= 6)
-            theirs.push_back({QString::fromLatin1(f[5].split('.').front()), {f[2].toDouble(), f[3].toDouble(), f[4].toDouble()}});
-    }
-    ASSERT_EQ(theirs.size(), 24u);
-
-    WriteBytes("C:\\d\\caffeine.cif", fixture("caffeine.cif"));
-    ConvertResult r = ReaderFor("cif")->Convert({"C:\\d\\caffeine.cif", "C:\\d\\caffeine"});
-    ASSERT_EQ(r.outputs, QStringList{"C:\\d\\caffeine.xcc"}) << r.error.toStdString();
-    r = ReaderFor("xcc")->Convert({"C:\\d\\caffeine.xcc", "C:\\d\\caffeine"});
-    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
-    const QStringList lines = ReadLines("C:\\d\\caffeine.xxs");
-    ASSERT_EQ(lines.size(), 25); // the atoms and the trailer
-    std::vector<Atom> ours;
-    for (int i = 0; i < 24; ++i)
-        ours.push_back({lines[i].section(u',', 3, 3).remove(u'"'),
-                        {lines[i].section(u',', 0, 0).toDouble(), lines[i].section(u',', 1, 1).toDouble(),
-                         lines[i].section(u',', 2, 2).toDouble()}});
     const auto distance = [](const Atom& a, const Atom& b) {
         return std::hypot(a.p[0] - b.p[0], a.p[1] - b.p[1], a.p[2] - b.p[2]);
     };
-    // The other program writes 4 decimals: a distance of its atoms is off by up to 1.7e-4. Both
-    // put a along x and b in the xy plane, so the atoms themselves agree to its last decimal.
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_EQ(ours[i].sym, theirs[i].sym) << i + 1;
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(ours[i].p[k], theirs[i].p[k], 1e-4) << i + 1 << " " << k;
-        for (std::size_t j = i + 1; j < ours.size(); ++j)
-            EXPECT_NEAR(distance(ours[i], ours[j]), distance(theirs[i], theirs[j]), 2e-4) << i + 1 << "-" << j + 1;
+    for (const QString stem : {QStringLiteral("caffeine"), QStringLiteral("caffeine_triclinic")}) {
+        SCOPED_TRACE(stem.toStdString());
+        // The atoms of the Cartesian file: its element (the type before its dot) and x, y, z columns.
+        std::vector<Atom> theirs;
+        bool inAtoms = false;
+        for (const QByteArray& line : fixture(stem + "_cif.mol2").split('\n')) {
+            if (line.startsWith("@<TRIPOS>")) {
+                inAtoms = line.startsWith("@<TRIPOS>ATOM");
+                continue;
+            }
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (inAtoms && f.size() >= 6)
+                theirs.push_back({QString::fromLatin1(f[5].split('.').front()), {f[2].toDouble(), f[3].toDouble(), f[4].toDouble()}});
+        }
+        ASSERT_EQ(theirs.size(), 24u);
+
+        // Named after the compound the file names.
+        const QString input = "C:\\d\\" + stem + ".cif";
+        WriteBytes(input, fixture(stem + ".cif"));
+        ConvertResult r = ReaderFor("cif")->Convert({input, "C:\\d\\" + stem});
+        ASSERT_EQ(r.outputs, QStringList{"C:\\d\\caffeine.xcc"}) << r.error.toStdString();
+        r = ReaderFor("xcc")->Convert({"C:\\d\\caffeine.xcc", "C:\\d\\caffeine"});
+        ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+        const QStringList lines = ReadLines("C:\\d\\caffeine.xxs");
+        ASSERT_EQ(lines.size(), 25); // the atoms and the trailer
+        std::vector<Atom> ours;
+        for (int i = 0; i < 24; ++i)
+            ours.push_back({lines[i].section(u',', 3, 3).remove(u'"'),
+                            {lines[i].section(u',', 0, 0).toDouble(), lines[i].section(u',', 1, 1).toDouble(),
+                             lines[i].section(u',', 2, 2).toDouble()}});
+        // The other program writes 4 decimals: a distance of its atoms is off by up to 1.7e-4. Both
+        // put a along x and b in the xy plane, so the atoms themselves agree to its last decimal.
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].sym, theirs[i].sym) << i + 1;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(ours[i].p[k], theirs[i].p[k], 1e-4) << i + 1 << " " << k;
+            for (std::size_t j = i + 1; j < ours.size(); ++j)
+                EXPECT_NEAR(distance(ours[i], ours[j]), distance(theirs[i], theirs[j]), 2e-4) << i + 1 << "-" << j + 1;
+        }
+        plat::Kill(QStringLiteral("C:\\d\\caffeine.xcc"));
+        plat::Kill(QStringLiteral("C:\\d\\caffeine.xxs"));
     }
 }
 

@@ -150,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Fractional atoms in a monoclinic cell, against the Cartesian atoms the
                       // toolkit itself makes of the same file.
                       OutsideCase{"cifCaffeine", "caffeine.cif", 24, 25, "C8 H10 N4 O2", kCaffeine, "mol2",
-                                  {"C", 9.1438, 7.1408, 5.4403}, "caffeine_cif.mol2", true}),
+                                  {"C", 9.1438, 7.1408, 5.4403}, "caffeine_cif.mol2", true},
+                      // The same in a triclinic cell, where no two axes are at right angles.
+                      OutsideCase{"cifTriclinicCaffeine", "caffeine_triclinic.cif", 24, 25, "C8 H10 N4 O2", kCaffeine,
+                                  "mol2", {"C", 7.5922, 7.8068, 5.4344},
+                                  "caffeine_triclinic_cif.mol2", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
