@@ -173,7 +173,7 @@ void ClearMem(const QString& mode)
         EraseMolData(NumMols <= 1 ? MolName(1) : MolName(3));
     }
     MainPicture().clear();
-    StopReq = ClearMode;
+    StopReq = StopRequest::Clear;
     EndEnergySession(0);
     NumMols = 0;
     StrLoaded = 0;
@@ -194,7 +194,7 @@ void ClearMem(const QString& mode)
     SaveDisplaySettings();
     SetMainCaption(ProgName);
     if (mode == ReLoadMode) Main();
-    StopReq = YeaStr;
+    StopReq = StopRequest::Yea;
     if (!RecoveryPath.isEmpty()) {
         UpdateCmdStack(1, QStringLiteral("RC"));
         NumMols = 1;
@@ -259,7 +259,7 @@ void ErrReport(int number, const QString& source, const QString& description)
                 description + CrLf + QStringLiteral("Contact Brenlow software support for solutions."),
             0, ProgName + QStringLiteral(" - ERROR Report"));
     if (BatchMode == YeaStr) {
-        StopReq = YeaStr;
+        StopReq = StopRequest::Yea;
         return;
     }
     if (!NoRestartNumber(number)) {

@@ -153,7 +153,7 @@ void EnergyPanelStop()
 {
     if (!CmdHas(QStringLiteral("MIN")) || MinCycles < 2)
         return;
-    MinLoopStatus = StopStr;
+    MinLoopStatus = MinLoop::Stop;
     EnergySt().Panel.stopCaption = QStringLiteral("Done");
     if (HooksSt().RefreshEnergyPanel)
         HooksSt().RefreshEnergyPanel();

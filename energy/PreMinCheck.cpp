@@ -38,7 +38,7 @@ bool TooLarge(int count, int msgFlag)
 void Refuse(int mol)
 {
     BuildEnergyTable(mol, 0, 0);
-    StopReq = YeaStr;
+    StopReq = StopRequest::Yea;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     last = 0;
     SelectMolAB(mol, name, first, last, 0);
     if (mol < 1 || mol > 3 || first < 1) {
-        StopReq = YeaStr;
+        StopReq = StopRequest::Yea;
         return;
     }
     const int count = last - first + 1;
@@ -73,7 +73,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         }
     }
 
-    StopReq = NayStr;
+    StopReq = StopRequest::Nay;
     if (TooLarge(count, msgFlag)) {
         Refuse(mol);
         return;
@@ -104,7 +104,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             Ask({.line1 = QStringLiteral("  "),
                  .line2 = QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"),
                  .answers = {YesStr, NoStr}});
-        StopReq = YeaStr;
+        StopReq = StopRequest::Yea;
         return;
     }
 

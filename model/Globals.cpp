@@ -99,8 +99,9 @@ void InitGlobals()
 
     ShowHints = Yea;
     StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
-    DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = StopReq = QuietAnalysis = LayerView =
-        MinLoopStatus = NayStr;
+    DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = QuietAnalysis = LayerView = NayStr;
+    StopReq = StopRequest::Nay;
+    MinLoopStatus = MinLoop::Nay;
     RotBondScan = PiMarksChanged = Nay;
     NonBondMol.clear();
     BrowserExe.clear();

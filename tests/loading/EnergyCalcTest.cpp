@@ -124,7 +124,7 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(fields[1], QLatin1Char('"') + qb::NumToStr(qb::ShownEnergy(e)) + QLatin1Char('"'));
     // "Stop" outside a minimisation does nothing.
     panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
-    EXPECT_NE(qb::MinLoopStatus, qb::StopStr);
+    EXPECT_NE(qb::MinLoopStatus, qb::MinLoop::Stop);
     EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
     // Its close box only hides it; the end of an energy session unloads it.
     panel->close();
@@ -411,17 +411,17 @@ TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
     for (const Case c : {Case{"MINM", 1, false}, Case{"MINM", 2, true}, Case{"MINQMS", 5, true},
                          Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
         SCOPED_TRACE(c.code);
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
         qb::MinCycles = c.cycles;
         qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
         qb::EnergyPanelStop();
         qb::UpdateCmdStack(0, QString());
-        EXPECT_EQ(qb::MinLoopStatus == qb::StopStr, c.stops);
+        EXPECT_EQ(qb::MinLoopStatus == qb::MinLoop::Stop, c.stops);
         EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
     }
     qb::MinCycles = 0;
-    qb::MinLoopStatus = qb::NayStr;
+    qb::MinLoopStatus = qb::MinLoop::Nay;
 }
 
 

@@ -165,7 +165,7 @@ TEST_F(ErrorReportTest, BatchRunStopsInsteadOfRestarting)
     qb::BatchMode = QStringLiteral("YEA");
     FailingCommand(57);
     EXPECT_FALSE(qb::RestartPending());
-    EXPECT_EQ(qb::StopReq, QStringLiteral("YEA"));
+    EXPECT_EQ(qb::StopReq, qb::StopRequest::Yea);
     qb::BatchMode = QStringLiteral("NAY");
 }
 

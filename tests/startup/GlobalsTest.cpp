@@ -220,7 +220,7 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(WebAccess, 1);
     EXPECT_EQ(ShowHints, Yea);
     EXPECT_EQ(BatchMode, NayStr);
-    EXPECT_EQ(MinLoopStatus, NayStr);
+    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
     EXPECT_EQ(FirstAtomB, 1);
     EXPECT_EQ(AtomCapacity, 1024);
 }
