@@ -266,7 +266,7 @@ void MinimizeMol(double& energy)
     }
     RunGuard guard;
     UpdateCmdStack(1, QStringLiteral("MinmMolE"));
-    const bool batch = BatchMode == YeaStr;
+    const bool batch = BatchMode == Yea;
 
     // One-electron and ionic bonds are settled before anything is measured.
     if (InUse(3)) {

@@ -45,7 +45,7 @@ void Refuse(int mol)
 
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
-    const bool batch = BatchMode == YeaStr;
+    const bool batch = BatchMode == Yea;
     name = QStringLiteral("C1");
     mol = 0;
     first = 0;

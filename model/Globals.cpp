@@ -99,7 +99,8 @@ void InitGlobals()
 
     ShowHints = Yea;
     StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
-    DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = QuietAnalysis = LayerView = NayStr;
+    DihedScanOn = QueryAutoLog = KeepBonds = EngFormUp = QuietAnalysis = NayStr;
+    BatchMode = LayerView = Nay;
     StopReq = StopRequest::Nay;
     MinLoopStatus = MinLoop::Nay;
     RotBondScan = PiMarksChanged = Nay;

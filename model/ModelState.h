@@ -83,7 +83,8 @@ struct ModelState {
     int ForeignExtLast = 0;
     YesNo ShowHints = Yea;
     QString StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
-    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr, EngFormUp = NayStr, QuietAnalysis = NayStr, LayerView = NayStr;
+    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, EngFormUp = NayStr, QuietAnalysis = NayStr;
+    YesNo BatchMode = Nay, LayerView = Nay;
     StopRequest StopReq = StopRequest::Nay;
     MinLoop MinLoopStatus = MinLoop::Nay;
     YesNo RotBondScan = Nay, PiMarksChanged = Nay;

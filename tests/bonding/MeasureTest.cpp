@@ -137,7 +137,7 @@ TEST_F(Measure, AngleWithAZeroSideIsToldOrStopsABatch)
         bool told;
     } cases[] = {{"NAY", true}, {"YEA", false}};
     for (auto c : cases) {
-        qb::BatchMode = QString::fromLatin1(c.batch);
+        qb::BatchMode = qb::YesNo::FromText(QString::fromLatin1(c.batch));
         qb::StopReq = qb::StopRequest::Nay;
         qb::SetCtlText(qb::IOCtl::Label1, QString());
         qb::SetCtlText(qb::IOCtl::Label2, QString());
@@ -152,7 +152,7 @@ TEST_F(Measure, AngleWithAZeroSideIsToldOrStopsABatch)
         EXPECT_EQ(qb::CtlText(qb::IOCtl::Label2) == QStringLiteral(" 3  -   1  -   2"), c.told) << c.batch;
         EXPECT_EQ(qb::StopReq == qb::StopRequest::Yea, !c.told) << c.batch;
     }
-    qb::BatchMode = qb::NayStr;
+    qb::BatchMode = qb::Nay;
 }
 
 TEST_F(Measure, DihedralAngles)

@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         qb::MinSt() = qb::MinimiserState();
-        qb::BatchMode = qb::NayStr;
+        qb::BatchMode = qb::Nay;
         EnergyFixture::TearDown();
     }
 
@@ -305,7 +305,7 @@ class DriverTest : public MinimiseTest {
 protected:
     void Batch(const char* thoro, const char* mode)
     {
-        qb::BatchMode = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QString::fromLatin1(thoro);
         qb::CmdArgs(4) = QString::fromLatin1(mode);
     }
@@ -473,7 +473,7 @@ protected:
     void TearDown() override
     {
         qb::MinSt() = qb::MinimiserState();
-        qb::BatchMode = qb::NayStr;
+        qb::BatchMode = qb::Nay;
         EnergyFixture::TearDown();
     }
 };
@@ -484,7 +484,7 @@ TEST_F(RealMinimiseTest, AStretchedBondRelaxesToItsReferenceLength)
 {
     Load(entest::Ethane(1.532, 1.15));
     qb::Elaborated(1) = qb::YeaStr;
-    qb::BatchMode = qb::YeaStr;
+    qb::BatchMode = qb::Yea;
     qb::CmdArgs(3) = QStringLiteral("a");
     qb::CmdArgs(4) = QStringLiteral("s");
     double e = 0;

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace loadtest;
 
@@ -357,7 +358,7 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
         {"", QStringLiteral("The current molecular strain energy :") + cur},
     };
     qb::EnergySt().StartStrainE = 15.5;
-    qb::BatchMode = qb::NayStr;
+    qb::BatchMode = qb::Nay;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         qb::EnergySt().MinResult = QString::fromLatin1(c.result);
@@ -381,7 +382,7 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
 TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
 {
     const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
-    qb::BatchMode = qb::YeaStr;
+    qb::BatchMode = qb::Yea;
     qb::EnergySt().Panel.current = QStringLiteral(" 12.5");
     qb::LogEnergyData();
     qb::StrName = QStringLiteral("ethane");
@@ -392,11 +393,11 @@ TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"methanol\",\" 12.5\",")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"ethane\",")));
     EXPECT_EQ(lines[2].count(QLatin1Char(',')), 8);
-    // A batch mode that is neither writes nothing.
-    qb::BatchMode = QStringLiteral("MAYBE");
-    qb::LogEnergyData();
-    EXPECT_EQ(ReadLines(log).size(), 3);
-    qb::BatchMode = qb::NayStr;
+    // A batch mode is yes or no: no third text can be stored that would write nothing while the
+    // run is shown as done.
+    static_assert(!std::is_assignable_v<decltype(qb::BatchMode), QString>);
+    static_assert(!std::is_assignable_v<decltype(qb::BatchMode), const char*>);
+    qb::BatchMode = qb::Nay;
 }
 
 TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
