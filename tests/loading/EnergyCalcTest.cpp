@@ -17,8 +17,10 @@
 #include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "ui/QbForm7.h"
+#include "display/DisplayState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
@@ -139,6 +141,30 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
     EXPECT_EQ(qb::EngFormUp, qb::NayStr);
     EXPECT_EQ(qb::FormActive(7), 0);
+}
+
+// The movement panel and the energy data panel both open at the main window's right edge; a
+// calculation made while the movement panel is up puts its energies below it, not over it.
+TEST_F(EnergyCalc, TheEnergyPanelOpensClearOfTheMovementPanel)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    qb::DispMode(2) = QStringLiteral("o");
+    qb::Form1()->MenuItem(QStringLiteral("mnuMovMv"))->trigger();
+    Settle();
+    QWidget* movement = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("QbForm5") && w->isVisible()) movement = w;
+    ASSERT_NE(movement, nullptr);
+    QRect energyAt;
+    Do([&] {
+        if (QWidget* panel = qb::EnergyPanel()) energyAt = panel->frameGeometry();
+    });
+    Key(13);
+    Calculate();
+    ASSERT_FALSE(energyAt.isNull());
+    EXPECT_FALSE(energyAt.intersects(movement->frameGeometry()));
+    EXPECT_EQ(energyAt.left(), movement->frameGeometry().left());
 }
 
 TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
