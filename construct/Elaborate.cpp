@@ -905,7 +905,7 @@ void Elaboration::EndRun()
     else if (molecule_ == QLatin1String("A_+_B")) idx = 3;
     if (Elaborated(idx) == YeaStr) {
         EngTableHold = 0;
-        StopReq = NayStr;
+        StopReq = StopRequest::Nay;
         int sel = 0, first = -1, last = 0;
         SelectMolAB(sel, molecule_, first, last, 0);
         if (HooksSt().MolPairEnergies) HooksSt().MolPairEnergies(1);
