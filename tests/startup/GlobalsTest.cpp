@@ -221,8 +221,8 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(HypervalSyms, QStringLiteral("P*S*Se*Ge*As*Sb*"));
     EXPECT_EQ(WebAccess, 1);
     EXPECT_EQ(ShowHints, Yea);
-    EXPECT_EQ(BatchMode, NayStr);
-    EXPECT_EQ(MinLoopStatus, NayStr);
+    EXPECT_EQ(BatchMode, Nay);
+    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
     EXPECT_EQ(FirstAtomB, 1);
     EXPECT_EQ(AtomCapacity, 1024);
 }
@@ -242,7 +242,7 @@ TEST(ProgramStateTest, ResetRestoresStartValuesInPlace)
     NumAtoms = 7;
     FirstAtomB = 4;
     MolName(1) = QStringLiteral("changed");
-    BatchMode = YeaStr;
+    BatchMode = Yea;
     ProgramState::Instance().Reset();
     EXPECT_EQ(numAtomsAt, &ModelSt().NumAtoms);
     EXPECT_EQ(NumAtoms, 0);
@@ -250,7 +250,7 @@ TEST(ProgramStateTest, ResetRestoresStartValuesInPlace)
     EXPECT_EQ(MolName.LBound(), 1);
     EXPECT_EQ(MolName.UBound(), 3);
     EXPECT_TRUE(MolName(1).isEmpty());
-    EXPECT_EQ(BatchMode, NayStr);
+    EXPECT_EQ(BatchMode, Nay);
     EXPECT_EQ(AtomX.size(), 0);
     EXPECT_EQ(AtomCapacity, StartAtomCapacity);
 }
