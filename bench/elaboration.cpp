@@ -46,7 +46,7 @@ void BM_ElabAtoms(benchmark::State& state)
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchblock::AtomTable();
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
+    qb::QuietAnalysis = qb::Yea;
     // The picture keeps its scale: fitting it would store the display settings on disk.
     qb::AutoSize = qb::NayStr;
     int carbons = 0;
