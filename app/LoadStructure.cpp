@@ -672,8 +672,11 @@ void GetStrCoords(QString& path)
                        QStringLiteral("mis-sited, atoms. Use STRUCTURE - LOAD - REVIEW STRUCTURE DATA"));
         path = MolFile(CurMol);
     } else {
+        // The analysis erases a molecule of fewer than two atoms; the user is told, not left with
+        // its progress text as if it were still working.
         LastAtomA = 0;
         NumMols = 0;
+        LoadFailurePrompt(QStringLiteral("The structure has fewer than two atoms; nothing was loaded."));
     }
     UpdateCmdStack(0, QString());
 }

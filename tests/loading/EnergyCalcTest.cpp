@@ -3,6 +3,7 @@
 // molecule that is not elaborated.
 #include "loading/LoadingWorld.h"
 
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/CommandStack.h"
@@ -17,8 +18,10 @@
 #include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "ui/QbForm7.h"
+#include "display/DisplayState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
@@ -142,6 +145,30 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(qb::FormActive(7), 0);
 }
 
+// The movement panel and the energy data panel both open at the main window's right edge; a
+// calculation made while the movement panel is up puts its energies below it, not over it.
+TEST_F(EnergyCalc, TheEnergyPanelOpensClearOfTheMovementPanel)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    qb::DispMode(2) = QStringLiteral("o");
+    qb::Form1()->MenuItem(QStringLiteral("mnuMovMv"))->trigger();
+    Settle();
+    QWidget* movement = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("QbForm5") && w->isVisible()) movement = w;
+    ASSERT_NE(movement, nullptr);
+    QRect energyAt;
+    Do([&] {
+        if (QWidget* panel = qb::EnergyPanel()) energyAt = panel->frameGeometry();
+    });
+    Key(13);
+    Calculate();
+    ASSERT_FALSE(energyAt.isNull());
+    EXPECT_FALSE(energyAt.intersects(movement->frameGeometry()));
+    EXPECT_EQ(energyAt.left(), movement->frameGeometry().left());
+}
+
 TEST_F(EnergyCalc, AMoleculeThatIsNotElaboratedIsRefused)
 {
     WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
@@ -201,6 +228,38 @@ TEST_F(EnergyCalc, ElaboratedEthanolKeepsItsEnergyUnderATurnAndScalesToKilojoule
     Key(13);
     Calculate();
     EXPECT_NEAR(qb::MolEnergy(1, 1) / kcal, 4.184083, 4.184083 * 1e-9);
+}
+
+// A file damaged so that one atom (a metal, which needs no partners) lies absurdly far out loads, and
+// its energy is calculated: the far atom has no partner, so the molecule's energy is that of
+// methanol alone.
+TEST_F(EnergyCalc, AnAtomThrownFarOutAddsNothingToTheEnergy)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    CalculateSeeing();
+    const double alone = qb::MolEnergy(1, 1);
+    ASSERT_GT(alone, 0.0);
+
+    const QString damaged = QStringLiteral("C:\\work\\damaged.sxs");
+    for (const char* far : {"1E+200", "-1E+200", "1E+300", "1E+6"}) {
+        SCOPED_TRACE(far);
+        QStringList lines = StructureLines(Methanol(), 1, QStringLiteral("damaged"));
+        lines.insert(lines.size() - 1, QString::fromLatin1(far) + QStringLiteral(",0,") + QString::fromLatin1(far) +
+                                           QStringLiteral(",\"Na\",1"));
+        WriteLines(damaged, lines);
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        LoadByMenu(damaged);
+        ASSERT_EQ(qb::NumAtoms, 9);
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        const Seen seen = CalculateSeeing();
+        // The rows come in another order beside the far atom, so the shares add up in another order.
+        EXPECT_NEAR(qb::MolEnergy(1, 1), alone, 1e-9 * alone);
+        EXPECT_EQ(seen.line1, kLine1 + qb::NumToStr(qb::ShownEnergy(alone)));
+        EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+    }
 }
 
 // The interaction queries of the Query menu on methanol, in both forms.
