@@ -505,7 +505,7 @@ bool TakeInputs(ScanRecord& r)
     r.radii.resize(static_cast<size_t>(n));
     r.types.resize(static_cast<size_t>(n));
     r.syms.resize(static_cast<size_t>(n));
-    bool recordable = XtalData == 0 && AtomsErased != YeaStr;
+    bool recordable = XtalData == 0 && AtomsErased != Yea;
     const CoordSpans c = Coords(1, n);
     for (int a = 1; a <= n; ++a) {
         const size_t k = static_cast<size_t>(a - 1);
@@ -608,7 +608,7 @@ void RunScan(int& count, bool useGrid)
             ScanRangeAllPairs(lo, hi, cx);
     }
     EndScan(cx, count);
-    const bool clean = recordable && !cx.anyMoved && !cx.provisional && AtomsErased != YeaStr &&
+    const bool clean = recordable && !cx.anyMoved && !cx.provisional && AtomsErased != Yea &&
                        Ligand.UBound(1) == in.ligAtoms && Ligand.UBound(2) == in.ligSlots;
     st.LastScan.valid = false;
     if (clean) {

@@ -37,7 +37,7 @@ void BM_DelocAromatic(benchmark::State& state)
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchtables::ElementTable(benchprot::Rows());
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
+    qb::QuietAnalysis = qb::Yea;
     LoadFlake(benchflake::FlakeOfAtoms(static_cast<int>(state.range(0))));
     qb::AnalysisSt().LastScan = qb::ScanRecord{};
     qb::AnalyseStr(qb::NumAtoms);

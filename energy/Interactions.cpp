@@ -353,7 +353,7 @@ void CloseContactEnergy(int atom, QString& clash)
             e = ContactK * (limit - d);
             st.AtContactE += e;
         }
-        if (ShowClashes == YeaStr && e > 0.01) {
+        if (ShowClashes == Yea && e > 0.01) {
             AddClash(a);
             AddClash(j);
         }
