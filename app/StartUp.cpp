@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/InstallHooks.h"
 #include "app/AppState.h"
 
 #include "model/AtomData.h"
@@ -136,6 +137,7 @@ void KillTemporaryFiles(bool withCif)
 
 void Main()
 {
+    InstallHooks();
     try {
         MainSteps();
     } catch (const plat::RtError& e) {
