@@ -526,7 +526,7 @@ protected:
         qb::EngScale = qb::EngScaleBase;
         Load(GetParam().molecule());
         qb::Elaborated(1) = qb::YeaStr;
-        qb::BatchMode = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QString::fromLatin1(GetParam().thoroughness);
         qb::CmdArgs(4) = QString::fromLatin1(GetParam().mode);
         plat::SeedRandom(11);
