@@ -180,13 +180,23 @@ void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, do
 {
     const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
     const int measC = static_cast<int>(MeasDetail(3)), measD = static_cast<int>(MeasDetail(4));
+    // b-c is measured once for all its fourth atoms (whose chains follow each other), when the
+    // first eclipsing term needs it.
+    int measuredC = 0;
+    double rBC = -1;
     for (const TorsionChain& t : chains) {
+        if (t.c != measuredC) {
+            measuredC = t.c;
+            rBC = -1;
+        }
         double phi = t.extended ? DihedAngle(a, b, t.d, t.dd) : DihedAngle(a, b, t.c, t.d);
         if (phi > 180)
             phi = 360 - phi;
         double ecl = 0, pit = 0;
         if (phi < 90) {
-            const double rBC = AtomDist(b, t.c), rAD = AtomDist(a, t.end);
+            if (rBC < 0)
+                rBC = AtomDist(b, t.c);
+            const double rAD = AtomDist(a, t.end);
             if (rBC == 0 || rAD == 0)
                 return;
             const double rm = (rAD + rBC) / 2;
