@@ -141,6 +141,8 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
             continue;
         const int oBC = PairOrder(b, c);
         const bool extended = piB + PiStatus(c) >= 5;
+        // b-c is measured once for all its fourth atoms, when the first eclipsing term needs it.
+        double rBC = -1;
         for (int sd = 1; sd <= MaxLig; ++sd) {
             const int d = Ligand(c, sd);
             if (d == 0)
@@ -177,7 +179,9 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
             const double fd = EndFactor(d, oCD);
             double ecl = 0, pit = 0;
             if (phi < 90) {
-                const double rBC = AtomDist(b, c), rAD = AtomDist(a, end);
+                if (rBC < 0)
+                    rBC = AtomDist(b, c);
+                const double rAD = AtomDist(a, end);
                 if (rBC == 0 || rAD == 0)
                     return;
                 const double rm = (rAD + rBC) / 2;
@@ -206,7 +210,7 @@ namespace {
 template <typename F>
 void ForEachStericPair(int i, F&& f)
 {
-    const std::vector<int> list = ListOf(i);
+    const std::vector<int>& list = ListOf(i);
     const double kst = EngScale * 0.28001;
     const auto rEff = [](int x) { return AtomRad(1, x) * (PiStatus(x) > 1 ? BondLenFac(2) : 1.0); };
     const double qi = ChargeOf(i);
@@ -232,7 +236,7 @@ void ForEachStericPair(int i, F&& f)
 template <typename F>
 void ForEachLonePair(int i, F&& f)
 {
-    const std::vector<int> list = ListOf(i);
+    const std::vector<int>& list = ListOf(i);
     const int p = Ligand(i, 1);
     bool plus = false;
     for (long k = PlusAtoms.LBound(1); k <= PlusAtoms.UBound(1) && p != 0; ++k) {
@@ -338,7 +342,7 @@ void CloseContactEnergy(int atom, QString& clash)
     clash = NayStr;
     if (a <= 0)
         return;
-    const std::vector<int> list = ListOf(a);
+    const std::vector<int>& list = ListOf(a);
     for (const int j : list) {
         if (j == a || Excluded(a, j))
             continue;
