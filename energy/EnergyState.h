@@ -121,9 +121,6 @@ struct EnergyState {
     // An evaluation failure is told once per energy command, not once per failing bond.
     bool FaultTold = false;
 
-    // Filled by the program at start-up: the recovery reload after an energy failure.
-    std::function<void()> RecoveryReload;
-
     // The minimisation run.
     MinimiserState Min;
 };

@@ -320,7 +320,7 @@ void ResetEnergyTerms(int& level)
     if (level == 1)
         return;
     level = 0;
-    if (StopReq == ClearMode) {
+    if (StopReq == StopRequest::Clear) {
         const long rows = std::min<long>(st.KeyCount, EngTable.UBound(1));
         for (long w = 0; w <= rows; ++w) {
             if (EngCharge.InBounds(w))
@@ -331,16 +331,16 @@ void ResetEnergyTerms(int& level)
         }
         for (int k = 0; k <= 3; ++k)
             MolEngReady(k) = NayStr;
-        StopReq = NayStr;
-        MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
         BuildEnergyTable(0, 0, 0);
     }
     if (MinActive != 0) {
         st.AnnealPhases = 0;
         st.MinModeCode = QStringLiteral("N");
         NonBondMol.clear();
-        StopReq = NayStr;
-        MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
     }
 }
 

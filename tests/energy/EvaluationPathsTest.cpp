@@ -48,7 +48,7 @@ protected:
         }
         // The sweep shows nothing and is not stopped.
         qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         plat::SeedRandom(7);
         int count = 0, start = 0, direction = 1;
         double e = 0;

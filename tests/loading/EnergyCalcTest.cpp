@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace loadtest;
 
@@ -127,7 +128,7 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(fields[1], QLatin1Char('"') + qb::NumToStr(qb::ShownEnergy(e)) + QLatin1Char('"'));
     // "Stop" outside a minimisation does nothing.
     panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
-    EXPECT_NE(qb::MinLoopStatus, qb::StopStr);
+    EXPECT_NE(qb::MinLoopStatus, qb::MinLoop::Stop);
     EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
     // Its close box only hides it; the end of an energy session unloads it.
     panel->close();
@@ -416,7 +417,7 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
         {"", QStringLiteral("The current molecular strain energy :") + cur},
     };
     qb::EnergySt().StartStrainE = 15.5;
-    qb::BatchMode = qb::NayStr;
+    qb::BatchMode = qb::Nay;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         qb::EnergySt().MinResult = QString::fromLatin1(c.result);
@@ -440,7 +441,7 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
 TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
 {
     const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
-    qb::BatchMode = qb::YeaStr;
+    qb::BatchMode = qb::Yea;
     qb::EnergySt().Panel.current = QStringLiteral(" 12.5");
     qb::LogEnergyData();
     qb::StrName = QStringLiteral("ethane");
@@ -451,11 +452,11 @@ TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"methanol\",\" 12.5\",")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"ethane\",")));
     EXPECT_EQ(lines[2].count(QLatin1Char(',')), 8);
-    // A batch mode that is neither writes nothing.
-    qb::BatchMode = QStringLiteral("MAYBE");
-    qb::LogEnergyData();
-    EXPECT_EQ(ReadLines(log).size(), 3);
-    qb::BatchMode = qb::NayStr;
+    // A batch mode is yes or no: no third text can be stored that would write nothing while the
+    // run is shown as done.
+    static_assert(!std::is_assignable_v<decltype(qb::BatchMode), QString>);
+    static_assert(!std::is_assignable_v<decltype(qb::BatchMode), const char*>);
+    qb::BatchMode = qb::Nay;
 }
 
 TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
@@ -470,17 +471,17 @@ TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
     for (const Case c : {Case{"MINM", 1, false}, Case{"MINM", 2, true}, Case{"MINQMS", 5, true},
                          Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
         SCOPED_TRACE(c.code);
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
         qb::MinCycles = c.cycles;
         qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
         qb::EnergyPanelStop();
         qb::UpdateCmdStack(0, QString());
-        EXPECT_EQ(qb::MinLoopStatus == qb::StopStr, c.stops);
+        EXPECT_EQ(qb::MinLoopStatus == qb::MinLoop::Stop, c.stops);
         EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
     }
     qb::MinCycles = 0;
-    qb::MinLoopStatus = qb::NayStr;
+    qb::MinLoopStatus = qb::MinLoop::Nay;
 }
 
 
