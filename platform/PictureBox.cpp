@@ -338,14 +338,34 @@ void PictureBox::clear()
 
 void PictureBox::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
 
+const PictureBox::DeviceMap& PictureBox::deviceMap() const
+{
+    DeviceMap& m = map_;
+    if (m.w == pixelWidth() && m.h == pixelHeight() && m.dpr == dpr_ && m.left == scaleLeft_ && m.top == scaleTop_ &&
+        m.width == scaleWidth_ && m.height == scaleHeight_)
+        return m;
+    m.w = pixelWidth();
+    m.h = pixelHeight();
+    m.dpr = dpr_;
+    m.left = scaleLeft_;
+    m.top = scaleTop_;
+    m.width = scaleWidth_;
+    m.height = scaleHeight_;
+    m.perUnit = pixelsPerUnit();
+    const LD s = m.perUnit;
+    m.sx = scaleWidth_ < 0 ? -s : s;
+    m.sy = scaleHeight_ < 0 ? -s : s;
+    m.cx = scaleLeft_ + scaleWidth_ / LD(2);
+    m.cy = scaleTop_ + scaleHeight_ / LD(2);
+    m.halfW = m.w / LD(2);
+    m.halfH = m.h / LD(2);
+    return m;
+}
+
 PictureBox::DevPoint PictureBox::toDevice(double x, double y) const
 {
-    const LD s = pixelsPerUnit();
-    const LD sx = scaleWidth_ < 0 ? -s : s;
-    const LD sy = scaleHeight_ < 0 ? -s : s;
-    const LD cx = scaleLeft_ + scaleWidth_ / LD(2);
-    const LD cy = scaleTop_ + scaleHeight_ / LD(2);
-    return {(pixelWidth() / LD(2) + (x - cx) * sx) * dpr_, (pixelHeight() / LD(2) + (y - cy) * sy) * dpr_};
+    const DeviceMap& m = deviceMap();
+    return {(m.halfW + (x - m.cx) * m.sx) * dpr_, (m.halfH + (y - m.cy) * m.sy) * dpr_};
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, int colour)
@@ -418,10 +438,25 @@ inline std::uint32_t MixPixel(std::uint32_t d, std::uint32_t a, std::uint32_t b,
     return 0xFF000000u | rb | (g << 8);
 }
 
+// The mixing rule for an unfilled ring under the copy pen, the most frequent mixed pixel: what
+// lies below weighs 255 - a + b, the same sums as MixPixel's in one product per lane.
+inline std::uint32_t MixRingPixel(std::uint32_t d, std::uint32_t a, std::uint32_t b, std::uint32_t ringPixel)
+{
+    const std::uint32_t w = a - b, nw = 255 - w;
+    std::uint32_t rb = (d & 0xFF00FF) * nw + (ringPixel & 0xFF00FF) * w + 0x800080;
+    std::uint32_t g = ((d >> 8) & 0xFF) * nw + ((ringPixel >> 8) & 0xFF) * w + 0x80;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    return 0xFF000000u | rb | (g << 8);
+}
+
 // The runs of one shape written into the image. The pen, the filling and the presence of an
 // inside are fixed for the whole shape, so each combination gets its own loop with no tests per
 // pixel; every one applies the same rule.
-template <bool Merge, bool FillInside, bool HasInner>
+// Fast: a shape wholly within the picture (Clip false, the usual case) needs no bounds per run,
+// and an unfilled ring mixes by its shorter rule; the plain path clips every run and applies
+// MixPixel to every mixed pixel.
+template <bool Merge, bool FillInside, bool HasInner, bool Clip, bool Fast>
 void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
                    QRgb ringPixel, QRgb insidePixel)
 {
@@ -429,9 +464,10 @@ void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
     for (const Masks::Run& run : m.runs) {
         if (!FillInside && run.kind == Masks::Inside) continue;
         const int y = y0 + run.y;
-        if (y < 0 || y >= H) continue;
-        const int from = std::max(0, x0 + run.from), to = std::min(W, x0 + run.to);
-        if (from >= to) continue;
+        if (Clip && (y < 0 || y >= H)) continue;
+        const int from = Clip ? std::max(0, x0 + run.from) : x0 + run.from;
+        const int to = Clip ? std::min(W, x0 + run.to) : x0 + run.to;
+        if (Clip && from >= to) continue;
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         if (run.kind != Masks::Mixed) {
             const QRgb v = run.kind == Masks::Ring ? ringPixel : insidePixel;
@@ -447,19 +483,34 @@ void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
         const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
         for (int x = from; x < to; ++x) {
             const int k = x - x0;
-            row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+            if constexpr (Fast && !Merge && !FillInside)
+                row[x] = MixRingPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel);
+            else
+                row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
         }
     }
 }
 
+template <bool Merge, bool FillInside, bool HasInner>
+void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+                   QRgb ringPixel, QRgb insidePixel, bool fast)
+{
+    if (!fast)
+        CompositeRuns<Merge, FillInside, HasInner, true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+    else if (x0 >= 0 && y0 >= 0 && x0 + m.w <= W && y0 + m.h <= H)
+        CompositeRuns<Merge, FillInside, HasInner, false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+    else
+        CompositeRuns<Merge, FillInside, HasInner, true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+}
+
 template <bool Merge, bool FillInside>
 void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
-                   QRgb ringPixel, QRgb insidePixel)
+                   QRgb ringPixel, QRgb insidePixel, bool fast)
 {
     if (m.inner.empty())
-        CompositeRuns<Merge, FillInside, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        CompositeRuns<Merge, FillInside, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
     else
-        CompositeRuns<Merge, FillInside, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        CompositeRuns<Merge, FillInside, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
 }
 } // namespace
 
@@ -468,20 +519,22 @@ void PictureBox::composite(const RoundMasks& m, int x0, int y0, int ringColour, 
     const int W = img_.width(), H = img_.height();
     if (x0 >= W || y0 >= H || x0 + m.w <= 0 || y0 + m.h <= 0) return;
     const bool merge = drawMode_ == DrawMergePen;
+    // The plain path (no shape cache) writes every shape by the general rule.
+    const bool fast = shapeCache_;
     const QRgb ringPixel = qRgb(PackedRed(ringColour), PackedGreen(ringColour), PackedBlue(ringColour));
     const QRgb insidePixel = qRgb(PackedRed(insideColour), PackedGreen(insideColour), PackedBlue(insideColour));
     uchar* bits = img_.bits();
     const qsizetype stride = img_.bytesPerLine();
     if (merge) {
         if (fillInside)
-            CompositeRuns<true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
         else
-            CompositeRuns<true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
     } else {
         if (fillInside)
-            CompositeRuns<false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
         else
-            CompositeRuns<false, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<false, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
     }
 }
 
@@ -513,8 +566,8 @@ void PictureBox::dropRoundCache()
 {
     roundCache_.clear();
     roundMasksCached_ = 0;
-    lastRound_ = nullptr;
-    lastRoundKey_ = {-1, -1};
+    recentRounds_.fill(nullptr);
+    recentNext_ = 0;
 }
 
 const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner, double fx, double fy)
@@ -523,11 +576,13 @@ const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner
     // fx and fy are whole quarters below one.
     const std::size_t offset = static_cast<std::size_t>(fy * 4) * 4 + static_cast<std::size_t>(fx * 4);
     auto entry = [&] {
-        if (!lastRound_ || !(key == lastRoundKey_)) {
-            lastRound_ = &roundCache_[key];
-            lastRoundKey_ = key;
-        }
-        return &(*lastRound_)[offset];
+        for (int k = 0; k < kRecentRounds; ++k)
+            if (recentRounds_[k] && recentKeys_[k] == key) return &(*recentRounds_[k])[offset];
+        RoundOffsets* found = &roundCache_[key];
+        recentKeys_[recentNext_] = key;
+        recentRounds_[recentNext_] = found;
+        recentNext_ = (recentNext_ + 1) % kRecentRounds;
+        return &(*found)[offset];
     };
     std::unique_ptr<RoundMasks>* slot = entry();
     if (!*slot) {
@@ -640,7 +695,7 @@ void PictureBox::strokeCircle(DevPoint c, LD rp, int colour)
 void PictureBox::circle(double x, double y, double r, int colour)
 {
     syncSize();
-    strokeCircle(toDevice(x, y), std::abs(LD(r)) * pixelsPerUnit() * dpr_, colour);
+    strokeCircle(toDevice(x, y), std::abs(LD(r)) * deviceMap().perUnit * dpr_, colour);
     curX_ = x;
     curY_ = y;
 }
@@ -654,7 +709,7 @@ void PictureBox::arc(double x, double y, double r, int colour, double start, dou
     curY_ = y;
     syncSize();
     const DevPoint c = toDevice(x, y);
-    const LD rd = std::abs(LD(r)) * pixelsPerUnit() * dpr_;
+    const LD rd = std::abs(LD(r)) * deviceMap().perUnit * dpr_;
     if (span == 0 || !std::isfinite(span)) {
         const int keep = fillStyle_;
         fillStyle_ = FillTransparent;
