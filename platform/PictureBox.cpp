@@ -17,6 +17,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -398,6 +402,7 @@ void PictureBox::circle(double x, double y, double r) { circle(x, y, r, foreColo
 void PictureBox::RoundMasks::findRuns()
 {
     runs.clear();
+    spans.assign(static_cast<std::size_t>(h), Span{0, 0});
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* o = outer.data() + static_cast<std::size_t>(y) * w;
         const std::uint8_t* in = inner.empty() ? nullptr : inner.data() + static_cast<std::size_t>(y) * w;
@@ -413,7 +418,11 @@ void PictureBox::RoundMasks::findRuns()
             const int kind = kindAt(x);
             int end = x + 1;
             while (end < w && kindAt(end) == kind) ++end;
-            if (kind >= 0) runs.push_back({y, x, end, static_cast<RunKind>(kind)});
+            if (kind >= 0) {
+                if (spans[y].from == spans[y].to) spans[y].from = x;
+                spans[y].to = end;
+                runs.push_back({y, x, end, static_cast<RunKind>(kind)});
+            }
             x = end;
         }
     }
@@ -491,10 +500,95 @@ void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
     }
 }
 
+#if defined(__SSE2__)
+// MixPixel on four pixels at once, each channel in a 16-bit lane: the same sums (never above
+// 255 x 255 + 128) and the same rounding, so the same pixels. `a4` and `b4` hold the four
+// coverages of the outer and inside masks, one per byte.
+template <bool Merge, bool FillInside, bool HasInner>
+inline __m128i MixFour(__m128i d, std::uint32_t a4, std::uint32_t b4, __m128i ringv, __m128i insidev)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i R = Merge ? _mm_or_si128(d, ringv) : ringv;
+    const __m128i F = FillInside ? (Merge ? _mm_or_si128(d, insidev) : insidev) : d;
+    // Each pixel's coverage in the four lanes of its channels.
+    auto spread = [&](std::uint32_t c4, __m128i& lo, __m128i& hi) {
+        __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c4)), zero);
+        c = _mm_unpacklo_epi16(c, c);
+        lo = _mm_unpacklo_epi32(c, c);
+        hi = _mm_unpackhi_epi32(c, c);
+    };
+    __m128i aLo, aHi, bLo = zero, bHi = zero;
+    spread(a4, aLo, aHi);
+    if (HasInner) spread(b4, bLo, bHi);
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    auto half = [&](__m128i dd, __m128i rr, __m128i ff, __m128i a, __m128i b) {
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(c255, a)), _mm_mullo_epi16(rr, _mm_sub_epi16(a, b)));
+        if (HasInner) sum = _mm_add_epi16(sum, _mm_mullo_epi16(ff, b));
+        sum = _mm_add_epi16(sum, c128);
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(R, zero), _mm_unpacklo_epi8(F, zero), aLo, bLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(R, zero), _mm_unpackhi_epi8(F, zero), aHi, bHi);
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// The fast path for masks read into spans: each row from its first touched pixel to its last,
+// four pixels at a time. A pixel the outer mask leaves untouched mixes to what lies below, and one
+// it covers wholly to its ring or inside colour, exactly as the runs write them; so a group may
+// run on past the span's end while it stays within the mask and the picture.
+template <bool Merge, bool FillInside, bool HasInner, bool Clip>
+void CompositeRows(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+                   QRgb ringPixel, QRgb insidePixel)
+{
+    const __m128i ringv = _mm_set1_epi32(static_cast<int>(ringPixel));
+    const __m128i insidev = _mm_set1_epi32(static_cast<int>(insidePixel));
+    for (int my = 0; my < m.h; ++my) {
+        const PictureBox::RoundMasks::Span span = m.spans[static_cast<std::size_t>(my)];
+        if (span.from >= span.to) continue;
+        const int y = y0 + my;
+        if (Clip && (y < 0 || y >= H)) continue;
+        int from = x0 + span.from, to = x0 + span.to, limit = x0 + m.w;
+        if (Clip) {
+            from = std::max(0, from);
+            to = std::min(W, to);
+            limit = std::min(W, limit);
+            if (from >= to) continue;
+        }
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        // The masks' row, indexed from the shape's own left edge (x - x0 is never negative here).
+        const std::size_t at = static_cast<std::size_t>(my) * m.w;
+        const std::uint8_t* orow = m.outer.data() + at;
+        const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
+        int x = from;
+        for (; x < to && x + 4 <= limit; x += 4) {
+            const int k = x - x0;
+            std::uint32_t a4 = 0, b4 = 0;
+            std::memcpy(&a4, orow + k, 4);
+            if (HasInner) std::memcpy(&b4, irow + k, 4);
+            auto* p = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(p, MixFour<Merge, FillInside, HasInner>(_mm_loadu_si128(p), a4, b4, ringv, insidev));
+        }
+        for (; x < to; ++x) {
+            const int k = x - x0;
+            row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+        }
+    }
+}
+#endif
+
 template <bool Merge, bool FillInside, bool HasInner>
 void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
                    QRgb ringPixel, QRgb insidePixel, bool fast)
 {
+#if defined(__SSE2__)
+    if (fast && !m.spans.empty()) {
+        if (x0 >= 0 && y0 >= 0 && x0 + m.w <= W && y0 + m.h <= H)
+            CompositeRows<Merge, FillInside, HasInner, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        else
+            CompositeRows<Merge, FillInside, HasInner, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        return;
+    }
+#endif
     if (!fast)
         CompositeRuns<Merge, FillInside, HasInner, true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
     else if (x0 >= 0 && y0 >= 0 && x0 + m.w <= W && y0 + m.h <= H)

@@ -76,6 +76,12 @@ public:
             RunKind kind;
         };
         std::vector<Run> runs;
+        // Per row, the pixels from the first to the last one the outer mask touches (`to`
+        // exclusive; from == to: none). Empty when the masks were not read into runs.
+        struct Span {
+            int from, to;
+        };
+        std::vector<Span> spans;
         void findRuns();
     };
 
