@@ -240,8 +240,10 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     const QString libFile = folder + QLatin1String(kConvLibFile);
     const QString newFile = folder + QLatin1String(kConvNewFile);
     const QString errFile = folder + QLatin1String(kConvErrFile);
-    // The status files stay behind after a conversion, until the companion's next start clears
-    // them: only those written since this request count (a second of file-time grain allowed).
+    // The status files stay behind after a conversion. Those of a job that ended within the last
+    // second would pass the time test below (its second of file-time grain) and be taken for this
+    // job's: they are cleared before the start. Only files written since this request count.
+    ClearConvStatus();
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     const auto written = [&](const QString& f) {
         try {

@@ -3,11 +3,24 @@
 #include "platform/Environ.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/RtError.h"
 #include "platform/Text.h"
 
 namespace qb {
 
 QString ConvStatusFolder() { return plat::Trim(plat::TempDir()) + QStringLiteral("\\qelbrix\\"); }
+
+void ClearConvStatus()
+{
+    const QString folder = ConvStatusFolder();
+    for (const char* name : {kConvErrFile, kConvNewFile, kConvLibFile, kConvStatFile}) {
+        const QString path = folder + QLatin1String(name);
+        try {
+            if (plat::FileExists(path)) plat::Kill(path);
+        } catch (const plat::RtError&) {
+        }
+    }
+}
 
 bool HoldsAtomRecord(const QString& path)
 {

@@ -14,6 +14,10 @@ inline constexpr char kConvLibFile[] = "QelbrixFilConvLib.Txt";   // structures 
 inline constexpr char kConvNewFile[] = "QelbrixFilConvN.Txt";     // stem the outputs went to
 inline constexpr char kConvErrFile[] = "QelbrixFilConvE.Txt";     // what went wrong
 
+// Removes the four status files: the companion at its start, and the modeller before it starts the
+// companion, so no file of an earlier job is taken for the new job's.
+void ClearConvStatus();
+
 // True when a converted file holds at least one atom record: a structure data file a record whose
 // fourth field is a quoted symbol of 1 to 3 characters not beginning with "#"; a crystal file
 // (.xcc, .xlc) a record after its two cell lines. Water, HCl and a single atom are results.

@@ -83,8 +83,16 @@ public:
         stop_->setStyleSheet(Css(kStopRed));
         log_->setStyleSheet(QString());
         Repaint();
-        if (QWidget* main = parentWidget())
-            move(main->geometry().topRight() + QPoint(5, 0));
+        if (QWidget* main = parentWidget()) {
+            QPoint at = main->geometry().topRight() + QPoint(5, 0);
+            // The movement panel stands at the same corner; the energies go below it, so neither
+            // hides the other's buttons.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("QbForm5") && w->isVisible() &&
+                    w->frameGeometry().contains(at))
+                    at = w->frameGeometry().bottomLeft() + QPoint(0, 5);
+            move(at);
+        }
         show();
         WaitForUser(QString(), 100);
     }

@@ -39,18 +39,6 @@ QString Unquoted(QString s)
 
 } // namespace
 
-void ClearConvStatus()
-{
-    const QString folder = ConvStatusFolder();
-    for (const char* name : {kConvErrFile, kConvNewFile, kConvLibFile, kConvStatFile}) {
-        const QString path = folder + QLatin1String(name);
-        try {
-            if (plat::FileExists(path)) plat::Kill(path);
-        } catch (const plat::RtError&) {
-        }
-    }
-}
-
 void LogNewName(const QString& stem) { AppendStatus(kConvNewFile, stem); }
 void LogLibCount(int count) { AppendStatus(kConvLibFile, count); }
 void LogConvError(const QString& text) { AppendStatus(kConvErrFile, text); }

@@ -3,6 +3,7 @@
 // modeller's files beside it, with the status files the modeller waits for. Headless: the
 // converter windows only show what happens here.
 #include "companion/convert/Reader.h"
+#include "model/ConversionFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@ namespace qb::conv {
 
 // The status files (see model/ConversionFiles.h). Each record is appended; the folder is made
 // when it is missing, so a waiting modeller is never left without its answer.
-void ClearConvStatus();
+using qb::ClearConvStatus;
 void LogNewName(const QString& stem);
 void LogLibCount(int count);
 void LogConvError(const QString& text);

@@ -259,6 +259,12 @@ Crystal ReadCif(const QStringList& lines, const QString& fallback)
 // The six numbers of a cell line, or the value after the first blank of each of six lines.
 bool CellValue(const QString& line, double& v) { return CifNumber(AfterBlank(line.trimmed()).section(u' ', 0, 0), v); }
 
+// The error of a line (counted from 0) that should hold an atom and does not.
+QString NotAnAtomLine(qsizetype index, const QString& line)
+{
+    return QStringLiteral("Line %1 is not an atom line: %2").arg(index + 1).arg(line.trimmed().left(60));
+}
+
 // A CMF or CSD atom line: the label, then the first three numbers.
 bool AtomFromText(const QString& text, FracAtom& a)
 {
@@ -307,7 +313,11 @@ Crystal ReadCmf(const QStringList& lines, const QString& fallback)
         double lead = 0;
         if (t.size() < 2 || !CifNumber(t[0], lead) || lead == 0) break;
         FracAtom a;
-        if (!AtomFromText(t.mid(2).join(u' '), a)) continue; // a short or damaged line is passed over
+        // A cut or damaged line would leave a molecule short of an atom: the file is refused.
+        if (!AtomFromText(t.mid(2).join(u' '), a)) {
+            c.error = NotAnAtomLine(i, lines[i]);
+            return c;
+        }
         c.atoms.push_back(a);
     }
     return c;
@@ -320,8 +330,8 @@ Crystal ReadCsdText(const QStringList& lines, const QString& fallback)
     c.rText = QStringLiteral("+");
     c.name = fallback;
     bool cell = false;
-    for (const QString& raw : lines) {
-        const QString l = raw.trimmed();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString l = lines[i].trimmed();
         const QString up = l.toUpper();
         if (up.contains(QLatin1String("REFERENCE CODE"))) {
             const QString code = l.mid(l.indexOf(u':') + 1).trimmed().left(8).trimmed();
@@ -336,7 +346,11 @@ Crystal ReadCsdText(const QStringList& lines, const QString& fallback)
                 if (c.cell[k] == 0) c.cell[k] = 90;
         } else if (up.contains(QLatin1String("ATOMIC COORD.")) && cell) {
             FracAtom a;
-            if (AtomFromText(l.mid(up.indexOf(QLatin1String("ATOMIC COORD.")) + 13), a)) c.atoms.push_back(a);
+            if (!AtomFromText(l.mid(up.indexOf(QLatin1String("ATOMIC COORD.")) + 13), a)) {
+                c.error = NotAnAtomLine(i, l);
+                return c;
+            }
+            c.atoms.push_back(a);
         }
     }
     if (!cell) c.error = QStringLiteral("The file holds no cell dimensions.");
@@ -475,7 +489,7 @@ ConvertResult ReadXcx(const ConvertRequest& request)
         a.sym = t.isEmpty() ? QString() : AtomSymbol(t[0], QStringLiteral(".xcx"));
         if (t.size() < 4 || !IsElementSymbol(a.sym) || !ReadPlainNumber(t[1], a.x) || !ReadPlainNumber(t[2], a.y) ||
             !ReadPlainNumber(t[3], a.z)) {
-            result.error = QStringLiteral("Line %1 is not an atom line: %2").arg(i + 1).arg(l.left(60));
+            result.error = NotAnAtomLine(i, l);
             return result;
         }
         out << plat::WriteRecordText({a.x * scale, a.y * scale, a.z * scale, a.sym});

@@ -2,6 +2,9 @@
 // crystal coordinate files into Cartesian structures, scaled crystal files into crystal files.
 #include "companion/ConverterTest.h"
 #include "companion/convert/ConvertJob.h"
+#include "platform/Paths.h"
+
+#include <QFile>
 
 #include <cmath>
 
@@ -15,7 +18,8 @@ struct MemberOf {
     const char* member;
     const char* output;
 };
-constexpr MemberOf kMembers[] = {{"cif", "CSD", "xcc"}, {"cmf", "CSD", "xcc"}, {"xcc", "XCC", "xxs"}, {"xcx", "XCX", "xcc"}};
+constexpr MemberOf kMembers[] = {{"cif", "CSD", "xcc"}, {"cmf", "CSD", "xcc"}, {"csd", "CSD", "xcc"},
+                                 {"xcc", "XCC", "xxs"}, {"xcx", "XCX", "xcc"}};
 
 class CrystalReadersTest : public ConverterTest, public ::testing::WithParamInterface<ConvertCase> {};
 
@@ -87,7 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "_cell_length_c 12\r\n_cell_angle_alpha 90\r\n_cell_angle_beta 100\r\n_cell_angle_gamma 90\r\n"
                     "_ccdc_atom_site_base\r\n1 1 C1    0.12340  0.56780  0.90120\r\n2 1 O1    0.2  0.3  0.4\r\n"
                     "0 end\r\n",
-                    {"10,11,12,\"m.cmf\"", "90,100,90,\"0.052\"", ".1234,.5678,.9012,\"C\"", ".2,.3,.4,\"O\""}}),
+                    {"10,11,12,\"m.cmf\"", "90,100,90,\"0.052\"", ".1234,.5678,.9012,\"C\"", ".2,.3,.4,\"O\""}},
+        // An atom line cut short or damaged would leave the molecule an atom short: refused.
+        ConvertCase{"cmfCutAtomLine", "cmf",
+                    "_cell_length_a 10\r\n_cell_length_b 11\r\n_cell_length_c 12\r\n_ccdc_atom_site_base\r\n"
+                    "1 1 C1    0.12340  0.56780  0.90120\r\n2 1 O1    0.2  0.3\r\n",
+                    {}},
+        ConvertCase{"cmfDamagedAtomLine", "cmf",
+                    "_cell_length_a 10\r\n_cell_length_b 11\r\n_cell_length_c 12\r\n_ccdc_atom_site_base\r\n"
+                    "1 1 C1    0.12340  x.56780  0.90120\r\n2 1 O1    0.2  0.3  0.4\r\n0 end\r\n",
+                    {}},
+        ConvertCase{"csdDamagedAtomLine", "csd",
+                    "CELL DIMENSIONS: 10 11 12 90 100 90\r\nATOMIC COORD. C1    0.12340  0.56780  0.90120\r\n"
+                    "ATOMIC COORD. O1    0.2  x.3  0.4\r\n",
+                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CrystalNamingTest : public ConverterTest {};
@@ -188,6 +205,66 @@ TEST_F(CrystalNamingTest, TriclinicCellsKeepTheirDistances)
         for (int k = 0; k < 2; ++k)
             for (int d = 0; d < 3; ++d) p[k][d] = lines[k].section(u',', d, d).toDouble();
         EXPECT_NEAR(std::hypot(p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]), c.distance, 1e-5) << c.text;
+    }
+}
+
+// An outside program's crystal files (a monoclinic and a triclinic cell), through the CSD member and
+// then the XCC member, against that program's own Cartesian reading of the same files
+// (tests/loading/outside/make_fixtures.py): both keep the file's atom order.
+TEST_F(CrystalNamingTest, TheCrystalMembersAgreeWithAnotherProgramsReadingOfTheFile)
+{
+    const auto fixture = [](const QString& file) {
+        QFile f(QStringLiteral(QELBRIX_SOURCE_DIR "/tests/loading/outside/") + file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return f.readAll();
+    };
+    struct Atom {
+        QString sym;
+        double p[3];
+    };
+    const auto distance = [](const Atom& a, const Atom& b) {
+        return std::hypot(a.p[0] - b.p[0], a.p[1] - b.p[1], a.p[2] - b.p[2]);
+    };
+    for (const QString stem : {QStringLiteral("caffeine"), QStringLiteral("caffeine_triclinic")}) {
+        SCOPED_TRACE(stem.toStdString());
+        // The atoms of the Cartesian file: its element (the type before its dot) and x, y, z columns.
+        std::vector<Atom> theirs;
+        bool inAtoms = false;
+        for (const QByteArray& line : fixture(stem + "_cif.mol2").split('\n')) {
+            if (line.startsWith("@<TRIPOS>")) {
+                inAtoms = line.startsWith("@<TRIPOS>ATOM");
+                continue;
+            }
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (inAtoms && f.size() >= 6)
+                theirs.push_back({QString::fromLatin1(f[5].split('.').front()), {f[2].toDouble(), f[3].toDouble(), f[4].toDouble()}});
+        }
+        ASSERT_EQ(theirs.size(), 24u);
+
+        // Named after the compound the file names.
+        const QString input = "C:\\d\\" + stem + ".cif";
+        WriteBytes(input, fixture(stem + ".cif"));
+        ConvertResult r = ReaderFor("cif")->Convert({input, "C:\\d\\" + stem});
+        ASSERT_EQ(r.outputs, QStringList{"C:\\d\\caffeine.xcc"}) << r.error.toStdString();
+        r = ReaderFor("xcc")->Convert({"C:\\d\\caffeine.xcc", "C:\\d\\caffeine"});
+        ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+        const QStringList lines = ReadLines("C:\\d\\caffeine.xxs");
+        ASSERT_EQ(lines.size(), 25); // the atoms and the trailer
+        std::vector<Atom> ours;
+        for (int i = 0; i < 24; ++i)
+            ours.push_back({lines[i].section(u',', 3, 3).remove(u'"'),
+                            {lines[i].section(u',', 0, 0).toDouble(), lines[i].section(u',', 1, 1).toDouble(),
+                             lines[i].section(u',', 2, 2).toDouble()}});
+        // The other program writes 4 decimals: a distance of its atoms is off by up to 1.7e-4. Both
+        // put a along x and b in the xy plane, so the atoms themselves agree to its last decimal.
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].sym, theirs[i].sym) << i + 1;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(ours[i].p[k], theirs[i].p[k], 1e-4) << i + 1 << " " << k;
+            for (std::size_t j = i + 1; j < ours.size(); ++j)
+                EXPECT_NEAR(distance(ours[i], ours[j]), distance(theirs[i], theirs[j]), 2e-4) << i + 1 << "-" << j + 1;
+        }
+        plat::Kill(QStringLiteral("C:\\d\\caffeine.xcc"));
+        plat::Kill(QStringLiteral("C:\\d\\caffeine.xxs"));
     }
 }
 

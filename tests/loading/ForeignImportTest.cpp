@@ -138,6 +138,23 @@ TEST_F(ForeignImportTest, StatusFilesOfAnEarlierConversionDoNotCount)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
 }
 
+// An earlier job of the same file ended a moment ago: its status files are within the file-time
+// grain of this request, and its result lies where this job's will. The new job fails; its
+// failure is what counts, not the earlier job's end record and result.
+TEST_F(ForeignImportTest, AJobThatEndedAMomentAgoIsNotTakenForThisOne)
+{
+    WriteLines(StatusFolder() + "QelbrixFilConvStat.Txt", {"\"pdb terminated\""});
+    WriteStructure("C:\\work\\x.xxs", Benzene(), "the earlier job's");
+    const QString release = QStringLiteral("C:\\work\\release");
+    InstallFakeCompanion(
+        {AwaitStep(release), WriteStep(StatusFolder() + "QelbrixFilConvE.Txt", "\"error\""), Finished()});
+    QTimer::singleShot(100, [&] { WriteLines(release, {"go"}); });
+    Import();
+    EXPECT_EQ(stat_, QStringLiteral("filerror"));
+    EXPECT_TRUE(mark_.isEmpty());
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.pdb"));
+}
+
 TEST_F(ForeignImportTest, SettingsFileChoosesExtensionsAndFlag)
 {
     WriteLines(qb::ProgDrive + qb::ProgFolder + "\\FileConv.dat", {"\"pdb xyz\",7"});

@@ -208,6 +208,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Datafile c:\\work\\cell.xcc holds 2 lines; a file of its kind holds at least 4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A lone atom cannot be modelled: the analysis erases it, and the user is told instead of being
+// left with "Establishing Connectivity" over an empty picture.
+TEST_F(LoadTest, ALoneAtomIsToldAndLoadsNothing)
+{
+    WriteStructure("C:\\work\\oxygen.sxs", {{0.0, 0.0, 0.0, "O"}}, QStringLiteral("oxygen"));
+    QString told1, told2;
+    Do([&] {
+        told1 = Label1();
+        told2 = Label2();
+    });
+    qb::CmdArgs(1) = "c:\\work\\oxygen.sxs";
+    LoadByMenu(QString());
+    EXPECT_EQ(told1, QStringLiteral("The structure has fewer than two atoms; nothing was loaded."));
+    EXPECT_TRUE(told2.startsWith(QStringLiteral("Check the coordinate data source file."))) << told2.toStdString();
+    EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::NumMols, 0);
+    EXPECT_NE(Label1(), QStringLiteral("Establishing Connectivity"));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
+    EXPECT_TRUE(Exists("C:\\work\\oxygen.sxs"));
+}
+
 TEST_F(LoadTest, MissingFileIntoEmptyMemoryLoadsNothing)
 {
     qb::CmdArgs(1) = "c:\\work\\missing.sxs";

@@ -19,7 +19,7 @@ MOLS = [("ethanol", "CCO"), ("pyridine", "c1ccncc1"), ("benzoic_acid", "OC(=O)c1
 # Which files are written, per molecule: format -> molecules.
 FILES = {"mol": ["benzoic_acid", "caffeine", "tritriacontane"], "mol2": ["pyridine", "caffeine"],
          "pdb": ["benzoic_acid", "caffeine"], "xyz": ["ethanol", "caffeine"],
-         "cif": ["caffeine"], "mop": ["pyridine", "caffeine"]}
+         "cif": ["caffeine"], "mop": ["pyridine", "caffeine"], "alc": ["caffeine"]}
 
 built = {}
 for name, smi in MOLS:
@@ -32,12 +32,12 @@ for name, smi in MOLS:
     built[name] = (m, ob)
 
 
-def with_cell(mol):
-    # A crystal file needs a cell: a monoclinic one, with the molecule moved to its middle so that
-    # the writer's wrapping into the cell never splits it.
+def with_cell(mol, angles=(90.0, 100.0, 90.0)):
+    # A crystal file needs a cell: a monoclinic one unless told, with the molecule moved to its
+    # middle so that the writer's wrapping into the cell never splits it.
     copy = pybel.Molecule(openbabel.OBMol(mol.OBMol))
     cell = openbabel.OBUnitCell()
-    cell.SetData(14.0, 16.0, 12.0, 90.0, 100.0, 90.0)
+    cell.SetData(14.0, 16.0, 12.0, *angles)
     cell.SetSpaceGroup("P1")
     mid = cell.FractionalToCartesian(openbabel.vector3(0.5, 0.5, 0.5))
     copy.OBMol.Center()
@@ -61,6 +61,16 @@ pepob = next(pybel.readfile("pdb", os.path.join(HERE, "glyala.pdb")))
 pepob.title = "glyala"
 pepob.write("mol2", os.path.join(HERE, "glyala.mol2"), overwrite=True)
 built["glyala"] = (pep, None)
+
+# Open Babel's own reading of the crystal file, written as Cartesian atoms in its orientation of the
+# cell: the distances between them are what the crystal file's fractions give.
+cifob = next(pybel.readfile("cif", os.path.join(HERE, "caffeine.cif")))
+cifob.write("mol2", os.path.join(HERE, "caffeine_cif.mol2"), overwrite=True)
+# The same for a triclinic cell, where no two axes are at right angles.
+with_cell(built["caffeine"][1], (80.0, 95.0, 105.0)).write(
+    "cif", os.path.join(HERE, "caffeine_triclinic.cif"), overwrite=True)
+cifob = next(pybel.readfile("cif", os.path.join(HERE, "caffeine_triclinic.cif")))
+cifob.write("mol2", os.path.join(HERE, "caffeine_triclinic_cif.mol2"), overwrite=True)
 
 out = pybel.Outputfile("sdf", os.path.join(HERE, "four.sdf"), overwrite=True)
 for name, _ in MOLS[:4]:
