@@ -358,7 +358,7 @@ void Driver::Summary()
     const int errors = NumUnbonded + NumDataAlerts + NumCoordErr + deleted;
     const int radAdj = RadAdj.InBounds(0, 2) ? RadAdj(0, 2) : 0;
     const int extras = radAdj + fixedTotal;
-    if (errors > 0) StopReq = ClearMode;
+    if (errors > 0) StopReq = StopRequest::Clear;
     QString logName = LogBase.isEmpty() ? QString() : LogBase + QStringLiteral("-DAT.log");
     if (PassCapReached && !logName.isEmpty())
         LogLineOnce(QStringLiteral("Analysis passes stopped at their limit of") + CountText(AnalysePassCap), logName);

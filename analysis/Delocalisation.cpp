@@ -9,6 +9,7 @@
 #include "dialogue/Ask.h"
 #include "analysis/AnalysisState.h"
 #include "analysis/BondWindows.h"
+#include "analysis/Charges.h"
 
 #include "model/Globals.h"
 #include "model/SettingsState.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace qb {
@@ -44,6 +46,70 @@ void Circle(int atom, int show)
 }
 
 int Whole(double x) { return plat::CInt(x); }
+
+bool Bonded(int a, int b)
+{
+    for (int s = 1; s <= MaxLig; ++s)
+        if (Ligand(a, s) == b) return true;
+    return false;
+}
+
+// Five-membered rings whose pi system a lone pair completes: an oxygen, sulfur or nitrogen with
+// no multiple bond (furan, thiophene, pyrrole's N-H, indole) between the two ends of a diene,
+// X-A=C-D=B. Bond lengths alone never make X a pi atom nor its bonds multiple, and the middle
+// bond C-D of an unevenly delocalised ring (furan's 1.43 A) falls in the single window too, so
+// the ring could not close. Such a donor joins the candidates with A and B as its partners, and C
+// and D become partners of each other; nothing else about the walk changes.
+struct DonorRings {
+    std::vector<std::pair<int, int>> symbols;  // each donor with the symbol state it came with
+    std::set<std::pair<int, int>> joined;      // partner pairs that are no multiple bond
+    bool IsDonor(int a) const
+    {
+        return std::any_of(symbols.begin(), symbols.end(), [a](const auto& d) { return d.first == a; });
+    }
+    bool Joins(int a, int b) const { return joined.count({std::min(a, b), std::max(a, b)}) != 0; }
+    void Join(int a, int b) { joined.insert({std::min(a, b), std::max(a, b)}); }
+};
+
+DonorRings FindDonorRings(int first, int last, const std::vector<char>& isPi)
+{
+    DonorRings found;
+    const auto pi = [&](int a) { return a >= first && a <= last && isPi[static_cast<size_t>(a)]; };
+    const auto ligands = [](int a) {
+        std::vector<int> r;
+        for (int s = 1; s <= MaxLig; ++s)
+            if (const int l = Ligand(a, s); l != 0) r.push_back(l);
+        return r;
+    };
+    for (int x = first; x <= last; ++x) {
+        if (pi(x) || AtomType(x) > LastHeavyType || PiStatus(x) != 1) continue;
+        QString sym = AtomSym(x);
+        sym = StripPiMark(sym);
+        if (sym != QLatin1String("O") && sym != QLatin1String("S") && sym != QLatin1String("N")) continue;
+        std::vector<int> ends;
+        for (const int l : ligands(x))
+            if (pi(l)) ends.push_back(l);
+        bool donor = false;
+        for (size_t i = 0; i < ends.size(); ++i)
+            for (size_t j = i + 1; j < ends.size(); ++j) {
+                const int a = ends[i], b = ends[j];
+                bool closed = false;
+                for (const int c : ligands(a)) {
+                    if (closed || !pi(c) || c == x || c == b || BondOrderOf(a, c) < 2) continue;
+                    for (const int d : ligands(b)) {
+                        if (!pi(d) || d == x || d == a || d == c || !Bonded(c, d) || BondOrderOf(b, d) < 2) continue;
+                        found.Join(x, a);
+                        found.Join(x, b);
+                        found.Join(c, d);
+                        closed = donor = true;
+                        break;
+                    }
+                }
+            }
+        if (donor) found.symbols.emplace_back(x, PiSymbol(x));
+    }
+    return found;
+}
 
 } // namespace
 
@@ -107,15 +173,20 @@ void DelocAromatic(QString& molecule, int& show)
     if (sel < 1 || first < 1) return;
     last = std::min(last, NumAtoms);
     const int cumulCount = CumulAtoms.InBounds(CumulAtomsDim) ? CumulAtoms(CumulAtomsDim) : 0;
-    std::vector<Candidate> cand;
-    std::vector<int> entryOf(static_cast<size_t>(last) + 1, -1);
+    std::vector<char> isPi(static_cast<size_t>(last) + 1, 0);
     for (int a = first; a <= last; ++a) {
         AromRingSize(a) = 0;
         if (AtomType(a) > LastHeavyType || PiStatus(a) <= 1) continue;
         bool cumul = false;
         for (int c = 1; c <= cumulCount && c < CumulAtomsDim; ++c)
             if (CumulAtoms(c) == a) cumul = true;
-        if (cumul) continue;
+        if (!cumul) isPi[static_cast<size_t>(a)] = 1;
+    }
+    const DonorRings donors = FindDonorRings(first, last, isPi);
+    std::vector<Candidate> cand;
+    std::vector<int> entryOf(static_cast<size_t>(last) + 1, -1);
+    for (int a = first; a <= last; ++a) {
+        if (!isPi[static_cast<size_t>(a)] && !donors.IsDonor(a)) continue;
         entryOf[static_cast<size_t>(a)] = static_cast<int>(cand.size());
         cand.push_back({.atom = a});
     }
@@ -132,7 +203,7 @@ void DelocAromatic(QString& molecule, int& show)
             double d = 0, reflen = 0, frac = 0;
             int order = 0;
             BondOrdFromDist(e.atom, f.atom, d, reflen, frac, order);
-            if (order >= 2) e.partners.push_back(f.atom);
+            if (order >= 2 || donors.Joins(e.atom, f.atom)) e.partners.push_back(f.atom);
         }
         e.work = e.listed = static_cast<int>(e.partners.size());
     }
@@ -285,7 +356,17 @@ void DelocAromatic(QString& molecule, int& show)
                  .line2 = QStringLiteral("This ") + HuckelClass(symbols) + QStringLiteral(" will be Aromatic.")});
     }
 
+    // A donor only belongs to the delocalised system through a ring it closes: one left outside
+    // every ring keeps the symbol it came with and stays out of the open system.
+    for (const auto& [x, symbol] : donors.symbols) {
+        if (AromRingSize(x) != 0) continue;
+        inSystem[static_cast<size_t>(x)] = 0;
+        PiSymbol(x) = symbol;
+        for (int e = 1; e <= m; ++e)
+            if (DelocIdx(e, 1) == x) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+    }
     for (int a = first; a <= last; ++a) {
+        if (donors.IsDonor(a) && AromRingSize(a) == 0) continue;
         if (PiSymbol(a) == NotWalked || PiSymbol(a) == Walked) PiSymbol(a) = 0;
         if (PiSymbol(a) == RingAgain || inSystem[static_cast<size_t>(a)]) PiSymbol(a) = 2;
     }

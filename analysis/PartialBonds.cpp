@@ -225,7 +225,7 @@ void FixTSBonds()
             WaitForUser(mode, t0, 10);
             // A script that has run out stands for a user who is not there to click.
             const bool noUser = plat::ScriptActive() && !plat::PeekScriptedAction();
-            if (MinLoopStatus == StopStr || StopReq == YeaStr || noUser) {
+            if (MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea || noUser) {
                 stopped = true;
                 break;
             }
@@ -234,7 +234,7 @@ void FixTSBonds()
     }
     UpdateCmdStack(0, QStringLiteral("FixTS"));
     if (stopped) {
-        MinLoopStatus = NayStr;
+        MinLoopStatus = MinLoop::Nay;
         return;
     }
     TSReviewed = YeaStr;

@@ -69,7 +69,7 @@ QString MinLogPath(const QString& selector)
 QString MinLogRecord()
 {
     const MinimiserState& m = MinSt();
-    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == YeaStr;
+    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
     double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)
         change = 0;
@@ -117,7 +117,7 @@ void BatchMinLog()
     }
     if (m.FinalStrainE == 0 && EnergySt().StartStrainE == 0)
         EnergySt().MinResult = QStringLiteral("Aborted");
-    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == YeaStr;
+    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
     CurMol = 1;
     double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)

@@ -69,7 +69,7 @@ void CallDelocWarn()
 // with the first line in the status line.
 void InfoPrompt(const QString& line1, const QString& line2)
 {
-    if (BatchMode == YeaStr) {
+    if (BatchMode == Yea) {
         SetLabel1(line1);
         return;
     }
@@ -276,11 +276,11 @@ void LoadStr()
     if (StrUnsaved != 0) TempBkupStr(1);
     if (NumMols == 0 || NumAtoms == 0) NumMols = 1;
 
-    BatchMode = NayStr;
+    BatchMode = Nay;
     const QString keyword = CmdArgs(2);
     if (keyword == QStringLiteral("limit")) QuietAnalysis = YeaStr;
     if (!keyword.isEmpty() && InStr(QStringLiteral("invntminxshow"), keyword) > 0) {
-        BatchMode = YeaStr;
+        BatchMode = Yea;
         NoTidy = 1;
     }
     QString file = Len(CmdArgs(1)) >= 2 ? CmdArgs(1) : QString();
@@ -457,7 +457,7 @@ void GetStrCoords(QString& path)
                 return;
             }
         } else {
-            if (BatchMode != YeaStr) {
+            if (BatchMode != Yea) {
                 InfoPrompt(status.startsWith(QStringLiteral("filerror")) ? QStringLiteral("Content or Format Errors.")
                                                                          : QStringLiteral("The working file is missing."),
                            QStringLiteral("Check the coordinate data source file."));

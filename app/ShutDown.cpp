@@ -90,7 +90,7 @@ void ShutDown()
 {
     QbForm1* form = Form1();
     Step([] { UpdateCmdStack(1, QStringLiteral("ShutDown")); });
-    if (BatchMode != YeaStr) Step([] { AutoSaveChanged(); });
+    if (BatchMode != Yea) Step([] { AutoSaveChanged(); });
     if (StrUnsaved != 0) Step([] { TempBkupStr(4); });
     if (DispChange != QLatin1String("Change")) Step([] { PlayEventSound(QStringLiteral("ShutDown")); });
     DelocDetect = DelocDetectDef;
@@ -135,7 +135,7 @@ void ShutDown()
     Step([&] { ChkFileExists(tidy, found, readOnly); });
     const int style = ShowTidy > 0 ? 4 : 7;
     if (TidyLevel != 0 && NoTidy == 0) {
-        if (found == YeaStr && BatchMode != YeaStr) {
+        if (found == YeaStr && BatchMode != Yea) {
             Step([&] {
                 if (form) form->showMinimized();
                 QStringList words;

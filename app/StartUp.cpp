@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/InstallHooks.h"
 #include "app/AppState.h"
 
 #include "model/AtomData.h"
@@ -135,6 +136,7 @@ void KillTemporaryFiles(bool withCif)
 
 void Main()
 {
+    InstallHooks();
     try {
         MainSteps();
     } catch (const plat::RtError& e) {

@@ -38,7 +38,7 @@ QString ReadyText()
     return (UpdAvail >= 1 ? QStringLiteral("A new version of Corvane is available. ") : QString()) + kReady;
 }
 
-bool StopAsked() { return MinLoopStatus == StopStr || KeyAnswer == YeaStr; }
+bool StopAsked() { return MinLoopStatus == MinLoop::Stop || KeyAnswer == YeaStr; }
 
 double ForceFieldEnergy()
 {
@@ -138,7 +138,7 @@ void WelcomeFFTest()
     if (!shown.isEmpty()) SetText2(shown);
     if (NumAtoms > 0) EraseMolData(MolName(1));
     MainPicture().clear();
-    MinLoopStatus = NayStr;
+    MinLoopStatus = MinLoop::Nay;
     UpdateCmdStack(0, QString());
     UpdateCmdStack(0, QString());
     SetMainCaption(ProgName);

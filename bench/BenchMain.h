@@ -1,6 +1,8 @@
 #pragma once
 // The benchmark program's main: the off-screen picture platform, no pauses, and a Qt application
-// before the first benchmark runs.
+// and the application's hooks before the first benchmark runs.
+#include "app/InstallHooks.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@ inline int RunBenchmarks(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QELBRIX_WAIT_SCALE", "0", 0);
     QApplication app(argc, argv);
+    InstallHooks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,12 @@
 // Valence elaboration of unelaborated chains: a block of decane carbon skeletons (all-anti
 // zig-zags 6 A apart, no hydrogens) of about 50, 500 and 2000 carbons, fed in file order, each run
-// completing every carbon with its hydrogens in the default mode.
+// completing every carbon with its hydrogens in the default mode; beside it the written way, which
+// re-analyses after every centre it passes over.
 #include "BenchStructures.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
+#include "construct/ConstructState.h"
 #include "construct/Elaborate.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
@@ -40,7 +42,7 @@ int LoadSkeletons(int carbons)
     return n;
 }
 
-void BM_ElabAtoms(benchmark::State& state)
+void RunElab(benchmark::State& state, bool reanalyseAlways)
 {
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
@@ -57,13 +59,20 @@ void BM_ElabAtoms(benchmark::State& state)
         qb::AnalyseStr(qb::NumAtoms);
         state.ResumeTiming();
         QString mode = QStringLiteral("Corva"), scope = QStringLiteral("all"), molecule = QStringLiteral("A");
+        qb::ConstructSt().ElabReanalyseAlways = reanalyseAlways;
         qb::ElabAtoms(mode, scope, molecule);
+        qb::ConstructSt().ElabReanalyseAlways = false;
         benchmark::DoNotOptimize(qb::NumAtoms);
     }
     state.counters["carbons"] = carbons;
     state.counters["atoms_after"] = qb::NumAtoms;
 }
+// Analyses only where the run changed something since the last one.
+void BM_ElabAtoms(benchmark::State& state) { RunElab(state, false); }
+// The written way: an analysis after every centre passed over.
+void BM_ElabAtomsPlain(benchmark::State& state) { RunElab(state, true); }
 BENCHMARK(BM_ElabAtoms)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ElabAtomsPlain)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

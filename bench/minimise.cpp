@@ -41,7 +41,7 @@ void Minimise(benchmark::State& state, const char* mode)
         qb::ProgDrive = QStringLiteral("c:");
         qb::CurDrive = qb::ProgDrive;
         qb::Elaborated(1) = qb::YeaStr;
-        qb::BatchMode = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QStringLiteral("a");
         qb::CmdArgs(4) = QString::fromLatin1(mode);
         plat::SeedRandom(1);

@@ -11,6 +11,9 @@ struct ConstructState {
     QString DockType;
     // Entries in use of SideList, the atoms that travel with a moved bond end.
     int SideCount = 0;
+    // Valence elaboration re-analyses the structure after every centre it passes over, as
+    // written, even when nothing has changed since the last analysis (tests compare the two).
+    bool ElabReanalyseAlways = false;
 };
 
 ConstructState& ConstructSt();

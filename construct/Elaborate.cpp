@@ -6,6 +6,7 @@
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "construct/BondLength.h"
+#include "construct/ConstructState.h"
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
@@ -165,6 +166,9 @@ private:
     bool capacityStop_ = false;
     bool ranAll_ = false;
     int passes_ = 0;
+    // The tables may differ from what the last analysis left: something was added, moved or
+    // given another kind since.
+    bool unanalysed_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -175,6 +179,7 @@ private:
 void Elaboration::Relocate(int newFirst)
 {
     if (NumMols < 2) return;
+    unanalysed_ = true;
     MolBNewFirst = newFirst;
     if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
     MolBNewFirst = 0;
@@ -194,6 +199,7 @@ void Elaboration::Analyse(int n)
     AnalyseStr(n == 0 ? 0 : NumAtoms);
     QString shown = showMol_;
     ReDisplay(shown);
+    unanalysed_ = false;
 }
 
 void Elaboration::Range(int c)
@@ -747,6 +753,9 @@ Elaboration::Next Elaboration::ProcessCentre()
         return Next::Finish;
     if (ligCount_ == 2 && AngleAt(lig_[1], c, lig_[2]) >= 170.0) return Next::Finish;
 
+    // From here on the centre may change the tables.
+    unanalysed_ = true;
+
     // Planarity of a tetrahedral centre.
     if (PiStatus(c) == 1 && ligCount_ >= 2 && AngleAt(lig_[1], c, lig_[2]) >= PlanarAngle) {
         if (ligCount_ >= 3) {
@@ -819,12 +828,18 @@ Elaboration::Next Elaboration::ProcessCentre()
 
 Elaboration::Next Elaboration::FinishCentre()
 {
-    Analyse(0);
+    // A centre passed over after another (or after the last analysis) changes nothing, and the
+    // analysis of tables it has itself left gives them again: a saturated stretch of the scan
+    // costs one analysis instead of one per centre.
+    if (unanalysed_ || ConstructSt().ElabReanalyseAlways) Analyse(0);
     if (capacityStop_) return Next::End;
     const bool end = answer_ == QLatin1String("end");
     if (end || answer_ == plat::Str(centre_)) {
         Unpark();
-        if (statusSet_ != 0 && centre_ >= 1) PiStatus(centre_) = statusSet_;
+        if (statusSet_ != 0 && centre_ >= 1) {
+            PiStatus(centre_) = statusSet_;
+            unanalysed_ = true;
+        }
         // Each pass extends terminal centres by one atom; a structure that still asks for more
         // after as many passes as the analysis allows itself is left as it is.
         if (again_ == YeaStr && end) {
@@ -890,7 +905,7 @@ void Elaboration::EndRun()
     else if (molecule_ == QLatin1String("A_+_B")) idx = 3;
     if (Elaborated(idx) == YeaStr) {
         EngTableHold = 0;
-        StopReq = NayStr;
+        StopReq = StopRequest::Nay;
         int sel = 0, first = -1, last = 0;
         SelectMolAB(sel, molecule_, first, last, 0);
         if (HooksSt().MolPairEnergies) HooksSt().MolPairEnergies(1);

@@ -239,7 +239,7 @@ void TakeIOEntry(int)
         RunSettingCommand(command);
     }
     KeyAnswer = (IOAnswer + IOChoice).isEmpty() ? YeaStr : QString();
-    if (MinLoopStatus == YeaStr) MinLoopStatus = NayStr;
+    if (MinLoopStatus == MinLoop::Yea) MinLoopStatus = MinLoop::Nay;
     IOInputMode = Nay;
 }
 
@@ -264,11 +264,11 @@ void Command1Click()
             SetCtlVisible(IOCtl::Command1, true);
             SetCtlEnabled(IOCtl::Command1, true);
         } else if (c == QLatin1String("CONTINUE")) {
-            MinLoopStatus = QStringLiteral("Stop");
+            MinLoopStatus = MinLoop::Stop;
         }
         return;
     }
-    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1)) MinLoopStatus = QStringLiteral("Stop");
+    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1)) MinLoopStatus = MinLoop::Stop;
     KeyAnswer = YeaStr;
 }
 

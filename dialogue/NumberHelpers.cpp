@@ -64,7 +64,7 @@ void SelectMolAB(int& sel, QString& molecule, int& first, int& last, int atom)
         if (atom > 0)
             molecule = atom <= LastAtomA ? QStringLiteral("A") : QStringLiteral("B");
         else if (molecule.isEmpty() || !pairName.contains(molecule))
-            molecule = BatchMode == QLatin1String("YEA") ? pairName : AskMolecule(molecule);
+            molecule = BatchMode == Yea ? pairName : AskMolecule(molecule);
         // A request contained in "A_+_B" is itself the molecule.
     }
     // Any other molecule count: the request itself is the molecule.

@@ -160,7 +160,7 @@ void AutoRotate()
     DisableMenus();
     SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
     SetCtlText(IOCtl::Label1, QStringLiteral("Press any number key to modify rotation interval"));
-    MinLoopStatus = NayStr;
+    MinLoopStatus = MinLoop::Nay;
     QString mode = QStringLiteral("Show");
     int t0 = 0;
     WaitForUser(mode, t0, pause);
@@ -170,8 +170,8 @@ void AutoRotate()
         const bool keyBefore = KeyAnswer == YeaStr;
         t0 = 0;
         WaitForUser(mode, t0, pause);
-        if (keyBefore) MinLoopStatus = StopStr;
-        if (MinLoopStatus == StopStr) KeyAnswer = YeaStr;
+        if (keyBefore) MinLoopStatus = MinLoop::Stop;
+        if (MinLoopStatus == MinLoop::Stop) KeyAnswer = YeaStr;
         if (KeyAnswer == YeaStr) break;
         t0 = 0;
         WaitForUser(mode, t0, pause);
@@ -186,11 +186,11 @@ void AutoRotate()
         } else if (mode != YeaStr && mode != NayStr) {
             mode = NayStr;
         }
-        if (MinLoopStatus == StopStr || KeyAnswer == YeaStr) break;
+        if (MinLoopStatus == MinLoop::Stop || KeyAnswer == YeaStr) break;
     }
     t0 = 0;
     WaitForUser(mode, t0, pause);
-    MinLoopStatus = NayStr;
+    MinLoopStatus = MinLoop::Nay;
     ReDisplay(name);
     EnableMenus();
 }

@@ -488,7 +488,7 @@ void DrawStructureOnce(QString& molName)
     BondLineWidths(NumAtoms, ZoomFactor, s.farW, s.nearW);
     if (HideSymbols.isEmpty() && ShowHydrogens == Nay) HideSymbols = QStringLiteral("H ");
     s.layerDepth = ModelCCLen * SliceThick;
-    s.layerView = LayerView == Yea;
+    s.layerView = LayerView.IsYea();
     gLastOrder.clear();
 
     pic.clear();

@@ -275,8 +275,8 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         // Coincident atoms give no angle. The user is told (outside a minimisation); a batch run
         // is told to stop rather than go on with it. The work table is made afresh.
         angle = 0.0;
-        if (BatchMode == YeaStr) {
-            StopReq = YeaStr;
+        if (BatchMode == Yea) {
+            StopReq = StopRequest::Yea;
         } else {
             if (!CmdHas(QStringLiteral("MIN"))) {
                 SetCtlText(IOCtl::Label1, QStringLiteral("Zero bond length issues in BondAngleCalc."));

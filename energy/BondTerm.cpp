@@ -13,6 +13,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Prompt.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "platform/Text.h"
 
@@ -78,8 +79,8 @@ void EnergyFault()
     Prompt(1) = QStringLiteral("The energy minimization process has encountered unexpected errors.");
     Prompt(2) = QStringLiteral("The stucture data will be saved as ") + renamed;
     DataIO(0, 1);
-    if (st.RecoveryReload)
-        st.RecoveryReload();
+    if (HooksSt().RecoveryReload)
+        HooksSt().RecoveryReload();
 }
 
 void BondEnergy(int w, int s, double& r, double& e)

@@ -201,7 +201,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                     else
                         ++noGainRun;
                     if (noGainRun >= 5)
-                        MinLoopStatus = QStringLiteral("Done");
+                        MinLoopStatus = MinLoop::Done;
                     else if (noGainRun % 2 == 0 && tryCount <= 3)
                         reduce = true;
                 }
@@ -212,12 +212,12 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             }
 
             if (m.StallCount + noGainRun + smallRiseCount >= 10)
-                MinLoopStatus = QStringLiteral("Done");
+                MinLoopStatus = MinLoop::Done;
             if (m.FailCount + riseCount >= 14)
-                MinLoopStatus = QStringLiteral("Done");
+                MinLoopStatus = MinLoop::Done;
             const int sinceGain = MinCycles - m.LastGainCycle;
             if (sinceGain >= gainWindow) {
-                MinLoopStatus = QStringLiteral("Done");
+                MinLoopStatus = MinLoop::Done;
             } else if (sinceGain >= 5) {
                 EnergySt().AxisLevel = 2;
                 if (sinceGain >= 8)
@@ -247,8 +247,8 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                 RotateMol(name, counter, 0, static_cast<double>(plat::Rnd()) * 10 + 10);
             }
 
-            if (MinLoopStatus == StopStr || MinLoopStatus == QLatin1String("Halt") ||
-                MinLoopStatus == QLatin1String("Done") || pauseStopped)
+            if (MinLoopStatus == MinLoop::Stop || MinLoopStatus == MinLoop::Halt ||
+                MinLoopStatus == MinLoop::Done || pauseStopped)
                 break;
             if (EnergySt().MinIter >= iterCap || restartCount >= restartLimit)
                 break;
@@ -256,7 +256,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                 break;
         }
 
-        if (MinLoopStatus == StopStr || pauseStopped) {
+        if (MinLoopStatus == MinLoop::Stop || pauseStopped) {
             WaitForUser(QString(), -1);
             st.AnnealPhases = 0;
             EnergySt().MinResult = QStringLiteral("Aborted");
@@ -267,8 +267,8 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
         }
         int n = 0, restore = 1;
         KeepBestCoords(n, restore, energy);
-        if (MinLoopStatus == StopStr || MinLoopStatus == QLatin1String("Halt") ||
-            MinLoopStatus == QLatin1String("Done"))
+        if (MinLoopStatus == MinLoop::Stop || MinLoopStatus == MinLoop::Halt ||
+            MinLoopStatus == MinLoop::Done)
             break;
         if (mode == QLatin1String("AH") && st.AnnealPhases == 2) {
             mode = QStringLiteral("AC");
@@ -284,8 +284,8 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     m.FailCount += riseCount;
     WaitForUser(QStringLiteral("Show"), 5);
     MinActive = 0;
-    if (MinLoopStatus != StopStr)
-        MinLoopStatus = QStringLiteral("Cycle");
+    if (MinLoopStatus != MinLoop::Stop)
+        MinLoopStatus = MinLoop::Cycle;
     if (EnergySt().MinResult == QLatin1String("Aborted")) {
         if (CurCmd == QLatin1String("MINMRB"))
             UpdateCmdStack(2, QStringLiteral("MINM"));

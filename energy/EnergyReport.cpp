@@ -88,15 +88,13 @@ void ShowEnergies(double e)
     }
     if (total > 1000)
         total = RoundedTo(total, EnergyDecimals(total));
-    if (BatchMode == YeaStr) {
+    if (BatchMode == Yea) {
         if (CurCmd == QLatin1String("MINQPRE"))
             WaitForUser(QString(), 2000);
         else if (shown && HooksSt().RecordEnergyData)
             HooksSt().RecordEnergyData();
         return;
     }
-    if (BatchMode != NayStr)
-        return;
     const double start = ShownEnergy(st.StartStrainE);
     if (CurCmd == QLatin1String("MINQMME")) {
         p.seconds = Text(st.MinSeconds);
@@ -130,14 +128,14 @@ void LogEnergyData()
                              Text(RoundedTo(st.MdveE, 4))});
     };
     try {
-        if (BatchMode == NayStr) {
+        if (BatchMode == Nay) {
             QString log = LogBase + QStringLiteral("-SED.log");
             if (HooksSt().LogLineOnce)
                 HooksSt().LogLineOnce(EnergyLogHeader(), log);
             plat::OpenFile out(log, plat::OpenMode::Append);
             plat::Print(out, {});
             record(out);
-        } else if (BatchMode == YeaStr) {
+        } else {
             plat::OpenFile out(ProgDrive + ProgFolder + QStringLiteral("\\EnergyData.log"), plat::OpenMode::Append);
             if (plat::Lof(out) < 8)
                 plat::Write(out, {EnergyLogHeader()});
@@ -153,7 +151,7 @@ void EnergyPanelStop()
 {
     if (!CmdHas(QStringLiteral("MIN")) || MinCycles < 2)
         return;
-    MinLoopStatus = StopStr;
+    MinLoopStatus = MinLoop::Stop;
     EnergySt().Panel.stopCaption = QStringLiteral("Done");
     if (HooksSt().RefreshEnergyPanel)
         HooksSt().RefreshEnergyPanel();

@@ -32,12 +32,15 @@ struct CentreRing {
 // list asked for while any of them differs makes it again.
 struct NonBondGrid {
     int first = 0, last = -1;
-    double cell = 0, rmax = 0; // cell edge, from the largest radius and the cutoff settings
+    // The reach the cells must cover (from the largest radius and the cutoff settings), and the
+    // cell edge: the reach, or wider where the range spreads too far for cells of that size.
+    double reach = 0, cell = 0, rmax = 0;
     double minX = 0, minY = 0, minZ = 0;
     int nx = 0, ny = 0, nz = 0;
     std::vector<double> x, y, z;
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
+    std::vector<int> within; // room for the atoms within reach of one list
 };
 
 // The texts of the energy data panel's value labels, as the last report wrote them (empty while
@@ -102,9 +105,6 @@ struct EnergyState {
     int TsBondBroken = 0;
     // An evaluation failure is told once per energy command, not once per failing bond.
     bool FaultTold = false;
-
-    // Filled by the program at start-up: the recovery reload after an energy failure.
-    std::function<void()> RecoveryReload;
 
     // The minimisation run.
     MinimiserState Min;

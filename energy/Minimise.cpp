@@ -238,7 +238,7 @@ void EndEnergySession(int mode)
     }
     m.MinRoundsM = 0;
     m.MinRounds = 0;
-    if (StopReq == ClearMode) {
+    if (StopReq == StopRequest::Clear) {
         MinActive = 1;
         int level = 2;
         ResetEnergyTerms(level);
@@ -266,7 +266,7 @@ void MinimizeMol(double& energy)
     }
     RunGuard guard;
     UpdateCmdStack(1, QStringLiteral("MinmMolE"));
-    const bool batch = BatchMode == YeaStr;
+    const bool batch = BatchMode == Yea;
 
     // One-electron and ionic bonds are settled before anything is measured.
     if (InUse(3)) {
@@ -281,8 +281,8 @@ void MinimizeMol(double& energy)
     QString name = batch ? QStringLiteral("A") : QString();
     int mol = 0, first = 0, last = 0;
     PreMinCheck(name, mol, first, last, 1);
-    if (StopReq == YeaStr) {
-        StopReq = ClearMode;
+    if (StopReq == StopRequest::Yea) {
+        StopReq = StopRequest::Clear;
         return;
     }
 
@@ -294,7 +294,7 @@ void MinimizeMol(double& energy)
         QuickMolEnergy(QStringLiteral("MINQPRE"), name, e);
     }
     SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
-    StopReq = NayStr;
+    StopReq = StopRequest::Nay;
     MinActive = 1;
 
     if (batch) {
@@ -352,11 +352,12 @@ void MinimizeMol(double& energy)
         int round = 0;
         EnergySt().MinResult = QStringLiteral("NOK");
         m.MinStatusMsg.clear();
-        StopReq = MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
         const int cycleCap = m.MinThoro == QLatin1String("Quick") ? 90 : 360;
         WaitForUser(QStringLiteral("Show"), 10);
 
-        while (StopReq != YeaStr && MinLoopStatus != StopStr) {
+        while (StopReq != StopRequest::Yea && MinLoopStatus != MinLoop::Stop) {
             if (CtlText(IOCtl::Label2).isEmpty())
                 SetCtlText(IOCtl::Label2, QStringLiteral("Working..."));
             energy = 0;
@@ -383,14 +384,14 @@ void MinimizeMol(double& energy)
             if (MolEngReady(mol) == YeaStr && EngTableReady == 1)
                 MinCycleLoop(name, 0, st.MinModeCode, energy);
             if (m.MinRounds > m.MaxMinCycles || MinCycles >= cycleCap) {
-                MinLoopStatus = QStringLiteral("Halt");
+                MinLoopStatus = MinLoop::Halt;
                 break;
             }
-            if (StopReq == YeaStr || MinLoopStatus == StopStr)
+            if (StopReq == StopRequest::Yea || MinLoopStatus == MinLoop::Stop)
                 break;
             if (CurCmd == QLatin1String("MINM")) {
                 if (m.MinRoundsM >= m.MaxMinCycles || MinCycles >= cycleCap) {
-                    MinLoopStatus = QStringLiteral("Halt");
+                    MinLoopStatus = MinLoop::Halt;
                     break;
                 }
                 if (ShortMinRun == 1 && MinCycles >= 10)
@@ -400,7 +401,7 @@ void MinimizeMol(double& energy)
             WaitForUser(QStringLiteral("Show"), 5);
         }
 
-        const bool stopped = StopReq == YeaStr || MinLoopStatus == StopStr;
+        const bool stopped = StopReq == StopRequest::Yea || MinLoopStatus == MinLoop::Stop;
         if (CtlText(IOCtl::Label2) == QLatin1String("Working..."))
             SetCtlText(IOCtl::Label2, QString());
         ViewMinFlag = 1;
@@ -412,7 +413,7 @@ void MinimizeMol(double& energy)
         if (CmdHas(QStringLiteral("MIN")) && CurCmd != QLatin1String("MinmMolE"))
             UpdateCmdStack(0, QString());
         ShowMinDraw = YeaStr;
-        if (MinLoopStatus == StopStr)
+        if (MinLoopStatus == MinLoop::Stop)
             EnergySt().MinResult = QStringLiteral("Aborted");
         AnalyseStr(NumAtoms);
         // The analysis starts a new structure generation; the next pass and the final energy
@@ -423,7 +424,8 @@ void MinimizeMol(double& energy)
         m.BestY.clear();
         m.BestZ.clear();
         m.MinTotalCycles += MinCycles;
-        StopReq = MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
         if (lastPass)
             break;
     }
@@ -435,7 +437,8 @@ void MinimizeMol(double& energy)
     ShowMinDraw = YeaStr;
     const bool listMarked = TSBond.size() > 0 && TSBond.InBounds(1, 0, 1) && InUse(1) && TSBond(1, 0, 1) != 0;
     if (ShortMinRun != 1 && (Elaborated(mol) == YeaStr || listMarked)) {
-        StopReq = MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
         double e = 0;
         if (batch) {
             QuickMolEnergy(QStringLiteral("MINQMBE"), name, e);

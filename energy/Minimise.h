@@ -39,7 +39,7 @@ void MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
 // Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
 // is the final energy. The outcome is in MinResult, StrainE, MinSeconds, MinTotalCycles.
 void MinimizeMol(double& energy);
-// Chooses and checks the molecule and builds its work table; StopReq "YEA" refuses. msgFlag 1
+// Chooses and checks the molecule and builds its work table; a stop request refuses. msgFlag 1
 // tells the user when the molecule is too large.
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
 

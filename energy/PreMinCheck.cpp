@@ -38,21 +38,21 @@ bool TooLarge(int count, int msgFlag)
 void Refuse(int mol)
 {
     BuildEnergyTable(mol, 0, 0);
-    StopReq = YeaStr;
+    StopReq = StopRequest::Yea;
 }
 
 } // namespace
 
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
-    const bool batch = BatchMode == YeaStr;
+    const bool batch = BatchMode == Yea;
     name = QStringLiteral("C1");
     mol = 0;
     first = 0;
     last = 0;
     SelectMolAB(mol, name, first, last, 0);
     if (mol < 1 || mol > 3 || first < 1) {
-        StopReq = YeaStr;
+        StopReq = StopRequest::Yea;
         return;
     }
     const int count = last - first + 1;
@@ -73,7 +73,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         }
     }
 
-    StopReq = NayStr;
+    StopReq = StopRequest::Nay;
     if (TooLarge(count, msgFlag)) {
         Refuse(mol);
         return;
@@ -104,7 +104,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             Ask({.line1 = QStringLiteral("  "),
                  .line2 = QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"),
                  .answers = {YesStr, NoStr}});
-        StopReq = YeaStr;
+        StopReq = StopRequest::Yea;
         return;
     }
 

@@ -130,7 +130,7 @@ const QString& SweepDirection(int k) { return Directions().at(static_cast<std::s
 void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 {
     EnergyState& st = EnergySt();
-    if (MinLoopStatus == QLatin1String("Stop"))
+    if (MinLoopStatus == MinLoop::Stop)
         return;
     if (QStringLiteral("MINMRB").contains(CurCmd) && !CurCmd.isEmpty() && TSBond.size() > 0 &&
         TSBond.InBounds(1, 0, 1) && TSBond(1, 0, 0) == 1)

@@ -6,7 +6,8 @@
 // cells no smaller than the farthest distance either test can accept, visits the 27 cells around
 // the atom and sorts what it accepts by atom number; so it lists the same atoms in the same order
 // and finds the same near flag. The grid is kept with the coordinates it was made from and made
-// again as soon as one of them differs.
+// again as soon as one of them differs. A range spread too far for cells of that size (an atom of a
+// damaged file far out) gets wider cells, and coordinates that are no numbers one cell for all.
 #include "energy/ForceField.h"
 
 #include "analysis/BondWindows.h"
@@ -77,12 +78,6 @@ double NbCutoff(int atom)
     return (IsLone(atom) ? 2.191 : 1.68) + AtomRad(1, atom) + 0.309 - 0.3 * MvlriOn + NbCutoffAdd;
 }
 
-double Dist2(int i, int j)
-{
-    const double dx = AtomX(i) - AtomX(j), dy = AtomY(i) - AtomY(j), dz = AtomZ(i) - AtomZ(j);
-    return dx * dx + dy * dy + dz * dz;
-}
-
 // The two tests of the list for atom j (the same in both forms).
 void TestPartner(int atom, int j, double cut, std::vector<int>& out, int& near)
 {
@@ -108,7 +103,7 @@ double GridCell(double rmax)
 
 bool GridCurrent(const NonBondGrid& g, int first, int last)
 {
-    if (g.first != first || g.last != last || g.x.empty() || g.cell != GridCell(g.rmax))
+    if (g.first != first || g.last != last || g.x.empty() || g.reach != GridCell(g.rmax))
         return false;
     // The per-atom tables are contiguous: the whole range is compared at once.
     const std::size_t bytes = g.x.size() * sizeof(double);
@@ -147,18 +142,43 @@ void MakeGrid(NonBondGrid& g, int first, int last)
         rmax = std::max(rmax, AtomRad(1, j));
     }
     g.rmax = rmax;
-    g.cell = GridCell(rmax);
-    const auto cells = [&](double lo, double hi) { return std::max(1, static_cast<int>((hi - lo) / g.cell) + 1); };
-    g.nx = cells(g.minX, maxX);
-    g.ny = cells(g.minY, maxY);
-    g.nz = cells(g.minZ, maxZ);
+    g.reach = g.cell = GridCell(rmax);
+    const double ext[3] = {maxX - g.minX, maxY - g.minY, maxZ - g.minZ};
+    double across[3] = {1, 1, 1};
+    bool binned = std::isfinite(g.minX) && std::isfinite(g.minY) && std::isfinite(g.minZ);
+    for (const double e : ext)
+        binned = binned && std::isfinite(e);
+    for (int k = 0; k < n && binned; ++k)
+        binned = std::isfinite(g.x[k]) && std::isfinite(g.y[k]) && std::isfinite(g.z[k]);
+    if (binned) {
+        // A range spread far (an atom thrown out by a damaged file) must not ask for more cells
+        // than it has use for: the cells widen until their number is bounded by the atom count.
+        // Wider cells still hold every partner within reach in the 27 around an atom.
+        const double most = std::max(64.0, 8.0 * n);
+        g.cell = std::max(g.cell, std::max({ext[0], ext[1], ext[2]}) / most);
+        for (;;) {
+            for (int k = 0; k < 3; ++k)
+                across[k] = std::floor(ext[k] / g.cell) + 1;
+            if (across[0] * across[1] * across[2] <= most)
+                break;
+            g.cell *= 2;
+        }
+    }
+    // Coordinates that are no numbers (a damaged file) cannot be binned: the range becomes one
+    // cell, which lists what the plain scan lists.
+    g.nx = static_cast<int>(across[0]);
+    g.ny = static_cast<int>(across[1]);
+    g.nz = static_cast<int>(across[2]);
     const std::size_t ncell = static_cast<std::size_t>(g.nx) * g.ny * g.nz;
-    std::vector<int> cellOf(n);
+    std::vector<int> cellOf(n, 0);
     g.start.assign(ncell + 1, 0);
+    const auto axisCell = [&](double v, double lo, int cells) {
+        return std::min(cells - 1, static_cast<int>((v - lo) / g.cell));
+    };
     for (int k = 0; k < n; ++k) {
-        const int cx = static_cast<int>((g.x[k] - g.minX) / g.cell), cy = static_cast<int>((g.y[k] - g.minY) / g.cell),
-                  cz = static_cast<int>((g.z[k] - g.minZ) / g.cell);
-        cellOf[k] = (cz * g.ny + cy) * g.nx + cx;
+        if (binned)
+            cellOf[k] = (axisCell(g.z[k], g.minZ, g.nz) * g.ny + axisCell(g.y[k], g.minY, g.ny)) * g.nx +
+                        axisCell(g.x[k], g.minX, g.nx);
         ++g.start[static_cast<std::size_t>(cellOf[k]) + 1];
     }
     for (std::size_t c = 1; c <= ncell; ++c)
@@ -300,7 +320,7 @@ void ResetEnergyTerms(int& level)
     if (level == 1)
         return;
     level = 0;
-    if (StopReq == ClearMode) {
+    if (StopReq == StopRequest::Clear) {
         const long rows = std::min<long>(st.KeyCount, EngTable.UBound(1));
         for (long w = 0; w <= rows; ++w) {
             if (EngCharge.InBounds(w))
@@ -311,59 +331,88 @@ void ResetEnergyTerms(int& level)
         }
         for (int k = 0; k <= 3; ++k)
             MolEngReady(k) = NayStr;
-        StopReq = NayStr;
-        MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
         BuildEnergyTable(0, 0, 0);
     }
     if (MinActive != 0) {
         st.AnnealPhases = 0;
         st.MinModeCode = QStringLiteral("N");
         NonBondMol.clear();
-        StopReq = NayStr;
-        MinLoopStatus = NayStr;
+        StopReq = StopRequest::Nay;
+        MinLoopStatus = MinLoop::Nay;
     }
 }
 
-std::vector<int> NonBondScan(int atom, int first, int last, int& near)
+namespace {
+
+void ScanInto(int atom, int first, int last, int& near, std::vector<int>& out)
 {
-    std::vector<int> out;
+    out.clear();
     near = 0;
     const double cut = NbCutoff(atom);
     for (int j = first; j <= last; ++j)
         if (j != atom)
             TestPartner(atom, j, cut, out, near);
-    return out;
 }
 
-std::vector<int> NonBondFromGrid(int atom, int first, int last, int& near)
+void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     SyncGenerationCaches();
     NonBondGrid& g = EnergySt().Grid;
     if (!GridCurrent(g, first, last))
         MakeGrid(g, first, last);
-    std::vector<int> cand;
+    out.clear();
     near = 0;
     if (g.x.empty())
-        return cand;
+        return;
+    // Clamped before it becomes a whole number: an atom far outside the range, or one that is no
+    // number, looks from its nearest edge (its distances then admit no partner anyway).
     const auto cellIdx = [&](double v, double lo, int n) {
-        return std::clamp(static_cast<int>(std::floor((v - lo) / g.cell)), -1, n);
+        const double c = std::floor((v - lo) / g.cell);
+        return c >= n ? n : c >= -1 ? static_cast<int>(c) : -1;
     };
-    const int cx = cellIdx(AtomX(atom), g.minX, g.nx), cy = cellIdx(AtomY(atom), g.minY, g.ny),
-              cz = cellIdx(AtomZ(atom), g.minZ, g.nz);
+    const double ax = AtomX(atom), ay = AtomY(atom), az = AtomZ(atom);
+    const int cx = cellIdx(ax, g.minX, g.nx), cy = cellIdx(ay, g.minY, g.ny), cz = cellIdx(az, g.minZ, g.nz);
+    // Only the atoms within reach are sorted and tested: the reach is decided by the distance
+    // alone, so the order of the cells cannot change what is kept. The grid's copies are the
+    // range's coordinates (it is current), so the distance is the very one the scan would take.
+    const double reach2 = g.reach * g.reach;
+    std::vector<int>& cand = g.within;
+    cand.clear();
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
-        for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y)
-            for (int x = std::max(0, cx - 1); x <= std::min(g.nx - 1, cx + 1); ++x) {
-                const std::size_t c = static_cast<std::size_t>((z * g.ny + y) * g.nx + x);
-                for (int k = g.start[c]; k < g.start[c + 1]; ++k)
-                    cand.push_back(g.order[static_cast<std::size_t>(k)]);
+        for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y) {
+            const std::size_t row = static_cast<std::size_t>(z * g.ny + y) * g.nx;
+            const std::size_t c0 = row + static_cast<std::size_t>(std::max(0, cx - 1));
+            const std::size_t c1 = row + static_cast<std::size_t>(std::min(g.nx - 1, cx + 1));
+            // Cells of one row follow each other in the order.
+            for (int k = g.start[c0]; k < g.start[c1 + 1]; ++k) {
+                const int j = g.order[static_cast<std::size_t>(k)];
+                const std::size_t i = static_cast<std::size_t>(j - first);
+                const double dx = ax - g.x[i], dy = ay - g.y[i], dz = az - g.z[i];
+                if (dx * dx + dy * dy + dz * dz <= reach2 && j != atom)
+                    cand.push_back(j);
             }
+        }
     std::sort(cand.begin(), cand.end());
-    std::vector<int> out;
     const double cut = NbCutoff(atom);
-    const double reach2 = g.cell * g.cell;
     for (const int j : cand)
-        if (j != atom && Dist2(atom, j) <= reach2)
-            TestPartner(atom, j, cut, out, near);
+        TestPartner(atom, j, cut, out, near);
+}
+
+} // namespace
+
+std::vector<int> NonBondScan(int atom, int first, int last, int& near)
+{
+    std::vector<int> out;
+    ScanInto(atom, first, last, near, out);
+    return out;
+}
+
+std::vector<int> NonBondFromGrid(int atom, int first, int last, int& near)
+{
+    std::vector<int> out;
+    GridInto(atom, first, last, near, out);
     return out;
 }
 
@@ -376,7 +425,10 @@ void NonBondList(int atom, int first, int last, int& near)
         near = st.NbNear;
         return;
     }
-    st.NbList = st.NbUseGrid ? NonBondFromGrid(atom, first, last, st.NbNear) : NonBondScan(atom, first, last, st.NbNear);
+    if (st.NbUseGrid)
+        GridInto(atom, first, last, st.NbNear, st.NbList);
+    else
+        ScanInto(atom, first, last, st.NbNear, st.NbList);
     st.NbOwner = atom;
     st.NbFirst = first;
     st.NbLast = last;

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzWorld.h"
 
+#include "app/InstallHooks.h"
 #include "app/Installation.h"
 #include "app/ShutDown.h"
 #include "companion/convert/ConvertState.h"
@@ -88,6 +89,8 @@ void StartWorld(int* argc, char*** argv)
     qputenv("QELBRIX_ROOT", root.toLocal8Bit());
     qputenv("TEMP", (root + QStringLiteral("/c/temp")).toLocal8Bit());
     w.app = new QApplication(*argc, *argv);
+    // The hooks survive every fresh model, so the routes are laid once.
+    qb::InstallHooks();
 
     plat::ResetPathState();
     plat::ChDrive(QStringLiteral("C"));

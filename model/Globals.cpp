@@ -99,8 +99,10 @@ void InitGlobals()
 
     ShowHints = Yea;
     StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
-    DihedScanOn = QueryAutoLog = KeepBonds = BatchMode = EngFormUp = StopReq = QuietAnalysis = LayerView =
-        MinLoopStatus = NayStr;
+    DihedScanOn = QueryAutoLog = KeepBonds = EngFormUp = QuietAnalysis = NayStr;
+    BatchMode = LayerView = Nay;
+    StopReq = StopRequest::Nay;
+    MinLoopStatus = MinLoop::Nay;
     RotBondScan = PiMarksChanged = Nay;
     NonBondMol.clear();
     BrowserExe.clear();

@@ -4,6 +4,6 @@
 
 namespace qb {
 
-Hooks& HooksSt() { return ProgramState::Instance().Get<Hooks>(); }
+Hooks& HooksSt() { return ProgramState::Instance().Wiring<Hooks>(); }
 
 } // namespace qb

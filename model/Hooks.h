@@ -1,7 +1,9 @@
 #pragma once
-// Calls from a lower folder up to a tool above it go through this table: the program fills it at
-// start-up (app), and a lower routine calls an entry only when it is set. An entry left empty
-// (routines run in tests without the main window) does nothing, which every caller accepts.
+// Calls from a lower folder up to a tool above it go through this table: one routine of the
+// application (InstallHooks, app/InstallHooks.h) fills it at start-up, and the test harness, the
+// benchmarks and the fuzzers call the same routine, so every run takes the same routes. A test's
+// fresh start does not empty it (it is wiring, not state). A lower routine still calls an entry
+// only when it is set, so an entry left empty does nothing, which every caller accepts.
 #include <QString>
 
 #include <functional>
@@ -64,6 +66,8 @@ struct Hooks {
     // Starts an outside program and waits for it (application); a start that fails is told to
     // the user. Returns the process id, 0 for a failed start.
     std::function<int(const QString& cmdLine, int style)> ShellAndWait;
+    // The recovery reload after an energy evaluation failure (application).
+    std::function<void()> RecoveryReload;
 };
 
 Hooks& HooksSt();

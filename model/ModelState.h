@@ -6,6 +6,7 @@
 // initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/StopFlags.h"
 #include "model/YesNo.h"
 
 #include <QString>
@@ -82,7 +83,10 @@ struct ModelState {
     int ForeignExtLast = 0;
     YesNo ShowHints = Yea;
     QString StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
-    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, BatchMode = NayStr, EngFormUp = NayStr, StopReq = NayStr, QuietAnalysis = NayStr, LayerView = NayStr, MinLoopStatus = NayStr;
+    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, EngFormUp = NayStr, QuietAnalysis = NayStr;
+    YesNo BatchMode = Nay, LayerView = Nay;
+    StopRequest StopReq = StopRequest::Nay;
+    MinLoop MinLoopStatus = MinLoop::Nay;
     YesNo RotBondScan = Nay, PiMarksChanged = Nay;
     QString NonBondMol, BrowserExe, AltBrowserExe, LogoExt, LogoFile;
     int WebAccess = 1, ShowLocalStrain = 1, ViewMinFlag = 1;

@@ -15,7 +15,7 @@ ProgramState::~ProgramState() = default;
 void ProgramState::Reset()
 {
     for (auto& [type, slot] : slots_)
-        if (slot.object) slot.reset(slot.object.get());
+        if (slot.object && slot.reset) slot.reset(slot.object.get());
 }
 
 } // namespace qb

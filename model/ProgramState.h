@@ -11,6 +11,11 @@
 //
 // Structs are reset in place, never replaced, so a reference taken to a member stays valid for
 // the whole run.
+//
+// Wiring (the hooks table through which a lower folder reaches a tool above it) is held here too,
+// but is no state of the run: it is filled once by the application and only names where a call
+// goes. Reset() passes over it, so a test's fresh start keeps the application's routes instead of
+// leaving the lower folders with nothing to call.
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -27,11 +32,19 @@ public:
     T& Get()
     {
         // The address never changes (Reset works in place), so each type looks itself up once.
-        static T* const state = &Instance().Make<T>();
+        static T* const state = &Instance().Make<T>(true);
         return *state;
     }
 
-    // Every state struct back to its start values.
+    // The wiring struct of type T, made empty at first use and never touched by Reset().
+    template <typename T>
+    T& Wiring()
+    {
+        static T* const wiring = &Instance().Make<T>(false);
+        return *wiring;
+    }
+
+    // Every state struct back to its start values; wiring stays as it is.
     void Reset();
 
     ProgramState(const ProgramState&) = delete;
@@ -42,19 +55,19 @@ private:
     ~ProgramState();
 
     template <typename T>
-    T& Make()
+    T& Make(bool resettable)
     {
         auto& slot = slots_[std::type_index(typeid(T))];
         if (!slot.object) {
             slot.object = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-            slot.reset = [](void* p) { *static_cast<T*>(p) = T(); };
+            if (resettable) slot.reset = [](void* p) { *static_cast<T*>(p) = T(); };
         }
         return *static_cast<T*>(slot.object.get());
     }
 
     struct Slot {
         std::shared_ptr<void> object;
-        void (*reset)(void*) = nullptr;
+        void (*reset)(void*) = nullptr;  // none for wiring
     };
     std::unordered_map<std::type_index, Slot> slots_;
 };

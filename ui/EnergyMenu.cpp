@@ -39,7 +39,7 @@ void AddEnergyMenu(MenuTable& table)
     // Opening the menu ends any stop that a minimisation left behind.
     table.AddMenu(m, "&Energy", QString(), [] {
         ShowCues(0);
-        MinLoopStatus = NayStr;
+        MinLoopStatus = MinLoop::Nay;
     });
     // The calculation pushes "QMEZ" itself, and only while it asks for the molecule.
     MenuCommand& calculate = table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy");

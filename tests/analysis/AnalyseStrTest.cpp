@@ -48,7 +48,7 @@ TEST_F(AnalyseStrTest, MethaneShortHydrogenIsRepairedAndLoggedOnce)
     ASSERT_EQ(NumAtoms, 5);
     EXPECT_NEAR(Dist(1, 2), 0.97 * (0.766 + 0.330), 1e-4); // 1.0631
     EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Fixed H/lp/le Lengths = 1"));
-    EXPECT_NE(StopReq, ClearMode);
+    EXPECT_NE(StopReq, StopRequest::Clear);
     EXPECT_EQ(FixHLengths, 0);
     EXPECT_EQ(Elaborated(1), YeaStr);
     const QStringList once = LogLines(QStringLiteral("methane"));
@@ -104,7 +104,7 @@ TEST_P(EthanolTest, ElaborationDecidesTheSummary)
     else
         EXPECT_TRUE(lines.isEmpty());
     EXPECT_EQ(DataAlert, QString());
-    EXPECT_EQ(StopReq, NayStr);
+    EXPECT_EQ(StopReq, StopRequest::Nay);
 }
 
 INSTANTIATE_TEST_SUITE_P(LonePairs, EthanolTest,
@@ -122,7 +122,7 @@ TEST_F(AnalyseStrTest, AtomWithoutDataIsDeletedAndNamed)
     EXPECT_EQ(NumAtoms, 3);
     EXPECT_EQ(Count(QStringLiteral("Xx")), 0);
     EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1; No Data for Xx"));
-    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_EQ(StopReq, StopRequest::Clear);
     EXPECT_TRUE(LogLines(QStringLiteral("water")).contains(QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1; No Data for Xx\"")));
     EXPECT_EQ(AlertMsg2, QStringLiteral(" Bad bonds. Data appended to - C:\\qelbrix\\logs\\WATER-DAT.log"));
 }
@@ -136,7 +136,7 @@ TEST_F(AnalyseStrTest, QuietAnalysisShowsAndLogsNothingButStillFlagsErrors)
     Put("Xx", 5, 5, 5);
     QuietAnalysis = YeaStr;
     Analyse();
-    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_EQ(StopReq, StopRequest::Clear);
     EXPECT_TRUE(LogLines(QStringLiteral("water")).isEmpty());
     QuietAnalysis = NayStr;
 }
@@ -183,7 +183,7 @@ TEST_F(AnalyseStrTest, CrystalEthaneShortBondIsListedNotMoved)
     EXPECT_EQ(AlertPair(1, 1), 1);
     EXPECT_EQ(AlertPair(1, 2), 2);
     EXPECT_EQ(Elaborated(1), NayStr);
-    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_EQ(StopReq, StopRequest::Clear);
     EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT ->Fatal Short Bonds (RED) = 1"));
     const QStringList lines = LogLines(QStringLiteral("xethane"));
     EXPECT_TRUE(lines.contains(QStringLiteral("\"DATA ALERT ** ** short bond C-1 - C-2\"")));
@@ -291,7 +291,7 @@ TEST_F(AnalyseStrTest, LonePairBetweenUnbondedAtomsDrawsThemTogether)
     EXPECT_NEAR(Dist(1, 2), 0.95 * 1.532, 1e-4);
     EXPECT_EQ(Ligand(1, 1), 2); // now bonded
     EXPECT_EQ(AlertMsg, QStringLiteral("DATA ALERT -> Deleted Atoms = 1"));
-    EXPECT_EQ(StopReq, ClearMode);
+    EXPECT_EQ(StopReq, StopRequest::Clear);
     EXPECT_EQ(LogLines(QStringLiteral("lpbridge")), QStringList{QStringLiteral("\"DATA ALERT -> Deleted Atoms = 1\"")});
 }
 

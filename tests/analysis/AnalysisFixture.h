@@ -32,7 +32,7 @@ protected:
         qb::NumDataAlerts = 0;
         qb::OneElecMode = 0;
         qb::BeginnerMode = qb::NayStr;
-        qb::StopReq = qb::NayStr;
+        qb::StopReq = qb::StopRequest::Nay;
         Name(QStringLiteral("mol"));
     }
 

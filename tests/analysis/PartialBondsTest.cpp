@@ -275,7 +275,7 @@ TEST_F(PartialBondsTest, ReviewWaitEndsOnContinue)
     Do([&] { later = true; }); // never performed by the atom wait: only the stop can end it
     FixTSBonds();
     EXPECT_FALSE(later);
-    EXPECT_EQ(MinLoopStatus, NayStr);
+    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
     plat::ClearScriptedActions();
     EXPECT_EQ(TSReviewed, NayStr);
     EXPECT_NE(CurCmd, QStringLiteral("FixTS"));

@@ -127,7 +127,7 @@ TEST_P(SummaryTest, RingsAlertsSummaryAndLog)
     // An alert text names the log it was appended to; nothing else does.
     const QString appended = QStringLiteral(" Bad bonds. Data appended to - ") + LogPath(QString::fromLatin1(c.stem));
     EXPECT_EQ(AlertMsg2, *c.dataAlert ? appended : QString());
-    EXPECT_EQ(StopReq, NayStr);
+    EXPECT_EQ(StopReq, StopRequest::Nay);
 }
 
 const char* const Incomplete = "This structure is valence incomplete.";

@@ -137,8 +137,8 @@ TEST_F(Measure, AngleWithAZeroSideIsToldOrStopsABatch)
         bool told;
     } cases[] = {{"NAY", true}, {"YEA", false}};
     for (auto c : cases) {
-        qb::BatchMode = QString::fromLatin1(c.batch);
-        qb::StopReq = qb::NayStr;
+        qb::BatchMode = qb::YesNo::FromText(QString::fromLatin1(c.batch));
+        qb::StopReq = qb::StopRequest::Nay;
         qb::SetCtlText(qb::IOCtl::Label1, QString());
         qb::SetCtlText(qb::IOCtl::Label2, QString());
         double angle = -1, e = -1;
@@ -150,9 +150,9 @@ TEST_F(Measure, AngleWithAZeroSideIsToldOrStopsABatch)
         EXPECT_EQ(qb::CtlText(qb::IOCtl::Label1) == QStringLiteral("Zero bond length issues in BondAngleCalc."), c.told)
             << c.batch;
         EXPECT_EQ(qb::CtlText(qb::IOCtl::Label2) == QStringLiteral(" 3  -   1  -   2"), c.told) << c.batch;
-        EXPECT_EQ(qb::StopReq == qb::YeaStr, !c.told) << c.batch;
+        EXPECT_EQ(qb::StopReq == qb::StopRequest::Yea, !c.told) << c.batch;
     }
-    qb::BatchMode = qb::NayStr;
+    qb::BatchMode = qb::Nay;
 }
 
 TEST_F(Measure, DihedralAngles)

@@ -195,12 +195,12 @@ TEST_F(DialogueTest, WaitEndsEarlyOnAKeyWithTheKeyAsMode)
 
 TEST_F(DialogueTest, WaitWithoutTimeEndsOnContinueAndStopsTheLoop)
 {
-    MinLoopStatus = NayStr;
+    MinLoopStatus = MinLoop::Nay;
     Continue();
     QString mode = QStringLiteral("WAIT");
     int t0 = 5;
     WaitForUser(mode, t0, 0);
-    EXPECT_EQ(MinLoopStatus, "Stop");
+    EXPECT_EQ(MinLoopStatus, MinLoop::Stop);
     EXPECT_TRUE(KeyAnswer.isEmpty());
     EXPECT_EQ(t0, 0);
     EXPECT_EQ(mode, "NAY");
@@ -219,10 +219,10 @@ TEST_F(DialogueTest, ContinueDoesNotStopTheFirstMinimisationCycle)
         UpdateCmdStack(-1, QStringLiteral(""));
         UpdateCmdStack(1, QString::fromLatin1(c.cmd));
         MinCycles = c.cycles;
-        MinLoopStatus = NayStr;
+        MinLoopStatus = MinLoop::Nay;
         KeyAnswer = QStringLiteral("Waiting");
         Command1Click();
-        EXPECT_EQ(MinLoopStatus, c.status) << c.cmd << " " << c.cycles;
+        EXPECT_EQ(MinLoopText(MinLoopStatus), c.status) << c.cmd << " " << c.cycles;
         EXPECT_EQ(KeyAnswer, "YEA") << c.cmd;
     }
 }
@@ -349,12 +349,12 @@ TEST_F(DialogueTest, ContinueWhileTheLogoShows)
     };
     const Case cases[] = {{"WAIT...", "NAY"}, {"CONTINUE", "Stop"}};
     for (const Case& c : cases) {
-        MinLoopStatus = NayStr;
+        MinLoopStatus = MinLoop::Nay;
         KeyAnswer = QStringLiteral("Waiting");
         SetCtlText(IOCtl::Command1, QString::fromLatin1(c.caption));
         SetCtlVisible(IOCtl::Command1, false);
         Command1Click();
-        EXPECT_EQ(MinLoopStatus, c.status) << c.caption;
+        EXPECT_EQ(MinLoopText(MinLoopStatus), c.status) << c.caption;
         EXPECT_EQ(KeyAnswer, "Waiting") << "the logo's button does not end a wait";
     }
     EXPECT_TRUE(CtlVisible(IOCtl::Command1) == false);
@@ -469,7 +469,7 @@ TEST_F(DialogueTest, PacedLoopRunsUntilContinueStopsIt)
 {
     UpdateCmdStack(1, QStringLiteral("MINM"));
     MinCycles = 5;
-    MinLoopStatus = NayStr;
+    MinLoopStatus = MinLoop::Nay;
     SetCtlText(IOCtl::Command1, ContinueStr);
     int t0 = 0;
     int steps = 0;
@@ -478,7 +478,7 @@ TEST_F(DialogueTest, PacedLoopRunsUntilContinueStopsIt)
     Key('Q');
     Key('Q');
     Continue();
-    while (MinLoopStatus != QLatin1String("Stop") && steps < 10) {
+    while (MinLoopStatus != MinLoop::Stop && steps < 10) {
         ++steps;
         QString mode = QStringLiteral("WAIT");
         WaitForUser(mode, t0, 251);

@@ -104,7 +104,7 @@ TEST_F(DialogueTest, SelectMolABWithoutAQuestion)
     for (const Case& c : cases) {
         UpdateCmdStack(-1, QStringLiteral(""));
         UpdateCmdStack(1, QString::fromLatin1(c.cmd));
-        BatchMode = QString::fromLatin1(c.batch);
+        BatchMode = YesNo::FromText(QString::fromLatin1(c.batch));
         Do([] { ADD_FAILURE() << "no question expected"; });
         const Choice got = Select(c.sel, QString::fromLatin1(c.request), c.atom);
         plat::ClearScriptedActions();

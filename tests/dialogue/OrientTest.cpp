@@ -159,7 +159,7 @@ TEST_F(OrientTest, AutoRotationTurnsUntilTerminate)
     AutoRotate();
     EXPECT_EQ(Form().Command1->text(), "TERMINATE");
     EXPECT_NEAR(AtomY(1), y1, 1e-9) << "about Y only";
-    EXPECT_EQ(MinLoopStatus, "NAY");
+    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
     EXPECT_EQ(MenusOn, 1);
     // "VIEWZ" is no auto-rotation.
     UpdateCmdStack(2, QStringLiteral("VIEWZ"));

@@ -59,7 +59,7 @@ protected:
         ShowNumbers = QStringLiteral("NAY");
         ShowSymbols = QStringLiteral("NAY");
         ShowMinDraw = QStringLiteral("NAY");
-        LayerView = QStringLiteral("NAY");
+        LayerView = Nay;
         HideSymbols.clear();
         MarkDihed = QStringLiteral("NAY");
         BondPattern = QStringLiteral("tc");

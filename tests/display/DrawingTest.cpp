@@ -553,7 +553,7 @@ TEST_F(Drawing, LayerViewDrawsOnlyTheSlice)
     const int b = AddAtom("C", 1, 3, 0, 0);
     const int c = AddAtom("C", 1, 0, 3, -10);
     OneMolecule();
-    LayerView = QStringLiteral("YEA");
+    LayerView = Yea;
     Draw();
     EXPECT_EQ(At(-3, 0.75 * DiscRadius(a)), CarbonSp3);
     EXPECT_EQ(At(3, 0.75 * DiscRadius(b)), Black);  // Z = 0 lies outside the open slice
@@ -563,7 +563,7 @@ TEST_F(Drawing, LayerViewDrawsOnlyTheSlice)
     Draw();
     EXPECT_NE(At(3, 0.1), Black);
     EXPECT_EQ(At(0, 3.1), Black);
-    LayerView = QStringLiteral("NAY");
+    LayerView = Nay;
 }
 
 // Covalent-radius spheres: opaque ones paint over each other, translucent ones merge their colours.

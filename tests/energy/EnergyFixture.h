@@ -37,7 +37,7 @@ protected:
         qb::DelocDetect = qb::DelocMode::Nay;
         qb::QuietAnalysis = qb::YeaStr;
         qb::QueryAutoLog = qb::NayStr;
-        qb::StopReq = qb::NayStr;
+        qb::StopReq = qb::StopRequest::Nay;
         qb::MolFile(1) = QStringLiteral("c:\\qelbrix\\data\\mol.sxs");
     }
 

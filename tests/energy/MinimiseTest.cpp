@@ -40,7 +40,7 @@ protected:
         EnergyFixture::SetUp();
         Load(entest::Ethane(1.532));
         qb::Elaborated(1) = qb::YeaStr;
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::MinCycles = 0;
         qb::UpdateCmdStack(-1, QString());
         qb::EnableMenus();
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         qb::MinSt() = qb::MinimiserState();
-        qb::BatchMode = qb::NayStr;
+        qb::BatchMode = qb::Nay;
         EnergyFixture::TearDown();
     }
 
@@ -133,7 +133,7 @@ TEST_P(ConvergeTest, EndsThePhaseAtTheStatedCycle)
     EXPECT_EQ(qb::MinCycles, c.cycles);
     EXPECT_EQ(qb::EnergySt().MinResult, QString::fromLatin1(c.result));
     // A converged round hands back to the driver with "Cycle", not a stop.
-    EXPECT_EQ(qb::MinLoopStatus, QStringLiteral("Cycle"));
+    EXPECT_EQ(qb::MinLoopStatus, qb::MinLoop::Cycle);
     EXPECT_EQ(qb::MinActive, 0);
 }
 
@@ -188,10 +188,10 @@ TEST_F(MinimiseTest, OnlyALossAboveOneThousandthRestores)
         energies = {10.0, 10.0 + loss, 10.0};
         onSweep = [] {
             if (qb::MinCycles >= 3)
-                qb::MinLoopStatus = qb::StopStr;
+                qb::MinLoopStatus = qb::MinLoop::Stop;
         };
         qb::MinCycles = 0;
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         RunLoop(QStringLiteral("S"), 1);
         EXPECT_EQ(SweepsInCycle(2), sweeps) << "loss " << loss;
     }
@@ -305,7 +305,7 @@ class DriverTest : public MinimiseTest {
 protected:
     void Batch(const char* thoro, const char* mode)
     {
-        qb::BatchMode = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QString::fromLatin1(thoro);
         qb::CmdArgs(4) = QString::fromLatin1(mode);
     }
@@ -362,7 +362,7 @@ TEST_F(DriverTest, AnUnelaboratedStructureIsRefusedInBatch)
     Minimise();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(qb::MinSt().MinTotalCycles, 0);
-    EXPECT_EQ(qb::StopReq, qb::ClearMode);
+    EXPECT_EQ(qb::StopReq, qb::StopRequest::Clear);
     EXPECT_EQ(qb::CmdDepth, 0);
     EXPECT_EQ(qb::MenusOn, 1);
 }
@@ -473,7 +473,7 @@ protected:
     void TearDown() override
     {
         qb::MinSt() = qb::MinimiserState();
-        qb::BatchMode = qb::NayStr;
+        qb::BatchMode = qb::Nay;
         EnergyFixture::TearDown();
     }
 };
@@ -484,7 +484,7 @@ TEST_F(RealMinimiseTest, AStretchedBondRelaxesToItsReferenceLength)
 {
     Load(entest::Ethane(1.532, 1.15));
     qb::Elaborated(1) = qb::YeaStr;
-    qb::BatchMode = qb::YeaStr;
+    qb::BatchMode = qb::Yea;
     qb::CmdArgs(3) = QStringLiteral("a");
     qb::CmdArgs(4) = QStringLiteral("s");
     double e = 0;

@@ -39,7 +39,7 @@ protected:
     {
         EnergyFixture::SetUp();
         qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::UpdateCmdStack(-1, QString());
     }
     static double SweepOnce(int direction)
@@ -273,7 +273,7 @@ TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
 TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
 {
     Load(Methanol());
-    qb::MinLoopStatus = qb::StopStr;
+    qb::MinLoopStatus = qb::MinLoop::Stop;
     double e = 12.5;
     int count = 0, start = 0, direction = 1;
     const std::vector<double> before = Coords();

@@ -5,6 +5,7 @@
 #include "analysis/Connectivity.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 
 using namespace entest;
@@ -166,7 +167,7 @@ TEST_F(Terms, ReferenceOfZeroIsAnErrorOnlyMarkedUnderLoadAndView)
         qb::TakeIOEntry(); // the user's O K
     });
     int reloads = 0;
-    qb::EnergySt().RecoveryReload = [&] { ++reloads; };
+    qb::HooksSt().RecoveryReload = [&] { ++reloads; };
     qb::BondEnergy(w, s, r, e);
     qb::BondEnergy(w, s, r, e);
     qb::UpdateCmdStack(0, QString());

@@ -5,11 +5,30 @@
 #include "analysis/Rings.h"
 #include "model/SettingsState.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace entest;
 
 namespace {
 
 class WorkTable : public EnergyFixture {};
+
+// Both forms of the list for every atom of the molecule, held equal; the grid's lists by atom
+// (slot 0 unused), the near flags counted into nearSeen.
+std::vector<std::vector<int>> BothFormsAgree(int& nearSeen)
+{
+    std::vector<std::vector<int>> lists(static_cast<std::size_t>(qb::NumAtoms) + 1);
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        int n1 = -1, n2 = -1;
+        const auto plain = qb::NonBondScan(a, 1, qb::NumAtoms, n1);
+        lists[static_cast<std::size_t>(a)] = qb::NonBondFromGrid(a, 1, qb::NumAtoms, n2);
+        EXPECT_EQ(plain, lists[static_cast<std::size_t>(a)]) << a;
+        EXPECT_EQ(n1, n2) << a;
+        nearSeen += n1;
+    }
+    return lists;
+}
 
 TEST_F(WorkTable, EthaneRowsHoldLigandsOrdersLengthsAndNoReferenceYet)
 {
@@ -143,24 +162,24 @@ TEST_F(WorkTable, ResetLevels)
     st.BondStrainE = 4;
     st.MinModeCode = QStringLiteral("AH");
     qb::MinActive = 1;
-    qb::StopReq = qb::StopStr;
+    qb::StopReq = qb::StopRequest::Yea;
     int level = 0;
     qb::ResetEnergyTerms(level);
     EXPECT_EQ(st.AtBondE, 0.0);
     EXPECT_EQ(st.BondStrainE, 4.0);
     EXPECT_EQ(st.MinModeCode, QStringLiteral("AH"));
-    EXPECT_EQ(qb::StopReq, qb::StopStr);
+    EXPECT_EQ(qb::StopReq, qb::StopRequest::Yea);
     level = 1;
     qb::ResetEnergyTerms(level);
     EXPECT_EQ(level, 1);
     EXPECT_EQ(st.BondStrainE, 0.0);
     EXPECT_EQ(qb::EngTableReady, 1);
     EXPECT_EQ(st.MinModeCode, QStringLiteral("AH"));
-    qb::StopReq = qb::ClearMode;
+    qb::StopReq = qb::StopRequest::Clear;
     level = 2;
     qb::ResetEnergyTerms(level);
     EXPECT_EQ(level, 0);
-    EXPECT_EQ(qb::StopReq, qb::NayStr);
+    EXPECT_EQ(qb::StopReq, qb::StopRequest::Nay);
     EXPECT_EQ(qb::EngTableReady, 0);
     EXPECT_EQ(qb::MolEngReady(1), qb::NayStr);
     EXPECT_EQ(st.MinModeCode, QStringLiteral("N"));
@@ -221,14 +240,7 @@ TEST_F(WorkTable, GridListEqualsThePlainScan)
         qb::NbCutoffAdd = set.add;
         qb::VdwBound = set.vdw;
         qb::EnergySt().Grid = qb::NonBondGrid();
-        for (int a = 1; a <= qb::NumAtoms; ++a) {
-            int n1 = -1, n2 = -1;
-            const auto plain = qb::NonBondScan(a, 1, qb::NumAtoms, n1);
-            const auto grid = qb::NonBondFromGrid(a, 1, qb::NumAtoms, n2);
-            EXPECT_EQ(plain, grid) << a;
-            EXPECT_EQ(n1, n2) << a;
-            nearSeen += n1;
-        }
+        BothFormsAgree(nearSeen);
     }
     EXPECT_GT(nearSeen, 0);
     qb::MvlriOn = 0;
@@ -283,6 +295,47 @@ TEST_F(WorkTable, RingCacheGivesTheSearchedRings)
         EXPECT_EQ(plain.size, kept.size) << a;
         EXPECT_EQ(plain.atoms, kept.atoms) << a;
         EXPECT_EQ(plain.size, a <= 3 ? 3 : 0) << a;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A range with one atom thrown far out, or given a coordinate that is no number (a damaged file):
+// the grid stays small, lists what the plain scan lists, and the far atom lists nothing.
+TEST_F(WorkTable, GridOfAFarFlungOrBrokenAtomStaysSmallAndEqualsThePlainScan)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        P3 far;
+    } cases[] = {{"1e200", {1e200, 0, 0}},          {"-1e200 all axes", {-1e200, -1e200, 1e200}},
+                 {"1e308 spread", {1e308, -1e308, 0}}, {"1e6", {1e6, 2e5, -3e5}},
+                 {"inf", {inf, 0, 0}},                {"-inf", {0, -inf, 0}},
+                 {"nan", {0, 0, nan}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::NumAtoms = 0;
+        const auto pos = bondtest::FromZ(Butane(60));
+        for (std::size_t k = 0; k < pos.size(); ++k)
+            Put(Butane(60)[k].sym, pos[k]);
+        const int far = Put("Ne", c.far);
+        qb::EnergySt().Grid = qb::NonBondGrid();
+        int nearSeen = 0;
+        const auto lists = BothFormsAgree(nearSeen);
+        std::size_t listed = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            const std::vector<int>& grid = lists[static_cast<std::size_t>(a)];
+            EXPECT_EQ(std::count(grid.begin(), grid.end(), far), 0) << a;
+            listed += grid.size();
+        }
+        EXPECT_TRUE(lists[static_cast<std::size_t>(far)].empty());
+        EXPECT_GT(listed, 0u);
+        const qb::NonBondGrid& g = qb::EnergySt().Grid;
+        EXPECT_LE(g.start.size(), static_cast<std::size_t>(std::max(64, 8 * qb::NumAtoms)) + 1);
+        EXPECT_GE(g.cell, g.reach);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "harness/QelbrixFixture.h"
 
+#include "app/InstallHooks.h"
 #include "model/ProgramState.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -29,6 +30,8 @@ void QelbrixFixture::SetUp()
 {
     // Every test starts from the program's start values, whatever the one before it left.
     qb::ProgramState::Instance().Reset();
+    // The reset keeps the hooks table; filling it again puts back any entry a test replaced.
+    qb::InstallHooks();
     hadRoot_ = qEnvironmentVariableIsSet("QELBRIX_ROOT");
     savedRoot_ = qgetenv("QELBRIX_ROOT");
     hadTemp_ = qEnvironmentVariableIsSet("TEMP");

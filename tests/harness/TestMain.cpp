@@ -1,4 +1,6 @@
 // Every test program runs the real forms without a display, with no pauses and a fixed seed.
+#include "app/InstallHooks.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -20,5 +22,6 @@ int main(int argc, char** argv)
     setenv("QELBRIX_SEED", "12345", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    qb::InstallHooks();
     return RUN_ALL_TESTS();
 }

@@ -84,9 +84,9 @@ protected:
 };
 
 // Each ring the analysis finds, with the ring size on its atoms, the delocalised symbol state and
-// the Hueckel class the aromaticity report names. The written rules find no ring in furan and
-// thiophene: the ring oxygen and sulfur are no pi atoms, so furan keeps no system at all and
-// thiophene keeps its four carbons as an open system.
+// the Hueckel class the aromaticity report names. Furan's oxygen and thiophene's sulfur have no
+// multiple bond and furan's middle C-C bond measures single, yet both rings are found: the lone
+// pair of the ring's hetero atom closes them, as the N-H of pyrrole does.
 struct RingCase {
     const char* name;
     std::vector<AtomLine> (*atoms)();
@@ -99,8 +99,8 @@ const RingCase kRingCases[] = {
     {"benzene", Benzene, 6, "", "Huckel system", 0},
     {"pyridine", Pyridine, 6, "N", "Huckel system", 0},
     {"pyrrole", Pyrrole, 5, "N", "Huckel system", 0},
-    {"furan", Furan, 0, "", "", 0},
-    {"thiophene", Thiophene, 0, "", "", 4},
+    {"furan", Furan, 5, "O", "Huckel system", 0},
+    {"thiophene", Thiophene, 5, "S", "Huckel system", 0},
 };
 class RingsTest : public AromaticityTest, public ::testing::WithParamInterface<RingCase> {};
 TEST_P(RingsTest, RingsOfAromaticMoleculesAndTheirClasses)
@@ -135,6 +135,14 @@ TEST_P(RingsTest, RingsOfAromaticMoleculesAndTheirClasses)
         EXPECT_GE(ring.code, -10000);
         EXPECT_EQ(ring.code, qb::AromIdx(1 + c.ringSize + 1));
         EXPECT_EQ(qb::AromIdx(1 + c.ringSize + 2), 0) << "the list ends after the ring";
+        // The Query menu's report names the same ring, index and class.
+        const QStringList seen = Run("mnuQuerFaR", {QString()});
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0], QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index =") +
+                               qb::NumToStr(-ring.code / 100.0) + QStringLiteral("%. | This ") +
+                               QString::fromLatin1(c.klass) + QStringLiteral(" will be Aromatic."));
+        EXPECT_EQ(Rings().size(), 1u);
+        EXPECT_EQ(qb::CmdDepth, 0);
     }
 }
 INSTANTIATE_TEST_SUITE_P(Molecules, RingsTest, ::testing::ValuesIn(kRingCases),
@@ -229,10 +237,10 @@ TEST_F(AromaticityTest, NoOpenSystemInAButadieneWithASingleMiddleBond)
 // A clicked atom outside the open system is refused, never used as a place in it.
 TEST_F(AromaticityTest, DelocalisationRefusesAnAtomOutsideTheSystem)
 {
-    Load(QStringLiteral("thiophene"), Thiophene());
+    Load(QStringLiteral("butadiene"), Butadiene(1.40));
     ASSERT_EQ(OpenSystem().size(), 4u);
-    const int sulfur = AtomsOf(QStringLiteral("S")).at(0);
-    const QString s = QString::number(sulfur), end = QString::number(OpenSystem()[0].first);
+    const int hydrogen = AtomsOf(QStringLiteral("H")).at(0);
+    const QString s = QString::number(hydrogen), end = QString::number(OpenSystem()[0].first);
     const QStringList seen = Run("mnuQuerFaD", {s, end, QString(), QStringLiteral("0")});
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[2], QStringLiteral("Both terminal atoms must be different atoms of the delocalized pi-system. | "));
@@ -384,9 +392,8 @@ const FusedCase kFusedCases[] = {
     // Two of the four rings close; the six atoms round the other two stay an open system.
     {"pyrene", Pyrene, {6, 6}, 6, 6},
     {"azulene", Azulene, {5, 7}, 0, 0},
-    // The ring nitrogen is no pi atom, so the five-membered ring is missed: only the benzene ring
-    // closes, its two outer carbons stay open and the nitrogen is outside.
-    {"indole", Indole, {6}, 2, 3},
+    // The ring nitrogen's lone pair closes the five-membered ring beside the benzene ring.
+    {"indole", Indole, {5, 6}, 0, 0},
 };
 class FusedTest : public AromaticityTest, public ::testing::WithParamInterface<FusedCase> {};
 TEST_P(FusedTest, RingsTheWalkFindsInFusedSystems)

@@ -13,6 +13,8 @@
 #include "analysis/Charges.h"
 #include "analysis/PiStatus.h"
 #include "analysis/Measure.h"
+#include "display/Redisplay.h"
+#include "construct/ConstructState.h"
 #include "construct/Elaborate.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -21,6 +23,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 
 #include <QAction>
@@ -125,6 +128,14 @@ std::vector<AtomLine> FlatChain()
     for (int k = 0; k < 6; ++k)
         out.push_back({1.53 * std::sin(half) * k, (k % 2) * 1.53 * std::cos(half), 0, "C"});
     return out;
+}
+
+// A case's name as a test name: letters and digits kept, anything else "_".
+std::string TestName(std::string n)
+{
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
 }
 
 int Count(const char* sym)
@@ -349,12 +360,7 @@ TEST_P(ElaborationTable, EachCentreGetsWhatItLacks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationTable, ::testing::Range<size_t>(0, Cases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string n = Cases()[info.param].name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<size_t>& info) { return TestName(Cases()[info.param].name); });
 
 } // namespace
 
@@ -574,5 +580,202 @@ TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
     ASSERT_NE(added, 0);
     EXPECT_NEAR(Angle(added, c, 1), 120.0, 2.0);
 }
+
+} // namespace
+
+namespace {
+
+// Three hydrogens around a nitrogen in one plane, 120 degrees apart: a flattened ammonia.
+std::vector<AtomLine> FlatAmmonia()
+{
+    std::vector<AtomLine> out = {{0, 0, 0, "N"}};
+    for (int k = 0; k < 3; ++k) out.push_back({1.01 * std::cos(2 * kPi * k / 3), 1.01 * std::sin(2 * kPi * k / 3), 0, "H"});
+    return out;
+}
+
+// Dimethyl ether with its C-O-C angle opened to `angle` degrees, hydrogens staggered.
+std::vector<AtomLine> WideEther(double angle)
+{
+    std::vector<Z> z = {{"C"}, {"O", 1, 1.41}, {"C", 2, 1.41, 1, angle}};
+    Methyl(z, 1, 2, 3);
+    Methyl(z, 3, 2, 1);
+    return Lines(z);
+}
+
+struct ReportCase {
+    const char* name;
+    std::function<std::vector<AtomLine>()> atoms;
+    QStringList boxes;                   // every box the run shows, in order
+    std::map<std::string, int> added;    // new atoms by symbol
+    bool complete;                       // the molecule ends elaborated
+    std::function<void()> check;
+};
+
+class ElaborationReports : public Elaboration, public ::testing::WithParamInterface<size_t> {};
+
+const std::vector<ReportCase>& ReportCases()
+{
+    static const std::vector<ReportCase> cases = {
+        // A planar nitrogen with three partners is a "+" centre: its electron pair goes above and
+        // below the plane as two lone electrons, and the flattened centre is named for review.
+        {"flattened ammonia", FlatAmmonia,
+         {"Planar sp3 atoms found.  planar sp3 atoms - N- 1,||INFO|||The N, atoms were processed. Review these "
+          "atoms.  Click {OK}"},
+         {{"le", 2}, {"lp", 0}, {"H", 0}},
+         true,
+         [] {
+             ASSERT_EQ(qb::AtomSym(1), QStringLiteral("N"));
+             std::vector<int> le, h;
+             for (int p : Partners(1)) (qb::AtomSym(p) == QLatin1String("le") ? le : h).push_back(p);
+             ASSERT_EQ(le.size(), 2u);
+             ASSERT_EQ(h.size(), 3u);
+             EXPECT_NEAR(Angle(le[0], 1, le[1]), 180.0, 1.0);
+             for (int e : le)
+                 for (int x : h) EXPECT_NEAR(Angle(e, 1, x), 90.0, 1.0) << e << "-N-" << x;
+         }},
+        // An ether whose C-O-C angle is opened to 125 degrees: too wide for a tetrahedral pair, so
+        // the oxygen is a "+" centre, never a bond-angle error: a lone pair in the plane, then
+        // two lone electrons across it.
+        {"dimethyl ether opened to 125 degrees", [] { return WideEther(125.0); },
+         {"Planar sp3 atoms found.  planar sp3 atoms - O- 3,||INFO|||The O, atoms were processed. Review these "
+          "atoms.  Click {OK}"},
+         {{"lp", 1}, {"le", 2}, {"H", 0}},
+         true,
+         [] {
+             const int o = First("O");
+             std::vector<int> c, lp, le;
+             for (int p : Partners(o)) {
+                 const QString& s = qb::AtomSym(p);
+                 (s == QLatin1String("lp") ? lp : s == QLatin1String("le") ? le : c).push_back(p);
+             }
+             ASSERT_EQ(c.size(), 2u);
+             ASSERT_EQ(lp.size(), 1u);
+             ASSERT_EQ(le.size(), 2u);
+             EXPECT_LT(OffPlane(lp[0], o, c[0], c[1]), 0.01);
+             EXPECT_NEAR(Angle(lp[0], o, c[0]), Angle(lp[0], o, c[1]), 1.0);
+             EXPECT_NEAR(Angle(le[0], o, le[1]), 180.0, 1.0);
+             for (int e : le) EXPECT_NEAR(Angle(e, o, lp[0]), 90.0, 1.0);
+         }},
+    };
+    return cases;
+}
+
+TEST_P(ElaborationReports, TheRunShowsWhatItFoundAndAddsWhatFits)
+{
+    const ReportCase& k = ReportCases()[GetParam()];
+    SCOPED_TRACE(k.name);
+    Load(k.atoms());
+    const int original = qb::NumAtoms;
+    std::map<std::string, int> start;
+    for (const auto& [sym, n] : k.added) start[sym] = Count(sym.c_str());
+    QStringList boxes;
+    Choose(1);  // "Corva"
+    Answer("all");
+    for (int i = 0; i < k.boxes.size(); ++i) {
+        Do([&] { boxes << Shown() + "|" + qb::IOHint; });
+        OK();
+    }
+    energyCalls_.clear();
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(boxes, k.boxes);
+    for (const auto& [sym, want] : k.added) EXPECT_EQ(Count(sym.c_str()) - start[sym], want) << sym;
+    for (int a = original + 1; a <= qb::NumAtoms; ++a) {
+        const std::vector<int> p = Partners(qb::Ligand(a, 1));
+        EXPECT_NE(std::find(p.begin(), p.end(), a), p.end()) << "new atom " << a;
+    }
+    EXPECT_EQ(qb::Elaborated(1) == qb::YeaStr, k.complete);
+    EXPECT_EQ(energyCalls_.size(), k.complete ? 1u : 0u);
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    if (k.check) k.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationReports, ::testing::Range<size_t>(0, ReportCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return TestName(ReportCases()[info.param].name); });
+
+} // namespace
+
+namespace {
+
+// Everything a run leaves in the model, written out exactly (coordinates to the last bit).
+QStringList Snapshot()
+{
+    QStringList out;
+    out << QStringLiteral("%1 %2 %3 %4 %5").arg(qb::NumAtoms).arg(qb::LastAtomA).arg(qb::FirstAtomB).arg(qb::LastAtomB).arg(qb::NumMols);
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 |")
+                           .arg(qb::AtomSym(a))
+                           .arg(qb::AtomType(a))
+                           .arg(qb::PiStatus(a))
+                           .arg(qb::PiSymbol(a))
+                           .arg(qb::AtomX(a), 0, 'g', 17)
+                           .arg(qb::AtomY(a), 0, 'g', 17)
+                           .arg(qb::AtomZ(a), 0, 'g', 17);
+        for (int s = 0; s <= qb::MaxLig; ++s) line += QLatin1Char(' ') + QString::number(qb::Ligand(a, s));
+        out << line;
+    }
+    for (int m = 1; m <= 3; ++m) out << qb::Elaborated(m);
+    out << qb::AlertMsg << qb::AlertMsg2;
+    return out;
+}
+
+// The fixtures of the table above, then heavy-atom skeletons whose terminal atoms are extended
+// pass after pass (beside a double bond, a triple bond, and a branch point).
+std::vector<Case> PlainBesideFastCases()
+{
+    std::vector<Case> out = Cases();
+    out.push_back({"propanal skeleton", [] { return Lines({{"C"}, {"C", 1, 1.52}, {"C", 2, 1.51, 1, 113.0}, {"O", 3, 1.21, 2, 124.0, 1, 180}}); }, "Corva", {}, {}});
+    out.push_back({"acetonitrile skeleton", [] { return Lines({{"C"}, {"C", 1, 1.46}, {"N", 2, 1.16, 1, 180}}); }, "Corva", {}, {}});
+    out.push_back({"neopentane skeleton", [] {
+        return Lines({{"C"}, {"C", 1, 1.53}, {"C", 1, 1.53, 2, 109.47}, {"C", 1, 1.53, 2, 109.47, 3, 120},
+                      {"C", 1, 1.53, 2, 109.47, 3, -120}});
+    }, "Corva", {}, {}});
+    return out;
+}
+
+class ElaborationPlainBesideFast : public Elaboration, public ::testing::WithParamInterface<size_t> {
+protected:
+    void TearDown() override
+    {
+        qb::ConstructSt().ElabReanalyseAlways = false;
+        Elaboration::TearDown();
+    }
+};
+
+// The run re-analyses after a centre it passes over only when something changed since the last
+// analysis; re-analysing after every such centre, as written, leaves the same molecule.
+TEST_P(ElaborationPlainBesideFast, OnlyNeedlessAnalysesAreSkipped)
+{
+    const Case k = PlainBesideFastCases()[GetParam()];
+    SCOPED_TRACE(k.name);
+    QStringList outcome[2], report[2];
+    long draws[2] = {0, 0};
+    int centres = 0;
+    for (int fast = 0; fast < 2; ++fast) {
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(k.atoms());
+        centres = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a) centres += qb::AtomType(a) >= 1 && qb::AtomType(a) <= qb::LastHLpType;
+        qb::ConstructSt().ElabReanalyseAlways = fast == 0;
+        for (int i = 0; i < 3; ++i) OK();
+        const long before = qb::DrawCount();
+        QString mode = QString::fromLatin1(k.mode), scope = QStringLiteral("all"), molecule = QStringLiteral("A");
+        qb::ElabAtoms(mode, scope, molecule);
+        plat::ClearScriptedActions();
+        draws[fast] = qb::DrawCount() - before;
+        report[fast] << scope;
+        outcome[fast] = Snapshot();
+    }
+    EXPECT_EQ(outcome[1], outcome[0]);
+    EXPECT_EQ(report[1], report[0]);
+    // Each redraw goes with an analysis: with three centres or more, some pass over another.
+    if (centres >= 3) EXPECT_LT(draws[1], draws[0]);
+    else EXPECT_LE(draws[1], draws[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationPlainBesideFast, ::testing::Range<size_t>(0, PlainBesideFastCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return TestName(PlainBesideFastCases()[info.param].name);
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 // molecule that is not elaborated.
 #include "loading/LoadingWorld.h"
 
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/CommandStack.h"
@@ -27,6 +28,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace loadtest;
 
@@ -126,7 +128,7 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     EXPECT_EQ(fields[1], QLatin1Char('"') + qb::NumToStr(qb::ShownEnergy(e)) + QLatin1Char('"'));
     // "Stop" outside a minimisation does nothing.
     panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
-    EXPECT_NE(qb::MinLoopStatus, qb::StopStr);
+    EXPECT_NE(qb::MinLoopStatus, qb::MinLoop::Stop);
     EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
     // Its close box only hides it; the end of an energy session unloads it.
     panel->close();
@@ -226,6 +228,38 @@ TEST_F(EnergyCalc, ElaboratedEthanolKeepsItsEnergyUnderATurnAndScalesToKilojoule
     Key(13);
     Calculate();
     EXPECT_NEAR(qb::MolEnergy(1, 1) / kcal, 4.184083, 4.184083 * 1e-9);
+}
+
+// A file damaged so that one atom (a metal, which needs no partners) lies absurdly far out loads, and
+// its energy is calculated: the far atom has no partner, so the molecule's energy is that of
+// methanol alone.
+TEST_F(EnergyCalc, AnAtomThrownFarOutAddsNothingToTheEnergy)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    CalculateSeeing();
+    const double alone = qb::MolEnergy(1, 1);
+    ASSERT_GT(alone, 0.0);
+
+    const QString damaged = QStringLiteral("C:\\work\\damaged.sxs");
+    for (const char* far : {"1E+200", "-1E+200", "1E+300", "1E+6"}) {
+        SCOPED_TRACE(far);
+        QStringList lines = StructureLines(Methanol(), 1, QStringLiteral("damaged"));
+        lines.insert(lines.size() - 1, QString::fromLatin1(far) + QStringLiteral(",0,") + QString::fromLatin1(far) +
+                                           QStringLiteral(",\"Na\",1"));
+        WriteLines(damaged, lines);
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        LoadByMenu(damaged);
+        ASSERT_EQ(qb::NumAtoms, 9);
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        const Seen seen = CalculateSeeing();
+        // The rows come in another order beside the far atom, so the shares add up in another order.
+        EXPECT_NEAR(qb::MolEnergy(1, 1), alone, 1e-9 * alone);
+        EXPECT_EQ(seen.line1, kLine1 + qb::NumToStr(qb::ShownEnergy(alone)));
+        EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+    }
 }
 
 // The interaction queries of the Query menu on methanol, in both forms.
@@ -383,7 +417,7 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
         {"", QStringLiteral("The current molecular strain energy :") + cur},
     };
     qb::EnergySt().StartStrainE = 15.5;
-    qb::BatchMode = qb::NayStr;
+    qb::BatchMode = qb::Nay;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         qb::EnergySt().MinResult = QString::fromLatin1(c.result);
@@ -407,7 +441,7 @@ TEST_F(EnergyReport, MainWindowLinesByTheRunsResult)
 TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
 {
     const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
-    qb::BatchMode = qb::YeaStr;
+    qb::BatchMode = qb::Yea;
     qb::EnergySt().Panel.current = QStringLiteral(" 12.5");
     qb::LogEnergyData();
     qb::StrName = QStringLiteral("ethane");
@@ -418,11 +452,11 @@ TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"methanol\",\" 12.5\",")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"ethane\",")));
     EXPECT_EQ(lines[2].count(QLatin1Char(',')), 8);
-    // A batch mode that is neither writes nothing.
-    qb::BatchMode = QStringLiteral("MAYBE");
-    qb::LogEnergyData();
-    EXPECT_EQ(ReadLines(log).size(), 3);
-    qb::BatchMode = qb::NayStr;
+    // A batch mode is yes or no: no third text can be stored that would write nothing while the
+    // run is shown as done.
+    static_assert(!std::is_assignable_v<decltype(qb::BatchMode), QString>);
+    static_assert(!std::is_assignable_v<decltype(qb::BatchMode), const char*>);
+    qb::BatchMode = qb::Nay;
 }
 
 TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
@@ -437,17 +471,17 @@ TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
     for (const Case c : {Case{"MINM", 1, false}, Case{"MINM", 2, true}, Case{"MINQMS", 5, true},
                          Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
         SCOPED_TRACE(c.code);
-        qb::MinLoopStatus = qb::NayStr;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
         qb::MinCycles = c.cycles;
         qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
         qb::EnergyPanelStop();
         qb::UpdateCmdStack(0, QString());
-        EXPECT_EQ(qb::MinLoopStatus == qb::StopStr, c.stops);
+        EXPECT_EQ(qb::MinLoopStatus == qb::MinLoop::Stop, c.stops);
         EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
     }
     qb::MinCycles = 0;
-    qb::MinLoopStatus = qb::NayStr;
+    qb::MinLoopStatus = qb::MinLoop::Nay;
 }
 
 

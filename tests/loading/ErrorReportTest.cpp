@@ -162,11 +162,11 @@ TEST_F(ErrorReportTest, IOErrorKeepsTheNameAndReloads)
 
 TEST_F(ErrorReportTest, BatchRunStopsInsteadOfRestarting)
 {
-    qb::BatchMode = QStringLiteral("YEA");
+    qb::BatchMode = qb::Yea;
     FailingCommand(57);
     EXPECT_FALSE(qb::RestartPending());
-    EXPECT_EQ(qb::StopReq, QStringLiteral("YEA"));
-    qb::BatchMode = QStringLiteral("NAY");
+    EXPECT_EQ(qb::StopReq, qb::StopRequest::Yea);
+    qb::BatchMode = qb::Nay;
 }
 
 TEST_F(ErrorReportTest, AnErrorDuringTheRestartEndsWithItsMessage)

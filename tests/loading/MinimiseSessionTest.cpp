@@ -174,14 +174,14 @@ TEST_F(MinimiseSession, AFailedEvaluationInABatchRunLogsAborted)
     Calculate();
     const QStringList drawn = ReadLines(kMethanol);
     qb::EngTable(1, 1, 4) = std::numeric_limits<double>::infinity();
-    qb::BatchMode = qb::YeaStr;
+    qb::BatchMode = qb::Yea;
     qb::CmdArgs(1) = qb::MolFile(1);
     qb::CmdArgs(2) = QStringLiteral("minx");
     qb::CmdArgs(3) = QStringLiteral("a");
     qb::CmdArgs(4) = QStringLiteral("s");
     qb::CmdArgs(5) = QStringLiteral("alcohols");
     EXPECT_THROW(qb::TrapErrors(QStringLiteral("StartUpForm1"), [] { qb::BatchMinLog(); }), qb::ProgramEnded);
-    qb::BatchMode = qb::NayStr;
+    qb::BatchMode = qb::Nay;
     const QStringList records = ReadLines(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\alcohols.log"));
     ASSERT_EQ(records.size(), 1);
     EXPECT_TRUE(records[0].startsWith(QStringLiteral("\"c:\\work\\methanol"))) << records[0].toStdString();

@@ -2,7 +2,9 @@
 // the constants every other routine indexes by.
 #include "model/Globals.h"
 #include "dialogue/DialogueState.h"
+#include "model/Hooks.h"
 #include "model/ProgramState.h"
+#include "app/InstallHooks.h"
 
 #include "harness/QtPrinters.h"
 
@@ -219,8 +221,8 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(HypervalSyms, QStringLiteral("P*S*Se*Ge*As*Sb*"));
     EXPECT_EQ(WebAccess, 1);
     EXPECT_EQ(ShowHints, Yea);
-    EXPECT_EQ(BatchMode, NayStr);
-    EXPECT_EQ(MinLoopStatus, NayStr);
+    EXPECT_EQ(BatchMode, Nay);
+    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
     EXPECT_EQ(FirstAtomB, 1);
     EXPECT_EQ(AtomCapacity, 1024);
 }
@@ -240,7 +242,7 @@ TEST(ProgramStateTest, ResetRestoresStartValuesInPlace)
     NumAtoms = 7;
     FirstAtomB = 4;
     MolName(1) = QStringLiteral("changed");
-    BatchMode = YeaStr;
+    BatchMode = Yea;
     ProgramState::Instance().Reset();
     EXPECT_EQ(numAtomsAt, &ModelSt().NumAtoms);
     EXPECT_EQ(NumAtoms, 0);
@@ -248,9 +250,42 @@ TEST(ProgramStateTest, ResetRestoresStartValuesInPlace)
     EXPECT_EQ(MolName.LBound(), 1);
     EXPECT_EQ(MolName.UBound(), 3);
     EXPECT_TRUE(MolName(1).isEmpty());
-    EXPECT_EQ(BatchMode, NayStr);
+    EXPECT_EQ(BatchMode, Nay);
     EXPECT_EQ(AtomX.size(), 0);
     EXPECT_EQ(AtomCapacity, StartAtomCapacity);
+}
+
+} // namespace
+
+namespace {
+
+// The hooks table is wiring, not state: a fresh start keeps every route the application laid, so a
+// routine run without the main window still reaches the tools above it. The state beside it is
+// reset as before.
+TEST(ProgramStateTest, ResetKeepsTheHooksTable)
+{
+    using namespace qb;
+    InstallHooks();
+    Hooks& hooks = HooksSt();
+    int reloads = 0;
+    hooks.RecoveryReload = [&] { ++reloads; };
+    NumAtoms = 5;
+    ProgramState::Instance().Reset();
+    EXPECT_EQ(&hooks, &HooksSt());
+    EXPECT_EQ(NumAtoms, 0);
+    ASSERT_TRUE(HooksSt().RecoveryReload);
+    HooksSt().RecoveryReload();
+    EXPECT_EQ(reloads, 1);
+    const std::pair<const char*, bool> laid[] = {
+        {"ReDisplay", bool(HooksSt().ReDisplay)},       {"ElementIndex", bool(HooksSt().ElementIndex)},
+        {"LogLineOnce", bool(HooksSt().LogLineOnce)},   {"MolPairEnergies", bool(HooksSt().MolPairEnergies)},
+        {"ShowEnergyPanel", bool(HooksSt().ShowEnergyPanel)}, {"GetDataFile", bool(HooksSt().GetDataFile)},
+    };
+    for (const auto& [name, set] : laid) EXPECT_TRUE(set) << name;
+    // Laying the routes again puts back an entry a test replaced.
+    HooksSt().RecoveryReload = nullptr;
+    InstallHooks();
+    EXPECT_TRUE(HooksSt().RecoveryReload);
 }
 
 } // namespace

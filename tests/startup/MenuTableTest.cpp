@@ -463,12 +463,12 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
 TEST_F(MenuTableTest, OpeningTheEnergyMenuEndsAStopLeftBehind)
 {
     QbForm1& f = LoadForm1();
-    MinLoopStatus = QStringLiteral("Stop");
+    MinLoopStatus = MinLoop::Stop;
     emit f.mnuEngy->aboutToShow();
-    EXPECT_EQ(MinLoopStatus, NayStr);
-    MinLoopStatus = QStringLiteral("Stop");
+    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
+    MinLoopStatus = MinLoop::Stop;
     emit f.mnuQuer->aboutToShow();
-    EXPECT_EQ(MinLoopStatus, QStringLiteral("Stop")) << "only the Energy menu ends it";
+    EXPECT_EQ(MinLoopStatus, MinLoop::Stop) << "only the Energy menu ends it";
 }
 
 // Docking and linking templates need a second molecule; with one they say so and push nothing.

@@ -664,7 +664,7 @@ TEST_F(StartUpTest, BatchRunNeverStartsTheTidyProgram)
     WriteLines(QStringLiteral("C:\\qelbrix\\tidyqb.bat"), {QStringLiteral("rem tidy up")});
     ASSERT_TRUE(Start());
     TidyLevel = 3;
-    BatchMode = YeaStr;
+    BatchMode = Yea;
     plat::ClearStartedCommands();
     ASSERT_TRUE(Exit());
     for (const plat::StartedCommand& c : plat::StartedCommands())
