@@ -4,6 +4,7 @@
 #include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 
+#include "analysis/Formula.h"
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
 #include "model/Globals.h"
@@ -58,6 +59,13 @@ TEST_F(XyzExportTest, TheImportedFileIsReplacedOnlyAfterYes)
         }
     }
     EXPECT_EQ(qb::NumAtoms, 9);
+
+    // The export loads back (into B, beside A) as the same molecule, all nine atoms of it.
+    LoadByMenu(path);
+    ASSERT_EQ(qb::NumMols, 2) << Label1().toStdString();
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::NumAtoms, 18);
+    EXPECT_EQ(qb::FormulaOf(qb::FirstAtomB, qb::LastAtomB), qb::FormulaOf(1, qb::LastAtomA));
 }
 
 } // namespace
