@@ -1,6 +1,12 @@
 #include "app/InstallHooks.h"
 
 #include "app/AppState.h"
+#include "app/Erase.h"
+#include "app/ShutDown.h"
+#include "analysis/Measure.h"
+#include "analysis/PartialBonds.h"
+#include "construct/BondLength.h"
+#include "energy/EnergyState.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
@@ -59,6 +65,48 @@ void InstallHooks()
             throw EnergyRecovery{};
     };
     h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
+    h.DelAtom = [](int n) { DelAtom(n); };
+    h.SortAtoms = [](int withLigands) { SortAtoms(withLigands); };
+    h.EraseMolData = [](const QString& name) { EraseMolData(name); };
+    h.SetBondLen = [](int i, int j, const QString& code, double factor) { SetBondLen(i, j, code, factor); };
+    h.SetBondLen2 = [](int i, int j, double factor, int order) { SetBondLen2(i, j, factor, order); };
+    h.BondAngleCalc = [](int end1, int centre, int end2, double& angle, int& wantE, double& e, int& slotMode) {
+        BondAngleCalc(end1, centre, end2, angle, wantE, e, slotMode);
+    };
+    h.BondAngle = [](int end1, int centre, int end2) { return BondAngle(end1, centre, end2); };
+    h.NonBondTotal = [](int atom) {
+        EnergyState& est = EnergySt();
+        est.AtStericE = 0;
+        est.AtLonePairE = 0;
+        est.AtLpShareE = 0;
+        if (LoneSyms.contains(AtomSym(atom))) {
+            LonePairInteract(atom);
+            return est.AtLonePairE - est.AtLpShareE;
+        }
+        StericInteract(atom);
+        return est.AtStericE;
+    };
+    h.BondEnergy = [](int w, int s, double& r, double& e) { BondEnergy(w, s, r, e); };
+    h.TorsionEnergy = [](int a, int b, double orderAB, double& et, double& ep) { TorsionEnergy(a, b, orderAB, et, ep); };
+    h.StructureChanged = [] { StructureChanged(); };
+    h.AnalysisEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RefreshEnergyTable = [](int mol, int first, int count) { RefreshEnergyTable(mol, first, count); };
+    h.ReDisplayMol = [](QString& molName) { ReDisplay(molName); };
+    h.MeasureSel = [](int count) { MeasureSel(count); };
+    h.UnloadSideForms = [] { UnloadSideForms(); };
+    h.TempBkupChk = [] { TempBkupChk(); };
+    h.ShowSourceFile = [] {
+        if (ReadSrcFile.isEmpty()) return;
+        int pid = 0;
+        ShellAndWait(QStringLiteral("notepad.exe ") + ReadSrcFile, pid, -1);
+    };
+    h.CalcEvaluate = [](int mode, QString& expr, plat::VbArray<QString>& equations) {
+        CalcEvaluate(mode, expr, equations);
+    };
+    h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
+    h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
+    h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };
+    h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
 }
 
 } // namespace qb

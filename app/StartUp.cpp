@@ -1,5 +1,4 @@
 #include "app/StartUp.h"
-#include "app/InstallHooks.h"
 #include "app/AppState.h"
 
 #include "model/AtomData.h"
@@ -136,7 +135,6 @@ void KillTemporaryFiles(bool withCif)
 
 void Main()
 {
-    InstallHooks();
     try {
         MainSteps();
     } catch (const plat::RtError& e) {
