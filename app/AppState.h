@@ -4,6 +4,7 @@
 // restart guards. Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,7 @@ struct AppState {
     QString SecondCopy;
     QString FilePick;
     int ExplorerFirst = 0;
-    QString ForeignSource = QStringLiteral("NAY");
+    YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;
     int ImportWaitLimitMs = 60000;
@@ -35,7 +36,7 @@ struct AppState {
     std::function<double()> logoEnergySource;                      // empty: the force field
     bool StartUpActionsDone = false;
     bool SkipStartActions = false;
-    QString TooManyAtoms = QStringLiteral("NAY");
+    YesNo TooManyAtoms = Nay;
     int TrailerRead = 0;
     QString RFactorText;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up

@@ -100,7 +100,7 @@ void FindSourceFile()
         }
     }
     if (found) {
-        ForeignSource = YeaStr;
+        ForeignSource = Yea;
         SetCtlText(IOCtl::Label6, QStringLiteral("Read ") + plat::UCase(plat::Right(ReadSrcFile, 3)));
         SetBackColour(IOCtl::Label6, 65280);
         RefreshCtl(IOCtl::Label6);

@@ -8,7 +8,7 @@ namespace qb {
 
 // Foreign source of the current structure: "YEA" when it came from (or was traced to) a foreign
 // file, that file's path and its extension with a leading "." (empty when none).
-inline QString& ForeignSource = AppSt().ForeignSource;
+inline YesNo& ForeignSource = AppSt().ForeignSource;
 inline QString& ReadSrcFile = AppSt().ReadSrcFile;
 inline QString& ReadSrcExt = AppSt().ReadSrcExt;
 

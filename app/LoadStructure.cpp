@@ -92,7 +92,7 @@ void ReadMolecule(int& counter, QString& molName, QString& path)
         if (lc.endsWith(QStringLiteral("lc")) || lc.endsWith(QStringLiteral("cc"))) {
             QString ext = QStringLiteral(".x") + Right(lc, 2);
             XrayCoords(counter, ext, path);
-            ForeignSource = YeaStr;
+            ForeignSource = Yea;
             CountRun();
         } else {
             ReadStrFile(counter, molName);
@@ -238,8 +238,8 @@ void TempBkupStr(int ask)
 void LoadStr()
 {
     UpdateCmdStack(1, QStringLiteral("RC"));
-    StoreDiheds = YeaStr;
-    DihedScanOn = NayStr;
+    StoreDiheds = Yea;
+    DihedScanOn = Nay;
     CallDelocWarn();
     DisableMenus();
     if (StrUnsaved != 0) TempBkupStr(1);
@@ -247,7 +247,7 @@ void LoadStr()
 
     BatchMode = Nay;
     const QString keyword = CmdArgs(2);
-    if (keyword == QStringLiteral("limit")) QuietAnalysis = YeaStr;
+    if (keyword == QStringLiteral("limit")) QuietAnalysis = Yea;
     if (!keyword.isEmpty() && InStr(QStringLiteral("invntminxshow"), keyword) > 0) {
         BatchMode = Yea;
         NoTidy = 1;
@@ -353,7 +353,7 @@ void GetStrCoords(QString& path)
     PendingMsg(1).clear();
     PendingMsg(2).clear();
     DelocDetect = DelocDetectDef;
-    ForeignSource = NayStr;
+    ForeignSource = Nay;
     ReadSrcFile.clear();
     ReadSrcExt.clear();
     RFactorText.clear();
@@ -389,7 +389,7 @@ void GetStrCoords(QString& path)
     const QString fileExt = extDot > 0 ? LCase(Mid(file, extDot + 1)) : QString();
     const bool foreignExt = !fileExt.isEmpty() && ForeignExts.split(u' ', Qt::SkipEmptyParts).contains(fileExt);
     if (foreignExt || InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
-        ForeignSource = YeaStr;
+        ForeignSource = Yea;
         int libCount = 0;
         QString mark, status;
         const QString source = file;

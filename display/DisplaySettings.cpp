@@ -29,6 +29,7 @@ namespace qb {
 namespace {
 
 QString Toggled(const QString& flag) { return flag == YeaStr ? NayStr : YeaStr; }
+YesNo Toggled(YesNo flag) { return YesNo::Of(!flag.IsYea()); }
 
 QChar Letter(char upper, const QString& flag)
 {
