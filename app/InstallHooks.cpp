@@ -11,6 +11,7 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "app/LoadStructure.h"
+#include "app/QbForm1.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
 #include "display/AtomDraw.h"
@@ -106,6 +107,13 @@ void InstallHooks()
     h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
     h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
     h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };
+    h.MainWindowPicture = []() -> plat::PictureBox* {
+        QbForm1* f = Form1();
+        return f ? f->Picture1 : nullptr;
+    };
+    h.CommandNotBuilt = [](const QString& what) {
+        if (QbForm1* f = Form1()) f->CommandNotBuilt(what);
+    };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
 }
 

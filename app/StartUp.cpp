@@ -19,7 +19,7 @@
 #include "app/ShutDown.h"
 #include "app/Welcome.h"
 #include "display/DisplaySettings.h"
-#include "display/Layout.h"
+#include "app/MainLayout.h"
 #include "environment/Environment.h"
 
 #include "platform/Clock.h"

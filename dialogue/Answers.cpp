@@ -10,7 +10,6 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
-#include "app/QbForm1.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
@@ -18,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -152,8 +152,8 @@ void PromptWaitPass()
     // the O K button would, which takes its default answer.
     if (plat::ScriptActive() && !plat::PeekScriptedAction() && CtlVisible(IOCtl::Command2)
         && CtlEnabled(IOCtl::Command2) && IOWaiting == Yea) {
-        if (QbForm1* f = Form1())
-            f->Command2->click();
+        if (auto* ok = qobject_cast<QPushButton*>(IOWidget(IOCtl::Command2)))
+            ok->click();
         else
             Command2Click();
     }

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace plat {
+class PictureBox;
+}
+
 namespace qb {
 
 struct Hooks {
@@ -117,6 +121,10 @@ struct Hooks {
     std::function<void()> UpdtMolLogKW;
     // Whether a molecule's partial bonds still wait for the user's review (analysis).
     std::function<bool()> TsBondingUncertain;
+    // The main window's picture (application); null without the window.
+    std::function<plat::PictureBox*()> MainWindowPicture;
+    // Tells in the I/O BOX that a command is not part of this version (application).
+    std::function<void(const QString& what)> CommandNotBuilt;
     // Ends the program after a message the user must see (application); never returns.
     std::function<void(const QString& message)> EndWithMessage;
 };
