@@ -12,6 +12,7 @@
 #include "app/ForeignImport.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
 #include "display/AtomDraw.h"
@@ -26,6 +27,8 @@
 #include "model/Hooks.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
+
+#include <QMenu>
 
 namespace qb {
 
@@ -110,6 +113,32 @@ void InstallHooks()
     h.MainWindowPicture = []() -> plat::PictureBox* {
         QbForm1* f = Form1();
         return f ? f->Picture1 : nullptr;
+    };
+    h.MainWindowControl = [](int control) -> QWidget* {
+        QbForm1* f = Form1();
+        if (!f) return nullptr;
+        switch (static_cast<IOCtl>(control)) {
+        case IOCtl::Label1: return f->Label1;
+        case IOCtl::Label2: return f->Label2;
+        case IOCtl::Label3: return f->Label3;
+        case IOCtl::Label4: return f->Label4;
+        case IOCtl::Label5: return f->Label5;
+        case IOCtl::Label6: return f->Label6;
+        case IOCtl::Text2: return f->Text2;
+        case IOCtl::Command1: return f->Command1;
+        case IOCtl::Command2: return f->Command2;
+        }
+        return nullptr;
+    };
+    h.MainWindow = []() -> QWidget* { return Form1(); };
+    h.EnableWorkingMenus = [](bool on) {
+        QbForm1* f = Form1();
+        if (!f) return;
+        for (QMenu* m : {f->mnuStr, f->mnuConst, f->mnuEngy, f->mnuMov, f->mnuQuer, f->mnuUtil, f->mnuTools})
+            if (m) {
+                m->menuAction()->setEnabled(on);
+                m->setEnabled(on);
+            }
     };
     h.CommandNotBuilt = [](const QString& what) {
         if (QbForm1* f = Form1()) f->CommandNotBuilt(what);

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace plat {
 class PictureBox;
 }
@@ -123,6 +125,11 @@ struct Hooks {
     std::function<bool()> TsBondingUncertain;
     // The main window's picture (application); null without the window.
     std::function<plat::PictureBox*()> MainWindowPicture;
+    // The main window itself, one of its I/O BOX controls (by the dialogue's control number), and
+    // its working menus enabled or disabled (application); null or nothing without the window.
+    std::function<QWidget*()> MainWindow;
+    std::function<QWidget*(int control)> MainWindowControl;
+    std::function<void(bool on)> EnableWorkingMenus;
     // Tells in the I/O BOX that a command is not part of this version (application).
     std::function<void(const QString& what)> CommandNotBuilt;
     // Ends the program after a message the user must see (application); never returns.
