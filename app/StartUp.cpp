@@ -5,7 +5,7 @@
 #include "model/AtomData.h"
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "app/MenuCommands.h"

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,19 @@ struct TrialPlan {
     std::vector<StericPair> steric;
 };
 
+// Angles already taken from three side lengths: the angle at a vertex is a function of the two
+// sides at it (in either order, the arithmetic giving the same bits) and the side facing it, so an
+// angle met again (the centre angle of an atom, then the end angle of each of its partners) is
+// read back instead of taken again. Off, every angle is taken afresh.
+struct AngleMemo {
+    struct Entry {
+        // No number: an empty slot matches no sides.
+        double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo, d = lo, angle = 0;
+    };
+    bool on = true;
+    std::vector<Entry> table;
+};
+
 // The texts of the energy data panel's value labels, as the last report wrote them (empty while
 // the panel has shown nothing since it loaded).
 struct EnergyPanelTexts {
@@ -110,6 +124,7 @@ struct EnergyState {
     bool RingCacheOn = true;
     std::unordered_map<int, CentreRing> Rings;
     std::unordered_map<int, double> LpBaseRad; // a shared lone pair's radius before halving
+    AngleMemo Angles;
     // 1-2 and 1-3 partners of the atom whose list was made last (sorted).
     int ExclOwner = 0, ExclGen = 0;
     std::vector<int> Excl;

@@ -141,6 +141,8 @@ void WalkTorsionChains(int a, int b, double orderAB, std::vector<TorsionChain>& 
             continue;
         const int oBC = PairOrder(b, c);
         const bool extended = piB + PiStatus(c) >= 5;
+        // b-c is measured once for all its fourth atoms, when the first eclipsing term needs it.
+        double rBC = -1;
         for (int sd = 1; sd <= MaxLig; ++sd) {
             const int d = Ligand(c, sd);
             if (d == 0)
@@ -442,7 +444,7 @@ void CloseContactEnergy(int atom, QString& clash)
             e = ContactK * (limit - d);
             st.AtContactE += e;
         }
-        if (ShowClashes == YeaStr && e > 0.01) {
+        if (ShowClashes == Yea && e > 0.01) {
             AddClash(a);
             AddClash(j);
         }
