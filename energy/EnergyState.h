@@ -42,6 +42,7 @@ struct NonBondGrid {
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
     std::vector<int> within; // room for the atoms within reach of one list
+    std::vector<int> binOf, fill; // room for the binning: each atom's cell, each cell's next place
 };
 
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
