@@ -31,7 +31,7 @@ void Minimise(benchmark::State& state, const char* mode)
         qb::DimAtomArrays(qb::StartAtomCapacity);
         AtomTable();
         qb::BeginnerMode = qb::NayStr;
-        qb::QuietAnalysis = qb::YeaStr;
+        qb::QuietAnalysis = qb::Yea;
         atoms = LoadBlock(static_cast<int>(state.range(0)));
         qb::AnalyseStr(qb::NumAtoms);
         qb::MolRange(1) = 1;

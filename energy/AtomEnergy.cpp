@@ -150,6 +150,8 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
         double r = 0, eb = 0;
         BondEnergy(w, k, r, eb);
         if (st.TsBondBroken == 1) {
+            // The bonding has been made again: nothing kept from the old bonding may serve.
+            st.Plan = TrialPlan();
             SetCtlText(IOCtl::Label2, QStringLiteral("Transition State bond broken"));
             e = 0;
             return;
