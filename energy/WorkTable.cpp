@@ -204,6 +204,24 @@ void MakeGrid(NonBondGrid& g, int first, int last)
 
 void StructureChanged() { ++EnergySt().StructGen; }
 
+NonBondGridHold::NonBondGridHold(bool on)
+{
+    EnergyState& st = EnergySt();
+    if (!on || !st.GridHoldOn || st.GridHeld)
+        return;
+    st.Grid.checked = false;
+    st.GridHeld = held_ = true;
+}
+
+void NonBondGridHold::Release()
+{
+    if (held_)
+        EnergySt().GridHeld = false;
+    held_ = false;
+}
+
+void RecheckNonBondGrid() { EnergySt().Grid.checked = false; }
+
 int EngRow(int atom)
 {
     const EnergyState& st = EnergySt();
@@ -219,6 +237,7 @@ void BuildEnergyTable(int mol, int first, int count)
 {
     EnergyState& st = EnergySt();
     SyncGenerationCaches();
+    RecheckNonBondGrid();
     EngTableReady = 0;
     if (mol == 0 && first > 0)
         mol = MolOfRange(first, count);
@@ -370,9 +389,13 @@ void ScanInto(int atom, int first, int last, int& near, std::vector<int>& out)
 void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     SyncGenerationCaches();
+    const EnergyState& st = EnergySt();
     NonBondGrid& g = EnergySt().Grid;
-    if (!GridCurrent(g, first, last))
+    const bool trusted = st.GridHeld && g.checked && g.first == first && g.last == last && !g.x.empty() &&
+                         g.reach == GridCell(g.rmax);
+    if (!trusted && !GridCurrent(g, first, last))
         MakeGrid(g, first, last);
+    g.checked = true;
     out.clear();
     near = 0;
     if (g.x.empty())
