@@ -36,7 +36,7 @@ void BM_DelocAromatic(benchmark::State& state)
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchtables::ElementTable(benchprot::Rows());
-    qb::BeginnerMode = qb::NayStr;
+    qb::BeginnerMode = qb::Nay;
     qb::QuietAnalysis = qb::Yea;
     LoadFlake(benchflake::FlakeOfAtoms(static_cast<int>(state.range(0))));
     qb::AnalysisSt().LastScan = qb::ScanRecord{};

@@ -43,9 +43,6 @@ struct BusyScope {
 
 int R(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-const QString Yea = QStringLiteral("YEA");
-const QString Nay = QStringLiteral("NAY");
-
 // Max segment tree over positions: the greatest value, the first position holding it on ties.
 class MaxTree {
 public:
@@ -469,7 +466,7 @@ void DrawNotice(plat::PictureBox& pic, const QString& reason)
 void DrawStructureOnce(QString& molName)
 {
     if (NumAtoms < 2) return;
-    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == qb::Nay) return;
+    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == Nay) return;
     QString& notice = DisplaySt().drawNotice;
     notice.clear();
     if (!ExtentDrawable(notice)) {

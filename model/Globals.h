@@ -184,7 +184,7 @@ inline int& ChargeDepth = ModelSt().ChargeDepth;
 inline int& NbCutoffAdd = ModelSt().NbCutoffAdd;
 inline VbArray2<int>& DihedTab = ModelSt().DihedTab; // (1 To entries, 0 To 4)
 inline QString& DihedSetMode = ModelSt().DihedSetMode;
-inline QString& MarkDihed = ModelSt().MarkDihed;
+inline YesNo& MarkDihed = ModelSt().MarkDihed;
 
 // ---------------------------------------------------------------------------------------------
 // Atom data and the values derived from it

@@ -35,7 +35,7 @@ protected:
         PicHalfH = 6;
         ApplyPicScale();
         EngUnitText = QStringLiteral("kcal/mol");
-        BeginnerMode = NayStr;
+        BeginnerMode = Nay;
     }
     void TearDown() override
     {
@@ -427,7 +427,7 @@ TEST_F(MovementPanelTest, BeginnerPromptsFromBothMenus)
     for (const char* item : {"mnuMovMv", "mnuQuerMs"}) {
         SCOPED_TRACE(item);
         Carbons(4);
-        BeginnerMode = YeaStr;
+        BeginnerMode = Yea;
         QString line1, line2;
         Do([&] {
             line1 = Text(IOCtl::Label1);
