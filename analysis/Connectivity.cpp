@@ -4,6 +4,7 @@
 // the longest bond any two atoms of the molecule can form, which visits the same pairs that can
 // bond in the same order and so gives exactly the same table in time linear in the atom count.
 #include "analysis/Connectivity.h"
+#include "analysis/GridCell.h"
 #include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
@@ -202,16 +203,6 @@ std::vector<std::pair<int, int>> MoleculeRanges()
 
 // ---- Neighbour grid ----
 
-struct CellKey {
-    std::int64_t x, y, z;
-    bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-struct CellHash {
-    size_t operator()(const CellKey& k) const
-    {
-        return static_cast<size_t>((k.x * 73856093) ^ (k.y * 19349663) ^ (k.z * 83492791));
-    }
-};
 
 // Cells are kept in a dense box when the molecule's cells fill a box of moderate size (the usual
 // case): the atoms of all cells in one array ordered by cell, so a lookup is an index and the atoms

@@ -18,7 +18,6 @@ class QbForm1;
 struct AppState {
     bool restartPending = false;
     bool restartRunning = false;
-    QString CurFolder;
     QString SecondCopy;
     QString FilePick;
     int ExplorerFirst = 0;
@@ -26,7 +25,6 @@ struct AppState {
     QString ReadSrcFile;
     QString ReadSrcExt;
     int ImportWaitLimitMs = 60000;
-    VbArray<QString> TempCopyName{0, 3};
     QString BkupFormula;
     QString CurFormula;
     QString RecoveryPath;

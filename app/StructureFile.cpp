@@ -7,7 +7,7 @@
 #include "analysis/PartialBonds.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"

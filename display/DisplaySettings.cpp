@@ -9,7 +9,6 @@
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/Prompt.h"
-#include "app/QbForm1.h"
 #include "display/Redisplay.h"
 #include "environment/Environment.h"
 

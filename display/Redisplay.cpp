@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -43,46 +44,56 @@ struct BusyScope {
 
 int R(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Max segment tree over positions: the greatest value, the first position holding it on ties.
-class MaxTree {
+// A tournament over positions: every node holds the greatest value below it and its position,
+// the first position on ties (neither value greater). A position the exchange sort has placed
+// drops out, so the root names the greatest of the positions still to place. Nodes are compared
+// without branches: the values are in no order a predictor could learn.
+class Tournament {
 public:
-    explicit MaxTree(const std::vector<double>& v) : n_(static_cast<int>(v.size())), v_(v)
+    explicit Tournament(const std::vector<double>& v) : n_(static_cast<int>(v.size()))
     {
-        size_ = 1;
         while (size_ < n_) size_ <<= 1;
-        t_.assign(2 * size_, -1);
-        for (int i = 0; i < n_; ++i) t_[size_ + i] = i;
-        for (int i = size_ - 1; i >= 1; --i) t_[i] = better(t_[2 * i], t_[2 * i + 1]);
-    }
-    void set(int pos, double value)
-    {
-        v_[pos] = value;
-        for (int i = (pos + size_) >> 1; i >= 1; i >>= 1) t_[i] = better(t_[2 * i], t_[2 * i + 1]);
-    }
-    // Position of the greatest value in [lo, hi], first on ties; -1 when empty.
-    int query(int lo, int hi) const
-    {
-        int left = -1, right = -1;
-        for (lo += size_, hi += size_ + 1; lo < hi; lo >>= 1, hi >>= 1) {
-            if (lo & 1) left = better(left, t_[lo++]);
-            if (hi & 1) right = better(t_[--hi], right);
+        value_.assign(2 * static_cast<size_t>(size_), kNone);
+        pos_.assign(2 * static_cast<size_t>(size_), kDropped);
+        for (int i = 0; i < n_; ++i) {
+            value_[size_ + i] = v[i];
+            pos_[size_ + i] = i;
         }
-        return better(left, right);
+        for (int i = size_ - 1; i >= 1; --i) pull(i);
     }
-    double value(int pos) const { return v_[pos]; }
+    double value(int pos) const { return value_[size_ + pos]; }
+    // The value at pos becomes smaller or equal: every node that names pos is made anew.
+    void lower(int pos, double value)
+    {
+        value_[size_ + pos] = value;
+        for (int i = (pos + size_) >> 1; i >= 1; i >>= 1) pull(i);
+    }
+    // A node that does not name pos keeps its winner when pos leaves, and so do the nodes above.
+    void drop(int pos)
+    {
+        value_[size_ + pos] = kNone;
+        pos_[size_ + pos] = kDropped;
+        for (int i = (pos + size_) >> 1; i >= 1 && pos_[i] == pos; i >>= 1) pull(i);
+    }
+    int top() const { return pos_[1]; }
+    double topValue() const { return value_[1]; }
 
 private:
-    int better(int a, int b) const
+    // A dropped entry loses to every live one: below or equal to any value, and last on ties.
+    static constexpr double kNone = -std::numeric_limits<double>::infinity();
+    static constexpr int kDropped = std::numeric_limits<int>::max();
+    void pull(int i)
     {
-        if (a < 0) return b;
-        if (b < 0) return a;
-        if (v_[b] > v_[a]) return b;
-        if (v_[a] > v_[b]) return a;
-        return std::min(a, b);
+        const int l = 2 * i, r = l + 1;
+        const double vl = value_[l], vr = value_[r];
+        const bool right = (vr > vl) | (!(vl > vr) & (pos_[r] < pos_[l]));
+        const int w = right ? r : l;
+        value_[i] = value_[w];
+        pos_[i] = pos_[w];
     }
     int n_, size_ = 1;
-    std::vector<double> v_;
-    std::vector<int> t_;
+    std::vector<double> value_;
+    std::vector<int> pos_;
 };
 
 struct DrawState {
@@ -110,7 +121,7 @@ long long PairKey(int a, int b)
     return (static_cast<long long>(a) << 32) | static_cast<unsigned>(b);
 }
 
-bool Hidden(int i) { return !HideSymbols.isEmpty() && HideSymbols.contains(AtomSym(i) + QLatin1Char(' ')); }
+bool Hidden(int i) { return !HideSymbols.isEmpty() && SymbolHidden(HideSymbols, AtomSym(i)); }
 
 void PrepareAlerts(DrawState& s)
 {
@@ -236,14 +247,7 @@ void DrawBond(DrawState& s, int i, int j, double meanDepth, bool& stopSlots)
     const double xj = AtomX(j), yj = AtomY(j), zj = AtomZ(j);
     double midDepth = (zi + zj) / 2;
     RoundTo(midDepth, 1);
-    const double ri = BondStartScale * DispRad(i), rj = BondStartScale * DispRad(j);
     const double dx = xi - xj, dy = yi - yj;
-    const double a = dx == 0 ? PiConst / 2 : std::atan(dy / dx);
-    const double cx = std::abs(std::cos(a)), sy = std::abs(std::sin(a));
-    const double x1 = xi + (dx > 0 ? -cx * ri : cx * ri);
-    const double x2 = xj + (dx > 0 ? cx * rj : -cx * rj);
-    const double y1 = yi + (dy > 0 ? -sy * ri : sy * ri);
-    const double y2 = yj + (dy > 0 ? sy * rj : -sy * rj);
 
     if (s.layerView && (zi < s.layerDepth || zi > 0)) {
         stopSlots = true;
@@ -270,6 +274,15 @@ void DrawBond(DrawState& s, int i, int j, double meanDepth, bool& stopSlots)
             for (double sgn : {1.0, -1.0})
                 DrawBondSegs(xi, yi + sgn * spacing, zi, xj, yj + sgn * spacing, zj, s.nearW, colour);
         } else {
+            // Only the side lines start at the rims of the discs; the angle is found for them
+            // alone, as most bonds are single.
+            const double ri = BondStartScale * DispRad(i), rj = BondStartScale * DispRad(j);
+            const double a = dx == 0 ? PiConst / 2 : std::atan(dy / dx);
+            const double cx = std::abs(std::cos(a)), sy = std::abs(std::sin(a));
+            const double x1 = xi + (dx > 0 ? -cx * ri : cx * ri);
+            const double x2 = xj + (dx > 0 ? cx * rj : -cx * rj);
+            const double y1 = yi + (dy > 0 ? -sy * ri : sy * ri);
+            const double y2 = yj + (dy > 0 ? sy * rj : -sy * rj);
             const bool shiftX = std::abs(dx) < std::abs(dy);
             for (double sgn : {1.0, -1.0}) {
                 const double ox = shiftX ? sgn * spacing : 0, oy = shiftX ? 0 : sgn * spacing;
@@ -576,6 +589,17 @@ const QString& LastDrawNotice() { return DisplaySt().drawNotice; }
 
 const std::vector<int>& LastDrawOrder() { return gLastOrder; }
 
+bool SymbolHidden(const QString& hideList, const QString& sym)
+{
+    // Asked once per atom of every drawing: the symbol is sought in place, each match checked
+    // for the blank after it, rather than a needle built per atom.
+    const QStringView list(hideList);
+    const qsizetype len = sym.size();
+    for (qsizetype at = list.indexOf(sym); at >= 0; at = list.indexOf(sym, at + 1))
+        if (at + len < list.size() && list[at + len] == QLatin1Char(' ')) return true;
+    return false;
+}
+
 BondLook ClassifyBond(int i, int j, int n, double f, bool minm, bool tsInUse, int tsFound, int tsSum, bool alert)
 {
     BondLook look;
@@ -626,13 +650,13 @@ std::vector<int> DepthOrder(const std::vector<double>& z)
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[i] = i;
     if (n < 2) return order;
-    MaxTree tree(z);
+    Tournament tree(z);
     for (int p = 0; p < n - 1; ++p) {
-        const int q = tree.query(p + 1, n - 1);
-        const double zq = tree.value(q), zp = tree.value(p);
-        if (zq > zp) {
-            tree.set(q, zp);
-            tree.set(p, zq);
+        const double zp = tree.value(p);
+        tree.drop(p);
+        const int q = tree.top();
+        if (tree.topValue() > zp) {
+            tree.lower(q, zp);
             std::swap(order[p], order[q]);
         }
     }

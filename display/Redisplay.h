@@ -46,6 +46,10 @@ struct BondLook {
 };
 BondLook ClassifyBond(int i, int j, int n, double f, bool minm, bool tsInUse, int tsFound, int tsSum, bool alert);
 
+// Whether an atom of symbol `sym` is hidden by the list of hidden symbols, each followed by a
+// blank ("H Cl "): the list holds sym followed by a blank.
+bool SymbolHidden(const QString& hideList, const QString& sym);
+
 // Back-to-front order of depth values: the order of the exchange sort that, for each position,
 // swaps in the first later position holding the greatest value when that value is strictly
 // greater. DepthOrder reproduces its exchanges exactly in O(n log n); DepthOrderPlain is the

@@ -17,6 +17,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -338,14 +342,34 @@ void PictureBox::clear()
 
 void PictureBox::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
 
+const PictureBox::DeviceMap& PictureBox::deviceMap() const
+{
+    DeviceMap& m = map_;
+    if (m.w == pixelWidth() && m.h == pixelHeight() && m.dpr == dpr_ && m.left == scaleLeft_ && m.top == scaleTop_ &&
+        m.width == scaleWidth_ && m.height == scaleHeight_)
+        return m;
+    m.w = pixelWidth();
+    m.h = pixelHeight();
+    m.dpr = dpr_;
+    m.left = scaleLeft_;
+    m.top = scaleTop_;
+    m.width = scaleWidth_;
+    m.height = scaleHeight_;
+    m.perUnit = pixelsPerUnit();
+    const LD s = m.perUnit;
+    m.sx = scaleWidth_ < 0 ? -s : s;
+    m.sy = scaleHeight_ < 0 ? -s : s;
+    m.cx = scaleLeft_ + scaleWidth_ / LD(2);
+    m.cy = scaleTop_ + scaleHeight_ / LD(2);
+    m.halfW = m.w / LD(2);
+    m.halfH = m.h / LD(2);
+    return m;
+}
+
 PictureBox::DevPoint PictureBox::toDevice(double x, double y) const
 {
-    const LD s = pixelsPerUnit();
-    const LD sx = scaleWidth_ < 0 ? -s : s;
-    const LD sy = scaleHeight_ < 0 ? -s : s;
-    const LD cx = scaleLeft_ + scaleWidth_ / LD(2);
-    const LD cy = scaleTop_ + scaleHeight_ / LD(2);
-    return {(pixelWidth() / LD(2) + (x - cx) * sx) * dpr_, (pixelHeight() / LD(2) + (y - cy) * sy) * dpr_};
+    const DeviceMap& m = deviceMap();
+    return {(m.halfW + (x - m.cx) * m.sx) * dpr_, (m.halfH + (y - m.cy) * m.sy) * dpr_};
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, int colour)
@@ -378,6 +402,7 @@ void PictureBox::circle(double x, double y, double r) { circle(x, y, r, foreColo
 void PictureBox::RoundMasks::findRuns()
 {
     runs.clear();
+    spans.assign(static_cast<std::size_t>(h), Span{0, 0});
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* o = outer.data() + static_cast<std::size_t>(y) * w;
         const std::uint8_t* in = inner.empty() ? nullptr : inner.data() + static_cast<std::size_t>(y) * w;
@@ -393,7 +418,11 @@ void PictureBox::RoundMasks::findRuns()
             const int kind = kindAt(x);
             int end = x + 1;
             while (end < w && kindAt(end) == kind) ++end;
-            if (kind >= 0) runs.push_back({y, x, end, static_cast<RunKind>(kind)});
+            if (kind >= 0) {
+                if (spans[y].from == spans[y].to) spans[y].from = x;
+                spans[y].to = end;
+                runs.push_back({y, x, end, static_cast<RunKind>(kind)});
+            }
             x = end;
         }
     }
@@ -418,10 +447,25 @@ inline std::uint32_t MixPixel(std::uint32_t d, std::uint32_t a, std::uint32_t b,
     return 0xFF000000u | rb | (g << 8);
 }
 
+// The mixing rule for an unfilled ring under the copy pen, the most frequent mixed pixel: what
+// lies below weighs 255 - a + b, the same sums as MixPixel's in one product per lane.
+inline std::uint32_t MixRingPixel(std::uint32_t d, std::uint32_t a, std::uint32_t b, std::uint32_t ringPixel)
+{
+    const std::uint32_t w = a - b, nw = 255 - w;
+    std::uint32_t rb = (d & 0xFF00FF) * nw + (ringPixel & 0xFF00FF) * w + 0x800080;
+    std::uint32_t g = ((d >> 8) & 0xFF) * nw + ((ringPixel >> 8) & 0xFF) * w + 0x80;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = ((g + (g >> 8)) >> 8) & 0xFF;
+    return 0xFF000000u | rb | (g << 8);
+}
+
 // The runs of one shape written into the image. The pen, the filling and the presence of an
 // inside are fixed for the whole shape, so each combination gets its own loop with no tests per
 // pixel; every one applies the same rule.
-template <bool Merge, bool FillInside, bool HasInner>
+// Fast: a shape wholly within the picture (Clip false, the usual case) needs no bounds per run,
+// and an unfilled ring mixes by its shorter rule; the plain path clips every run and applies
+// MixPixel to every mixed pixel.
+template <bool Merge, bool FillInside, bool HasInner, bool Clip, bool Fast>
 void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
                    QRgb ringPixel, QRgb insidePixel)
 {
@@ -429,9 +473,10 @@ void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
     for (const Masks::Run& run : m.runs) {
         if (!FillInside && run.kind == Masks::Inside) continue;
         const int y = y0 + run.y;
-        if (y < 0 || y >= H) continue;
-        const int from = std::max(0, x0 + run.from), to = std::min(W, x0 + run.to);
-        if (from >= to) continue;
+        if (Clip && (y < 0 || y >= H)) continue;
+        const int from = Clip ? std::max(0, x0 + run.from) : x0 + run.from;
+        const int to = Clip ? std::min(W, x0 + run.to) : x0 + run.to;
+        if (Clip && from >= to) continue;
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         if (run.kind != Masks::Mixed) {
             const QRgb v = run.kind == Masks::Ring ? ringPixel : insidePixel;
@@ -447,19 +492,119 @@ void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
         const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
         for (int x = from; x < to; ++x) {
             const int k = x - x0;
-            row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+            if constexpr (Fast && !Merge && !FillInside)
+                row[x] = MixRingPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel);
+            else
+                row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
         }
     }
 }
 
-template <bool Merge, bool FillInside>
-void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+#if defined(__SSE2__)
+// MixPixel on four pixels at once, each channel in a 16-bit lane: the same sums (never above
+// 255 x 255 + 128) and the same rounding, so the same pixels. `a4` and `b4` hold the four
+// coverages of the outer and inside masks, one per byte.
+template <bool Merge, bool FillInside, bool HasInner>
+inline __m128i MixFour(__m128i d, std::uint32_t a4, std::uint32_t b4, __m128i ringv, __m128i insidev)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i R = Merge ? _mm_or_si128(d, ringv) : ringv;
+    const __m128i F = FillInside ? (Merge ? _mm_or_si128(d, insidev) : insidev) : d;
+    // Each pixel's coverage in the four lanes of its channels.
+    auto spread = [&](std::uint32_t c4, __m128i& lo, __m128i& hi) {
+        __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c4)), zero);
+        c = _mm_unpacklo_epi16(c, c);
+        lo = _mm_unpacklo_epi32(c, c);
+        hi = _mm_unpackhi_epi32(c, c);
+    };
+    __m128i aLo, aHi, bLo = zero, bHi = zero;
+    spread(a4, aLo, aHi);
+    if (HasInner) spread(b4, bLo, bHi);
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    auto half = [&](__m128i dd, __m128i rr, __m128i ff, __m128i a, __m128i b) {
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(c255, a)), _mm_mullo_epi16(rr, _mm_sub_epi16(a, b)));
+        if (HasInner) sum = _mm_add_epi16(sum, _mm_mullo_epi16(ff, b));
+        sum = _mm_add_epi16(sum, c128);
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(R, zero), _mm_unpacklo_epi8(F, zero), aLo, bLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(R, zero), _mm_unpackhi_epi8(F, zero), aHi, bHi);
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// The fast path for masks read into spans: each row from its first touched pixel to its last,
+// four pixels at a time. A pixel the outer mask leaves untouched mixes to what lies below, and one
+// it covers wholly to its ring or inside colour, exactly as the runs write them; so a group may
+// run on past the span's end while it stays within the mask and the picture.
+template <bool Merge, bool FillInside, bool HasInner, bool Clip>
+void CompositeRows(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
                    QRgb ringPixel, QRgb insidePixel)
 {
-    if (m.inner.empty())
-        CompositeRuns<Merge, FillInside, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+    const __m128i ringv = _mm_set1_epi32(static_cast<int>(ringPixel));
+    const __m128i insidev = _mm_set1_epi32(static_cast<int>(insidePixel));
+    for (int my = 0; my < m.h; ++my) {
+        const PictureBox::RoundMasks::Span span = m.spans[static_cast<std::size_t>(my)];
+        if (span.from >= span.to) continue;
+        const int y = y0 + my;
+        if (Clip && (y < 0 || y >= H)) continue;
+        int from = x0 + span.from, to = x0 + span.to, limit = x0 + m.w;
+        if (Clip) {
+            from = std::max(0, from);
+            to = std::min(W, to);
+            limit = std::min(W, limit);
+            if (from >= to) continue;
+        }
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        // The masks' row, indexed from the shape's own left edge (x - x0 is never negative here).
+        const std::size_t at = static_cast<std::size_t>(my) * m.w;
+        const std::uint8_t* orow = m.outer.data() + at;
+        const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
+        int x = from;
+        for (; x < to && x + 4 <= limit; x += 4) {
+            const int k = x - x0;
+            std::uint32_t a4 = 0, b4 = 0;
+            std::memcpy(&a4, orow + k, 4);
+            if (HasInner) std::memcpy(&b4, irow + k, 4);
+            auto* p = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(p, MixFour<Merge, FillInside, HasInner>(_mm_loadu_si128(p), a4, b4, ringv, insidev));
+        }
+        for (; x < to; ++x) {
+            const int k = x - x0;
+            row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+        }
+    }
+}
+#endif
+
+template <bool Merge, bool FillInside, bool HasInner>
+void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+                   QRgb ringPixel, QRgb insidePixel, bool fast)
+{
+#if defined(__SSE2__)
+    if (fast && !m.spans.empty()) {
+        if (x0 >= 0 && y0 >= 0 && x0 + m.w <= W && y0 + m.h <= H)
+            CompositeRows<Merge, FillInside, HasInner, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        else
+            CompositeRows<Merge, FillInside, HasInner, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        return;
+    }
+#endif
+    if (!fast)
+        CompositeRuns<Merge, FillInside, HasInner, true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+    else if (x0 >= 0 && y0 >= 0 && x0 + m.w <= W && y0 + m.h <= H)
+        CompositeRuns<Merge, FillInside, HasInner, false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
     else
-        CompositeRuns<Merge, FillInside, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+        CompositeRuns<Merge, FillInside, HasInner, true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+}
+
+template <bool Merge, bool FillInside>
+void CompositeRuns(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
+                   QRgb ringPixel, QRgb insidePixel, bool fast)
+{
+    if (m.inner.empty())
+        CompositeRuns<Merge, FillInside, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
+    else
+        CompositeRuns<Merge, FillInside, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
 }
 } // namespace
 
@@ -468,20 +613,22 @@ void PictureBox::composite(const RoundMasks& m, int x0, int y0, int ringColour, 
     const int W = img_.width(), H = img_.height();
     if (x0 >= W || y0 >= H || x0 + m.w <= 0 || y0 + m.h <= 0) return;
     const bool merge = drawMode_ == DrawMergePen;
+    // The plain path (no shape cache) writes every shape by the general rule.
+    const bool fast = shapeCache_;
     const QRgb ringPixel = qRgb(PackedRed(ringColour), PackedGreen(ringColour), PackedBlue(ringColour));
     const QRgb insidePixel = qRgb(PackedRed(insideColour), PackedGreen(insideColour), PackedBlue(insideColour));
     uchar* bits = img_.bits();
     const qsizetype stride = img_.bytesPerLine();
     if (merge) {
         if (fillInside)
-            CompositeRuns<true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<true, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
         else
-            CompositeRuns<true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<true, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
     } else {
         if (fillInside)
-            CompositeRuns<false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<false, true>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
         else
-            CompositeRuns<false, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel);
+            CompositeRuns<false, false>(m, x0, y0, bits, stride, W, H, ringPixel, insidePixel, fast);
     }
 }
 
@@ -513,8 +660,8 @@ void PictureBox::dropRoundCache()
 {
     roundCache_.clear();
     roundMasksCached_ = 0;
-    lastRound_ = nullptr;
-    lastRoundKey_ = {-1, -1};
+    recentRounds_.fill(nullptr);
+    recentNext_ = 0;
 }
 
 const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner, double fx, double fy)
@@ -523,11 +670,13 @@ const PictureBox::RoundMasks& PictureBox::cachedRound(double outer, double inner
     // fx and fy are whole quarters below one.
     const std::size_t offset = static_cast<std::size_t>(fy * 4) * 4 + static_cast<std::size_t>(fx * 4);
     auto entry = [&] {
-        if (!lastRound_ || !(key == lastRoundKey_)) {
-            lastRound_ = &roundCache_[key];
-            lastRoundKey_ = key;
-        }
-        return &(*lastRound_)[offset];
+        for (int k = 0; k < kRecentRounds; ++k)
+            if (recentRounds_[k] && recentKeys_[k] == key) return &(*recentRounds_[k])[offset];
+        RoundOffsets* found = &roundCache_[key];
+        recentKeys_[recentNext_] = key;
+        recentRounds_[recentNext_] = found;
+        recentNext_ = (recentNext_ + 1) % kRecentRounds;
+        return &(*found)[offset];
     };
     std::unique_ptr<RoundMasks>* slot = entry();
     if (!*slot) {
@@ -640,7 +789,7 @@ void PictureBox::strokeCircle(DevPoint c, LD rp, int colour)
 void PictureBox::circle(double x, double y, double r, int colour)
 {
     syncSize();
-    strokeCircle(toDevice(x, y), std::abs(LD(r)) * pixelsPerUnit() * dpr_, colour);
+    strokeCircle(toDevice(x, y), std::abs(LD(r)) * deviceMap().perUnit * dpr_, colour);
     curX_ = x;
     curY_ = y;
 }
@@ -654,7 +803,7 @@ void PictureBox::arc(double x, double y, double r, int colour, double start, dou
     curY_ = y;
     syncSize();
     const DevPoint c = toDevice(x, y);
-    const LD rd = std::abs(LD(r)) * pixelsPerUnit() * dpr_;
+    const LD rd = std::abs(LD(r)) * deviceMap().perUnit * dpr_;
     if (span == 0 || !std::isfinite(span)) {
         const int keep = fillStyle_;
         fillStyle_ = FillTransparent;

@@ -76,6 +76,12 @@ public:
             RunKind kind;
         };
         std::vector<Run> runs;
+        // Per row, the pixels from the first to the last one the outer mask touches (`to`
+        // exclusive; from == to: none). Empty when the masks were not read into runs.
+        struct Span {
+            int from, to;
+        };
+        std::vector<Span> spans;
         void findRuns();
     };
 
@@ -180,6 +186,16 @@ private:
     void applyShapeMode();
     const QPen& shapePen(int colour);
     DevPoint toDevice(double x, double y) const;
+    // The mapping from user units to device pixels, made anew only when the size, the scale or
+    // the ratio differ from those it was made for (every shape drawn needs it).
+    struct DeviceMap {
+        int w = -1, h = -1;
+        double dpr = 0, left = 0, top = 0, width = 0, height = 0;
+        double perUnit = 0;
+        LD sx = 0, sy = 0, cx = 0, cy = 0, halfW = 0, halfH = 0;
+    };
+    mutable DeviceMap map_;
+    const DeviceMap& deviceMap() const;
     void strokeCircle(DevPoint c, LD rp, int colour);
     // A ring of device radii outer and inner (inner <= 0: a disc) centred at the device point c.
     void drawRound(DevPoint c, LD outer, LD inner, int ringColour, bool fillInside, int insideColour);
@@ -200,7 +216,8 @@ private:
     double dpr_ = 1, dprOverride_ = 0;
     bool shapeCache_ = true;
     // Shapes of one size share an entry holding the masks of their sixteen quarter-pixel offsets;
-    // the entry last used is remembered, as neighbouring shapes are often of one size.
+    // the entries last used are remembered, as each atom draws the same few sizes in turn (its
+    // disc, highlight, ring and inner disc).
     struct RoundKey {
         double outer, inner;
         bool operator==(const RoundKey&) const = default;
@@ -211,8 +228,10 @@ private:
     using RoundOffsets = std::array<std::unique_ptr<RoundMasks>, 16>;
     std::unordered_map<RoundKey, RoundOffsets, RoundKeyHash> roundCache_;
     std::size_t roundMasksCached_ = 0;
-    RoundKey lastRoundKey_{-1, -1};
-    RoundOffsets* lastRound_ = nullptr;
+    static constexpr int kRecentRounds = 8;
+    std::array<RoundKey, kRecentRounds> recentKeys_{};
+    std::array<RoundOffsets*, kRecentRounds> recentRounds_{};
+    int recentNext_ = 0;
     void dropRoundCache();
     std::unique_ptr<QPainter> painter_;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;

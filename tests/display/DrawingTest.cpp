@@ -226,6 +226,35 @@ TEST(DepthOrder, FastOrderMatchesTheExchangeSort)
         }
     }
     EXPECT_EQ(DepthOrder({1, 1, 2}), (std::vector<int>{2, 1, 0}));
+    // Depths of both signs with equal values among them (0 and -0 are equal depths), and a
+    // structure of the size the drawing benchmark redraws.
+    struct Case {
+        int n, levels;
+    };
+    for (const Case& c : {Case{2000, 40}, Case{2000, 100000}, Case{700, 2}}) {
+        std::uniform_int_distribution<int> d(-c.levels, c.levels);
+        std::vector<double> z(static_cast<size_t>(c.n));
+        for (double& v : z) {
+            const int k = d(gen);
+            v = k == 0 ? (d(gen) < 0 ? -0.0 : 0.0) : k * 0.01;
+        }
+        EXPECT_EQ(DepthOrder(z), DepthOrderPlain(z)) << c.n << " " << c.levels;
+    }
+}
+
+// Whether an atom's symbol is in the list of hidden symbols, against the list searched for the
+// symbol and its blank.
+TEST(HiddenSymbols, ASymbolIsHiddenOnlyWhereTheListNamesItWhole)
+{
+    const char* lists[] = {"", "H ", "H Cl ", "Cl H ", "CH ", "HCl ", "H", "lp le ", " ", "C  N "};
+    const char* symbols[] = {"H", "Cl", "C", "l", "N", "lp", "e", ""};
+    for (const char* list : lists)
+        for (const char* sym : symbols) {
+            const QString l = QString::fromLatin1(list), s = QString::fromLatin1(sym);
+            EXPECT_EQ(SymbolHidden(l, s), l.contains(s + QLatin1Char(' '))) << '"' << list << "\" \"" << sym << '"';
+        }
+    EXPECT_TRUE(SymbolHidden(QStringLiteral("Cl H "), QStringLiteral("H")));
+    EXPECT_FALSE(SymbolHidden(QStringLiteral("HCl "), QStringLiteral("H")));
 }
 
 TEST(BondWidths, FarAndNearTable)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <numbers>
@@ -228,29 +229,100 @@ TEST(PictureBox, RoundShapesMixEachPixelByTheRule)
         }
 }
 
-// More shapes of distinct sizes than the cache holds: it is emptied and filled again on the way,
-// and the picture stays the plain one (centres on the quarter-pixel grid, where both agree).
-// Each shape is smaller than the last, so every one leaves its edge in the picture.
-TEST(PictureBox, ShapeCacheRefilledPastItsLimitKeepsThePlainPicture)
+// The picture `draw` makes on a square picture of `size` pixels at ratio 1, first with the cache
+// of round shapes (the fast path), then without it (the plain path).
+template <typename Draw>
+std::array<QImage, 2> CachedAndPlain(int size, Draw draw)
 {
-    constexpr int shapes = 4500, size = 48;
-    QImage pictures[2];
+    std::array<QImage, 2> pictures;
     for (bool cached : {true, false}) {
         PictureBox box;
         box.setPictureSize(size, size);
         box.setScalePixels();
         box.setDevicePixelRatioOverride(1);
         box.setShapeCache(cached);
+        draw(box);
+        pictures[cached ? 0 : 1] = box.image();
+    }
+    return pictures;
+}
+
+// More shapes of distinct sizes than the cache holds: it is emptied and filled again on the way,
+// and the picture stays the plain one (centres on the quarter-pixel grid, where both agree).
+// Each shape is smaller than the last, so every one leaves its edge in the picture.
+TEST(PictureBox, ShapeCacheRefilledPastItsLimitKeepsThePlainPicture)
+{
+    constexpr int shapes = 4500, size = 48;
+    const auto pictures = CachedAndPlain(size, [&](PictureBox& box) {
         box.setFillStyle(plat::FillSolid);
         for (int k = 0; k < shapes; ++k) {
             box.setDrawMode(k % 3 == 0 ? plat::DrawMergePen : plat::DrawCopyPen);
             box.setFillColor((k * 7919) & 0xFFFFFF);
             box.circle(20 + (k % 7) * 0.25, 21 + (k % 5) * 0.25, 1 + (shapes - k) * 0.005, (k * 104729) & 0xFFFFFF);
         }
-        pictures[cached ? 0 : 1] = box.image();
-    }
+    });
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) ASSERT_EQ(pictures[0].pixel(x, y), pictures[1].pixel(x, y)) << x << "," << y;
+}
+
+// A few sizes drawn in turn, more of them than the shapes last used that are remembered, some
+// across the picture's edges, in both pens, filled and as rings: the cached picture is the plain
+// one (centres on the quarter-pixel grid, where both agree).
+TEST(PictureBox, ShapesOfSizesDrawnInTurnAndAcrossTheEdgesKeepThePlainPicture)
+{
+    constexpr int size = 64, sizes = 12, shapes = 600;
+    const auto pictures = CachedAndPlain(size, [&](PictureBox& box) {
+        for (int k = 0; k < shapes; ++k) {
+            box.setDrawMode(k % 5 == 0 ? plat::DrawMergePen : plat::DrawCopyPen);
+            box.setFillStyle(k % 3 == 0 ? plat::FillTransparent : plat::FillSolid);
+            box.setDrawWidth(1 + k % 3);
+            box.setFillColor((k * 7919) & 0xFFFFFF);
+            // Centres from 4 px beyond one edge to 4 px beyond the other, in quarter pixels.
+            const double x = -4 + ((k * 37) % ((size + 8) * 4)) * 0.25;
+            const double y = -4 + ((k * 53) % ((size + 8) * 4)) * 0.25;
+            box.circle(x, y, 1.5 + (k % sizes) * 0.75, (k * 104729) & 0xFFFFFF);
+        }
+    });
+    int differ = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) differ += pictures[0].pixel(x, y) != pictures[1].pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+// The mapping to pixels follows every change of size, scale and ratio between two shapes: each
+// disc lands where the mapping of that moment puts it, and nowhere else.
+TEST(PictureBox, ShapesFollowEachChangeOfSizeScaleAndRatio)
+{
+    struct Case {
+        int w, h;
+        double x1, y1, x2, y2;
+        double ratio;
+    };
+    const Case cases[] = {
+        {80, 60, -4, 3, 4, -3, 1},   {80, 60, -8, 6, 8, -6, 1},  {120, 60, -8, 6, 8, -6, 1},
+        {120, 60, -8, -6, 8, 6, 1},  {120, 60, 0, 0, 16, 12, 1}, {120, 60, 0, 0, 8, 6, 1},
+        {120, 60, 0, 0, 16, 12, 2},
+        {80, 60, -4, 3, 4, -3, 2},   {80, 60, -4, 3, 4, -3, 1},
+    };
+    PictureBox box;
+    box.setBackColor(0);
+    box.setFillStyle(plat::FillSolid);
+    const int white = RGB(255, 255, 255);
+    box.setFillColor(white);
+    for (const Case& c : cases) {
+        box.setPictureSize(c.w, c.h);
+        box.setDevicePixelRatioOverride(c.ratio);
+        box.setScale(c.x1, c.y1, c.x2, c.y2);
+        box.clear();
+        // A point a quarter of the way in from the top-left corner named by the scale.
+        const double ux = c.x1 + (c.x2 - c.x1) / 4, uy = c.y1 + (c.y2 - c.y1) / 4;
+        box.circle(ux, uy, 3 / box.pixelsPerUnit(), white);
+        const QPointF at = box.toPixel(ux, uy);
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " ratio " + std::to_string(c.ratio);
+        EXPECT_EQ(box.pixelAt(int(at.x()), int(at.y())), white) << where;
+        // The mirror point of the picture stays dark.
+        EXPECT_EQ(box.pixelAt(c.w - 1 - int(at.x()), c.h - 1 - int(at.y())), 0) << where;
+    }
 }
 
 TEST(PictureBox, DrawsAtTheDevicePixelRatio)

@@ -602,6 +602,14 @@ std::vector<AtomLine> WideEther(double angle)
     return Lines(z);
 }
 
+// A tert-butyl cation: the central carbon flat among its three methyl groups.
+std::vector<AtomLine> TertButylCation()
+{
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.47}, {"C", 1, 1.47, 2, 120.0}, {"C", 1, 1.47, 2, 120.0, 3, 180}};
+    for (int m = 2; m <= 4; ++m) Methyl(z, m, 1, m == 2 ? 3 : 2);
+    return Lines(z);
+}
+
 struct ReportCase {
     const char* name;
     std::function<std::vector<AtomLine>()> atoms;
@@ -655,6 +663,15 @@ const std::vector<ReportCase>& ReportCases()
              EXPECT_NEAR(Angle(lp[0], o, c[0]), Angle(lp[0], o, c[1]), 1.0);
              EXPECT_NEAR(Angle(le[0], o, le[1]), 180.0, 1.0);
              for (int e : le) EXPECT_NEAR(Angle(e, o, lp[0]), 90.0, 1.0);
+         }},
+        // A carbocation drawn flat: the analysis makes a planar carbon of the ordinary types
+        // trigonal, and a trigonal centre with three partners is complete, so a carbon never
+        // gets the lone electrons of a planar centre.
+        {"tert-butyl cation", TertButylCation, {}, {{"le", 0}, {"lp", 0}, {"H", 0}}, true, [] {
+             const int c = 1;
+             ASSERT_EQ(qb::AtomSym(c), QStringLiteral("C"));
+             EXPECT_EQ(qb::PiStatus(c), 2);
+             EXPECT_EQ(Partners(c).size(), 3u);
          }},
     };
     return cases;
