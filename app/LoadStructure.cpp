@@ -613,7 +613,7 @@ void GetStrCoords(QString& path)
         SelectMolAB(sel, which, first, last, 0);
         SetLogName(NumMols == 2 ? 3 : 1);
         SourceTag(MolTitle(CurMol), MolFile(CurMol));
-        MolEngError(CurMol) = NayStr;
+        MolEngError(CurMol) = Nay;
         RecoveryPath.clear();
 
         KillFiles(ProgDrive + ProgFolder + QStringLiteral("\\data\\tempdatabkup*.*"));

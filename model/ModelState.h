@@ -43,8 +43,8 @@ struct ModelState {
     VbArray<QString> MolFile{0, 5};
     VbArray<QString> MolTitle{0, 3};
     VbArray<QString> Elaborated{0, 3};
-    VbArray<QString> MolEngError{0, 3};
-    VbArray<QString> MolEngReady{0, 3};
+    VbArray<YesNo> MolEngError{0, 3};
+    VbArray<YesNo> MolEngReady{0, 3};
     VbArray2<double> MolEnergy{0, 3, 0, 1};
     VbArray<double> MolEnergyNow{1, 3};
     VbArray<int> MolChanged{1, 2};

@@ -603,7 +603,7 @@ void QbForm5::ShowEnergy(int k)
     QString text;
     if (Elaborated(k) != YeaStr) {
         text = QStringLiteral("Mol. Alert");
-    } else if (MolEngError(k) == YeaStr) {
+    } else if (MolEngError(k) == Yea) {
         text = QStringLiteral("Mol. Error");
     } else {
         double e = MolEnergyNow(k);

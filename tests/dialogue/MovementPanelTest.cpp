@@ -678,7 +678,7 @@ TEST_F(MovementPanelTest, EnergyFieldOfTheFocusMolecule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Elaborated(1) = QString::fromLatin1(c.elaborated);
-        MolEngError(1) = QString::fromLatin1(c.error);
+        MolEngError(1) = YesNo::FromText(QString::fromLatin1(c.error));
         MolEnergyNow(1) = c.energy;
         Click(f.Label(20));
         EXPECT_EQ(f.Label(31)->text(), c.shown);
