@@ -141,8 +141,6 @@ void WalkTorsionChains(int a, int b, double orderAB, std::vector<TorsionChain>& 
             continue;
         const int oBC = PairOrder(b, c);
         const bool extended = piB + PiStatus(c) >= 5;
-        // b-c is measured once for all its fourth atoms, when the first eclipsing term needs it.
-        double rBC = -1;
         for (int sd = 1; sd <= MaxLig; ++sd) {
             const int d = Ligand(c, sd);
             if (d == 0)

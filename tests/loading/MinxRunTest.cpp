@@ -99,7 +99,7 @@ TEST(MinxRun, WithoutTheCompanionTheRunEndsAndSaysSo)
         f.write(kEthane);
     }
     QByteArray errors;
-    ASSERT_EQ(RunMinx(root, file, "alkanes", bin, &errors), 0);
+    ASSERT_EQ(RunMinx(root, file, "alkanes", bin, &errors), 0) << errors.toStdString();
     const QByteArray record = Read(root + "/c/qelbrix/alkanes.log").split('\n').value(0).trimmed();
     EXPECT_TRUE(record.contains("\" 37 Cycles\"")) << record.toStdString();
     EXPECT_TRUE(errors.contains("QelbrixUtils.Exe, a critically important file, is missing")) << errors.toStdString();
