@@ -103,7 +103,7 @@ struct Driver {
 
     void Pace(const QString& caption)
     {
-        if (BeginnerMode != YeaStr) return;
+        if (BeginnerMode != Yea) return;
         QString mode;
         WaitForUser(mode, paceT0, paceMs);
         paceT0 = static_cast<int>(plat::timeGetTime());
@@ -447,7 +447,7 @@ void Driver::Run(int nArg)
     paceMs = NumAtoms > MaxEngAtoms ? 501 : 251;
     SetCtlText(IOCtl::Text2, QString());
     paceT0 = static_cast<int>(plat::timeGetTime());
-    if (BeginnerMode == YeaStr) {
+    if (BeginnerMode == Yea) {
         SetCtlText(IOCtl::Label1, QStringLiteral("Establishing Connectivity"));
         RefreshCtl(IOCtl::Label1);
     }

@@ -260,11 +260,11 @@ void AngleReport(double& angle)
 void MeasureDihedJ(double& phi)
 {
     const int s1 = SelAtoms(1), s2 = SelAtoms(2), s3 = SelAtoms(3), s4 = SelAtoms(4);
-    MarkDihed = YeaStr;
+    MarkDihed = Yea;
     phi = 0;
     if (s1 == s3 || s1 == s4 || s2 == s4) {
         // Nothing was measured, so nothing is left marked for the drawing either.
-        MarkDihed = NayStr;
+        MarkDihed = Nay;
         Report(QStringLiteral("Error in atom selection. No dihedral angle was selected."));
         return;
     }
@@ -293,7 +293,7 @@ void MeasureDihedJ(double& phi)
     if (SubStrMode != AutoStr)
         Report(QStringLiteral("The dihedral angle is") + NumToStr(shown) + QStringLiteral(" ") + QStringLiteral("degrees.") +
                energyText + jText);
-    MarkDihed = NayStr;
+    MarkDihed = Nay;
     if (HooksSt().ReDisplay) HooksSt().ReDisplay();
     if (StoreDiheds == Yea) {
         const int k = BondOrderOf(s2, s3);

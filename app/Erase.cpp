@@ -236,7 +236,7 @@ void EraseMol()
     MainPicture().clear();
     if (NumMols == 1 && NumAtoms > 0) {
         PlaceSingleMolecule();
-        AutoSize = YeaStr;
+        AutoSize = Yea;
         AutoFitDone = 0;
         ReDisplay();
     }

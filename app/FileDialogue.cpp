@@ -223,10 +223,10 @@ void GetDataFile(QString& path, int& attr, int& mode)
         // 4. A given path is examined; otherwise the explorer's list view asks.
         if (path.isEmpty() || path == MolFile(CurMol) || reopen) {
             if (path.isEmpty()) {
-                ExplorerNoPath = YeaStr;
+                ExplorerNoPath = Yea;
                 path = UCase(ProgramFolderDrive()) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
             } else {
-                ExplorerNoPath = NayStr;
+                ExplorerNoPath = Nay;
             }
             reopen = false;
             // The data drive (and folder) the explorer names come from a full path offered. The

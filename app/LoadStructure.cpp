@@ -185,7 +185,7 @@ void TempBkupChk()
 
 void TempBkupStr(int ask)
 {
-    if (AutoTempFile == NayStr || NumMols == 0 || NumAtoms == 0) return;
+    if (AutoTempFile == Nay || NumMols == 0 || NumAtoms == 0) return;
     const int entryMol = CurMol;
     UpdateCmdStack(1, AsvMode);
     const int index = NumMols == 2 ? 3 : 1;
@@ -397,7 +397,7 @@ void GetStrCoords(QString& path)
         if (Len(status) < 5) {
             path = MolFile(CurMol);
             int attr2 = 0;
-            int mode2 = (BeginnerMode != NayStr && LogoExt.isEmpty()) || ExplorerFirst == 1 ? 0 : 1;
+            int mode2 = (BeginnerMode != Nay && LogoExt.isEmpty()) || ExplorerFirst == 1 ? 0 : 1;
             GetDataFile(path, attr2, mode2);
             FindSourceFile();
             if (libCount >= 2) {
@@ -600,8 +600,8 @@ void GetStrCoords(QString& path)
             (TransitionBondsInUse(1) || TransitionBondsInUse(2) || TransitionBondsInUse(3)))
             AnalyseStr(NumAtoms);
         MolPairEnergies(0);
-        const QString keepAutoSize = AutoSize;
-        AutoSize = YeaStr;
+        const YesNo keepAutoSize = AutoSize;
+        AutoSize = Yea;
         AutoFitDone = 0;
         ReDisplay();
         AutoSize = keepAutoSize;
@@ -613,7 +613,7 @@ void GetStrCoords(QString& path)
         SelectMolAB(sel, which, first, last, 0);
         SetLogName(NumMols == 2 ? 3 : 1);
         SourceTag(MolTitle(CurMol), MolFile(CurMol));
-        MolEngError(CurMol) = NayStr;
+        MolEngError(CurMol) = Nay;
         RecoveryPath.clear();
 
         KillFiles(ProgDrive + ProgFolder + QStringLiteral("\\data\\tempdatabkup*.*"));
@@ -636,7 +636,7 @@ void GetStrCoords(QString& path)
         if (unknown > 0)
             InfoPrompt(UnknownAtomsText(unknown, unknownSyms),
                        QStringLiteral("The atom data file holds no entry for these symbols."));
-        if (LogoExt.isEmpty() && (NumUnbonded > 0 || NumCoordErr > 0) && BeginnerMode == YeaStr)
+        if (LogoExt.isEmpty() && (NumUnbonded > 0 || NumCoordErr > 0) && BeginnerMode == Yea)
             InfoPrompt(QStringLiteral("Structure importation can be set to keep or delete, unbonded or"),
                        QStringLiteral("mis-sited, atoms. Use STRUCTURE - LOAD - REVIEW STRUCTURE DATA"));
         path = MolFile(CurMol);

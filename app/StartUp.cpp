@@ -94,8 +94,8 @@ void MainSteps()
 
     MolDrawStyle.ReDim(0, 2, 0, 2);
     for (int m = 1; m <= 2; ++m) {
-        MolDrawStyle(1, m) = CovRadMode != NayStr ? QStringLiteral("V") : QStringLiteral("v");
-        MolDrawStyle(2, m) = ColourStyle != NayStr ? QStringLiteral("O") : QStringLiteral("T");
+        MolDrawStyle(1, m) = CovRadMode != Nay ? QStringLiteral("V") : QStringLiteral("v");
+        MolDrawStyle(2, m) = ColourStyle != Nay ? QStringLiteral("O") : QStringLiteral("T");
     }
     WeakBondOrder = 0.0;
     DelUnbondedSet = DelTooCloseSet = DelUnbonded = DelTooClose = 0;

@@ -21,7 +21,7 @@ namespace {
 // are used up, so that a later load asks for its file.
 void AfterLoad()
 {
-    if (NumAtoms > 0 && StartMoveWin == YeaStr) RunMenuCommand(QStringLiteral("mnuMovMv"));
+    if (NumAtoms > 0 && StartMoveWin == Yea) RunMenuCommand(QStringLiteral("mnuMovMv"));
     for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
 }
 

@@ -54,8 +54,8 @@ inline void BuildStructure(int n)
     LastAtomB = 0;
     AtomRadScale = 0.51;
     WinSizeLevel = 3;
-    ShowCharges = QStringLiteral("YEA");
-    AutoSize = QStringLiteral("NAY");
+    ShowCharges = Yea;
+    AutoSize = Nay;
     for (int m = 1; m <= 2; ++m) {
         MolDrawStyle(1, m) = QStringLiteral("v");
         MolDrawStyle(2, m) = QStringLiteral("O");

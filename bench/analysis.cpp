@@ -28,7 +28,7 @@ void BM_AnalyseStr(benchmark::State& state)
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchblock::AtomTable();
-    qb::BeginnerMode = qb::NayStr;
+    qb::BeginnerMode = qb::Nay;
     qb::QuietAnalysis = qb::Yea;
     int n = 0;
     for (auto _ : state) {
@@ -49,7 +49,7 @@ void BM_AnalyseProteinFileOrder(benchmark::State& state)
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchtables::ElementTable(benchprot::Rows());
-    qb::BeginnerMode = qb::NayStr;
+    qb::BeginnerMode = qb::Nay;
     qb::QuietAnalysis = qb::Yea;
     const std::vector<benchprot::Atom> protein = benchprot::Protein(static_cast<int>(state.range(0)));
     for (auto _ : state) {

@@ -37,7 +37,7 @@ void AnalysedFlake(int n)
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchtables::ElementTable(benchprot::Rows());
-    qb::BeginnerMode = qb::NayStr;
+    qb::BeginnerMode = qb::Nay;
     qb::QuietAnalysis = qb::Yea;
     LoadFlake(benchflake::FlakeOfAtoms(n));
     qb::AnalysisSt().LastScan = qb::ScanRecord{};

@@ -47,10 +47,10 @@ void RunElab(benchmark::State& state, bool reanalyseAlways)
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchblock::AtomTable();
-    qb::BeginnerMode = qb::NayStr;
+    qb::BeginnerMode = qb::Nay;
     qb::QuietAnalysis = qb::Yea;
     // The picture keeps its scale: fitting it would store the display settings on disk.
-    qb::AutoSize = qb::NayStr;
+    qb::AutoSize = qb::Nay;
     int carbons = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -24,7 +24,7 @@ int Prepare(int atoms)
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     AtomTable();
-    qb::BeginnerMode = qb::NayStr;
+    qb::BeginnerMode = qb::Nay;
     qb::QuietAnalysis = qb::Yea;
     const int n = LoadBlock(atoms);
     qb::AnalyseStr(qb::NumAtoms);

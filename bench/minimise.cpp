@@ -31,7 +31,7 @@ void Minimise(benchmark::State& state, const char* mode, bool plan = true)
         qb::InitGlobals();
         qb::DimAtomArrays(qb::StartAtomCapacity);
         AtomTable();
-        qb::BeginnerMode = qb::NayStr;
+        qb::BeginnerMode = qb::Nay;
         qb::QuietAnalysis = qb::Yea;
         atoms = LoadBlock(static_cast<int>(state.range(0)));
         qb::AnalyseStr(qb::NumAtoms);

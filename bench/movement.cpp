@@ -49,7 +49,7 @@ BENCHMARK(BM_RotateMol)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Arg(20000)->Un
 void BM_PanelHeldStep(benchmark::State& state)
 {
     BuildStructure(static_cast<int>(state.range(0)));
-    BeginnerMode = NayStr;
+    BeginnerMode = Nay;
     QbForm5 panel;
     panel.Form_Load();
     panel.DirectionDown(16);

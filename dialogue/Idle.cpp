@@ -74,7 +74,7 @@ void SetIdle()
 
     if (PromptShown == Nay && CtlText(IOCtl::Label1).isEmpty()) {
         if (IdleCount == 0) {
-            if (AutoSize == YeaStr && NumMols > 0 && HooksSt().ReDisplayMol) HooksSt().ReDisplayMol(molSet);
+            if (AutoSize == Yea && NumMols > 0 && HooksSt().ReDisplayMol) HooksSt().ReDisplayMol(molSet);
             if (HooksSt().UnloadSideForms) HooksSt().UnloadSideForms();
         }
         if (!PendingFile.isEmpty()) {
@@ -116,7 +116,7 @@ void IdleCues()
 {
     int limit = 0;
     if (ShowHints == Yea) limit = 10;
-    if (BeginnerMode == YeaStr) limit = 20;
+    if (BeginnerMode == Yea) limit = 20;
     ++CueCount;
     if (CurCmd.isEmpty()) {
         if (NumAtoms == 0 && CueCount <= limit) {
@@ -146,7 +146,7 @@ void ShowCues(int seconds)
         CueCount = 0;
     }
     if (!CurCmd.isEmpty()) {
-        if (CtlText(IOCtl::Text2).isEmpty() && BeginnerMode == YeaStr && ShowCmdCue == 1)
+        if (CtlText(IOCtl::Text2).isEmpty() && BeginnerMode == Yea && ShowCmdCue == 1)
             SetCtlText(IOCtl::Text2, QStringLiteral("Routine - ") + CurCmd);
         return;
     }
@@ -160,7 +160,7 @@ void ShowCues(int seconds)
         seconds = static_cast<int>(plat::RoundHalfEven(since / 1000.0));
         if (seconds < 1) return;
     }
-    if (ShowHints == Yea || BeginnerMode == YeaStr) {
+    if (ShowHints == Yea || BeginnerMode == Yea) {
         const bool allEmpty = CtlText(IOCtl::Label1).isEmpty() && CtlText(IOCtl::Label2).isEmpty()
                               && CtlText(IOCtl::Text2).isEmpty();
         if ((CuesShown == Yea || allEmpty) && !CtlVisible(IOCtl::Command1)) {

@@ -28,7 +28,6 @@ namespace qb {
 
 namespace {
 
-QString Toggled(const QString& flag) { return flag == YeaStr ? NayStr : YeaStr; }
 YesNo Toggled(YesNo flag) { return YesNo::Of(!flag.IsYea()); }
 
 QChar Letter(char upper, const QString& flag)
@@ -36,6 +35,7 @@ QChar Letter(char upper, const QString& flag)
     const QChar c = QLatin1Char(upper);
     return flag == NayStr ? c.toLower() : c;
 }
+QChar Letter(char upper, YesNo flag) { return Letter(upper, flag.Text()); }
 
 // Splits one record line into its items: quoted items lose their quotes, the others are trimmed.
 QStringList RecordItems(const QString& line)
@@ -134,10 +134,9 @@ void SaveDisplayData(QString& optionString)
 void SetDisplayOption(QString& code)
 {
     if (code != ClearMode) {
-        if (StartMoveWin.isEmpty()) StartMoveWin = YeaStr;
         if (code == QLatin1String("P")) {
             AudioOn = Toggled(AudioOn);
-            if (AudioOn == YeaStr && HooksSt().PlayEventSound) HooksSt().PlayEventSound(QStringLiteral("Audio"));
+            if (AudioOn == Yea && HooksSt().PlayEventSound) HooksSt().PlayEventSound(QStringLiteral("Audio"));
         } else if (code == QLatin1String("Z")) {
             ShowCharges = Toggled(ShowCharges);
         } else if (code == QLatin1String("M")) {
@@ -191,18 +190,18 @@ void SetDisplayOption(QString& code)
                 BondPatternNum = 0;
             }
         } else if (code == QLatin1String("W")) {
-            if (ShowSymbols != YeaStr) {
-                ShowSymbols = YeaStr;
-                ShowNumbers = NayStr;
+            if (ShowSymbols != Yea) {
+                ShowSymbols = Yea;
+                ShowNumbers = Nay;
             } else {
-                ShowSymbols = NayStr;
+                ShowSymbols = Nay;
             }
         } else if (code == QLatin1String("N")) {
-            if (ShowNumbers != YeaStr) {
-                ShowNumbers = YeaStr;
-                ShowSymbols = NayStr;
+            if (ShowNumbers != Yea) {
+                ShowNumbers = Yea;
+                ShowSymbols = Nay;
             } else {
-                ShowNumbers = NayStr;
+                ShowNumbers = Nay;
             }
         } else if (code == QLatin1String("S")) {
             AutoSize = Toggled(AutoSize);
@@ -211,7 +210,7 @@ void SetDisplayOption(QString& code)
             DispMode(0) = DispMode(0) == QLatin1String("Zoom") ? QStringLiteral("NoZoom") : QStringLiteral("Zoom");
             ZoomSetting = DispMode(0);
         }
-        AudioCode = AudioOn == NayStr ? QStringLiteral("p") : QStringLiteral("P");
+        AudioCode = AudioOn == Nay ? QStringLiteral("p") : QStringLiteral("P");
         const bool save = code == SaveMode;
         code = OptionLetterString();
         if (save) SaveDisplayData(code);
@@ -355,7 +354,7 @@ void DisplayModeDlg()
 {
     QString code = QStringLiteral("CRDMC");
     UpdateCmdStack(1, code);
-    const QString current = CovRadMode != NayStr ? QStringLiteral("CR") : QStringLiteral("DR");
+    const QString current = CovRadMode != Nay ? QStringLiteral("CR") : QStringLiteral("DR");
     const QString other = current == QLatin1String("CR") ? QStringLiteral("DR") : QStringLiteral("CR");
     Question q{.line1 = current == QLatin1String("CR")
                             ? QStringLiteral("Now in Covalent Radius (CR) mode. Show Display Radius (DR) mode?")
@@ -378,11 +377,11 @@ void DisplayModeDlg()
         } else if (which == QLatin1String("B")) {
             flip(MolDrawStyle(1, 2));
         } else {
-            const QString l = CovRadMode == YeaStr ? QStringLiteral("v") : QStringLiteral("V");
+            const QString l = CovRadMode == Yea ? QStringLiteral("v") : QStringLiteral("V");
             MolDrawStyle(1, 1) = l;
             MolDrawStyle(1, 2) = l;
         }
-        CovRadMode = CovRadMode == NayStr ? YeaStr : NayStr;
+        CovRadMode = Toggled(CovRadMode);
     }
 
     Ask({.line1 = QStringLiteral("Show the atoms as Opaque spheres, or Translucent spheres."),
@@ -396,7 +395,7 @@ void DisplayModeDlg()
             MolDrawStyle(2, 1) = style;
             MolDrawStyle(2, 2) = style;
         }
-        ColourStyle = style == QLatin1String("O") ? YeaStr : NayStr;
+        ColourStyle = YesNo::Of(style == QLatin1String("O"));
     }
     ReDisplay();
     QString empty;

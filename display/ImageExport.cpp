@@ -141,7 +141,7 @@ void CopyPrintImage(QString& mode)
     QString ext = structure.right(3);
     CopyImageFiles(result, ext);
 
-    if (BeginnerMode == QLatin1String("YEA")) {
+    if (BeginnerMode == Yea) {
         Ask({.line1 = QStringLiteral("The model's image is now in the clipboard in") + QLatin1Char(' ') + mode + QLatin1Char(' ') +
                     QStringLiteral("colours."),
              .line2 = QStringLiteral("The ") + (ImageAsBMP == 1 ? QStringLiteral(".BMP") : QStringLiteral(".JPG")) +

@@ -84,7 +84,7 @@ void OrientOnAxes(int& a, int b, int c, int mode)
 void OrientStr(int& r)
 {
     if (r == 0) {
-        if (BeginnerMode == YeaStr && CurCmd == QLatin1String("OS"))
+        if (BeginnerMode == Yea && CurCmd == QLatin1String("OS"))
             ShowPrompt2(SelectTheStr + QStringLiteral("'reference' atom, the 'relocatable' atom (to be oriented on the XY-axis to"),
                         QStringLiteral("the left of the 'reference' atom), and a 'dihedral reference' atom to be oriented coplanarly."), 1);
         r = AskAtom(IdentifyTheStr + QStringLiteral("'reference' atom, the target/host atom for drawing, etc."),

@@ -58,7 +58,7 @@ QString AtomDetails(int atom, int molIndex)
         double orderSum = 0;
         AtomValence(atom, bonds, orderSum, weak, intSum);
         t = Blank4Str + QStringLiteral("TBO -") + NumToStr(orderSum);
-        if (ShowCharges == YeaStr) {
+        if (ShowCharges == Yea) {
             double q = 0;
             AtomCharge(MolRange(1), atom, q);
             int formal = 0;
@@ -371,8 +371,8 @@ void PictureDblClick()
 {
     if (MenusOn == 0) EnableMenus();
     if (NumAtoms > 0) {
-        const QString kept = AutoSize;
-        AutoSize = YeaStr;
+        const YesNo kept = AutoSize;
+        AutoSize = Yea;
         AutoFitDone = 0;
         ReDisplay();
         AutoSize = kept;

@@ -44,9 +44,6 @@ struct BusyScope {
 
 int R(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-const QString Yea = QStringLiteral("YEA");
-const QString Nay = QStringLiteral("NAY");
-
 // A tournament over positions: every node holds the greatest value below it and its position,
 // the first position on ties (neither value greater). A position the exchange sort has placed
 // drops out, so the root names the greatest of the positions still to place. Nodes are compared
@@ -482,7 +479,7 @@ void DrawNotice(plat::PictureBox& pic, const QString& reason)
 void DrawStructureOnce(QString& molName)
 {
     if (NumAtoms < 2) return;
-    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == qb::Nay) return;
+    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == Nay) return;
     QString& notice = DisplaySt().drawNotice;
     notice.clear();
     if (!ExtentDrawable(notice)) {

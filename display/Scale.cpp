@@ -165,7 +165,7 @@ void AutoFitLoop()
 void StepStrSize(int& k, QString& choice)
 {
     if (choice == QLatin1String("AutoSZ")) {
-        AutoSize = QStringLiteral("YEA");
+        AutoSize = Yea;
         AutoFitDone = 0;
         ReDisplay();
         return;
@@ -175,7 +175,7 @@ void StepStrSize(int& k, QString& choice)
     else if (choice == QLatin1String("Larger"))
         k = -1;
     if (k != 0) {
-        AutoSize = QStringLiteral("NAY");
+        AutoSize = Nay;
         SetPicScale(k);
         ReDisplay();
         ZoomFactor = k;
@@ -191,7 +191,7 @@ void AdjustStrSize()
     DisableMenus();
     AutoFitDone = 0;
     ReDisplay();
-    AutoSize = QStringLiteral("NAY");
+    AutoSize = Nay;
     int k = static_cast<int>(std::nearbyint(CmdArgs(2).trimmed().toDouble()));
     for (;;) {
         QString choice;

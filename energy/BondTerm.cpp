@@ -63,7 +63,7 @@ void EnergyFault()
 {
     EnergyState& st = EnergySt();
     const int mol = std::clamp(st.KeyMol, 1, 3);
-    MolEngError(mol) = YeaStr;
+    MolEngError(mol) = Yea;
     if (QStringLiteral("VRCg").contains(CurCmd))
         return;
     if (st.FaultTold)

@@ -382,7 +382,7 @@ void MinimizeMol(double& energy)
             ReDisplay(name);
             if (!m.MinStatusMsg.isEmpty())
                 SetCtlText(IOCtl::Label1, m.MinStatusMsg);
-            if (MolEngReady(mol) == YeaStr && EngTableReady == 1)
+            if (MolEngReady(mol) == Yea && EngTableReady == 1)
                 MinCycleLoop(name, 0, st.MinModeCode, energy);
             if (m.MinRounds > m.MaxMinCycles || MinCycles >= cycleCap) {
                 MinLoopStatus = MinLoop::Halt;

@@ -126,7 +126,7 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
     // as it found it.
     const int wasActive = MinActive;
     MinActive = 1;
-    if (Elaborated(mol) != NayStr && MolEngError(mol) != YeaStr)
+    if (Elaborated(mol) != NayStr && MolEngError(mol) != Yea)
         CalcMolEnergy(1, molecule, energy);
     else
         energy = 0;

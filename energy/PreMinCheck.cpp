@@ -21,7 +21,7 @@ namespace {
 bool TableIsFor(int mol, int first, int count)
 {
     const EnergyState& st = EnergySt();
-    return MolEngReady(mol) == YeaStr && EngTableReady == 1 && st.KeyMol == mol && st.KeyFirst == first &&
+    return MolEngReady(mol) == Yea && EngTableReady == 1 && st.KeyMol == mol && st.KeyFirst == first &&
            st.KeyCount == count && st.KeyGen == st.StructGen;
 }
 
@@ -66,7 +66,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
                           .line2 = QStringLiteral("Structure energy minimization will be unpredictable. Continue?"),
                           .answers = {NoStr, YesStr}})
                          .choice;
-        MolEngReady(mol) = NayStr;
+        MolEngReady(mol) = Nay;
         if (answer != YesStr) {
             Refuse(mol);
             return;
@@ -108,7 +108,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         return;
     }
 
-    MolEngReady(mol) = YeaStr;
+    MolEngReady(mol) = Yea;
     BuildEnergyTable(mol, first, count);
     if (KeepBonds != Yea)
         SetPiStat(0);

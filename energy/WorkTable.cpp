@@ -246,7 +246,7 @@ void BuildEnergyTable(int mol, int first, int count)
         st.KeyMol = st.KeyFirst = st.KeyCount = st.KeyGen = 0;
         if (EngTable.size() > 0)
             EngTable(0, 0, 0) = 0;
-        MolEngReady(molIdx) = NayStr;
+        MolEngReady(molIdx) = Nay;
         return;
     }
     if (st.KeyMol == mol && st.KeyFirst == first && st.KeyCount == count && st.KeyGen == st.StructGen &&
@@ -316,7 +316,7 @@ void BuildEnergyTable(int mol, int first, int count)
                 EngTable(w, 0, 2) += order * (PiSymbol(a) == 2 ? 1 : 2);
         }
     }
-    MolEngReady(molIdx) = YeaStr;
+    MolEngReady(molIdx) = Yea;
     EngTableReady = 1;
 }
 
@@ -360,7 +360,7 @@ void ResetEnergyTerms(int& level)
                     EngTable(w, s, f) = 0;
         }
         for (int k = 0; k <= 3; ++k)
-            MolEngReady(k) = NayStr;
+            MolEngReady(k) = Nay;
         StopReq = StopRequest::Nay;
         MinLoopStatus = MinLoop::Nay;
         BuildEnergyTable(0, 0, 0);

@@ -31,11 +31,11 @@ void NotInThisVersion(const QString& what)
 void SetDispCodes(const QString& code)
 {
     AutoSize = ShowSymbols = StartMoveWin = MarkDihed = AutoTempFile = ColourStyle =
-        ShowNumbers = CovRadMode = BeginnerMode = ShowHydrogens = ShowCharges = AudioOn = YeaStr;
+        ShowNumbers = CovRadMode = BeginnerMode = ShowHydrogens = ShowCharges = AudioOn = Yea;
     DelocDetect = DelocMode::Yea;
     struct Off {
         QChar letter;
-        QString* flag;
+        YesNo* flag;
     };
     const Off offs[] = {
         {QLatin1Char('s'), &AutoSize},      {QLatin1Char('z'), &ShowCharges},
@@ -46,7 +46,7 @@ void SetDispCodes(const QString& code)
         {QLatin1Char('p'), &AudioOn},
     };
     for (const Off& o : offs)
-        if (code.contains(o.letter)) *o.flag = NayStr;
+        if (code.contains(o.letter)) *o.flag = Nay;
     if (code.contains(QLatin1Char('d'))) DelocDetect = DelocMode::Nay;
     if (code.contains(QLatin1Char('#'))) DelocDetect = DelocMode::Auto;
     if (code.contains(QLatin1Char('1'))) BondPattern = QStringLiteral("ta"), BondPatternNum = 0;
@@ -102,10 +102,10 @@ void ChkWebUpdate(const QString& mode)
 void PlayEventSound(const QString& event)
 {
     Q_UNUSED(event);
-    if (AudioOn == NayStr) return;
+    if (AudioOn == Nay) return;
     if (CmdArgs(2) == QLatin1String("minx") || CmdArgs(2) == QLatin1String("invnt")) return;
     // No sound player belongs to this system: the player cannot be started.
-    AudioOn = NayStr;
+    AudioOn = Nay;
 }
 
 void MakeUacTasks() {}

@@ -29,8 +29,8 @@ QString MoleculeLogFile();
 
 // Web probe "W", logo download "L", version check "V": silent no-ops (no web access here).
 void ChkWebUpdate(const QString& mode);
-// Event sounds: nothing when AudioOn is "NAY" or a batch keyword ("minx", "invnt") runs; the
-// sound player is not part of this system, so a request switches AudioOn to "NAY".
+// Event sounds: nothing when AudioOn is no or a batch keyword ("minx", "invnt") runs; the
+// sound player is not part of this system, so a request switches AudioOn off.
 void PlayEventSound(const QString& event);
 // Windows scheduled-task bookkeeping: nothing to do on this platform.
 void MakeUacTasks();

@@ -408,7 +408,7 @@ void QbForm8::ShowModal()
         File1->setFocus();
     FormActive(8) = 1;
     // For an empty request the recent list stands lower (2400 twips from the top instead of 120).
-    ListGap->setFixedHeight(ExplorerNoPath == YeaStr ? (2400 - 120) / TwipsPerPixel : 0);
+    ListGap->setFixedHeight(ExplorerNoPath == Yea ? (2400 - 120) / TwipsPerPixel : 0);
     if (plat::ScriptActive()) {
         // The script is the user: its actions are done here until the window closes. A script
         // with nothing left for it takes what the window offers, as a prompt in the I/O BOX

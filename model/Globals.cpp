@@ -119,7 +119,7 @@ void InitGlobals()
     MolName(3) = QStringLiteral("A_+_B");
     for (int i = 0; i <= 2; ++i) {
         Elaborated(i) = NayStr;
-        MolEngError(i) = NayStr;
+        MolEngError(i) = Nay;
     }
     for (int i = 1; i <= 6; ++i) TidyFlags(i) = NayStr;
 }

@@ -80,8 +80,8 @@ inline VbArray<QString>& MolName = ModelSt().MolName; // (1 To 3) "A", "B", "A_+
 inline VbArray<QString>& MolFile = ModelSt().MolFile; // (0 To 5)
 inline VbArray<QString>& MolTitle = ModelSt().MolTitle; // (0 To 3)
 inline VbArray<QString>& Elaborated = ModelSt().Elaborated; // (0 To 3)
-inline VbArray<QString>& MolEngError = ModelSt().MolEngError; // (0 To 3)
-inline VbArray<QString>& MolEngReady = ModelSt().MolEngReady; // (0 To 3) "YEA" when the energy table is built
+inline VbArray<YesNo>& MolEngError = ModelSt().MolEngError; // (0 To 3)
+inline VbArray<YesNo>& MolEngReady = ModelSt().MolEngReady; // (0 To 3) yes when the energy table is built
 inline VbArray2<double>& MolEnergy = ModelSt().MolEnergy; // (0 To 3, 0 To 1)
 inline VbArray<double>& MolEnergyNow = ModelSt().MolEnergyNow; // (1 To 3)
 inline VbArray<int>& MolChanged = ModelSt().MolChanged; // (1 To 2)
@@ -184,7 +184,7 @@ inline int& ChargeDepth = ModelSt().ChargeDepth;
 inline int& NbCutoffAdd = ModelSt().NbCutoffAdd;
 inline VbArray2<int>& DihedTab = ModelSt().DihedTab; // (1 To entries, 0 To 4)
 inline QString& DihedSetMode = ModelSt().DihedSetMode;
-inline QString& MarkDihed = ModelSt().MarkDihed;
+inline YesNo& MarkDihed = ModelSt().MarkDihed;
 
 // ---------------------------------------------------------------------------------------------
 // Atom data and the values derived from it

@@ -43,8 +43,8 @@ struct ModelState {
     VbArray<QString> MolFile{0, 5};
     VbArray<QString> MolTitle{0, 3};
     VbArray<QString> Elaborated{0, 3};
-    VbArray<QString> MolEngError{0, 3};
-    VbArray<QString> MolEngReady{0, 3};
+    VbArray<YesNo> MolEngError{0, 3};
+    VbArray<YesNo> MolEngReady{0, 3};
     VbArray2<double> MolEnergy{0, 3, 0, 1};
     VbArray<double> MolEnergyNow{1, 3};
     VbArray<int> MolChanged{1, 2};
@@ -93,7 +93,8 @@ struct ModelState {
     int NumUnbonded = 0, NumCoordErr = 0, XtalData = 0, XrayHLpOnly = 0, MvlriOn = 0, EngTableHold = 0, ShortMinRun = 0, NoTidy = 0, TidyLevel = 0, StrUnsaved = 0, NewLogo = 0, ShowTidy = 0, LpLeDominant = 0, DelocEngOn = 0, NonMetalCovAdj = 0, ImageAsBMP = 0, OneElecMode = 0, BondTolState = 0, AutoFitDone = 0;
     int EngTableReady = 0, MinActive = 0, MinCycles = 0, DihedTabSize = 0, MetalAdjMode = 0, ChargeDepth = 0, NbCutoffAdd = 0;
     VbArray2<int> DihedTab;
-    QString DihedSetMode, MarkDihed = NayStr;
+    QString DihedSetMode;
+    YesNo MarkDihed = Nay;
     VbArray<QString> ElemSym;
     VbArray2<double> ElemData;
     VbArray<int> TypeColour;

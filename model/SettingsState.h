@@ -3,6 +3,7 @@
 // Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/DelocMode.h"
+#include "model/YesNo.h"
 #include "model/Tables.h"
 
 #include <QString>
@@ -40,23 +41,23 @@ struct SettingsState {
     int JpgQualAdj = 0;
     int NumSel = 0;
     QString MolLogDesc;
-    QString ExplorerNoPath = NayStr;
-    QString AudioOn = NayStr;
+    YesNo ExplorerNoPath = Nay;
+    YesNo AudioOn = Nay;
     QString AudioCode = QStringLiteral("p");
-    QString ShowCharges = YeaStr;
-    QString BeginnerMode = YeaStr;
-    QString AutoTempFile = YeaStr;
+    YesNo ShowCharges = Yea;
+    YesNo BeginnerMode = Yea;
+    YesNo AutoTempFile = Yea;
     DelocMode DelocDetect = DelocMode::Nay;
     DelocMode DelocDetectDef = DelocMode::Nay;
-    QString ShowHydrogens = YeaStr;
+    YesNo ShowHydrogens = Yea;
     QString HideSymbols;
-    QString StartMoveWin = YeaStr;
-    QString CovRadMode = NayStr;
-    QString ColourStyle = YeaStr;
+    YesNo StartMoveWin = Yea;
+    YesNo CovRadMode = Nay;
+    YesNo ColourStyle = Yea;
     QString BondPattern = QStringLiteral("tc");
-    QString ShowSymbols = NayStr;
-    QString AutoSize = YeaStr;
-    QString ShowNumbers = NayStr;
+    YesNo ShowSymbols = Nay;
+    YesNo AutoSize = Yea;
+    YesNo ShowNumbers = Nay;
     int BondPatternNum = 2;
 };
 
@@ -93,25 +94,25 @@ inline int& ShowCmdCue = SettingsSt().ShowCmdCue;
 inline int& JpgQualAdj = SettingsSt().JpgQualAdj;
 inline int& NumSel = SettingsSt().NumSel;
 inline QString& MolLogDesc = SettingsSt().MolLogDesc;
-inline QString& ExplorerNoPath = SettingsSt().ExplorerNoPath;
+inline YesNo& ExplorerNoPath = SettingsSt().ExplorerNoPath;
 
 // Option flags (one letter each in the option-letter string).
-inline QString& AudioOn = SettingsSt().AudioOn;
+inline YesNo& AudioOn = SettingsSt().AudioOn;
 inline QString& AudioCode = SettingsSt().AudioCode;
-inline QString& ShowCharges = SettingsSt().ShowCharges;
-inline QString& BeginnerMode = SettingsSt().BeginnerMode;
-inline QString& AutoTempFile = SettingsSt().AutoTempFile;
+inline YesNo& ShowCharges = SettingsSt().ShowCharges;
+inline YesNo& BeginnerMode = SettingsSt().BeginnerMode;
+inline YesNo& AutoTempFile = SettingsSt().AutoTempFile;
 inline DelocMode& DelocDetect = SettingsSt().DelocDetect;
 inline DelocMode& DelocDetectDef = SettingsSt().DelocDetectDef;
-inline QString& ShowHydrogens = SettingsSt().ShowHydrogens;
+inline YesNo& ShowHydrogens = SettingsSt().ShowHydrogens;
 inline QString& HideSymbols = SettingsSt().HideSymbols;
-inline QString& StartMoveWin = SettingsSt().StartMoveWin;
-inline QString& CovRadMode = SettingsSt().CovRadMode;
-inline QString& ColourStyle = SettingsSt().ColourStyle;
+inline YesNo& StartMoveWin = SettingsSt().StartMoveWin;
+inline YesNo& CovRadMode = SettingsSt().CovRadMode;
+inline YesNo& ColourStyle = SettingsSt().ColourStyle;
 inline QString& BondPattern = SettingsSt().BondPattern;
-inline QString& ShowSymbols = SettingsSt().ShowSymbols;
-inline QString& AutoSize = SettingsSt().AutoSize;
-inline QString& ShowNumbers = SettingsSt().ShowNumbers;
+inline YesNo& ShowSymbols = SettingsSt().ShowSymbols;
+inline YesNo& AutoSize = SettingsSt().AutoSize;
+inline YesNo& ShowNumbers = SettingsSt().ShowNumbers;
 inline int& BondPatternNum = SettingsSt().BondPatternNum;
 
 } // namespace qb

@@ -17,7 +17,7 @@ struct StartupState {
     QString WebCacheDir;
     QString WavesDir;
     QString SoundPlayer;
-    QString SoundStarted = NayStr;
+    YesNo SoundStarted = Nay;
     YesNo FirstActivate = Nay;
     QString DispChange;
     QString LastChkDate;
@@ -32,7 +32,7 @@ struct StartupState {
     int RunCount = 0;
     int RefreshDataFile = 0;
     int UpdAvail = 0;
-    QString WebOk = NayStr;
+    YesNo WebOk = Nay;
 };
 
 StartupState& StartupSt();
@@ -45,7 +45,7 @@ inline QString& TempDir = StartupSt().TempDir;
 inline QString& WebCacheDir = StartupSt().WebCacheDir;
 inline QString& WavesDir = StartupSt().WavesDir;
 inline QString& SoundPlayer = StartupSt().SoundPlayer;
-inline QString& SoundStarted = StartupSt().SoundStarted;
+inline YesNo& SoundStarted = StartupSt().SoundStarted;
 inline YesNo& FirstActivate = StartupSt().FirstActivate;
 inline QString& DispChange = StartupSt().DispChange;
 inline QString& LastChkDate = StartupSt().LastChkDate;
@@ -58,6 +58,6 @@ inline int& StartArg = StartupSt().StartArg;
 inline int& RunCount = StartupSt().RunCount;
 inline int& RefreshDataFile = StartupSt().RefreshDataFile;
 inline int& UpdAvail = StartupSt().UpdAvail;
-inline QString& WebOk = StartupSt().WebOk;
+inline YesNo& WebOk = StartupSt().WebOk;
 
 } // namespace qb

@@ -369,12 +369,12 @@ void QbForm5::StartFrm5()
     MotionMode();
     NonBondMol.clear();
     PrepMoveStep();
-    if (BeginnerMode == YeaStr)
+    if (BeginnerMode == Yea)
         Ask({.line1 = QStringLiteral("If the Main Menu is disabled (grayed-out) when the MOVEMENT window is displayed,"),
              .line2 = QStringLiteral("then EXIT from the MOVEMENT window before accessing the other Main Menu options.")});
     if (!self || Gone()) return;
     p.PanelStarted = YeaStr;
-    if (BeginnerMode == YeaStr)
+    if (BeginnerMode == Yea)
         SetCtlText(IOCtl::Label1, QStringLiteral("Measure/Move/translate/rotate the structure(s)") + Blank4Str + ClickOKStr);
     else
         Command2Click();
@@ -603,7 +603,7 @@ void QbForm5::ShowEnergy(int k)
     QString text;
     if (Elaborated(k) != YeaStr) {
         text = QStringLiteral("Mol. Alert");
-    } else if (MolEngError(k) == YeaStr) {
+    } else if (MolEngError(k) == Yea) {
         text = QStringLiteral("Mol. Error");
     } else {
         double e = MolEnergyNow(k);

@@ -36,7 +36,7 @@ void AutoLogOff() { QueryAutoLog = Nay; }
 // The geometry is measured in the movements panel, by clicks on the atoms in the picture.
 void MeasureGeometry()
 {
-    if (BeginnerMode == YeaStr)
+    if (BeginnerMode == Yea)
         Ask({.line1 = QStringLiteral("The 'Movement/Move/Query Molecule' routine also queries the molecular geometry."),
              .line2 = QStringLiteral("In this routine, Left-Click on ALL of the atoms involved, and then ") + ClickOKStr,
              .mode = -1,

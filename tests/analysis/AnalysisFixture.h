@@ -31,7 +31,7 @@ protected:
         qb::DataAlert.clear();
         qb::NumDataAlerts = 0;
         qb::OneElecMode = 0;
-        qb::BeginnerMode = qb::NayStr;
+        qb::BeginnerMode = qb::Nay;
         qb::StopReq = qb::StopRequest::Nay;
         Name(QStringLiteral("mol"));
     }

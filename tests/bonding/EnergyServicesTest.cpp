@@ -235,7 +235,7 @@ TEST_F(EnergyServices, PairEnergiesOfUnelaboratedMoleculesAreZeroAndNeedNoTable)
     EXPECT_EQ(qb::MolEnergy(1, 0), 12.5);
     qb::MolPairEnergies(0);
     EXPECT_EQ(qb::MolEnergy(1, 0), 0.0);
-    EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+    EXPECT_EQ(qb::MolEngError(1), qb::Nay);
     // Without a work table there is no strain energy: the argument stays and the caller is told.
     double e = 5;
     EXPECT_FALSE(qb::CalcMolEnergy(0, QStringLiteral("A"), e));

@@ -204,7 +204,7 @@ TEST_F(Measure, DihedralReportWithCouplingAndLog)
         EXPECT_TRUE(P2().startsWith(QStringLiteral("The dihedral angle is") + qb::NumToStr(phi) +
                                     QStringLiteral(" degrees..   P.M.R. - J(approx.) =") + j + QStringLiteral(" Hz")))
             << P2().toStdString();
-        EXPECT_EQ(qb::MarkDihed, qb::NayStr);
+        EXPECT_EQ(qb::MarkDihed, qb::Nay);
         EXPECT_EQ(qb::MeasDetail(5), 0.0);
         EXPECT_EQ(ReadLines(LogFile()).value(0), phi == 0.0 ? QStringLiteral("3,1,2,4,0") : QStringLiteral("3,1,2,4,180"));
     }
@@ -237,7 +237,7 @@ TEST_F(Measure, InvalidDihedralPickMeasuresNothing)
     EXPECT_EQ(phi, 0.0);
     EXPECT_TRUE(P2().startsWith(QStringLiteral("Error in atom selection. No dihedral angle was selected.")));
     EXPECT_FALSE(Exists(LogFile()));
-    EXPECT_EQ(qb::MarkDihed, qb::NayStr);
+    EXPECT_EQ(qb::MarkDihed, qb::Nay);
 }
 
 TEST_F(Measure, AngleReportAndLog)

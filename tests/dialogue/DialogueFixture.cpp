@@ -56,7 +56,7 @@ void DialogueTest::SetMolecules(int nA, int nB)
     // no chores of its own to ask about.
     qb::MolLogDesc = QStringLiteral("test");
     qb::StrUnsaved = 1;
-    qb::AutoSize = qb::NayStr;
+    qb::AutoSize = qb::Nay;
 }
 
 std::vector<bool> DialogueTest::WorkingMenusEnabled()

@@ -35,7 +35,7 @@ TEST_F(DialogueTest, IdleCuesAlternateUpToTheLimitOfTheSetting)
     const Case cases[] = {{"YEA", "NAY", 10}, {"NAY", "YEA", 20}, {"YEA", "YEA", 20}};
     for (const Case& c : cases) {
         ShowHints = YesNo::FromText(QString::fromLatin1(c.hints));
-        BeginnerMode = QString::fromLatin1(c.beginner);
+        BeginnerMode = YesNo::FromText(QString::fromLatin1(c.beginner));
         CueCmd = QStringLiteral("other");
         SetCtlText(IOCtl::Text2, QString());
         for (int i = 1; i <= c.limit; ++i)
@@ -52,7 +52,7 @@ TEST_F(DialogueTest, CuesComeNoSoonerThanHalfASecondApartAndNotWithBothSettingsO
     EXPECT_EQ(CueCount, 1);
 
     ShowHints = Nay;
-    BeginnerMode = NayStr;
+    BeginnerMode = Nay;
     SetCtlText(IOCtl::Text2, QString());
     CueAfterAPause();
     EXPECT_EQ(CtlText(IOCtl::Text2), QString());
@@ -108,7 +108,7 @@ TEST_F(DialogueTest, MovementCommandCue)
 {
     UpdateCmdStack(1, QStringLiteral("MVMS"));
     ShowHints = Yea;
-    BeginnerMode = NayStr; // hints alone: ten cues
+    BeginnerMode = Nay; // hints alone: ten cues
     CueCount = 0;
     SetCtlText(IOCtl::Text2, kJustIdling);
     IdleCues();
@@ -146,7 +146,7 @@ TEST_F(DialogueTest, MovementCueWarnsOfUnconfirmedTransitionStateBondingFirst)
 TEST_F(DialogueTest, BeginnerSeesTheRunningCommandCode)
 {
     UpdateCmdStack(1, QStringLiteral("RC"));
-    BeginnerMode = YeaStr;
+    BeginnerMode = Yea;
     ShowCmdCue = 1;
     SetCtlText(IOCtl::Text2, QString());
     ShowCues(0);

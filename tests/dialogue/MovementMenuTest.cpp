@@ -85,7 +85,7 @@ TEST_F(MovementMenuTest, AutoRotationAndSizeRows)
     Choose("mnuConstSize");
     EXPECT_EQ(during, "SZ");
     EXPECT_TRUE(CurCmd.isEmpty());
-    EXPECT_EQ(AutoSize, "NAY");
+    EXPECT_EQ(AutoSize, Nay);
     EXPECT_EQ(MenusOn, 1);
 }
 

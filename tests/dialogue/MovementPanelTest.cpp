@@ -35,7 +35,7 @@ protected:
         PicHalfH = 6;
         ApplyPicScale();
         EngUnitText = QStringLiteral("kcal/mol");
-        BeginnerMode = NayStr;
+        BeginnerMode = Nay;
     }
     void TearDown() override
     {
@@ -427,7 +427,7 @@ TEST_F(MovementPanelTest, BeginnerPromptsFromBothMenus)
     for (const char* item : {"mnuMovMv", "mnuQuerMs"}) {
         SCOPED_TRACE(item);
         Carbons(4);
-        BeginnerMode = YeaStr;
+        BeginnerMode = Yea;
         QString line1, line2;
         Do([&] {
             line1 = Text(IOCtl::Label1);
@@ -678,7 +678,7 @@ TEST_F(MovementPanelTest, EnergyFieldOfTheFocusMolecule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Elaborated(1) = QString::fromLatin1(c.elaborated);
-        MolEngError(1) = QString::fromLatin1(c.error);
+        MolEngError(1) = YesNo::FromText(QString::fromLatin1(c.error));
         MolEnergyNow(1) = c.energy;
         Click(f.Label(20));
         EXPECT_EQ(f.Label(31)->text(), c.shown);

@@ -48,7 +48,7 @@ protected:
         bond(2, 3);
         bond(3, 4);
         bond(2, 5);
-        BeginnerMode = NayStr;
+        BeginnerMode = Nay;
     }
 };
 

@@ -259,7 +259,7 @@ TEST_F(PickingTest, DoubleClickPicksOnceAndRefits)
     EXPECT_EQ(beeps, 1) << "the second press of a double click picks nothing";
     EXPECT_EQ(Text(IOCtl::Text2), " 2 C");
     EXPECT_GE(DrawCount() - draws, 1);
-    EXPECT_EQ(AutoSize, "NAY");
+    EXPECT_EQ(AutoSize, Nay);
 }
 
 TEST_F(PickingTest, RightClicks)

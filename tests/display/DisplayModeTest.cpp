@@ -21,8 +21,8 @@ protected:
         DrawFixture::SetUp();
         LoadForm1();
         UpdateCmdStack(-1, QStringLiteral(""));
-        CovRadMode = NayStr;
-        ColourStyle = YeaStr;
+        CovRadMode = Nay;
+        ColourStyle = Yea;
         LogoExt.clear();
     }
     void TearDown() override
@@ -75,8 +75,8 @@ TEST_F(DisplayModeTest, AnswersSetTheRadiusModeAndSphereStylePerMolecule)
     for (const Case& c : cases) {
         NumAtoms = 0;
         Molecules(c.molecules);
-        CovRadMode = NayStr;
-        ColourStyle = YeaStr;
+        CovRadMode = Nay;
+        ColourStyle = Yea;
         for (int m = 1; m <= 2; ++m) {
             MolDrawStyle(1, m) = QStringLiteral("v");
             MolDrawStyle(2, m) = QStringLiteral("O");
@@ -90,8 +90,8 @@ TEST_F(DisplayModeTest, AnswersSetTheRadiusModeAndSphereStylePerMolecule)
         EXPECT_EQ(MolDrawStyle(1, 2), QString(c.radiusB)) << tag;
         EXPECT_EQ(MolDrawStyle(2, 1), QString(c.styleA)) << tag;
         EXPECT_EQ(MolDrawStyle(2, 2), QString(c.styleB)) << tag;
-        EXPECT_EQ(CovRadMode, QString(c.covRadMode)) << tag;
-        EXPECT_EQ(ColourStyle, QString(c.colourStyle)) << tag;
+        EXPECT_EQ(CovRadMode.Text(), QString::fromLatin1(c.covRadMode)) << tag;
+        EXPECT_EQ(ColourStyle.Text(), QString::fromLatin1(c.colourStyle)) << tag;
         EXPECT_EQ(CurCmd, QString()) << tag;
     }
 }
@@ -114,7 +114,7 @@ TEST_F(DisplayModeTest, PromptsForOneAndTwoMolecules)
     for (const Case& c : cases) {
         NumAtoms = 0;
         Molecules(c.molecules);
-        CovRadMode = QString::fromLatin1(c.covRadMode);
+        CovRadMode = YesNo::FromText(QString::fromLatin1(c.covRadMode));
         QString line1, line2, captions, styleLine1, styleLine2, styleCaptions, command;
         Do([&] {
             line1 = Line1();
@@ -158,18 +158,18 @@ TEST_F(DisplayModeTest, CodesVAndCOpenTheDialogueOnlyWithAMolecule)
 {
     // Without atoms, "V" and "C" toggle their flags directly.
     SetDisplayOption(QStringLiteral("V"));
-    EXPECT_EQ(CovRadMode, YeaStr);
+    EXPECT_EQ(CovRadMode, Yea);
     SetDisplayOption(QStringLiteral("C"));
-    EXPECT_EQ(ColourStyle, NayStr);
+    EXPECT_EQ(ColourStyle, Nay);
     // With the start-up logo shown, "C" still toggles.
     Molecules(1);
     LogoExt = QStringLiteral(".lxs");
     SetDisplayOption(QStringLiteral("C"));
-    EXPECT_EQ(ColourStyle, YeaStr);
+    EXPECT_EQ(ColourStyle, Yea);
     LogoExt.clear();
 
     // With a molecule, "C" asks; the settings window stays hidden while it does.
-    CovRadMode = NayStr;
+    CovRadMode = Nay;
     QWidget settings;
     settings.setObjectName(QStringLiteral("QbForm2"));
     settings.show();
@@ -183,7 +183,7 @@ TEST_F(DisplayModeTest, CodesVAndCOpenTheDialogueOnlyWithAMolecule)
     EXPECT_TRUE(hiddenDuring);
     EXPECT_TRUE(settings.isVisible());
     EXPECT_EQ(MolDrawStyle(1, 1), QStringLiteral("V"));
-    EXPECT_EQ(ColourStyle, NayStr);
+    EXPECT_EQ(ColourStyle, Nay);
     EXPECT_EQ(code, OptionLetterString());
     EXPECT_EQ(code.mid(4, 1), QStringLiteral("c"));
 }

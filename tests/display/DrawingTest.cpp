@@ -119,7 +119,7 @@ TEST_F(Drawing, HiddenHydrogenIsNotDrawnButItsBondIs)
     const int h = AddAtom("H", 41, d, 0, 0, 1, 0.5);
     Bond(c, h);
     OneMolecule();
-    ShowHydrogens = QStringLiteral("NAY");
+    ShowHydrogens = Nay;
     Draw();
     const double r = DiscRadius(h);
     EXPECT_EQ(HideSymbols, QStringLiteral("H "));
@@ -127,7 +127,7 @@ TEST_F(Drawing, HiddenHydrogenIsNotDrawnButItsBondIs)
     EXPECT_EQ(At(0, 0.75 * r), CarbonSp3);
     EXPECT_NE(At(d * 0.5, 0), Black);  // the bond still runs to it
     // Shown again: the hydrogen's colour appears.
-    ShowHydrogens = QStringLiteral("YEA");
+    ShowHydrogens = Yea;
     HideSymbols.clear();
     Draw();
     EXPECT_EQ(At(d, 0.75 * r), RGB(205, 133, 63));
@@ -157,11 +157,11 @@ TEST_F(Drawing, ChargeRingsByCharge)
         AddAtom("C", 1, 2, 0, 0);
         PartCharge(a) = k.q;
         OneMolecule();
-        ShowCharges = QStringLiteral("YEA");
+        ShowCharges = Yea;
         Draw();
         const double ring = AtomRadScale * DispRad(a) + 0.045;
         EXPECT_EQ(At(-2, ring), k.colour) << k.q;
-        ShowCharges = QStringLiteral("NAY");
+        ShowCharges = Nay;
         Draw();
         EXPECT_NE(At(-2, ring), k.colour);
     }
@@ -175,7 +175,7 @@ TEST_F(Drawing, ChargeRingsStopAbove2048Atoms)
         for (int k = 0; k < atoms; ++k) AddAtom("C", 1, -2 + (k % 2) * 4, 0, 0.001 * k);
         PartCharge(1) = 0.5;
         OneMolecule();
-        ShowCharges = QStringLiteral("YEA");
+        ShowCharges = Yea;
         Draw();
         EXPECT_EQ(At(-2, AtomRadScale * DispRad(1) + 0.045), atoms == 2048 ? RGB(16, 255, 41) : Black) << atoms;
     }
@@ -186,7 +186,7 @@ TEST_F(Drawing, LabelsNumbersWinAndHiddenAtomsKeepTheirNumbers)
     const int a = AddAtom("H", 41, -2, 0, 0);
     AddAtom("C", 1, 2, 0, 0);
     OneMolecule();
-    ShowHydrogens = QStringLiteral("NAY");
+    ShowHydrogens = Nay;
     auto yellowNear = [&](double x, double y) {
         const QPointF p = pic().toPixel(x + 0.02, y - 0.02);
         for (int dx = 0; dx < 14; ++dx)
@@ -194,11 +194,11 @@ TEST_F(Drawing, LabelsNumbersWinAndHiddenAtomsKeepTheirNumbers)
                 if (pic().pixelAt(int(p.x()) + dx, int(p.y()) + dy) == RGB(255, 255, 0)) return true;
         return false;
     };
-    ShowNumbers = QStringLiteral("YEA");
-    ShowSymbols = QStringLiteral("YEA");
+    ShowNumbers = Yea;
+    ShowSymbols = Yea;
     Draw();
     EXPECT_TRUE(yellowNear(AtomX(a), AtomY(a)));
-    ShowNumbers = QStringLiteral("NAY");
+    ShowNumbers = Nay;
     Draw();
     EXPECT_FALSE(yellowNear(AtomX(a), AtomY(a)));  // a hidden atom gets no symbol
     EXPECT_TRUE(yellowNear(2, 0));
@@ -494,13 +494,13 @@ TEST_F(Drawing, OverlayMarksInTheirCodeColours)
     for (int k = 0; k < 5; ++k) AddAtom("C", 1, -6 + 3 * k, 0, 0);
     OneMolecule();
     const double mark = AtomRadScale * 0.8 + 0.005 + 0.165;
-    MarkDihed = QStringLiteral("YEA");
+    MarkDihed = Yea;
     for (int k = 1; k <= 4; ++k) DihedAtoms(k) = k;
     DihedAtoms(5) = 0;
     Draw();
     EXPECT_TRUE(ShowsNear(-6, mark, RGB(255, 20, 20)));
     EXPECT_EQ(At(6, mark), Black);
-    MarkDihed = QStringLiteral("NAY");
+    MarkDihed = Nay;
     for (int k = 1; k <= 4; ++k) DockAtoms(k) = k + 1;
     Draw();
     EXPECT_TRUE(ShowsNear(6, mark, RGB(247, 20, 28)));
@@ -744,8 +744,8 @@ TEST_F(Drawing, LabelTexts)
         AddAtom(c.sym, 2, -2, 0, 0);
         AddAtom("C", 2, 2, 0, 0);
         OneMolecule();
-        ShowSymbols = c.numbers ? QStringLiteral("NAY") : QStringLiteral("YEA");
-        ShowNumbers = c.numbers ? QStringLiteral("YEA") : QStringLiteral("NAY");
+        ShowSymbols = YesNo::Of(!c.numbers);
+        ShowNumbers = YesNo::Of(c.numbers);
         Draw();
         plat::PictureBox ref;
         ref.setPictureSize(pic().pixelWidth(), pic().pixelHeight());
@@ -781,7 +781,7 @@ TEST_F(Drawing, ChargeRingWidthByZoom)
         DispRad(a) = 5;  // a large ring, so that its band is many pixels from the centre
         PartCharge(a) = 0.4;
         OneMolecule(c.zoom);
-        ShowCharges = QStringLiteral("YEA");
+        ShowCharges = Yea;
         Draw();
         const QPointF centre = pic().toPixel(-20, 0);
         // The ring's share of each pixel: over the grey disc and the black background alike
@@ -836,8 +836,8 @@ TEST_F(Drawing, CachedShapesGiveThePlainPicture)
     const double w = pic().pixelWidth() / 64.0, h = pic().pixelHeight() / 64.0;
     pic().setScale(-w, h, w, -h);
     ASSERT_EQ(pic().pixelsPerUnit(), 32.0);
-    ShowCharges = QStringLiteral("YEA");
-    MarkDihed = QStringLiteral("YEA");
+    ShowCharges = Yea;
+    MarkDihed = Yea;
     for (int k = 1; k <= 4; ++k) DihedAtoms(k) = k;
     DihedAtoms(5) = 0;
     for (const char* style : {"O", "T"}) {
@@ -855,7 +855,7 @@ TEST_F(Drawing, CachedShapesGiveThePlainPicture)
             for (int x = 0; x < fast.width(); ++x) differ += fast.pixel(x, y) != plain.pixel(x, y);
         EXPECT_EQ(differ, 0) << style;
     }
-    MarkDihed = QStringLiteral("NAY");
+    MarkDihed = Nay;
 }
 
 TEST_F(Drawing, RedrawAskedDuringARedrawIsDoneOnceAfterIt)

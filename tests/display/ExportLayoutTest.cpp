@@ -49,7 +49,7 @@ protected:
         AtomX(2) = 5;
         AtomY(2) = 0;
         for (int s = 0; s <= MaxLig; ++s) Ligand(1, s) = Ligand(2, s) = 0;
-        BeginnerMode = NayStr;
+        BeginnerMode = Nay;
         ImageAsBMP = 0;
         JpgQualAdj = 0;
         plat::PictureBox& pic = MainPicture();
@@ -173,7 +173,7 @@ TEST_F(ExportTest, QuestionAndBeginnersNotice)
     };
     for (const Case& c : cases) {
         MolFile(1) = QStringLiteral("C:\\models\\note.sxs");
-        BeginnerMode = YeaStr;
+        BeginnerMode = Yea;
         ImageAsBMP = c.imageAsBmp;
         QString asked1, asked2, answers, command;
         Do([&] {
@@ -320,7 +320,7 @@ TEST_F(LayoutTest, GreyBackgroundOptionShowsAfterARedraw)
         AtomRadScale = 0.5;
         DispRad(1) = DispRad(2) = 0.8;
         AtomType(1) = AtomType(2) = 1;
-        AutoSize = NayStr;
+        AutoSize = Nay;
         ReDisplay();
         EXPECT_EQ(MainPicture().pixelAt(3, 3), grey ? RGB(128, 128, 128) : 0);
     }
@@ -369,18 +369,18 @@ protected:
 TEST_F(OptionCodes, CyclesAndLetterString)
 {
     DelocDetect = DelocMode::Nay;
-    AudioOn = NayStr;
-    AutoSize = YeaStr;
+    AudioOn = Nay;
+    AutoSize = Yea;
     BondPattern = QStringLiteral("tc");
-    ColourStyle = YeaStr;
-    ShowHydrogens = YeaStr;
-    BeginnerMode = YeaStr;
-    ShowNumbers = NayStr;
-    StartMoveWin = YeaStr;
-    AutoTempFile = YeaStr;
-    ShowSymbols = NayStr;
-    CovRadMode = NayStr;
-    ShowCharges = YeaStr;
+    ColourStyle = Yea;
+    ShowHydrogens = Yea;
+    BeginnerMode = Yea;
+    ShowNumbers = Nay;
+    StartMoveWin = Yea;
+    AutoTempFile = Yea;
+    ShowSymbols = Nay;
+    CovRadMode = Nay;
+    ShowCharges = Yea;
     EXPECT_EQ(OptionLetterString(), QStringLiteral(" -SLCHMnQTwvdZp- "));
     EXPECT_EQ(OptionLetterString(), DefEnvCodes);
 
@@ -425,16 +425,16 @@ TEST_F(OptionCodes, SymbolsAndNumbersMirror)
         {"N", "NAY", "YEA", "NAY", "NAY"},
     };
     for (const Case& c : cases) {
-        ShowSymbols = c.symbolsBefore;
-        ShowNumbers = c.numbersBefore;
+        ShowSymbols = YesNo::FromText(c.symbolsBefore);
+        ShowNumbers = YesNo::FromText(c.numbersBefore);
         SetDisplayOption(QString::fromLatin1(c.code));
-        EXPECT_EQ(ShowSymbols, QString(c.symbolsAfter)) << c.code << c.symbolsBefore;
-        EXPECT_EQ(ShowNumbers, QString(c.numbersAfter)) << c.code << c.symbolsBefore;
+        EXPECT_EQ(ShowSymbols.Text(), QString::fromLatin1(c.symbolsAfter)) << c.code << c.symbolsBefore;
+        EXPECT_EQ(ShowNumbers.Text(), QString::fromLatin1(c.numbersAfter)) << c.code << c.symbolsBefore;
     }
-    AutoSize = YeaStr;
+    AutoSize = Yea;
     AutoFitDone = 5;
     SetDisplayOption(QStringLiteral("S"));
-    EXPECT_EQ(AutoSize, NayStr);
+    EXPECT_EQ(AutoSize, Nay);
     EXPECT_EQ(AutoFitDone, 0);
 }
 

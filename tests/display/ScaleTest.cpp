@@ -140,7 +140,7 @@ TEST_F(ScaleTest, AutoFitLandsOnTheSmallestFactorThatHoldsTheBox)
     for (const Case& c : cases) {
         NumAtoms = 0;
         Line({-c.xHalf, c.xHalf}, c.yHalf);
-        AutoSize = QStringLiteral("YEA");
+        AutoSize = Yea;
         AutoFitDone = 0;
         ReDisplay();
         EXPECT_EQ(ZoomFactor, c.factor) << c.xHalf << "," << c.yHalf;
@@ -153,7 +153,7 @@ TEST_F(ScaleTest, AutoFitLandsOnTheSmallestFactorThatHoldsTheBox)
 TEST_F(ScaleTest, FitEndsWhenAnEventMarksItDone)
 {
     Line({-1, 1});
-    AutoSize = QStringLiteral("YEA");
+    AutoSize = Yea;
     AutoFitDone = 0;
     int steps = 0;
     QTimer::singleShot(0, [&] {
@@ -217,7 +217,7 @@ TEST_F(ScaleTest, NoFitWhileMinimisingOrWithoutZoom)
         Line({-10, 10}, 2);
         CurCmd = c.cmd;
         ShowMinDraw = Yea;
-        AutoSize = c.autoSize;
+        AutoSize = YesNo::FromText(c.autoSize);
         DispMode(0) = c.zoom;
         AutoFitDone = 0;
         ReDisplay();
@@ -232,7 +232,7 @@ TEST_F(ScaleTest, SmallStructureOffCentreIsBroughtBackAndTheFitEnds)
     Line({9.5, 10.5}, 0.5);
     PicHalfW = 8;
     PicHalfH = 6;
-    AutoSize = QStringLiteral("YEA");
+    AutoSize = Yea;
     AutoFitDone = 0;
     QString name;
     ReDisplay(name);
@@ -247,7 +247,7 @@ TEST_F(ScaleTest, SmallStructureOffCentreIsBroughtBackAndTheFitEnds)
 TEST_F(ScaleTest, TinyStructureIsNotRefittedOrSavedOnEveryRedraw)
 {
     Line({-0.2, 0.2});
-    AutoSize = QStringLiteral("YEA");
+    AutoSize = Yea;
     AutoFitDone = 0;
     ZoomFactor = 2;
     const QString file = DisplaySettingsFile();
@@ -264,7 +264,7 @@ TEST_F(ScaleTest, TinyStructureIsNotRefittedOrSavedOnEveryRedraw)
 TEST_F(ScaleTest, NoSaveUnderTheLoadCommands)
 {
     Line({-10, 10}, 2);
-    AutoSize = QStringLiteral("YEA");
+    AutoSize = Yea;
     AutoFitDone = 0;
     CurCmd = QStringLiteral("RC");
     ReDisplay();
@@ -278,7 +278,7 @@ TEST_F(ScaleTest, ManualSizeSteps)
     Line({-1, 1});
     PicHalfW = 32;
     PicHalfH = 24;
-    AutoSize = QStringLiteral("YEA");
+    AutoSize = Yea;
     struct Case {
         const char* choice;
         int k;
@@ -295,7 +295,7 @@ TEST_F(ScaleTest, ManualSizeSteps)
         QString choice = QString::fromLatin1(c.choice);
         StepStrSize(k, choice);
         EXPECT_EQ(PicHalfW, c.halfW) << c.choice << c.k;
-        EXPECT_EQ(AutoSize, QString(c.autoSize));
+        EXPECT_EQ(AutoSize.Text(), QString::fromLatin1(c.autoSize));
         EXPECT_EQ(k, 0);
         EXPECT_EQ(ZoomFactor, c.halfW / 4);
     }
@@ -303,7 +303,7 @@ TEST_F(ScaleTest, ManualSizeSteps)
     int k = 0;
     QString choice = QStringLiteral("AutoSZ");
     StepStrSize(k, choice);
-    EXPECT_EQ(AutoSize, QStringLiteral("YEA"));
+    EXPECT_EQ(AutoSize, Yea);
     EXPECT_EQ(PicHalfW, 4);  // a fresh fit
 }
 
@@ -312,7 +312,7 @@ TEST_F(ScaleTest, SizeDialogue)
     LoadForm1();
     UpdateCmdStack(-1, QStringLiteral(""));
     Line({-1, 1});
-    AutoSize = QStringLiteral("YEA");
+    AutoSize = Yea;
     ClickLabel(3);  // "Smaller"
     OK();
     ClickLabel(3);
@@ -320,7 +320,7 @@ TEST_F(ScaleTest, SizeDialogue)
     Enter();        // the hint "Exit" confirmed
     AdjustStrSize();
     EXPECT_EQ(ZoomFactor, 3);
-    EXPECT_EQ(AutoSize, QStringLiteral("NAY"));
+    EXPECT_EQ(AutoSize, Nay);
     EXPECT_EQ(CurCmd, QString());
     DiscardForm1();
 }

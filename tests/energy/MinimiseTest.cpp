@@ -359,7 +359,7 @@ TEST_F(DriverTest, AnUnelaboratedStructureIsRefusedInBatch)
 {
     Batch("a", "s");
     qb::Elaborated(1) = qb::NayStr;
-    qb::MolEngReady(1) = qb::NayStr;
+    qb::MolEngReady(1) = qb::Nay;
     Minimise();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(qb::MinSt().MinTotalCycles, 0);
@@ -453,7 +453,7 @@ TEST_F(BatchLogTest, ALogNameWithASeparatorIsRefused)
 TEST_F(BatchLogTest, AnUnelaboratedStructureGivesTheAbortedRecord)
 {
     qb::Elaborated(1) = qb::NayStr;
-    qb::MolEngReady(1) = qb::NayStr;
+    qb::MolEngReady(1) = qb::Nay;
     qb::FormulaA = QStringLiteral("C2 H6 ");
     Run("a", "s", "alkanes");
     const QStringList records = ReadLines(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\alkanes.log"));

@@ -390,13 +390,13 @@ TEST_F(MolEnergies, QuickEnergyOfAFaultyOrUnelaboratedMoleculeIsZero)
     };
     for (const Case c : {Case{"NAY", "NAY"}, Case{"YEA", "YEA"}}) {
         qb::Elaborated(1) = QString::fromLatin1(c.elaborated);
-        qb::MolEngError(1) = QString::fromLatin1(c.error);
+        qb::MolEngError(1) = qb::YesNo::FromText(QString::fromLatin1(c.error));
         double q = 5;
         qb::QuickMolEnergy(QStringLiteral("QME"), QStringLiteral("A"), q);
         EXPECT_EQ(q, 0.0) << c.elaborated << c.error;
         EXPECT_EQ(qb::MolEnergy(1, 1), 0.0);
     }
-    qb::MolEngError(1) = qb::NayStr;
+    qb::MolEngError(1) = qb::Nay;
 }
 
 } // namespace

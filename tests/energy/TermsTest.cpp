@@ -147,7 +147,7 @@ TEST_F(Terms, ReferenceOfZeroIsAnErrorOnlyMarkedUnderLoadAndView)
     const int w = qb::EngRow(1), s = Slot(w, 2);
     qb::EngTable(w, s, 3) = -1;
     qb::EngTable(w, s, 4) = 1;
-    qb::MolEngError(1) = qb::NayStr;
+    qb::MolEngError(1) = qb::Nay;
     double r = 0, e = 5;
     qb::UpdateCmdStack(-1, QString());
     qb::UpdateCmdStack(1, QStringLiteral("RC"));
@@ -155,7 +155,7 @@ TEST_F(Terms, ReferenceOfZeroIsAnErrorOnlyMarkedUnderLoadAndView)
     qb::BondEnergy(w, s, r, e);
     qb::UpdateCmdStack(0, QString());
     EXPECT_EQ(e, 0.0);
-    EXPECT_EQ(qb::MolEngError(1), qb::YeaStr);
+    EXPECT_EQ(qb::MolEngError(1), qb::Yea);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\qelbrix\\data\\mol.sxs"));
 
     // Inside a minimisation the user is told once, and the error copy's name is the file's own.

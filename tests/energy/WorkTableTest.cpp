@@ -45,7 +45,7 @@ TEST_F(WorkTable, EthaneRowsHoldLigandsOrdersLengthsAndNoReferenceYet)
         EXPECT_EQ(qb::EngTable(w, s, 3), 0.0) << s;
     }
     EXPECT_EQ(qb::EngTable(w, 0, 3), 0.0); // no ring
-    EXPECT_EQ(qb::MolEngReady(1), qb::YeaStr);
+    EXPECT_EQ(qb::MolEngReady(1), qb::Yea);
 }
 
 TEST_F(WorkTable, SecondBuildKeepsCachedReferencesUntilTheStructureChanges)
@@ -113,7 +113,7 @@ TEST_F(WorkTable, SizeLimitAndRefresh)
     qb::Elaborated(1) = qb::YeaStr;
     qb::RefreshEnergyTable(1, 1, 2049);
     EXPECT_EQ(qb::EngTableReady, 0);
-    EXPECT_EQ(qb::MolEngReady(1), qb::NayStr);
+    EXPECT_EQ(qb::MolEngReady(1), qb::Nay);
     qb::BuildEnergyTable(1, 1, 2049);
     EXPECT_EQ(qb::EngTableReady, 0);
     qb::Elaborated(1) = qb::NayStr;
@@ -136,7 +136,7 @@ TEST_F(WorkTable, TwoThousandFortyEightAtomsGetATable)
     qb::Elaborated(1) = qb::YeaStr;
     qb::RefreshEnergyTable(1, 1, 2048);
     EXPECT_EQ(qb::EngTableReady, 1);
-    EXPECT_EQ(qb::MolEngReady(1), qb::YeaStr);
+    EXPECT_EQ(qb::MolEngReady(1), qb::Yea);
 }
 
 TEST_F(WorkTable, SharedLonePairIsHalvedOncePerStructure)
@@ -182,7 +182,7 @@ TEST_F(WorkTable, ResetLevels)
     EXPECT_EQ(level, 0);
     EXPECT_EQ(qb::StopReq, qb::StopRequest::Nay);
     EXPECT_EQ(qb::EngTableReady, 0);
-    EXPECT_EQ(qb::MolEngReady(1), qb::NayStr);
+    EXPECT_EQ(qb::MolEngReady(1), qb::Nay);
     EXPECT_EQ(st.MinModeCode, QStringLiteral("N"));
 }
 

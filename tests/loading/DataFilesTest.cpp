@@ -286,7 +286,7 @@ TEST_F(DataFilesTest, ProtectingAMissingFileComesBackToTheExplorer)
     Answer("C:\\work\\nothere.sxs");
     Do([&] {
         offeredAgain = Explorer().Text1->text();
-        EXPECT_EQ(qb::ExplorerNoPath, "NAY");
+        EXPECT_EQ(qb::ExplorerNoPath, qb::Nay);
         EXPECT_EQ(Explorer().ListGap->height(), 0);
     });
     Answer("Escape");
@@ -468,7 +468,7 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
     LoadByMenu(QString());
 
     EXPECT_EQ(offered, qb::ProgDrive.toUpper() + "\\qelbrix\\Data\\*.*");
-    EXPECT_EQ(qb::ExplorerNoPath, "YEA");
+    EXPECT_EQ(qb::ExplorerNoPath, qb::Yea);
     EXPECT_TRUE(dataLine.startsWith("The data DRIVE\\DIRECTORY is - ")) << dataLine.toStdString();
     EXPECT_EQ(folderLabel, "File names (normally DRIVE\\DIRECTORY\\FILENAME.EXT) can contain valid wildcard symbols (* ?).");
     EXPECT_EQ(structures, QStringList({"benzene.sxs", "ethanol.sxs"}));

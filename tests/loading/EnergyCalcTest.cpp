@@ -258,7 +258,7 @@ TEST_F(EnergyCalc, AnAtomThrownFarOutAddsNothingToTheEnergy)
         // The rows come in another order beside the far atom, so the shares add up in another order.
         EXPECT_NEAR(qb::MolEnergy(1, 1), alone, 1e-9 * alone);
         EXPECT_EQ(seen.line1, kLine1 + qb::NumToStr(qb::ShownEnergy(alone)));
-        EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+        EXPECT_EQ(qb::MolEngError(1), qb::Nay);
     }
 }
 

@@ -90,7 +90,7 @@ void LoadingWorld::SetUp()
     plat::ClearShownMessages();
     // These sessions keep the movements panel shut after a load (the user's "q" display letter),
     // so that a load ends idle; the panel after a load is tried on its own.
-    qb::StartMoveWin = qb::NayStr;
+    qb::StartMoveWin = qb::Nay;
 }
 
 void LoadingWorld::TearDown()

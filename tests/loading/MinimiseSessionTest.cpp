@@ -155,7 +155,7 @@ TEST_P(FailedEvaluation, UnwindsAndReloadsTheStructure)
     for (int a = 1; a <= qb::NumAtoms; ++a)
         EXPECT_TRUE(std::isfinite(qb::AtomX(a)) && std::abs(qb::AtomX(a)) < 10) << a;
     // The reloaded structure calculates as before.
-    EXPECT_EQ(qb::MolEngError(1), qb::NayStr);
+    EXPECT_EQ(qb::MolEngError(1), qb::Nay);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\methanolMinError.sxs")); // the error copy's name
     const QString again = Calculate();
     EXPECT_TRUE(again.startsWith(QStringLiteral("The current molecular strain energy :"))) << again.toStdString();

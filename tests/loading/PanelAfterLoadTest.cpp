@@ -24,8 +24,8 @@ TEST_F(PanelAfterLoadTest, OpensAfterTheLoadWhenTheSettingAsks)
     };
     for (const Case& c : {Case{"YEA", true}, Case{"NAY", false}}) {
         SCOPED_TRACE(c.setting);
-        qb::StartMoveWin = QString::fromLatin1(c.setting);
-        qb::BeginnerMode = qb::NayStr;
+        qb::StartMoveWin = qb::YesNo::FromText(QString::fromLatin1(c.setting));
+        qb::BeginnerMode = qb::Nay;
         const QString file = QStringLiteral("C:\\work\\benzene-") + QString::fromLatin1(c.setting) + QStringLiteral(".sxs");
         WriteStructure(file, Benzene(), QStringLiteral("benzene"));
         const int before = qb::NumAtoms;

@@ -46,12 +46,12 @@ protected:
 
 TEST_F(DisplaySettingsTest, DefaultLettersSetTheFlags)
 {
-    AudioOn = ShowNumbers = YeaStr;
+    AudioOn = ShowNumbers = Yea;
     SetDispCodes(DefEnvCodes);
-    for (const QString* f : {&AutoSize, &ColourStyle, &ShowHydrogens, &BeginnerMode, &StartMoveWin, &AutoTempFile,
+    for (const YesNo* f : {&AutoSize, &ColourStyle, &ShowHydrogens, &BeginnerMode, &StartMoveWin, &AutoTempFile,
                              &ShowCharges})
-        EXPECT_EQ(*f, YeaStr);
-    for (const QString* f : {&ShowNumbers, &ShowSymbols, &CovRadMode, &AudioOn}) EXPECT_EQ(*f, NayStr);
+        EXPECT_EQ(*f, Yea);
+    for (const YesNo* f : {&ShowNumbers, &ShowSymbols, &CovRadMode, &AudioOn}) EXPECT_EQ(*f, Nay);
     EXPECT_EQ(DelocDetect, DelocMode::Nay);
     EXPECT_EQ(BondPattern, QStringLiteral("tc"));
     EXPECT_EQ(BondPatternNum, 2);
@@ -85,16 +85,16 @@ TEST_F(DisplaySettingsTest, SingleLetterCodes)
 
 TEST_F(DisplaySettingsTest, OptionCodesToggleAndCycle)
 {
-    ShowNumbers = YeaStr;
-    ShowSymbols = NayStr;
+    ShowNumbers = Yea;
+    ShowSymbols = Nay;
     SetDisplayOption(QStringLiteral("W"));
-    EXPECT_EQ(ShowSymbols, YeaStr);
-    EXPECT_EQ(ShowNumbers, NayStr);
+    EXPECT_EQ(ShowSymbols, Yea);
+    EXPECT_EQ(ShowNumbers, Nay);
     SetDisplayOption(QStringLiteral("W"));
-    EXPECT_EQ(ShowSymbols, NayStr);
-    EXPECT_EQ(ShowNumbers, NayStr);
+    EXPECT_EQ(ShowSymbols, Nay);
+    EXPECT_EQ(ShowNumbers, Nay);
     SetDisplayOption(QStringLiteral("N"));
-    EXPECT_EQ(ShowNumbers, YeaStr);
+    EXPECT_EQ(ShowNumbers, Yea);
 
     DelocDetect = DelocMode::Yea;
     QStringList seen;
@@ -118,7 +118,7 @@ TEST_F(DisplaySettingsTest, OptionCodesToggleAndCycle)
 
     AutoFitDone = 1;
     SetDisplayOption(QStringLiteral("S"));
-    EXPECT_EQ(AutoSize, NayStr);
+    EXPECT_EQ(AutoSize, Nay);
     EXPECT_EQ(AutoFitDone, 0);
 
     code = QStringLiteral("unknown");

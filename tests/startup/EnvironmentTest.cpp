@@ -64,18 +64,18 @@ TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)
     };
     for (const Case& c : {Case{"NAY", ""}, Case{"YEA", "minx"}, Case{"YEA", "invnt"}}) {
         SCOPED_TRACE(c.keyword);
-        AudioOn = QString::fromLatin1(c.audio);
+        AudioOn = YesNo::FromText(QString::fromLatin1(c.audio));
         CmdArgs(2) = QString::fromLatin1(c.keyword);
         plat::ClearStartedCommands();
         PlayEventSound(QStringLiteral("StartUp"));
-        EXPECT_EQ(AudioOn, QString::fromLatin1(c.audio)) << "a quiet request changes nothing";
+        EXPECT_EQ(AudioOn.Text(), QString::fromLatin1(c.audio)) << "a quiet request changes nothing";
         EXPECT_TRUE(plat::StartedCommands().empty());
     }
     // No sound player belongs to this system: a request that would play switches sounds off.
-    AudioOn = YeaStr;
+    AudioOn = Yea;
     CmdArgs(2).clear();
     PlayEventSound(QStringLiteral("StartUp"));
-    EXPECT_EQ(AudioOn, NayStr);
+    EXPECT_EQ(AudioOn, Nay);
 }
 
 TEST_F(EnvironmentTest, MoleculeLogKeywordsAreDeclinedSoTheIdleRoutineDoesNotAskAgain)

@@ -214,7 +214,7 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(MolName(3), QStringLiteral("A_+_B"));
     for (int i = 0; i <= 2; ++i) {
         EXPECT_EQ(Elaborated(i), NayStr);
-        EXPECT_EQ(MolEngError(i), NayStr);
+        EXPECT_EQ(MolEngError(i), Nay);
     }
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(TidyFlags(i), NayStr);
     EXPECT_TRUE(CmdArgs(2).isEmpty());

@@ -377,7 +377,7 @@ TEST_F(MenuTableTest, ACommandRunsUnderItsCodeAndLeavesTheStackAsItWas)
         NumAtoms = 6;
         NumMols = 2;
         // No model tables behind these counts: the load's after-step must not open the panel.
-        StartMoveWin = NayStr;
+        StartMoveWin = Nay;
         bool ran = false;
         QString cmd = QStringLiteral("unset");
         UpdateCmdStack(1, QStringLiteral("OUTER"));
@@ -450,7 +450,7 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
         const MenuCommand* row = MenuCommands().Find(QString::fromLatin1(c.name));
         ASSERT_NE(row, nullptr);
         NumAtoms = 6;
-        StartMoveWin = NayStr;
+        StartMoveWin = Nay;
         c.state.set(QString::fromLatin1(c.start));
         MenuCommand probe = *row;
         QString inside;
