@@ -13,7 +13,7 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
-#include "app/FileHelpers.h"
+#include "model/FileTools.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -141,19 +141,19 @@ void Driver::ConnectivityPasses()
             break;
         }
         int count = 0;
-        if (KeepBonds != YeaStr) Scan(pass, count);
+        if (KeepBonds != Yea) Scan(pass, count);
         if (pass == 1) {
             count = 0;
             int all = 0;
             SetAtomParams(all);
         } else {
-            if (AtomsErased != YeaStr && count == 0) break;
+            if (AtomsErased != Yea && count == 0) break;
             fixedTotal += count;
             if (fixedTotal >= NumAtoms) break;
         }
-        if (AtomsErased == YeaStr) DelAtom(0);
+        if (AtomsErased == Yea) DelAtom(0);
     }
-    if (AtomsErased == YeaStr) DelAtom(0);
+    if (AtomsErased == Yea) DelAtom(0);
 }
 
 void Driver::TerminalCleanUp()
@@ -204,9 +204,9 @@ void Driver::TerminalCleanUp()
 
 void Driver::RescanAfterErasures()
 {
-    if (AtomsErased != YeaStr) return;
+    if (AtomsErased != Yea) return;
     DelAtom(0);
-    if (KeepBonds == YeaStr) return;
+    if (KeepBonds == Yea) return;
     for (int round = 1;; ++round) {
         if (round > AnalysePassCap) {
             PassCapReached = true;
@@ -215,7 +215,7 @@ void Driver::RescanAfterErasures()
         int count = 0;
         Scan(2, count);
         fixedTotal += count;
-        const bool erased = AtomsErased == YeaStr;
+        const bool erased = AtomsErased == Yea;
         if (erased) DelAtom(0);
         if (!erased && count == 0) break;
     }
@@ -310,10 +310,10 @@ void Driver::FinalDetails(const QString& molNameIn)
     AnalysisDone = 1;
     int all = 0;
     SetAtomParams(all);
-    if (KeepBonds != YeaStr) {
+    if (KeepBonds != Yea) {
         int count = 0;
         Scan(1, count);
-        if (AtomsErased == YeaStr) DelAtom(0);
+        if (AtomsErased == Yea) DelAtom(0);
     }
     if (NumAtoms <= MaxEngAtoms) FindTSBonds();
     all = 0;
@@ -363,7 +363,7 @@ void Driver::Summary()
     if (PassCapReached && !logName.isEmpty())
         LogLineOnce(QStringLiteral("Analysis passes stopped at their limit of") + CountText(AnalysePassCap), logName);
     PassCapReached = false;
-    if (QuietAnalysis == YeaStr || n < 2) {
+    if (QuietAnalysis == Yea || n < 2) {
         SetCtlText(IOCtl::Label1, QString());
         return;
     }
@@ -489,10 +489,10 @@ void Driver::Run(int nArg)
     }
     FindTSBonds();
     PlanarMarks();
-    if (KeepBonds != YeaStr) {
+    if (KeepBonds != Yea) {
         int count = 0;
         Scan(1, count);
-        if (AtomsErased == YeaStr) DelAtom(0);
+        if (AtomsErased == Yea) DelAtom(0);
     }
 
     QString molName = NumMols <= 1 ? MolName(1) : MolName(3);
@@ -500,14 +500,14 @@ void Driver::Run(int nArg)
     DataAlerts(molName);
     if (!DataAlert.isEmpty() && AutoAdjBonds == 1 && XtalData == 0) {
         if (NumAtoms > MaxEngAtoms) {
-            if (KeepBonds != YeaStr) {
+            if (KeepBonds != Yea) {
                 int count = 0;
                 Scan(1, count);
-                if (AtomsErased == YeaStr) DelAtom(0);
+                if (AtomsErased == Yea) DelAtom(0);
             }
         } else if (AnalyseGuard(0) != 1) {
-            KeepBonds = NayStr;
-            QuietAnalysis = NayStr;
+            KeepBonds = Nay;
+            QuietAnalysis = Nay;
             for (int a = 1; a <= NumAtoms; ++a) {
                 if (AtomType(a) >= FirstMetalType) continue;
                 for (int k = 0; k <= 4; ++k) AtomRad(k, a) = 0;

@@ -3,6 +3,7 @@
 // the unknown-type list and the partial-bond table. Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QString>
 
@@ -48,7 +49,7 @@ struct AnalysisState {
     QString SubStrMode;
     bool OverlapRestartRunning = false;
     VbArray3<int> TSBond;
-    QString TSReviewed = NayStr;
+    YesNo TSReviewed = Nay;
     ScanRecord LastScan;
     // false: every scan runs in full (the reference for the reuse).
     bool ReuseScans = true;

@@ -15,7 +15,6 @@
 #include "model/SettingsState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
-#include "app/ShutDown.h"
 #include "platform/Text.h"
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 // the longest bond any two atoms of the molecule can form, which visits the same pairs that can
 // bond in the same order and so gives exactly the same table in time linear in the atom count.
 #include "analysis/Connectivity.h"
+#include "analysis/GridCell.h"
 #include "analysis/AnalysisState.h"
 
 #include "analysis/BondWindows.h"
@@ -202,16 +203,6 @@ std::vector<std::pair<int, int>> MoleculeRanges()
 
 // ---- Neighbour grid ----
 
-struct CellKey {
-    std::int64_t x, y, z;
-    bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-struct CellHash {
-    size_t operator()(const CellKey& k) const
-    {
-        return static_cast<size_t>((k.x * 73856093) ^ (k.y * 19349663) ^ (k.z * 83492791));
-    }
-};
 
 // Cells are kept in a dense box when the molecule's cells fill a box of moderate size (the usual
 // case): the atoms of all cells in one array ordered by cell, so a lookup is an index and the atoms
@@ -505,7 +496,7 @@ bool TakeInputs(ScanRecord& r)
     r.radii.resize(static_cast<size_t>(n));
     r.types.resize(static_cast<size_t>(n));
     r.syms.resize(static_cast<size_t>(n));
-    bool recordable = XtalData == 0 && AtomsErased != YeaStr;
+    bool recordable = XtalData == 0 && AtomsErased != Yea;
     const CoordSpans c = Coords(1, n);
     for (int a = 1; a <= n; ++a) {
         const size_t k = static_cast<size_t>(a - 1);
@@ -608,7 +599,7 @@ void RunScan(int& count, bool useGrid)
             ScanRangeAllPairs(lo, hi, cx);
     }
     EndScan(cx, count);
-    const bool clean = recordable && !cx.anyMoved && !cx.provisional && AtomsErased != YeaStr &&
+    const bool clean = recordable && !cx.anyMoved && !cx.provisional && AtomsErased != Yea &&
                        Ligand.UBound(1) == in.ligAtoms && Ligand.UBound(2) == in.ligSlots;
     st.LastScan.valid = false;
     if (clean) {

@@ -275,7 +275,7 @@ void CheckElab(QString& molecule)
     }
     QString result = YeaStr;
     std::optional<plat::OpenFile> log;
-    if (QueryAutoLog == YeaStr) {
+    if (QueryAutoLog == Yea) {
         try {
             log.emplace(LogBase + QStringLiteral("-DAT.log"), plat::OpenMode::Append);
         } catch (const plat::RtError&) {

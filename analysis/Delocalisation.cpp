@@ -6,6 +6,7 @@
 // candidate with many short contacts (a metal cluster, a crystal packing) never writes past its
 // entry; the rules still read the first three or four partners only, as the walks need.
 #include "analysis/Delocalisation.h"
+#include "analysis/GridCell.h"
 #include "dialogue/Ask.h"
 #include "analysis/AnalysisState.h"
 #include "analysis/BondWindows.h"
@@ -22,7 +23,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace qb {
@@ -47,6 +51,69 @@ void Circle(int atom, int show)
 
 int Whole(double x) { return plat::CInt(x); }
 
+
+// For each position of the list, the other positions (ascending) whose atoms lie close enough to
+// form a bond of some order: cells as wide as the longest bond two of these atoms can form (the
+// widest window of BondOrdFromDist, a little widened), so only atoms of the 27 cells around an
+// atom are measured, and those measured farther apart are left out too. A pair beyond that length
+// is no bond of any order and BondOrdFromDist returns at its distance test, so leaving it out
+// changes nothing. Empty when the geometry allows no grid; the caller then visits every pair.
+std::optional<std::vector<std::vector<int>>> NearPositions(const std::vector<int>& atoms)
+{
+    if (!(UnitToAng > 0.0) || !std::isfinite(UnitToAng)) return std::nullopt;
+    double rmax = 0.0;
+    for (const int a : atoms) {
+        const double r = AtomRad(1, a);
+        if (!std::isfinite(r) || r <= 0.0) return std::nullopt;
+        rmax = std::max(rmax, r);
+    }
+    const double tol = DelocDetect == DelocMode::Yea ? std::max(BondTol, 0.0) : 0.0;
+    const double cutAng = ((1.0 + std::max(CovRadAdj, 0.0)) * 2.0 * rmax + 0.0001) * (1.0 + tol) * 1.001 + 1e-6;
+    const double cell = cutAng / UnitToAng;
+    if (!std::isfinite(cell) || cell <= 0.0) return std::nullopt;
+    std::vector<CellKey> keys;
+    std::unordered_map<CellKey, std::vector<int>, CellHash> cells;
+    for (size_t p = 0; p < atoms.size(); ++p) {
+        const int a = atoms[p];
+        double c[3] = {AtomX(a) / cell, AtomY(a) / cell, AtomZ(a) / cell};
+        for (const double v : c)
+            if (!std::isfinite(v) || std::fabs(v) > 1e15) return std::nullopt;
+        const CellKey k{static_cast<std::int64_t>(std::floor(c[0])), static_cast<std::int64_t>(std::floor(c[1])),
+                        static_cast<std::int64_t>(std::floor(c[2]))};
+        keys.push_back(k);
+        cells[k].push_back(static_cast<int>(p));
+    }
+    std::vector<std::vector<int>> near(atoms.size());
+    for (size_t p = 0; p < atoms.size(); ++p) {
+        const CellKey k = keys[p];
+        const int a = atoms[p];
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                    const auto it = cells.find({k.x + dx, k.y + dy, k.z + dz});
+                    if (it == cells.end()) continue;
+                    for (const int q : it->second) {
+                        if (q == static_cast<int>(p)) continue;
+                        const int b = atoms[static_cast<size_t>(q)];
+                        const double ex = AtomX(a) - AtomX(b), ey = AtomY(a) - AtomY(b), ez = AtomZ(a) - AtomZ(b);
+                        if (std::sqrt(ex * ex + ey * ey + ez * ez) * UnitToAng < cutAng) near[p].push_back(q);
+                    }
+                }
+        std::sort(near[p].begin(), near[p].end());
+    }
+    return near;
+}
+
+bool IsJoined(const PartnerPairs& joined, int a, int b) { return joined.count({std::min(a, b), std::max(a, b)}) != 0; }
+
+bool IsMultiplePartner(int a, int b, const PartnerPairs& joined)
+{
+    double d = 0, reflen = 0, frac = 0;
+    int order = 0;
+    BondOrdFromDist(a, b, d, reflen, frac, order);
+    return order >= 2 || IsJoined(joined, a, b);
+}
+
 bool Bonded(int a, int b)
 {
     for (int s = 1; s <= MaxLig; ++s)
@@ -62,12 +129,11 @@ bool Bonded(int a, int b)
 // and D become partners of each other; nothing else about the walk changes.
 struct DonorRings {
     std::vector<std::pair<int, int>> symbols;  // each donor with the symbol state it came with
-    std::set<std::pair<int, int>> joined;      // partner pairs that are no multiple bond
+    PartnerPairs joined;                       // partner pairs that are no multiple bond
     bool IsDonor(int a) const
     {
         return std::any_of(symbols.begin(), symbols.end(), [a](const auto& d) { return d.first == a; });
     }
-    bool Joins(int a, int b) const { return joined.count({std::min(a, b), std::max(a, b)}) != 0; }
     void Join(int a, int b) { joined.insert({std::min(a, b), std::max(a, b)}); }
 };
 
@@ -113,6 +179,40 @@ DonorRings FindDonorRings(int first, int last, const std::vector<char>& isPi)
 
 } // namespace
 
+std::vector<std::vector<int>> MultiBondPartnersAllPairs(const std::vector<int>& atoms, const PartnerPairs& joined)
+{
+    std::vector<std::vector<int>> partners(atoms.size());
+    for (size_t e = 0; e < atoms.size(); ++e)
+        for (size_t f = 0; f < atoms.size(); ++f)
+            if (atoms[f] != atoms[e] && IsMultiplePartner(atoms[e], atoms[f], joined)) partners[e].push_back(atoms[f]);
+    return partners;
+}
+
+std::vector<std::vector<int>> MultiBondPartners(const std::vector<int>& atoms, const PartnerPairs& joined)
+{
+    const auto near = NearPositions(atoms);
+    if (!near) return MultiBondPartnersAllPairs(atoms, joined);
+    std::unordered_map<int, int> positionOf;
+    for (size_t p = 0; p < atoms.size(); ++p) positionOf.emplace(atoms[p], static_cast<int>(p));
+    std::vector<std::vector<int>> partners(atoms.size());
+    std::vector<int> visit;
+    for (size_t e = 0; e < atoms.size(); ++e) {
+        visit = (*near)[e];
+        // Joined pairs are bonded, so near; they are added all the same, whatever their length.
+        for (const auto& [a, b] : joined) {
+            const int other = a == atoms[e] ? b : b == atoms[e] ? a : 0;
+            if (const auto it = positionOf.find(other); other != 0 && it != positionOf.end()) visit.push_back(it->second);
+        }
+        std::sort(visit.begin(), visit.end());
+        visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+        for (const int f : visit) {
+            const int b = atoms[static_cast<size_t>(f)];
+            if (b != atoms[e] && IsMultiplePartner(atoms[e], b, joined)) partners[e].push_back(b);
+        }
+    }
+    return partners;
+}
+
 double DelocBondShare(int i, int j, double& ref)
 {
     double d = 0, reflen = 0, frac = 0;
@@ -128,7 +228,18 @@ double DelocBondShare(int i, int j, double& ref)
     return 1.0 - std::min(std::fabs(d - ref) / span, 1.0);
 }
 
-double DelocIndexOf(const std::vector<int>& atoms, int divisor)
+namespace {
+
+double IndexFromSum(double sum, int divisor)
+{
+    double index = divisor > 0 ? sum / divisor : 0;
+    RoundTo(index, 4);
+    return index;
+}
+
+} // namespace
+
+double DelocIndexOfAllPairs(const std::vector<int>& atoms, int divisor)
 {
     double sum = 0, ref = 0;
     for (size_t a = 0; a < atoms.size(); ++a)
@@ -136,9 +247,22 @@ double DelocIndexOf(const std::vector<int>& atoms, int divisor)
             const double share = DelocBondShare(atoms[a], atoms[b], ref);
             if (share >= 0) sum += share;
         }
-    double index = divisor > 0 ? sum / divisor : 0;
-    RoundTo(index, 4);
-    return index;
+    return IndexFromSum(sum, divisor);
+}
+
+double DelocIndexOf(const std::vector<int>& atoms, int divisor)
+{
+    const auto near = NearPositions(atoms);
+    if (!near) return DelocIndexOfAllPairs(atoms, divisor);
+    // The same shares added in the same order: only pairs too far apart for any bond are left out.
+    double sum = 0, ref = 0;
+    for (size_t a = 0; a < atoms.size(); ++a)
+        for (const int b : (*near)[a]) {
+            if (b <= static_cast<int>(a)) continue;
+            const double share = DelocBondShare(atoms[a], atoms[static_cast<size_t>(b)], ref);
+            if (share >= 0) sum += share;
+        }
+    return IndexFromSum(sum, divisor);
 }
 
 QString HuckelClass(const std::vector<QString>& symbols)
@@ -197,15 +321,14 @@ void DelocAromatic(QString& molecule, int& show)
     if (count < 3) return;
 
     // Multiple-bond partners, each ordered pair asked once from each end.
-    for (Candidate& e : cand) {
-        for (const Candidate& f : cand) {
-            if (f.atom == e.atom) continue;
-            double d = 0, reflen = 0, frac = 0;
-            int order = 0;
-            BondOrdFromDist(e.atom, f.atom, d, reflen, frac, order);
-            if (order >= 2 || donors.Joins(e.atom, f.atom)) e.partners.push_back(f.atom);
+    {
+        std::vector<int> atoms;
+        for (const Candidate& e : cand) atoms.push_back(e.atom);
+        std::vector<std::vector<int>> partners = MultiBondPartners(atoms, donors.joined);
+        for (size_t k = 0; k < cand.size(); ++k) {
+            cand[k].partners = std::move(partners[k]);
+            cand[k].work = cand[k].listed = static_cast<int>(cand[k].partners.size());
         }
-        e.work = e.listed = static_cast<int>(e.partners.size());
     }
     auto entry = [&](int atom) -> Candidate* {
         if (atom < 1 || atom > last) return nullptr;

@@ -3,6 +3,8 @@
 #include "analysis/AnalysisState.h"
 #include <QString>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -15,13 +17,25 @@ inline double& DelocIndex = AnalysisSt().DelocIndex;
 // show = 1 draws the walked atoms. Results: AromRingSize, AromIdx, DelocIdx, DelocIndex, PiSymbol.
 void DelocAromatic(QString& molecule, int& show);
 
+// Atom pairs (smaller number first) that count as multiple-bond partners whatever their length.
+using PartnerPairs = std::set<std::pair<int, int>>;
+// The multiple-bond partners of each atom of the list among the others, in list order: those at
+// order 2 or more by distance, and the pairs joined. Measures only atoms close enough to bond;
+// the result is exactly that of MultiBondPartnersAllPairs.
+std::vector<std::vector<int>> MultiBondPartners(const std::vector<int>& atoms, const PartnerPairs& joined);
+// The same asking every ordered pair; kept as the reference for the fast search.
+std::vector<std::vector<int>> MultiBondPartnersAllPairs(const std::vector<int>& atoms, const PartnerPairs& joined);
+
 // What the bond i-j adds to an index of delocalisation: 1 at the delocalised reference length of
 // its order, falling to 0 at the long end of the order's window; -1 when it is no multiple bond.
 // ref carries the previous reference from pair to pair (start it at 0).
 double DelocBondShare(int i, int j, double& ref);
 // The index of a delocalised system: the shares of all its atom pairs summed and divided by
-// divisor, rounded to 4 places.
+// divisor, rounded to 4 places. Measures only atoms close enough to bond; the result is exactly
+// that of DelocIndexOfAllPairs.
 double DelocIndexOf(const std::vector<int>& atoms, int divisor);
+// The same visiting every pair; kept as the reference for the fast sum.
+double DelocIndexOfAllPairs(const std::vector<int>& atoms, int divisor);
 // The Hueckel class text of a ring of these atom symbols.
 QString HuckelClass(const std::vector<QString>& symbols);
 // The number of atoms of the open delocalised system: the entries before the first that holds no

@@ -307,7 +307,7 @@ void MeasureDihedJ(double& phi)
                energyText + jText);
     MarkDihed = NayStr;
     ReDisplay();
-    if (StoreDiheds == YeaStr) {
+    if (StoreDiheds == Yea) {
         const int k = BondOrderOf(s2, s3);
         const int p2 = PiStatus(s2), p3 = PiStatus(s3);
         if (p2 + p3 + k <= 5 && p2 != 3 && p3 != 3 && DihedTab.size() > 0) {

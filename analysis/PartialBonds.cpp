@@ -146,7 +146,7 @@ void FindTSBonds()
         TSBond(3, 0, 0) = 0;
     }
 
-    TSReviewed = NayStr;
+    TSReviewed = Nay;
     if (OneElecMode == 1) {
         for (int m = 1; m <= 3; ++m)
             for (int e = 1; e <= TSBond.UBound(2); ++e) TSBond(m, e, 1) = 0;
@@ -197,7 +197,7 @@ void OneElecBondAsk()
 
 void FixTSBonds()
 {
-    if (TSReviewed == YeaStr) return;
+    if (TSReviewed == Yea) return;
     UpdateCmdStack(1, QStringLiteral("FixTS"));
     bool first = true;
     bool stopped = false;
@@ -237,7 +237,7 @@ void FixTSBonds()
         MinLoopStatus = MinLoop::Nay;
         return;
     }
-    TSReviewed = YeaStr;
+    TSReviewed = Yea;
 }
 
 void TSBondEngData()

@@ -13,7 +13,7 @@ namespace qb {
 // (3, 0, 1) the bond mode (0 not asked, 1 one-electron/ionic, 2 transition state).
 inline VbArray3<int>& TSBond = AnalysisSt().TSBond;
 // "YEA" once the user confirmed the transition-state bonding.
-inline QString& TSReviewed = AnalysisSt().TSReviewed;
+inline YesNo& TSReviewed = AnalysisSt().TSReviewed;
 
 
 // Rebuilds the partial-bond lists TSBond (1 A, 2 B, 3 both).

@@ -79,8 +79,8 @@ bool WalkDepth(RingWalk& w, int L)
                 return true;
             }
             if (L <= 4) {
-                if ((w.classWord == QLatin1String("min") || DihedScanOn == YeaStr) && w.closure == L) return true;
-            } else if (DihedScanOn == YeaStr && w.closure > 0) {
+                if ((w.classWord == QLatin1String("min") || DihedScanOn == Yea) && w.closure == L) return true;
+            } else if (DihedScanOn == Yea && w.closure > 0) {
                 return true;
             }
         }

@@ -4,6 +4,7 @@
 // restart guards. Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,15 +18,13 @@ class QbForm1;
 struct AppState {
     bool restartPending = false;
     bool restartRunning = false;
-    QString CurFolder;
     QString SecondCopy;
     QString FilePick;
     int ExplorerFirst = 0;
-    QString ForeignSource = QStringLiteral("NAY");
+    YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;
     int ImportWaitLimitMs = 60000;
-    VbArray<QString> TempCopyName{0, 3};
     QString BkupFormula;
     QString CurFormula;
     QString RecoveryPath;
@@ -37,7 +36,7 @@ struct AppState {
     std::function<double()> logoEnergySource;                      // empty: the force field
     bool StartUpActionsDone = false;
     bool SkipStartActions = false;
-    QString TooManyAtoms = QStringLiteral("NAY");
+    YesNo TooManyAtoms = Nay;
     int TrailerRead = 0;
     QString RFactorText;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up

@@ -3,7 +3,7 @@
 #include "dialogue/Ask.h"
 #include "app/Erase.h"
 
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"

@@ -125,7 +125,7 @@ void DelAtom(int n)
             Elaborated(2) = NayStr;
         else
             Elaborated(1) = NayStr;
-        AtomsErased = YeaStr;
+        AtomsErased = Yea;
         MolChanged(1) = 1;
         return;
     }
@@ -163,7 +163,7 @@ void DelAtom(int n)
         LastAtomB = NumAtoms;
     }
     if (NumAtoms > 0) CleanLigandTab(QStringLiteral("ZS"), 1, NumAtoms);
-    AtomsErased = NayStr;
+    AtomsErased = Nay;
     if (removed > 0) MolChanged(1) = 1;
 }
 

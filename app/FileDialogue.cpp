@@ -2,7 +2,7 @@
 #include "app/AppState.h"
 
 #include "dialogue/CommandStack.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"

@@ -4,6 +4,7 @@
 // command (load, review, save-as ...). The result lands in MolFile(CurMol) and in path.
 #include "app/AppState.h"
 #include "dialogue/DialogueState.h"
+#include "model/StartupState.h"
 #include <QString>
 
 namespace qb {
@@ -20,7 +21,6 @@ void GetDataFile(QString& path, int& attr, int& mode);
 QString ProgramFolderDrive();
 
 // File dialogue state.
-inline QString& CurFolder = AppSt().CurFolder; // data folder below CurDrive: "\..." without a final backslash
 inline QString& SecondCopy = AppSt().SecondCopy; // a second file that the structure writer also writes
 inline QString& FilePick = AppSt().FilePick; // the explorer's answer: a path, or "Escape"
 inline int& ExplorerFirst = AppSt().ExplorerFirst; // 1: a converted file is shown in the explorer before it is loaded

@@ -6,7 +6,7 @@
 
 #include "analysis/Analyse.h"
 #include "app/Erase.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "dialogue/IOBoxControls.h"
@@ -22,78 +22,6 @@
 #include <vector>
 
 namespace qb {
-
-void SplitFileName(const QString& path, QString& fileName, QString& base)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
-    fileName = slash >= 0 ? path.mid(slash + 1) : path;
-    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
-    const QString b = dot >= 0 ? fileName.left(dot) : fileName;
-    if (!b.isEmpty()) base = b;
-}
-
-void KillFiles(const QString& pattern)
-{
-    if (pattern.isEmpty()) return;
-    const QString folder = FolderOf(pattern);
-    QStringList names;
-    try {
-        names = plat::DirList(pattern);
-    } catch (const plat::RtError&) {
-        return;
-    }
-    for (const QString& name : names) {
-        const QString full = folder + name;
-        try {
-            if (plat::LCase(plat::Right(name, 3)) == QLatin1String("lxs")) continue;
-            if (plat::FileLen(full) <= 0) continue;
-            plat::Kill(full);
-        } catch (const plat::RtError&) {
-            // A file that cannot be removed (read-only, vanished) is left as it is.
-        }
-    }
-}
-
-bool CopyFileOver(const QString& src, const QString& dst)
-{
-    // Copying a file onto itself would first delete the only copy.
-    if (src.isEmpty() || dst.isEmpty() || SameFile(src, dst)) return false;
-    try {
-        if (!plat::FileExists(src)) return false;
-        if (plat::FileExists(dst) && (plat::GetAttr(dst) & plat::AttrReadOnly)) return false;
-        plat::FileCopy(src, dst);
-        return true;
-    } catch (const plat::RtError&) {
-        return false;
-    }
-}
-
-bool XCopyFile(const QString& src, const QString& dst)
-{
-    if (src.isEmpty() || dst.isEmpty()) return false;
-    try {
-        if (!plat::FileExists(src)) return false;
-        QString target = dst;
-        if (dst.endsWith(QLatin1Char('\\'))) {
-            QString fileName, base;
-            SplitFileName(src, fileName, base);
-            if (!plat::MakeFolderChain(dst.left(dst.size() - 1))) return false;
-            target = dst + fileName;
-        } else {
-            const QString folder = FolderOf(dst);
-            if (!folder.isEmpty() && !plat::MakeFolderChain(folder.left(folder.size() - 1)))
-                return false;
-        }
-        if (SameFile(src, target)) return false;
-        // The copy overwrites read-only targets too.
-        if (plat::FileExists(target) && (plat::GetAttr(target) & plat::AttrReadOnly))
-            plat::SetAttr(target, plat::AttrNormal);
-        plat::FileCopy(src, target);
-        return true;
-    } catch (const plat::RtError&) {
-        return false;
-    }
-}
 
 void SourceTag(QString& title, const QString& path)
 {
@@ -172,7 +100,7 @@ void FindSourceFile()
         }
     }
     if (found) {
-        ForeignSource = YeaStr;
+        ForeignSource = Yea;
         SetCtlText(IOCtl::Label6, QStringLiteral("Read ") + plat::UCase(plat::Right(ReadSrcFile, 3)));
         SetBackColour(IOCtl::Label6, 65280);
         RefreshCtl(IOCtl::Label6);
@@ -210,38 +138,6 @@ void WhichMol(int atom1, int atom2, QString& name, int& index)
         else index = 2;
     }
     if (index >= 1 && index <= 3) name = MolName(index);
-}
-
-void LogLineOnce(const QString& text, QString& path)
-{
-    if (path.contains(QLatin1String("\\-"))) {
-        // Made while LogBase was empty: rebuild it on the current structure's log base.
-        const QString suffix = plat::Right(path, 8);
-        LogBase.clear();
-        SetLogName(NumMols == 1 ? 1 : 3);
-        path = LogBase + suffix;
-    }
-    if (path.isEmpty()) return;
-    try {
-        { plat::OpenFile touch(path, plat::OpenMode::Append); }
-        const QString record = plat::WriteRecordText({text});
-        const QStringList lines = plat::ReadAllLines(path);
-        // A whole record is compared: a longer line that merely contains the text is another line.
-        for (const QString& line : lines)
-            if (line == record) return;
-        plat::OpenFile out(path, plat::OpenMode::Append);
-        plat::Write(out, {text});
-    } catch (const plat::RtError&) {
-        // A log that cannot be written loses this line; the analysis goes on.
-    }
-}
-
-void SetScaleRatios()
-{
-    const double ref = CCRefLen(1);
-    if (ref == 0 || ModelCCLen == 0) return;
-    AngToUnit = ModelCCLen / ref;
-    UnitToAng = ref / ModelCCLen;
 }
 
 void AtomicWeight(const QString& sym, double& weight) { weight = ElementWeight(sym); }

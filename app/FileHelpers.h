@@ -1,27 +1,17 @@
 #pragma once
 // Small file, name and element helpers shared by most commands.
 #include "app/AppState.h"
+#include "model/FileTools.h"
 #include <QString>
 
 namespace qb {
 
 // Foreign source of the current structure: "YEA" when it came from (or was traced to) a foreign
 // file, that file's path and its extension with a leading "." (empty when none).
-inline QString& ForeignSource = AppSt().ForeignSource;
+inline YesNo& ForeignSource = AppSt().ForeignSource;
 inline QString& ReadSrcFile = AppSt().ReadSrcFile;
 inline QString& ReadSrcExt = AppSt().ReadSrcExt;
 
-// Deletes every non-empty file matching the pattern, except logo structures (".lxs").
-void KillFiles(const QString& pattern);
-// Copies src over dst. Naming the same file twice (letter case aside) leaves it untouched.
-bool CopyFileOver(const QString& src, const QString& dst);
-// Copy with overwrite of read-only targets; a destination ending in "\" is a folder (created when
-// missing) that receives the file under its own name. Both copies report whether they copied.
-bool XCopyFile(const QString& src, const QString& dst);
-
-// fileName := text after the last "\" (the whole path when none); base := fileName up to its
-// first ".", set only when that part is not empty.
-void SplitFileName(const QString& path, QString& fileName, QString& base);
 // title := the file name of path, or "<file name> from <base><ReadSrcExt>" for a structure with a
 // foreign source. Nothing happens for an empty path.
 void SourceTag(QString& title, const QString& path);
@@ -34,12 +24,6 @@ void FindSourceFile();
 // Molecule index (1 A, 2 B, 3 the pair) and name, chosen by atoms (atom1 >= 1) or by name.
 void WhichMol(int atom1, int atom2, QString& name, int& index);
 
-// Appends text as one quoted record to the log at path, unless the log already holds that very
-// record. A path made while LogBase was empty ("...\logs\-DAT.log") is rebuilt on LogBase first.
-void LogLineOnce(const QString& text, QString& path);
-
-// AngToUnit and UnitToAng from ModelCCLen and CCRefLen(1).
-void SetScaleRatios();
 // weight := atomic weight of the first atom data entry whose symbol equals sym exactly, else 0.
 void AtomicWeight(const QString& sym, double& weight);
 // Normalises an element symbol ("cL" -> "Cl", "LP" -> "lp", at most 3 characters) and finds its

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 
 #include "dialogue/Answers.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"

@@ -49,7 +49,7 @@ void InstallHooks()
     h.ReviewStr = [](int& count) { ReviewStr(count); };
     h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RelocateMolB = [] { RelocateMolB(); };
-    h.TooManyAtoms = [] { return TooManyAtoms == YeaStr; };
+    h.TooManyAtoms = [] { return TooManyAtoms == Yea; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
     h.ShellAndWait = [](const QString& cmdLine, int style) { return ShellAndWait(cmdLine, style); };

@@ -11,7 +11,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/CrystalFile.h"
 #include "app/ErrorReport.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
@@ -50,14 +50,6 @@ using plat::UCase;
 namespace {
 
 const QString kDefault = QStringLiteral("default");
-
-
-// Stem of a file name: up to its extension dot.
-QString StemOf(const QString& fileName)
-{
-    const int dot = plat::InStrRev(fileName, QStringLiteral("."));
-    return dot > 0 ? Left(fileName, dot - 1) : fileName;
-}
 
 void CallDelocWarn()
 {
@@ -100,7 +92,7 @@ void ReadMolecule(int& counter, QString& molName, QString& path)
         if (lc.endsWith(QStringLiteral("lc")) || lc.endsWith(QStringLiteral("cc"))) {
             QString ext = QStringLiteral(".x") + Right(lc, 2);
             XrayCoords(counter, ext, path);
-            ForeignSource = YeaStr;
+            ForeignSource = Yea;
             CountRun();
         } else {
             ReadStrFile(counter, molName);
@@ -168,29 +160,6 @@ void MolSummaryView(const QString& axis)
         ShowPrompt2(l1, l2, batch ? 2 : 1);
     }
     UpdateCmdStack(0, QString());
-}
-
-void SetLogName(int index)
-{
-    if (index == 0) index = NumMols == 2 ? 3 : 1;
-    CurMol = index;
-    if (index < 1 || index > 3) return;
-
-    const QString fileA = UCase(FileNameOf(MolFile(1)));
-    const QString fileB = UCase(FileNameOf(MolFile(2)));
-    const QString stemA = StemOf(fileA);
-    const QString stemB = StemOf(fileB);
-    const QString extA = LCase(Right(MolFile(1), 4));
-    const QString extB = LCase(Right(MolFile(2), 4));
-    const QString stems[4] = {QString(), stemA, stemB, stemA + PairSepStr + stemB};
-    const QString exts[4] = {QString(), extA, extB, extA};
-
-    if (NumMols == 2) MolFile(3) = LCase(CurDrive + CurFolder + QStringLiteral("\\") + stems[3] + extA);
-    StrName = NumMols == 2 ? fileA + PairSepStr + fileB : fileA;
-    const QString& stem = stems[index];
-    const QString temp = LCase(stem).contains(QStringLiteral("_temp")) ? QString() : QStringLiteral("_temp");
-    TempCopyName(index) = ProgDrive + ProgFolder + QStringLiteral("\\Temp\\") + stem + temp + exts[index];
-    LogBase = ProgDrive + ProgFolder + QStringLiteral("\\logs\\") + stem;
 }
 
 void TempBkupChk()
@@ -269,8 +238,8 @@ void TempBkupStr(int ask)
 void LoadStr()
 {
     UpdateCmdStack(1, QStringLiteral("RC"));
-    StoreDiheds = YeaStr;
-    DihedScanOn = NayStr;
+    StoreDiheds = Yea;
+    DihedScanOn = Nay;
     CallDelocWarn();
     DisableMenus();
     if (StrUnsaved != 0) TempBkupStr(1);
@@ -278,7 +247,7 @@ void LoadStr()
 
     BatchMode = Nay;
     const QString keyword = CmdArgs(2);
-    if (keyword == QStringLiteral("limit")) QuietAnalysis = YeaStr;
+    if (keyword == QStringLiteral("limit")) QuietAnalysis = Yea;
     if (!keyword.isEmpty() && InStr(QStringLiteral("invntminxshow"), keyword) > 0) {
         BatchMode = Yea;
         NoTidy = 1;
@@ -384,7 +353,7 @@ void GetStrCoords(QString& path)
     PendingMsg(1).clear();
     PendingMsg(2).clear();
     DelocDetect = DelocDetectDef;
-    ForeignSource = NayStr;
+    ForeignSource = Nay;
     ReadSrcFile.clear();
     ReadSrcExt.clear();
     RFactorText.clear();
@@ -420,7 +389,7 @@ void GetStrCoords(QString& path)
     const QString fileExt = extDot > 0 ? LCase(Mid(file, extDot + 1)) : QString();
     const bool foreignExt = !fileExt.isEmpty() && ForeignExts.split(u' ', Qt::SkipEmptyParts).contains(fileExt);
     if (foreignExt || InStr(QStringLiteral("xslcc"), LCase(Right(file, 2))) == 0) {
-        ForeignSource = YeaStr;
+        ForeignSource = Yea;
         int libCount = 0;
         QString mark, status;
         const QString source = file;

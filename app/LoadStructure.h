@@ -3,6 +3,7 @@
 // pair file), the per-structure names (log base, temporary copy, caption name) and the temporary
 // backup of the loaded structure.
 #include "app/AppState.h"
+#include "model/FileTools.h"
 #include "platform/Array.h"
 
 #include <QString>
@@ -16,11 +17,6 @@ void LoadStr();
 // Loads the file named by path into A or B, or asks for one when path is empty. On return path
 // holds the file finally loaded, or the molecule's previous file when nothing was loaded.
 void GetStrCoords(QString& path);
-
-// Builds StrName, LogBase, TempCopyName and the pair file name for molecule index 1 (A), 2 (B)
-// or 3 (the pair); 0 means 1 with one molecule loaded and 3 with two; 4 only sets CurMol.
-// CurMol becomes the index.
-void SetLogName(int index);
 
 // Idle-time check whether the loaded structure changed since its backup.
 void TempBkupChk();
@@ -40,7 +36,6 @@ QString FormulaOfRange(int first, int last);
 void MolSummaryView(const QString& axis);
 
 // State of loading.
-inline plat::VbArray<QString>& TempCopyName = AppSt().TempCopyName; // (0 To 3): temporary copy of A, B, the pair
 inline QString& BkupFormula = AppSt().BkupFormula; // formula of the structure at its last backup
 inline QString& CurFormula = AppSt().CurFormula; // formula now
 inline QString& RecoveryPath = AppSt().RecoveryPath; // recovery copy waiting to be loaded back after a restart

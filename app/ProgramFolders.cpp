@@ -1,6 +1,6 @@
 #include "app/ProgramFolders.h"
 
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"

@@ -4,7 +4,7 @@
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "model/Globals.h"

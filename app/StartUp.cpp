@@ -5,7 +5,7 @@
 #include "model/AtomData.h"
 #include "dialogue/CommandStack.h"
 #include "app/ErrorReport.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "app/MenuCommands.h"
@@ -26,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/Environ.h"
 #include "platform/Files.h"
+#include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
@@ -195,6 +196,17 @@ void RunComLineFile(int mode)
     }
 }
 
+namespace {
+
+// A command line that names a batch keyword ("minx", "invnt") after its file: the run ends by itself.
+bool BatchCommandLine(const QString& cmd)
+{
+    const QStringList words = cmd.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.contains(QLatin1String("minx")) || words.contains(QLatin1String("invnt"));
+}
+
+} // namespace
+
 void QbForm1::StartUpForm1()
 {
     FormActive(1) = 1;
@@ -215,7 +227,16 @@ void QbForm1::StartUpForm1()
     Picture1->clear();
     if (StartCount >= 1) ChkWebUpdate(QStringLiteral("W"));
     MakeUacTasks();
-    ShellAndWait(ProgRoot() + QStringLiteral("\\QelbrixUtils.Exe MakeCorvaneX checkmake"), 0);
+    const QString utils = ProgRoot() + QStringLiteral("\\QelbrixUtils.Exe");
+    if (BatchCommandLine(cmd) && !plat::FileExists(utils)) {
+        // A batch run has nobody to confirm the failed start's message, so it would wait for
+        // ever: the run goes on without the companion's check, and says why on the error stream.
+        const QString note = QStringLiteral("QelbrixUtils.Exe, a critically important file, is missing from \\Qelbrix.");
+        Label1->setText(note);
+        plat::ErrorStreamNote(QStringLiteral("Corvane - Information"), note);
+    } else {
+        ShellAndWait(utils + QStringLiteral(" MakeCorvaneX checkmake"), 0);
+    }
     UpdateCmdStack(0, QString());
 
     if (SkipStartActions) {

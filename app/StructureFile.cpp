@@ -7,7 +7,7 @@
 #include "analysis/PartialBonds.h"
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "model/Globals.h"
@@ -139,7 +139,7 @@ bool SizeTablesFor(const ParsedFile& p, int counter, const QString& path)
         TooManyAtomsMsg();
         return false;
     }
-    TooManyAtoms = PeakAtomNeed > MaxAtomCap ? YeaStr : NayStr;
+    TooManyAtoms = YesNo::Of(PeakAtomNeed > MaxAtomCap);
     // Every atom record must find a slot: the structure is refused rather than cut short.
     const int required = counter + static_cast<int>(p.atoms.size()) + 1;
     return EnsureAtomRoom(std::max(std::min(PeakAtomNeed, MaxAtomCap), required));
@@ -260,7 +260,7 @@ bool TransitionBondsInUse(int index)
 
 void ReadStrFile(int& counter, QString& molName)
 {
-    TooManyAtoms = NayStr;
+    TooManyAtoms = Nay;
     const QString cleaned = CleanedCopyPath(MolFile(CurMol));
     KillFiles(cleaned);
     QString path = MolFile(CurMol);

@@ -8,7 +8,7 @@
 namespace qb {
 
 // State of the last read.
-inline QString& TooManyAtoms = AppSt().TooManyAtoms; // "YEA" when the structure's estimated need exceeds the maximum
+inline YesNo& TooManyAtoms = AppSt().TooManyAtoms; // yes when the structure's estimated need exceeds the maximum
 inline int& TrailerRead = AppSt().TrailerRead; // 1 after a read that met a trailer
 inline QString& RFactorText = AppSt().RFactorText; // R-factor line of a crystal structure ("+" or empty: none)
 

@@ -29,7 +29,7 @@ void BM_AnalyseStr(benchmark::State& state)
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchblock::AtomTable();
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
+    qb::QuietAnalysis = qb::Yea;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +50,7 @@ void BM_AnalyseProteinFileOrder(benchmark::State& state)
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchtables::ElementTable(benchprot::Rows());
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
+    qb::QuietAnalysis = qb::Yea;
     const std::vector<benchprot::Atom> protein = benchprot::Protein(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,6 @@
 // The delocalisation walk (pi candidates, multiple-bond partners, pruning, ring walks, the open
 // system's chain order and indices) on flat flakes of fused hexagons of about 50, 500 and 2000
-// atoms, rimmed with hydrogens and fed in file order; the analysis before it is not timed.
+// atoms (the analysis runs it up to 2048 atoms), rimmed with hydrogens and fed in file order; the analysis before it is not timed.
 #include "BenchMain.h"
 #include "Flake.h"
 #include "ModelTables.h"
@@ -31,16 +31,22 @@ void LoadFlake(const std::vector<benchflake::Atom>& atoms)
     });
 }
 
-void BM_DelocAromatic(benchmark::State& state)
+// A flake of about n atoms, loaded and analysed as a user's run does.
+void AnalysedFlake(int n)
 {
     qb::InitGlobals();
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchtables::ElementTable(benchprot::Rows());
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
-    LoadFlake(benchflake::FlakeOfAtoms(static_cast<int>(state.range(0))));
+    qb::QuietAnalysis = qb::Yea;
+    LoadFlake(benchflake::FlakeOfAtoms(n));
     qb::AnalysisSt().LastScan = qb::ScanRecord{};
     qb::AnalyseStr(qb::NumAtoms);
+}
+
+void BM_DelocAromatic(benchmark::State& state)
+{
+    AnalysedFlake(static_cast<int>(state.range(0)));
     std::vector<int> symbols;
     for (int a = 1; a <= qb::NumAtoms; ++a) symbols.push_back(qb::PiSymbol(a));
     int rings = 0;
@@ -61,6 +67,26 @@ void BM_DelocAromatic(benchmark::State& state)
     state.counters["rings"] = rings;
 }
 BENCHMARK(BM_DelocAromatic)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The multiple-bond partner search of the pi atoms, measuring only atoms close enough to bond
+// (fast) or every pair (plain), on the same analysed flake.
+void PartnerSearch(benchmark::State& state, bool fast)
+{
+    AnalysedFlake(static_cast<int>(state.range(0)));
+    std::vector<int> pi;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomType(a) <= qb::LastHeavyType && qb::PiStatus(a) > 1) pi.push_back(a);
+    for (auto _ : state) {
+        auto partners = fast ? qb::MultiBondPartners(pi, {}) : qb::MultiBondPartnersAllPairs(pi, {});
+        benchmark::DoNotOptimize(partners.data());
+    }
+    state.counters["atoms"] = qb::NumAtoms;
+    state.counters["pi"] = static_cast<double>(pi.size());
+}
+void BM_PartnersFast(benchmark::State& state) { PartnerSearch(state, true); }
+void BM_PartnersPlain(benchmark::State& state) { PartnerSearch(state, false); }
+BENCHMARK(BM_PartnersFast)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartnersPlain)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -48,7 +48,7 @@ void RunElab(benchmark::State& state, bool reanalyseAlways)
     qb::DimAtomArrays(qb::StartAtomCapacity);
     benchblock::AtomTable();
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
+    qb::QuietAnalysis = qb::Yea;
     // The picture keeps its scale: fitting it would store the display settings on disk.
     qb::AutoSize = qb::NayStr;
     int carbons = 0;

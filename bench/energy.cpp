@@ -25,7 +25,7 @@ int Prepare(int atoms)
     qb::DimAtomArrays(qb::StartAtomCapacity);
     AtomTable();
     qb::BeginnerMode = qb::NayStr;
-    qb::QuietAnalysis = qb::YeaStr;
+    qb::QuietAnalysis = qb::Yea;
     const int n = LoadBlock(atoms);
     qb::AnalyseStr(qb::NumAtoms);
     qb::MolRange(1) = 1;

@@ -21,7 +21,8 @@ namespace {
 
 using namespace benchblock;
 
-void Minimise(benchmark::State& state, const char* mode)
+// plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
+void Minimise(benchmark::State& state, const char* mode, bool plan = true)
 {
     double e = 0;
     int atoms = 0;
@@ -31,12 +32,13 @@ void Minimise(benchmark::State& state, const char* mode)
         qb::DimAtomArrays(qb::StartAtomCapacity);
         AtomTable();
         qb::BeginnerMode = qb::NayStr;
-        qb::QuietAnalysis = qb::YeaStr;
+        qb::QuietAnalysis = qb::Yea;
         atoms = LoadBlock(static_cast<int>(state.range(0)));
         qb::AnalyseStr(qb::NumAtoms);
         qb::MolRange(1) = 1;
         qb::MolRange(2) = atoms;
         qb::EnergySt() = qb::EnergyState();
+        qb::EnergySt().TrialPlanOn = plan;
         qb::InstallIfFirstStart();
         qb::ProgDrive = QStringLiteral("c:");
         qb::CurDrive = qb::ProgDrive;
@@ -57,6 +59,8 @@ void Minimise(benchmark::State& state, const char* mode)
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }
 void BM_MinimiseAnneal(benchmark::State& state) { Minimise(state, "a"); }
+void BM_MinimiseSpecialPlain(benchmark::State& state) { Minimise(state, "s", false); }
+BENCHMARK(BM_MinimiseSpecialPlain)->Arg(20)->Arg(50)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseSpecial)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseNormal)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAnneal)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);

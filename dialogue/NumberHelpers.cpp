@@ -4,7 +4,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
-#include "app/LoadStructure.h"
+#include "model/FileTools.h"
 #include "dialogue/Prompt.h"
 #include "energy/Energy.h"
 #include "platform/Text.h"

@@ -99,7 +99,7 @@ int AtomTypeColour(int atom, int t)
     return TypeColour(t);
 }
 
-bool DrawingSuppressed() { return CurCmd == QLatin1String("MINMRB") && ShowMinDraw == QLatin1String("NAY"); }
+bool DrawingSuppressed() { return CurCmd == QLatin1String("MINMRB") && ShowMinDraw == Nay; }
 
 } // namespace
 

@@ -9,7 +9,6 @@
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/Prompt.h"
-#include "app/QbForm1.h"
 #include "display/Redisplay.h"
 #include "environment/Environment.h"
 
@@ -30,6 +29,7 @@ namespace qb {
 namespace {
 
 QString Toggled(const QString& flag) { return flag == YeaStr ? NayStr : YeaStr; }
+YesNo Toggled(YesNo flag) { return YesNo::Of(!flag.IsYea()); }
 
 QChar Letter(char upper, const QString& flag)
 {

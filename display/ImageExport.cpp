@@ -4,7 +4,7 @@
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
-#include "app/FileHelpers.h"
+#include "model/FileTools.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"

@@ -271,7 +271,7 @@ void AtomPicked(int button, int& atom)
         case 3: MeasTitle = QStringLiteral("BOND ANGLE") + resume + advice; break;
         case 4:
             MeasTitle = QStringLiteral("DIHEDRAL ANGLE") + resume;
-            StoreDiheds = YeaStr;
+            StoreDiheds = Yea;
             break;
         default: break;
         }
@@ -279,7 +279,7 @@ void AtomPicked(int button, int& atom)
         if (NumSel >= 1) {
             TakeIOEntry(0);
             ReDisplay();
-            StoreDiheds = YeaStr;
+            StoreDiheds = Yea;
         }
     } else if (CurCmd == QLatin1String("MVJMP")) {
         if (atom > 0) {

@@ -482,7 +482,7 @@ void DrawNotice(plat::PictureBox& pic, const QString& reason)
 void DrawStructureOnce(QString& molName)
 {
     if (NumAtoms < 2) return;
-    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == Nay) return;
+    if (CurCmd == QLatin1String("MINMRB") && ShowMinDraw == qb::Nay) return;
     QString& notice = DisplaySt().drawNotice;
     notice.clear();
     if (!ExtentDrawable(notice)) {

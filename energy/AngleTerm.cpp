@@ -21,14 +21,16 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qb {
 
 namespace {
 
 // Angle at the vertex from the three side lengths by the law of cosines.
-double AngleFromSides(double r1, double r2, double d)
+double TakeAngle(double r1, double r2, double d)
 {
     const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
     const double c2 = cs * cs;
@@ -44,6 +46,26 @@ double AngleFromSides(double r1, double r2, double d)
         angle = 180.0 - angle;
     RoundTo(angle, 6);
     return angle;
+}
+
+double AngleFromSides(double r1, double r2, double d)
+{
+    AngleMemo& memo = EnergySt().Angles;
+    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
+    // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
+    if (!memo.on || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
+        return TakeAngle(r1, r2, d);
+    constexpr std::size_t kSlots = 4096;
+    if (memo.table.size() != kSlots)
+        memo.table.assign(kSlots, {});
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
+                            (bits(d) * 0x165667B19E3779F9ULL);
+    AngleMemo::Entry& e = memo.table[static_cast<std::size_t>(h >> 52) % kSlots];
+    if (e.lo == lo && e.hi == hi && e.d == d)
+        return e.angle;
+    e = {lo, hi, d, TakeAngle(r1, r2, d)};
+    return e.angle;
 }
 
 // 1 for a lone electron, 3 for a lone pair (their places in "lelp"), else 0.
@@ -80,6 +102,19 @@ struct HyperGuard {
 
 constexpr double kNone = 0.0;
 
+// The ring of a centre as CentreRingOf gives it, without copying a kept one.
+const CentreRing& RingOfCentre(int centre, CentreRing& fresh)
+{
+    EnergyState& st = EnergySt();
+    if (st.RingCacheOn && st.CacheGen == st.StructGen) {
+        auto it = st.Rings.find(centre);
+        if (it != st.Rings.end())
+            return it->second;
+    }
+    fresh = CentreRingOf(centre, st.RingCacheOn);
+    return fresh;
+}
+
 double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
 {
     const AngleConsts& K = EnergySt().AngleK;
@@ -98,7 +133,8 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
     const int lonePos = LonePlace(a2) + LonePlace(a1);
     int smallRing = 0;
     if (ringSize == 3 || ringSize == 4) {
-        const CentreRing ring = CentreRingOf(c, EnergySt().RingCacheOn);
+        CentreRing fresh;
+        const CentreRing& ring = RingOfCentre(c, fresh);
         if (!IsMetal(c) && !IsMetal(a1) && !IsMetal(a2) && AtomSym(c).contains(PiMark))
             smallRing = RingPos(ring, a1) * RingPos(ring, a2);
     }
@@ -304,8 +340,10 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         return;
     // A small ring's size is taken from the search from the centre itself, so the result never
     // depends on which search ran last.
-    if (ringSize == -1 || ringSize == 3 || ringSize == 4 || ringSize == 5)
-        ringSize = CentreRingOf(c, EnergySt().RingCacheOn).size;
+    if (ringSize == -1 || ringSize == 3 || ringSize == 4 || ringSize == 5) {
+        CentreRing fresh;
+        ringSize = RingOfCentre(c, fresh).size;
+    }
     e = BendEnergy(a1, c, a2, angle, ringSize);
 }
 

@@ -150,6 +150,8 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
         double r = 0, eb = 0;
         BondEnergy(w, k, r, eb);
         if (st.TsBondBroken == 1) {
+            // The bonding has been made again: nothing kept from the old bonding may serve.
+            st.Plan = TrialPlan();
             SetCtlText(IOCtl::Label2, QStringLiteral("Transition State bond broken"));
             e = 0;
             return;
@@ -186,7 +188,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
     for (int k = 1; k <= n; ++k) {
         const int b = static_cast<int>(EngTable(w, k, 0));
         const int nb = AtomNbrCache(k);
-        if ((AtomSym(b).contains(StarStr) && PiStatus(b) == 2 && nb >= 4) || nb >= 5)
+        if ((PiStatus(b) == 2 && nb >= 4 && AtomSym(b).contains(StarStr)) || nb >= 5)
             continue;
         double S2 = 0;
         const int pb = PiStatus(b);

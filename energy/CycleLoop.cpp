@@ -90,10 +90,10 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     ResetEnergyTerms(level);
     const int count = st.KeyCount;
 
-    if (CmdHas(QStringLiteral("MINM")) && EngFormUp != YeaStr) {
+    if (CmdHas(QStringLiteral("MINM")) && EngFormUp != Yea) {
         if (HooksSt().ShowEnergyPanel)
             HooksSt().ShowEnergyPanel();
-        EngFormUp = YeaStr;
+        EngFormUp = Yea;
     }
     st.AnnealPhases = mode.contains(QLatin1Char('A')) ? 3 : 1;
     EnergySt().MinModeCaption = CaptionOf(mode);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,52 @@ struct NonBondGrid {
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
     std::vector<int> within; // room for the atoms within reach of one list
+};
+
+// One chain of a torsion taken by an atom over a partner: a-b-c-d, or a-b-d-dd across an extended
+// pi run (end the chain's far atom), with the bond orders and end factors of the bonding.
+struct TorsionChain {
+    int c = 0, d = 0, end = 0, dd = 0, oBC = 0;
+    bool extended = false;
+    double fa = 0, fd = 0;
+};
+
+// What the evaluations of one atom under trial moves share: everything in its terms that depends
+// on the bonding alone, made at its first evaluation and used by every trial after it. Only the
+// moving sweep sets the atom (0: no plan), for one row at a time.
+struct TrialPlan {
+    int atom = 0, gen = 0, keyGen = 0;
+    struct Torsions {
+        int b = 0;
+        double orderAB = 0;
+        std::vector<TorsionChain> chains;
+    };
+    std::vector<Torsions> torsions;
+    // The steric pairs of the atom's list (kept with the list they were made from): the partner,
+    // the interaction distance, the softening, the partner's charge once read, and whether the
+    // pair is a near one (bonded or one atom apart).
+    struct StericPair {
+        int j = 0;
+        double c = 0, g = 0, qj = 0;
+        bool near = false, haveQ = false;
+    };
+    bool stericMade = false;
+    double qi = 0;
+    std::vector<int> stericList;
+    std::vector<StericPair> steric;
+};
+
+// Angles already taken from three side lengths: the angle at a vertex is a function of the two
+// sides at it (in either order, the arithmetic giving the same bits) and the side facing it, so an
+// angle met again (the centre angle of an atom, then the end angle of each of its partners) is
+// read back instead of taken again. Off, every angle is taken afresh.
+struct AngleMemo {
+    struct Entry {
+        // No number: an empty slot matches no sides.
+        double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo, d = lo, angle = 0;
+    };
+    bool on = true;
+    std::vector<Entry> table;
 };
 
 // The texts of the energy data panel's value labels, as the last report wrote them (empty while
@@ -77,9 +124,16 @@ struct EnergyState {
     bool RingCacheOn = true;
     std::unordered_map<int, CentreRing> Rings;
     std::unordered_map<int, double> LpBaseRad; // a shared lone pair's radius before halving
+    AngleMemo Angles;
     // 1-2 and 1-3 partners of the atom whose list was made last (sorted).
     int ExclOwner = 0, ExclGen = 0;
     std::vector<int> Excl;
+
+    // The plan of the atom under trial moves; off, every trial walks its terms afresh.
+    bool TrialPlanOn = true;
+    TrialPlan Plan;
+    // Evaluations that found their terms' chains or pairs already worked out in the plan.
+    long TrialPlanReuses = 0;
 
     // Run state.
     QString MinModeCode = QStringLiteral("N");

@@ -248,7 +248,7 @@ void LonePairQuery(const Choice& c, bool logForm)
 
 void InteractionQuery(bool lonePairs)
 {
-    const bool logForm = QueryAutoLog == YeaStr;
+    const bool logForm = QueryAutoLog == Yea;
     MainPicture().setDrawWidth(1);
     const Choice c = AskWhich(lonePairs, logForm);
     if (!c.run)

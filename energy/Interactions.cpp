@@ -119,16 +119,16 @@ void AddClash(int atom)
 
 } // namespace
 
-void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
+namespace {
+
+// The chains a-b-c-d (or a-b-d-dd across an extended pi run) whose torsion the atom a takes over
+// its partner b, in the order they are added, with what depends on the bonding alone. A chain
+// list ends where the walk stops.
+void WalkTorsionChains(int a, int b, double orderAB, std::vector<TorsionChain>& out)
 {
-    TorsAtoms(1) = a;
-    TorsAtoms(2) = b;
-    TorsAtoms(3) = 0;
-    TorsAtoms(4) = 0;
-    et = ep = 0;
+    out.clear();
     if (orderAB == 3)
         return;
-    const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
     const double fa = EndFactor(a, orderAB);
     // What depends on a, b and c alone is read once per c, not once per fourth atom.
     const bool loneA = IsLone(a);
@@ -171,57 +171,146 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
                 oCD = 1;
                 end = dd;
             }
-            double phi = extended ? DihedAngle(a, b, d, dd) : DihedAngle(a, b, c, d);
-            if (phi > 180)
-                phi = 360 - phi;
-            const double fd = EndFactor(d, oCD);
-            double ecl = 0, pit = 0;
-            if (phi < 90) {
-                const double rBC = AtomDist(b, c), rAD = AtomDist(a, end);
-                if (rBC == 0 || rAD == 0)
-                    return;
-                const double rm = (rAD + rBC) / 2;
-                const double cs = std::cos(phi * DegToRad);
-                ecl = fd * fa * kT * cs * cs * cs * cs / (rm * rm);
-                et += ecl;
-            }
-            if (oBC == 2) {
-                const double psi = phi > 90 ? 180 - phi : phi;
-                pit = fd * fa * kP * (extended ? std::cos(psi * DegToRad) : std::sin(psi * DegToRad));
-                ep += pit;
-            }
-            if (c == static_cast<int>(MeasDetail(3)) && d == static_cast<int>(MeasDetail(4))) {
-                MeasDetail(5) = phi;
-                MeasDetail(6) = ecl;
-                MeasDetail(7) = pit;
-            }
+            out.push_back({c, d, end, dd, oBC, extended, fa, EndFactor(d, oCD)});
         }
     }
+}
+
+void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, double& et, double& ep)
+{
+    const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
+    const int measC = static_cast<int>(MeasDetail(3)), measD = static_cast<int>(MeasDetail(4));
+    // b-c is measured once for all its fourth atoms (whose chains follow each other), when the
+    // first eclipsing term needs it.
+    int measuredC = 0;
+    double rBC = -1;
+    for (const TorsionChain& t : chains) {
+        if (t.c != measuredC) {
+            measuredC = t.c;
+            rBC = -1;
+        }
+        double phi = t.extended ? DihedAngle(a, b, t.d, t.dd) : DihedAngle(a, b, t.c, t.d);
+        if (phi > 180)
+            phi = 360 - phi;
+        double ecl = 0, pit = 0;
+        if (phi < 90) {
+            if (rBC < 0)
+                rBC = AtomDist(b, t.c);
+            const double rAD = AtomDist(a, t.end);
+            if (rBC == 0 || rAD == 0)
+                return;
+            const double rm = (rAD + rBC) / 2;
+            const double cs = std::cos(phi * DegToRad);
+            ecl = t.fd * t.fa * kT * cs * cs * cs * cs / (rm * rm);
+            et += ecl;
+        }
+        if (t.oBC == 2) {
+            const double psi = phi > 90 ? 180 - phi : phi;
+            pit = t.fd * t.fa * kP * (t.extended ? std::cos(psi * DegToRad) : std::sin(psi * DegToRad));
+            ep += pit;
+        }
+        if (t.c == measC && t.d == measD) {
+            MeasDetail(5) = phi;
+            MeasDetail(6) = ecl;
+            MeasDetail(7) = pit;
+        }
+    }
+}
+
+} // namespace
+
+void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
+{
+    TorsAtoms(1) = a;
+    TorsAtoms(2) = b;
+    TorsAtoms(3) = 0;
+    TorsAtoms(4) = 0;
+    et = ep = 0;
+    EnergyState& st = EnergySt();
+    // The chains of the atom under trial moves are walked once for all its trials: the bonding
+    // cannot change while one atom is tried (a broken partial bond ends the evaluation first).
+    if (st.TrialPlanOn && st.Plan.atom == a && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
+        for (const TrialPlan::Torsions& t : st.Plan.torsions)
+            if (t.b == b && t.orderAB == orderAB) {
+                ++st.TrialPlanReuses;
+                TorsionOverChains(a, b, t.chains, et, ep);
+                return;
+            }
+        TrialPlan::Torsions& t = st.Plan.torsions.emplace_back();
+        t.b = b;
+        t.orderAB = orderAB;
+        WalkTorsionChains(a, b, orderAB, t.chains);
+        TorsionOverChains(a, b, t.chains, et, ep);
+        return;
+    }
+    std::vector<TorsionChain> chains;
+    WalkTorsionChains(a, b, orderAB, chains);
+    TorsionOverChains(a, b, chains, et, ep);
 }
 
 namespace {
 
 // Every steric/dipolar pair of atom i inside its interaction distance, in list order: f(j, d, steric,
 // dipolar).
+double EffectiveRadius(int x) { return AtomRad(1, x) * (PiStatus(x) > 1 ? BondLenFac(2) : 1.0); }
+
+double StericSoftening(int i, int j)
+{
+    const double x = std::max(AtomRad(1, i), AtomRad(1, j));
+    return x >= 1.001 ? std::max(0.6187 * std::pow(x, -4.6228), 0.1) : 1.0;
+}
+
+// Every steric/dipolar pair of atom i inside its interaction distance, in list order: f(j, d, steric,
+// dipolar).
 template <typename F>
 void ForEachStericPair(int i, F&& f)
 {
-    const std::vector<int> list = ListOf(i);
+    const std::vector<int>& list = ListOf(i);
     const double kst = EngScale * 0.28001;
-    const auto rEff = [](int x) { return AtomRad(1, x) * (PiStatus(x) > 1 ? BondLenFac(2) : 1.0); };
+    EnergyState& st = EnergySt();
+    if (st.TrialPlanOn && st.Plan.atom == i && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
+        // The atom under trial moves: the pair constants of its list are worked out once, and a
+        // partner's charge the first time the pair is inside its distance (as the plain walk
+        // reads it there).
+        TrialPlan& plan = st.Plan;
+        if (!plan.stericMade || plan.stericList != list) {
+            plan.stericMade = true;
+            plan.stericList = list;
+            plan.steric.clear();
+            plan.qi = ChargeOf(i);
+            --st.TrialPlanReuses;
+            const double ri = EffectiveRadius(i);
+            for (const int j : list)
+                if (j != i && !IsLone(j))
+                    plan.steric.push_back({j, ri + 1.68 + EffectiveRadius(j), StericSoftening(i, j), 0, Excluded(i, j), false});
+        }
+        ++st.TrialPlanReuses;
+        for (TrialPlan::StericPair& p : plan.steric) {
+            const double d = AtomDist(i, p.j);
+            if (d >= p.c || d <= 0)
+                continue;
+            if (!p.haveQ) {
+                p.qj = ChargeOf(p.j);
+                p.haveQ = true;
+            }
+            const double steric = p.near ? 0.0 : kst * (p.c - d) * (p.c - d) * p.g * (d / p.c);
+            const double dipolar = kst * plan.qi * p.qj * 0.3 / (d * d);
+            f(p.j, d, steric, dipolar);
+        }
+        return;
+    }
     const double qi = ChargeOf(i);
     for (const int j : list) {
         if (j == i || IsLone(j))
             continue;
         const double d = AtomDist(i, j);
-        const double c = rEff(i) + 1.68 + rEff(j);
+        const double c = EffectiveRadius(i) + 1.68 + EffectiveRadius(j);
         // Coincident atoms have no interaction to give (outside a minimisation, which stops on them).
         if (d >= c || d <= 0)
             continue;
         const bool near = Excluded(i, j);
         const double qj = ChargeOf(j);
-        const double x = std::max(AtomRad(1, i), AtomRad(1, j));
-        const double g = x >= 1.001 ? std::max(0.6187 * std::pow(x, -4.6228), 0.1) : 1.0;
+        const double g = StericSoftening(i, j);
         const double steric = near ? 0.0 : kst * (c - d) * (c - d) * g * (d / c);
         const double dipolar = kst * qi * qj * 0.3 / (d * d);
         f(j, d, steric, dipolar);
@@ -232,7 +321,7 @@ void ForEachStericPair(int i, F&& f)
 template <typename F>
 void ForEachLonePair(int i, F&& f)
 {
-    const std::vector<int> list = ListOf(i);
+    const std::vector<int>& list = ListOf(i);
     const int p = Ligand(i, 1);
     bool plus = false;
     for (long k = PlusAtoms.LBound(1); k <= PlusAtoms.UBound(1) && p != 0; ++k) {
@@ -338,7 +427,7 @@ void CloseContactEnergy(int atom, QString& clash)
     clash = NayStr;
     if (a <= 0)
         return;
-    const std::vector<int> list = ListOf(a);
+    const std::vector<int>& list = ListOf(a);
     for (const int j : list) {
         if (j == a || Excluded(a, j))
             continue;
@@ -353,7 +442,7 @@ void CloseContactEnergy(int atom, QString& clash)
             e = ContactK * (limit - d);
             st.AtContactE += e;
         }
-        if (ShowClashes == YeaStr && e > 0.01) {
+        if (ShowClashes == Yea && e > 0.01) {
             AddClash(a);
             AddClash(j);
         }

@@ -61,7 +61,7 @@ double FinalRounded(double e)
 void UnattendedSettings()
 {
     MinSt().MinThoro = QStringLiteral("Auto");
-    ShowMinDraw = ShowClashes = NayStr;
+    ShowMinDraw = ShowClashes = Nay;
     ViewMinFlag = 0;
     SetDihedArray(QStringLiteral("All"));
     if (XrayHLpOnly != 0)
@@ -109,7 +109,7 @@ QString ChooseMode()
                                                     "time."),
                             .answers = {YesStr, NoStr}});
     const bool watch = view.choice != NoStr;
-    ShowMinDraw = ShowClashes = watch ? YeaStr : NayStr;
+    ShowMinDraw = ShowClashes = YesNo::Of(watch);
     ViewMinFlag = watch ? 1 : 0;
     if (DihedSetMode != QLatin1String("All") && DihedTab.size() > 0) {
         const Reply set = Ask({.line1 = QStringLiteral("Minimize the dihedral angle energies?  Select from the options "
@@ -137,7 +137,7 @@ void BatchMode_()
 {
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
-    ShowMinDraw = ShowClashes = NayStr;
+    ShowMinDraw = ShowClashes = Nay;
     ViewMinFlag = 0;
     SetDihedArray(QStringLiteral("All"));
     const QString t = CmdArgs(3).toLower(), mode = CmdArgs(4).toLower();
@@ -234,7 +234,7 @@ void EndEnergySession(int mode)
     if (mode == 0) {
         if (HooksSt().UnloadEnergyPanel)
             HooksSt().UnloadEnergyPanel();
-        EngFormUp = NayStr;
+        EngFormUp = Nay;
     }
     m.MinRoundsM = 0;
     m.MinRounds = 0;
@@ -253,7 +253,7 @@ void EndEnergySession(int mode)
         EnableMenus();
     // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read.
     plat::YieldEvents();
-    DihedScanOn = NayStr;
+    DihedScanOn = Nay;
 }
 
 void MinimizeMol(double& energy)
@@ -313,14 +313,15 @@ void MinimizeMol(double& energy)
     }
 
     SetMinThoroughness();
-    const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode, keptDraw = ShowMinDraw;
+    const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode;
+    const YesNo keptDraw = ShowMinDraw;
     const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
     DisableMenus();
     EnergySt().StartStrainE = 0;
     const int keptDeloc = DelocEngOn;
     DelocEngOn = 0;
     m.MinTotalCycles = 0;
-    const bool keepBondsAtStart = KeepBonds == YeaStr;
+    const bool keepBondsAtStart = KeepBonds == Yea;
     const std::uint32_t started = plat::timeGetTime();
 
     for (int pass = 1; pass <= m.MinPasses; ++pass) {
@@ -369,7 +370,7 @@ void MinimizeMol(double& energy)
             }
             if (++round == 3 && keepBondsAtStart) {
                 AnalyseStr(NumAtoms);
-                KeepBonds = NayStr;
+                KeepBonds = Nay;
                 // The analysis may have removed or re-sorted atoms, and it starts a new structure
                 // generation: the table is built again, and the coordinates as they now stand are
                 // the best, so that no restore scatters them over the old rows.
@@ -412,7 +413,7 @@ void MinimizeMol(double& energy)
         KeepBestCoords(n, restore, EnergySt().StrainE);
         if (CmdHas(QStringLiteral("MIN")) && CurCmd != QLatin1String("MinmMolE"))
             UpdateCmdStack(0, QString());
-        ShowMinDraw = YeaStr;
+        ShowMinDraw = Yea;
         if (MinLoopStatus == MinLoop::Stop)
             EnergySt().MinResult = QStringLiteral("Aborted");
         AnalyseStr(NumAtoms);
@@ -434,7 +435,7 @@ void MinimizeMol(double& energy)
     st.AnnealPhases = 0;
     st.MinModeCode = QStringLiteral("N");
     NonBondMol.clear();
-    ShowMinDraw = YeaStr;
+    ShowMinDraw = Yea;
     const bool listMarked = TSBond.size() > 0 && TSBond.InBounds(1, 0, 1) && InUse(1) && TSBond(1, 0, 1) != 0;
     if (ShortMinRun != 1 && (Elaborated(mol) == YeaStr || listMarked)) {
         StopReq = StopRequest::Nay;

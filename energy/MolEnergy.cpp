@@ -116,7 +116,7 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
             const Hooks& h = HooksSt();
             if (h.ShowEnergyPanel && !(h.EnergyPanelShown && h.EnergyPanelShown())) {
                 h.ShowEnergyPanel();
-                EngFormUp = YeaStr;
+                EngFormUp = Yea;
             }
             if (h.RefreshEnergyPanel)
                 h.RefreshEnergyPanel();

@@ -110,7 +110,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 
     MolEngReady(mol) = YeaStr;
     BuildEnergyTable(mol, first, count);
-    if (KeepBonds != YeaStr)
+    if (KeepBonds != Yea)
         SetPiStat(0);
     StrExtents(name, 1);
 }

@@ -176,6 +176,10 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     const int treat = single == 0 ? count : 1;
     st.RowShares.assign(static_cast<std::size_t>(single == 0 ? count + 1 : 2), {});
 
+    // No plan outlives the sweep, however it ends.
+    struct DropPlan {
+        ~DropPlan() { EnergySt().Plan = TrialPlan(); }
+    } dropPlan;
     for (int n = 0; n < treat; ++n) {
         int w;
         if (single != 0) {
@@ -190,6 +194,14 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         }
         st.NbOwner = 0;
         st.AtTorsionE = 0;
+        // A moving sweep tries this row's atom many times: its plan is made at its first
+        // evaluation here and kept for its trials, and dropped before the next row.
+        st.Plan = TrialPlan();
+        if (direction != 0 && EngTable.InBounds(w, 0, 0)) {
+            st.Plan.atom = static_cast<int>(EngTable(w, 0, 0));
+            st.Plan.gen = st.StructGen;
+            st.Plan.keyGen = st.KeyGen;
+        }
         double e = 0;
         AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
         if (direction != 0) {

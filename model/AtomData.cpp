@@ -1,7 +1,7 @@
 #include "model/AtomData.h"
 
-#include "app/FileCheck.h"
-#include "app/FileHelpers.h"
+#include "model/FileCheck.h"
+#include "model/FileTools.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"

@@ -36,7 +36,7 @@ void InitGlobals()
     MaxLig = LigSlotCap;
     NumAtoms = LastAtomA = LastAtomB = NumMols = CurMol = StrLoaded = MolBNewFirst = 0;
     FirstAtomB = 1;
-    AtomsErased = NayStr;
+    AtomsErased = Nay;
 
     // Fixed tables, dimensioned afresh (a restart runs this again).
     CentrePt.ReDim(0, 3);
@@ -98,8 +98,8 @@ void InitGlobals()
 
 
     ShowHints = Yea;
-    StoreDiheds = ShowMinDraw = ShowClashes = YeaStr;
-    DihedScanOn = QueryAutoLog = KeepBonds = EngFormUp = QuietAnalysis = NayStr;
+    StoreDiheds = ShowMinDraw = ShowClashes = Yea;
+    DihedScanOn = QueryAutoLog = KeepBonds = EngFormUp = QuietAnalysis = Nay;
     BatchMode = LayerView = Nay;
     StopReq = StopRequest::Nay;
     MinLoopStatus = MinLoop::Nay;

@@ -47,7 +47,7 @@ inline int& CurMol = ModelSt().CurMol;
 inline int& StrLoaded = ModelSt().StrLoaded;
 inline int& MolBNewFirst = ModelSt().MolBNewFirst;
 inline VbArray<int>& MolRange = ModelSt().MolRange; // (0 To 3)
-inline QString& AtomsErased = ModelSt().AtomsErased;
+inline YesNo& AtomsErased = ModelSt().AtomsErased;
 
 // ---------------------------------------------------------------------------------------------
 // Per-atom tables (sized by DimAtomArrays)
@@ -132,16 +132,16 @@ inline int& ForeignExtLast = ModelSt().ForeignExtLast; // its upper bound (19)
 // Flags and counters
 // ---------------------------------------------------------------------------------------------
 inline YesNo& ShowHints = ModelSt().ShowHints;
-inline QString& StoreDiheds = ModelSt().StoreDiheds;
-inline QString& ShowMinDraw = ModelSt().ShowMinDraw;
-inline QString& ShowClashes = ModelSt().ShowClashes;
-inline QString& DihedScanOn = ModelSt().DihedScanOn;
-inline QString& QueryAutoLog = ModelSt().QueryAutoLog;
-inline QString& KeepBonds = ModelSt().KeepBonds;
+inline YesNo& StoreDiheds = ModelSt().StoreDiheds;
+inline YesNo& ShowMinDraw = ModelSt().ShowMinDraw;
+inline YesNo& ShowClashes = ModelSt().ShowClashes;
+inline YesNo& DihedScanOn = ModelSt().DihedScanOn;
+inline YesNo& QueryAutoLog = ModelSt().QueryAutoLog;
+inline YesNo& KeepBonds = ModelSt().KeepBonds;
 inline YesNo& BatchMode = ModelSt().BatchMode;
-inline QString& EngFormUp = ModelSt().EngFormUp;
+inline YesNo& EngFormUp = ModelSt().EngFormUp;
 inline StopRequest& StopReq = ModelSt().StopReq;
-inline QString& QuietAnalysis = ModelSt().QuietAnalysis;
+inline YesNo& QuietAnalysis = ModelSt().QuietAnalysis;
 inline YesNo& LayerView = ModelSt().LayerView;
 inline YesNo& RotBondScan = ModelSt().RotBondScan;
 inline YesNo& PiMarksChanged = ModelSt().PiMarksChanged;

@@ -27,7 +27,7 @@ struct ModelState {
     VbArray<int> CentrePt{0, 3};
     int NumAtoms = 0, LastAtomA = 0, FirstAtomB = 1, LastAtomB = 0, NumMols = 0, CurMol = 0, StrLoaded = 0, MolBNewFirst = 0;
     VbArray<int> MolRange{0, 3};
-    QString AtomsErased = NayStr;
+    YesNo AtomsErased = Nay;
     VbArray<double> AtomX, AtomY, AtomZ;
     VbArray<QString> AtomSym;
     VbArray<int> AtomType, PiStatus, PiSymbol, ENegFlag, AromRingSize, AromIdx;
@@ -82,8 +82,8 @@ struct ModelState {
     VbArray<QString> ForeignExtList;
     int ForeignExtLast = 0;
     YesNo ShowHints = Yea;
-    QString StoreDiheds = YeaStr, ShowMinDraw = YeaStr, ShowClashes = YeaStr;
-    QString DihedScanOn = NayStr, QueryAutoLog = NayStr, KeepBonds = NayStr, EngFormUp = NayStr, QuietAnalysis = NayStr;
+    YesNo StoreDiheds = Yea, ShowMinDraw = Yea, ShowClashes = Yea;
+    YesNo DihedScanOn = Nay, QueryAutoLog = Nay, KeepBonds = Nay, EngFormUp = Nay, QuietAnalysis = Nay;
     YesNo BatchMode = Nay, LayerView = Nay;
     StopRequest StopReq = StopRequest::Nay;
     MinLoop MinLoopStatus = MinLoop::Nay;

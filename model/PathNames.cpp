@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/RtError.h"
+#include "platform/Text.h"
 
 namespace qb {
 
@@ -46,6 +47,12 @@ bool SameFile(const QString& a, const QString& b)
     } catch (const plat::RtError&) {
         return false;
     }
+}
+
+QString StemOf(const QString& fileName)
+{
+    const int dot = plat::InStrRev(fileName, QStringLiteral("."));
+    return dot > 0 ? fileName.left(dot - 1) : fileName;
 }
 
 } // namespace qb

@@ -19,6 +19,8 @@ QString ChangeExt(const QString& path, const QString& newExt);
 QString FolderOf(const QString& path);
 // File name of a path: the text after its last "\" (the whole path when none).
 QString FileNameOf(const QString& path);
+// Stem of a file name: up to its last ".", the whole name when it has none.
+QString StemOf(const QString& fileName);
 // Whether two paths name the same file (letter case aside).
 bool SameFile(const QString& a, const QString& b);
 

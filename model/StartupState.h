@@ -23,6 +23,10 @@ struct StartupState {
     QString LastChkDate;
     QString StrName;
     QString LogBase;
+    // The data folder below CurDrive ("\..." without a final backslash), and the temporary copies
+    // of A, B and the pair that the log names are built with.
+    QString CurFolder;
+    VbArray<QString> TempCopyName{0, 3};
     int StartCount = 0;
     int StartArg = 0;
     int RunCount = 0;
@@ -47,6 +51,8 @@ inline QString& DispChange = StartupSt().DispChange;
 inline QString& LastChkDate = StartupSt().LastChkDate;
 inline QString& StrName = StartupSt().StrName;
 inline QString& LogBase = StartupSt().LogBase;
+inline QString& CurFolder = StartupSt().CurFolder; // data folder below CurDrive: "\..." without a final backslash
+inline VbArray<QString>& TempCopyName = StartupSt().TempCopyName; // (0 To 3): temporary copy of A, B, the pair
 inline int& StartCount = StartupSt().StartCount;
 inline int& StartArg = StartupSt().StartArg;
 inline int& RunCount = StartupSt().RunCount;

@@ -24,6 +24,13 @@ bool Headless()
 }
 } // namespace
 
+void ErrorStreamNote(const QString& title, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
+                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 int MsgBox(const QString& text, int buttons, const QString& title)
 {
     const bool withCancel = (buttons & 1) != 0;
@@ -42,9 +49,7 @@ int MsgBox(const QString& text, int buttons, const QString& title)
     } else if (!ScriptActive()) {
         // Nobody can see a box on a headless run: the text goes to the error stream, so a program
         // that ends after its message still says why.
-        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
-                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toLocal8Bit().constData());
-        std::fflush(stderr);
+        ErrorStreamNote(title, text);
     }
     Shown().push_back({text, title, buttons, answer});
     return answer;

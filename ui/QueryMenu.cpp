@@ -30,8 +30,8 @@ namespace {
 QString PiSystemsLine() { return QStringLiteral(" pi-system") + QStringLiteral("(s). Any pi-system can be examined."); }
 
 // The interaction queries in their "Auto-Log Data" form append their results to the logs.
-void AutoLogOn() { QueryAutoLog = YeaStr; }
-void AutoLogOff() { QueryAutoLog = NayStr; }
+void AutoLogOn() { QueryAutoLog = Yea; }
+void AutoLogOff() { QueryAutoLog = Nay; }
 
 // The geometry is measured in the movements panel, by clicks on the atoms in the picture.
 void MeasureGeometry()

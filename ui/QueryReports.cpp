@@ -75,7 +75,7 @@ void MisBndDist()
     if (NumAtoms < 1) return;
     int mark = 73;
     SetAtomColour(1, 0, mark);
-    const bool logging = QueryAutoLog == YeaStr;
+    const bool logging = QueryAutoLog == Yea;
     plat::PictureBox& pic = MainPicture();
     for (int i = 1; i <= NumAtoms; ++i) {
         if (NoBondEnd(i)) continue;

@@ -6,7 +6,7 @@
 namespace qb {
 
 // Pairs of atoms lying just beyond bonding distance, each marked and offered for turning the
-// molecule; logged to "-DAT.log" while QueryAutoLog is "YEA".
+// molecule; logged to "-DAT.log" while QueryAutoLog is yes.
 void MisBndDist();
 // The missing-bond prompt's first line for atoms i and j at distance d, bonding beginning at lo.
 QString MissingBondText(int i, int j, double d, double lo);

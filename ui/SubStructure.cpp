@@ -86,7 +86,7 @@ void EndSearch()
 {
     ClearSubStr();
     SubStrMode.clear();
-    if (StoreDiheds == YeaStr) TidyDihedTab();
+    if (StoreDiheds == Yea) TidyDihedTab();
     ReDisplay();
 }
 
@@ -183,7 +183,7 @@ void SubStrSearch()
     if (n == 4) {
         const Reply store = Ask({.line1 = QStringLiteral("Store the dihedral atoms in the DihedralArray for use in energy minimizations?"),
                                  .answers = {YesStr, NoStr}});
-        StoreDiheds = store.choice == YesStr ? YeaStr : NayStr;
+        StoreDiheds = YesNo::Of(store.choice == YesStr);
     }
     SubStrMatch(0) = attach;
     SubStrSeek(attach);

@@ -134,11 +134,11 @@ TEST_F(AnalyseStrTest, QuietAnalysisShowsAndLogsNothingButStillFlagsErrors)
     Put("H", 0.96, 0, 0);
     Put("H", -0.24, 0.93, 0);
     Put("Xx", 5, 5, 5);
-    QuietAnalysis = YeaStr;
+    QuietAnalysis = Yea;
     Analyse();
     EXPECT_EQ(StopReq, StopRequest::Clear);
     EXPECT_TRUE(LogLines(QStringLiteral("water")).isEmpty());
-    QuietAnalysis = NayStr;
+    QuietAnalysis = Nay;
 }
 
 TEST_F(AnalyseStrTest, BenzeneIsCompleteWithOneSixRing)

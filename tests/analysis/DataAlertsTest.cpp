@@ -183,10 +183,10 @@ TEST_F(CheckElabTest, MethylWithThreeHydrogensIsIncompleteAndLogged)
     z.pop_back();
     PutSorted(z);
     BondingFixtureT::Perceive();
-    QueryAutoLog = YeaStr;
+    QueryAutoLog = Yea;
     QString a = QStringLiteral("A");
     CheckElab(a);
-    QueryAutoLog = NayStr;
+    QueryAutoLog = Nay;
     EXPECT_EQ(Elaborated(1), NayStr);
     EXPECT_EQ(LogLines(QStringLiteral("methyl")), QStringList{QStringLiteral("\"Bad Elab atom -C 1\"")});
 }
@@ -197,10 +197,10 @@ TEST_F(CheckElabTest, AnAlertMakesTheMoleculeIncompleteWithoutLooking)
     PutSorted(antest::Methane(1.09));
     BondingFixtureT::Perceive();
     NumDataAlerts = 1;
-    QueryAutoLog = YeaStr;
+    QueryAutoLog = Yea;
     QString a = QStringLiteral("A");
     CheckElab(a);
-    QueryAutoLog = NayStr;
+    QueryAutoLog = Nay;
     EXPECT_EQ(Elaborated(1), NayStr);
     EXPECT_TRUE(LogLines(QStringLiteral("methane")).isEmpty());
     NumDataAlerts = 0;

@@ -67,7 +67,7 @@ TEST_F(PartialBondsTest, OnePartialBondMakesTwoEntriesOfValueOne)
     EXPECT_EQ((Value(1, 1) + Value(1, 2)) % 2, 0); // even: "Make"
     EXPECT_EQ(TSBond(3, 0, 0), 1);
     EXPECT_EQ(Atom(3, 2), 2);
-    EXPECT_EQ(TSReviewed, NayStr);
+    EXPECT_EQ(TSReviewed, Nay);
 }
 
 TEST_F(PartialBondsTest, SubstitutionCentreSortsFirst)
@@ -211,11 +211,11 @@ TEST_F(PartialBondsTest, NoLongBondsLeaveNoListAndTheReviewAsItWas)
     PutSorted(antest::Methane(1.09));
     BondingFixtureT::Perceive();
     ASSERT_EQ(NumBondEnds, 0);
-    TSReviewed = YeaStr;
+    TSReviewed = Yea;
     FindTSBonds();
     EXPECT_EQ(TSBond(1, 0, 0), 0);
     EXPECT_EQ(TSBond(3, 0, 0), 0);
-    EXPECT_EQ(TSReviewed, YeaStr);
+    EXPECT_EQ(TSReviewed, Yea);
 }
 
 TEST_F(PartialBondsTest, DiffractionFileIsTakenAsOneElectronBondsWithoutAsking)
@@ -258,7 +258,7 @@ TEST_F(PartialBondsTest, ReviewAnsweredYesAsksForNoAtom)
     ClickLabel(1); // "Yes"
     OK();
     FixTSBonds();
-    EXPECT_EQ(TSReviewed, YeaStr);
+    EXPECT_EQ(TSReviewed, Yea);
     EXPECT_NE(CurCmd, QStringLiteral("FixTS"));
 }
 
@@ -277,7 +277,7 @@ TEST_F(PartialBondsTest, ReviewWaitEndsOnContinue)
     EXPECT_FALSE(later);
     EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
     plat::ClearScriptedActions();
-    EXPECT_EQ(TSReviewed, NayStr);
+    EXPECT_EQ(TSReviewed, Nay);
     EXPECT_NE(CurCmd, QStringLiteral("FixTS"));
 }
 

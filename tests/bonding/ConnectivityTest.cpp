@@ -51,7 +51,7 @@ TEST_F(Connectivity, HydrogenInsideShortestDistanceIsErasedWhateverTheOption)
         Scan();
         EXPECT_EQ(qb::AtomSym(3), QString()) << option;
         EXPECT_EQ(qb::AtomType(3), 0) << option;
-        EXPECT_EQ(qb::AtomsErased, qb::YeaStr) << option;
+        EXPECT_EQ(qb::AtomsErased, qb::Yea) << option;
         EXPECT_EQ(qb::AtomSym(1), QStringLiteral("C")) << option;
         EXPECT_EQ(Row(1), (std::vector<int>{2})) << option;
     }
@@ -120,7 +120,7 @@ TEST_F(Connectivity, StrayAtomsAreErasedWhereverTheyLie)
         EXPECT_NE(qb::AtomSym(a), QStringLiteral("O")) << a;
     }
     EXPECT_EQ(left, 3); // C, C and the lone pair
-    EXPECT_EQ(qb::AtomsErased, qb::YeaStr);
+    EXPECT_EQ(qb::AtomsErased, qb::Yea);
     EXPECT_EQ(qb::NumUnbonded, 1); // the lone pair
 }
 
@@ -143,7 +143,7 @@ TEST_F(Connectivity, UnbondedAtomsErasedByOption)
         for (int a = 1; a <= 3; ++a)
             found = found || (qb::AtomSym(a) == QString::fromLatin1(c.sym) && qb::AtomX(a) == 20.0);
         EXPECT_EQ(found, !c.erased) << c.sym;
-        EXPECT_EQ(qb::AtomsErased == qb::YeaStr, c.erased) << c.sym;
+        EXPECT_EQ(qb::AtomsErased == qb::Yea, c.erased) << c.sym;
     }
 }
 
@@ -344,7 +344,7 @@ struct Snapshot {
     std::vector<int> type, pi, lig;
     std::vector<double> x, y, z, rad;
     int numAtoms, maxLig, unbonded, coordErr, bondEnds, count;
-    QString erased;
+    qb::YesNo erased;
     bool operator==(const Snapshot&) const = default;
 };
 

@@ -366,7 +366,7 @@ TEST_F(Measure, AutoSearchLogsWithoutShowingBondAngleOrDihedral)
 
 TEST_F(Measure, MeasuredDihedralIsStoredWhenItsBondCanRotate)
 {
-    qb::StoreDiheds = qb::YeaStr;
+    qb::StoreDiheds = qb::Yea;
     struct {
         const char* name;
         bool rotatable;
@@ -374,7 +374,7 @@ TEST_F(Measure, MeasuredDihedralIsStoredWhenItsBondCanRotate)
     } cases[] = {{"ethane", true, false}, {"ethylene", false, false}, {"ethane, table full", true, true}};
     for (auto c : cases) {
         SetUp();
-        qb::StoreDiheds = qb::YeaStr;
+        qb::StoreDiheds = qb::Yea;
         qb::DihedTabSize = 3;
         qb::DihedTab.ReDim(1, 3, 0, 4);
         if (c.tableFull)

@@ -125,7 +125,7 @@ TEST_F(DialogueTest, MovementCueWarnsOfUnconfirmedTransitionStateBondingFirst)
     ShowHints = Yea;
     TSBond.ReDim(1, 3, 0, 3, 0, 1);
     TSBond(2, 0, 0) = 1;
-    TSReviewed = NayStr;
+    TSReviewed = Nay;
     const QString ts = QStringLiteral("The Transition State bonding is uncertain. Energies are unreliable.");
     const QString move = QStringLiteral("Move it (Rotate/Translate), or Left-Click an atom to start a measurement.");
     struct Case {
@@ -136,7 +136,7 @@ TEST_F(DialogueTest, MovementCueWarnsOfUnconfirmedTransitionStateBondingFirst)
     const Case cases[] = {{0, "NAY", ts}, {2, "NAY", ts}, {3, "NAY", move}, {0, "YEA", move}};
     for (const Case& c : cases) {
         CueCount = c.countBefore;
-        TSReviewed = QString::fromLatin1(c.reviewed);
+        TSReviewed = YesNo::FromText(QString::fromLatin1(c.reviewed));
         IdleCues();
         EXPECT_EQ(CtlText(IOCtl::Text2), c.want) << c.countBefore << c.reviewed;
     }

@@ -58,7 +58,7 @@ protected:
         ShowHydrogens = QStringLiteral("YEA");
         ShowNumbers = QStringLiteral("NAY");
         ShowSymbols = QStringLiteral("NAY");
-        ShowMinDraw = QStringLiteral("NAY");
+        ShowMinDraw = Nay;
         LayerView = Nay;
         HideSymbols.clear();
         MarkDihed = QStringLiteral("NAY");

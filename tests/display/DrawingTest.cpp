@@ -75,7 +75,7 @@ TEST_F(Drawing, NothingBelowTwoAtomsNotEvenAClear)
         for (int k = 0; k < c.atoms; ++k) AddAtom("C", 1, -1.5 + 3 * k, 0, 0);
         OneMolecule();
         CurCmd = c.cmd;
-        ShowMinDraw = c.showMin;
+        ShowMinDraw = YesNo::FromText(c.showMin);
         pic().setBackColor(RGB(1, 2, 3));  // a probe colour left by an earlier picture
         pic().setBackColor(0);
         pic().setFillStyle(plat::FillSolid);

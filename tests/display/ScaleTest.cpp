@@ -216,7 +216,7 @@ TEST_F(ScaleTest, NoFitWhileMinimisingOrWithoutZoom)
         NumAtoms = 0;
         Line({-10, 10}, 2);
         CurCmd = c.cmd;
-        ShowMinDraw = QStringLiteral("YEA");
+        ShowMinDraw = Yea;
         AutoSize = c.autoSize;
         DispMode(0) = c.zoom;
         AutoFitDone = 0;

@@ -35,8 +35,8 @@ protected:
         qb::EngUnitFactor = 1.0;
         qb::LoadAtomData();
         qb::DelocDetect = qb::DelocMode::Nay;
-        qb::QuietAnalysis = qb::YeaStr;
-        qb::QueryAutoLog = qb::NayStr;
+        qb::QuietAnalysis = qb::Yea;
+        qb::QueryAutoLog = qb::Nay;
         qb::StopReq = qb::StopRequest::Nay;
         qb::MolFile(1) = QStringLiteral("c:\\qelbrix\\data\\mol.sxs");
     }

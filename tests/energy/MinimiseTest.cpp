@@ -13,6 +13,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 
 #include <QDate>
 
@@ -497,5 +498,77 @@ TEST_F(RealMinimiseTest, AStretchedBondRelaxesToItsReferenceLength)
     EXPECT_LT(e, qb::EnergySt().StartStrainE);
     EXPECT_EQ(qb::CmdDepth, 0);
 }
+
+// What a batch run leaves: its energies, cycle count, result and every coordinate.
+struct RunOutcome {
+    double start = 0, final = 0, energy = 0;
+    long cycles = 0;
+    QString result;
+    std::vector<double> coords;
+};
+
+struct PlanCase {
+    const char* name;
+    std::vector<entest::Z> (*molecule)();
+    const char* thoroughness;
+    const char* mode;
+};
+
+class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
+protected:
+    // One fixed-seed batch minimisation of a freshly loaded molecule.
+    RunOutcome Run(bool plan)
+    {
+        qb::NumAtoms = 0;
+        qb::EnergySt() = qb::EnergyState();
+        qb::MinSt() = qb::MinimiserState();
+        qb::EnergySt().TrialPlanOn = plan;
+        qb::EngScale = qb::EngScaleBase;
+        Load(GetParam().molecule());
+        qb::Elaborated(1) = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
+        qb::CmdArgs(3) = QString::fromLatin1(GetParam().thoroughness);
+        qb::CmdArgs(4) = QString::fromLatin1(GetParam().mode);
+        plat::SeedRandom(11);
+        RunOutcome out;
+        qb::MinimizeMol(out.energy);
+        out.start = qb::EnergySt().StartStrainE;
+        out.final = qb::MinSt().FinalStrainE;
+        out.cycles = qb::MinSt().MinTotalCycles;
+        out.result = qb::EnergySt().MinResult;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        return out;
+    }
+};
+
+// The trials of an atom share what its bonding fixes; the run must be the plain run to the last
+// bit: the same trial sequence, the same energies, cycles and coordinates.
+TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
+{
+    const RunOutcome plain = Run(false);
+    EXPECT_EQ(qb::EnergySt().TrialPlanReuses, 0);
+    const RunOutcome fast = Run(true);
+    EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
+    ASSERT_GT(plain.cycles, 1);
+    EXPECT_LT(plain.energy, plain.start);
+    EXPECT_EQ(fast.start, plain.start);
+    EXPECT_EQ(fast.final, plain.final);
+    EXPECT_EQ(fast.energy, plain.energy);
+    EXPECT_EQ(fast.cycles, plain.cycles);
+    EXPECT_EQ(fast.result, plain.result);
+    EXPECT_EQ(fast.coords, plain.coords);
+}
+
+std::vector<entest::Z> GaucheButane() { return entest::Butane(70); }
+std::vector<entest::Z> TwistedEthylene() { return entest::Ethylene(25); }
+std::vector<entest::Z> WaterWithLonePairs() { return entest::Water(); }
+
+INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
+                         ::testing::Values(PlanCase{"butane_quick_special", GaucheButane, "q", "s"},
+                                           PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
+                                           PlanCase{"ethylene_normal", TwistedEthylene, "a", "n"},
+                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

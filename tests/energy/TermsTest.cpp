@@ -325,7 +325,7 @@ TEST_F(Terms, CloseContactBand)
         SCOPED_TRACE(c.d);
         SetUp();
         qb::VdwBound = 0.5022;
-        qb::ShowClashes = c.show;
+        qb::ShowClashes = qb::YesNo::FromText(c.show);
         Put("Ne", P3{0, 0, 0});
         Put("Ne", P3{c.d, 0, 0});
         Analyse();

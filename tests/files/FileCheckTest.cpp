@@ -1,7 +1,7 @@
 // Plausibility test and the recent-file list.
 #include "FilesFixture.h"
 
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "platform/Paths.h"

@@ -104,7 +104,7 @@ TEST_F(FilesFixture, FindSourceFileBesideTheStructureAndInTheCrystalFolders)
     FindSourceFile();
     EXPECT_EQ(ReadSrcFile, DataPath("x.cif"));
     EXPECT_EQ(ReadSrcExt, QStringLiteral(".cif"));
-    EXPECT_EQ(ForeignSource, QStringLiteral("YEA"));
+    EXPECT_EQ(ForeignSource, Yea);
     EXPECT_EQ(CtlText(IOCtl::Label6), QStringLiteral("Read CIF"));
     EXPECT_EQ(BackColour(IOCtl::Label6), 65280);
 

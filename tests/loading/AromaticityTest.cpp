@@ -512,3 +512,56 @@ TEST_P(SitesTest, LigandSitesOfAnAtom)
 }
 INSTANTIATE_TEST_SUITE_P(Molecules, SitesTest, ::testing::ValuesIn(kSiteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The partner search and the index sum measure only atoms close enough to bond; every other pair
+// is no bond of any order. Beside the plain versions that ask every pair, on loaded structures
+// and with the DELOCALIZATION toggle's wider windows, they give the same partners in the same
+// order and the same index to the last digit. Each bond touching a hetero atom is joined, as a
+// ring's lone-pair donor is.
+struct FastCase {
+    const char* name;
+    std::vector<AtomLine> (*atoms)();
+    bool wide;  // the DELOCALIZATION toggle on
+};
+std::vector<AtomLine> Flake40() { return Flake(40); }
+const FastCase kFastCases[] = {
+    {"flake", Flake40, false}, {"flakewide", Flake40, true}, {"pyrene", Pyrene, false},
+    {"furan", Furan, false},   {"indole", Indole, true},     {"butadiene", [] { return Butadiene(1.40); }, false},
+};
+class FastPartnersTest : public AromaticityTest, public ::testing::WithParamInterface<FastCase> {};
+TEST_P(FastPartnersTest, SameAsEveryPair)
+{
+    const FastCase& c = GetParam();
+    Load(QString::fromLatin1(c.name), c.atoms());
+    ASSERT_GT(qb::NumAtoms, 0);
+    const qb::DelocMode before = qb::DelocDetect;
+    if (c.wide) qb::DelocDetect = qb::DelocMode::Yea;
+    std::vector<int> all, pi;
+    qb::PartnerPairs joined;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        all.push_back(a);
+        if (qb::AtomType(a) <= qb::LastHeavyType && qb::PiStatus(a) > 1) pi.push_back(a);
+        for (int s = 1; s <= qb::MaxLig; ++s)
+            if (const int b = qb::Ligand(a, s); b > a && (qb::AtomSym(a) != "C" || qb::AtomSym(b) != "C") &&
+                                                qb::AtomType(a) <= qb::LastHeavyType && qb::AtomType(b) <= qb::LastHeavyType)
+                joined.insert({a, b});
+    }
+    for (const std::vector<int>* atoms : {&all, &pi}) {
+        const auto fast = qb::MultiBondPartners(*atoms, joined);
+        const auto plain = qb::MultiBondPartnersAllPairs(*atoms, joined);
+        EXPECT_EQ(fast, plain);
+        size_t found = 0;
+        for (const auto& p : plain) found += p.size();
+        EXPECT_GE(found, 4u) << "two multiple bonds at least, each from both ends";
+        const double index = qb::DelocIndexOfAllPairs(*atoms, static_cast<int>(atoms->size()));
+        EXPECT_GT(index, 0);
+        EXPECT_EQ(qb::DelocIndexOf(*atoms, static_cast<int>(atoms->size())), index);
+    }
+    qb::DelocDetect = before;
+}
+INSTANTIATE_TEST_SUITE_P(Molecules, FastPartnersTest, ::testing::ValuesIn(kFastCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -141,7 +141,7 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     int session = 0;
     qb::EndEnergySession(session);
     EXPECT_EQ(qb::EnergyPanel(), nullptr);
-    EXPECT_EQ(qb::EngFormUp, qb::NayStr);
+    EXPECT_EQ(qb::EngFormUp, qb::Nay);
     EXPECT_EQ(qb::FormActive(7), 0);
 }
 

@@ -55,7 +55,7 @@ TEST_F(EraseTest, CompactionMovesTheLaterAtomsDown)
     MakeAtoms({1, 1, 1, 1, 1, 1});
     qb::DelAtom(3);
     qb::DelAtom(4);
-    EXPECT_EQ(qb::AtomsErased, QStringLiteral("YEA"));
+    EXPECT_EQ(qb::AtomsErased, qb::Yea);
     qb::DelAtom(0);
     EXPECT_EQ(qb::NumAtoms, 4);
     EXPECT_EQ(qb::LastAtomA, 4);
@@ -63,7 +63,7 @@ TEST_F(EraseTest, CompactionMovesTheLaterAtomsDown)
     EXPECT_DOUBLE_EQ(qb::AtomX(3), 5.0);
     EXPECT_DOUBLE_EQ(qb::AtomX(4), 6.0);
     for (int i = 1; i <= qb::NumAtoms; ++i) EXPECT_NE(qb::AtomType(i), 0) << i;
-    EXPECT_EQ(qb::AtomsErased, QStringLiteral("NAY"));
+    EXPECT_EQ(qb::AtomsErased, qb::Nay);
 }
 
 TEST_F(EraseTest, CompactionOfTheLastAtom)

@@ -338,7 +338,7 @@ TEST_F(ForeignLoadTest, TheConvertedFileIsLoaded)
     LoadByMenu("C:\\work\\x.pdb");
     ASSERT_EQ(qb::NumAtoms, 9);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x.sxs"));
-    EXPECT_EQ(qb::ForeignSource, QStringLiteral("YEA"));
+    EXPECT_EQ(qb::ForeignSource, qb::Yea);
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - X.SXS"));
     EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 0"});
 }

@@ -18,7 +18,8 @@ const char* const kEthane =
     "1.895,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#ethane\",0\r\n";
 
 // Runs the modeller to its end; returns its exit status (-1 when it did not end in time).
-int RunMinx(const QString& root, const QString& file, const QString& log)
+int RunMinx(const QString& root, const QString& file, const QString& log, const QString& binDir = QString(),
+            QByteArray* errors = nullptr)
 {
     QProcess corvane;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -27,6 +28,8 @@ int RunMinx(const QString& root, const QString& file, const QString& log)
     env.insert("TEMP", root + "/c/temp");
     env.insert("QELBRIX_WAIT_SCALE", "0");
     env.insert("QELBRIX_SEED", "7");
+    if (!binDir.isEmpty())
+        env.insert("QELBRIX_BIN_DIR", binDir);
     corvane.setProcessEnvironment(env);
     corvane.start(QStringLiteral(QELBRIX_CORVANE_BIN), {file, "minx", "a", "s", log});
     if (!corvane.waitForFinished(60000)) {
@@ -34,6 +37,8 @@ int RunMinx(const QString& root, const QString& file, const QString& log)
         corvane.waitForFinished(5000);
         return -1;
     }
+    if (errors)
+        *errors = corvane.readAllStandardError();
     return corvane.exitCode();
 }
 
@@ -74,6 +79,30 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     EXPECT_EQ(fields[6], "\"C2 H6 \"");
     EXPECT_NE(Read(file), QByteArray(kEthane));
     EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
+}
+
+// A modeller copied away from its companion finds no companion to start: the run must still end
+// by itself, with its record, and say what is missing instead of waiting for an answer.
+TEST(MinxRun, WithoutTheCompanionTheRunEndsAndSaysSo)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols", bin = tmp.path() + "/bin";
+    for (const QString& d : {root, mols, bin})
+        QDir().mkpath(d);
+    // The modeller's folder holds the modeller alone.
+    ASSERT_TRUE(QFile::link(QStringLiteral(QELBRIX_CORVANE_BIN), bin + "/corvane"));
+    const QString file = mols + "/ethane.sxs";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kEthane);
+    }
+    QByteArray errors;
+    ASSERT_EQ(RunMinx(root, file, "alkanes", bin, &errors), 0) << errors.toStdString();
+    const QByteArray record = Read(root + "/c/qelbrix/alkanes.log").split('\n').value(0).trimmed();
+    EXPECT_TRUE(record.contains("\" 37 Cycles\"")) << record.toStdString();
+    EXPECT_TRUE(errors.contains("QelbrixUtils.Exe, a critically important file, is missing")) << errors.toStdString();
 }
 
 } // namespace

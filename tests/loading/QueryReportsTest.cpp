@@ -144,7 +144,7 @@ TEST_F(QueryReportsTest, MissingBondIsOfferedAndLogged)
     const QStringList log = ReadLines(qb::LogBase + QStringLiteral("-DAT.log"));
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), QLatin1Char('"') + line1 + QLatin1Char('"'));
-    EXPECT_EQ(qb::QueryAutoLog, qb::NayStr);
+    EXPECT_EQ(qb::QueryAutoLog, qb::Nay);
     EXPECT_EQ(qb::CmdDepth, 0);
 }
 

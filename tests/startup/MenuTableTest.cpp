@@ -437,11 +437,11 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
         // The command line's words are used up by a load, so a later load asks for its file.
         {"mnuStrLoad", text(CmdArgs(1)), "a.sxs", "a.sxs", ""},
         // The interaction queries log their results in the "Auto-Log Data" form only.
-        {"mnuQuerLpAl", text(QueryAutoLog), "NAY", "YEA", "NAY"},
-        {"mnuQuerLpVw", text(QueryAutoLog), "YEA", "NAY", "NAY"},
-        {"mnuQuerStAl", text(QueryAutoLog), "NAY", "YEA", "NAY"},
-        {"mnuQuerStVw", text(QueryAutoLog), "YEA", "NAY", "NAY"},
-        {"mnuQuerMisBnd", text(QueryAutoLog), "NAY", "YEA", "NAY"},
+        {"mnuQuerLpAl", yesNo(QueryAutoLog), "NAY", "YEA", "NAY"},
+        {"mnuQuerLpVw", yesNo(QueryAutoLog), "YEA", "NAY", "NAY"},
+        {"mnuQuerStAl", yesNo(QueryAutoLog), "NAY", "YEA", "NAY"},
+        {"mnuQuerStVw", yesNo(QueryAutoLog), "YEA", "NAY", "NAY"},
+        {"mnuQuerMisBnd", yesNo(QueryAutoLog), "NAY", "YEA", "NAY"},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,8 @@
 // Plausibility test for data files and the recent-file list.
-#include "app/FileCheck.h"
+#include "model/FileCheck.h"
 
-#include "app/FileHelpers.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
-#include "dialogue/NumberHelpers.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"

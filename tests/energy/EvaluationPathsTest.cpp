@@ -1,0 +1,124 @@
+// The fast forms of the evaluation beside the plain ones: the non-bonded list from the cell grid or
+// from the scan of the range, the ring of a centre kept or searched afresh, an angle read back or
+// taken again from its sides. On a table of molecules (drawn slightly off their ideal geometry, so
+// no angle is a round number) every atom's energy and every one of its terms agree to the last bit,
+// and a moving sweep from one seed ends at the same coordinates with the same energy.
+#include "energy/EnergyFixture.h"
+
+#include "energy/Sweep.h"
+#include "platform/Random.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace entest;
+
+namespace {
+
+struct Paths {
+    const char* name;
+    bool grid, rings, angles;
+};
+
+class EvaluationPaths : public EnergyFixture {
+protected:
+    static void Use(const Paths& p)
+    {
+        qb::EnergyState& st = qb::EnergySt();
+        st.NbUseGrid = p.grid;
+        st.RingCacheOn = p.rings;
+        st.Angles.on = p.angles;
+        st.Angles.table.clear();
+        st.Grid = qb::NonBondGrid();
+        st.Rings.clear();
+    }
+    // Every atom evaluated in row order on a table built afresh, then one moving sweep: each atom's
+    // energy and terms, the sweep's energy and the coordinates it ends at.
+    static std::vector<double> Run()
+    {
+        std::vector<double> seen;
+        qb::StructureChanged();
+        Table();
+        for (int w = 1; w <= qb::LastAtomA; ++w) {
+            double e = 0;
+            qb::AtomMoveEnergy(w, 0.0, QStringLiteral("X"), 0, e);
+            const qb::EnergyState& st = qb::EnergySt();
+            seen.insert(seen.end(), {e, st.AtBondE, st.AtAngleE, st.AtEndAngleE, st.AtOopE, st.AtTorsionE,
+                                     st.AtPiTorsionE, st.AtStericE, st.AtLonePairE, st.AtLpShareE, st.AtContactE});
+        }
+        // The sweep shows nothing and is not stopped.
+        qb::ViewMinFlag = 0;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
+        plat::SeedRandom(7);
+        int count = 0, start = 0, direction = 1;
+        double e = 0;
+        qb::MinAtomSweep(count, start, direction, e);
+        seen.push_back(e);
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            seen.insert(seen.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        return seen;
+    }
+};
+
+// Atoms of the molecule moved off their places by small amounts that follow no pattern.
+void Disturb()
+{
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        qb::AtomX(a) += 0.013 * std::sin(1.7 * a);
+        qb::AtomY(a) += 0.011 * std::cos(2.3 * a);
+        qb::AtomZ(a) += 0.009 * std::sin(3.1 * a + 0.4);
+    }
+}
+
+TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
+{
+    const std::vector<Z> formaldehyde = {{"C"}, {"O", 1, 1.21}, {"H", 1, 1.10, 2, 121.5},
+                                         {"H", 1, 1.10, 2, 121.5, 3, 180}, {"lp", 2, 0.88, 1, 120, 3, 0},
+                                         {"lp", 2, 0.88, 1, 120, 3, 180}};
+    const std::vector<Z> cyclopropane = {{"C"}, {"C", 1, 1.51}, {"C", 2, 1.51, 1, 60},
+                                         {"H", 1, 1.09, 2, 118, 3, 105}, {"H", 1, 1.09, 2, 118, 3, -105},
+                                         {"H", 2, 1.09, 3, 118, 1, 105}, {"H", 2, 1.09, 3, 118, 1, -105},
+                                         {"H", 3, 1.09, 1, 118, 2, 105}, {"H", 3, 1.09, 1, 118, 2, -105}};
+    struct Molecule {
+        const char* name;
+        std::vector<Z> atoms;
+        int copies; // placed side by side, close enough to touch
+    } molecules[] = {{"ethane", Ethane(1.552, 1.12), 1},  {"gauche butane", Butane(65), 1},
+                     {"twisted ethylene", Ethylene(35), 1}, {"water", Water(), 1},
+                     {"formaldehyde", formaldehyde, 1},    {"cyclopropane", cyclopropane, 1},
+                     {"four butanes", Butane(170), 4}};
+    const Paths plain{"plain", false, false, false};
+    const Paths fast[] = {{"plain again", false, false, false}, {"grid", true, false, false}, {"rings", false, true, false},
+                          {"angles", false, false, true}, {"all fast", true, true, true}};
+    for (const Molecule& m : molecules) {
+        SCOPED_TRACE(m.name);
+        // Each form starts from the molecule as a load leaves it, since a sweep may change more than
+        // the coordinates.
+        const auto fresh = [&](const Paths& p) {
+            SetUp();
+            const auto pos = bondtest::FromZ(m.atoms);
+            for (int c = 0; c < m.copies; ++c)
+                for (std::size_t k = 0; k < pos.size(); ++k)
+                    Put(m.atoms[k].sym, P3{pos[k].x + 2.9 * c, pos[k].y + 0.7 * (c % 2), pos[k].z - 1.1 * c});
+            Disturb();
+            Analyse();
+            Use(p);
+            return Run();
+        };
+        const std::vector<double> expected = fresh(plain);
+        double total = 0;
+        for (int w = 0; w < qb::LastAtomA; ++w)
+            total += expected[11 * static_cast<std::size_t>(w)];
+        EXPECT_GT(total, 0.0);
+        for (const Paths& p : fast) {
+            SCOPED_TRACE(p.name);
+            const std::vector<double> seen = fresh(p);
+            ASSERT_EQ(seen.size(), expected.size());
+            for (std::size_t k = 0; k < seen.size(); ++k)
+                EXPECT_EQ(seen[k], expected[k]) << k;
+        }
+    }
+    Use({"", true, true, true});
+}
+
+} // namespace
