@@ -9,19 +9,17 @@
 #include "analysis/PartialBonds.h"
 #include "analysis/PiStatus.h"
 #include "analysis/Rings.h"
-#include "construct/BondLength.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
-#include "app/Erase.h"
 #include "model/FileTools.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "analysis/BondRules.h"
-#include "energy/Energy.h"
 #include "platform/Clock.h"
 
 #include <QCursor>
@@ -151,9 +149,9 @@ void Driver::ConnectivityPasses()
             fixedTotal += count;
             if (fixedTotal >= NumAtoms) break;
         }
-        if (AtomsErased == Yea) DelAtom(0);
+        if (AtomsErased == Yea) HooksSt().DelAtom(0);
     }
-    if (AtomsErased == Yea) DelAtom(0);
+    if (AtomsErased == Yea) HooksSt().DelAtom(0);
 }
 
 void Driver::TerminalCleanUp()
@@ -172,24 +170,24 @@ void Driver::TerminalCleanUp()
             auto drop = [&](int p) {
                 if (p == 0) return;
                 Unlink(a, p);
-                if (IsTerminal(p)) DelAtom(p);
+                if (IsTerminal(p)) HooksSt().DelAtom(p);
             };
             drop(p3);
             if (s > 1.5) drop(p2);
         } else if (IsLone(a)) {
             if (IsLone(p2)) {
                 Unlink(a, p2);
-                DelAtom(p2);
+                HooksSt().DelAtom(p2);
             } else if (LigandSlot(p2, p1) != 0) {
-                DelAtom(a);
+                HooksSt().DelAtom(a);
                 continue;
             } else {
                 double d = 0, r = 0, f = 0;
                 int o = 0;
                 BondOrdFromDist(p1, p2, d, r, f, o);
                 if ((r > 0 && d / r <= 1.33) || s >= 1.5) {
-                    SetBondLen2(p1, p2, 0.95, 1);
-                    DelAtom(a);
+                    HooksSt().SetBondLen2(p1, p2, 0.95, 1);
+                    HooksSt().DelAtom(a);
                     continue;
                 }
             }
@@ -197,7 +195,7 @@ void Driver::TerminalCleanUp()
         const int third = Lig(a, 3);
         if (AtomType(a) != 0 && IsLone(third)) {
             Unlink(a, third);
-            DelAtom(third);
+            HooksSt().DelAtom(third);
         }
     }
 }
@@ -205,7 +203,7 @@ void Driver::TerminalCleanUp()
 void Driver::RescanAfterErasures()
 {
     if (AtomsErased != Yea) return;
-    DelAtom(0);
+    HooksSt().DelAtom(0);
     if (KeepBonds == Yea) return;
     for (int round = 1;; ++round) {
         if (round > AnalysePassCap) {
@@ -216,7 +214,7 @@ void Driver::RescanAfterErasures()
         Scan(2, count);
         fixedTotal += count;
         const bool erased = AtomsErased == Yea;
-        if (erased) DelAtom(0);
+        if (erased) HooksSt().DelAtom(0);
         if (!erased && count == 0) break;
     }
 }
@@ -313,7 +311,7 @@ void Driver::FinalDetails(const QString& molNameIn)
     if (KeepBonds != Yea) {
         int count = 0;
         Scan(1, count);
-        if (AtomsErased == Yea) DelAtom(0);
+        if (AtomsErased == Yea) HooksSt().DelAtom(0);
     }
     if (NumAtoms <= MaxEngAtoms) FindTSBonds();
     all = 0;
@@ -349,7 +347,7 @@ void Driver::FinalDetails(const QString& molNameIn)
     LogBase.clear();
     int sel = 0, first = 0, last = 0;
     SelectMolAB(sel, molName, first, last, 0);
-    MolPairEnergies(1);
+    HooksSt().AnalysisEnergies(1);
 }
 
 void Driver::Summary()
@@ -456,8 +454,8 @@ void Driver::Run(int nArg)
 
     int all = 0;
     SetAtomParams(all);
-    DelAtom(0);
-    SortAtoms(0);
+    HooksSt().DelAtom(0);
+    HooksSt().SortAtoms(0);
 
     ConnectivityPasses();
     TerminalCleanUp();
@@ -466,11 +464,11 @@ void Driver::Run(int nArg)
     // Copies: the erasure may rewrite the name it is given, never the table of names.
     if (LastAtomA < 2) {
         QString a = MolName(1);
-        EraseMolData(a);
+        HooksSt().EraseMolData(a);
     }
     if (NumMols == 2 && LastAtomB < FirstAtomB + 1) {
         QString b = MolName(2);
-        EraseMolData(b);
+        HooksSt().EraseMolData(b);
     }
     if (NumAtoms < 2) {
         NumAtoms = LastAtomA = LastAtomB = NumMols = 0;
@@ -492,7 +490,7 @@ void Driver::Run(int nArg)
     if (KeepBonds != Yea) {
         int count = 0;
         Scan(1, count);
-        if (AtomsErased == Yea) DelAtom(0);
+        if (AtomsErased == Yea) HooksSt().DelAtom(0);
     }
 
     QString molName = NumMols <= 1 ? MolName(1) : MolName(3);
@@ -503,7 +501,7 @@ void Driver::Run(int nArg)
             if (KeepBonds != Yea) {
                 int count = 0;
                 Scan(1, count);
-                if (AtomsErased == Yea) DelAtom(0);
+                if (AtomsErased == Yea) HooksSt().DelAtom(0);
             }
         } else if (AnalyseGuard(0) != 1) {
             KeepBonds = Nay;
@@ -547,7 +545,7 @@ void Driver::Run(int nArg)
 void AnalyseStr(int n)
 {
     // Whatever the analysis finds, no energy table or cache made before it is taken again.
-    StructureChanged();
+    HooksSt().StructureChanged();
     Driver d;
     d.Run(n);
 }

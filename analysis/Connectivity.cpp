@@ -9,10 +9,9 @@
 
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
-#include "construct/BondLength.h"
-#include "app/Erase.h"
 #include "model/Coords.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "platform/Clock.h"
 
@@ -63,17 +62,17 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
 {
     cx.moved = false;
     if (AtomSym(i).isEmpty()) {
-        DelAtom(i);
+        HooksSt().DelAtom(i);
         return PairEnd::EndScan;
     }
     if (AtomSym(j).isEmpty()) {
-        DelAtom(j);
+        HooksSt().DelAtom(j);
         return PairEnd::Next;
     }
     bool provisional = false;
     if (AtomRad(1, j) == 0.0) {
         if (!InSet(AtomSym(j), LoneSyms)) {
-            DelAtom(j);
+            HooksSt().DelAtom(j);
             return PairEnd::Next;
         }
         AtomRad(1, j) = (AtomSym(j) == LonePairSym ? 0.33 : 0.25) * AtomRad(1, i);
@@ -96,8 +95,8 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
     if (d <= dmin) {
         if (XtalData == 0) {
             if (InSet(AtomSym(i), LoneSyms))
-                DelAtom(i);
-            DelAtom(j);
+                HooksSt().DelAtom(i);
+            HooksSt().DelAtom(j);
             return PairEnd::Next;
         }
         if (XtalData == 1)
@@ -111,7 +110,7 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
             if (d < d2long + 0.005) {
                 ++cx.count;
                 if (cx.passNo >= 2) {
-                    SetBondLen(i, j, QStringLiteral("1"), 0.97);
+                    HooksSt().SetBondLen(i, j, QStringLiteral("1"), 0.97);
                     cx.moved = true;
                     cx.anyMoved = true;
                 }
@@ -127,7 +126,7 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
                     victim = i;
                 else
                     victim = (AtomType(j) > AtomType(i)) ? j : i;
-                DelAtom(victim);
+                HooksSt().DelAtom(victim);
                 return PairEnd::EndScan;
             }
         }
@@ -156,7 +155,7 @@ void AfterScan(int i)
     if (AtomType(i) > 0 && Ligand(i, 1) == 0) {
         ++NumUnbonded;
         if (DelUnbonded == 1 && (AtomType(i) < 37 || InSet(AtomSym(i), TermSyms)))
-            DelAtom(i);
+            HooksSt().DelAtom(i);
     }
 }
 
@@ -177,7 +176,7 @@ bool BeginScan(ScanContext& cx, int& count)
             Ligand(a, s) = 0;
     cx.longFac = 1.0 + CovRadAdjScan / 2.0;
     if (NumMols >= 1)
-        SortAtoms(0);
+        HooksSt().SortAtoms(0);
     return true;
 }
 
@@ -427,7 +426,7 @@ void ScanRangeGrid(int lo, int hi, ScanContext& cx)
             buildOrder(i, i);
             if (AtomSym(i).isEmpty()) {
                 // The plain scan erases such an atom at its first partner and stops there.
-                DelAtom(i);
+                HooksSt().DelAtom(i);
             } else {
                 for (size_t n = 0; n < order.size(); ++n) {
                     const int j = order[n];

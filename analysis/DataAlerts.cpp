@@ -6,8 +6,8 @@
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
 #include "analysis/Rings.h"
-#include "construct/BondLength.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/NumberHelpers.h"
@@ -137,8 +137,8 @@ bool InRing(int& i, int& j)
 void LowerBondOrder(int i, int j, int order, double factor)
 {
     int a = i, b = j;
-    if (InRing(a, b)) SetBondLen2(a, b, factor, order);
-    else SetBondLen(a, b, QString::number(order), factor);
+    if (InRing(a, b)) HooksSt().SetBondLen2(a, b, factor, order);
+    else HooksSt().SetBondLen(a, b, QString::number(order), factor);
     PiStatus(i) = order;
     PiStatus(j) = order;
 }
@@ -175,18 +175,18 @@ void DataAlerts(QString& molecule)
                     const bool planar = !(w.iMarked && w.jMarked) && Planar(i, j, w);
                     if (!w.iMarked && !w.jMarked) {
                         kind = QStringLiteral("bad bond");
-                        if (repair && planar) SetBondLen2(i, j, 1.03, 2);
+                        if (repair && planar) HooksSt().SetBondLen2(i, j, 1.03, 2);
                     } else if (w.jMarked && !w.iMarked) {
                         kind = QStringLiteral("bad bond");
                         if (repair && planar) {
-                            SetBondLen2(j, w.x, 0.97, 1);
+                            HooksSt().SetBondLen2(j, w.x, 0.97, 1);
                             for (int& slot : skip) {
                                 if (slot == 0) {
                                     slot = w.x;
                                     break;
                                 }
                             }
-                            SetBondLen2(i, j, 1.03, 2);
+                            HooksSt().SetBondLen2(i, j, 1.03, 2);
                         }
                     }
                 }
@@ -217,7 +217,7 @@ void DataAlerts(QString& molecule)
                         shortMark = true;
                     } else {
                         kind = QStringLiteral("bad bond");
-                        if (repair) SetBondLen(i, j, QStringLiteral("1"), 0.97);
+                        if (repair) HooksSt().SetBondLen(i, j, QStringLiteral("1"), 0.97);
                     }
                 }
             } else if (o == 6) {

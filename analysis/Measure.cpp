@@ -7,14 +7,13 @@
 #include "dialogue/CommandStack.h"
 #include "model/StructureError.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
-#include "display/Redisplay.h"
 #include "analysis/BondRules.h"
-#include "energy/Energy.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -151,7 +150,7 @@ void BondReport(int i, int j, double& d)
             const long count = std::min<long>(static_cast<long>(EngTable(row, 0, 1)), EngTable.UBound(2));
             for (long s = 1; s <= count; ++s) {
                 if (static_cast<int>(EngTable(row, s, 0)) == SelAtoms(2)) {
-                    BondEnergy(static_cast<int>(row), static_cast<int>(s), d, e);
+                    HooksSt().BondEnergy(static_cast<int>(row), static_cast<int>(s), d, e);
                     RoundTo(e, 4);
                     haveStrain = true;
                     break;
@@ -186,7 +185,7 @@ void BondReport(int i, int j, double& d)
     if (AutoLogging())
         AppendDataLog({pair, k, d, f, p});
     if (SubStrMode == AutoStr) {
-        ReDisplay();
+        if (HooksSt().ReDisplay) HooksSt().ReDisplay();
         return;
     }
     const QString typeText = (k >= 6) ? QStringLiteral("Alert - Bond type is ") + LngStr(k) : LngStr(k);
@@ -198,19 +197,8 @@ void BondReport(int i, int j, double& d)
     if (k >= 1 && k <= 5) {
         Report(line2);
     } else {
-        EnergyState& est = EnergySt();
-        est.AtStericE = 0;
-        est.AtLonePairE = 0;
-        est.AtLpShareE = 0;
         XferVals(7) = j;
-        double total;
-        if (LoneSyms.contains(AtomSym(i))) {
-            LonePairInteract(i);
-            total = est.AtLonePairE - est.AtLpShareE;
-        } else {
-            StericInteract(i);
-            total = est.AtStericE;
-        }
+        double total = HooksSt().NonBondTotal(i);
         RoundTo(total, 4);
         if (XferVals(7) != j)
             XferVals(7) = Rounded(XferVals(7), 4);
@@ -222,7 +210,7 @@ void BondReport(int i, int j, double& d)
                           Blank4Str + QStringLiteral("Selected Non-Bonding Int. ->") + NumToStr(XferVals(7))});
         }
     }
-    ReDisplay();
+    if (HooksSt().ReDisplay) HooksSt().ReDisplay();
 }
 
 void AngleReport(double& angle)
@@ -253,9 +241,9 @@ void AngleReport(double& angle)
         int want = 1, mode = 0;
         if (row != 0 && s1 != 0 && s3 != 0) {
             mode = 1;
-            BondAngleCalc(s1, row, s3, angle, want, e, mode);
+            HooksSt().BondAngleCalc(s1, row, s3, angle, want, e, mode);
         } else {
-            BondAngleCalc(a1, a2, a3, angle, want, e, mode);
+            HooksSt().BondAngleCalc(a1, a2, a3, angle, want, e, mode);
         }
     }
     RoundTo(angle, 2);
@@ -266,7 +254,7 @@ void AngleReport(double& angle)
         return;
     Report(QStringLiteral("The angle is") + NumToStr(angle) + QStringLiteral(" ") + QStringLiteral("degrees.") +
            QStringLiteral(" ") + StrainLabel + NumToStr(e) + EngUnitText);
-    ReDisplay();
+    if (HooksSt().ReDisplay) HooksSt().ReDisplay();
 }
 
 void MeasureDihedJ(double& phi)
@@ -289,7 +277,7 @@ void MeasureDihedJ(double& phi)
         MeasDetail(3) = s3;
         MeasDetail(4) = s4;
         double t1 = 0, t2 = 0;
-        TorsionEnergy(s1, s2, k12, t1, t2);
+        HooksSt().TorsionEnergy(s1, s2, k12, t1, t2);
         phi = MeasDetail(5);
         e = Rounded(MeasDetail(6) + MeasDetail(7), 3);
         withEnergy = true;
@@ -306,7 +294,7 @@ void MeasureDihedJ(double& phi)
         Report(QStringLiteral("The dihedral angle is") + NumToStr(shown) + QStringLiteral(" ") + QStringLiteral("degrees.") +
                energyText + jText);
     MarkDihed = NayStr;
-    ReDisplay();
+    if (HooksSt().ReDisplay) HooksSt().ReDisplay();
     if (StoreDiheds == Yea) {
         const int k = BondOrderOf(s2, s3);
         const int p2 = PiStatus(s2), p3 = PiStatus(s3);
@@ -332,7 +320,7 @@ void MeasureSel(int n)
     switch (n) {
     case 1:
         Report(QString());
-        ReDisplay();
+        if (HooksSt().ReDisplay) HooksSt().ReDisplay();
         break;
     case 2: {
         double d = 0;

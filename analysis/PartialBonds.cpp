@@ -282,4 +282,12 @@ void TSBondEngData()
     }
 }
 
+bool PartialBondsUnreviewed()
+{
+    if (TSReviewed != Nay) return false;
+    for (int m = 1; m <= 3; ++m)
+        if (TSBond.InBounds(m, 0, 0) && TSBond(m, 0, 0) == 1) return true;
+    return false;
+}
+
 } // namespace qb

@@ -28,4 +28,7 @@ void FixTSBonds();
 // Direction of a substitution-type centre for the energy work table.
 void TSBondEngData();
 
+// Whether a molecule holds partial bonds that the user has not yet reviewed.
+bool PartialBondsUnreviewed();
+
 } // namespace qb

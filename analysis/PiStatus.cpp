@@ -6,8 +6,8 @@
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "dialogue/NumberHelpers.h"
-#include "energy/Energy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ void DropMark(int a)
 // iodine is a halogen, and the charge rules exclude it from this class in the same way.
 bool IsGroup13(const QString& sym) { return sym != QStringLiteral("I") && InSet(sym, Group13Syms); }
 
-double Angle(int e1, int c, int e2) { return BondAngle(e1, c, e2); }
+double Angle(int e1, int c, int e2) { return HooksSt().BondAngle(e1, c, e2); }
 
 void AddCumulAtom(int atom)
 {

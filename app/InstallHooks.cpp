@@ -1,10 +1,18 @@
 #include "app/InstallHooks.h"
 
 #include "app/AppState.h"
+#include "app/Erase.h"
+#include "app/ShutDown.h"
+#include "analysis/Measure.h"
+#include "analysis/PartialBonds.h"
+#include "construct/BondLength.h"
+#include "energy/EnergyState.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "app/LoadStructure.h"
+#include "app/QbForm1.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
 #include "display/AtomDraw.h"
@@ -19,6 +27,8 @@
 #include "model/Hooks.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
+
+#include <QMenu>
 
 namespace qb {
 
@@ -59,6 +69,81 @@ void InstallHooks()
             throw EnergyRecovery{};
     };
     h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
+    h.DelAtom = [](int n) { DelAtom(n); };
+    h.SortAtoms = [](int withLigands) { SortAtoms(withLigands); };
+    h.EraseMolData = [](const QString& name) { EraseMolData(name); };
+    h.SetBondLen = [](int i, int j, const QString& code, double factor) { SetBondLen(i, j, code, factor); };
+    h.SetBondLen2 = [](int i, int j, double factor, int order) { SetBondLen2(i, j, factor, order); };
+    h.BondAngleCalc = [](int end1, int centre, int end2, double& angle, int& wantE, double& e, int& slotMode) {
+        BondAngleCalc(end1, centre, end2, angle, wantE, e, slotMode);
+    };
+    h.BondAngle = [](int end1, int centre, int end2) { return BondAngle(end1, centre, end2); };
+    h.NonBondTotal = [](int atom) {
+        EnergyState& est = EnergySt();
+        est.AtStericE = 0;
+        est.AtLonePairE = 0;
+        est.AtLpShareE = 0;
+        if (LoneSyms.contains(AtomSym(atom))) {
+            LonePairInteract(atom);
+            return est.AtLonePairE - est.AtLpShareE;
+        }
+        StericInteract(atom);
+        return est.AtStericE;
+    };
+    h.BondEnergy = [](int w, int s, double& r, double& e) { BondEnergy(w, s, r, e); };
+    h.TorsionEnergy = [](int a, int b, double orderAB, double& et, double& ep) { TorsionEnergy(a, b, orderAB, et, ep); };
+    h.StructureChanged = [] { StructureChanged(); };
+    h.AnalysisEnergies = [](int slot) { MolPairEnergies(slot); };
+    h.RefreshEnergyTable = [](int mol, int first, int count) { RefreshEnergyTable(mol, first, count); };
+    h.ReDisplayMol = [](QString& molName) { ReDisplay(molName); };
+    h.MeasureSel = [](int count) { MeasureSel(count); };
+    h.UnloadSideForms = [] { UnloadSideForms(); };
+    h.TempBkupChk = [] { TempBkupChk(); };
+    h.ShowSourceFile = [] {
+        if (ReadSrcFile.isEmpty()) return;
+        int pid = 0;
+        ShellAndWait(QStringLiteral("notepad.exe ") + ReadSrcFile, pid, -1);
+    };
+    h.CalcEvaluate = [](int mode, QString& expr, plat::VbArray<QString>& equations) {
+        CalcEvaluate(mode, expr, equations);
+    };
+    h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
+    h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
+    h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };
+    h.MainWindowPicture = []() -> plat::PictureBox* {
+        QbForm1* f = Form1();
+        return f ? f->Picture1 : nullptr;
+    };
+    h.MainWindowControl = [](int control) -> QWidget* {
+        QbForm1* f = Form1();
+        if (!f) return nullptr;
+        switch (static_cast<IOCtl>(control)) {
+        case IOCtl::Label1: return f->Label1;
+        case IOCtl::Label2: return f->Label2;
+        case IOCtl::Label3: return f->Label3;
+        case IOCtl::Label4: return f->Label4;
+        case IOCtl::Label5: return f->Label5;
+        case IOCtl::Label6: return f->Label6;
+        case IOCtl::Text2: return f->Text2;
+        case IOCtl::Command1: return f->Command1;
+        case IOCtl::Command2: return f->Command2;
+        }
+        return nullptr;
+    };
+    h.MainWindow = []() -> QWidget* { return Form1(); };
+    h.EnableWorkingMenus = [](bool on) {
+        QbForm1* f = Form1();
+        if (!f) return;
+        for (QMenu* m : {f->mnuStr, f->mnuConst, f->mnuEngy, f->mnuMov, f->mnuQuer, f->mnuUtil, f->mnuTools})
+            if (m) {
+                m->menuAction()->setEnabled(on);
+                m->setEnabled(on);
+            }
+    };
+    h.CommandNotBuilt = [](const QString& what) {
+        if (QbForm1* f = Form1()) f->CommandNotBuilt(what);
+    };
+    h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
 }
 
 } // namespace qb

@@ -1,5 +1,6 @@
 #include "app/QbForm1.h"
 #include "app/ForeignImport.h"
+#include "app/IOBoxWiring.h"
 #include "app/FileDialogue.h"
 #include "app/AppState.h"
 

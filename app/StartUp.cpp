@@ -1,5 +1,4 @@
 #include "app/StartUp.h"
-#include "app/InstallHooks.h"
 #include "app/AppState.h"
 
 #include "model/AtomData.h"
@@ -20,7 +19,7 @@
 #include "app/ShutDown.h"
 #include "app/Welcome.h"
 #include "display/DisplaySettings.h"
-#include "display/Layout.h"
+#include "app/MainLayout.h"
 #include "environment/Environment.h"
 
 #include "platform/Clock.h"
@@ -137,7 +136,6 @@ void KillTemporaryFiles(bool withCif)
 
 void Main()
 {
-    InstallHooks();
     try {
         MainSteps();
     } catch (const plat::RtError& e) {

@@ -3,8 +3,6 @@
 
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueServices.h"
-#include "app/FileHelpers.h"
-#include "app/ForeignImport.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/Hooks.h"
@@ -12,8 +10,6 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
-#include "app/QbForm1.h"
-#include "analysis/Measure.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
@@ -21,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -155,8 +152,8 @@ void PromptWaitPass()
     // the O K button would, which takes its default answer.
     if (plat::ScriptActive() && !plat::PeekScriptedAction() && CtlVisible(IOCtl::Command2)
         && CtlEnabled(IOCtl::Command2) && IOWaiting == Yea) {
-        if (QbForm1* f = Form1())
-            f->Command2->click();
+        if (auto* ok = qobject_cast<QPushButton*>(IOWidget(IOCtl::Command2)))
+            ok->click();
         else
             Command2Click();
     }
@@ -231,7 +228,7 @@ void TakeIOEntry(int)
     if (CmdHas(QStringLiteral("MS")) && NumSel >= 1) {
         Prompt(1) = MeasTitle;
         IOHint = MeasAtomsText;
-        MeasureSel(NumSel);
+        HooksSt().MeasureSel(NumSel);
     }
     if (IsSettingCommand(IOAnswer)) {
         const QString command = IOAnswer.mid(IOAnswer.indexOf(QLatin1Char('~')));
@@ -329,9 +326,7 @@ void AnswerLabelClick(int index)
 
 void Label6Click()
 {
-    if (ReadSrcFile.isEmpty()) return;
-    int pid = 0;
-    ShellAndWait(QStringLiteral("notepad.exe ") + ReadSrcFile, pid, -1);
+    if (HooksSt().ShowSourceFile) HooksSt().ShowSourceFile();
 }
 
 void Text2Click()

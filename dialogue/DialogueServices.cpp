@@ -3,9 +3,8 @@
 // review state.
 #include "dialogue/DialogueServices.h"
 
-#include "analysis/PartialBonds.h"
 #include "model/Globals.h"
-#include "environment/Environment.h"
+#include "model/Hooks.h"
 #include "dialogue/NumberHelpers.h"
 #include "platform/Text.h"
 
@@ -122,7 +121,7 @@ void EvaluateHint(QString& expr)
 {
     if (!expr.startsWith(QLatin1Char('(')) || expr.size() < 5) return;
     const QString before = expr;
-    CalcEvaluate(1, expr, CalcEquations);
+    if (HooksSt().CalcEvaluate) HooksSt().CalcEvaluate(1, expr, CalcEquations);
     if (expr != before) return;
     // Until the expression evaluator is built it hands the text back unchanged: the sums the
     // I/O BOX hints use (the four operations, powers, brackets, pi) are worked out here.
@@ -135,20 +134,14 @@ void EvaluateHint(QString& expr)
 
 void RunSettingCommand(const QString& line)
 {
-    SetEnvVars(line);
+    HooksSt().SetEnvVars(line);
 }
 
 void AskMolLogKeywords()
 {
-    UpdtMolLogKW();
+    if (HooksSt().UpdtMolLogKW) HooksSt().UpdtMolLogKW();
 }
 
-bool TsBondingUncertain()
-{
-    if (TSReviewed != Nay) return false;
-    for (int m = 1; m <= 3; ++m)
-        if (TSBond.InBounds(m, 0, 0) && TSBond(m, 0, 0) == 1) return true;
-    return false;
-}
+bool TsBondingUncertain() { return HooksSt().TsBondingUncertain(); }
 
 } // namespace qb

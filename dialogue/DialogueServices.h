@@ -8,7 +8,6 @@ class QObject;
 
 namespace qb {
 
-class QbForm1;
 
 // The input prompt's notice in the box; the entry routine removes it from the answer.
 inline const QString PressEnterStr = QStringLiteral("Press {ENTER} to proceed.");
@@ -30,9 +29,5 @@ void RunSettingCommand(const QString& line);
 void AskMolLogKeywords();
 // whether a transition-state bond list is in use and the user has not confirmed it.
 bool TsBondingUncertain();
-
-// Connects the I/O BOX controls, the keys, the picture clicks and the scripted-answer performer
-// of the main window to the dialogue's handlers.
-void InstallIOBoxHandlers(QbForm1& form);
 
 } // namespace qb

@@ -1,10 +1,12 @@
 #include "dialogue/IOBoxControls.h"
 
-#include "app/QbForm1.h"
+#include "model/Hooks.h"
 
 #include <QColor>
-#include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QVariant>
 
 namespace qb {
@@ -15,20 +17,7 @@ const char* const kBackColour = "BackColor";
 
 QWidget* IOWidget(IOCtl c)
 {
-    QbForm1* f = Form1();
-    if (!f) return nullptr;
-    switch (c) {
-    case IOCtl::Label1: return f->Label1;
-    case IOCtl::Label2: return f->Label2;
-    case IOCtl::Label3: return f->Label3;
-    case IOCtl::Label4: return f->Label4;
-    case IOCtl::Label5: return f->Label5;
-    case IOCtl::Label6: return f->Label6;
-    case IOCtl::Text2: return f->Text2;
-    case IOCtl::Command1: return f->Command1;
-    case IOCtl::Command2: return f->Command2;
-    }
-    return nullptr;
+    return HooksSt().MainWindowControl ? HooksSt().MainWindowControl(static_cast<int>(c)) : nullptr;
 }
 
 QString CtlText(IOCtl c)
@@ -103,25 +92,18 @@ void RefreshCtl(IOCtl c)
 
 int BoxCaret()
 {
-    QbForm1* f = Form1();
-    return f && f->Text2 ? f->Text2->cursorPosition() : 0;
+    auto* box = qobject_cast<QLineEdit*>(IOWidget(IOCtl::Text2));
+    return box ? box->cursorPosition() : 0;
 }
 
 void SetBoxCaret(int pos)
 {
-    QbForm1* f = Form1();
-    if (f && f->Text2) f->Text2->setCursorPosition(pos);
+    if (auto* box = qobject_cast<QLineEdit*>(IOWidget(IOCtl::Text2))) box->setCursorPosition(pos);
 }
 
 void SetWorkingMenusEnabled(bool on)
 {
-    QbForm1* f = Form1();
-    if (!f) return;
-    for (QMenu* m : {f->mnuStr, f->mnuConst, f->mnuEngy, f->mnuMov, f->mnuQuer, f->mnuUtil, f->mnuTools})
-        if (m) {
-            m->menuAction()->setEnabled(on);
-            m->setEnabled(on);
-        }
+    if (HooksSt().EnableWorkingMenus) HooksSt().EnableWorkingMenus(on);
 }
 
 } // namespace qb

@@ -6,12 +6,10 @@
 #include "dialogue/DialogueServices.h"
 #include "model/FileCheck.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "dialogue/IOBoxControls.h"
-#include "app/LoadStructure.h"
 #include "dialogue/Prompt.h"
-#include "app/ShutDown.h"
-#include "display/Redisplay.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
@@ -76,8 +74,8 @@ void SetIdle()
 
     if (PromptShown == Nay && CtlText(IOCtl::Label1).isEmpty()) {
         if (IdleCount == 0) {
-            if (AutoSize == YeaStr && NumMols > 0) ReDisplay(molSet);
-            UnloadSideForms();
+            if (AutoSize == YeaStr && NumMols > 0 && HooksSt().ReDisplayMol) HooksSt().ReDisplayMol(molSet);
+            if (HooksSt().UnloadSideForms) HooksSt().UnloadSideForms();
         }
         if (!PendingFile.isEmpty()) {
             QString path = PendingFile;
@@ -93,7 +91,7 @@ void SetIdle()
                 PendingMsg(2).clear();
             }
         }
-        if (NumAtoms > 0 && StrUnsaved == 0) TempBkupChk();
+        if (NumAtoms > 0 && StrUnsaved == 0) HooksSt().TempBkupChk();
         for (int i = 0; i <= 3; ++i) AnalyseGuard(i) = 0;
         SetCtlText(IOCtl::Command2, QStringLiteral("IDLE") + QStringLiteral(".."));
         if (MolLogDesc == QLatin1String("omitted")) SetBackColour(IOCtl::Label6, Rgb(255, 128, 255));

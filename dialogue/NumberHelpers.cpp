@@ -2,11 +2,11 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "model/FileTools.h"
 #include "dialogue/Prompt.h"
-#include "energy/Energy.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -98,7 +98,7 @@ void SelectMolAB(int& sel, QString& molecule, int& first, int& last, int atom)
     MolRange(2) = last;
     if (skipFollowUp) return;
     if (LogBase.size() < 16 || LogBase.contains(QLatin1String("+_."))) SetLogName(sel);
-    if (EngTableReady == 0) RefreshEnergyTable(sel, first, last - first + 1);
+    if (EngTableReady == 0) HooksSt().RefreshEnergyTable(sel, first, last - first + 1);
 }
 
 QString NumToStr(double x)

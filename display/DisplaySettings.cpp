@@ -6,11 +6,11 @@
 #include "analysis/PiStatus.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/Prompt.h"
 #include "display/Redisplay.h"
-#include "environment/Environment.h"
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -137,7 +137,7 @@ void SetDisplayOption(QString& code)
         if (StartMoveWin.isEmpty()) StartMoveWin = YeaStr;
         if (code == QLatin1String("P")) {
             AudioOn = Toggled(AudioOn);
-            if (AudioOn == YeaStr) PlayEventSound(QStringLiteral("Audio"));
+            if (AudioOn == YeaStr && HooksSt().PlayEventSound) HooksSt().PlayEventSound(QStringLiteral("Audio"));
         } else if (code == QLatin1String("Z")) {
             ShowCharges = Toggled(ShowCharges);
         } else if (code == QLatin1String("M")) {

@@ -5,17 +5,18 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "model/FileTools.h"
+#include "dialogue/IOBoxControls.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
-#include "app/QbForm1.h"
 #include "display/Redisplay.h"
 #include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/RtError.h"
 
+#include <QLineEdit>
 #include <QLabel>
 #include <QPointer>
 
@@ -173,7 +174,7 @@ void CopyPrintChart(QString& structureName)
     const QImage chart = ChartWidget()->grab().toImage();
     plat::SetClipboardImage(chart);
     WaitForUser(QStringLiteral("NAY"), 10);
-    if (QbForm1* f = Form1(); f && f->Text2) f->Text2->setText(QStringLiteral("Working..."));
+    if (auto* box = qobject_cast<QLineEdit*>(IOWidget(IOCtl::Text2))) box->setText(QStringLiteral("Working..."));
     if (choice == QLatin1String("Print")) {
         plat::PrintImage(plat::ClipboardImage());
         return;

@@ -5,6 +5,4 @@ namespace qb {
 
 inline constexpr int TwipsPerPixel = 15;
 
-void LayoutForm1();
-
 } // namespace qb

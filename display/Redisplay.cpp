@@ -7,10 +7,10 @@
 #include "analysis/PartialBonds.h"
 #include "analysis/Connectivity.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
-#include "app/QbForm1.h"
 #include "display/AtomDraw.h"
 #include "display/DisplaySettings.h"
 #include "display/Position.h"
@@ -575,7 +575,8 @@ void Coalesced(F&& body)
 plat::PictureBox& MainPicture()
 {
     if (gMainPicture) return *gMainPicture;
-    if (QbForm1* f = Form1(); f && f->Picture1) return *f->Picture1;
+    if (HooksSt().MainWindowPicture)
+        if (plat::PictureBox* picture = HooksSt().MainWindowPicture()) return *picture;
     auto& offscreen = DisplaySt().offscreenPicture;
     if (!offscreen) {
         offscreen.reset(new plat::PictureBox());

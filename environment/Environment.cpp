@@ -2,10 +2,10 @@
 #include "environment/EnvironmentState.h"
 
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
-#include "app/QbForm1.h"
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -23,7 +23,7 @@ QString ProgRoot() { return ProgDrive + ProgFolder; }
 // has been activated, so that start-up stays silent).
 void NotInThisVersion(const QString& what)
 {
-    if (QbForm1* f = Form1(); f && FormActive(1) == 1) f->CommandNotBuilt(what);
+    if (FormActive(1) == 1 && HooksSt().CommandNotBuilt) HooksSt().CommandNotBuilt(what);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "model/Globals.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
-#include "app/QbForm1.h"
+#include "model/Hooks.h"
 #include "display/Layout.h"
 
 #include <QCloseEvent>
@@ -15,6 +15,9 @@
 namespace qb {
 
 namespace {
+// The main window the list stands beside and belongs to; none in a run without the window.
+QWidget* MainWindowWidget() { return HooksSt().MainWindow ? HooksSt().MainWindow() : nullptr; }
+
 QPointer<QbForm10>& theForm10 = EnvironmentSt().theForm10;
 }
 
@@ -43,7 +46,7 @@ void QbForm10::Form_Load()
 {
     // Beside the main window, at its top: inside its right edge for the display letter "i", just
     // outside it otherwise.
-    if (QbForm1* main = Form1()) {
+    if (QWidget* main = MainWindowWidget()) {
         const QRect m = main->frameGeometry();
         const int gap = WinGap / TwipsPerPixel + 1;
         const int left = DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap;
@@ -90,7 +93,7 @@ QbForm10* Form10() { return theForm10.data(); }
 QbForm10& LoadForm10()
 {
     if (!theForm10) {
-        theForm10 = new QbForm10(Form1());
+        theForm10 = new QbForm10(MainWindowWidget());
         theForm10->Form_Load();
     }
     return *theForm10;

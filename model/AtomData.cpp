@@ -3,10 +3,10 @@
 #include "model/FileCheck.h"
 #include "model/FileTools.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "model/Rounding.h"
-#include "app/ShutDown.h"
 
 #include "platform/Files.h"
 #include "platform/RtError.h"
@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <cstdlib>
 
 namespace qb {
 
@@ -131,6 +133,16 @@ int AtomDataRow(const QString& sym)
     return 0;
 }
 
+namespace {
+// The atom data is read after the hooks table is laid, and the program cannot go on without it:
+// the application's ending shows the message and never returns.
+[[noreturn]] void EndForAtomData(const QString& message)
+{
+    HooksSt().EndWithMessage(message);
+    std::abort();
+}
+} // namespace
+
 void LoadAtomData()
 {
     SettleEnergyUnit();
@@ -140,7 +152,7 @@ void LoadAtomData()
     int readOnly = 0;
     ChkFileExists(path, found, readOnly);
     if (found != YeaStr) {
-        EndWithMessage(AtomDataMissingMessage());
+        EndForAtomData(AtomDataMissingMessage());
     }
 
     SetDerivedConstants();
@@ -149,7 +161,7 @@ void LoadAtomData()
     // would fail the same way.
     const QString problem = ReadAtomDataFile(path);
     if (!problem.isEmpty()) {
-        EndWithMessage(QStringLiteral("The critical file ") + path + QStringLiteral(" cannot be read: ") + problem +
+        EndForAtomData(QStringLiteral("The critical file ") + path + QStringLiteral(" cannot be read: ") + problem +
                        QStringLiteral(".") + CrLf +
                        QStringLiteral("Locate, then copy a sound copy of this file to the \\Qelbrix directory.") + CrLf +
                        CrLf + QStringLiteral("It is not possible to continue."));

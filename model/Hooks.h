@@ -2,11 +2,23 @@
 // Calls from a lower folder up to a tool above it go through this table: one routine of the
 // application (InstallHooks, app/InstallHooks.h) fills it at start-up, and the test harness, the
 // benchmarks and the fuzzers call the same routine, so every run takes the same routes. A test's
-// fresh start does not empty it (it is wiring, not state). A lower routine still calls an entry
-// only when it is set, so an entry left empty does nothing, which every caller accepts.
+// fresh start does not empty it (it is wiring, not state).
+//
+// An entry that only shows or tells something (a window, a sound, a panel) is called only when it
+// is set, so leaving it empty silences it. An entry whose work the caller's result depends on (an
+// atom erased, a bond set to its length, an energy term) is called directly: the table is laid
+// before anything runs, and an empty one fails loudly instead of leaving a wrong structure.
+#include "platform/Array.h"
+
 #include <QString>
 
 #include <functional>
+
+class QWidget;
+
+namespace plat {
+class PictureBox;
+}
 
 namespace qb {
 
@@ -68,6 +80,60 @@ struct Hooks {
     std::function<int(const QString& cmdLine, int style)> ShellAndWait;
     // The recovery reload after an energy evaluation failure (application).
     std::function<void()> RecoveryReload;
+
+    // The model tables (application): an atom erased (n > 0) or the tables compacted (n <= 0), the
+    // atoms sorted by type, a molecule erased.
+    std::function<void(int n)> DelAtom;
+    std::function<void(int withLigands)> SortAtoms;
+    std::function<void(const QString& name)> EraseMolData;
+    // A bond set to its reference length (construction): the moved end alone, or both ends.
+    std::function<void(int i, int j, const QString& code, double factor)> SetBondLen;
+    std::function<void(int i, int j, double factor, int order)> SetBondLen2;
+    // The force field's angle and non-bonded terms: the angle at centre (and its energy), the
+    // plain angle, and the total non-bonded interaction of an atom (XferVals(7) names a partner
+    // whose share comes back there).
+    std::function<void(int end1, int centre, int end2, double& angle, int& wantE, double& e, int& slotMode)>
+        BondAngleCalc;
+    std::function<double(int end1, int centre, int end2)> BondAngle;
+    std::function<double(int atom)> NonBondTotal;
+    // The bond term of an energy table entry, the torsion terms about a bond, and the energy
+    // tables marked stale after the structure changed (force field).
+    std::function<void(int w, int s, double& r, double& e)> BondEnergy;
+    std::function<void(int a, int b, double orderAB, double& et, double& ep)> TorsionEnergy;
+    std::function<void()> StructureChanged;
+    // The molecule energies at the end of an analysis (force field). The same routine as
+    // MolPairEnergies, kept apart so that a caller's own request for the energies (the
+    // elaboration's) can be told from the analysis it runs.
+    std::function<void(int slot)> AnalysisEnergies;
+    // The energy table of a molecule's atoms first.. (count of them) refreshed (force field).
+    std::function<void(int mol, int first, int count)> RefreshEnergyTable;
+    // The picture redrawn around the named molecule set (display).
+    std::function<void(QString& molName)> ReDisplayMol;
+    // A measurement of the selected atoms run again (analysis).
+    std::function<void(int count)> MeasureSel;
+    // The idle chores of the application: the side windows closed, the backup of the structure
+    // checked, the foreign source file of the structure shown.
+    std::function<void()> UnloadSideForms;
+    std::function<void()> TempBkupChk;
+    std::function<void()> ShowSourceFile;
+    // The settings (environment): the expression evaluator, a setting command, the molecule log's
+    // keywords.
+    std::function<void(int mode, QString& expr, plat::VbArray<QString>& equations)> CalcEvaluate;
+    std::function<void(const QString& line)> SetEnvVars;
+    std::function<void()> UpdtMolLogKW;
+    // Whether a molecule's partial bonds still wait for the user's review (analysis).
+    std::function<bool()> TsBondingUncertain;
+    // The main window's picture (application); null without the window.
+    std::function<plat::PictureBox*()> MainWindowPicture;
+    // The main window itself, one of its I/O BOX controls (by the dialogue's control number), and
+    // its working menus enabled or disabled (application); null or nothing without the window.
+    std::function<QWidget*()> MainWindow;
+    std::function<QWidget*(int control)> MainWindowControl;
+    std::function<void(bool on)> EnableWorkingMenus;
+    // Tells in the I/O BOX that a command is not part of this version (application).
+    std::function<void(const QString& what)> CommandNotBuilt;
+    // Ends the program after a message the user must see (application); never returns.
+    std::function<void(const QString& message)> EndWithMessage;
 };
 
 Hooks& HooksSt();

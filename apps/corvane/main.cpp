@@ -1,3 +1,4 @@
+#include "app/InstallHooks.h"
 #include "app/Installation.h"
 #include "app/StartUp.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    qb::InstallHooks();  // the routes of the lower folders, before anything runs
     app.setQuitOnLastWindowClosed(false);  // the program ends through its shut-down only
     qb::InstallIfFirstStart();
     qb::Main();

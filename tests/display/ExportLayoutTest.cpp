@@ -8,7 +8,7 @@
 #include "app/QbForm1.h"
 #include "display/DisplaySettings.h"
 #include "display/ImageExport.h"
-#include "display/Layout.h"
+#include "app/MainLayout.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 

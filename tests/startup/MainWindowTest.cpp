@@ -5,7 +5,7 @@
 
 #include "dialogue/CommandStack.h"
 
-#include "display/Layout.h"
+#include "app/MainLayout.h"
 #include "environment/InfoList.h"
 #include "model/SettingsState.h"
 

@@ -1,4 +1,4 @@
-#include "display/Layout.h"
+#include "app/MainLayout.h"
 
 #include "model/Globals.h"
 #include "model/SettingsState.h"

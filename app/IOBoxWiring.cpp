@@ -1,5 +1,6 @@
 // Connects the main window's I/O BOX controls, keys and picture clicks to the dialogue's
 // handlers, and performs scripted user actions through those same controls.
+#include "app/IOBoxWiring.h"
 #include "dialogue/Answers.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/DialogueServices.h"
