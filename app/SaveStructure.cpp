@@ -15,6 +15,7 @@
 #include "app/StructureFile.h"
 #include "energy/Energy.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "model/PathNames.h"
 
@@ -99,6 +100,17 @@ void WriteXyzFile()
     if (first < 1) first = 1;
     CurMol = sel;
     const QString file = XyzExportName(MolFile(sel));
+    // The export name can be the very file the structure was imported from (mol.xyz gives
+    // mol.sxs, whose export is mol.XYZ): an existing file is replaced only when the user says so.
+    if (plat::FileExists(file) &&
+        Ask({.line1 = QStringLiteral("That structure data file already exists, over-write it?"),
+             .line2 = file,
+             .answers = {YesStr, NoStr}})
+                .choice == NoStr) {
+        CurMol = 1;
+        UpdateCmdStack(0, QString());
+        return;
+    }
 
     int count = 0;
     for (int i = first; i <= last; ++i)

@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace qb {
@@ -386,6 +387,9 @@ void WriteStrFile(int& index)
 
     int attr = 0;
     bool ranDialogue = false;
+    // The names as they were: a write that fails puts them back, so the molecule is never left
+    // named after a file that was not written.
+    const std::array<QString, 3> namesBefore{MolFile(1), MolFile(2), MolFile(3)};
     if (CmdIn(QStringLiteral("SVASTRB"))) {
         const QString remembered = MolFile(index);
         QString chosen = MolFile(index);
@@ -466,7 +470,14 @@ void WriteStrFile(int& index)
         plat::Write(out, {unit, 0, 0, title, energy});
         out.Close();
     };
-    writeTo(file);
+    try {
+        writeTo(file);
+    } catch (const plat::RtError& e) {
+        for (int i = 1; i <= 3; ++i) MolFile(i) = namesBefore[static_cast<std::size_t>(i - 1)];
+        // The report names the structure's own file; the name that failed goes into its details.
+        const QString told = e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description();
+        throw plat::RtError(e.number(), e.source(), told + QStringLiteral(" - ") + file);
+    }
     if (!SecondCopy.isEmpty() && !SameFile(SecondCopy, file)) writeTo(SecondCopy);
 
     if (MolTitle(index).contains(QLatin1String("_temp"))) MolTitle(index).clear();

@@ -43,9 +43,14 @@ void AddStructureMenu(MenuTable& table)
     table.AddItem(log, "mnuStrMollogUpdt", "&Update Molecular Log Key Words", "UpdtMolLogKW", "MLKW", NoAtoms::Skip)
         .handler = UpdtMolLogKW;
     table.AddRule("mnuStrNul0", m);
-    // The saves push "ASV" and "SVA" themselves.
-    table.AddItem(m, "mnuStrSave", "Save Structure &Coords", "SaveStr").handler = [] { SaveStr(AsvMode, 0); };
-    table.AddItem(m, "mnuStrSavas", "Save &As", "SaveStr").handler = [] { SaveStr(SvaMode, 0); };
+    // The saves push "ASV" and "SVA" themselves; a file that cannot be written goes to the error
+    // report.
+    MenuCommand& save = table.AddItem(m, "mnuStrSave", "Save Structure &Coords", "SaveStr");
+    save.handler = [] { SaveStr(AsvMode, 0); };
+    save.trapsErrors = true;
+    MenuCommand& saveAs = table.AddItem(m, "mnuStrSavas", "Save &As", "SaveStr");
+    saveAs.handler = [] { SaveStr(SvaMode, 0); };
+    saveAs.trapsErrors = true;
     table.AddRule("mnuStrNul1", m);
     MenuCommand& mode = table.AddItem(m, "mnuStrCRDM", "Alter Structure Display &Mode", "DisplayModeDlg", "CRDM");
     mode.handler = DisplayModeDlg;

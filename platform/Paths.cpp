@@ -19,6 +19,9 @@ namespace plat {
 
 namespace {
 
+// The longest name one folder entry of the host may have, in bytes of its encoded form.
+constexpr qsizetype kHostNameMax = 255;
+
 QString g_root;                   // cached host root
 QChar g_curDrive;                 // current drive letter (upper case), null until first use
 std::map<QChar, QString> g_curDirs;  // per drive: folder below the drive root, "" for the root
@@ -263,6 +266,12 @@ bool IsBadFileName(const QString& path)
             c == u':')
             return true;
     }
+    // A name longer than the host keeps for one folder entry cannot be made: refused here, as a
+    // bad name, rather than failing half way through a write.
+    QString names = path.mid(from);
+    names.replace(u'/', u'\\');
+    for (const QString& part : names.split(u'\\', Qt::SkipEmptyParts))
+        if (QFile::encodeName(part).size() > kHostNameMax) return true;
     return false;
 }
 

@@ -36,7 +36,8 @@ QString VirtualPath(const QString& hostPath);
 QString TypedPath(const QString& typed);
 
 // True when a file name in the path holds a character no file name may hold: a wildcard ("*",
-// "?"), one of '"' '<' '>' '|', a ':' other than the drive's, or a control character. The file
+// "?"), one of '"' '<' '>' '|', a ':' other than the drive's, or a control character; or when one
+// of its names is longer than the host allows for a folder entry (255 bytes). The file
 // statements refuse such a name with error 52 instead of making a file the programs could not
 // name again without it being taken for a pattern.
 bool IsBadFileName(const QString& path);

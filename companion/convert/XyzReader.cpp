@@ -51,11 +51,27 @@ ConvertResult XyzReader::Convert(const ConvertRequest& request) const
     int count = 0;
     const bool counted = first < in.raw.size() && IsWholeNumber(in.raw[first].trimmed(), count) && count > 0;
 
-    StructureOutput out;
     QString symbol;
     double x = 0, y = 0, z = 0;
+    // A file written without its comment line (the modeller's own XYZ export is one) has an atom
+    // line there: it is an atom when the atom lines after it alone fall short of the count.
+    int lastSkipped = first + 1;
+    if (counted) {
+        int after = 0;
+        bool secondIsAtom = false;
+        for (std::size_t i = 0; i < in.origin.size(); ++i) {
+            if (in.origin[i] <= first) continue;
+            const bool atom = ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z);
+            if (in.origin[i] == first + 1) secondIsAtom = atom;
+            else if (atom) ++after;
+            else break;
+        }
+        if (secondIsAtom && after < count) lastSkipped = first;
+    }
+
+    StructureOutput out;
     for (std::size_t i = 0; i < in.origin.size(); ++i) {
-        if (counted && (in.origin[i] <= first + 1)) continue;
+        if (counted && (in.origin[i] <= lastSkipped)) continue;
         if (counted && out.Atoms() == count) break;
         if (ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z)) {
             out.AddAtom(x, y, z, symbol, out.Atoms() + 1);

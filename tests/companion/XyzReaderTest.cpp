@@ -70,6 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "O 0 0 0\r\nH 0.75 0.58 0\r\nH -0.75 0.58 0\r\nHe 5 5 5\r\n",
                 {"0,0,0,\"O\",1", ".75,.58,0,\"H\",2", "-.75,.58,0,\"H\",3", "5,5,5,\"He\",4", "0,0,0,\"#w\",5"}},
         XyzCase{"oneAtom", "1\r\ncarbon\r\nC 0 0 0\r\n", {"0,0,0,\"C\",1", "0,0,0,\"#w\",2"}},
+        // The modeller's own export: a count line, no comment line, and a fifth column.
+        XyzCase{"exportWithoutComment",
+                "3\r\n O  0   0   .1173  0.000000\r\n H  0   .7572  -.4692  0.000000\r\n"
+                " H  0  -.7572  -.4692  0.000000\r\n",
+                kWater},
+        XyzCase{"oneAtomWithoutComment", "1\r\nC 0 0 0\r\n", {"0,0,0,\"C\",1", "0,0,0,\"#w\",2"}},
         XyzCase{"symbolsInEitherCaseAndNumbers",
                 "4\r\nx\r\nCL 1.5 2.5 3.25\r\nbr 0 0 1\r\n26 1 0 0\r\nc 1E-3 -2d0 +3\r\n",
                 {"1.5,2.5,3.25,\"Cl\",1", "0,0,1,\"Br\",2", "1,0,0,\"Fe\",3", ".001,-2,3,\"C\",4", "0,0,0,\"#w\",5"}},

@@ -239,11 +239,16 @@ TEST_F(Files, NamesNoFileMayHaveAreRefusedWithError52)
         {"copy to a pattern", [] { FileCopy("C:\\ok.dat", "C:\\*.dat"); }},
         {"rename to a pattern", [] { Name("C:\\ok.dat", "C:\\o?.dat"); }},
         {"folder with a pattern", [] { MkDir("C:\\new<dir>"); }},
+        {"name longer than a folder entry", [] { OpenFile f(QStringLiteral("C:\\") + QString(256, u'n'), OpenMode::Replace); }},
+        {"folder name longer than a folder entry", [] { OpenFile f(QStringLiteral("C:\\") + QString(300, u'f') + "\\a.dat", OpenMode::Output); }},
+        // 128 accented letters are 256 bytes in the host's encoding.
+        {"accented name longer than a folder entry", [] { OpenFile f(QStringLiteral("C:\\") + QString(128, QChar(0xE9)), OpenMode::Output); }},
     };
     for (const auto& c : cases) EXPECT_EQ(qtest::RtErrorOf(c.act), 52) << c.what;
     EXPECT_EQ(DirList("C:\\*.*"), QStringList({"ok.dat"}));  // nothing was made
     EXPECT_FALSE(IsBadFileName("C:\\qelbrix\\data\\x y.sxs"));
     EXPECT_FALSE(IsBadFileName("/home/ann/mol.sxs"));
+    EXPECT_FALSE(IsBadFileName(QStringLiteral("C:\\") + QString(255, u'n')));
 }
 
 TEST_F(Files, AFullDeviceIsReportedByTheStatementThatWrote)
