@@ -319,6 +319,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
                 SetCtlText(IOCtl::Label2, plat::Str(a1) + QStringLiteral("  -  ") + plat::Str(c) + QStringLiteral("  -  ") +
                                               plat::Str(a2));
                 WaitForUser(QString(), 5000);
+                RecheckNonBondGrid();
             }
             if (want && EngTableReady == 1) {
                 // The centre's molecule is turned by 5 to 6 degrees about its centre point, as

@@ -81,6 +81,7 @@ void EnergyFault()
     DataIO(0, 1);
     if (HooksSt().RecoveryReload)
         HooksSt().RecoveryReload();
+    RecheckNonBondGrid();
 }
 
 void BondEnergy(int w, int s, double& r, double& e)
@@ -97,6 +98,7 @@ void BondEnergy(int w, int s, double& r, double& e)
             SetCtlText(IOCtl::Label2, QStringLiteral("Zero or identical atoms? - ") + AtomTag(a) + Blank4Str +
                                           AtomTag(b) + QStringLiteral("."));
             WaitForUser(QString(), 5000);
+            RecheckNonBondGrid();
         }
         return;
     }

@@ -42,6 +42,10 @@ struct NonBondGrid {
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
     std::vector<int> within; // room for the atoms within reach of one list
+    std::vector<int> binOf, fill; // room for the binning: each atom's cell, each cell's next place
+    // Checked against the coordinates since the hold of an evaluation sweep began (see
+    // NonBondGridHold): while held, it is not compared again.
+    bool checked = false;
 };
 
 // One chain of a torsion taken by an atom over a partner: a-b-c-d, or a-b-d-dd across an extended
@@ -118,6 +122,9 @@ struct EnergyState {
     std::vector<int> NbList;
     bool NbUseGrid = true;
     NonBondGrid Grid;
+    // An evaluation sweep holds the grid (no atom moves while it runs); off, no sweep holds it.
+    bool GridHoldOn = true;
+    bool GridHeld = false;
 
     // Caches of one generation.
     int CacheGen = 0;

@@ -44,6 +44,23 @@ void NonBondList(int atom, int first, int last, int& near);
 std::vector<int> NonBondScan(int atom, int first, int last, int& near);
 // The same from the cell grid.
 std::vector<int> NonBondFromGrid(int atom, int first, int last, int& near);
+// Held by a sweep that moves no atom (an evaluation sweep): the grid, once checked against the
+// coordinates, is not compared with them again until the hold ends. Whatever may move atoms on
+// the way (the turn of a molecule with a zero bond length, a table rebuilt, a reload after an
+// energy failure, a wait for the user) makes the grid be checked again.
+class NonBondGridHold {
+public:
+    explicit NonBondGridHold(bool on);
+    ~NonBondGridHold() { Release(); }
+    NonBondGridHold(const NonBondGridHold&) = delete;
+    NonBondGridHold& operator=(const NonBondGridHold&) = delete;
+    void Release();
+
+private:
+    bool held_ = false;
+};
+// The grid is compared with the coordinates at its next use.
+void RecheckNonBondGrid();
 // The list the last NonBondList call made.
 const std::vector<int>& NonBondAtomsList();
 void RefreshNonBond(int atom);

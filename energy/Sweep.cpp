@@ -180,6 +180,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     struct DropPlan {
         ~DropPlan() { EnergySt().Plan = TrialPlan(); }
     } dropPlan;
+    // An evaluation sweep moves no atom: its lists come from one grid, checked once.
+    NonBondGridHold hold(direction == 0);
     for (int n = 0; n < treat; ++n) {
         int w;
         if (single != 0) {
@@ -219,6 +221,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         }
         st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = Booking(e);
     }
+    hold.Release();
 
     std::array<double, 8> sum{};
     for (const auto& b : st.RowShares)

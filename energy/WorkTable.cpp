@@ -116,23 +116,32 @@ bool GridCurrent(const NonBondGrid& g, int first, int last)
 
 void MakeGrid(NonBondGrid& g, int first, int last)
 {
-    g = NonBondGrid();
+    // The tables keep their room from one grid to the next: a moving sweep makes one per atom.
     g.first = first;
     g.last = last;
+    g.reach = g.cell = g.rmax = 0;
+    g.minX = g.minY = g.minZ = 0;
+    g.nx = g.ny = g.nz = 0;
+    g.x.clear();
+    g.y.clear();
+    g.z.clear();
+    g.start.clear();
+    g.order.clear();
     const int n = last - first + 1;
     if (n <= 0)
         return;
+    // The per-atom tables are contiguous: the range is copied at once (its last atom checked first).
+    AtomX(last);
+    AtomY(last);
+    AtomZ(last);
+    g.x.assign(&AtomX(first), &AtomX(first) + n);
+    g.y.assign(&AtomY(first), &AtomY(first) + n);
+    g.z.assign(&AtomZ(first), &AtomZ(first) + n);
     double rmax = 0;
-    g.x.resize(n);
-    g.y.resize(n);
-    g.z.resize(n);
     g.minX = g.minY = g.minZ = 1e300;
     double maxX = -1e300, maxY = -1e300, maxZ = -1e300;
     for (int j = first; j <= last; ++j) {
         const std::size_t k = static_cast<std::size_t>(j - first);
-        g.x[k] = AtomX(j);
-        g.y[k] = AtomY(j);
-        g.z[k] = AtomZ(j);
         g.minX = std::min(g.minX, g.x[k]);
         g.minY = std::min(g.minY, g.y[k]);
         g.minZ = std::min(g.minZ, g.z[k]);
@@ -170,7 +179,8 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     g.ny = static_cast<int>(across[1]);
     g.nz = static_cast<int>(across[2]);
     const std::size_t ncell = static_cast<std::size_t>(g.nx) * g.ny * g.nz;
-    std::vector<int> cellOf(n, 0);
+    std::vector<int>& cellOf = g.binOf;
+    cellOf.assign(static_cast<std::size_t>(n), 0);
     g.start.assign(ncell + 1, 0);
     const auto axisCell = [&](double v, double lo, int cells) {
         return std::min(cells - 1, static_cast<int>((v - lo) / g.cell));
@@ -184,7 +194,8 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     for (std::size_t c = 1; c <= ncell; ++c)
         g.start[c] += g.start[c - 1];
     g.order.assign(n, 0);
-    std::vector<int> fill(g.start.begin(), g.start.end() - 1);
+    std::vector<int>& fill = g.fill;
+    fill.assign(g.start.begin(), g.start.end() - 1);
     for (int k = 0; k < n; ++k)
         g.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = first + k;
 }
@@ -192,6 +203,24 @@ void MakeGrid(NonBondGrid& g, int first, int last)
 } // namespace
 
 void StructureChanged() { ++EnergySt().StructGen; }
+
+NonBondGridHold::NonBondGridHold(bool on)
+{
+    EnergyState& st = EnergySt();
+    if (!on || !st.GridHoldOn || st.GridHeld)
+        return;
+    st.Grid.checked = false;
+    st.GridHeld = held_ = true;
+}
+
+void NonBondGridHold::Release()
+{
+    if (held_)
+        EnergySt().GridHeld = false;
+    held_ = false;
+}
+
+void RecheckNonBondGrid() { EnergySt().Grid.checked = false; }
 
 int EngRow(int atom)
 {
@@ -208,6 +237,7 @@ void BuildEnergyTable(int mol, int first, int count)
 {
     EnergyState& st = EnergySt();
     SyncGenerationCaches();
+    RecheckNonBondGrid();
     EngTableReady = 0;
     if (mol == 0 && first > 0)
         mol = MolOfRange(first, count);
@@ -359,9 +389,13 @@ void ScanInto(int atom, int first, int last, int& near, std::vector<int>& out)
 void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     SyncGenerationCaches();
+    const EnergyState& st = EnergySt();
     NonBondGrid& g = EnergySt().Grid;
-    if (!GridCurrent(g, first, last))
+    const bool trusted = st.GridHeld && g.checked && g.first == first && g.last == last && !g.x.empty() &&
+                         g.reach == GridCell(g.rmax);
+    if (!trusted && !GridCurrent(g, first, last))
         MakeGrid(g, first, last);
+    g.checked = true;
     out.clear();
     near = 0;
     if (g.x.empty())

@@ -17,7 +17,7 @@ namespace {
 
 struct Paths {
     const char* name;
-    bool grid, rings, angles;
+    bool grid, rings, angles, hold;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -28,6 +28,7 @@ protected:
         st.NbUseGrid = p.grid;
         st.RingCacheOn = p.rings;
         st.Angles.on = p.angles;
+        st.GridHoldOn = p.hold;
         st.Angles.table.clear();
         st.Grid = qb::NonBondGrid();
         st.Rings.clear();
@@ -46,14 +47,19 @@ protected:
             seen.insert(seen.end(), {e, st.AtBondE, st.AtAngleE, st.AtEndAngleE, st.AtOopE, st.AtTorsionE,
                                      st.AtPiTorsionE, st.AtStericE, st.AtLonePairE, st.AtLpShareE, st.AtContactE});
         }
-        // The sweep shows nothing and is not stopped.
+        // The sweeps show nothing and are not stopped: an evaluation sweep with every row's share,
+        // then a moving one.
         qb::ViewMinFlag = 0;
         qb::MinLoopStatus = qb::MinLoop::Nay;
-        plat::SeedRandom(7);
-        int count = 0, start = 0, direction = 1;
-        double e = 0;
-        qb::MinAtomSweep(count, start, direction, e);
-        seen.push_back(e);
+        for (const int direction : {0, 1}) {
+            plat::SeedRandom(7);
+            int count = 0, start = 0, dir = direction;
+            double e = 0;
+            qb::MinAtomSweep(count, start, dir, e);
+            seen.push_back(e);
+            for (const auto& share : qb::EnergySt().RowShares)
+                seen.insert(seen.end(), share.begin(), share.end());
+        }
         for (int a = 1; a <= qb::NumAtoms; ++a)
             seen.insert(seen.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
         return seen;
@@ -87,9 +93,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                      {"twisted ethylene", Ethylene(35), 1}, {"water", Water(), 1},
                      {"formaldehyde", formaldehyde, 1},    {"cyclopropane", cyclopropane, 1},
                      {"four butanes", Butane(170), 4}};
-    const Paths plain{"plain", false, false, false};
-    const Paths fast[] = {{"plain again", false, false, false}, {"grid", true, false, false}, {"rings", false, true, false},
-                          {"angles", false, false, true}, {"all fast", true, true, true}};
+    const Paths plain{"plain", false, false, false, false};
+    const Paths fast[] = {{"plain again", false, false, false, false}, {"grid", true, false, false, false},
+                          {"held grid", true, false, false, true},      {"rings", false, true, false, false},
+                          {"angles", false, false, true, false},        {"all fast", true, true, true, true}};
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -118,7 +125,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 EXPECT_EQ(seen[k], expected[k]) << k;
         }
     }
-    Use({"", true, true, true});
+    Use({"", true, true, true, true});
 }
 
 } // namespace

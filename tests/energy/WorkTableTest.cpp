@@ -6,6 +6,7 @@
 #include "model/SettingsState.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 using namespace entest;
@@ -337,6 +338,50 @@ TEST_F(WorkTable, GridOfAFarFlungOrBrokenAtomStaysSmallAndEqualsThePlainScan)
         EXPECT_LE(g.start.size(), static_cast<std::size_t>(std::max(64, 8 * qb::NumAtoms)) + 1);
         EXPECT_GE(g.cell, g.reach);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A grid held through an evaluation sweep is checked against the coordinates again after whatever
+// may have moved atoms on the way, and once the hold ends.
+TEST_F(WorkTable, AHeldGridIsCheckedAgainAfterWhatMayMoveAtoms)
+{
+    for (int m = 0; m < 3; ++m) {
+        const auto pos = bondtest::FromZ(Butane(60 + 40 * m));
+        for (std::size_t k = 0; k < pos.size(); ++k)
+            Put(Butane(60)[k].sym, P3{pos[k].x + 2.9 * m, pos[k].y + 0.7 * (m % 2), pos[k].z - 1.1 * m});
+    }
+    Analyse();
+    Table();
+    struct Case {
+        const char* name;
+        std::function<void()> after; // runs inside the hold, after an atom was moved
+        bool release;
+    } cases[] = {{"table rebuilt", [] { qb::BuildEnergyTable(1, 1, qb::LastAtomA); }, false},
+                 {"recheck asked", [] { qb::RecheckNonBondGrid(); }, false},
+                 {"hold released", [] {}, true}};
+    int shift = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::NonBondGridHold hold(true);
+        int near = 0;
+        qb::NonBondFromGrid(1, 1, qb::NumAtoms, near);
+        // The first butane's far end is carried next to the third butane.
+        const int moved = 4;
+        qb::AtomX(moved) += 5.8 + 0.1 * ++shift;
+        qb::AtomZ(moved) -= 2.2;
+        c.after();
+        if (c.release)
+            hold.Release();
+        int nearSeen = 0;
+        BothFormsAgree(nearSeen);
+        qb::AtomX(moved) -= 5.8 + 0.1 * shift;
+        qb::AtomZ(moved) += 2.2;
+        qb::RecheckNonBondGrid();
+    }
+    EXPECT_FALSE(qb::EnergySt().GridHeld);
 }
 
 } // namespace
