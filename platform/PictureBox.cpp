@@ -402,7 +402,7 @@ void PictureBox::circle(double x, double y, double r) { circle(x, y, r, foreColo
 void PictureBox::RoundMasks::findRuns()
 {
     runs.clear();
-    spans.assign(static_cast<std::size_t>(h), Span{0, 0});
+    spans.assign(static_cast<std::size_t>(h), Span{0, 0, 0, 0});
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* o = outer.data() + static_cast<std::size_t>(y) * w;
         const std::uint8_t* in = inner.empty() ? nullptr : inner.data() + static_cast<std::size_t>(y) * w;
@@ -419,8 +419,13 @@ void PictureBox::RoundMasks::findRuns()
             int end = x + 1;
             while (end < w && kindAt(end) == kind) ++end;
             if (kind >= 0) {
-                if (spans[y].from == spans[y].to) spans[y].from = x;
-                spans[y].to = end;
+                Span& span = spans[static_cast<std::size_t>(y)];
+                if (span.from == span.to) span.from = x;
+                span.to = end;
+                if (kind == Inside && end - x > span.holeTo - span.holeFrom) {
+                    span.holeFrom = x;
+                    span.holeTo = end;
+                }
                 runs.push_back({y, x, end, static_cast<RunKind>(kind)});
             }
             x = end;
@@ -535,7 +540,8 @@ inline __m128i MixFour(__m128i d, std::uint32_t a4, std::uint32_t b4, __m128i ri
 // The fast path for masks read into spans: each row from its first touched pixel to its last,
 // four pixels at a time. A pixel the outer mask leaves untouched mixes to what lies below, and one
 // it covers wholly to its ring or inside colour, exactly as the runs write them; so a group may
-// run on past the span's end while it stays within the mask and the picture.
+// run on past the span's end while it stays within the mask and the picture. An unfilled shape
+// skips the longest stretch of each row that lies wholly inside it.
 template <bool Merge, bool FillInside, bool HasInner, bool Clip>
 void CompositeRows(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits, qsizetype stride, int W, int H,
                    QRgb ringPixel, QRgb insidePixel)
@@ -547,30 +553,38 @@ void CompositeRows(const PictureBox::RoundMasks& m, int x0, int y0, uchar* bits,
         if (span.from >= span.to) continue;
         const int y = y0 + my;
         if (Clip && (y < 0 || y >= H)) continue;
-        int from = x0 + span.from, to = x0 + span.to, limit = x0 + m.w;
-        if (Clip) {
-            from = std::max(0, from);
-            to = std::min(W, to);
-            limit = std::min(W, limit);
-            if (from >= to) continue;
-        }
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         // The masks' row, indexed from the shape's own left edge (x - x0 is never negative here).
         const std::size_t at = static_cast<std::size_t>(my) * m.w;
         const std::uint8_t* orow = m.outer.data() + at;
         const std::uint8_t* irow = HasInner ? m.inner.data() + at : nullptr;
-        int x = from;
-        for (; x < to && x + 4 <= limit; x += 4) {
-            const int k = x - x0;
-            std::uint32_t a4 = 0, b4 = 0;
-            std::memcpy(&a4, orow + k, 4);
-            if (HasInner) std::memcpy(&b4, irow + k, 4);
-            auto* p = reinterpret_cast<__m128i*>(row + x);
-            _mm_storeu_si128(p, MixFour<Merge, FillInside, HasInner>(_mm_loadu_si128(p), a4, b4, ringv, insidev));
-        }
-        for (; x < to; ++x) {
-            const int k = x - x0;
-            row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+        const int limit = Clip ? std::min(W, x0 + m.w) : x0 + m.w;
+        // The pixels [maskFrom, maskTo) of the mask's row; the last group of four may reach on
+        // up to `reach` (picture pixels), never into pixels another segment writes, as a pixel
+        // mixed twice would not be the same.
+        auto segment = [&](int maskFrom, int maskTo, int reach) {
+            const int from = Clip ? std::max(0, x0 + maskFrom) : x0 + maskFrom;
+            const int to = Clip ? std::min(W, x0 + maskTo) : x0 + maskTo;
+            int x = from;
+            for (; x < to && x + 4 <= reach; x += 4) {
+                const int k = x - x0;
+                std::uint32_t a4 = 0, b4 = 0;
+                std::memcpy(&a4, orow + k, 4);
+                if (HasInner) std::memcpy(&b4, irow + k, 4);
+                auto* p = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(p, MixFour<Merge, FillInside, HasInner>(_mm_loadu_si128(p), a4, b4, ringv, insidev));
+            }
+            for (; x < to; ++x) {
+                const int k = x - x0;
+                row[x] = MixPixel(row[x], orow[k], HasInner ? irow[k] : 0, ringPixel, insidePixel, Merge, FillInside);
+            }
+        };
+        if (!FillInside && span.holeFrom < span.holeTo) {
+            // An unfilled shape's inside keeps what lies below: only the ring on either side.
+            segment(span.from, span.holeFrom, std::min(limit, x0 + span.holeTo));
+            segment(span.holeTo, span.to, limit);
+        } else {
+            segment(span.from, span.to, limit);
         }
     }
 }

@@ -77,9 +77,12 @@ public:
         };
         std::vector<Run> runs;
         // Per row, the pixels from the first to the last one the outer mask touches (`to`
-        // exclusive; from == to: none). Empty when the masks were not read into runs.
+        // exclusive; from == to: none), and the row's longest stretch wholly inside (holeFrom ==
+        // holeTo: none), which an unfilled shape leaves as it is. Empty when the masks were not
+        // read into runs.
         struct Span {
             int from, to;
+            int holeFrom, holeTo;
         };
         std::vector<Span> spans;
         void findRuns();

@@ -275,7 +275,7 @@ TEST(PictureBox, ShapesOfSizesDrawnInTurnAndAcrossTheEdgesKeepThePlainPicture)
         for (int k = 0; k < shapes; ++k) {
             box.setDrawMode(k % 5 == 0 ? plat::DrawMergePen : plat::DrawCopyPen);
             box.setFillStyle(k % 3 == 0 ? plat::FillTransparent : plat::FillSolid);
-            box.setDrawWidth(1 + k % 3);
+            box.setDrawWidth(1 + k % 4);
             box.setFillColor((k * 7919) & 0xFFFFFF);
             // Centres from 4 px beyond one edge to 4 px beyond the other, in quarter pixels.
             const double x = -4 + ((k * 37) % ((size + 8) * 4)) * 0.25;
@@ -287,6 +287,37 @@ TEST(PictureBox, ShapesOfSizesDrawnInTurnAndAcrossTheEdgesKeepThePlainPicture)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) differ += pictures[0].pixel(x, y) != pictures[1].pixel(x, y);
     EXPECT_EQ(differ, 0);
+}
+
+// Unfilled rings of every width and of radii a quarter pixel apart, each alone on a picture
+// whose pixels all differ: only the ring changes what lies below, once per pixel, as the plain
+// path changes it (the inside, however short its stretch of a row, is left as it was). Every
+// ring has an inside of at least a pixel's radius.
+TEST(PictureBox, UnfilledRingsChangeOnlyTheirRingAsThePlainPathDoes)
+{
+    constexpr int size = 40;
+    QImage ground(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) ground.setPixel(x, y, qRgb(6 * x, 6 * y, (x * y) & 0xFF));
+    for (int width = 1; width <= 4; ++width)
+        for (double r = 1 + width / 2.0; r <= 14; r += 0.25) {
+            const auto pictures = CachedAndPlain(size, [&](PictureBox& box) {
+                box.setImage(ground);
+                box.setFillStyle(plat::FillTransparent);
+                box.setDrawWidth(width);
+                // Centres on the quarter-pixel grid, where both paths agree.
+                const int q = static_cast<int>(r * 4);
+                box.circle(size / 2.0 + (q % 4) * 0.25, size / 2.0 - (q / 4 % 4) * 0.25, r, RGB(250, 240, 10));
+            });
+            int differ = 0, changed = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    differ += pictures[0].pixel(x, y) != pictures[1].pixel(x, y);
+                    changed += pictures[1].pixel(x, y) != ground.pixel(x, y);
+                }
+            ASSERT_EQ(differ, 0) << "width " << width << " radius " << r;
+            ASSERT_GT(changed, 0) << "width " << width << " radius " << r;
+        }
 }
 
 // The mapping to pixels follows every change of size, scale and ratio between two shapes: each
