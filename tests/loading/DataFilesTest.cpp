@@ -109,7 +109,9 @@ TEST_P(DeleteTest, TheStructuresOwnFilesGoAndNothingElse)
     for (const QString& f : c.copies) ASSERT_TRUE(Exists(f)) << f.toStdString();
     // The kept copy of the file that was loaded is that file, whatever else of its name went.
     const QString keptCopy = InRoot("deleted") + loaded.mid(loaded.lastIndexOf('\\'));
-    if (c.copies.contains(keptCopy)) EXPECT_EQ(ReadBytes(keptCopy), before.value(loaded));
+    if (c.copies.contains(keptCopy)) {
+        EXPECT_EQ(ReadBytes(keptCopy), before.value(loaded));
+    }
     // The model stays on display under its own name.
     EXPECT_EQ(qb::NumAtoms, 3);
     EXPECT_EQ(qb::MolFile(1), loaded.toLower());
