@@ -3,6 +3,7 @@
 // main picture and the redraw's guards. Each member's initialiser is its start value.
 #include "model/Constants.h"
 #include "model/Tables.h"
+#include "model/YesNo.h"
 
 #include "platform/PictureBox.h"
 
@@ -65,7 +66,7 @@ struct DisplayState {
     // 1 when the last mouse-down was a pick; 2 when it was a right press that is not a pick.
     int ClickLeftFlag = 0, ClickRightFlag = 0;
     // A drag rotation of the idle picture is in progress, and the pointer at its previous step.
-    QString DragRotate = QStringLiteral("NAY");
+    YesNo DragRotate = Nay;
     double DragLastX = 0, DragLastY = 0;
     // When 1, the next measuring click starts a new set.
     int PickRestart = 0;
@@ -78,17 +79,17 @@ struct DisplayState {
         int PivotAtom = 0;                        // an atom, or the focus molecule's centre point
         int PivotChosen = 0;                      // 1 once a pivot atom was typed or picked
         double StepSize = 0;                      // the unit, signed by the direction
-        QString ContinuousOn = QStringLiteral("NAY");
+        YesNo ContinuousOn = Nay;
         int HoldWait = 10;                        // ms between the steps of a held button
         double PadThreshold = 1.0;
         int PadDeadZone = 10;
         double PadPrevX = 660, PadPrevY = 540;    // twips on the drag pad
-        QString PadDragging = QStringLiteral("NAY");
-        QString FocusOnPivot = QStringLiteral("NAY");
+        YesNo PadDragging = Nay;
+        YesNo FocusOnPivot = Nay;
         int MolCountAtLoad = 0;
         int OpenedInDock = 0;
         int MenusOnAtLoad = 1;
-        QString PanelStarted = QStringLiteral("NAY");
+        YesNo PanelStarted = Nay;
         VbArray<int> ButtonFlags{1, 29};
     } Panel;
 };

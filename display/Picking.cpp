@@ -335,7 +335,7 @@ void PictureMouseDown(int button, int, double x, double y)
         if (NumAtoms > MaxDragAtoms) {
             SetCtlText(IOCtl::Label1, kDragTooBig);
         } else {
-            st.DragRotate = YeaStr;
+            st.DragRotate = Yea;
             SetMoveRange(1, NumAtoms);
             st.DragLastX = x;
             st.DragLastY = y;
@@ -349,7 +349,7 @@ void PictureMouseMove(int button, int, double x, double y)
 {
     if (CtlText(IOCtl::Text2).contains(QLatin1Char('~'))) return;
     DisplayState& st = DisplaySt();
-    if (st.DragRotate == YeaStr && (button & 1) != 0) {
+    if (st.DragRotate == Yea && (button & 1) != 0) {
         MouseRotate(st.DragLastX, x, st.DragLastY, y, 0, 0.01, 1);
         st.DragLastX = x;
         st.DragLastY = y;
@@ -361,8 +361,8 @@ void PictureMouseMove(int button, int, double x, double y)
 void PictureMouseUp(int, int, double, double)
 {
     DisplayState& st = DisplaySt();
-    if (st.DragRotate == YeaStr && MouseGesture == 1) {
-        st.DragRotate = NayStr;
+    if (st.DragRotate == Yea && MouseGesture == 1) {
+        st.DragRotate = Nay;
         SetCtlText(IOCtl::Label1, QString());
     }
 }

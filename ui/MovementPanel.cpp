@@ -333,7 +333,7 @@ void QbForm5::Form_Load()
     Label(34)->setText(ImageAsBMP == 1 ? QStringLiteral("BMP PIX") : QStringLiteral("JPG PIX"));
     Label(17)->setText((DelocEngOn == 1 ? QStringLiteral("Molec. Energy") : QStringLiteral("Strain Energy"))
                        + QStringLiteral(" (") + EngUnitText.trimmed() + QStringLiteral(")"));
-    if (p.PanelStarted != YeaStr) StartFrm5();
+    if (p.PanelStarted != Yea) StartFrm5();
 }
 
 void QbForm5::StartFrm5()
@@ -365,7 +365,7 @@ void QbForm5::StartFrm5()
     if (!self || Gone()) return;
     ReDisplay(name);
     if (!self || Gone()) return;
-    p.ContinuousOn = NayStr;
+    p.ContinuousOn = Nay;
     MotionMode();
     NonBondMol.clear();
     PrepMoveStep();
@@ -373,7 +373,7 @@ void QbForm5::StartFrm5()
         Ask({.line1 = QStringLiteral("If the Main Menu is disabled (grayed-out) when the MOVEMENT window is displayed,"),
              .line2 = QStringLiteral("then EXIT from the MOVEMENT window before accessing the other Main Menu options.")});
     if (!self || Gone()) return;
-    p.PanelStarted = YeaStr;
+    p.PanelStarted = Yea;
     if (BeginnerMode == Yea)
         SetCtlText(IOCtl::Label1, QStringLiteral("Measure/Move/translate/rotate the structure(s)") + Blank4Str + ClickOKStr);
     else
@@ -392,7 +392,7 @@ void QbForm5::Form_Activate()
         PivotIdle();
     }
     Label(29)->setText(CurCmd);
-    if (P().PanelStarted != YeaStr) {
+    if (P().PanelStarted != Yea) {
         QPointer<QbForm5> self(this);
         StartFrm5();
         if (!self || Gone()) return;
@@ -408,8 +408,8 @@ void QbForm5::Form_Activate()
 void QbForm5::MotionMode()
 {
     DisplayState::MovementPanel& p = P();
-    const bool continuous = p.ContinuousOn != YeaStr;
-    p.ContinuousOn = continuous ? YeaStr : NayStr;
+    const bool continuous = p.ContinuousOn != Yea;
+    p.ContinuousOn = continuous ? Yea : Nay;
     for (int n : {29, kPadLabel}) Paint(n, continuous ? kContinuous : kStepwise);
     if (Flags()(27) == 0) {
         Flags()(27) = 1;
@@ -686,7 +686,7 @@ void QbForm5::PivotTextChanged()
         FocusClick(NumMols > 1 && atom >= FirstAtomB ? QStringLiteral("B") : QStringLiteral("A"));
     }
     for (int i = NbrViewAtoms.LBound(); i <= NbrViewAtoms.UBound(); ++i) NbrViewAtoms(i) = 0;
-    if (p.FocusOnPivot == YeaStr && atom > 0) {
+    if (p.FocusOnPivot == Yea && atom > 0) {
         NbCutoffAdd = 2;
         int near = 0;
         NonBondList(atom, 1, NumAtoms, near);
@@ -705,8 +705,8 @@ void QbForm5::PivotTextChanged()
 void QbForm5::FocusOnPivotClick()
 {
     DisplayState::MovementPanel& p = P();
-    p.FocusOnPivot = p.FocusOnPivot == YeaStr ? NayStr : YeaStr;
-    Paint(32, p.FocusOnPivot == YeaStr ? kSelected : kStatic);
+    p.FocusOnPivot = p.FocusOnPivot == Yea ? Nay : Yea;
+    Paint(32, p.FocusOnPivot == Yea ? kSelected : kStatic);
 }
 
 // ---- Query, strain and jump
@@ -765,13 +765,13 @@ void QbForm5::JumpClick()
 
 // ---- Drag pad and capture
 
-void QbForm5::PadDown() { P().PadDragging = YeaStr; }
+void QbForm5::PadDown() { P().PadDragging = Yea; }
 
 void QbForm5::PadMove(double x, double y, bool leftHeld)
 {
     DisplayState::MovementPanel& p = P();
     Label(29)->setText(QStringLiteral("Drag Cursor to Move"));
-    if (p.PadDragging != YeaStr || !leftHeld || NumAtoms < 1) return;
+    if (p.PadDragging != Yea || !leftHeld || NumAtoms < 1) return;
     MouseRotate(p.PadPrevX, x, p.PadPrevY, y, p.PadDeadZone, p.PadThreshold, -1);
     p.PadPrevX = x;
     p.PadPrevY = y;
@@ -780,7 +780,7 @@ void QbForm5::PadMove(double x, double y, bool leftHeld)
 void QbForm5::PadUp()
 {
     DisplayState::MovementPanel& p = P();
-    p.PadDragging = NayStr;
+    p.PadDragging = Nay;
     p.PadPrevX = 660;
     p.PadPrevY = 540;
     Label(29)->setText(QStringLiteral("Motion Mode"));
@@ -813,13 +813,13 @@ void QbForm5::ExitClick()
     for (int i = SelAtoms.LBound(); i <= SelAtoms.UBound(); ++i) SelAtoms(i) = 0;
     if (!CtlText(IOCtl::Label1).isEmpty()) {
         TakeIOEntry(0);
-        DisplaySt().DragRotate = NayStr;
+        DisplaySt().DragRotate = Nay;
     }
     Flags()(26) = 1;
     ShowMotionState();
     HoldTimer->stop();
     heldLabel_ = 0;
-    p.PanelStarted = NayStr;
+    p.PanelStarted = Nay;
     for (int i = NbrViewAtoms.LBound(); i <= NbrViewAtoms.UBound(); ++i) NbrViewAtoms(i) = 0;
     QString none;
     ReDisplay(none);

@@ -267,7 +267,7 @@ TEST_F(MovementPanelTest, PadDragTurnsTheWayOfThePointer)
     EXPECT_LT(AtomY(3), yr - 0.05) << "dragged down: the front atom moves down";
     EXPECT_NEAR(AtomX(3), xr, 1e-9) << "an upright drag turns about X only";
     SendTo(pad, QEvent::MouseButtonRelease, right, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(DisplaySt().Panel.PadDragging, "NAY");
+    EXPECT_EQ(DisplaySt().Panel.PadDragging.Text(), "NAY");
     EXPECT_EQ(f.Label(29)->text(), "Motion Mode");
     const double xs = AtomX(3);
     SendTo(pad, QEvent::MouseMove, c, Qt::NoButton, Qt::NoButton);
@@ -406,7 +406,7 @@ TEST_F(MovementPanelTest, EveryClosePathPopsTheCodeAndRestoresTheMenus)
         EXPECT_EQ(CurCmd, QString::fromLatin1(c.under));
         EXPECT_EQ(CmdDepth, *c.under ? 1 : 0);
         EXPECT_EQ(MenusOn, 1);
-        EXPECT_EQ(DisplaySt().Panel.PanelStarted, "NAY");
+        EXPECT_EQ(DisplaySt().Panel.PanelStarted.Text(), "NAY");
         EXPECT_EQ(FormActive(5), 0);
     }
 }

@@ -201,7 +201,7 @@ TEST_F(PickingTest, DragTurnsTheModelTheWayOfThePointer)
     AtomZ(3) = -1.0;  // atom 3 in front
     const double x3 = AtomX(3), y3 = AtomY(3);
     Press(-6, 4);
-    EXPECT_EQ(DisplaySt().DragRotate, "YEA");
+    EXPECT_EQ(DisplaySt().DragRotate.Text(), "YEA");
     for (int k = 1; k <= 10; ++k) MoveHeld(-6 + 0.1 * k, 4);
     EXPECT_GT(AtomX(3), x3 + 0.05) << "dragged right: the front atom moves right";
     EXPECT_NEAR(AtomY(3), y3, 1e-9) << "a level drag turns about Y only";
@@ -209,7 +209,7 @@ TEST_F(PickingTest, DragTurnsTheModelTheWayOfThePointer)
     for (int k = 1; k <= 10; ++k) MoveHeld(-5, 4 + 0.1 * k);
     EXPECT_GT(AtomY(3), yr + 0.05) << "dragged up: the front atom moves up";
     Release(-5, 5);
-    EXPECT_EQ(DisplaySt().DragRotate, "NAY");
+    EXPECT_EQ(DisplaySt().DragRotate.Text(), "NAY");
     EXPECT_TRUE(Text(IOCtl::Label1).isEmpty());
     // Moves without the button turn nothing.
     const double xs = AtomX(3);
@@ -223,11 +223,11 @@ TEST_F(PickingTest, DragLimitAndTheSettingCommandBox)
     DimAtomArrays(MaxDragAtoms + 8);
     SetMolecules(MaxDragAtoms, 0);
     Press(-7, 5);
-    EXPECT_EQ(DisplaySt().DragRotate, "YEA");
+    EXPECT_EQ(DisplaySt().DragRotate.Text(), "YEA");
     Release(-7, 5);
     SetMolecules(MaxDragAtoms + 1, 0);
     Press(-7, 5);
-    EXPECT_EQ(DisplaySt().DragRotate, "NAY");
+    EXPECT_EQ(DisplaySt().DragRotate.Text(), "NAY");
     EXPECT_EQ(Text(IOCtl::Label1), "Structure too big to free-rotate, use the Main Menu > Movement option.");
     Release(-7, 5);
 
