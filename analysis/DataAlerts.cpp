@@ -43,6 +43,17 @@ int PartnerCountOf(int atom)
 
 bool HasPartner(int atom, int slot) { return slot <= MaxLig && Ligand(atom, slot) != 0; }
 
+// Partners other than metals. A metal bonded to a pi system (a sandwich's ring carbons, a side-on
+// alkene) sits over the multiple bond rather than taking one of the carbon's valences, so it never
+// makes that bond "too many": counting it would stretch a well-drawn ring at every load.
+int NonMetalPartnerCount(int atom)
+{
+    int n = 0;
+    for (int k = 1; k <= MaxLig && Ligand(atom, k) != 0; ++k)
+        if (AtomType(Ligand(atom, k)) < FirstMetalType) ++n;
+    return n;
+}
+
 // SelAtoms holds the partners of the atom examined; it follows the ligand table when that grew.
 void LoadSelAtoms(int atom)
 {
@@ -193,7 +204,7 @@ void DataAlerts(QString& molecule)
             } else if (o == 2 || o == 3) {
                 const QString& si = AtomSym(i);
                 if (o == 2) {
-                    if (!partialAtom && HasPartner(i, 4) && (In(si, PlanarCSym) || !In(si, HyperHaloSyms))) {
+                    if (!partialAtom && NonMetalPartnerCount(i) >= 4 && (In(si, PlanarCSym) || !In(si, HyperHaloSyms))) {
                         if (crystal) {
                             shortMark = true;
                         } else {
@@ -204,7 +215,7 @@ void DataAlerts(QString& molecule)
                     const int n = PartnerCountOf(i);
                     if (si.contains(StarStr) && !si.contains(ElemSymbolC) && (n < 3 || (n == 3 && PiSymbol(i) != 2)))
                         kind = QStringLiteral("missing bond");
-                } else if (HasPartner(i, 3)) {
+                } else if (NonMetalPartnerCount(i) >= 3) {
                     if (crystal) {
                         shortMark = true;
                     } else {

@@ -462,13 +462,13 @@ std::vector<AtomLine> PdEthylene()
 }
 
 // The ligand sites of an atom once the analysis is done: the count, the pi flag and the pairs.
-// Ferrocene's ring carbons each carry four ligands (two ring carbons, a hydrogen and the iron), so
-// the analysis gives them no pi status: the walk finds no cyclopentadienyl ring and the iron counts
-// its ten carbons as ten sigma sites. A benzene carbon counts its two ring neighbours as pi sites.
-// Each terminal carbonyl is one pi site; at 1.91 A the chromium-carbon bond is no double bond, so
-// no carbonyl counts as a pair and the flag is the floor of 1. Side-on ethylene meets the same fate
-// as ferrocene's rings: its carbons, four-coordinate with the metal, lose their pi status and count
-// as two sigma sites rather than one shared pi site.
+// Ferrocene's ring carbons carry four partners (two ring carbons, a hydrogen and the iron), but the
+// iron sits over the ring's pi system rather than taking a valence: the rings keep their double
+// bonds as drawn, the walk finds both cyclopentadienyl rings, and the iron counts each ring as one
+// pi site. A benzene carbon counts its two ring neighbours as pi sites. Each terminal carbonyl is
+// one pi site; at 1.91 A the chromium-carbon bond is no double bond, so no carbonyl counts as a pair
+// and the flag is the floor of 1. Side-on ethylene is one shared pi site of the palladium, as the
+// rings are of the iron.
 struct SiteCase {
     const char* name;
     std::vector<AtomLine> (*atoms)();
@@ -477,12 +477,12 @@ struct SiteCase {
     int ringAtoms;  // atoms the walk placed in a ring
 };
 const SiteCase kSiteCases[] = {
-    {"ferrocene", Ferrocene, "Fe", 10, 0, 0, 0},
+    {"ferrocene", Ferrocene, "Fe", 2, 1, 0, 10},
     {"water", Water, "O", 2, 0, 0, 0},
     {"benzene", Benzene, "C", 3, 1, 0, 6},
     {"ethanol", Ethanol, "O", 2, 0, 0, 0},
     {"hexacarbonyl", CrHexacarbonyl, "Cr", 6, 1, 0, 0},
-    {"ethylene", PdEthylene, "Pd", 2, 0, 0, 0},
+    {"ethylene", PdEthylene, "Pd", 1, 1, 0, 0},
 };
 class SitesTest : public AromaticityTest, public ::testing::WithParamInterface<SiteCase> {};
 TEST_P(SitesTest, LigandSitesOfAnAtom)

@@ -10,6 +10,7 @@
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
+#include "analysis/DataAlerts.h"
 #include "analysis/FuncGroups.h"
 #include "display/AtomDraw.h"
 #include "analysis/Measure.h"
@@ -385,7 +386,9 @@ TEST_P(WholeStructureTest, BondOrdersSummaryAndNoSilentMove)
     Load(c.stem, c.atoms());
     EXPECT_EQ(Bonds(), c.bonds) << Dump();
     EXPECT_EQ(qb::AlertMsg, QString::fromLatin1(c.summary)) << Dump();
-    if (!qb::AlertMsg.startsWith(QStringLiteral("DATA ALERT"))) {
+    // Atoms move only where an alert names a bad bond; a summary that reports no more than the
+    // radius adjustments has moved nothing.
+    if (!qb::AlertMsg.startsWith(QStringLiteral("DATA ALERT")) || qb::DataAlert.isEmpty()) {
         EXPECT_TRUE(NothingMoved()) << Dump();
     }
     // Every heavy atom's charge stays within a unit.
@@ -411,8 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "This structure is valence incomplete."},
         WholeCase{"dmso", DmsoLines,
                   {{"C-S 1", 2}, {"O-S 2", 1}, {"C-H 1", 6}, {"S-lp 1", 1}, {"O-lp 1", 2}}, ""},
-        WholeCase{"ferrocene", Ferrocene, {{"C-C 1", 10}, {"C-H 1", 10}, {"C-Fe 1", 10}},
-                  "DATA ALERT -> Cov. Rad. Adjust. = 7"}),
+        // The rings' 1.42 A bonds stay as drawn (the iron takes no valence of a ring carbon), in
+        // the double-bond window as benzene's are.
+        WholeCase{"ferrocene", Ferrocene, {{"C-C 2", 10}, {"C-H 1", 10}, {"C-Fe 1", 10}},
+                  "DATA ALERT -> Cov. Rad. Adjust. = 9"}),
     [](const auto& info) { return std::string(info.param.stem); });
 
 } // namespace
