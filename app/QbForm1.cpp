@@ -38,7 +38,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace qb {
 
@@ -136,6 +140,40 @@ void FormButton::mouseMoveEvent(QMouseEvent* e)
 {
     QPushButton::mouseMoveEvent(e);
     emit mouseMoved();
+}
+
+QRect FormButton::CaptionRect() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+}
+
+QFont FormButton::CaptionFont() const
+{
+    // Below this a caption is no longer read at a glance; it is the smallest the layout gives the
+    // I/O BOX lines.
+    constexpr double smallestPoints = 5.0;
+    QFont f = font();
+    const int room = CaptionRect().width();
+    double points = f.pointSizeF();
+    if (points <= 0 || text().isEmpty()) return f;
+    while (QFontMetrics(f).horizontalAdvance(text()) > room && points > smallestPoints) {
+        points = std::max(smallestPoints, points - 0.5);
+        f.setPointSizeF(points);
+    }
+    return f;
+}
+
+void FormButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QFont caption = CaptionFont();
+    p.setFont(caption);
+    opt.fontMetrics = QFontMetrics(caption);
+    p.drawControl(QStyle::CE_PushButton, opt);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,6 +55,12 @@ class FormButton : public QPushButton {
     Q_OBJECT
 public:
     explicit FormButton(QWidget* parent = nullptr) : QPushButton(parent) { setMouseTracking(true); }
+    // The font the caption is drawn in: the button's own font, made smaller where the caption
+    // would not fit the button's width ("TERMINATE" on the narrow main button), never below a
+    // readable size.
+    QFont CaptionFont() const;
+    // Where the caption is drawn, inside the button's frame.
+    QRect CaptionRect() const;
 signals:
     void gotFocus();
     void lostFocus();
@@ -64,6 +70,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 class QbForm1 : public QMainWindow {

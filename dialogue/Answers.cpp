@@ -253,6 +253,14 @@ QString WaitForUser(const QString& mode, int ms)
     return m;
 }
 
+void PutAwayStopButton()
+{
+    if (!LogoExt.isEmpty()) return;
+    SetCtlVisible(IOCtl::Command1, false);
+    SetCtlText(IOCtl::Command1, ContinueStr);
+    SetCtlEnabled(IOCtl::Command2, true);
+}
+
 void Command1Click()
 {
     if (!LogoExt.isEmpty()) {

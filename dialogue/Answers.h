@@ -24,6 +24,11 @@ void WaitForUser(QString& mode, int& t0, int ms);
 // The same without pacing; returns the mode.
 QString WaitForUser(const QString& mode, int ms);
 
+// The end of a long command's run: its stop button is hidden and captioned "CONTINUE" again, and
+// O K takes answers. The lines and the box keep what the command left there for the user to
+// read. While the logo shows, its own button stays as the welcome display set it.
+void PutAwayStopButton();
+
 // Event handlers of the main window's I/O BOX controls (key codes as the runtime numbers them:
 // Enter 13, Left 37, Up 38, Right 39, Down 40).
 void Command1Click();

@@ -251,8 +251,10 @@ void EndEnergySession(int mode)
     MinActive = 0;
     if (MenusOn == 0)
         EnableMenus();
-    // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read.
+    // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read, and
+    // the run's TERMINATE button goes: nothing is left to stop.
     plat::YieldEvents();
+    PutAwayStopButton();
     DihedScanOn = Nay;
 }
 
@@ -441,6 +443,8 @@ void MinimizeMol(double& energy)
         StopReq = StopRequest::Nay;
         MinLoopStatus = MinLoop::Nay;
         double e = 0;
+        // Nothing is left to terminate: the button that ends the final energy's wait says so.
+        SetCtlText(IOCtl::Command1, ContinueStr);
         if (batch) {
             QuickMolEnergy(QStringLiteral("MINQMBE"), name, e);
             m.FinalStrainE = FinalRounded(e);

@@ -100,6 +100,37 @@ TEST_F(MainWindowTest, ACommandNotInThisVersionSaysSoInTheIOBox)
     EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Minimize Molecular Energy - Anneal\" is not available in this version."));
 }
 
+// The two buttons are narrow (820 and 700 twips): each caption they carry is drawn whole at
+// every window-size level, in a font made smaller only where the caption needs it.
+TEST_F(MainWindowTest, ButtonCaptionsShowWhole)
+{
+    QbForm1& f = LoadForm1();
+    const struct {
+        FormButton* button;
+        std::vector<const char*> captions;
+    } buttons[] = {{f.Command1, {"CONTINUE", "TERMINATE", "WAIT...", "SKIP"}}, {f.Command2, {"O K", "OK?", "IDLE.."}}};
+    for (const int level : {0, 3, 5, 8}) {
+        WinSizeLevel = level;
+        LayoutForm1();
+        for (const auto& b : buttons) {
+            const QFont own = b.button->font();
+            for (const char* caption : b.captions) {
+                SCOPED_TRACE(testing::Message() << "level " << level << " " << caption);
+                b.button->setText(QString::fromLatin1(caption));
+                const QFont drawn = b.button->CaptionFont();
+                const QRect room = b.button->CaptionRect();
+                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(b.button->text()), room.width());
+                EXPECT_GE(drawn.pointSizeF(), 5.0);
+                // A caption that fits keeps the button's own font.
+                if (QFontMetrics(own).horizontalAdvance(b.button->text()) <= room.width())
+                    EXPECT_EQ(drawn, own);
+            }
+        }
+    }
+    WinSizeLevel = 3;
+    LayoutForm1();
+}
+
 struct LayoutCase {
     int level;
     int windowW, pictureH, font;

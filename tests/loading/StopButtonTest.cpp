@@ -1,0 +1,104 @@
+// The main window's stop button through a chemist's energy commands: while a minimisation runs it
+// shows "TERMINATE", whole, beside the "Working..." line; once the run's loops are over it reads
+// "CONTINUE" while the final energy waits for the user, then it goes, the results stay in the
+// I/O BOX, and the next command that waits does not find it captioned "TERMINATE".
+#include "loading/LoadingWorld.h"
+
+#include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
+#include "energy/Energy.h"
+#include "energy/Minimise.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+
+#include <QAction>
+#include <QFontMetrics>
+
+using namespace loadtest;
+
+namespace {
+
+struct ButtonSeen {
+    bool visible = false;
+    QString caption;
+    bool whole = false;  // the caption fits the button in the font it is drawn in
+    QString line2;
+};
+
+ButtonSeen SeeStopButton()
+{
+    qb::FormButton* b = qb::Form1()->Command1;
+    return {!b->isHidden(), b->text(),
+            QFontMetrics(b->CaptionFont()).horizontalAdvance(b->text()) <= b->CaptionRect().width(),
+            qb::Form1()->Label2->text()};
+}
+
+class StopButton : public LoadingWorld {
+protected:
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+    }
+};
+
+TEST_F(StopButton, ShowsWholeWhileAMinimisationRunsAndGoesWhenItEnds)
+{
+    const QString path = QStringLiteral("C:\\work\\methanol.sxs");
+    WriteStructure(path, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(path);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+
+    // What the button is each time the run's cycles refresh the energy panel.
+    std::vector<ButtonSeen> during;
+    qb::HooksSt().RefreshEnergyPanel = [&] {
+        if (qb::MinActive == 1 && !qb::CurCmd.contains(QLatin1String("MINQ"))) during.push_back(SeeStopButton());
+    };
+    ButtonSeen atResults;
+    QString results;
+    Do([] {});  // the pacing waits before the energy
+    Key(13);    // the energy before the run
+    Enter();    // the default mode
+    // The final energy waits for the user: the button that ends that wait is no stop button.
+    Do([&] {
+        atResults = SeeStopButton();
+        results = Label1();
+    });
+    Continue();
+    Run("mnuEngyMol");
+    ASSERT_GT(qb::MinSt().MinTotalCycles, 0);
+
+    ASSERT_FALSE(during.empty());
+    int shown = 0;
+    for (const ButtonSeen& s : during) {
+        if (!s.visible) continue;
+        ++shown;
+        EXPECT_EQ(s.caption, QStringLiteral("TERMINATE"));
+        EXPECT_TRUE(s.whole);
+        EXPECT_EQ(s.line2, QStringLiteral("Working...Click the TERMINATE button to stop."));
+    }
+    EXPECT_GT(shown, 0) << "the run shows its stop button";
+    EXPECT_TRUE(results.startsWith(QStringLiteral("The starting molecular strain energy :"))) << results.toStdString();
+    EXPECT_EQ(atResults.caption, QStringLiteral("CONTINUE"));
+    EXPECT_TRUE(atResults.whole);
+
+    // Idle again: nothing left to stop, the results still there to read.
+    const ButtonSeen after = SeeStopButton();
+    EXPECT_FALSE(after.visible);
+    EXPECT_EQ(after.caption, QStringLiteral("CONTINUE"));
+    EXPECT_TRUE(qb::Form1()->Command2->isEnabled());
+    EXPECT_TRUE(qb::Form1()->Label1->text().startsWith(QStringLiteral("The starting molecular strain energy :")))
+        << qb::Form1()->Label1->text().toStdString();
+    EXPECT_EQ(qb::CmdDepth, 0);
+
+    // The next command's wait for a key names the button as it now is.
+    ButtonSeen next;
+    Do([&] { next = SeeStopButton(); });
+    Key(13);
+    Run("mnuEngyMsr");
+    EXPECT_FALSE(next.line2.contains(QStringLiteral("TERMINATE"))) << next.line2.toStdString();
+    EXPECT_NE(next.caption, QStringLiteral("TERMINATE"));
+    EXPECT_FALSE(SeeStopButton().visible);
+}
+
+} // namespace
