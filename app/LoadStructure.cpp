@@ -1,4 +1,5 @@
 #include "app/LoadStructure.h"
+#include "platform/MsgBox.h"
 #include "analysis/Formula.h"
 #include "app/AppState.h"
 #include "app/BatchMinimise.h"
@@ -63,6 +64,8 @@ void InfoPrompt(const QString& line1, const QString& line2)
 {
     if (BatchMode == Yea) {
         SetLabel1(line1);
+        // Without a window the error stream is where the run can say why it ends.
+        plat::ErrorStreamNote(QStringLiteral("Corvane - Information"), plat::Trim(line1 + QStringLiteral(" ") + line2));
         return;
     }
     Ask({.line1 = line1, .line2 = line2, .hint = QString()});
@@ -397,7 +400,9 @@ void GetStrCoords(QString& path)
         if (Len(status) < 5) {
             path = MolFile(CurMol);
             int attr2 = 0;
-            int mode2 = (BeginnerMode != Nay && LogoExt.isEmpty()) || ExplorerFirst == 1 ? 0 : 1;
+            // A batch run takes the converted file as it is: nobody is there to confirm it in the
+            // file window.
+            int mode2 = BatchMode != Yea && ((BeginnerMode != Nay && LogoExt.isEmpty()) || ExplorerFirst == 1) ? 0 : 1;
             GetDataFile(path, attr2, mode2);
             FindSourceFile();
             if (libCount >= 2) {

@@ -11,6 +11,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
 
@@ -65,6 +66,8 @@ bool Yield(ScriptUse use)
         return true;
     }
     if (plat::PeekScriptedAction()) return true;
+    // Nobody sits at an unattended batch run to press the key it waits for.
+    if (UnattendedRun()) return use == ScriptUse::Loop;
     return !(plat::ScriptActive() && use != ScriptUse::Loop);
 }
 
@@ -146,16 +149,24 @@ void DialoguePass(int ms)
     WaitImpl(mode, t0, ms, ScriptUse::None);
 }
 
+bool UnattendedRun() { return BatchMode == Yea && !plat::ScriptActive(); }
+
+bool NobodyToAnswer() { return UnattendedRun() || (plat::ScriptActive() && !plat::PeekScriptedAction()); }
+
 void PromptWaitPass()
 {
-    // With a script running and nothing left in it, nobody will answer: confirm the prompt as
-    // the O K button would, which takes its default answer.
-    if (plat::ScriptActive() && !plat::PeekScriptedAction() && CtlVisible(IOCtl::Command2)
-        && CtlEnabled(IOCtl::Command2) && IOWaiting == Yea) {
+    // With a script running and nothing left in it, or in a batch run that nobody watches, no
+    // one will answer: confirm the prompt as the O K button would, which takes its default
+    // answer. The batch run says on the error stream what it was asked.
+    if (NobodyToAnswer() && CtlVisible(IOCtl::Command2) && CtlEnabled(IOCtl::Command2) && IOWaiting == Yea) {
+        const QString asked = plat::Trim(CtlText(IOCtl::Label1) + QStringLiteral(" ") + CtlText(IOCtl::Label2));
         if (auto* ok = qobject_cast<QPushButton*>(IOWidget(IOCtl::Command2)))
             ok->click();
         else
             Command2Click();
+        if (UnattendedRun())
+            plat::ErrorStreamNote(QStringLiteral("Corvane - Information"),
+                                  asked + QStringLiteral(" (taken as answered: ") + IOAnswer + QStringLiteral(")"));
     }
     QString mode = LoopMode;
     int t0 = 0;

@@ -15,8 +15,13 @@ inline const QString PressEnterStr = QStringLiteral("Press {ENTER} to proceed.")
 // One pass of the wait routine in loop mode that only runs pending events (the prompt's own
 // set-up and clean-up passes): scripted user actions are left for the waits that expect them.
 void DialoguePass(int ms);
+// A batch run with no script: nobody watches it, so nobody answers its prompts or presses the
+// keys it waits for.
+bool UnattendedRun();
+// Nobody will answer a prompt that waits now: an unattended run, or a script with nothing left.
+bool NobodyToAnswer();
 // One 100 ms pass of a prompt's wait: runs pending events and performs the next scripted user
-// action. With a script running and nothing left in it, the prompt is confirmed as O K would.
+// action. When nobody will answer, the prompt is confirmed as O K would.
 void PromptWaitPass();
 
 // Services of other tools, reached through these until those tools are built:

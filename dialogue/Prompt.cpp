@@ -219,11 +219,12 @@ void DataIO(int mode, int wait)
     struct LeaveWait {
         ~LeaveWait() { promptWaits.pop_back(); }
     } leaveWait;
-    // In a script with nothing left, a prompt that O K does not end (the atom locator keeps its
-    // prompt up) would wait for ever for a user who is not there.
+    // In a script with nothing left or a batch run that nobody watches, a prompt that O K does
+    // not end (the atom locator keeps its prompt up) would wait for ever for a user who is not
+    // there.
     int unansweredPasses = 0;
     for (;;) {
-        if (plat::ScriptActive() && !plat::PeekScriptedAction() && ++unansweredPasses > 50) break;
+        if (NobodyToAnswer() && ++unansweredPasses > 50) break;
         PromptWaitPass();
         if (promptWaits.back().suspended) {
             // A nested prompt ran inside this pass and has ended: show this prompt again.

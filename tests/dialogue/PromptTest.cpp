@@ -1,6 +1,7 @@
 #include "DialogueFixture.h"
 #include "dialogue/DialogueState.h"
 
+#include "dialogue/Answers.h"
 #include "dialogue/Ask.h"
 #include "dialogue/Idle.h"
 #include "dialogue/Prompt.h"
@@ -275,3 +276,46 @@ TEST_F(DialogueTest, AskShowsTheWholeQuestionAndReturnsTheAnswer)
         EXPECT_EQ(IOChoice, c.choice) << "the answer globals are set as DataIO sets them";
     }
 }
+
+// A batch run that nobody watches (no window, no script): a prompt that slipped into it would wait
+// for ever. It takes the answer O K gives, says on the error stream what it was asked and what it
+// took, and a wait for a key ends at once.
+struct UnattendedCase {
+    const char* name;
+    int mode;
+    std::vector<const char*> captions;
+    const char* hint;
+    const char* answer;
+};
+
+class UnattendedPrompt : public DialogueTest, public ::testing::WithParamInterface<UnattendedCase> {};
+
+TEST_P(UnattendedPrompt, TakesTheDefaultAndSaysSo)
+{
+    const UnattendedCase& c = GetParam();
+    BatchMode = Yea;
+    plat::SetScriptActive(false);
+    Prompt(1) = QStringLiteral("Replace molecule A or B?");
+    for (size_t i = 0; i < c.captions.size(); ++i) Prompt(3 + static_cast<int>(i)) = QString::fromLatin1(c.captions[i]);
+    IOHint = QString::fromLatin1(c.hint);
+    testing::internal::CaptureStderr();
+    DataIO(c.mode, 1);
+    QString key = QStringLiteral("loop");
+    int t0 = 0;
+    WaitForUser(key, t0, 0);
+    const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
+    plat::SetScriptActive(true);
+    BatchMode = Nay;
+    EXPECT_EQ(IOAnswer, QString::fromLatin1(c.answer));
+    EXPECT_EQ(IOWaiting, Nay);
+    EXPECT_TRUE(CurCmd.isEmpty());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Corvane - Information: Replace molecule A or B?"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("(taken as answered: ") + QString::fromLatin1(c.answer))) << told.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, UnattendedPrompt,
+    ::testing::Values(UnattendedCase{"information", 0, {}, "", "INFO"},
+                      UnattendedCase{"choice", 0, {"A", "B", "EXIT"}, "", "A"},
+                      UnattendedCase{"typedWithHint", 1, {}, "12", "12"}),
+    [](const auto& info) { return std::string(info.param.name); });

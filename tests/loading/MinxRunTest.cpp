@@ -1,6 +1,7 @@
 // The batch minimisation run from outside, as the companion's batch tool starts it: the built
 // modeller with a structure file and "minx a s LOG" on its command line, a fixed seed and no
 // waits. It minimises without a window, appends one record to the log and ends by itself.
+#include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 
 #include <QDir>
@@ -103,6 +104,68 @@ TEST(MinxRun, WithoutTheCompanionTheRunEndsAndSaysSo)
     const QByteArray record = Read(root + "/c/qelbrix/alkanes.log").split('\n').value(0).trimmed();
     EXPECT_TRUE(record.contains("\" 37 Cycles\"")) << record.toStdString();
     EXPECT_TRUE(errors.contains("QelbrixUtils.Exe, a critically important file, is missing")) << errors.toStdString();
+}
+
+// The batch tool starts the modeller again and again in one root: from the second start on the
+// program tree, the settings, the backups and the logs of the runs before are there. Each start
+// must end by itself with its record, whatever the structure's form: the modeller's own file, or
+// an XYZ file that the companion converts first (no one is there to confirm the converted file's
+// name). Only the record's first field is the file the run loaded.
+struct TwiceCase {
+    const char* name;
+    const char* file;     // as the batch tool names it
+    const char* fixture;  // tests/loading/sandwich/<fixture>, or the ethane text when empty
+    const char* loaded;   // the file the record names
+    const char* formula;
+};
+
+class MinxTwice : public ::testing::TestWithParam<TwiceCase> {};
+
+TEST_P(MinxTwice, EveryStartInOneRootEndsWithItsRecord)
+{
+    const TwiceCase& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols";
+    QDir().mkpath(root);
+    QDir().mkpath(mols);
+    const QString file = mols + "/" + c.file;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*c.fixture ? loadtest::FixtureText("sandwich", c.fixture) : QByteArray(kEthane));
+    }
+    const QByteArray loaded = ("z:" + QString(mols + "/" + c.loaded).replace('/', '\\')).toLower().toLatin1();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QByteArray errors;
+        ASSERT_EQ(RunMinx(root, file, "batch", QString(), &errors), 0) << errors.toStdString();
+        const QList<QByteArray> records = Read(root + "/c/qelbrix/batch.log").trimmed().split('\n');
+        ASSERT_EQ(records.size(), start);
+        const QByteArray record = records.back().trimmed();
+        EXPECT_TRUE(record.startsWith('"' + loaded + "\",")) << record.toStdString();
+        EXPECT_TRUE(record.endsWith(QByteArray(",\"") + c.formula + "\"")) << record.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, MinxTwice,
+    ::testing::Values(TwiceCase{"ownFile", "ethane.sxs", "", "ethane.sxs", "C2 H6 "},
+                      TwiceCase{"convertedXyz", "ferrocene.xyz", "ferrocene.xyz", "ferrocene.sxs", "C10 H10 Fe1 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is not there: the run ends by itself, writes no record, and says why.
+TEST(MinxRun, AMissingFileEndsTheRunWithItsMessage)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/root";
+    QDir().mkpath(root);
+    QByteArray errors;
+    ASSERT_EQ(RunMinx(root, tmp.path() + "/nowhere.sxs", "batch", QString(), &errors), 0);
+    EXPECT_TRUE(errors.contains("Corvane - Information: Datafile ")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("nowhere.sxs is missing")) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(root + "/c/qelbrix/batch.log"));
 }
 
 } // namespace
