@@ -3,9 +3,9 @@
 // partial bonds, one carbon bearing two of them (a substitution-type centre whose direction the
 // force field decides from the weaker bond), and the close-contact and steric terms are at work.
 // Whatever ran between the table build and a last evaluation on the geometry as loaded (atoms
-// evaluated, evaluation sweeps, moving sweeps whose coordinates were put back), every atom's energy
-// and terms, the table's orders, reference lengths and constants, and the partial-bond instruction
-// values come out the same to the last bit.
+// evaluated, evaluation sweeps, moving sweeps whose coordinates were put back, the table cleared
+// and built again), every atom's energy and terms, the table's orders, reference lengths and
+// constants, and the partial-bond instruction values come out the same to the last bit.
 #include "energy/EnergyFixture.h"
 
 #include "analysis/PartialBonds.h"
@@ -109,6 +109,9 @@ TEST_F(SweepHistory, OneGeometryOneEnergyWhateverRanBefore)
          [] { const auto c = Coords(); EvaluateEveryAtom(); SeededSweep(1); PutBack(c); }},
         {"an evaluation sweep, then moving sweeps up and down, then an evaluation sweep", true,
          [] { const auto c = Coords(); SeededSweep(0); SeededSweep(1); SeededSweep(-1); PutBack(c); SeededSweep(0); }},
+        {"the table cleared and built again", true, [] { qb::BuildEnergyTable(1, 0, 0); Table(); }},
+        {"an evaluation sweep, then the table cleared and built again", true,
+         [] { SeededSweep(0); qb::BuildEnergyTable(1, 0, 0); Table(); }},
         {"a moving sweep up on a table never evaluated", false,
          [] { const auto c = Coords(); SeededSweep(1); PutBack(c); }},
         {"a moving sweep down on a table never evaluated", false,
