@@ -213,6 +213,9 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     mark.clear();
     const QString name = MolFile(CurMol);
     const QString ext = LCase(Right(name, 3));
+    // What the user reads names the file's whole extension ("MOL2"), not its last three letters.
+    const int extDot = ExtDotPos(name);
+    const QString shownExt = extDot > 0 ? LCase(plat::Mid(name, extDot + 1)) : ext;
 
     QString exts;
     int flag = 0;
@@ -221,7 +224,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     if (InStr(exts, ext) > 0) {
         answer = YesStr;
     } else {
-        answer = Ask({.line1 = ext + QStringLiteral(" ") + QStringLiteral("files are incompatible."),
+        answer = Ask({.line1 = shownExt + QStringLiteral(" ") + QStringLiteral("files are incompatible."),
                       .line2 = QStringLiteral("Continue though a crash is possible?"),
                       .answers = {YesStr, NoStr},
                       .hint = QString()})
@@ -232,7 +235,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
         return;
     }
 
-    SetText2(QStringLiteral("Data importation from non-native file format - ") + UCase(ext));
+    SetText2(QStringLiteral("Data importation from non-native file format - ") + UCase(shownExt));
     const QString request = ProgDrive + ProgFolder + QStringLiteral("\\QelbrixUtils.Exe FileConv ") + name +
                             plat::Str(flag);
     const QString folder = StatusFolder();

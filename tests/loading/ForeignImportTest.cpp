@@ -59,6 +59,42 @@ TEST_F(ForeignImportTest, ResultIsFoundByItsExactName)
     EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 0"});
 }
 
+// The status line names the file's whole extension, however long; a file of an unknown kind is
+// named the same way when the user is asked about it.
+struct ShownExtCase {
+    const char* name;
+    const char* file;
+    const char* shown;
+};
+class ShownExtensionTest : public ForeignImportTest, public ::testing::WithParamInterface<ShownExtCase> {};
+
+TEST_P(ShownExtensionTest, NamesTheWholeExtension)
+{
+    const QString file = QStringLiteral("C:\\work\\") + QString::fromLatin1(GetParam().file);
+    WriteLines(file, {"3", "water", "O 0 0 0", "H 0.757 0.586 0", "H -0.757 0.586 0"});
+    qb::MolFile(1) = file.toLower();
+    InstallFakeCompanion({Result("C:\\work\\x.sxs"), Finished()});
+    Import();
+    EXPECT_EQ(Text2(), QStringLiteral("Data importation from non-native file format - ") + GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShownExtensionTest,
+                         ::testing::Values(ShownExtCase{"threeLetters", "x.pdb", "PDB"},
+                                           ShownExtCase{"fourLetters", "x.mol2", "MOL2"},
+                                           ShownExtCase{"dotInFolder", "v1.2\\x.mm3", "MM3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ForeignImportTest, ALongUnknownExtensionIsAskedAboutByItsWholeName)
+{
+    qb::MolFile(1) = "c:\\work\\x.qqqq";
+    QString l1;
+    Do([&] { l1 = Label1(); });
+    Choose(2);
+    Import();
+    EXPECT_EQ(l1, QStringLiteral("qqqq files are incompatible."));
+    EXPECT_EQ(stat_, QStringLiteral("userabort"));
+}
+
 TEST_F(ForeignImportTest, ANameThatOnlyBeginsLikeTheInputIsNotTaken)
 {
     WriteStructure("C:\\work\\xylene.sxs", Benzene(), "xylene");
