@@ -1,0 +1,213 @@
+// Heteroatom chemistry as a chemist meets it: a molecule drawn (or read from another toolkit's file)
+// with or without its hydrogens is loaded through the Structure menu, completed through
+// Construction > Elaborate in the default mode, and read back as a formula and, for each nitrogen,
+// its pi status and what it carries. Amide and imide nitrogens are trigonal and keep their
+// hydrogen, an azole's second nitrogen carries a lone pair, an amine's nitrogen is tetrahedral
+// with its lone pair; no nitrogen of these molecules is a planar sp3 centre with lone electrons.
+// Energy > Calculate then finds caffeine's angles near their references.
+#include "loading/FileAtoms.h"
+#include "loading/LoadingWorld.h"
+#include "loading/QueryWorld.h"
+
+#include "analysis/Charges.h"
+#include "analysis/DataAlerts.h"
+#include "analysis/Formula.h"
+#include "analysis/PiStatus.h"
+#include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
+#include "energy/Energy.h"
+#include "model/Globals.h"
+#include "platform/ScriptedAnswers.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+
+using namespace loadtest;
+
+namespace {
+
+// Atom lines need symbols that outlive them.
+const char* Kept(const QString& sym)
+{
+    static std::deque<std::string> kept;
+    for (const std::string& s : kept)
+        if (s == sym.toStdString()) return s.c_str();
+    kept.push_back(sym.toStdString());
+    return kept.back().c_str();
+}
+
+// The atoms of a fixture of another toolkit, with or without its hydrogens.
+std::vector<AtomLine> FromFixture(const char* kind, const char* file, bool hydrogens)
+{
+    std::vector<AtomLine> out;
+    for (const FileAtom& a : ColumnsOf(kind, FixtureText("outside", file)))
+        if (hydrogens || a.sym != QLatin1String("H")) out.push_back({a.x, a.y, a.z, Kept(a.sym)});
+    return out;
+}
+
+std::vector<AtomLine> WithoutHydrogens(std::vector<AtomLine> atoms)
+{
+    atoms.erase(std::remove_if(atoms.begin(), atoms.end(), [](const AtomLine& a) { return std::string(a.sym) == "H"; }),
+                atoms.end());
+    return atoms;
+}
+
+// N-methylacetamide's heavy atoms with the amide C-N bond drawn at `cn` Angstrom.
+std::vector<AtomLine> MethylacetamideSkeleton(double cn)
+{
+    return FromInternal({{"C"}, {"C", 1, 1.51}, {"O", 2, 1.23, 1, 121}, {"N", 2, cn, 1, 115, 3, 180}, {"C", 4, 1.45, 2, 121, 1, 180}});
+}
+
+// Imidazole's ring atoms, flat, with its measured bond lengths.
+std::vector<AtomLine> ImidazoleRing()
+{
+    return FromInternal({{"N"}, {"C", 1, 1.349}, {"N", 2, 1.314, 1, 111.3}, {"C", 3, 1.378, 2, 104.9, 1, 0}, {"C", 4, 1.358, 3, 110.7, 2, 0}});
+}
+
+std::vector<AtomLine> DimethylamineSkeleton() { return FromInternal({{"C"}, {"N", 1, 1.46}, {"C", 2, 1.46, 1, 112.0}}); }
+
+// One nitrogen as the chemist reads it: its pi status, "+" when it is shown as a planar sp3
+// centre, then its partners' symbols in alphabetical order ("2:CClp").
+QString NitrogenReading(int n)
+{
+    QString text = QString::number(qb::PiStatus(n));
+    if (qb::PiSymbol(n) == 1) text += QLatin1Char('+');
+    QStringList partners;
+    for (int s = 1; s <= qb::MaxLig && qb::Ligand(n, s) != 0; ++s) {
+        QString sym = qb::AtomSym(qb::Ligand(n, s));
+        partners << qb::StripPiMark(sym);
+    }
+    partners.sort();
+    return text + QLatin1Char(':') + partners.join(QString());
+}
+
+QStringList Nitrogens()
+{
+    QStringList out;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        QString sym = qb::AtomSym(a);
+        if (qb::StripPiMark(sym) == QLatin1String("N")) out << NitrogenReading(a);
+    }
+    out.sort();
+    return out;
+}
+
+class ElaboratedChemistry : public LoadingWorld {
+protected:
+    void Load(const std::vector<AtomLine>& atoms)
+    {
+        WriteStructure("C:\\work\\mol.sxs", atoms, "mol");
+        LoadByMenu("C:\\work\\mol.sxs");
+        ASSERT_EQ(qb::NumMols, 1);
+    }
+    // Construction > Elaborate, default mode, all atoms; returns the boxes shown after the answers
+    // (the run's report, when it has one).
+    static QStringList Elaborate()
+    {
+        QStringList shown;
+        Choose(1);  // "Corva"
+        Answer("all");
+        Do([&] { shown << qb::Prompt(1) + "|" + qb::Prompt(2); });
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        plat::ClearScriptedActions();
+        return shown;
+    }
+    static QString Formula() { return qb::FormulaOf(1, qb::LastAtomA).trimmed(); }
+};
+
+struct ChemistCase {
+    const char* name;
+    std::function<std::vector<AtomLine>()> atoms;
+    const char* formula;    // after elaboration
+    QStringList nitrogens;  // each nitrogen's reading after elaboration, sorted
+};
+
+const std::vector<ChemistCase>& ChemistCases()
+{
+    static const std::vector<ChemistCase> cases = {
+        // Two imide nitrogens (one between both carbonyls), the methylated ring nitrogen and the
+        // imine nitrogen of the five-membered ring, whose ring already has its donor.
+        {"caffeine heavy atoms", [] { return FromFixture("xyz", "caffeine.xyz", false); }, "C8 N4 O2 H10 lp5",
+         {"2:CCC", "2:CCC", "2:CCC", "2:CClp"}},
+        {"caffeine with its hydrogens", [] { return FromFixture("xyz", "caffeine.xyz", true); }, "C8 N4 O2 H10 lp5",
+         {"2:CCC", "2:CCC", "2:CCC", "2:CClp"}},
+        // The peptide nitrogen (C-N 1.38 A, a little pyramidal in the file) keeps its hydrogen;
+        // the amino nitrogen is tetrahedral.
+        {"glyala heavy atoms", [] { return FromFixture("mol2", "glyala.mol2", false); }, "C5 N2 O3 H10 lp7",
+         {"1:CHHlp", "2:CCH"}},
+        {"glyala with its hydrogens", [] { return FromFixture("mol2", "glyala.mol2", true); }, "C5 N2 O3 H10 lp7",
+         {"1:CHHlp", "2:CCH"}},
+        // The amide C-N bond on either side of the double-bond window's long end.
+        {"N-methylacetamide, C-N 1.34", [] { return MethylacetamideSkeleton(1.34); }, "C3 N1 O1 H7 lp2", {"2:CCH"}},
+        {"N-methylacetamide, C-N 1.39", [] { return MethylacetamideSkeleton(1.39); }, "C3 N1 O1 H7 lp2", {"2:CCH"}},
+        // One ring nitrogen takes the hydrogen, the other then carries the lone pair.
+        {"imidazole ring", ImidazoleRing, "C3 N2 H4 lp1", {"2:CCH", "2:CClp"}},
+        {"pyridine ring", [] { return WithoutHydrogens(Pyridine()); }, "C5 N1 H5 lp1", {"2:CClp"}},
+        {"dimethylamine skeleton", DimethylamineSkeleton, "C2 N1 H7 lp1", {"1:CCHlp"}},
+    };
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<size_t>& info)
+{
+    std::string n = ChemistCases()[info.param].name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
+class ElaboratedChemistryTable : public ElaboratedChemistry, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ElaboratedChemistryTable, FormulaAndNitrogensAfterElaboration)
+{
+    const ChemistCase& k = ChemistCases()[GetParam()];
+    SCOPED_TRACE(k.name);
+    Load(k.atoms());
+    // The load's analysis moves nothing: no bond of these molecules is taken for a bad one.
+    EXPECT_EQ(qb::DataAlert, QString());
+    const QStringList report = Elaborate();
+    EXPECT_TRUE(report.isEmpty()) << report.join("\n").toStdString();
+    EXPECT_EQ(Formula(), QString::fromLatin1(k.formula));
+    EXPECT_EQ(Nitrogens(), k.nitrogens);
+    EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
+    EXPECT_FALSE(qb::AlertMsg.contains(QLatin1String("valence incomplete"))) << qb::AlertMsg.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Molecules, ElaboratedChemistryTable, ::testing::Range<size_t>(0, ChemistCases().size()), CaseName);
+
+// Energy > Calculate on the elaborated caffeine: every bond angle near a reference its centre can
+// take, so the angle strain is that of a molecule drawn by a toolkit, not of one bent apart.
+TEST_F(ElaboratedChemistry, CaffeineAnglesAreNearTheirReferences)
+{
+    Load(FromFixture("xyz", "caffeine.xyz", false));
+    Elaborate();
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    Key(13);  // the key that ends the wait after the energy is shown
+    qb::Form1()->MenuItem(QStringLiteral("mnuEngyMsr"))->trigger();
+    Settle();
+    plat::ClearScriptedActions();
+    const double angles = qb::EnergySt().AngleStrainE;
+    EXPECT_GT(angles, 0.0);
+    EXPECT_LT(angles, 250.0);
+    EXPECT_LT(qb::MolEnergy(1, 1), 500.0);
+    for (int c = 1; c <= qb::NumAtoms; ++c) {
+        for (int s1 = 1; s1 <= qb::MaxLig && qb::Ligand(c, s1) != 0; ++s1) {
+            for (int s2 = s1 + 1; s2 <= qb::MaxLig && qb::Ligand(c, s2) != 0; ++s2) {
+                const int a1 = qb::Ligand(c, s1), a2 = qb::Ligand(c, s2);
+                double angle = 0, e = 0;
+                int wantE = 1, slotMode = 0;
+                qb::BondAngleCalc(a1, c, a2, angle, wantE, e, slotMode);
+                EXPECT_LT(e, 40.0) << qb::AtomSym(a1).toStdString() << a1 << "-" << qb::AtomSym(c).toStdString() << c << "-"
+                                   << qb::AtomSym(a2).toStdString() << a2 << " at " << angle;
+            }
+        }
+    }
+}
+
+} // namespace
