@@ -394,6 +394,8 @@ Kind Elaboration::TermKind(int c, int L, TermClass term) const
     switch (PiStatus(c)) {
     case 2:
         k.sym = SymIn(s, PlanarCSym + QStringLiteral("SiB")) ? QStringLiteral("H") : QStringLiteral("lp");
+        // The NH2 of a primary amide or urea: its partner's double bond is the carbonyl's.
+        if (s == ElemSymbolN && IsDonorNitrogen(c)) k.sym = QStringLiteral("H");
         k.factor = 0.98;
         break;
     case 3:

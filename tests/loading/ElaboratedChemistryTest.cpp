@@ -63,10 +63,14 @@ std::vector<AtomLine> MethylacetamideSkeleton(double cn)
     return FromInternal({{"C"}, {"C", 1, 1.51}, {"O", 2, 1.23, 1, 121}, {"N", 2, cn, 1, 115, 3, 180}, {"C", 4, 1.45, 2, 121, 1, 180}});
 }
 
-// Imidazole's ring atoms, flat, with its measured bond lengths.
-std::vector<AtomLine> ImidazoleRing()
+// Imidazole's ring atoms, flat, with its measured bond lengths; with a methyl on the first nitrogen
+// when asked.
+std::vector<AtomLine> ImidazoleRing(bool methyl = false)
 {
-    return FromInternal({{"N"}, {"C", 1, 1.349}, {"N", 2, 1.314, 1, 111.3}, {"C", 3, 1.378, 2, 104.9, 1, 0}, {"C", 4, 1.358, 3, 110.7, 2, 0}});
+    std::vector<bondtest::Z> z = {{"N"}, {"C", 1, 1.349}, {"N", 2, 1.314, 1, 111.3}, {"C", 3, 1.378, 2, 104.9, 1, 0},
+                                  {"C", 4, 1.358, 3, 110.7, 2, 0}};
+    if (methyl) z.push_back({"C", 1, 1.46, 2, 126, 3, 180});
+    return FromInternal(z);
 }
 
 std::vector<AtomLine> DimethylamineSkeleton() { return FromInternal({{"C"}, {"N", 1, 1.46}, {"C", 2, 1.46, 1, 112.0}}); }
@@ -146,8 +150,16 @@ const std::vector<ChemistCase>& ChemistCases()
         // The amide C-N bond on either side of the double-bond window's long end.
         {"N-methylacetamide, C-N 1.34", [] { return MethylacetamideSkeleton(1.34); }, "C3 N1 O1 H7 lp2", {"2:CCH"}},
         {"N-methylacetamide, C-N 1.39", [] { return MethylacetamideSkeleton(1.39); }, "C3 N1 O1 H7 lp2", {"2:CCH"}},
-        // One ring nitrogen takes the hydrogen, the other then carries the lone pair.
-        {"imidazole ring", ImidazoleRing, "C3 N2 H4 lp1", {"2:CCH", "2:CClp"}},
+        // A primary amide's and urea's NH2: a hydrogen first, not a lone pair.
+        {"acetamide skeleton", [] { return FromInternal({{"C"}, {"C", 1, 1.51}, {"O", 2, 1.23, 1, 121}, {"N", 2, 1.34, 1, 115, 3, 180}}); },
+         "C2 N1 O1 H5 lp2", {"2:CHH"}},
+        {"urea skeleton", [] { return FromInternal({{"C"}, {"O", 1, 1.25}, {"N", 1, 1.37, 2, 121}, {"N", 1, 1.37, 2, 121, 3, 180}}); },
+         "C1 N2 O1 H4 lp2", {"2:CHH", "2:CHH"}},
+        // One ring nitrogen takes the hydrogen, the other then carries the lone pair; a methyl on
+        // the first leaves the second its lone pair as well.
+        {"imidazole ring", [] { return ImidazoleRing(); }, "C3 N2 H4 lp1", {"2:CCH", "2:CClp"}},
+        {"N-methylimidazole skeleton", [] { return ImidazoleRing(true); },
+         "C4 N2 H6 lp1", {"2:CCC", "2:CClp"}},
         {"pyridine ring", [] { return WithoutHydrogens(Pyridine()); }, "C5 N1 H5 lp1", {"2:CClp"}},
         {"dimethylamine skeleton", DimethylamineSkeleton, "C2 N1 H7 lp1", {"1:CCHlp"}},
     };
