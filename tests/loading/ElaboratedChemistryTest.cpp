@@ -160,6 +160,11 @@ const std::vector<ChemistCase>& ChemistCases()
         {"imidazole ring", [] { return ImidazoleRing(); }, "C3 N2 H4 lp1", {"2:CCH", "2:CClp"}},
         {"N-methylimidazole skeleton", [] { return ImidazoleRing(true); },
          "C4 N2 H6 lp1", {"2:CCC", "2:CClp"}},
+        // The ring's oxygen or sulfur is its donor: the nitrogen carries a lone pair.
+        {"oxazole ring", [] { return FromInternal({{"O"}, {"C", 1, 1.36}, {"N", 2, 1.29, 1, 115}, {"C", 3, 1.39, 2, 104, 1, 0}, {"C", 4, 1.35, 3, 109, 2, 0}}); },
+         "C3 N1 O1 H3 lp3", {"2:CClp"}},
+        {"thiazole ring", [] { return FromInternal({{"S"}, {"C", 1, 1.72}, {"N", 2, 1.30, 1, 115}, {"C", 3, 1.37, 2, 110, 1, 0}, {"C", 4, 1.37, 3, 116, 2, 0}}); },
+         "C3 S1 N1 H3 lp3", {"2:CClp"}},
         {"pyridine ring", [] { return WithoutHydrogens(Pyridine()); }, "C5 N1 H5 lp1", {"2:CClp"}},
         {"dimethylamine skeleton", DimethylamineSkeleton, "C2 N1 H7 lp1", {"1:CCHlp"}},
     };
