@@ -13,6 +13,7 @@
 #include "analysis/DataAlerts.h"
 #include "analysis/Formula.h"
 #include "analysis/PiStatus.h"
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
 #include "energy/Energy.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <string>
@@ -123,6 +125,16 @@ protected:
         return shown;
     }
     static QString Formula() { return qb::FormulaOf(1, qb::LastAtomA).trimmed(); }
+    // Energy > Calculate on an elaborated molecule; the angle strain it reports.
+    static double CalculatedAngleStrain()
+    {
+        EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
+        Key(13);  // the key that ends the wait after the energy is shown
+        qb::Form1()->MenuItem(QStringLiteral("mnuEngyMsr"))->trigger();
+        Settle();
+        plat::ClearScriptedActions();
+        return qb::EnergySt().AngleStrainE;
+    }
 };
 
 struct ChemistCase {
@@ -198,21 +210,9 @@ TEST_P(ElaboratedChemistryTable, FormulaAndNitrogensAfterElaboration)
 
 INSTANTIATE_TEST_SUITE_P(Molecules, ElaboratedChemistryTable, ::testing::Range<size_t>(0, ChemistCases().size()), CaseName);
 
-// Energy > Calculate on the elaborated caffeine: every bond angle near a reference its centre can
-// take, so the angle strain is that of a molecule drawn by a toolkit, not of one bent apart.
-TEST_F(ElaboratedChemistry, CaffeineAnglesAreNearTheirReferences)
+// Every bond angle's bending energy stays below `limit`.
+void ExpectEachAngleBelow(double limit)
 {
-    Load(FromFixture("xyz", "caffeine.xyz", false));
-    Elaborate();
-    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
-    Key(13);  // the key that ends the wait after the energy is shown
-    qb::Form1()->MenuItem(QStringLiteral("mnuEngyMsr"))->trigger();
-    Settle();
-    plat::ClearScriptedActions();
-    const double angles = qb::EnergySt().AngleStrainE;
-    EXPECT_GT(angles, 0.0);
-    EXPECT_LT(angles, 250.0);
-    EXPECT_LT(qb::MolEnergy(1, 1), 500.0);
     for (int c = 1; c <= qb::NumAtoms; ++c) {
         for (int s1 = 1; s1 <= qb::MaxLig && qb::Ligand(c, s1) != 0; ++s1) {
             for (int s2 = s1 + 1; s2 <= qb::MaxLig && qb::Ligand(c, s2) != 0; ++s2) {
@@ -220,10 +220,55 @@ TEST_F(ElaboratedChemistry, CaffeineAnglesAreNearTheirReferences)
                 double angle = 0, e = 0;
                 int wantE = 1, slotMode = 0;
                 qb::BondAngleCalc(a1, c, a2, angle, wantE, e, slotMode);
-                EXPECT_LT(e, 40.0) << qb::AtomSym(a1).toStdString() << a1 << "-" << qb::AtomSym(c).toStdString() << c << "-"
+                EXPECT_LT(e, limit) << qb::AtomSym(a1).toStdString() << a1 << "-" << qb::AtomSym(c).toStdString() << c << "-"
                                    << qb::AtomSym(a2).toStdString() << a2 << " at " << angle;
             }
         }
+    }
+}
+
+// Energy > Calculate on the elaborated caffeine: every bond angle near a reference its centre can
+// take, so the angle strain is that of a molecule drawn by a toolkit, not of one bent apart.
+TEST_F(ElaboratedChemistry, CaffeineAnglesAreNearTheirReferences)
+{
+    Load(FromFixture("xyz", "caffeine.xyz", false));
+    Elaborate();
+    const double angles = CalculatedAngleStrain();
+    EXPECT_GT(angles, 0.0);
+    EXPECT_LT(angles, 250.0);
+    EXPECT_LT(qb::MolEnergy(1, 1), 500.0);
+    ExpectEachAngleBelow(40.0);
+}
+
+// A planar sp3 centre as elaboration builds it: its partners flat at trigonal angles, its two lone
+// electrons across that plane. Its angles are where they belong, so they cost next to nothing
+// (they cost thousands of kcal/mol when every angle but a lone pair's was held to 120 degrees).
+TEST_F(ElaboratedChemistry, APlanarCentresLoneElectronsCostNoStrainWhereElaborationPutsThem)
+{
+    struct {
+        const char* name;
+        std::vector<AtomLine> atoms;
+    } cases[] = {
+        {"flattened ammonia", [] {
+             std::vector<AtomLine> out = {{0, 0, 0, "N"}};
+             for (int k = 0; k < 3; ++k) out.push_back({1.01 * std::cos(2.0943951 * k), 1.01 * std::sin(2.0943951 * k), 0, "H"});
+             return out;
+         }()},
+        {"dimethyl ether opened to 125 degrees", FromInternal({{"C"}, {"O", 1, 1.41}, {"C", 2, 1.41, 1, 125.0},
+                                                               {"H", 1, 1.09, 2, 109.5, 3, 180}, {"H", 1, 1.09, 2, 109.5, 3, 60},
+                                                               {"H", 1, 1.09, 2, 109.5, 3, -60}, {"H", 3, 1.09, 2, 109.5, 1, 180},
+                                                               {"H", 3, 1.09, 2, 109.5, 1, 60}, {"H", 3, 1.09, 2, 109.5, 1, -60}})},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(k.atoms);
+        Elaborate();
+        ASSERT_TRUE(Formula().contains(QLatin1String("le2"))) << Formula().toStdString();
+        // The ether's own C-O-C angle, drawn at 125 degrees, is the one angle away from its
+        // reference.
+        EXPECT_LT(CalculatedAngleStrain(), 40.0);
+        ExpectEachAngleBelow(20.0);
     }
 }
 
