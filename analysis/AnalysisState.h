@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace qb {
@@ -50,6 +51,14 @@ struct AnalysisState {
     bool OverlapRestartRunning = false;
     VbArray3<int> TSBond;
     YesNo TSReviewed = Nay;
+    // The work-table slot (row atom, partner, reference) that the decision of molecule m's
+    // substitution-type centre wrote, index m (1 A, 2 B); atom 0: none written since the lists
+    // were made.
+    struct CentreSlot {
+        int atom = 0, partner = 0;
+        double ref = 0;
+    };
+    std::array<CentreSlot, 3> CentreSlots{};
     ScanRecord LastScan;
     // false: every scan runs in full (the reference for the reuse).
     bool ReuseScans = true;

@@ -59,6 +59,7 @@ void FindTSBonds()
 {
     const int n = std::max(NumBondEnds + 1, 3);
     TSBond.ReDim(1, 3, 0, n, 0, 1);
+    AnalysisSt().CentreSlots = {};
     if (NumBondEnds < 2) return;
 
     for (int a = 1; a <= NumAtoms; ++a) {
@@ -240,6 +241,29 @@ void FixTSBonds()
     TSReviewed = Yea;
 }
 
+namespace {
+
+// A table built after the centre was decided gets the slot the decision wrote into the first
+// table, as it stands there: every table of the molecule then gives its geometry one energy.
+void RepeatCentreSlot(const AnalysisState::CentreSlot& slot)
+{
+    if (slot.atom == 0 || EngTable.size() == 0)
+        return;
+    const long w = slot.atom - MolRange(1) + 1;
+    if (!EngTable.InBounds(w, 0, 4) || static_cast<int>(EngTable(w, 0, 0)) != slot.atom)
+        return;
+    for (int s = 1; s <= MaxLig && s <= EngTable.UBound(2); ++s)
+        if (static_cast<int>(EngTable(w, s, 0)) == slot.partner) {
+            if (EngTable(w, s, 3) == 0) {
+                EngTable(w, s, 3) = slot.ref;
+                EngTable(w, s, 4) = 0;
+            }
+            return;
+        }
+}
+
+} // namespace
+
 void TSBondEngData()
 {
     if (TSBond.size() == 0) return;
@@ -247,7 +271,12 @@ void TSBondEngData()
     const int m = (NumMols >= 2 && first >= FirstAtomB && FirstAtomB > 1) ? 2 : 1;
     if (LastEntry() < 3) return;
     const int c = TSBond(m, 1, 0);
-    if (c == 0 || TSBond(m, 1, 1) != 2 || TSBond(m, 2, 1) != TSBond(m, 3, 1)) return;
+    if (c == 0 || TSBond(m, 1, 1) != 2) return;
+    AnalysisState::CentreSlot& written = AnalysisSt().CentreSlots[static_cast<std::size_t>(m)];
+    if (TSBond(m, 2, 1) != TSBond(m, 3, 1)) {
+        RepeatCentreSlot(written);
+        return;
+    }
     const int rows = std::min<int>(MolRange(2) - MolRange(1) + 1, static_cast<int>(EngTable.UBound(1)));
     for (int w = 1; w <= rows; ++w) {
         const int atomW = static_cast<int>(EngTable(w, 0, 0));
@@ -269,9 +298,11 @@ void TSBondEngData()
             double rp = w, rq = w;
             BondOrderAdjust(c, p, rp);
             BondOrderAdjust(c, q, rq);
+            written = {};
             if (EngTable(w, s, 3) == 0) {
                 EngTable(w, s, 3) = rp;
                 EngTable(w, s, 4) = 0;
+                written = {atomW, partner, rp};
             }
             const double dp = AtomDist(c, p), dq = AtomDist(c, q);
             const double x = dp > 0 ? rp / dp : 0;

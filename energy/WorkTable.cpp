@@ -318,6 +318,19 @@ void BuildEnergyTable(int mol, int first, int count)
     }
     MolEngReady(molIdx) = Yea;
     EngTableReady = 1;
+    // A substitution-type centre's direction is decided as soon as its molecule has a table, not
+    // at the first sweep: the instruction values it raises choose the bond codes, so every
+    // evaluation on this table, inside a sweep or not, before a sweep or after it, sees one bonding
+    // and gives one geometry one energy. The sweep's own call then finds it decided and changes
+    // nothing. It reads the table's rows over the table's own range.
+    if (TSBond.size() > 0 && TSBond.InBounds(3, 0, 0) && TSBond(3, 0, 0) == 1) {
+        const int keptFirst = MolRange(1), keptLast = MolRange(2);
+        MolRange(1) = first;
+        MolRange(2) = first + count - 1;
+        TSBondEngData();
+        MolRange(1) = keptFirst;
+        MolRange(2) = keptLast;
+    }
 }
 
 void RefreshEnergyTable(int mol, int first, int count)

@@ -201,6 +201,38 @@ TEST_P(TSDirectionTest, TheWeakerPartialBondChangesItsInstruction)
     BondOrderAdjust(2, 1, r0);
     EXPECT_DOUBLE_EQ(EngTable(1, 1, 3), r0);
     EXPECT_EQ(EngTable(1, 1, 4), 0);
+
+    // A table made again (no reference lengths yet) gets the same slot, and the centre stays as
+    // decided; a slot that already holds a reference keeps it.
+    const auto clearReferences = [] {
+        for (int w = 1; w <= 3; ++w)
+            for (int s = 1; s <= MaxLig; ++s)
+                EngTable(w, s, 3) = EngTable(w, s, 4) = 0;
+    };
+    clearReferences();
+    EngTable(3, 1, 3) = 1.5;
+    EngTable(3, 1, 4) = 300;
+    TSBondEngData();
+    EXPECT_EQ(EngTable(1, 1, 3), r0);
+    EXPECT_EQ(EngTable(1, 1, 4), 0);
+    EXPECT_EQ(EngTable(3, 1, 3), 1.5);
+    EXPECT_EQ(EngTable(3, 1, 4), 300);
+    EXPECT_EQ(Value(1, 2), c.valueX);
+    EXPECT_EQ(Value(1, 3), c.valueY);
+    for (int w = 1; w <= 3; ++w)
+        for (int s = 1; s <= MaxLig; ++s)
+            if (!(w == 1 && s == 1) && !(w == 3 && s == 1)) {
+                EXPECT_EQ(EngTable(w, s, 3), 0) << w << " " << s;
+            }
+
+    // New lists forget it: values that a review left unequal decide nothing and write nothing.
+    FindTSBonds();
+    TSBond(1, 2, 1) += 1;
+    clearReferences();
+    TSBondEngData();
+    for (int w = 1; w <= 3; ++w)
+        for (int s = 1; s <= MaxLig; ++s)
+            EXPECT_EQ(EngTable(w, s, 3), 0) << w << " " << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Centres, TSDirectionTest,

@@ -8,7 +8,9 @@
 #include "analysis/Analyse.h"
 #include "analysis/Measure.h"
 #include "app/Installation.h"
+#include "dialogue/CommandStack.h"
 #include "energy/Energy.h"
+#include "energy/Sweep.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
@@ -102,6 +104,41 @@ protected:
         for (int a = 1; a <= qb::LastAtomA; ++a)
             total += Evaluate(a);
         return total;
+    }
+};
+
+// The sweep's callers: nothing shown, nothing stopping it, no command active; whole-molecule sweeps
+// and the coordinates of every atom, taken and put back.
+class SweepFixture : public EnergyFixture {
+protected:
+    void SetUp() override
+    {
+        EnergyFixture::SetUp();
+        qb::ViewMinFlag = 0;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
+        qb::UpdateCmdStack(-1, QString());
+    }
+    static double SweepOnce(int direction)
+    {
+        int count = 0, start = 0;
+        double e = 0;
+        qb::MinAtomSweep(count, start, direction, e);
+        return e;
+    }
+    static std::vector<double> Coords()
+    {
+        std::vector<double> c;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        return c;
+    }
+    static void PutBack(const std::vector<double>& c)
+    {
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            qb::AtomX(a) = c[3 * static_cast<std::size_t>(a) - 3];
+            qb::AtomY(a) = c[3 * static_cast<std::size_t>(a) - 2];
+            qb::AtomZ(a) = c[3 * static_cast<std::size_t>(a) - 1];
+        }
     }
 };
 

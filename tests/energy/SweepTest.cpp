@@ -33,29 +33,8 @@ std::vector<Z> Methanol()
             {"lp", 2, 0.88, 1, 109.5, 3, -120}};
 }
 
-class Sweep : public EnergyFixture {
+class Sweep : public SweepFixture {
 protected:
-    void SetUp() override
-    {
-        EnergyFixture::SetUp();
-        qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
-        qb::UpdateCmdStack(-1, QString());
-    }
-    static double SweepOnce(int direction)
-    {
-        int count = 0, start = 0;
-        double e = 0;
-        qb::MinAtomSweep(count, start, direction, e);
-        return e;
-    }
-    static std::vector<double> Coords()
-    {
-        std::vector<double> c;
-        for (int a = 1; a <= qb::NumAtoms; ++a)
-            c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-        return c;
-    }
     static std::array<double, 7> Totals()
     {
         const qb::EnergyState& st = qb::EnergySt();
