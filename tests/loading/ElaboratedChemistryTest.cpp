@@ -272,4 +272,29 @@ TEST_F(ElaboratedChemistry, APlanarCentresLoneElectronsCostNoStrainWhereElaborat
     }
 }
 
+// Glyala as the toolkit wrote it, with all its hydrogens: its peptide nitrogen lies a little out of
+// the plane of its partners (angles adding up to 352 degrees). It is read as the trigonal amide
+// nitrogen it is, so the molecule is complete and can be minimised, which flattens it.
+TEST_F(ElaboratedChemistry, GlyalaFromItsFileIsCompletedAndMinimised)
+{
+    Load(FromFixture("mol2", "glyala.mol2", true));
+    Elaborate();
+    ASSERT_EQ(Formula(), QStringLiteral("C5 N2 O3 H10 lp7"));
+    CalculatedAngleStrain();
+    const double start = qb::MolEnergy(1, 1);
+    EXPECT_GT(qb::EnergySt().OopStrainE, 100.0);
+    Do([] {});  // keeps the key from the pacing waits before the energy
+    Key(13);    // the energy before the run
+    Choose(1);  // "Special"
+    qb::Form1()->MenuItem(QStringLiteral("mnuEngyMol"))->trigger();
+    Settle();
+    plat::ClearScriptedActions();
+    const QString result = qb::EnergySt().MinResult;
+    EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
+    CalculatedAngleStrain();
+    EXPECT_LT(qb::MolEnergy(1, 1), start - 1000.0);
+    EXPECT_LT(qb::EnergySt().OopStrainE, 1.0);
+    EXPECT_EQ(Formula(), QStringLiteral("C5 N2 O3 H10 lp7"));
+}
+
 } // namespace
