@@ -5,6 +5,7 @@
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
+#include "analysis/PiStatus.h"
 #include "analysis/Rings.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -181,7 +182,10 @@ void DataAlerts(QString& molecule)
             QString kind;
             const int o = OrderOf(i, j);
             if (o == 1) {
-                if (PiStatus(i) == 2 && ConjugationPartner(j)) {
+                // A nitrogen that is trigonal by sharing its electron pair has no double bond
+                // to lack: moving its partner's double bond onto it would turn an amide into
+                // its imidic acid.
+                if (PiStatus(i) == 2 && ConjugationPartner(j) && !IsConjugatedFlatNitrogen(i)) {
                     const SlotWalk w = WalkSlots(i, j);
                     const bool planar = !(w.iMarked && w.jMarked) && Planar(i, j, w);
                     if (!w.iMarked && !w.jMarked) {

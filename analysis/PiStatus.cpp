@@ -21,6 +21,9 @@ namespace {
 // belongs to every class), as all the analysis rules are written.
 inline bool InSet(const QString& sym, const QString& set) { return set.contains(sym); }
 
+// The angles at a flat three-partner centre add up to 360 degrees; a tetrahedral one's to 328.
+constexpr double FlatAngleSum = 345.0;
+
 bool IsMarked(const QString& sym) { return sym.contains(PiMark) || sym.contains(StarStr); }
 
 void DropMark(int a)
@@ -48,6 +51,53 @@ void AddCumulAtom(int atom)
         return;
     ++count;
     CumulAtoms(count) = atom;
+}
+
+// Three partners in one plane with the atom, or two opening wider than a trigonal angle.
+bool IsPlanarCentre(int a, int n)
+{
+    return (n == 3 && DihedAngle(Ligand(a, 1), Ligand(a, 2), Ligand(a, 3), a) < PlanarDihed) ||
+           (n == 2 && Angle(Ligand(a, 1), a, Ligand(a, 2)) > PlanarAngle);
+}
+
+// An acyl partner: a carbon holding a bond of order 2 or more to an oxygen or sulfur (the carbonyl
+// of an amide, imide, urea, carbamate or lactam, or a thiocarbonyl).
+bool IsAcylCarbon(int partner, int from)
+{
+    if (!InSet(AtomSym(partner), PlanarCSym))
+        return false;
+    const int n = PartnerCount(partner);
+    for (int s = 1; s <= n; ++s) {
+        const int x = Ligand(partner, s);
+        const QString& sx = AtomSym(x);
+        if (x != from && (sx == ElemSymbolO || sx == ElemSymbolS) && BondOrderOf(partner, x) >= 2)
+            return true;
+    }
+    return false;
+}
+
+// A nitrogen with two or three partners, none of them a lone pair or lone electron, at least one
+// an acyl carbon, lying flat (by the written planarity test, or, with three partners, by its angles
+// adding up to nearly a full turn: an amide nitrogen is often drawn a little pyramidal).
+bool ConjugatedFlatNitrogen(int a, int n, bool planar)
+{
+    if (AtomSym(a) != ElemSymbolN || (n != 2 && n != 3))
+        return false;
+    bool pi = false;
+    for (int s = 1; s <= n; ++s) {
+        const int L = Ligand(a, s);
+        if (InSet(AtomSym(L), LoneSyms))
+            return false;
+        pi = pi || IsAcylCarbon(L, a);
+    }
+    if (!pi)
+        return false;
+    if (planar)
+        return true;
+    if (n != 3)
+        return false;
+    const int l1 = Ligand(a, 1), l2 = Ligand(a, 2), l3 = Ligand(a, 3);
+    return Angle(l1, a, l2) + Angle(l1, a, l3) + Angle(l2, a, l3) >= FlatAngleSum;
 }
 
 void ClassifyAtom(int a)
@@ -145,9 +195,15 @@ void ClassifyAtom(int a)
     // 11.
     if (PiStatus(a) >= 2)
         return;
-    // 12. Planar without a pi partner.
-    if ((n == 3 && DihedAngle(Ligand(a, 1), Ligand(a, 2), Ligand(a, 3), a) < PlanarDihed) ||
-        (n == 2 && Angle(Ligand(a, 1), a, Ligand(a, 2)) > PlanarAngle)) {
+    // 12. Planar without a pi partner. A flat nitrogen beside a carbonyl (an amide, imide, urea or
+    // lactam nitrogen) is not such an atom: its lone pair is shared with the carbonyl, so it is
+    // trigonal whatever side of the double-bond window its bond to the carbonyl carbon falls on.
+    const bool planar = IsPlanarCentre(a, n);
+    if (ConjugatedFlatNitrogen(a, n, planar)) {
+        PiStatus(a) = 2;
+        return;
+    }
+    if (planar) {
         PiStatus(a) = 1;
         PiSymbol(a) = 1;
     }
@@ -182,6 +238,12 @@ long PiStatusSum()
 }
 
 } // namespace
+
+bool IsConjugatedFlatNitrogen(int atom)
+{
+    const int n = PartnerCount(atom);
+    return ConjugatedFlatNitrogen(atom, n, IsPlanarCentre(atom, n));
+}
 
 int AddPlusAtom(int atom)
 {

@@ -20,6 +20,11 @@ void AtomValence(int atom, int& bonds, double& fracSum, int& weak, int& intSum);
 // ENegFlag = 1 when the atom's type is at most 40 and its element's electronegativity > 2.55.
 void SetENegFlag(int atom);
 
+// A nitrogen with two or three partners (no lone pair or lone electron among them), one of them a
+// carbonyl or thiocarbonyl carbon, lying flat or nearly so: trigonal by sharing its electron pair
+// (amide, imide, urea, lactam), though none of its bonds need be double.
+bool IsConjugatedFlatNitrogen(int atom);
+
 // Adds atom to PlusAtoms unless it is listed; the list grows as needed. Returns its entry.
 int AddPlusAtom(int atom);
 // Number of PlusAtoms entries in use.

@@ -3,6 +3,7 @@
 #include "construct/Elaborate.h"
 
 #include "analysis/Analyse.h"
+#include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "construct/BondLength.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace qb {
 
@@ -88,6 +90,72 @@ ElabVec TurnedFromBond(int c, int L, double angle)
     p = p * (1.0 / np);
     const double t = angle * kDeg;
     return b * std::cos(t) + p * std::sin(t);
+}
+
+// The atoms of the aromatic ring of c's size that holds c, as the last delocalisation analysis
+// recorded them (empty when there is none).
+std::vector<int> AromaticRingOf(int c)
+{
+    const int size = AromRingSize(c);
+    if (size < 1 || AromIdx.size() == 0) return {};
+    for (long k = std::max(1L, AromIdx.LBound()); k <= AromIdx.UBound() && AromIdx(k) < 0;) {
+        const int n = -AromIdx(k);
+        if (k + n > AromIdx.UBound()) break;
+        std::vector<int> ring;
+        for (int i = 1; i <= n; ++i) ring.push_back(AromIdx(k + i));
+        if (n == size && std::find(ring.begin(), ring.end(), c) != ring.end()) return ring;
+        k += n + 2;
+    }
+    return {};
+}
+
+// An atom that gives its ring two pi electrons of its own: a chalcogen, or a nitrogen whose three
+// partners are all atoms (a pyrrole-type N-H or N-R).
+bool IsRingDonor(int x)
+{
+    if (SymIn(AtomSym(x), ChalcoSyms)) return true;
+    if (AtomSym(x) != ElemSymbolN || PartnerCount(x) != 3) return false;
+    for (int s = 1; s <= 3; ++s)
+        if (SymIn(AtomSym(Ligand(x, s)), LoneSyms)) return false;
+    return true;
+}
+
+// A five-membered (or other odd) aromatic ring has one donor: a bare nitrogen of an azole whose
+// ring already holds one (imidazole's second nitrogen, a purine's, an oxazole's) is the imine
+// nitrogen and keeps its electron pair in the ring plane.
+bool RingHasOtherDonor(int c)
+{
+    for (int x : AromaticRingOf(c))
+        if (x != c && IsRingDonor(x)) return true;
+    return false;
+}
+
+// A nitrogen that no partner takes as its double-bond partner: each partner's strongest bond of
+// order 2 or more runs elsewhere (the carbonyl of an amide, the C=C of an enamine), so the
+// nitrogen's own electron pair is the shared one and its last place belongs to a hydrogen.
+bool IsDonorNitrogen(int c)
+{
+    const int n = PartnerCount(c);
+    for (int s = 1; s <= n; ++s) {
+        const int L = Ligand(c, s);
+        if (SymIn(AtomSym(L), TermSyms)) continue;
+        int best = 0;
+        double bestFrac = 0;
+        const int m = PartnerCount(L);
+        for (int t = 1; t <= m; ++t) {
+            const int x = Ligand(L, t);
+            if (SymIn(AtomSym(x), TermSyms)) continue;
+            double d = 0, r = 0, f = 0;
+            int o = 0;
+            BondOrdFromDist(L, x, d, r, f, o);
+            if (o >= 2 && f > bestFrac) {
+                best = x;
+                bestFrac = f;
+            }
+        }
+        if (best == c) return false;
+    }
+    return true;
 }
 
 enum class TermClass { Single, TetDig, Trig, DigTrig, Dig };
@@ -326,6 +394,8 @@ Kind Elaboration::TermKind(int c, int L, TermClass term) const
     switch (PiStatus(c)) {
     case 2:
         k.sym = SymIn(s, PlanarCSym + QStringLiteral("SiB")) ? QStringLiteral("H") : QStringLiteral("lp");
+        // The NH2 of a primary amide or urea: its partner's double bond is the carbonyl's.
+        if (s == ElemSymbolN && IsDonorNitrogen(c)) k.sym = QStringLiteral("H");
         k.factor = 0.98;
         break;
     case 3:
@@ -556,9 +626,13 @@ void Elaboration::AddAtom()
             if (SymIn(s, PlanarCSym)) {
                 kind.sym = h;
             } else if (SymIn(s, ChalcoSyms + QStringLiteral("NP*"))) {
+                const bool nitrogen = s == ElemSymbolN;
                 if (PiSymbol(c) == 2 && AromRingSize(c) >= 1 && PiStatus(Ligand(c, 1)) + PiStatus(Ligand(c, 2)) >= 4) {
                     if (AromRingSize(c) % 2 == 0) kind.sym = SymIn(s, QStringLiteral("P*")) ? h : lp;
+                    else if (nitrogen && RingHasOtherDonor(c)) kind.sym = lp;
                     else kind.sym = SymIn(s, QStringLiteral("OS*")) ? lp : h;
+                } else if (nitrogen && !lpNear && IsDonorNitrogen(c)) {
+                    kind.sym = h;
                 } else if (PiSymbol(c) == 2) {
                     kind.sym = lp;
                 } else if (SymIn(s, QStringLiteral("OS"))) {

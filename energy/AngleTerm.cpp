@@ -76,6 +76,14 @@ int LonePlace(int atom)
 }
 
 bool IsMetal(int atom) { return AtomType(atom) >= FirstMetalType; }
+
+bool HasLoneElectron(int atom)
+{
+    for (int s = 1; s <= MaxLig && Ligand(atom, s) != 0; ++s)
+        if (AtomSym(Ligand(atom, s)) == LoneElecSym)
+            return true;
+    return false;
+}
 bool Between6And40(int atom) { return AtomType(atom) >= 6 && AtomType(atom) <= LastHLpType; }
 
 int RingPos(const CentreRing& ring, int atom)
@@ -168,7 +176,14 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
             kk = lonePos == 0 ? K.Kg : lonePos == 1 ? K.Kf : lonePos == 2 ? K.Ke : lonePos == 6 ? K.Ke : K.Kf;
         } else if (gc == 51) {
             if (!AtomSym(c).isEmpty() && QStringLiteral("OSN").contains(AtomSym(c))) {
-                if (lonePos == 3) {
+                const int ends = (AtomSym(a1) == LoneElecSym) + (AtomSym(a2) == LoneElecSym);
+                if (HasLoneElectron(c)) {
+                    // A planar sp3 centre as elaboration builds it: its partners (a lone pair
+                    // among them) flat at trigonal angles, its two lone electrons across that
+                    // plane, at right angles to it and straight through the centre.
+                    ref = ends == 2 ? LinAngle : ends == 1 ? 90 : TrigAngle;
+                    kk = K.Kb;
+                } else if (lonePos == 3) {
                     ref = 90;
                     kk = K.Kc;
                 } else {

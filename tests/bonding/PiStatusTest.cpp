@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 
 #include <cmath>
+#include <string_view>
 
 using namespace bondtest;
 
@@ -310,6 +311,57 @@ TEST_F(PiStatus, ElectronegativeFlag)
     EXPECT_EQ(qb::ENegFlag(1), 0);
     EXPECT_EQ(qb::ENegFlag(2), 1);
     EXPECT_EQ(qb::ENegFlag(3), 0);
+}
+
+} // namespace
+
+namespace {
+
+int FindSymbol(const char* sym)
+{
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomSym(a) == QLatin1String(sym)) return a;
+    return 0;
+}
+
+TEST_F(PiStatus, ANitrogenOnACarbonylIsTrigonalWhenFlatOrNearlySo)
+{
+    // A flat nitrogen on a single-bonded carbonyl carbon shares its electron pair with the
+    // carbonyl: trigonal, not a planar sp3 centre, on either side of the double-bond window and
+    // when a little pyramidal; clearly pyramidal, it stays tetrahedral. On a C=C carbon (an
+    // enamine drawn flat) it stays the planar sp3 centre it was.
+    struct {
+        double cn, drop;
+        const char* outer;
+        int status, symbol;
+    } cases[] = {{1.34, 0, "O", 2, 0}, {1.39, 0, "O", 2, 0}, {1.39, 10, "O", 2, 0}, {1.39, 20, "O", 1, 0}, {1.39, 0, "C", 1, 1}};
+    // Three partners, each `drop` degrees below the plane through the nitrogen: the carbon at
+    // `cn` Angstrom with its double bond to the outer atom, a methyl carbon and a hydrogen. The
+    // angles at the nitrogen add up to 360 degrees when flat, 351 at a drop of 10 and 327 at 20.
+    const auto put = [this](double cn, double drop, const char* outer) {
+        const double rad = 3.14159265358979 / 180.0, e = drop * rad;
+        const auto dir = [&](double az, double len) {
+            return P3{len * std::cos(e) * std::cos(az * rad), len * std::cos(e) * std::sin(az * rad), -len * std::sin(e)};
+        };
+        const P3 c = dir(0, cn), m = dir(120, 1.45), h = dir(240, 1.01);
+        const double co = std::string_view(outer) == "O" ? 1.22 : 1.34;
+        Put("N", 0, 0, 0);
+        Put("C", c.x, c.y, c.z);
+        Put(outer, c.x + co * 0.5, c.y - co * 0.8660254, c.z);
+        Put("C", m.x, m.y, m.z);
+        Put("H", h.x, h.y, h.z);
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        put(k.cn, k.drop, k.outer);
+        Perceive();
+        const int n = FindSymbol("N");
+        ASSERT_NE(n, 0);
+        ASSERT_EQ(Row(n).size(), 3u);
+        EXPECT_EQ(qb::PiStatus(n), k.status) << k.cn << " " << k.drop << " " << k.outer;
+        EXPECT_EQ(qb::PiSymbol(n), k.symbol) << k.cn << " " << k.drop << " " << k.outer;
+        EXPECT_EQ(qb::IsConjugatedFlatNitrogen(n), k.status == 2) << k.cn << " " << k.drop << " " << k.outer;
+    }
 }
 
 } // namespace
