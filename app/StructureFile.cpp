@@ -380,10 +380,10 @@ void WriteStrFile(int& index)
     CurMol = index;
     if (index == 3) MolTitle(3).clear();
     MolPairEnergies(1);
-    if (LogBase.isEmpty()) {
-        SetLogName(index);
-        CurMol = index;
-    }
+    if (LogBase.isEmpty()) SetLogName(index);
+    // The energy refresh chooses each molecule in turn; the file dialogue below names the
+    // molecule being written, so that a save-as of B or of the pair never renames A.
+    CurMol = index;
 
     int attr = 0;
     bool ranDialogue = false;

@@ -1,0 +1,84 @@
+// Structure > Save As with two molecules in memory, as a chemist does it: the file dialogue asks
+// for molecule A's name, then B's, then the pair's. Each name goes to the molecule it was asked
+// for, each file holds that molecule, and a later Save writes each molecule back under its own
+// name: the pair's file is never taken over by molecule A alone.
+#include "loading/LoadingWorld.h"
+
+#include "app/QbForm1.h"
+#include "model/Globals.h"
+
+#include <QAction>
+
+using namespace loadtest;
+
+namespace {
+
+struct SaveAsCase {
+    const char* name;
+    // Typed answers to the three file dialogues (empty: the offered name is taken).
+    const char* typedA;
+    const char* typedB;
+    const char* typedPair;
+    // The names the molecules carry afterwards.
+    const char* fileA;
+    const char* fileB;
+    const char* filePair;
+};
+
+class SaveAsPairTest : public LoadingWorld, public ::testing::WithParamInterface<SaveAsCase> {
+protected:
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+    }
+    // The element symbols of a structure file's atom records, in order.
+    static QStringList Symbols(const QString& path)
+    {
+        QStringList syms;
+        for (const QString& line : ReadLines(path)) {
+            const QStringList f = line.split(u',');
+            if (f.size() == 5 && !f[3].startsWith(QLatin1String("\"#"))) syms << f[3];
+        }
+        return syms;
+    }
+};
+
+TEST_P(SaveAsPairTest, EachNameGoesToItsMolecule)
+{
+    const SaveAsCase& c = GetParam();
+    WriteStructure(QStringLiteral("C:\\work\\methanol.sxs"), Methanol(), QStringLiteral("methanol"));
+    WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
+    LoadByMenu(QStringLiteral("C:\\work\\methanol.sxs"));
+    LoadByMenu(QStringLiteral("C:\\work\\water.sxs"));
+    ASSERT_EQ(qb::NumMols, 2);
+    const QStringList methanol = Symbols(QStringLiteral("C:\\work\\methanol.sxs"));
+    const QStringList water = Symbols(QStringLiteral("C:\\work\\water.sxs"));
+
+    for (const char* typed : {c.typedA, c.typedB, c.typedPair})
+        if (*typed) Answer(QString::fromLatin1(typed));
+    Run("mnuStrSavas");  // any question about a file already there is answered with O K: "Yes"
+
+    EXPECT_EQ(qb::MolFile(1), QString::fromLatin1(c.fileA));
+    EXPECT_EQ(qb::MolFile(2), QString::fromLatin1(c.fileB));
+    EXPECT_EQ(qb::MolFile(3), QString::fromLatin1(c.filePair));
+    EXPECT_EQ(Symbols(qb::MolFile(1)), methanol);
+    EXPECT_EQ(Symbols(qb::MolFile(2)), water);
+    EXPECT_EQ(Symbols(qb::MolFile(3)), methanol + water);
+
+    // Saved again under the same names: every file keeps its own molecule.
+    Run("mnuStrSave");
+    EXPECT_EQ(Symbols(QString::fromLatin1(c.fileA)), methanol);
+    EXPECT_EQ(Symbols(QString::fromLatin1(c.fileB)), water);
+    EXPECT_EQ(Symbols(QString::fromLatin1(c.filePair)), methanol + water);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveAsPairTest,
+    ::testing::Values(SaveAsCase{"offeredNames", "", "", "", "c:\\work\\methanol.sxs", "c:\\work\\water.sxs",
+                                 "c:\\work\\methanol_+_water.sxs"},
+                      SaveAsCase{"typedNames", "C:\\work\\a2.sxs", "C:\\work\\b2.sxs", "C:\\work\\ab2.sxs",
+                                 "c:\\work\\a2.sxs", "c:\\work\\b2.sxs", "c:\\work\\ab2.sxs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
