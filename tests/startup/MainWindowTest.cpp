@@ -122,8 +122,9 @@ TEST_F(MainWindowTest, ButtonCaptionsShowWhole)
                 EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(b.button->text()), room.width());
                 EXPECT_GE(drawn.pointSizeF(), 5.0);
                 // A caption that fits keeps the button's own font.
-                if (QFontMetrics(own).horizontalAdvance(b.button->text()) <= room.width())
+                if (QFontMetrics(own).horizontalAdvance(b.button->text()) <= room.width()) {
                     EXPECT_EQ(drawn, own);
+                }
             }
         }
     }
