@@ -182,7 +182,9 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
                 Record(8, ++angles, ang, ea);
             }
     }
-    st.AtOopE = (PiStatus(a) == 2 && n <= 3) ? EngScale * (360 - S) * (360 - S) : 0.0;
+    // Out-of-plane strain needs a plane: three partners. A trigonal atom read without its lone pair
+    // has two, and its one angle against 360 degrees would pass for a bent-out centre.
+    st.AtOopE = (PiStatus(a) == 2 && n == 3) ? EngScale * (360 - S) * (360 - S) : 0.0;
 
     int ends = 0;
     for (int k = 1; k <= n; ++k) {
@@ -218,7 +220,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
                 S2 += ang;
             Record(16, ++ends, ang, ee);
         }
-        if (pb == 2)
+        if (pb == 2 && nb >= 3)
             st.AtOopE += EngScale * (360 - S2) * (360 - S2);
     }
 

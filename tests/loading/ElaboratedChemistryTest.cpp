@@ -297,4 +297,16 @@ TEST_F(ElaboratedChemistry, GlyalaFromItsFileIsCompletedAndMinimised)
     EXPECT_EQ(Formula(), QStringLiteral("C5 N2 O3 H10 lp7"));
 }
 
+// Pyridine as another toolkit wrote it, with its hydrogens but without the nitrogen's lone pair, is
+// taken as complete. Its nitrogen then has two partners: no plane is defined by them, so neither
+// the nitrogen nor its carbons pay out-of-plane strain for the pair that is not there.
+TEST_F(ElaboratedChemistry, ATrigonalAtomWithoutItsLonePairCostsNoOutOfPlaneStrain)
+{
+    Load(FromFixture("mol2", "pyridine.mol2", true));
+    ASSERT_EQ(Formula(), QStringLiteral("C5 N1 H5"));
+    CalculatedAngleStrain();
+    EXPECT_LT(qb::EnergySt().OopStrainE, 5.0);
+    EXPECT_LT(qb::MolEnergy(1, 1), 100.0);
+}
+
 } // namespace
