@@ -8,6 +8,8 @@
 #include "platform/RtError.h"
 #include "platform/Text.h"
 
+#include <QHash>
+
 namespace qb::conv {
 
 namespace {
@@ -32,11 +34,17 @@ struct PdbStructure {
     QString error;
 };
 
-// Reads one structure: the first model, the blank and the first alternate location.
+// The site an alternate location belongs to: the atom's name, chain, residue number and insertion
+// code.
+QString SiteKey(const QString& record) { return record.mid(12, 4) + u'|' + record.mid(21, 6); }
+
+// Reads one structure: the first model, and of every disordered site the first alternate location
+// listed. The choice is made site by site: a letter picked for the whole file would drop every
+// atom of a residue lettered C and D, or one listed only as B.
 PdbStructure ReadStructure(const QStringList& lines)
 {
     PdbStructure s;
-    QChar altKept;
+    QHash<QString, QChar> altKept;
     for (const QString& raw : lines) {
         const QString line = raw;
         const QString lower = line.toLower();
@@ -61,12 +69,14 @@ PdbStructure ReadStructure(const QStringList& lines)
             s.entryCode = line.mid(e + 6).trimmed();
         }
         const QString record = line.left(6).trimmed();
-        if (record == QLatin1String("ENDMDL") && s.out.Atoms() > 0) break; // first model only
+        // The first model only, and nothing past the file's END record (files joined in turn).
+        if ((record == QLatin1String("ENDMDL") || record == QLatin1String("END")) && s.out.Atoms() > 0) break;
         if (record != QLatin1String("ATOM") && record != QLatin1String("HETATM")) continue;
         const QChar alt = line.size() > 16 ? line[16] : u' ';
         if (alt != u' ') {
-            if (altKept.isNull()) altKept = alt;
-            if (alt != altKept) continue;
+            const QChar kept = altKept.value(SiteKey(line), alt);
+            if (alt != kept) continue;
+            altKept.insert(SiteKey(line), alt);
         }
         double x = 0, y = 0, z = 0;
         const QString sym = PdbElement(line);

@@ -23,6 +23,13 @@ QByteArray Atom(const char* rec, int serial, const char* name, double x, double 
            "\r\n";
 }
 
+// A file's text and the atom records its output must hold.
+struct AtomsCase {
+    const char* what;
+    QByteArray text;
+    QStringList atoms;
+};
+
 class PdbReaderTest : public QelbrixFixture {
 protected:
     void SetUp() override
@@ -33,6 +40,16 @@ protected:
     static ConvertResult Convert(const QString& input, const QString& stem)
     {
         return PdbReader().Convert({input, stem});
+    }
+    // Converts the case's text and compares the output's atom records (the trailer left out).
+    void ExpectAtoms(const AtomsCase& c)
+    {
+        WriteBytes("C:\\d\\t.pdb", c.text);
+        const ConvertResult r = Convert("C:\\d\\t.pdb", "C:\\d\\t");
+        ASSERT_TRUE(r.Ok()) << c.what << ": " << r.error.toStdString();
+        QStringList lines = ReadLines("C:\\d\\t.xxs");
+        lines.removeLast();
+        EXPECT_EQ(lines, c.atoms) << c.what;
     }
 };
 
@@ -160,6 +177,59 @@ TEST_F(PdbReaderTest, ALibraryIsSplitAndEachPartConverted)
     EXPECT_EQ(ReadLines("C:\\d\\lib_3.xxs").first(), QStringLiteral("3,0,0,\"C\",1"));
     EXPECT_EQ(ReadBytes("C:\\d\\lib_pdb.lib"), text);
     EXPECT_EQ(ReadBytes("C:\\d\\lib.pdb"), text);
+}
+
+// Of a disordered site the first alternate location listed is kept, site by site: a residue
+// whose alternates are lettered C and D, or an atom listed only as B, is not lost because another
+// residue's first letter was A.
+TEST_F(PdbReaderTest, EachSiteKeepsTheFirstOfItsAlternateLocations)
+{
+    const AtomsCase cases[] = {
+        {"A and B in one residue, C and D in the next",
+         InResidue(Atom("ATOM", 1, " CA ", 1, 0, 0, "C", 'A'), "SER A   1 ") +
+             InResidue(Atom("ATOM", 2, " CA ", 2, 0, 0, "C", 'B'), "SER A   1 ") +
+             InResidue(Atom("ATOM", 3, " CB ", 3, 0, 0, "C", 'C'), "THR A   2 ") +
+             InResidue(Atom("ATOM", 4, " CB ", 4, 0, 0, "C", 'D'), "THR A   2 "),
+         {"1,0,0,\"C\",1", "3,0,0,\"C\",3"}},
+        {"an atom listed only as B",
+         InResidue(Atom("ATOM", 1, " CB ", 1, 0, 0, "C", 'A'), "SER A   1 ") +
+             InResidue(Atom("ATOM", 2, " CB ", 2, 0, 0, "C", 'B'), "SER A   1 ") +
+             InResidue(Atom("ATOM", 3, " OG ", 3, 0, 0, "O", 'B'), "SER A   1 "),
+         {"1,0,0,\"C\",1", "3,0,0,\"O\",3"}},
+        {"one name in two chains and in two residues",
+         InResidue(Atom("HETATM", 1, " O  ", 1, 0, 0, "O", 'A'), "HOH A 201 ") +
+             InResidue(Atom("HETATM", 2, " O  ", 2, 0, 0, "O", 'B'), "HOH A 201 ") +
+             InResidue(Atom("HETATM", 3, " O  ", 3, 0, 0, "O", 'B'), "HOH B 201 ") +
+             InResidue(Atom("HETATM", 4, " O  ", 4, 0, 0, "O", 'A'), "HOH B 201 ") +
+             InResidue(Atom("HETATM", 5, " O  ", 5, 0, 0, "O", 'A'), "HOH A 201A"),
+         {"1,0,0,\"O\",1", "3,0,0,\"O\",3", "5,0,0,\"O\",5"}},
+        {"unmarked atoms beside marked ones",
+         InResidue(Atom("ATOM", 1, " N  ", 1, 0, 0, "N"), "SER A   1 ") +
+             InResidue(Atom("ATOM", 2, " CA ", 2, 0, 0, "C", 'B'), "SER A   1 ") +
+             InResidue(Atom("ATOM", 3, " CA ", 3, 0, 0, "C", 'A'), "SER A   1 ") +
+             InResidue(Atom("ATOM", 4, " C  ", 4, 0, 0, "C"), "SER A   1 "),
+         {"1,0,0,\"N\",1", "2,0,0,\"C\",2", "4,0,0,\"C\",4"}},
+    };
+    for (const AtomsCase& c : cases) ExpectAtoms(c);
+}
+
+// A file's structure ends at its END record: files joined one after another without HEADER lines
+// (poses written in turn) give the first structure, never all of them laid over one another.
+TEST_F(PdbReaderTest, TheStructureEndsAtItsEndRecord)
+{
+    const AtomsCase cases[] = {
+        {"two files joined",
+         Atom("HETATM", 1, " C1 ", 0, 0, 0, "C") + Atom("HETATM", 2, " O1 ", 1.2, 0, 0, "O") + "END\r\n" +
+             Atom("HETATM", 1, " C1 ", 0, 1, 0, "C") + Atom("HETATM", 2, " O1 ", 1.2, 1, 0, "O") + "END\r\n",
+         {"0,0,0,\"C\",1", "1.2,0,0,\"O\",2"}},
+        {"a model without its ENDMDL",
+         "MODEL        1\r\n" + Atom("ATOM", 1, " N  ", 0, 0, 0, "N") + "END\r\n" + Atom("ATOM", 1, " N  ", 5, 5, 5, "N"),
+         {"0,0,0,\"N\",1"}},
+        {"an END record before any atom",
+         "REMARK   1 END OF THE REMARKS\r\nEND\r\n" + Atom("ATOM", 1, " N  ", 1, 2, 3, "N") + "END\r\n",
+         {"1,2,3,\"N\",1"}},
+    };
+    for (const AtomsCase& c : cases) ExpectAtoms(c);
 }
 
 TEST_F(PdbReaderTest, DamagedOrEmptyFilesGiveNoOutput)
