@@ -492,6 +492,7 @@ ConvertResult ReadXcx(const ConvertRequest& request)
             result.error = NotAnAtomLine(i, l);
             return result;
         }
+        CheckFiniteAtom(a.x * scale, a.y * scale, a.z * scale, static_cast<int>(out.size()) - 1);
         out << plat::WriteRecordText({a.x * scale, a.y * scale, a.z * scale, a.sym});
     }
     if (out.size() < 3) {

@@ -4,8 +4,10 @@
 #include "companion/convert/Toolkit.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/RtError.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qb::conv {
 
@@ -21,8 +23,16 @@ void WriteOutputLines(const QString& path, const QStringList& lines)
     plat::WriteAllLines(path, lines);
 }
 
+void CheckFiniteAtom(double x, double y, double z, int atom)
+{
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) return;
+    plat::RaiseRt(6, QString(),
+                  QStringLiteral("Atom %1 lies beyond the range of a coordinate: its position overflows.").arg(atom));
+}
+
 void StructureOutput::AddAtom(double x, double y, double z, const QString& symbol, long serial)
 {
+    CheckFiniteAtom(x, y, z, atoms_ + 1);
     lines_ << plat::WriteRecordText({x, y, z, symbol, serial});
     ++atoms_;
 }

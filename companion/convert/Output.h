@@ -13,6 +13,11 @@ QString DeletedFolder();
 // Writes the lines (CR LF) to the path as described above.
 void WriteOutputLines(const QString& path, const QStringList& lines);
 
+// Raises the runtime's overflow error, naming the atom (counted from 1), when a coordinate is not
+// a finite number: a cell or scale that carries an atom past the range of a number gives no
+// structure, never a record of "Inf" or "NaN".
+void CheckFiniteAtom(double x, double y, double z, int atom);
+
 // A structure data file as every converter writes it: one record per atom (x, y, z, the quoted
 // symbol, a serial) and the trailer 0, 0, 0, "#" & the title, the number of atom records + 1.
 // The "#" keeps a short title from being read as one more atom; a double quote in the title

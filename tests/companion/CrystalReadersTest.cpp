@@ -180,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"noAtoms", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n", {}},
         ConvertCase{"flatCell", "xcc", "10,10,10,\"t.cif\"\r\n90,90,180,\"+\"\r\n.1,.2,.3,\"C\"\r\n", {}},
         ConvertCase{"damagedRecord", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n.1,x,.3,\"C\"\r\n", {}},
-        ConvertCase{"truncated", "xcc", "10,10,10,\"t.cif\"\r\n", {}}),
+        ConvertCase{"truncated", "xcc", "10,10,10,\"t.cif\"\r\n", {}},
+        // Coordinates past the range of a number (Inf, NaN) are no structure: refused.
+        ConvertCase{"overflowingCell", "xcc", "1e308,1e308,1e308,\"t.cif\"\r\n90,90,120,\"+\"\r\n10,10,.3,\"C\"\r\n", {}},
+        ConvertCase{"overflowingFraction", "xcc", "10,10,10,\"t.cif\"\r\n90,90,90,\"+\"\r\n.1,.2,.3,\"C\"\r\n1e308,0,0,\"C\"\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Triclinic cells keep their distances: the angle between a and b is the cell's own.
@@ -276,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"10,10,10,\"t\"", "90,90,90,\"+\"", ".1,.2,.3,\"C\"", "-.05,0,.25,\"Cl\""}},
         ConvertCase{"noScale", "xcx", "10,10,10,\"t\"\r\n90,90,90\r\nC1 1000 2000 3000\r\nEND\r\n", {}},
         ConvertCase{"shortLine", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nC1 1000 2000\r\nEND\r\n", {}},
-        ConvertCase{"noAtoms", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nEND\r\n", {}}),
+        ConvertCase{"noAtoms", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"0.0001\"\r\nEND\r\n", {}},
+        ConvertCase{"overflowingScale", "xcx", "10,10,10,\"t\"\r\n90,90,90,\"1e300\"\r\nC1 1 2 3\r\nC2 1e10 0.1 0.2\r\nEND\r\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
