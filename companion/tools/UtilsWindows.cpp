@@ -41,6 +41,23 @@ void Pause(double seconds)
     DelayWait(key, seconds);
 }
 
+const QString kWrittenBeside = QStringLiteral("The converted file is written beside the input.");
+
+// The chooser's answer to a conversion: "Done" when it worked; when it did not, what was wrong,
+// left in its message line until the next file is processed, so a damaged file never reads as
+// converted.
+void ReportOnChooser(ChooserWindow* chooser, const FileOutcome& o)
+{
+    if (!chooser) return;
+    if (!o.error.isEmpty()) {
+        chooser->Label2->setText(NotConvertedText(o));
+    } else {
+        chooser->Command1->setText(QStringLiteral("Done"));
+        if (ConvertSt().RunMode == 0) Pause(1);
+    }
+    chooser->Command1->setText(SelectMsg);
+}
+
 // The member window shows one conversion; unattended runs never get here.
 FileOutcome ConvertInWindow(const QString& file)
 {
@@ -49,11 +66,8 @@ FileOutcome ConvertInWindow(const QString& file)
     if (!member || !member->Windowed()) {
         const FileOutcome o = ConvertByType(file);
         if (member) {
-            // Converted without a window: the chooser says it is done.
-            if (chooser) {
-                chooser->Command1->setText(QStringLiteral("Done"));
-                chooser->Command1->setText(SelectMsg);
-            }
+            // Converted without a window: the chooser reports it.
+            ReportOnChooser(chooser, o);
             return o;
         }
         if (chooser) {
@@ -67,11 +81,9 @@ FileOutcome ConvertInWindow(const QString& file)
     w->setAttribute(Qt::WA_DeleteOnClose);
     plat::ShowMainWindow(*w);
     const FileOutcome o = w->StartConv(file);
-    if (chooser) {
-        chooser->Command1->setText(QStringLiteral("Done"));
-        if (ConvertSt().RunMode == 0) Pause(1);
-        chooser->Command1->setText(SelectMsg);
-    }
+    // Without the chooser the member window is all the user sees of a failure: it stays a while.
+    if (!o.error.isEmpty() && !chooser && ConvertSt().RunMode == 0) Pause(5);
+    ReportOnChooser(chooser, o);
     w->close();
     return o;
 }
@@ -179,6 +191,7 @@ void ChooserWindow::ProcessChosen()
     const QString file = ConvertSt().ConvFile;
     if (file.isEmpty()) return;
     Command1->setText(QStringLiteral("Processing The File"));
+    Label2->setText(ExplorerMsg);
     ConvertSt().ConvName = ConvertInWindow(file).ext;
 }
 
@@ -207,7 +220,7 @@ ConverterWindow::ConverterWindow(const Reader& member) : member_(member)
     Command4 = new QPushButton(QStringLiteral("EXIT"), this);
     for (QPushButton* b : {Command1, Command2, Command3, Command4}) lay->addWidget(b);
     connect(Command1, &QPushButton::clicked, this, [this] {
-        ConvertByType(Text1->text().trimmed());
+        ShowOutcome(ConvertByType(Text1->text().trimmed()));
         EndConv();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
@@ -224,7 +237,7 @@ ConverterWindow::ConverterWindow(const Reader& member) : member_(member)
 FileOutcome ConverterWindow::StartConv(const QString& file)
 {
     Labels[0]->setText(member_.Title());
-    Labels[1]->setText(QStringLiteral("The converted file is written beside the input."));
+    Labels[1]->setText(kWrittenBeside);
     for (int i = 2; i < 6; ++i) Labels[i]->clear();
     Text1->clear();
     for (QPushButton* b : {Command1, Command2, Command4}) b->setVisible(true);
@@ -239,8 +252,14 @@ FileOutcome ConverterWindow::StartConv(const QString& file)
     Text1->setText(name);
     Labels[3]->setText(SplitPathName(name).stem);
     const FileOutcome o = ConvertByType(name);
+    ShowOutcome(o);
     EndConv();
     return o;
+}
+
+void ConverterWindow::ShowOutcome(const FileOutcome& o)
+{
+    Labels[1]->setText(o.error.isEmpty() ? kWrittenBeside : NotConvertedText(o));
 }
 
 void ConverterWindow::EndConv()
@@ -282,6 +301,11 @@ void RunFileConvJobInWindows(const QStringList& files)
         if (ConvertSt().RunMode == 0) Pause(1);
         return o;
     });
+}
+
+QString NotConvertedText(const FileOutcome& o)
+{
+    return QStringLiteral("Not converted. ") + o.error;
 }
 
 void ToolNotAvailable(const QString& keyword)

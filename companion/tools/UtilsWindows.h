@@ -79,6 +79,8 @@ public:
     conv::FileOutcome StartConv(const QString& file);
     // Sets the window up for the next typed conversion.
     void EndConv();
+    // The second line says where the output went, or why there is none.
+    void ShowOutcome(const conv::FileOutcome& o);
 
 private:
     const conv::Reader& member_;
@@ -93,6 +95,8 @@ ChooserWindow* OpenChooser();
 // A "FileConv" job watched by the user: each file in its converter window, the chooser's button
 // saying "Done", a pause of 1 s after each.
 void RunFileConvJobInWindows(const QStringList& files);
+// What the windows show of a conversion that failed: the reason, after the file's name.
+QString NotConvertedText(const conv::FileOutcome& o);
 // The answer of a tool this version does not hold.
 void ToolNotAvailable(const QString& keyword);
 

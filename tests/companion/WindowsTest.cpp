@@ -2,6 +2,7 @@
 // file picked in it, and a converter window used by hand.
 #include "companion/convert/ConvertState.h"
 #include "companion/convert/Reader.h"
+#include "companion/convert/Toolkit.h"
 #include "companion/tools/UtilsWindows.h"
 #include "harness/QelbrixFixture.h"
 #include "model/ConversionFiles.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace qb;
+using qb::conv::SplitPathName;
 
 namespace {
 
@@ -82,6 +84,44 @@ TEST_F(CompanionWindows, TheChooserConvertsThePickedFileAndEndsItsJobWhenClosed)
 
     c->Command6->click();
     EXPECT_EQ(ReadLines(ConvStatusFolder() + kConvStatFile), QStringList{"\"abc terminated\""});
+}
+
+// A file a member cannot read is never reported as done: the chooser's message line and the
+// converter window's second line say why it was not converted, until the next file works.
+TEST_F(CompanionWindows, AFileThatCannotBeConvertedIsSaidToBeSo)
+{
+    const struct {
+        const char* file;
+        QByteArray text;
+        const char* reason;
+    } cases[] = {{"C:\\d\\cut.xyz", "3\r\nwater\r\nO 0 0 0.1173\r\nH 0 0.7572\r\n", "Line 4 is not an atom line"},
+                 {"C:\\d\\none.mol2", "not a Tripos file\r\n", "no @<TRIPOS>ATOM section"},
+                 {"C:\\d\\empty.mm3", "", "No atom lines were found"}};
+    ChooserWindow* c = ShowChooser();
+    for (const auto& k : cases) {
+        WriteBytes(k.file, k.text);
+        conv::ConvertSt().ConvFile = QString::fromLatin1(k.file);
+        c->ProcessChosen();
+        EXPECT_TRUE(c->Label2->text().startsWith(QStringLiteral("Not converted. ") + QString::fromLatin1(k.file)))
+            << c->Label2->text().toStdString();
+        EXPECT_TRUE(c->Label2->text().contains(QString::fromLatin1(k.reason))) << c->Label2->text().toStdString();
+        EXPECT_EQ(c->Command1->text(), SelectMsg);
+
+        // Typed into a converter window by hand.
+        const conv::Reader* member = conv::ReaderFor(SplitPathName(QString::fromLatin1(k.file)).ext);
+        ASSERT_NE(member, nullptr);
+        ConverterWindow w(*member);
+        w.show();
+        w.StartConv(QString());
+        w.Text1->setText(QString::fromLatin1(k.file));
+        w.Command1->click();
+        EXPECT_TRUE(w.Labels[1]->text().contains(QString::fromLatin1(k.reason))) << w.Labels[1]->text().toStdString();
+    }
+    // The next file that converts clears the message.
+    conv::ConvertSt().ConvFile = QStringLiteral("C:\\d\\w.xyz");
+    c->ProcessChosen();
+    EXPECT_EQ(c->Label2->text(), ExplorerMsg);
+    EXPECT_TRUE(Exists("C:\\d\\w.sxs"));
 }
 
 TEST_F(CompanionWindows, AConverterWindowUsedByHandAsksForAnother)
