@@ -42,7 +42,8 @@ bool CifNumber(const QString& text, double& v)
     return ReadPlainNumber(open < 0 ? QStringView(text) : QStringView(text).left(open), v);
 }
 
-// The CIF tokens of a line: blank-separated, a quoted value one token without its quotes.
+// The CIF tokens of a line: blank-separated, a quoted value one token without its quotes; a "#"
+// that opens a token starts a comment, which runs to the end of the line.
 QStringList CifTokens(const QString& line)
 {
     QStringList t;
@@ -50,7 +51,7 @@ QStringList CifTokens(const QString& line)
     const qsizetype n = line.size();
     while (i < n) {
         while (i < n && line[i].isSpace()) ++i;
-        if (i >= n) break;
+        if (i >= n || line[i] == u'#') break;
         const QChar q = line[i];
         if (q == u'\'' || q == u'"') {
             // A quote closes where it is followed by a blank or the end of the line.
@@ -228,7 +229,7 @@ Crystal ReadCif(const QStringList& lines, const QString& fallback)
     for (const QString& l : lines) {
         const QString low = l.toLower();
         if (low.contains(QLatin1String("_r_factor_obs")) || low.contains(QLatin1String("_r_factor_gt"))) {
-            c.rText = RText(AfterBlank(l.trimmed()));
+            c.rText = RText(CifTokens(l).value(1));
             break;
         }
     }

@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "_cell_angle_beta 0\r\n_cell_angle_gamma 0\r\nloop_\r\n_atom_site_label\r\n_atom_site_fract_x\r\n"
                     "_atom_site_fract_y\r\n_atom_site_fract_z\r\nN1 0.5 0.5 0.5\r\n",
                     {"10,10,10,\"m.cif\"", "90,90,90,\"+\"", ".5,.5,.5,\"N\""}},
+        // A "#" that opens a token starts a comment to the end of its line, in a row or after a value.
+        ConvertCase{"commentsAfterValues", "cif",
+                    "data_m\r\n" + kCell + "_refine_ls_R_factor_gt 0.0345 # on 1234 reflections\r\nloop_\r\n"
+                    "_atom_site_label # the name\r\n_atom_site_type_symbol\r\n_atom_site_fract_x\r\n"
+                    "_atom_site_fract_y\r\n_atom_site_fract_z\r\n_atom_site_calc_flag\r\n"
+                    "Cl1 Cl 0.1234(5) 0.2 0.35 . # the chlorine\r\nC1 C 0.25 0.5 0.75 calc #\r\n"
+                    "O1 O 0.5 0.5 0.5 '#1'\r\n",
+                    Xcc("0.0345", {".1234,.2,.35,\"Cl\"", ".25,.5,.75,\"C\"", ".5,.5,.5,\"O\""})},
         ConvertCase{"mmCif", "cif",
                     "data_1ABC\r\n_cell.length_a 10\r\nloop_\r\n_atom_site.group_PDB\r\n_atom_site.Cartn_x\r\n"
                     "ATOM 1.0\r\n",
