@@ -416,13 +416,7 @@ ConvertResult ReadCrystal(const ConvertRequest& request)
         return result;
     }
     result.libCount = count;
-    for (const QString& part : parts) {
-        ConvertOneCrystal(part, StemPath(part), result);
-        if (!result.Ok()) return result;
-    }
-    // The library is kept under its library name as well; the input stays.
-    const QString lib = request.outputStem + QStringLiteral("_cif.lib");
-    if (!plat::PathExists(lib)) plat::FileCopy(request.input, lib);
+    ConvertLibraryParts(request.input, request.outputStem, QStringLiteral("cif"), parts, ConvertOneCrystal, result);
     return result;
 }
 

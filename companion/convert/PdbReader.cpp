@@ -159,13 +159,7 @@ ConvertResult PdbReader::Convert(const ConvertRequest& request) const
             ConvertOne(request.input, request.outputStem, result);
             return result;
         }
-        for (const QString& part : parts) {
-            ConvertOne(part, StemPath(part), result);
-            if (!result.Ok()) return result;
-        }
-        // The library is kept under its library name as well; the input stays.
-        const QString lib = request.outputStem + QStringLiteral("_pdb.lib");
-        if (!plat::PathExists(lib)) plat::FileCopy(request.input, lib);
+        ConvertLibraryParts(request.input, request.outputStem, QStringLiteral("pdb"), parts, ConvertOne, result);
     } catch (const plat::RtError& e) {
         result.error = e.description();
     }

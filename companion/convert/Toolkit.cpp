@@ -4,6 +4,7 @@
 #include "model/ConversionFiles.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/RtError.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -429,6 +430,27 @@ int SplitLibrary(const QString& path, const QString& marker, const QString& ext,
     }
     close(false);
     return count;
+}
+
+void ConvertLibraryParts(const QString& input, const QString& outputStem, const QString& kind, const QStringList& parts,
+                         const std::function<void(const QString&, const QString&, ConvertResult&)>& convertOne,
+                         ConvertResult& result)
+{
+    QStringList failed;
+    for (const QString& part : parts) {
+        ConvertResult one;
+        try {
+            convertOne(part, StemPath(part), one);
+        } catch (const plat::RtError& e) {
+            one.error = e.description();
+        }
+        result.outputs << one.outputs;
+        result.newNames << one.newNames;
+        if (!one.Ok()) failed << SplitPathName(part).stem + QStringLiteral(": ") + one.error;
+    }
+    const QString lib = outputStem + QStringLiteral("_") + kind + QStringLiteral(".lib");
+    if (!plat::PathExists(lib)) plat::FileCopy(input, lib);
+    result.error = failed.join(u' ');
 }
 
 } // namespace qb::conv

@@ -5,6 +5,8 @@
 //
 // Everything here is a pure text rule except the few routines that read or write files; those
 // never touch the user's input: cleaning works on a private copy.
+#include "companion/convert/Reader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -116,5 +118,13 @@ bool CheckOutFile(const QString& path);
 // `status` receives the message for the member window. Returns the count; `parts` the files.
 int SplitLibrary(const QString& path, const QString& marker, const QString& ext, QStringList* parts,
                  const std::function<void(const QString&)>& status = {});
+
+// Converts each part of a split library with `convertOne` (part, its output stem, the result to
+// add to), carrying on past a part that fails: every part's outputs are kept, and the error names
+// each failed part ("lib_2: ..."). Then keeps a copy of the library as <stem>_<kind>.lib beside
+// it (the input stays).
+void ConvertLibraryParts(const QString& input, const QString& outputStem, const QString& kind, const QStringList& parts,
+                         const std::function<void(const QString&, const QString&, ConvertResult&)>& convertOne,
+                         ConvertResult& result);
 
 } // namespace qb::conv

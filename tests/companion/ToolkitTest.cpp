@@ -4,6 +4,7 @@
 #include "companion/convert/Companion.h"
 #include "companion/convert/ConvertJob.h"
 #include "companion/convert/ConvertState.h"
+#include "companion/convert/Reader.h"
 #include "companion/convert/Toolkit.h"
 #include "harness/QelbrixFixture.h"
 #include "model/ConversionFiles.h"
@@ -261,6 +262,46 @@ TEST_F(ToolkitFiles, ALibraryIsSplitAtItsOwnEndRecords)
     WriteLines("C:\\d\\one.pdb", {"HEADER    ONE", "END"});
     EXPECT_EQ(SplitLibrary("C:\\d\\one.pdb", "HEADER", ".pdb", &parts), 1);
     EXPECT_TRUE(parts.isEmpty());
+}
+
+// A damaged structure in the middle of a library is reported by its part, and the structures
+// after it are converted all the same: a library of fifty never stops at its second.
+TEST_F(ToolkitFiles, ALibraryConvertsEveryPartPastADamagedOne)
+{
+    const QByteArray cell = "_cell_length_a 10\r\n_cell_length_b 10\r\n_cell_length_c 10\r\n";
+    const auto cifBlock = [&](int i, const char* atom) {
+        return "data_s" + QByteArray::number(i) + "\r\n" + cell +
+               "loop_\r\n_atom_site_label\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n_atom_site_fract_z\r\n" +
+               atom + "\r\n#END\r\n";
+    };
+    const auto pdbPart = [](int i, const char* atom) {
+        return "HEADER    PART " + QByteArray::number(i) + "\r\n" + atom + "\r\nEND\r\n";
+    };
+    const char* pdbAtom = "HETATM    1  C1  LIG A   1       1.000   2.000   3.000  1.00  0.00           C";
+    const struct {
+        const char* ext;
+        QByteArray text;
+        const char* output; // extension of the parts' outputs
+    } cases[] = {
+        {"cif", cifBlock(1, "C1 0.1 0.5 0.75") + cifBlock(2, "C1 0.2") + cifBlock(3, "C1 0.3 0.5 0.75"), "xcc"},
+        {"pdb",
+         pdbPart(1, pdbAtom) + pdbPart(2, "HETATM    1  C1  LIG A   1       x.xxx   2.000   3.000") + pdbPart(3, pdbAtom),
+         "xxs"},
+    };
+    for (const auto& c : cases) {
+        const QString ext = QString::fromLatin1(c.ext);
+        const QString input = "C:\\d\\lib." + ext;
+        WriteBytes(input, c.text);
+        const ConvertResult r = ReaderFor(ext)->Convert({input, "C:\\d\\lib"});
+        EXPECT_EQ(r.libCount, 3) << c.ext;
+        const QString out = QString::fromLatin1(c.output);
+        EXPECT_EQ(r.outputs, (QStringList{"C:\\d\\lib_1." + out, "C:\\d\\lib_3." + out})) << c.ext;
+        EXPECT_FALSE(Exists("C:\\d\\lib_2." + out)) << c.ext;
+        // Failed, and said of which part.
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("lib_2: "))) << r.error.toStdString();
+        EXPECT_EQ(ReadBytes("C:\\d\\lib_" + ext + ".lib"), c.text) << c.ext;
+        EXPECT_EQ(ReadBytes(input), c.text) << c.ext;
+    }
 }
 
 TEST_F(ToolkitFiles, DataFileCheckAndFileCount)
