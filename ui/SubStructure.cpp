@@ -125,6 +125,25 @@ QString AskSymbol(int k)
     }
 }
 
+// What to do after an instance: true when the search goes on to the next one. "View" leaves the
+// search resting at this instance while the movement panel is open; its EXIT asks again.
+bool SeekNext()
+{
+    if (SubStrMode == AutoStr) return true;
+    const QString choice =
+        Ask({.line1 = QStringLiteral("Seek - Search for other instances of the sub-structure,  Exit - terminate"),
+             .line2 = QStringLiteral("View - rotate/translate/measure the molecule's features at this site."),
+             .answers = {QStringLiteral("Seek"), ViewStr, ExitStr}})
+            .choice;
+    if (choice == QLatin1String("Seek")) return true;
+    if (choice == ViewStr) {
+        ShowMovementPanel();
+    } else if (choice == ExitStr) {
+        EndSearch();
+    }
+    return false;
+}
+
 int AnswerNumber(const Reply& r) { return plat::CInt(plat::Val(r.typed.trimmed().isEmpty() ? r.choice : r.typed)); }
 
 } // namespace
@@ -203,20 +222,13 @@ void SubStrSeek(int attach)
             return;
         }
         ReportInstance(found);
-        if (SubStrMode == AutoStr) continue;
-        const QString choice =
-            Ask({.line1 = QStringLiteral("Seek - Search for other instances of the sub-structure,  Exit - terminate"),
-                 .line2 = QStringLiteral("View - rotate/translate/measure the molecule's features at this site."),
-                 .answers = {QStringLiteral("Seek"), ViewStr, ExitStr}})
-                .choice;
-        if (choice == QLatin1String("Seek")) continue;
-        if (choice == ViewStr) {
-            ShowMovementPanel();
-        } else if (choice == ExitStr) {
-            EndSearch();
-        }
-        return;
+        if (!SeekNext()) return;
     }
+}
+
+void SubStrSeekMenu()
+{
+    if (SeekNext()) SubStrSeek(SubStrMatch(0));
 }
 
 } // namespace qb
