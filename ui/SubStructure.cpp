@@ -101,6 +101,9 @@ void ReportInstance(const int found[5])
     UpdateCmdStack(0, QStringLiteral("PO"));
     for (int k = 1; k <= 4; ++k) SubStrMatch(k) = found[k];
     ReDisplay();
+    // The heading of the movement panel's last click measurement (with its advice to click the
+    // next atom) belongs to that panel, not to an instance found by the search.
+    MeasTitle.clear();
     NumSel = 0;
     const bool autoMode = SubStrMode == AutoStr;
     for (int k = 1; k <= 4; ++k)

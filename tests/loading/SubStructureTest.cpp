@@ -5,6 +5,7 @@
 
 #include "analysis/Measure.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
 #include "model/Globals.h"
 #include "ui/MovementPanel.h"
 
@@ -115,6 +116,43 @@ TEST_F(SubStructureTest, LeavingThePanelOfAViewAsksAgain)
         EXPECT_TRUE(qb::SubStrMode.isEmpty()) << c.name;
         EXPECT_EQ(qb::SubStrMatch(1), 0) << c.name << ": the query and its highlight are cleared";
         EXPECT_EQ(qb::Form5(), nullptr) << c.name;
+    }
+}
+
+// Each instance is reported under no heading of its own: one that the movement panel's last click
+// measurement left (a distance, with its advice to click the next atom) never heads the search's
+// distance, angle or dihedral report.
+TEST_F(SubStructureTest, ReportsCarryNoHeadingLeftByTheMovementPanel)
+{
+    struct Case {
+        std::vector<std::pair<QString, QString>> query;
+        const char* report;  // how the report's second line begins
+    };
+    const Case cases[] = {
+        {{{"C", "1"}, {"C", "1"}}, "C 1 - C 2   Distance ->"},
+        {{{"H", "1"}, {"C", "1"}, {"C", "1"}}, "The angle is"},
+        {{{"H", "1"}, {"C", "1"}, {"C", "1"}, {"H", "1"}}, "The dihedral angle is"},
+    };
+    Load(QStringLiteral("ethane"), FromInternal(antest::Ethane(1.53)));
+    Settle();
+    if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+    Settle();
+    for (const Case& c : cases) {
+        // What a distance measured by clicks in the movement panel leaves behind.
+        qb::MeasTitle = QStringLiteral("INTER-ATOMIC DISTANCE.  Click {OK} to resume. Or, left-click on the next atom.");
+        auto lines = std::make_shared<QStringList>();
+        Query(c.query);
+        if (c.query.size() == 4) Answer(QStringLiteral("3"));  // atom 4 on atom 3
+        Choose(2);                                             // no AutoSearch
+        if (c.query.size() == 4) Choose(2);                    // no dihedral storage
+        Do([lines] { *lines << Label1() << Label2(); });
+        OK();       // the report
+        Choose(3);  // Exit
+        Run("mnuQuerFs");
+        ASSERT_EQ(lines->size(), 2) << c.report;
+        EXPECT_EQ(lines->at(0), QString()) << c.report;
+        EXPECT_TRUE(lines->at(1).startsWith(QString::fromLatin1(c.report))) << lines->at(1).toStdString();
+        EXPECT_TRUE(qb::SubStrMode.isEmpty()) << c.report;
     }
 }
 
