@@ -64,11 +64,12 @@ int PartnerCount(int a)
     return n;
 }
 
+// A typed answer's numeric value as every answer is read: the leading number, so that a clicked
+// atom (" 1 C") names atom 1; a number beyond the range of a double counts as none.
 double Val(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    double v = 0;
+    return plat::TryVal(text, v) ? v : 0.0;
 }
 
 // The direction, from c, of a new bond at `angle` degrees to the bond c-L, turned clockwise about

@@ -10,6 +10,7 @@
 #include "display/DisplaySettings.h"
 #include "display/Redisplay.h"
 #include "platform/PictureBox.h"
+#include "platform/Text.h"
 
 #include <QCoreApplication>
 
@@ -185,6 +186,14 @@ void StepStrSize(int& k, QString& choice)
     }
 }
 
+bool SizeFactorOf(const QString& text, int& k)
+{
+    double v = 0;
+    if (!plat::TryVal(text.trimmed(), v) || !(std::fabs(v) <= MaxTypedZoomFactor)) return false;
+    k = static_cast<int>(std::nearbyint(v));
+    return true;
+}
+
 void AdjustStrSize()
 {
     UpdateCmdStack(1, QStringLiteral("SZ"));
@@ -192,7 +201,8 @@ void AdjustStrSize()
     AutoFitDone = 0;
     ReDisplay();
     AutoSize = Nay;
-    int k = static_cast<int>(std::nearbyint(CmdArgs(2).trimmed().toDouble()));
+    int k = 0;
+    if (!SizeFactorOf(CmdArgs(2), k)) k = 0;
     for (;;) {
         QString choice;
         if (k == 0) {
@@ -202,7 +212,13 @@ void AdjustStrSize()
                  .answers = {QStringLiteral("AutoSZ"), QStringLiteral("Larger"), QStringLiteral("Smaller")},
                  .hint = QStringLiteral("Exit"),
                  .mode = 1}).choice;
-            k = static_cast<int>(std::nearbyint(IOAnswer.trimmed().toDouble()));
+            if (!SizeFactorOf(IOAnswer, k)) {
+                // A factor that large would put the picture's scale beyond its whole-number range.
+                Ask({.line1 = QStringLiteral("A typed size factor lies between -") + QString::number(MaxTypedZoomFactor) +
+                              QStringLiteral(" and ") + QString::number(MaxTypedZoomFactor) + QStringLiteral(".")});
+                k = 0;
+                continue;
+            }
         }
         if (choice == QLatin1String("Exit") || (choice.isEmpty() && k == 0)) break;
         StepStrSize(k, choice);

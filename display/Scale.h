@@ -35,6 +35,14 @@ void StrExtents(const QString& name, int keep);
 // ZoomFactor at the factor found. Ends at factor 1 at the least and MaxZoomFactor at the most.
 void AutoFitLoop();
 
+// The largest factor, either way, that a typed answer or a given size may set: beyond it the
+// picture's scale (4 and 3 model units per factor, whole numbers) would overflow, and a structure
+// would be far below one pixel anyway.
+inline constexpr int MaxTypedZoomFactor = 10000;
+// A typed or given size factor, rounded; false, k untouched, when the text asks for a factor
+// beyond MaxTypedZoomFactor (text that is no number reads as 0, as a typed answer always has).
+bool SizeFactorOf(const QString& text, int& k);
+
 // One manual size step ("AutoSZ", "Larger", "Smaller", or a typed factor in k).
 void StepStrSize(int& k, QString& choice);
 // The menu command "Change Structure Size" (code "SZ").

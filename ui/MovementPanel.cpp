@@ -1,4 +1,5 @@
 #include "ui/MovementPanel.h"
+#include "ui/SubStructure.h"
 
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
@@ -26,6 +27,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 
@@ -829,6 +831,12 @@ void QbForm5::ExitClick()
     FormActive(5) = 0;
     XrayAutoLog.clear();
     close();
+    // A sub-structure search that was resting at an instance for a closer look goes on with its
+    // question, once the panel is gone.
+    if (SubStrMode.size() > 1)
+        QTimer::singleShot(0, [] {
+            if (SubStrMode.size() > 1 && NumAtoms > 0) SubStrSeekMenu();
+        });
 }
 
 // ---- Events

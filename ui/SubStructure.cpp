@@ -101,6 +101,9 @@ void ReportInstance(const int found[5])
     UpdateCmdStack(0, QStringLiteral("PO"));
     for (int k = 1; k <= 4; ++k) SubStrMatch(k) = found[k];
     ReDisplay();
+    // The heading of the movement panel's last click measurement (with its advice to click the
+    // next atom) belongs to that panel, not to an instance found by the search.
+    MeasTitle.clear();
     NumSel = 0;
     const bool autoMode = SubStrMode == AutoStr;
     for (int k = 1; k <= 4; ++k)
@@ -123,6 +126,25 @@ QString AskSymbol(int k)
         Ask({.line1 = QLatin1Char('"') + sym + QStringLiteral("\" is not an element symbol of the atom data file."),
              .line2 = QStringLiteral("Type or click an element symbol, or leave the answer empty to end the query.")});
     }
+}
+
+// What to do after an instance: true when the search goes on to the next one. "View" leaves the
+// search resting at this instance while the movement panel is open; its EXIT asks again.
+bool SeekNext()
+{
+    if (SubStrMode == AutoStr) return true;
+    const QString choice =
+        Ask({.line1 = QStringLiteral("Seek - Search for other instances of the sub-structure,  Exit - terminate"),
+             .line2 = QStringLiteral("View - rotate/translate/measure the molecule's features at this site."),
+             .answers = {QStringLiteral("Seek"), ViewStr, ExitStr}})
+            .choice;
+    if (choice == QLatin1String("Seek")) return true;
+    if (choice == ViewStr) {
+        ShowMovementPanel();
+    } else if (choice == ExitStr) {
+        EndSearch();
+    }
+    return false;
 }
 
 int AnswerNumber(const Reply& r) { return plat::CInt(plat::Val(r.typed.trimmed().isEmpty() ? r.choice : r.typed)); }
@@ -203,20 +225,13 @@ void SubStrSeek(int attach)
             return;
         }
         ReportInstance(found);
-        if (SubStrMode == AutoStr) continue;
-        const QString choice =
-            Ask({.line1 = QStringLiteral("Seek - Search for other instances of the sub-structure,  Exit - terminate"),
-                 .line2 = QStringLiteral("View - rotate/translate/measure the molecule's features at this site."),
-                 .answers = {QStringLiteral("Seek"), ViewStr, ExitStr}})
-                .choice;
-        if (choice == QLatin1String("Seek")) continue;
-        if (choice == ViewStr) {
-            ShowMovementPanel();
-        } else if (choice == ExitStr) {
-            EndSearch();
-        }
-        return;
+        if (!SeekNext()) return;
     }
+}
+
+void SubStrSeekMenu()
+{
+    if (SeekNext()) SubStrSeek(SubStrMatch(0));
 }
 
 } // namespace qb

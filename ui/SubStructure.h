@@ -10,5 +10,8 @@ void SubStrSearch();
 // Finds, reports and offers the instances from where the last search stopped, until the user
 // stops or none is left; attach is the query atom carrying query atom 4 (2, else 3).
 void SubStrSeek(int attach);
+// The question after an instance (Seek, View or Exit), asked again when the movement panel that
+// "View" opened is left; "Seek" goes on from the instance the search rests at.
+void SubStrSeekMenu();
 
 } // namespace qb

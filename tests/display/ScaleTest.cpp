@@ -5,6 +5,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/QbForm1.h"
 #include "display/DisplaySettings.h"
 #include "display/Position.h"
@@ -322,6 +323,42 @@ TEST_F(ScaleTest, SizeDialogue)
     EXPECT_EQ(ZoomFactor, 3);
     EXPECT_EQ(AutoSize, Nay);
     EXPECT_EQ(CurCmd, QString());
+    DiscardForm1();
+}
+
+TEST_F(ScaleTest, SizeDialogueTypedFactors)
+{
+    // A typed number is the factor itself, read as the answer's numeric value; one beyond what
+    // the picture's scale can hold is refused with a notice and the question comes again.
+    struct Case {
+        const char* typed;
+        int halfW;       // the picture's half width after the answer
+        bool refused;
+    };
+    const Case cases[] = {
+        {"12", 48, false},      {"-3", -12, false},    {"6 units", 24, false},
+        {"10000", 40000, false}, {"1e12", 8, true},    {"-1e12", 8, true},
+        {"1e400", 8, true},     {"10001", 8, true},
+    };
+    LoadForm1();
+    Line({-1, 1});
+    for (const Case& c : cases) {
+        UpdateCmdStack(-1, QStringLiteral(""));
+        FixedScale(2);
+        QString notice;
+        Answer(QString::fromLatin1(c.typed));
+        if (c.refused) {
+            Do([&] { notice = CtlText(IOCtl::Label1); });
+            OK();
+        }
+        Enter();  // the hint "Exit" confirmed
+        AdjustStrSize();
+        EXPECT_EQ(PicHalfW, c.halfW) << c.typed;
+        EXPECT_EQ(PicHalfH, c.halfW / 4 * 3) << c.typed;
+        EXPECT_EQ(notice, c.refused ? QStringLiteral("A typed size factor lies between -10000 and 10000.") : QString())
+            << c.typed;
+        EXPECT_EQ(CurCmd, QString()) << c.typed;
+    }
     DiscardForm1();
 }
 

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace loadtest;
 using bondtest::P3;
@@ -378,6 +379,21 @@ void RunMenuItem()
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// Answers each new atom's question with the next symbol and the scope question that follows with
+// "none"; runs the menu item and returns the prompts those answers met.
+QStringList RunChosenAtom(const QStringList& symbols)
+{
+    auto asked = std::make_shared<QStringList>();
+    for (const QString& sym : symbols) {
+        plat::QueueCall([asked] { *asked << Shown(); });
+        plat::QueueAnswer(sym);
+    }
+    plat::QueueCall([asked] { *asked << qb::Prompt(1); });
+    plat::QueueAnswer(QStringLiteral("none"));
+    RunMenuItem();
+    return *asked;
+}
+
 TEST_F(Elaboration, MenuItemAsksModeAndScopeThenCompletesTheMolecule)
 {
     Load(Lines(antest::Ethanol(false)));
@@ -469,21 +485,44 @@ TEST_F(Elaboration, TheChosenMoleculeOfTwoIsCompletedAndTheOtherKeepsItsAtoms)
     EXPECT_EQ(CountOn("lp", "O"), 4);
 }
 
+// The atom to elaborate is answered by a click on it as well as by its number: the click leaves
+// the number and the symbol in the box (" 1 C"), which reads as atom 1 as every answer does.
+class ElaborationPick : public Elaboration, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ElaborationPick, AClickedAtomIsTheAtomToElaborate)
+{
+    const bool clicked = GetParam();
+    // Butane's carbon skeleton: atom 1 a methyl carbon without its hydrogens.
+    Load(Lines({{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}, {"C", 3, 1.53, 2, 112, 1, 180}}));
+    const int before = qb::NumAtoms;
+    Choose(1);
+    Answer("Select");
+    if (clicked) {
+        ClickAtom(qb::AtomX(1), qb::AtomY(1));
+        OK();
+    } else {
+        Answer("1");
+    }
+    const QStringList asked = RunChosenAtom({"H", "H"});
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(asked.size(), 3) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked[0].startsWith("Adding a new atom to C- 1! Identify the new atom's type.")) << asked[0].toStdString();
+    EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
+    EXPECT_EQ(qb::NumAtoms, before + 3) << "the methyl's three hydrogens";
+    EXPECT_EQ(Partners(1).size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedOrClicked, ElaborationPick, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "clicked" : "typed"; });
+
 TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
 {
     Load(Lines(antest::Ethanol(false)));
     const int o = First("O");
-    QStringList asked;
     Choose(1);
     Answer("Select");
     Answer(QString::number(o));
-    Do([&] { asked << Shown(); });
-    Answer("lp");
-    Do([&] { asked << Shown(); });
-    Answer("LP");
-    Do([&] { asked << qb::Prompt(1); });
-    Answer("none");
-    RunMenuItem();
+    const QStringList asked = RunChosenAtom({"lp", "LP"});
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     ASSERT_EQ(asked.size(), 3);
     const QString q = "Adding a new atom to O-" + plat::Str(o) +

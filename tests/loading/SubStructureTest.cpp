@@ -5,7 +5,9 @@
 
 #include "analysis/Measure.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
 #include "model/Globals.h"
+#include "ui/MovementPanel.h"
 
 #include <memory>
 
@@ -62,6 +64,96 @@ TEST_F(SubStructureTest, EachBondFromBothEnds)
     EXPECT_EQ(qb::SubStrMatch(1), 0) << "the query is cleared";
     EXPECT_TRUE(qb::SubStrMode.isEmpty());
     EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// "View" rests the search at an instance while the movement panel is open; leaving the panel asks
+// the question again, and each answer there does what it does after a report: "Seek" reports the
+// next instance, "Exit" (or the end of the structure) clears the query and its highlight.
+TEST_F(SubStructureTest, LeavingThePanelOfAViewAsksAgain)
+{
+    struct Case {
+        const char* name;
+        // After the panel's EXIT: the answer label chosen (1 Seek, 3 Exit) and whether a Seek
+        // finds another instance (whose bond report is then confirmed).
+        std::vector<std::pair<int, bool>> choices;
+        std::vector<std::pair<int, int>> seen;
+    };
+    const Case cases[] = {
+        {"exit", {{3, false}}, {{1, 2}}},
+        {"seek then exit", {{1, true}, {3, false}}, {{1, 2}, {2, 1}}},
+        {"seek to the end", {{1, true}, {1, false}}, {{1, 2}, {2, 1}}},
+    };
+    for (const Case& c : cases) {
+        Load(QStringLiteral("ethane"), FromInternal(antest::Ethane(1.53)));
+        Settle();
+        if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+        Settle();
+        auto seen = std::make_shared<std::vector<std::pair<int, int>>>();
+        Query({{"C", "1"}, {"C", "1"}});
+        Choose(2);  // no AutoSearch
+        OK();       // the bond report
+        Do([seen] { seen->emplace_back(qb::SubStrMatch(1), qb::SubStrMatch(2)); });
+        Choose(2);  // View
+        Run("mnuQuerFs");
+        qb::QbForm5* panel = qb::Form5();
+        ASSERT_NE(panel, nullptr) << c.name;
+        EXPECT_EQ(qb::SubStrMode, QStringLiteral("NORMAL")) << c.name << ": the search rests at the instance";
+
+        auto asked = std::make_shared<QStringList>();
+        for (const auto& [choice, found] : c.choices) {
+            Do([asked] { *asked << Label1(); });
+            Choose(choice);
+            if (found) {
+                OK();  // the next bond report
+                Do([seen] { seen->emplace_back(qb::SubStrMatch(1), qb::SubStrMatch(2)); });
+            }
+        }
+        panel->ExitClick();
+        Settle();
+        EXPECT_EQ(asked->value(0), QStringLiteral("Seek - Search for other instances of the sub-structure,  Exit - terminate"))
+            << c.name;
+        EXPECT_EQ(*seen, c.seen) << c.name;
+        EXPECT_TRUE(qb::SubStrMode.isEmpty()) << c.name;
+        EXPECT_EQ(qb::SubStrMatch(1), 0) << c.name << ": the query and its highlight are cleared";
+        EXPECT_EQ(qb::Form5(), nullptr) << c.name;
+    }
+}
+
+// Each instance is reported under no heading of its own: one that the movement panel's last click
+// measurement left (a distance, with its advice to click the next atom) never heads the search's
+// distance, angle or dihedral report.
+TEST_F(SubStructureTest, ReportsCarryNoHeadingLeftByTheMovementPanel)
+{
+    struct Case {
+        std::vector<std::pair<QString, QString>> query;
+        const char* report;  // how the report's second line begins
+    };
+    const Case cases[] = {
+        {{{"C", "1"}, {"C", "1"}}, "C 1 - C 2   Distance ->"},
+        {{{"H", "1"}, {"C", "1"}, {"C", "1"}}, "The angle is"},
+        {{{"H", "1"}, {"C", "1"}, {"C", "1"}, {"H", "1"}}, "The dihedral angle is"},
+    };
+    Load(QStringLiteral("ethane"), FromInternal(antest::Ethane(1.53)));
+    Settle();
+    if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+    Settle();
+    for (const Case& c : cases) {
+        // What a distance measured by clicks in the movement panel leaves behind.
+        qb::MeasTitle = QStringLiteral("INTER-ATOMIC DISTANCE.  Click {OK} to resume. Or, left-click on the next atom.");
+        auto lines = std::make_shared<QStringList>();
+        Query(c.query);
+        if (c.query.size() == 4) Answer(QStringLiteral("3"));  // atom 4 on atom 3
+        Choose(2);                                             // no AutoSearch
+        if (c.query.size() == 4) Choose(2);                    // no dihedral storage
+        Do([lines] { *lines << Label1() << Label2(); });
+        OK();       // the report
+        Choose(3);  // Exit
+        Run("mnuQuerFs");
+        ASSERT_EQ(lines->size(), 2) << c.report;
+        EXPECT_EQ(lines->at(0), QString()) << c.report;
+        EXPECT_TRUE(lines->at(1).startsWith(QString::fromLatin1(c.report))) << lines->at(1).toStdString();
+        EXPECT_TRUE(qb::SubStrMode.isEmpty()) << c.report;
+    }
 }
 
 // AutoSearch in butanol: "C-O" logs its one bond, "C-C-C-C" the butyl chain from each end, with
