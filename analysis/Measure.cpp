@@ -8,6 +8,7 @@
 #include "model/StructureError.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RoundedAngle.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
@@ -94,22 +95,7 @@ void DihedAngle(int a1, int a2, int a3, int a4, double& phi)
     const double dot = Dot(U, W);
     const double norm = std::sqrt(Dot(U, U) * Dot(W, W));
     const double c = (norm >= TolE8) ? dot / norm : 1.000001;
-    if (c * c < TolE8) {
-        phi = 90.0;
-        return;
-    }
-    if (c >= 1.0) {
-        phi = 0.0;
-        return;
-    }
-    if (c <= -1.0) {
-        phi = 180.0;
-        return;
-    }
-    phi = std::atan(std::sqrt(1.0 / (c * c) - 1.0)) / DegToRad;
-    if (dot < 0.0)
-        phi = 180.0 - phi;
-    RoundTo(phi, 6);
+    phi = RoundedAngleOfCos(c, AnalysisSt().FastAngles);
 }
 
 double DihedAngle(int a1, int a2, int a3, int a4)
