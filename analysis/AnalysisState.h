@@ -63,6 +63,9 @@ struct AnalysisState {
     // false: every scan runs in full (the reference for the reuse).
     bool ReuseScans = true;
     int ScansReused = 0;
+    // false: every bond angle and dihedral is taken by the written arc tangent form (the
+    // reference for the polynomial one, which gives the same bits).
+    bool FastAngles = true;
 };
 
 AnalysisState& AnalysisSt();

@@ -1,6 +1,7 @@
 // Distances, dihedral angles and the measurement reports of two, three or four picked atoms.
 #include "analysis/Measure.h"
 #include "analysis/AnalysisState.h"
+#include "analysis/DihedralFan.h"
 
 #include "analysis/BondWindows.h"
 #include "dialogue/Ask.h"
@@ -8,6 +9,7 @@
 #include "model/StructureError.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RoundedAngle.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
@@ -86,31 +88,29 @@ double AtomDist(int i, int j)
     return d;
 }
 
-void DihedAngle(int a1, int a2, int a3, int a4, double& phi)
+DihedralFan::DihedralFan(int a1, int a2, int a3)
 {
     const Vec p2 = Pos(a2);
-    const Vec u = Sub(Pos(a1), p2), v = Sub(Pos(a3), p2), w = Sub(Pos(a4), p2);
-    const Vec U = Cross(u, v), W = Cross(w, v);
-    const double dot = Dot(U, W);
-    const double norm = std::sqrt(Dot(U, U) * Dot(W, W));
-    const double c = (norm >= TolE8) ? dot / norm : 1.000001;
-    if (c * c < TolE8) {
-        phi = 90.0;
-        return;
-    }
-    if (c >= 1.0) {
-        phi = 0.0;
-        return;
-    }
-    if (c <= -1.0) {
-        phi = 180.0;
-        return;
-    }
-    phi = std::atan(std::sqrt(1.0 / (c * c) - 1.0)) / DegToRad;
-    if (dot < 0.0)
-        phi = 180.0 - phi;
-    RoundTo(phi, 6);
+    const Vec u = Sub(Pos(a1), p2), v = Sub(Pos(a3), p2);
+    const Vec U = Cross(u, v);
+    p2_[0] = p2.x, p2_[1] = p2.y, p2_[2] = p2.z;
+    v_[0] = v.x, v_[1] = v.y, v_[2] = v.z;
+    n_[0] = U.x, n_[1] = U.y, n_[2] = U.z;
+    nn_ = Dot(U, U);
 }
+
+double DihedralFan::To(int a4) const
+{
+    const Vec p2{p2_[0], p2_[1], p2_[2]}, v{v_[0], v_[1], v_[2]}, U{n_[0], n_[1], n_[2]};
+    const Vec w = Sub(Pos(a4), p2);
+    const Vec W = Cross(w, v);
+    const double dot = Dot(U, W);
+    const double norm = std::sqrt(nn_ * Dot(W, W));
+    const double c = (norm >= TolE8) ? dot / norm : 1.000001;
+    return RoundedAngleOfCos(c, AnalysisSt().FastAngles);
+}
+
+void DihedAngle(int a1, int a2, int a3, int a4, double& phi) { phi = DihedralFan(a1, a2, a3).To(a4); }
 
 double DihedAngle(int a1, int a2, int a3, int a4)
 {

@@ -1,7 +1,8 @@
 // The whole structure analysis (connectivity passes, pi status, ring tests, partial bonds, data
 // alerts, final parameter pass, elaboration check) for about 50, 500, 2000 and 10,000 atoms: a
 // block of decane molecules in their all-anti zig-zag, elaborated with hydrogens, 6 A apart; and a
-// protein of the same sizes with its atoms in file order, as a load gives them.
+// protein of the same sizes with its atoms in file order, as a load gives them. And the rounded
+// angle of a cosine (every bond angle and dihedral) by the polynomial route and the written one.
 #include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "ModelTables.h"
@@ -10,6 +11,7 @@
 #include "analysis/AnalysisState.h"
 #include "model/AtomData.h"
 #include "model/Globals.h"
+#include "model/RoundedAngle.h"
 #include "model/SettingsState.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -65,6 +68,24 @@ void BM_AnalyseProteinFileOrder(benchmark::State& state)
     state.counters["unbonded"] = qb::NumUnbonded;
 }
 BENCHMARK(BM_AnalyseProteinFileOrder)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The angles of 50, 500 and 2000 cosines spread over 0 to 180 degrees, each set taken whole.
+void RoundedAngles(benchmark::State& state, bool fast)
+{
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> degrees(0.0, 180.0);
+    std::vector<double> cosines(static_cast<std::size_t>(state.range(0)));
+    for (double& c : cosines)
+        c = std::cos(degrees(gen) * qb::DegToRad);
+    for (auto _ : state)
+        for (const double c : cosines)
+            benchmark::DoNotOptimize(qb::RoundedAngleOfCos(c, fast));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_RoundedAngleOfCos(benchmark::State& state) { RoundedAngles(state, true); }
+void BM_RoundedAngleOfCosPlain(benchmark::State& state) { RoundedAngles(state, false); }
+BENCHMARK(BM_RoundedAngleOfCos)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundedAngleOfCosPlain)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

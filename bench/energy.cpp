@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
+#include "analysis/AnalysisState.h"
 #include "energy/Energy.h"
 #include "energy/Sweep.h"
 #include "model/SettingsState.h"
@@ -51,6 +52,7 @@ void EvaluateAll(benchmark::State& state, bool fast)
     const int n = Prepare(static_cast<int>(state.range(0)));
     qb::EnergySt().NbUseGrid = fast;
     qb::EnergySt().RingCacheOn = fast;
+    qb::AnalysisSt().FastAngles = fast;
     qb::BuildEnergyTable(1, 1, n);
     double total = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "display/Rotate.h"
 #include "platform/Random.h"
 
+#include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
@@ -18,6 +19,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
+#include "model/RoundedAngle.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -33,19 +35,7 @@ namespace {
 double TakeAngle(double r1, double r2, double d)
 {
     const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
-    const double c2 = cs * cs;
-    double angle;
-    if (c2 < TolE8)
-        return 90.0;
-    if (c2 >= 1.0)
-        angle = 0.0;
-    else
-        angle = std::atan(std::sqrt(1.0 / c2 - 1.0)) / DegToRad;
-    // A straight run (cos = -1) is 180 degrees, not 0.
-    if (cs < 0.0)
-        angle = 180.0 - angle;
-    RoundTo(angle, 6);
-    return angle;
+    return RoundedAngleOfCos(cs, AnalysisSt().FastAngles);
 }
 
 double AngleFromSides(double r1, double r2, double d)

@@ -7,12 +7,14 @@
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
 #include "analysis/Connectivity.h"
+#include "analysis/DihedralFan.h"
 #include "analysis/Measure.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qb {
 
@@ -181,15 +183,20 @@ void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, do
     const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
     const int measC = static_cast<int>(MeasDetail(3)), measD = static_cast<int>(MeasDetail(4));
     // b-c is measured once for all its fourth atoms (whose chains follow each other), when the
-    // first eclipsing term needs it.
-    int measuredC = 0;
+    // first eclipsing term needs it; the plane a-b-c of their dihedrals is worked out once too.
+    int measuredC = 0, fanC = 0;
     double rBC = -1;
+    std::optional<DihedralFan> fan;
     for (const TorsionChain& t : chains) {
         if (t.c != measuredC) {
             measuredC = t.c;
             rBC = -1;
         }
-        double phi = t.extended ? DihedAngle(a, b, t.d, t.dd) : DihedAngle(a, b, t.c, t.d);
+        if (!t.extended && t.c != fanC) {
+            fan.emplace(a, b, t.c);
+            fanC = t.c;
+        }
+        double phi = t.extended ? DihedAngle(a, b, t.d, t.dd) : fan->To(t.d);
         if (phi > 180)
             phi = 360 - phi;
         double ecl = 0, pit = 0;

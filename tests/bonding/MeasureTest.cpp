@@ -3,6 +3,7 @@
 
 #include "analysis/Measure.h"
 #include "analysis/AnalysisState.h"
+#include "analysis/DihedralFan.h"
 #include "model/StructureError.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
@@ -171,6 +172,10 @@ TEST_F(Measure, DihedralAngles)
     } cases[] = {{1, 2, 3, 4, 0.0}, {1, 2, 3, 5, 180.0}, {1, 2, 3, 6, 90.0}, {2, 3, 7, 1, 0.0}, {1, 2, 3, 7, 0.0}};
     for (auto c : cases)
         EXPECT_DOUBLE_EQ(qb::DihedAngle(c.a, c.b, c.c, c.d), c.phi) << c.a << c.b << c.c << c.d;
+    // One plane 1-2-3 serving every fourth atom gives each dihedral as it is taken alone.
+    const qb::DihedralFan fan(1, 2, 3);
+    for (int d = 4; d <= 8; ++d)
+        EXPECT_EQ(fan.To(d), qb::DihedAngle(1, 2, 3, d)) << d;
     // Signed: mirror images differ in sign only; reading the run backwards keeps the sign.
     EXPECT_DOUBLE_EQ(std::fabs(qb::SignedDihedAngle(1, 2, 3, 6)), 90.0);
     EXPECT_DOUBLE_EQ(qb::SignedDihedAngle(1, 2, 3, 8), -qb::SignedDihedAngle(1, 2, 3, 6));

@@ -1,10 +1,12 @@
 // The fast forms of the evaluation beside the plain ones: the non-bonded list from the cell grid or
 // from the scan of the range, the ring of a centre kept or searched afresh, an angle read back or
-// taken again from its sides. On a table of molecules (drawn slightly off their ideal geometry, so
+// taken again from its sides, angles and dihedrals by the arc cosine polynomial or the written arc
+// tangent. On a table of molecules (drawn slightly off their ideal geometry, so
 // no angle is a round number) every atom's energy and every one of its terms agree to the last bit,
 // and a moving sweep from one seed ends at the same coordinates with the same energy.
 #include "energy/EnergyFixture.h"
 
+#include "analysis/AnalysisState.h"
 #include "energy/Sweep.h"
 #include "platform/Random.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 struct Paths {
     const char* name;
-    bool grid, rings, angles, hold;
+    bool grid, rings, angles, hold, polynomial;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -29,6 +31,7 @@ protected:
         st.RingCacheOn = p.rings;
         st.Angles.on = p.angles;
         st.GridHoldOn = p.hold;
+        qb::AnalysisSt().FastAngles = p.polynomial;
         st.Angles.table.clear();
         st.Grid = qb::NonBondGrid();
         st.Rings.clear();
@@ -93,10 +96,14 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                      {"twisted ethylene", Ethylene(35), 1}, {"water", Water(), 1},
                      {"formaldehyde", formaldehyde, 1},    {"cyclopropane", cyclopropane, 1},
                      {"four butanes", Butane(170), 4}};
-    const Paths plain{"plain", false, false, false, false};
-    const Paths fast[] = {{"plain again", false, false, false, false}, {"grid", true, false, false, false},
-                          {"held grid", true, false, false, true},      {"rings", false, true, false, false},
-                          {"angles", false, false, true, false},        {"all fast", true, true, true, true}};
+    const Paths plain{"plain", false, false, false, false, false};
+    const Paths fast[] = {{"plain again", false, false, false, false, false},
+                          {"grid", true, false, false, false, false},
+                          {"held grid", true, false, false, true, false},
+                          {"rings", false, true, false, false, false},
+                          {"angles", false, false, true, false, false},
+                          {"polynomial", false, false, false, false, true},
+                          {"all fast", true, true, true, true, true}};
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -125,7 +132,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 EXPECT_EQ(seen[k], expected[k]) << k;
         }
     }
-    Use({"", true, true, true, true});
+    Use({"", true, true, true, true, true});
 }
 
 } // namespace
