@@ -326,6 +326,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         // Coincident atoms give no angle. The user is told (outside a minimisation); a batch run
         // is told to stop rather than go on with it. The work table is made afresh.
         angle = 0.0;
+        ++EnergySt().EvalUpsets;
         if (BatchMode == Yea) {
             StopReq = StopRequest::Yea;
         } else {

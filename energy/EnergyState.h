@@ -79,6 +79,22 @@ struct TrialPlan {
     double qi = 0;
     std::vector<int> stericList;
     std::vector<StericPair> steric;
+    // Positions already scored in these trials (the atom with whatever moves along with it), each
+    // with everything its scoring left behind. A step that reverses and comes back lands on one of
+    // them bit for bit, and nothing else has moved since: its score is the one already taken.
+    struct Scored {
+        std::vector<double> at; // x, y, z of each moved atom, in the order they move
+        long list = 0;          // the non-bonded list the scoring used (and left in place)
+        double xferBefore = 0, xferAfter = 0;
+        std::array<double, 10> terms{};
+        std::array<int, 4> tors{};
+        std::vector<double> bondLen; // each bond's length as the work table got it
+        double e = 0;
+    };
+    std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
+    int movedLevel = -1;
+    std::vector<Scored> scored;
+    std::size_t nextScored = 0;
 };
 
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
@@ -141,6 +157,14 @@ struct EnergyState {
     TrialPlan Plan;
     // Evaluations that found their terms' chains or pairs already worked out in the plan.
     long TrialPlanReuses = 0;
+    // A trial back on a position its atom was scored at gives that score again (off: every trial
+    // is scored afresh); the count of the trials it answered.
+    bool RevisitOn = true;
+    long RevisitHits = 0;
+    // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
+    // (a fault, a bond or side of no length): what such an evaluation did is never given again.
+    long NbListsMade = 0;
+    long EvalUpsets = 0;
 
     // Run state.
     QString MinModeCode = QStringLiteral("N");
