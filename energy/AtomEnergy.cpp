@@ -257,6 +257,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
             return;
         }
     }
+    st.Plan.nextBend = 0;
     const long upsets = st.EvalUpsets;
     const double xferBefore = revisits ? XferVals(7) : 0.0;
 

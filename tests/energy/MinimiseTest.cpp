@@ -530,6 +530,7 @@ protected:
         qb::MinSt() = qb::MinimiserState();
         qb::EnergySt().TrialPlanOn = fast;
         qb::EnergySt().RevisitOn = fast;
+        qb::EnergySt().BendPlanOn = fast;
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
         const std::vector<entest::Z> atoms = GetParam().molecule();
@@ -557,17 +558,19 @@ protected:
     }
 };
 
-// The trials of an atom share what its bonding fixes, and a trial back on a place already scored
-// takes that score again; the run must be the plain run to the last bit: the same trial sequence,
-// the same energies, cycles and coordinates.
+// The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
+// its angles), and a trial back on a place already scored takes that score again; the run must be
+// the plain run to the last bit: the same trial sequence, the same energies, cycles and coordinates.
 TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
 {
     const RunOutcome plain = Run(false);
     EXPECT_EQ(qb::EnergySt().TrialPlanReuses, 0);
     EXPECT_EQ(qb::EnergySt().RevisitHits, 0);
+    EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
     const RunOutcome fast = Run(true);
     EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
+    EXPECT_GT(qb::EnergySt().BendPlanReuses, 0);
     ASSERT_GT(plain.cycles, 1);
     EXPECT_LT(plain.energy, plain.start);
     EXPECT_EQ(fast.start, plain.start);
