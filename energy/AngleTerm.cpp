@@ -113,15 +113,43 @@ const CentreRing& RingOfCentre(int centre, CentreRing& fresh)
     return fresh;
 }
 
-double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
+// The reference angle of a ladder (see PrepareBend) for the angle theta.
+double LadderRef(int ladder, double theta)
 {
+    switch (ladder) {
+    case 1:
+        return theta <= 75 ? 60 : theta <= 95 ? 90 : theta < 117 ? TetAngle : theta < 140 ? TrigAngle
+                                                     : theta <= 160 ? kNone : LinAngle;
+    case 2:
+        return theta < 60 ? kNone : LadderRef(1, theta);
+    case 3:
+        return theta <= 100 ? 90 : theta <= 160 ? kNone : LinAngle;
+    case 4:
+        return theta <= 100 ? 90 : theta <= 140 ? TrigAngle : theta <= 160 ? kNone : LinAngle;
+    case 5:
+        return theta <= 55 ? 37 : theta <= 65 ? 60 : theta <= 85 ? 78 : theta <= 120 ? TetAngle : 149;
+    case 6:
+        return theta <= 80 ? 75 : theta <= 100 ? 90 : theta <= 120 ? 100 : theta < 170 ? 160 : theta == 170 ? kNone : LinAngle;
+    case 7:
+        return theta <= 90 ? 73.3 : theta <= 120 ? 106.9 : theta <= 160 ? kNone : LinAngle;
+    default:
+        return kNone;
+    }
+}
+
+// Everything in the bending of a1-c-a2 that the bonding decides: whether it bends at all, the
+// reference angle (fixed, or the ladder that picks it from the angle), the constant and the
+// small-ring and hypervalent corrections.
+BendSetup PrepareBend(int a1, int c, int a2, int ringSize)
+{
+    BendSetup b;
     const AngleConsts& K = EnergySt().AngleK;
     const int nLig = PartnerCount(c);
     if (MaxLig > 8) {
-        if (IsMetal(c) && Ligand(c, 9) != 0)
-            return 0.0;
-        if (!IsMetal(c) && ringSize == 3 && (IsMetal(a1) || IsMetal(a2)))
-            return 0.0;
+        if ((IsMetal(c) && Ligand(c, 9) != 0) || (!IsMetal(c) && ringSize == 3 && (IsMetal(a1) || IsMetal(a2)))) {
+            b.none = true;
+            return b;
+        }
     }
     if (EnergySt().AngleK.Ka == 0)
         InitAngleConsts();
@@ -147,6 +175,7 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
         PiSymbol(c) = nLig == 5 ? 1 : 0;
     }
     double ref = kNone, kk = K.Kg;
+    int ladder = 0;
     const int pi = PiStatus(c);
     if (pi == 1) {
         if (gc == 21) {
@@ -154,13 +183,10 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
         } else if (gc < 32) {
             if (!IsMetal(c) && smallRing)
                 ref = 90;
-            else if (IsMetal(c) && theta < 60)
-                ref = kNone;
             else
-                ref = theta <= 75 ? 60 : theta <= 95 ? 90 : theta < 117 ? TetAngle : theta < 140 ? TrigAngle
-                                                                            : theta <= 160 ? kNone : LinAngle;
+                ladder = IsMetal(c) ? 2 : 1;
         } else if ((gc == 40 && IsMetal(c)) || gc == 50 || gc == 61) {
-            ref = theta <= 100 ? 90 : theta <= 160 ? kNone : LinAngle;
+            ladder = 3;
         } else if (gc == 41) {
             ref = smallRing ? 90 : TetAngle;
             kk = lonePos == 0 ? K.Kg : lonePos == 1 ? K.Kf : lonePos == 2 ? K.Ke : lonePos == 6 ? K.Ke : K.Kf;
@@ -184,14 +210,14 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
                 ref = LinAngle;
                 kk = K.Kc;
             } else {
-                ref = theta <= 100 ? 90 : theta <= 140 ? TrigAngle : theta <= 160 ? kNone : LinAngle;
+                ladder = 4;
             }
         } else if (gc == 60) {
-            ref = theta <= 55 ? 37 : theta <= 65 ? 60 : theta <= 85 ? 78 : theta <= 120 ? TetAngle : 149;
+            ladder = 5;
         } else if (gc == 71) {
-            ref = theta <= 80 ? 75 : theta <= 100 ? 90 : theta <= 120 ? 100 : theta < 170 ? 160 : theta == 170 ? kNone : LinAngle;
+            ladder = 6;
         } else if (gc == 81) {
-            ref = theta <= 90 ? 73.3 : theta <= 120 ? 106.9 : theta <= 160 ? kNone : LinAngle;
+            ladder = 7;
         }
     } else if (pi == 2) {
         int x = 0;
@@ -241,7 +267,21 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
         ref = LinAngle;
         kk = (!IsMetal(a1) && !IsMetal(a2)) ? K.Ka : K.Kg;
     }
-    if (hyper && nLig >= 5 && Ligand(c, 5) != 0) {
+    b.ref = ref;
+    b.kk = kk;
+    b.ladder = ladder;
+    b.fiveHyper = hyper && nLig >= 5 && Ligand(c, 5) != 0;
+    b.smallRing = smallRing != 0;
+    return b;
+}
+
+// The bending energy of an angle theta with the setup of its atoms.
+double BendFrom(const BendSetup& b, double theta)
+{
+    if (b.none)
+        return 0.0;
+    double ref = b.ladder != 0 ? LadderRef(b.ladder, theta) : b.ref, kk = b.kk;
+    if (b.fiveHyper) {
         if (theta > 160)
             ref = LinAngle;
         else if (theta > 117 && theta < 140)
@@ -251,13 +291,35 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
     }
     if (ref == kNone && theta != 0) {
         ref = theta;
-        kk = K.Kg;
+        kk = EnergySt().AngleK.Kg;
     }
-    if (smallRing)
+    if (b.smallRing)
         kk = kk / 2;
     const double k = EngUnitFactor * kk * (EngScaleBase != 0 ? EngScale / EngScaleBase : 1.0);
     const double d = ref - theta;
     return k * d * d * (1.0 + d * d / 10000.0);
+}
+
+double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
+{
+    return BendFrom(PrepareBend(a1, c, a2, ringSize), theta);
+}
+
+// The plan's place for the next angle bent by the atom under trial moves: the angles of its
+// evaluation come in one order, so the one at the cursor is the one asked for unless the bonding
+// says otherwise (then it is made again). Null when no plan serves.
+TrialPlan::Bend* PlannedBend(int a1, int c, int a2, int ringAsked)
+{
+    EnergyState& st = EnergySt();
+    TrialPlan& plan = st.Plan;
+    if (!st.BendPlanOn || plan.atom == 0 || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
+        return nullptr;
+    if (plan.nextBend >= plan.bends.size())
+        plan.bends.resize(plan.nextBend + 1);
+    TrialPlan::Bend& b = plan.bends[plan.nextBend++];
+    if (b.a1 != a1 || b.c != c || b.a2 != a2 || b.ringAsked != ringAsked)
+        b = {a1, c, a2, ringAsked, {}, false};
+    return &b;
 }
 
 } // namespace
@@ -316,6 +378,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         // Coincident atoms give no angle. The user is told (outside a minimisation); a batch run
         // is told to stop rather than go on with it. The work table is made afresh.
         angle = 0.0;
+        ++EnergySt().EvalUpsets;
         if (BatchMode == Yea) {
             StopReq = StopRequest::Yea;
         } else {
@@ -346,11 +409,22 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         return;
     // A small ring's size is taken from the search from the centre itself, so the result never
     // depends on which search ran last.
+    TrialPlan::Bend* planned = PlannedBend(a1, c, a2, ringSize);
+    if (planned != nullptr && planned->made) {
+        ++EnergySt().BendPlanReuses;
+        e = BendFrom(planned->setup, angle);
+        return;
+    }
     if (ringSize == -1 || ringSize == 3 || ringSize == 4 || ringSize == 5) {
         CentreRing fresh;
         ringSize = RingOfCentre(c, fresh).size;
     }
-    e = BendEnergy(a1, c, a2, angle, ringSize);
+    const BendSetup setup = PrepareBend(a1, c, a2, ringSize);
+    if (planned != nullptr) {
+        planned->setup = setup;
+        planned->made = true;
+    }
+    e = BendFrom(setup, angle);
 }
 
 double BondAngle(int end1, int centre, int end2)

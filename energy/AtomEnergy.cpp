@@ -3,12 +3,16 @@
 #include "energy/Energy.h"
 
 #include "analysis/Connectivity.h"
+#include "analysis/PartialBonds.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "model/Globals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace qb {
 
@@ -51,20 +55,23 @@ void MoveBy(int atom, const Shift& m)
     AtomZ(atom) += m.dz;
 }
 
-void MoveTerminals(int atom, const Shift& m)
+// Each terminal atom of the atom: f(terminal).
+template <typename F>
+void ForTerminals(int atom, F&& f)
 {
     for (int s = 1; s <= MaxLig; ++s) {
         const int p = Ligand(atom, s);
         if (p == 0)
             break;
         if (IsTerminal(p))
-            MoveBy(p, m);
+            f(p);
     }
 }
 
 // Level 3: the rest of an aromatic ring of the atom, or its multiply bonded partners, each with
-// its terminal atoms.
-void MoveGroup(int w, int a, const Shift& m)
+// its terminal atoms: f(atom) for each.
+template <typename F>
+void ForGroup(int w, int a, F&& f)
 {
     if (AromRingSize(a) >= 1 && PiStatus(a) >= 2 && AromIdx.size() > 0) {
         long at = -1;
@@ -88,8 +95,8 @@ void MoveGroup(int w, int a, const Shift& m)
             const int r = AromIdx(k);
             if (r <= 0 || r == a)
                 continue;
-            MoveBy(r, m);
-            MoveTerminals(r, m);
+            f(r);
+            ForTerminals(r, f);
         }
         return;
     }
@@ -98,11 +105,93 @@ void MoveGroup(int w, int a, const Shift& m)
         for (int s = 1; s <= n; ++s) {
             const int p = static_cast<int>(EngTable(w, s, 0));
             if (p != 0 && EngTable(w, s, 1) > 1) {
-                MoveBy(p, m);
-                MoveTerminals(p, m);
+                f(p);
+                ForTerminals(p, f);
             }
         }
     }
+}
+
+// Every atom a trial of row w's atom a at this level moves, the atom first: f(atom).
+template <typename F>
+void ForMoved(int w, int a, int level, F&& f)
+{
+    f(a);
+    if (level >= 2 && AtomType(a) <= LastHLpType)
+        ForTerminals(a, f);
+    if (level == 3 && EnergySt().MinModeCode != QLatin1String("N") && AtomType(a) <= LastHLpType)
+        ForGroup(w, a, f);
+}
+
+// The bond length r of the row's k-th bond, at both of its ends in the work table.
+void PutBondLength(int w, int k, int a, double r)
+{
+    EngTable(w, k, 2) = r;
+    const int pw = EngRow(static_cast<int>(EngTable(w, k, 0)));
+    if (pw != 0)
+        for (int s = 1; s <= MaxLig; ++s)
+            if (static_cast<int>(EngTable(pw, s, 0)) == a) {
+                EngTable(pw, s, 2) = r;
+                break;
+            }
+}
+
+// Whether a's trials may give a score again: its plan is current, and nothing its evaluation
+// writes beyond its terms, the bond lengths and the lists is asked for (the per-term record,
+// clashes shown, partial bonds that may break).
+bool RevisitsAllowed(int a)
+{
+    const EnergyState& st = EnergySt();
+    if (!st.RevisitOn || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
+        return false;
+    if (CurCmd == QLatin1String("MINAM") || ShowClashes == Yea)
+        return false;
+    for (int list = 1; list <= 3; ++list)
+        if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
+            return false;
+    return true;
+}
+
+// The terms of the atom evaluated last, in the order a kept scoring holds them.
+constexpr std::array<double EnergyState::*, 10> kTerms = {
+    &EnergyState::AtBondE,     &EnergyState::AtAngleE,   &EnergyState::AtEndAngleE, &EnergyState::AtStericE,
+    &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
+    &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
+
+std::array<double, 10> TermsNow()
+{
+    const EnergyState& st = EnergySt();
+    std::array<double, 10> t{};
+    for (std::size_t k = 0; k < t.size(); ++k)
+        t[k] = st.*kTerms[k];
+    return t;
+}
+
+void SetTerms(const std::array<double, 10>& t)
+{
+    EnergyState& st = EnergySt();
+    for (std::size_t k = 0; k < t.size(); ++k)
+        st.*kTerms[k] = t[k];
+}
+
+bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
+{
+    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+}
+
+// The scoring of a position met before in a's trials, replayed: the same terms and energy, the
+// same bond lengths written at both ends, the same torsion atoms and transfer value. Null when
+// the position (or the list it was scored with) is new.
+const TrialPlan::Scored* ScoredBefore(const std::vector<double>& at, int a)
+{
+    const EnergyState& st = EnergySt();
+    if (st.NbOwner != a || !NonBondAtoms.InBounds(0) || NonBondAtoms(0) != a || st.NbFirst != st.KeyFirst ||
+        st.NbLast != st.KeyFirst + st.KeyCount - 1)
+        return nullptr;
+    for (const TrialPlan::Scored& s : st.Plan.scored)
+        if (s.list == st.NbListsMade && s.xferBefore == XferVals(7) && SameBits(s.at, at))
+            return &s;
+    return nullptr;
 }
 
 void Record(int base, int k, double value, double energy)
@@ -136,15 +225,45 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
 
     if (step != 0) {
         const Shift m = Direction(axis, step);
-        MoveBy(a, m);
-        if (level >= 2 && AtomType(a) <= LastHLpType)
-            MoveTerminals(a, m);
-        if (level == 3 && st.MinModeCode != QLatin1String("N") && AtomType(a) <= LastHLpType)
-            MoveGroup(w, a, m);
+        ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
     }
+
+    // Where the trial has put the atom and whatever moves with it: a place scored before in these
+    // trials is given its score again.
+    const bool revisits = RevisitsAllowed(a);
+    std::vector<double> at;
+    if (revisits) {
+        TrialPlan& plan = st.Plan;
+        if (plan.movedLevel != level) {
+            plan.moved.clear();
+            plan.scored.clear();
+            plan.nextScored = 0;
+            ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
+            plan.movedLevel = level;
+        }
+        at.reserve(3 * plan.moved.size());
+        for (const int x : plan.moved)
+            at.insert(at.end(), {AtomX(x), AtomY(x), AtomZ(x)});
+        if (const TrialPlan::Scored* seen = ScoredBefore(at, a)) {
+            ++st.RevisitHits;
+            for (int k = 1; k <= n; ++k)
+                PutBondLength(w, k, a, seen->bondLen[static_cast<std::size_t>(k - 1)]);
+            SetTerms(seen->terms);
+            for (int k = 0; k < 4; ++k)
+                TorsAtoms(k + 1) = seen->tors[static_cast<std::size_t>(k)];
+            XferVals(7) = seen->xferAfter;
+            e = seen->e;
+            EngTable(w, 0, 4) = e;
+            return;
+        }
+    }
+    st.Plan.nextBend = 0;
+    const long upsets = st.EvalUpsets;
+    const double xferBefore = revisits ? XferVals(7) : 0.0;
 
     int near = 0;
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
+    const long listUsed = st.NbListsMade;
 
     for (int k = 1; k <= n; ++k) {
         double r = 0, eb = 0;
@@ -156,15 +275,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
             e = 0;
             return;
         }
-        EngTable(w, k, 2) = r;
-        const int p = static_cast<int>(EngTable(w, k, 0));
-        const int pw = EngRow(p);
-        if (pw != 0)
-            for (int s = 1; s <= MaxLig; ++s)
-                if (static_cast<int>(EngTable(pw, s, 0)) == a) {
-                    EngTable(pw, s, 2) = r;
-                    break;
-                }
+        PutBondLength(w, k, a, r);
         st.AtBondE += eb;
         Record(0, k, r, eb);
     }
@@ -241,6 +352,31 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
         EnergyFault();
     }
     EngTable(w, 0, 4) = e;
+    // Kept for a later trial back on this place, when the scoring was an ordinary one and its list
+    // is still the one in place.
+    if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
+        TrialPlan& plan = st.Plan;
+        constexpr std::size_t kKept = 8;
+        std::size_t slot = plan.scored.size();
+        if (slot < kKept) {
+            plan.scored.emplace_back();
+        } else {
+            slot = plan.nextScored;
+            plan.nextScored = (slot + 1) % kKept;
+        }
+        TrialPlan::Scored& kept = plan.scored[slot];
+        kept.at = std::move(at);
+        kept.list = listUsed;
+        kept.xferBefore = xferBefore;
+        kept.xferAfter = XferVals(7);
+        kept.terms = TermsNow();
+        for (int k = 0; k < 4; ++k)
+            kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
+        kept.bondLen.resize(static_cast<std::size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
+        kept.e = e;
+    }
 }
 
 } // namespace qb

@@ -55,6 +55,7 @@ void BreakPartialBond(int a, int b, int mol)
     QString name = MolName(std::clamp(mol, 1, 3));
     DataAlerts(name);
     st.TsBondBroken = 1;
+    ++st.EvalUpsets;
 }
 
 } // namespace
@@ -62,6 +63,7 @@ void BreakPartialBond(int a, int b, int mol)
 void EnergyFault()
 {
     EnergyState& st = EnergySt();
+    ++st.EvalUpsets;
     const int mol = std::clamp(st.KeyMol, 1, 3);
     MolEngError(mol) = Yea;
     if (QStringLiteral("VRCg").contains(CurCmd))
@@ -92,6 +94,7 @@ void BondEnergy(int w, int s, double& r, double& e)
     const int a = EngTable.InBounds(w, s, 4) ? static_cast<int>(EngTable(w, 0, 0)) : 0;
     const int b = EngTable.InBounds(w, s, 4) ? static_cast<int>(EngTable(w, s, 0)) : 0;
     if (a == b || a == 0 || b == 0) {
+        ++st.EvalUpsets;
         if (!st.FaultTold) {
             st.FaultTold = true;
             SetCtlText(IOCtl::Label1, QStringLiteral("Error in Bond Energy Calculation module."));

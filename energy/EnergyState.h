@@ -56,6 +56,15 @@ struct TorsionChain {
     double fa = 0, fd = 0;
 };
 
+// What the bending of one angle takes from the bonding alone: no bending at all, or a reference
+// angle (fixed, or picked from the angle by a ladder of ranges: 0 none) with its constant, and
+// the corrections of a five-partner hypervalent centre and of a small ring.
+struct BendSetup {
+    bool none = false, fiveHyper = false, smallRing = false;
+    int ladder = 0;
+    double ref = 0, kk = 0;
+};
+
 // What the evaluations of one atom under trial moves share: everything in its terms that depends
 // on the bonding alone, made at its first evaluation and used by every trial after it. Only the
 // moving sweep sets the atom (0: no plan), for one row at a time.
@@ -79,6 +88,31 @@ struct TrialPlan {
     double qi = 0;
     std::vector<int> stericList;
     std::vector<StericPair> steric;
+    // Positions already scored in these trials (the atom with whatever moves along with it), each
+    // with everything its scoring left behind. A step that reverses and comes back lands on one of
+    // them bit for bit, and nothing else has moved since: its score is the one already taken.
+    struct Scored {
+        std::vector<double> at; // x, y, z of each moved atom, in the order they move
+        long list = 0;          // the non-bonded list the scoring used (and left in place)
+        double xferBefore = 0, xferAfter = 0;
+        std::array<double, 10> terms{};
+        std::array<int, 4> tors{};
+        std::vector<double> bondLen; // each bond's length as the work table got it
+        double e = 0;
+    };
+    // The angles of the atom's evaluation in the order it bends them, each with its ends, centre,
+    // the ring size it was asked with and its setup; next: the one the evaluation asks for next.
+    struct Bend {
+        int a1 = 0, c = 0, a2 = 0, ringAsked = 0;
+        BendSetup setup;
+        bool made = false;
+    };
+    std::vector<Bend> bends;
+    std::size_t nextBend = 0;
+    std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
+    int movedLevel = -1;
+    std::vector<Scored> scored;
+    std::size_t nextScored = 0;
 };
 
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
@@ -141,6 +175,18 @@ struct EnergyState {
     TrialPlan Plan;
     // Evaluations that found their terms' chains or pairs already worked out in the plan.
     long TrialPlanReuses = 0;
+    // The bending setups of the atom under trial moves are made once for its trials (off: at
+    // every angle).
+    bool BendPlanOn = true;
+    long BendPlanReuses = 0;
+    // A trial back on a position its atom was scored at gives that score again (off: every trial
+    // is scored afresh); the count of the trials it answered.
+    bool RevisitOn = true;
+    long RevisitHits = 0;
+    // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
+    // (a fault, a bond or side of no length): what such an evaluation did is never given again.
+    long NbListsMade = 0;
+    long EvalUpsets = 0;
 
     // Run state.
     QString MinModeCode = QStringLiteral("N");

@@ -477,6 +477,7 @@ void NonBondList(int atom, int first, int last, int& near)
     else
         ScanInto(atom, first, last, st.NbNear, st.NbList);
     st.NbOwner = atom;
+    ++st.NbListsMade;
     st.NbFirst = first;
     st.NbLast = last;
     near = st.NbNear;

@@ -3,6 +3,7 @@
 // cycle loop and the driver make of them (convergence, restores, step reductions, restarts,
 // anneal phases, the thoroughness table, stops and refusals).
 #include "energy/EnergyFixture.h"
+#include "analysis/PartialBonds.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
@@ -512,19 +513,34 @@ struct PlanCase {
     std::vector<entest::Z> (*molecule)();
     const char* thoroughness;
     const char* mode;
+    int copies = 1; // placed side by side, close enough to touch
 };
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
 protected:
-    // One fixed-seed batch minimisation of a freshly loaded molecule.
-    RunOutcome Run(bool plan)
+    // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
+    // plan and giving a revisited place its score again, or each scored afresh.
+    RunOutcome Run(bool fast)
     {
+        // Each run starts from the molecule as a load leaves it: a run changes more than the
+        // coordinates.
+        SetUp();
         qb::NumAtoms = 0;
         qb::EnergySt() = qb::EnergyState();
         qb::MinSt() = qb::MinimiserState();
-        qb::EnergySt().TrialPlanOn = plan;
+        qb::EnergySt().TrialPlanOn = fast;
+        qb::EnergySt().RevisitOn = fast;
+        qb::EnergySt().BendPlanOn = fast;
         qb::EngScale = qb::EngScaleBase;
-        Load(GetParam().molecule());
+        qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
+        const std::vector<entest::Z> atoms = GetParam().molecule();
+        const auto pos = bondtest::FromZ(atoms);
+        for (int c = 0; c < GetParam().copies; ++c)
+            for (std::size_t k = 0; k < pos.size(); ++k)
+                Put(atoms[k].sym, entest::P3{pos[k].x + 2.9 * c, pos[k].y + 0.7 * (c % 2), pos[k].z - 1.1 * c});
+        Analyse();
+        qb::StructureChanged();
+        Table();
         qb::Elaborated(1) = qb::YeaStr;
         qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QString::fromLatin1(GetParam().thoroughness);
@@ -542,14 +558,19 @@ protected:
     }
 };
 
-// The trials of an atom share what its bonding fixes; the run must be the plain run to the last
-// bit: the same trial sequence, the same energies, cycles and coordinates.
+// The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
+// its angles), and a trial back on a place already scored takes that score again; the run must be
+// the plain run to the last bit: the same trial sequence, the same energies, cycles and coordinates.
 TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
 {
     const RunOutcome plain = Run(false);
     EXPECT_EQ(qb::EnergySt().TrialPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().RevisitHits, 0);
+    EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
     const RunOutcome fast = Run(true);
     EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
+    EXPECT_GT(qb::EnergySt().RevisitHits, 0);
+    EXPECT_GT(qb::EnergySt().BendPlanReuses, 0);
     ASSERT_GT(plain.cycles, 1);
     EXPECT_LT(plain.energy, plain.start);
     EXPECT_EQ(fast.start, plain.start);
@@ -568,7 +589,9 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                          ::testing::Values(PlanCase{"butane_quick_special", GaucheButane, "q", "s"},
                                            PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
                                            PlanCase{"ethylene_normal", TwistedEthylene, "a", "n"},
-                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s"}),
+                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s"},
+                                           PlanCase{"two_waters_special", WaterWithLonePairs, "a", "s", 2},
+                                           PlanCase{"two_ethylenes_normal", TwistedEthylene, "a", "n", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
