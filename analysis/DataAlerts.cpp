@@ -44,8 +44,8 @@ int PartnerCountOf(int atom)
 
 bool HasPartner(int atom, int slot) { return slot <= MaxLig && Ligand(atom, slot) != 0; }
 
-// Partners other than metals. A metal bonded to a pi system (a sandwich's ring carbons, a side-on
-// alkene) sits over the multiple bond rather than taking one of the carbon's valences, so it never
+// Partners other than metals. A metal bonded to the pi electrons of a sandwich's ring carbons or of a
+// side-on alkene sits over the multiple bond rather than taking one of the carbon's valences, so it never
 // makes that bond "too many": counting it would stretch a well-drawn ring at every load.
 int NonMetalPartnerCount(int atom)
 {
