@@ -3,6 +3,8 @@
 
 #include "analysis/Rings.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "model/Hooks.h"
 #include "model/SettingsState.h"
 
 using namespace qb;
@@ -129,16 +131,37 @@ TEST_F(AnalyseStrTest, AtomWithoutDataIsDeletedAndNamed)
 
 TEST_F(AnalyseStrTest, QuietAnalysisShowsAndLogsNothingButStillFlagsErrors)
 {
-    Name(QStringLiteral("water"));
-    Put("O", 0, 0, 0);
-    Put("H", 0.96, 0, 0);
-    Put("H", -0.24, 0.93, 0);
-    Put("Xx", 5, 5, 5);
-    QuietAnalysis = Yea;
-    Analyse();
-    EXPECT_EQ(StopReq, StopRequest::Clear);
-    EXPECT_TRUE(LogLines(QStringLiteral("water")).isEmpty());
-    QuietAnalysis = Nay;
+    // The same damaged water analysed aloud and quietly: aloud the summary reaches the I/O BOX and
+    // the log, quietly the status line is emptied and nothing else is shown or logged.
+    const QString summary = QStringLiteral("DATA ALERT -> Deleted Atoms = 1; No Data for Xx");
+    const QString where = QStringLiteral(" Bad bonds. Data appended to - C:\\qelbrix\\logs\\WATER-DAT.log");
+    const struct {
+        const char* quiet;
+        QString text2, label2, alert, alert2;
+        bool logged;
+    } cases[] = {{"NAY", summary, where, summary, where, true},
+                 {"YEA", QStringLiteral("before"), QStringLiteral("before"), QString(), QString(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quiet);
+        SetUp();
+        Name(QStringLiteral("water"));
+        Put("O", 0, 0, 0);
+        Put("H", 0.96, 0, 0);
+        Put("H", -0.24, 0.93, 0);
+        Put("Xx", 5, 5, 5);
+        for (IOCtl ctl : {IOCtl::Label1, IOCtl::Label2, IOCtl::Text2}) SetCtlText(ctl, QStringLiteral("before"));
+        QuietAnalysis = YesNo::FromText(QString::fromLatin1(c.quiet));
+        Analyse();
+        QuietAnalysis = Nay;
+        EXPECT_EQ(NumAtoms, 3);
+        EXPECT_EQ(StopReq, StopRequest::Clear);
+        EXPECT_EQ(CtlText(IOCtl::Text2), c.text2);
+        EXPECT_EQ(CtlText(IOCtl::Label2), c.label2);
+        EXPECT_EQ(CtlText(IOCtl::Label1), QString());
+        EXPECT_EQ(AlertMsg, c.alert);
+        EXPECT_EQ(AlertMsg2, c.alert2);
+        EXPECT_EQ(LogLines(QStringLiteral("water")).isEmpty(), !c.logged);
+    }
 }
 
 TEST_F(AnalyseStrTest, BenzeneIsCompleteWithOneSixRing)
@@ -260,8 +283,18 @@ TEST_F(AnalyseStrTest, AnalysisCommandIsPushedAndPopped)
     Name(QStringLiteral("methane"));
     PutSorted(antest::Methane(1.09));
     UpdateCmdStack(1, QStringLiteral("RC"));
+    // While the analysis runs (its energies are asked for at its end) "ACD" is on top of "RC".
+    QStringList during;
+    const auto energies = HooksSt().AnalysisEnergies;
+    HooksSt().AnalysisEnergies = [&](int slot) {
+        for (int k = 1; k <= CmdDepth; ++k) during << CmdStack(k);
+        energies(slot);
+    };
     Analyse();
+    HooksSt().AnalysisEnergies = energies;
+    EXPECT_EQ(during, (QStringList{QStringLiteral("RC"), QStringLiteral("ACD")}));
     EXPECT_EQ(CurCmd, QStringLiteral("RC"));
+    EXPECT_EQ(CmdDepth, 1);
     UpdateCmdStack(0, QStringLiteral("RC"));
 }
 

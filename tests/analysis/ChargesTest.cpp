@@ -87,23 +87,31 @@ TEST_F(ChargesTest, LonePairChargeFromTheParentRadius)
     const int o = Put("O", 0, 0, 0);
     const int lp = Put("lp", 0.88, 0, 0);
     const int le = Put("le", -0.88, 0, 0);
-    PiStatus(o) = 1;
-    double t = 0.2989 * std::pow(0.664, -2.6333);
-    RoundTo(t, 3);
-    double q = 0;
-    LpCharge(o, q, lp);
-    EXPECT_DOUBLE_EQ(q, -t);
-    EXPECT_GE(q, -1.0);
-    double qe = 0;
-    LpCharge(o, qe, le);
-    EXPECT_DOUBLE_EQ(qe, q / 2);
-    // Fluorine holds its lone pairs tighter.
     const int f = Put("F", 3, 0, 0);
+    PiStatus(o) = 1;
     PiStatus(f) = 1;
-    double tf = 0.2989 * std::pow(0.64, -2.6333);
-    RoundTo(tf, 3);
-    LpCharge(f, q, lp);
-    EXPECT_DOUBLE_EQ(q, -std::min(tf, 1.0) * BondLenFac(3));
+    // An oxygen drawn smaller (R 0.61): 0.2989 x 0.61^-2.6333 = 1.0985, held to 1.
+    const int tight = Put("O", 6, 0, 0);
+    AtomRad(1, tight) = 0.61;
+    PiStatus(tight) = 1;
+    // t = 0.2989 R^-2.6333 to 3 places; a lone electron takes half, a fluorine's pair b^7 of it.
+    const struct {
+        int parent, lone;
+        double q;
+    } cases[] = {
+        // Oxygen, R 0.664: ln 0.664 = -0.409473, x -2.6333 = 1.078266, e^ = 2.939533,
+        // x 0.2989 = 0.878626 -> 0.879.
+        {o, lp, -0.879},
+        {o, le, -0.4395},
+        // Fluorine, R 0.64: 0.2989 x 0.64^-2.6333 = 0.968082 -> 0.968; x 0.96545037^7 (0.7818252).
+        {f, lp, -0.7568068},
+        {tight, lp, -1.0},
+    };
+    for (const auto& c : cases) {
+        double q = 0;
+        LpCharge(c.parent, q, c.lone);
+        EXPECT_NEAR(q, c.q, 5e-8) << AtomSym(c.parent).toStdString() << " " << AtomSym(c.lone).toStdString();
+    }
 }
 
 TEST_F(ChargesTest, LonePairWithoutParentCarriesNoCharge)
@@ -311,9 +319,17 @@ TEST_F(ChargesTest, ChargeSumsLigandTermsAndUsesTheTableWhenReady)
     double enCl = 0, q0Cl = 0, enH = 0, q0H = 0;
     AtomElectroneg(cl, enCl, q0Cl);
     AtomElectroneg(h, enH, q0H);
+    // H: (3.44 - 2.20) / 2 + 0.25 = 0.87, base charge 0. Cl: (3.44 - 3.16) / 2 + 0.25 = 0.39, less
+    // 0.2 for a halogen with a partner and no lone pair in slot 2: 0.19 (base charge 1).
+    EXPECT_NEAR(enH, 0.87, 1e-12);
+    EXPECT_EQ(q0H, 0.0);
+    EXPECT_NEAR(enCl, 0.19, 1e-12);
+    EXPECT_EQ(q0Cl, 1.0);
+    // d = 0.87 - 0.19 = 0.68: 0.19062 x 0.68^1.6058 = 0.1026151.
     const double d = enH - enCl;
     double qH = 0;
     AtomCharge(1, h, qH);
+    EXPECT_NEAR(qH, 0.1026151, 5e-8);
     EXPECT_NEAR(qH, q0H + 0.19062 * (d > 0 ? 1 : -1) * std::pow(std::fabs(d), 1.6058), 1e-12);
     EXPECT_GT(qH, 0); // the more electronegative partner makes the hydrogen positive
     EngTableReady = 1;

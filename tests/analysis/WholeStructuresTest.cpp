@@ -189,13 +189,16 @@ TEST_F(WholeStructuresTest, EthanolChargesFollowTheLigandTerms)
     ASSERT_EQ(Elaborated(1), YeaStr);
     const int hydroxyl = Find("H", "O");
     ASSERT_NE(hydroxyl, 0);
-    // A tetrahedral O with only single-bonded partners keeps its base term.
+    // H: (3.44 - 2.20) / 2 + 0.25 = 0.87. A tetrahedral O with only single-bonded partners keeps
+    // its base term (3.44 - 3.44) / 2 + 0.25 = 0.25. d = 0.62: 0.19062 x 0.62^1.6058 = 0.0884690.
+    EXPECT_NEAR(Charge(hydroxyl), 0.0884690, 5e-8);
     EXPECT_NEAR(Charge(hydroxyl), Share(Term(2.20) - Term(3.44)), 1e-9);
     int lonePairs = 0;
     for (int a = 1; a <= NumAtoms; ++a) {
         if (AtomSym(a) != LonePairSym) continue;
         ++lonePairs;
-        EXPECT_DOUBLE_EQ(Charge(a), LonePair(0.664, 1)) << a;
+        // 0.2989 x 0.664^-2.6333 = 0.878626, to 3 places.
+        EXPECT_DOUBLE_EQ(Charge(a), -0.879) << a;
     }
     EXPECT_EQ(lonePairs, 2);
 }
@@ -207,13 +210,16 @@ TEST_F(WholeStructuresTest, AceticAcidHydroxylReadsTheCarbonylOxygen)
     ASSERT_EQ(Elaborated(1), YeaStr);
     const int hydroxyl = Find("H", "O");
     ASSERT_NE(hydroxyl, 0);
-    // Its partner carbon is double-bonded to an electronegative atom (score 3): 0.15 lower.
+    // Its partner carbon is double-bonded to an electronegative atom (score 3): the hydroxyl O's
+    // term is 0.15 lower, 0.10. d = 0.87 - 0.10 = 0.77: 0.19062 x 0.77^1.6058 = 0.1252839.
+    EXPECT_NEAR(Charge(hydroxyl), 0.1252839, 5e-8);
     EXPECT_NEAR(Charge(hydroxyl), Share(Term(2.20) - (Term(3.44) - 0.15)), 1e-9);
+    // Lone pairs of the tetrahedral O: -0.879; of the trigonal O: b^4 x 0.878626 = 0.763362 -> -0.763.
     int trigonal = 0, tetrahedral = 0;
     for (int a = 1; a <= NumAtoms; ++a) {
         if (AtomSym(a) != LonePairSym) continue;
         const int parentStatus = PiStatus(Ligand(a, 1));
-        EXPECT_DOUBLE_EQ(Charge(a), LonePair(0.664, parentStatus)) << a;
+        EXPECT_DOUBLE_EQ(Charge(a), parentStatus == 2 ? -0.763 : -0.879) << a;
         (parentStatus == 2 ? trigonal : tetrahedral)++;
     }
     EXPECT_EQ(trigonal, 2);

@@ -289,18 +289,6 @@ TEST(Thoroughness, TableSetsRoundsPassesThresholdAndMoves)
     m = qb::MinimiserState();
 }
 
-TEST(AnnealScale, ScalesTheForceConstantsByTheAnnealFactor)
-{
-    const double base = qb::EngScaleBase;
-    for (const auto& [mode, expected] : {std::pair{1, base * qb::AnnealFactor}, std::pair{-1, base / qb::AnnealFactor},
-                                         std::pair{0, base}, std::pair{7, base}}) {
-        int m = mode;
-        qb::AnnealScale(m);
-        EXPECT_DOUBLE_EQ(qb::EngScale, expected) << mode;
-    }
-    qb::EngScale = base;
-}
-
 // ---- The driver ----------------------------------------------------------------------------
 
 class DriverTest : public MinimiseTest {

@@ -263,17 +263,23 @@ TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
 
 TEST_F(Sweep, AnnealScaleTable)
 {
-    qb::AnnealFactor = 2.0;
+    // Heating divides the base scale 25.0001 by the anneal factor, cooling multiplies it, mode 0
+    // restores it, and any other mode leaves the scale as the row before left it.
     struct Case {
+        double factor;
         int mode;
         double scale;
     };
-    const double base = qb::EngScaleBase;
-    for (const Case c : {Case{1, 2 * base}, Case{0, base}, Case{-1, base / 2}, Case{5, base / 2}}) {
+    ASSERT_EQ(qb::EngScaleBase, 25.0001);
+    for (const Case c : {Case{2.0, 1, 50.0002}, Case{2.0, 0, 25.0001}, Case{2.0, -1, 12.50005}, Case{2.0, 5, 12.50005},
+                         Case{2.0, 0, 25.0001}, Case{2.0, 7, 25.0001}, Case{5.0, 1, 125.0005}, Case{5.0, -1, 5.00002},
+                         Case{5.0, 7, 5.00002}, Case{5.0, 0, 25.0001}}) {
+        qb::AnnealFactor = c.factor;
         int m = c.mode;
         qb::AnnealScale(m);
-        EXPECT_EQ(qb::EngScale, c.scale) << c.mode;
+        EXPECT_NEAR(qb::EngScale, c.scale, 1e-12) << c.factor << " " << c.mode;
     }
+    qb::AnnealFactor = 2.0;
     int m = 0;
     qb::AnnealScale(m);
 }

@@ -265,46 +265,72 @@ TEST_F(Terms, TwistedEthylenePiTerm)
 
 TEST_F(Terms, StericPairs)
 {
-    const double kst = 25.0001 * 0.28001;
+    // kst = 25.0001 x 0.28001 = 7.000278001. No pair below carries a charge, so each value is the
+    // steric part kst (c - d)^2 g d / c with c = r + 1.68 + r.
     struct Case {
         const char* sym;
-        double d, r;
-        bool heavy;
-    } cases[] = {{"Ne", 2.5, 0.58, false}, {"Ne", 2.84, 0.58, false}, {"Ne", 3.0, 0.58, false}, {"Xe", 3.5, 1.4, true}};
+        double d;
+        double radius; // given in place of the installed one (0: the installed radius)
+        double want;
+    } cases[] = {
+        // Two carbons of radius 0.77, no pi: c = 3.22, g = 1, 7.000278 x 0.22^2 x 3.0 / 3.22.
+        {"C", 3.0, 0.77, 0.3156647},
+        // Neon, r 0.58: c = 2.84, g = 1; at 2.5: 7.000278 x 0.34^2 x 2.5 / 2.84.
+        {"Ne", 2.5, 0, 0.7123522},
+        // At c and beyond it: nothing.
+        {"Ne", 2.84, 0, 0.0},
+        {"Ne", 3.0, 0, 0.0},
+        // Xenon, r 1.4: c = 4.48, g = 0.6187 x 1.4^-4.6228 = 0.1306049; 7.000278 x 0.98^2 x g x 3.5 / 4.48.
+        {"Xe", 3.5, 0, 0.6859886},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.d);
+        SCOPED_TRACE(std::string(c.sym) + " " + std::to_string(c.d));
         SetUp();
         Put(c.sym, P3{0, 0, 0});
         Put(c.sym, P3{c.d, 0, 0});
         Analyse();
+        if (c.radius > 0)
+            for (int a = 1; a <= 2; ++a) {
+                qb::AtomRad(1, a) = c.radius;
+                qb::PiStatus(a) = 1;
+            }
         Table();
-        const double cc = c.r + 1.68 + c.r;
-        const double g = c.heavy ? std::max(0.6187 * std::pow(c.r, -4.6228), 0.1) : 1.0;
-        const double want = c.d >= cc ? 0.0 : kst * (cc - c.d) * (cc - c.d) * g * c.d / cc;
+        qb::EngCharge(1) = qb::EngCharge(2) = 0;
         qb::XferVals(7) = 2;
         qb::StericInteract(1);
-        EXPECT_NEAR(qb::EnergySt().AtStericE, want, 1e-12);
+        EXPECT_NEAR(qb::EnergySt().AtStericE, c.want, 5e-8);
+        EXPECT_NEAR(qb::XferVals(7), c.want, 5e-8) << "the pair value handed back";
     }
-    // A 1-3 pair keeps only its dipolar part.
+    // A 1-3 pair keeps only its dipolar part: with charges 0.1 and -0.2 and C1...C3 of butane
+    // 2 x 1.532 x sin(109.47 / 2) = 2.5017267 apart, 7.000278 x 0.1 x -0.2 x 0.3 / 2.5017267^2.
     SetUp();
     Load(Butane(180));
+    qb::EngCharge(1) = 0.1;
+    qb::EngCharge(3) = -0.2;
     qb::XferVals(7) = 3;
     qb::StericInteract(1);
-    const double d = Dist(1, 3);
-    EXPECT_NEAR(qb::XferVals(7), kst * qb::EngCharge(1) * qb::EngCharge(3) * 0.3 / (d * d), 1e-12);
+    EXPECT_NEAR(Dist(1, 3), 2.5017267, 5e-7);
+    EXPECT_NEAR(qb::XferVals(7), -0.0067110, 5e-8);
 }
 
 TEST_F(Terms, LonePairsOfOneParent)
 {
     Load(Water());
     const int lp1 = Nth("lp"), lp2 = Nth("lp", 2), o = Nth("O");
-    const double kLP = 25.0001 * 4.14401;
-    const double c = qb::AtomRad(1, lp1) + qb::AtomRad(1, lp2) + 2.191, d = Dist(lp1, lp2);
-    const double want = 0.05 * kLP * qb::EngCharge(qb::EngRow(lp1)) * qb::EngCharge(qb::EngRow(lp2)) * std::pow(c - d, 3);
+    // Worked by hand from the installed atom data (O 0.61) and the drawn geometry:
+    // - each lone pair's charge: 0.2989 x 0.61^-2.6333 = 1.0985, held to 1, so q = -1;
+    // - each lone pair's radius: 0.33 x 0.61 = 0.2013, so c = 0.2013 + 0.2013 + 2.191 = 2.5936;
+    // - lp...lp: both 0.88 from O at 109.5 degrees from O-H, 120 degrees apart about it:
+    //   cos = cos^2 109.5 + sin^2 109.5 cos 120 = -0.3328595, d = 0.88 sqrt(2 (1 - cos)) = 1.4367786;
+    // - same parent: w = 0.05 kLP, kLP = 25.0001 x 4.14401 = 103.6006644;
+    //   e = 0.05 x 103.6006644 x (-1)(-1) x (2.5936 - 1.4367786)^3 = 8.0192081, half of it shared.
+    EXPECT_NEAR(qb::EngCharge(qb::EngRow(lp1)), -1.0, 1e-12);
+    EXPECT_NEAR(qb::AtomRad(1, lp1), 0.2013, 1e-12);
+    EXPECT_NEAR(Dist(lp1, lp2), 1.4367786, 5e-7);
     qb::XferVals(7) = lp2;
     qb::LonePairInteract(lp1);
-    EXPECT_NEAR(qb::XferVals(7), want, 1e-12);
-    EXPECT_NEAR(qb::EnergySt().AtLpShareE, want / 2, 1e-12);
+    EXPECT_NEAR(qb::XferVals(7), 8.0192081, 5e-6);
+    EXPECT_NEAR(qb::EnergySt().AtLpShareE, 8.0192081 / 2, 5e-6);
     // The parent is never a partner.
     qb::XferVals(7) = o;
     qb::LonePairInteract(lp1);

@@ -75,14 +75,27 @@ TEST_F(WorkTable, ElectronegativeNeighbourSumAndRingSize)
     const int c = qb::EngRow(1);
     ASSERT_EQ(qb::EngTable(c, Slot(c, 2), 1), 2.0);
     EXPECT_EQ(qb::EngTable(c, 0, 2), 4.0);
-    // Hydrogens and lone pairs always have single bonds in the table.
+    // Hydrogens and lone pairs always have single bonds in the table: the carbon's two H, the
+    // oxygen's two lone pairs.
     const int o = qb::EngRow(2);
-    for (int s = 1; s <= static_cast<int>(qb::EngTable(o, 0, 1)); ++s) {
-        const int p = static_cast<int>(qb::EngTable(o, s, 0));
-        if (qb::AtomSym(p) == qb::LonePairSym) {
-            EXPECT_EQ(qb::EngTable(o, s, 1), 1.0);
+    int terminal = 0;
+    for (const int row : {c, o})
+        for (int s = 1; s <= static_cast<int>(qb::EngTable(row, 0, 1)); ++s) {
+            const int p = static_cast<int>(qb::EngTable(row, s, 0));
+            if (qb::AtomSym(p) == qb::LonePairSym || qb::AtomSym(p) == QStringLiteral("H")) {
+                EXPECT_EQ(qb::EngTable(row, s, 1), 1.0) << p;
+                ++terminal;
+            }
         }
-    }
+    EXPECT_EQ(terminal, 4);
+    // No atom of formaldehyde lies in a ring.
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        EXPECT_EQ(qb::EngTable(qb::EngRow(a), 0, 3), 0.0) << a;
+    // A delocalised carbonyl carbon counts its oxygen once per bond: 2.
+    qb::PiSymbol(1) = 2;
+    qb::StructureChanged();
+    Table();
+    EXPECT_EQ(qb::EngTable(qb::EngRow(1), 0, 2), 2.0);
 }
 
 TEST_F(WorkTable, CyclohexaneCarbonsHaveRingSizeSixTheirHydrogensNone)
