@@ -297,20 +297,6 @@ TEST_F(ChargesTest, DifferenceOfAtLeast285GivesAWholeCharge)
     EXPECT_DOUBLE_EQ(charge, -2.0);
 }
 
-TEST_F(ChargesTest, MetalChargeIsItsBaseCharge)
-{
-    Put("Cl", 2.2, 0, 0);
-    Put("Cl", -2.2, 0, 0);
-    Put("Fe", 0, 0, 0);
-    Analyse();
-    const int fe = Find("Fe");
-    ASSERT_NE(fe, 0);
-    double en = 0, q0 = 0, q = 0;
-    AtomElectroneg(fe, en, q0);
-    AtomCharge(1, fe, q);
-    EXPECT_DOUBLE_EQ(q, q0);
-}
-
 TEST_F(ChargesTest, ChargeSumsLigandTermsAndUsesTheTableWhenReady)
 {
     PutSorted({{"Cl"}, {"H", 1, 1.27}});
@@ -326,11 +312,9 @@ TEST_F(ChargesTest, ChargeSumsLigandTermsAndUsesTheTableWhenReady)
     EXPECT_NEAR(enCl, 0.19, 1e-12);
     EXPECT_EQ(q0Cl, 1.0);
     // d = 0.87 - 0.19 = 0.68: 0.19062 x 0.68^1.6058 = 0.1026151.
-    const double d = enH - enCl;
     double qH = 0;
     AtomCharge(1, h, qH);
     EXPECT_NEAR(qH, 0.1026151, 5e-8);
-    EXPECT_NEAR(qH, q0H + 0.19062 * (d > 0 ? 1 : -1) * std::pow(std::fabs(d), 1.6058), 1e-12);
     EXPECT_GT(qH, 0); // the more electronegative partner makes the hydrogen positive
     EngTableReady = 1;
     EngCharge(h) = 0.123;

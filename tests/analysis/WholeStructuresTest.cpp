@@ -170,16 +170,6 @@ protected:
         AtomCharge(1, atom, q);
         return q;
     }
-    // A ligand's share: 0.19062 sgn(d) |d|^1.6058 of the electronegativity terms' difference.
-    static double Share(double d) { return (d > 0 ? 0.19062 : -0.19062) * std::pow(std::fabs(d), 1.6058); }
-    // A lone pair's charge on a parent of radius R: -(b^(4 (ps - 1)) 0.2989 R^-2.6333) to 3 places.
-    static double LonePair(double radius, int piStatus)
-    {
-        const double t = std::pow(BondStepBase, 4 * (piStatus - 1)) * 0.2989 * std::pow(radius, -2.6333);
-        return -std::round(1000 * t) / 1000;
-    }
-    // Electronegativity term of an element row: (3.44 - electronegativity) / 2 + 0.25.
-    static double Term(double eneg) { return (3.44 - eneg) * 0.5 + 0.25; }
 };
 
 TEST_F(WholeStructuresTest, EthanolChargesFollowTheLigandTerms)
@@ -192,7 +182,6 @@ TEST_F(WholeStructuresTest, EthanolChargesFollowTheLigandTerms)
     // H: (3.44 - 2.20) / 2 + 0.25 = 0.87. A tetrahedral O with only single-bonded partners keeps
     // its base term (3.44 - 3.44) / 2 + 0.25 = 0.25. d = 0.62: 0.19062 x 0.62^1.6058 = 0.0884690.
     EXPECT_NEAR(Charge(hydroxyl), 0.0884690, 5e-8);
-    EXPECT_NEAR(Charge(hydroxyl), Share(Term(2.20) - Term(3.44)), 1e-9);
     int lonePairs = 0;
     for (int a = 1; a <= NumAtoms; ++a) {
         if (AtomSym(a) != LonePairSym) continue;
@@ -213,7 +202,6 @@ TEST_F(WholeStructuresTest, AceticAcidHydroxylReadsTheCarbonylOxygen)
     // Its partner carbon is double-bonded to an electronegative atom (score 3): the hydroxyl O's
     // term is 0.15 lower, 0.10. d = 0.87 - 0.10 = 0.77: 0.19062 x 0.77^1.6058 = 0.1252839.
     EXPECT_NEAR(Charge(hydroxyl), 0.1252839, 5e-8);
-    EXPECT_NEAR(Charge(hydroxyl), Share(Term(2.20) - (Term(3.44) - 0.15)), 1e-9);
     // Lone pairs of the tetrahedral O: -0.879; of the trigonal O: b^4 x 0.878626 = 0.763362 -> -0.763.
     int trigonal = 0, tetrahedral = 0;
     for (int a = 1; a <= NumAtoms; ++a) {
@@ -226,19 +214,50 @@ TEST_F(WholeStructuresTest, AceticAcidHydroxylReadsTheCarbonylOxygen)
     EXPECT_EQ(tetrahedral, 2);
 }
 
+// A metal's charge is its base charge I + A - F (whole and fractional bond-order sums; no radius
+// steps here, A = 0). Each Fe-Cl bond at 2.2 A with S = 1.25 + 1.004 = 2.254: shorter than its
+// reference S, so D = 2 (S - b^2 S) = 2 (2.254 - 2.1009408) = 0.3061184 and its fractional order is
+// 1 - (2.2 - 2.254) / 0.3061184 = 1.1764 -> 1.176, whole order 1.
+// Fe's term (3.44 - 1.83) / 2 + 0.25 = 1.055; Cl's (3.44 - 3.16) / 2 + 0.25 = 0.39.
 TEST_F(WholeStructuresTest, MetalComplexCharges)
 {
-    IronTetrachloride(*this, true);
-    Analyse();
-    const int fe = Find("Fe");
-    ASSERT_NE(fe, 0);
-    double en = 0, q0 = 0;
-    AtomElectroneg(fe, en, q0);
-    EXPECT_DOUBLE_EQ(Charge(fe), q0);
-    // Chlorine: lone pairs from slot 1, so no halogen adjustment; three lone pairs and the metal.
-    const int cl = Find("Cl");
-    EXPECT_NEAR(Charge(cl), 3 * -0.1 + Share(Term(3.16) - Term(1.83)), 1e-9);
-    EXPECT_DOUBLE_EQ(Charge(Ligand(cl, 1)), LonePair(1.004, 1));
+    const struct {
+        const char* what;
+        void (*build)(AnalysisFixture&);
+        double fe, cl, lonePair;
+    } cases[] = {
+        // FeCl2: 2 - 2.352. Cl with its metal in slot 1 and nothing in slot 2: halogen rule,
+        // 0.39 - 0.2 = 0.19 and base 1; d = 0.19 - 1.055: 1 - 0.19062 x 0.865^1.6058 = 0.8489819.
+        {"FeCl2",
+         [](AnalysisFixture& f) {
+             f.Put("Cl", 2.2, 0, 0);
+             f.Put("Cl", -2.2, 0, 0);
+             f.Put("Fe", 0, 0, 0);
+         },
+         -0.352, 0.8489819, 0},
+        // FeCl4 with three lone pairs on each Cl: 4 - 4.704. The lone pairs come first in Cl's
+        // slots, so no halogen rule: 3 x -0.1 - 0.19062 x 0.665^1.6058 = -0.3990046. Its lone
+        // pairs: 0.2989 x 1.004^-2.6333 = 0.2957744 -> -0.296.
+        {"FeCl4 with lone pairs", [](AnalysisFixture& f) { IronTetrachloride(f, true); }, -0.704, -0.3990046, -0.296},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.build(*this);
+        Analyse();
+        const int fe = Find("Fe"), cl = Find("Cl");
+        ASSERT_NE(fe, 0);
+        ASSERT_NE(cl, 0);
+        double en = 0, q0 = 0;
+        AtomElectroneg(fe, en, q0);
+        EXPECT_NEAR(q0, c.fe, 1e-12);
+        EXPECT_NEAR(Charge(fe), c.fe, 1e-12);
+        EXPECT_NEAR(Charge(cl), c.cl, 5e-8);
+        if (c.lonePair != 0) {
+            ASSERT_EQ(AtomSym(Ligand(cl, 1)), LonePairSym);
+            EXPECT_DOUBLE_EQ(Charge(Ligand(cl, 1)), c.lonePair);
+        }
+    }
 }
 
 // A thiophene ring (S-C 1.714, C2=C3 1.370 A) with two lone pairs on S, its middle C-C bond drawn at
