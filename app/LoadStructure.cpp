@@ -431,7 +431,9 @@ void GetStrCoords(QString& path)
                 return;
             }
         } else {
-            if (BatchMode != Yea) {
+            // A user who answered "No" to the incompatibility question has been told all there is:
+            // the file is there and unread, not missing, and nothing is opened for viewing.
+            if (BatchMode != Yea && status != QLatin1String("userabort")) {
                 InfoPrompt(status.startsWith(QStringLiteral("filerror")) ? QStringLiteral("Content or Format Errors.")
                                                                          : QStringLiteral("The working file is missing."),
                            QStringLiteral("Check the coordinate data source file."));

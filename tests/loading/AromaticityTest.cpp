@@ -185,14 +185,18 @@ TEST_F(AromaticityTest, NaphthaleneHasTwoRingsSharingTheFusionCarbons)
 }
 
 // The report of "Aromaticity": one box per ring with its index and class, waiting for O K.
+// Benzene's index worked by hand: C 0.766 (installed), S = 1.532; its ring bonds measure 1.3969675
+// (four) and 1.397 (two), all in the order-2 window, whose long end is b^2 S = 1.4279686; the
+// delocalised reference is b^3 S = 1.3786329. Each bond gives 1 - |d - ref| / (1.4279686 - ref):
+// 0.6283697 and 0.6277116; (4 x 0.6283697 + 2 x 0.6277116) / 6 = 0.6281503 -> 0.6282, code -6282.
 TEST_F(AromaticityTest, AromaticityReportsEachRing)
 {
-    Load(QStringLiteral("pyridine"), Pyridine());
-    const int code = Rings().at(0).code;
+    Load(QStringLiteral("benzene"), Benzene());
+    ASSERT_EQ(Rings().size(), 1u);
+    EXPECT_EQ(Rings().at(0).code, -6282);
     const QStringList seen = Run("mnuQuerFaR", {QString()});
     ASSERT_EQ(seen.size(), 1);
-    double pct = -code / 100.0;
-    EXPECT_EQ(seen[0], QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index =") + qb::NumToStr(pct) +
+    EXPECT_EQ(seen[0], QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index =") + qb::NumToStr(62.82) +
                            QStringLiteral("%. | This Huckel system will be Aromatic."));
     EXPECT_EQ(qb::CmdDepth, 0);
     EXPECT_EQ(Rings().size(), 1u) << "the query's run finds the same ring";

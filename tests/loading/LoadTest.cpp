@@ -9,6 +9,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"
 #include "app/QbForm1.h"
@@ -239,34 +240,45 @@ TEST_F(LoadTest, MissingFileIntoEmptyMemoryLoadsNothing)
     EXPECT_EQ(Caption(), QStringLiteral("Corvane"));
 }
 
-// Foreign files go to the companion program; a type it does not convert yet (a MOPAC deck) is
+// Foreign files go to the companion program; a deck it cannot read (a damaged MOPAC deck) is
 // told to the user and nothing is loaded (never a hang).
 TEST_F(LoadTest, ForeignFileStartsTheCompanionAndReportsItsFailure)
 {
     // A damaged input deck: its second atom line has lost a coordinate.
     WriteLines("C:\\work\\x.mop", {"PM7 XYZ", "water", "", "O 0.0 1 0.0 1 0.0 1", "H 0.96 1 0.0 1"});
-    QString told;
+    QStringList told;
     Answer("C:\\work\\x.mop");
-    Do([&] { told = Label1(); });
+    Do([&] { told << Label1() << Label2(); });
     LoadByMenu(QString());
     bool started = false;
     for (const auto& c : plat::StartedCommands())
         if (c.commandLine == qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe FileConv c:\\work\\x.mop 0") started = true;
     EXPECT_TRUE(started);
-    EXPECT_TRUE(told == "Content or Format Errors." || told == "The working file is missing." ||
-                told.startsWith("The assigned task - "))
-        << told.toStdString();
+    // The converter reads the damaged deck and reports it: the format error, not a missing file.
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], QStringLiteral("Content or Format Errors."));
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("Check the coordinate data source file."))) << told[1].toStdString();
     EXPECT_EQ(qb::NumAtoms, 0);
 }
 
+// A file of a type the conversion settings do not list: the user is asked once; "No" leaves the
+// file unread and says nothing more (it is not missing, and no viewer opens on it).
 TEST_F(LoadTest, IncompatibleExtensionAnsweredNoStartsNothing)
 {
     WriteLines("C:\\work\\x.qqq", {"something", "else", "here"});
+    QStringList asked, after;
     Answer("C:\\work\\x.qqq");
+    Do([&] {
+        asked << Label1() << Label2() << qb::CtlText(qb::IOCtl::Label3) << qb::CtlText(qb::IOCtl::Label4);
+    });
     Choose(2); // "No"
+    Do([&] { after << Label1(); });
     LoadByMenu(QString());
-    for (const auto& c : plat::StartedCommands()) EXPECT_FALSE(c.commandLine.contains("FileConv"));
+    EXPECT_EQ(asked, (QStringList{"qqq files are incompatible.", "Continue though a crash is possible?", "Yes", "No"}));
+    EXPECT_TRUE(after.isEmpty()) << "a prompt followed the answer: " << after.join("|").toStdString();
+    EXPECT_TRUE(plat::StartedCommands().empty()) << plat::StartedCommands().front().commandLine.toStdString();
     EXPECT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(ReadLines("C:\\work\\x.qqq"), (QStringList{"something", "else", "here"}));
 }
 
 // A batch run from the command line ends the program after its load, also when the file could
