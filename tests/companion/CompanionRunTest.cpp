@@ -96,7 +96,8 @@ TEST_F(CompanionRun, AnUnknownTypeIsPassedOverWithItsEndRecord)
 struct BadInput {
     const char* name;
     QByteArray bytes;
-    const char* ext = "xyz";
+    const char* ext;
+    const char* reason; // what the error record names after the file
 };
 
 class BadInputRun : public CompanionRun, public ::testing::WithParamInterface<BadInput> {};
@@ -111,40 +112,57 @@ TEST_P(BadInputRun, EndsWithTheErrorAndEndRecordsAndTheInputUnchanged)
     EXPECT_EQ(Sha(input), before);
     for (const char* out : {"sxs", "xxs", "xcc"})
         if (ext != QLatin1String(out)) EXPECT_FALSE(Exists("C:\\d\\bad." + QString::fromLatin1(out))) << out;
-    EXPECT_EQ(StatusLines(qb::kConvErrFile).size(), 1);
+    EXPECT_EQ(StatusLines(qb::kConvErrFile), QStringList{"\"" + input + ": " + QString::fromLatin1(GetParam().reason) + "\""});
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"" + ext + " terminated\""});
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BadInputRun,
-                         ::testing::Values(BadInput{"damaged", "3\r\nwater\r\nO 0 0 0\r\nH 1 x 0\r\nH 0 1 0\r\n"},
-                                           BadInput{"empty", ""},
-                                           BadInput{"binary", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff", 9)},
+                         ::testing::Values(BadInput{"damaged", "3\r\nwater\r\nO 0 0 0\r\nH 1 x 0\r\nH 0 1 0\r\n", "xyz",
+                                                    "Line 4 is not an atom line: H 1 x 0"},
+                                           BadInput{"empty", "", "xyz", "No atom lines were found."},
+                                           BadInput{"binary", QByteArray("\x7f\x45\x4c\x46\x02\x01\x00\x00\xff", 9), "xyz",
+                                                    "No atom lines were found."},
                                            // Truncated and damaged copies for every other member.
-                                           BadInput{"mol2Truncated", "@<TRIPOS>MOLECULE\r\nwater\r\n 3 2 0 0 0\r\n", "mol2"},
-                                           BadInput{"mol2Damaged", "@<TRIPOS>ATOM\r\n  1 O 0.0 0.0\r\n", "mol2"},
-                                           BadInput{"alchemyTruncated", "    3 ATOMS,     2 BONDS\r\n    1 O3 0.0 0.0 0.1 0.0\r\n", "alc"},
-                                           BadInput{"m3dDamaged", "m3d\r\nname w\r\n1 O 0.0000 x.1\r\n", "m3d"},
-                                           BadInput{"mopacTruncated", "          CARTESIAN COORDINATES\r\n\r\n", "mop"},
-                                           BadInput{"mopacDamaged", "PM7\r\nw\r\n\r\nO 0.0 1 0.0 1\r\n", "mop"},
-                                           BadInput{"schakalDamaged", "ATOM O1 0.0 0.0\r\n", "sch"},
-                                           BadInput{"cifTruncated", "data_w\r\n_cell_length_a 10\r\n_cell_length_b 10\r\n", "cif"},
+                                           BadInput{"mol2Truncated", "@<TRIPOS>MOLECULE\r\nwater\r\n 3 2 0 0 0\r\n", "mol2",
+                                                    "The file holds no @<TRIPOS>ATOM section."},
+                                           BadInput{"mol2Damaged", "@<TRIPOS>ATOM\r\n  1 O 0.0 0.0\r\n", "mol2",
+                                                    "Line 2 is not an atom line: 1 O 0.0 0.0"},
+                                           BadInput{"alchemyTruncated", "    3 ATOMS,     2 BONDS\r\n    1 O3 0.0 0.0 0.1 0.0\r\n", "alc",
+                                                    "The file ends after 1 of its 3 atoms."},
+                                           BadInput{"m3dDamaged", "m3d\r\nname w\r\n1 O 0.0000 x.1\r\n", "m3d",
+                                                    "Line 3 is not an atom line: 1 O 0.0000 x.1"},
+                                           BadInput{"mopacTruncated", "          CARTESIAN COORDINATES\r\n\r\n", "mop",
+                                                    "No atom lines were found."},
+                                           BadInput{"mopacDamaged", "PM7\r\nw\r\n\r\nO 0.0 1 0.0 1\r\n", "mop",
+                                                    "Line 4 is not an atom line: O 0.0 1 0.0 1"},
+                                           BadInput{"schakalDamaged", "ATOM O1 0.0 0.0\r\n", "sch",
+                                                    "Not an atom item: ATOM O1 0.0 0.0"},
+                                           BadInput{"cifTruncated", "data_w\r\n_cell_length_a 10\r\n_cell_length_b 10\r\n", "cif",
+                                                    "The file holds no unit cell."},
                                            BadInput{"cifDamaged",
                                                     "data_w\r\n_cell_length_a 10\r\n_cell_length_b 10\r\n_cell_length_c 10\r\n"
                                                     "loop_\r\n_atom_site_label\r\n_atom_site_fract_x\r\n_atom_site_fract_y\r\n"
                                                     "_atom_site_fract_z\r\nO1 0.1 0.2\r\n",
-                                                    "cif"},
-                                           BadInput{"cmfTruncated", "_cell_length_a 10\r\n", "cmf"},
-                                           BadInput{"csdTruncated", "REFERENCE CODE: ABCDEF01\r\n", "csd"},
-                                           BadInput{"xccTruncated", "10,10,10,\"t\"\r\n90,90\r\n", "xcc"},
-                                           BadInput{"xcxDamaged", "10,10,10,\"t\"\r\n90,90,90,\"x\"\r\nC1 1 2 3\r\nEND\r\n", "xcx"},
-                                           BadInput{"mm2Truncated", "W\r\n 1\r\n 1\r\n   0.00000   0.00000\r\n", "mm2"},
-                                           BadInput{"mm3Damaged", "W\r\n 1\r\n 1\r\n 0.00000 0.00000 0.10000 12\r\n", "mm3"}),
+                                                    "cif",
+                                                    "The atom loop ends inside a row."},
+                                           BadInput{"cmfTruncated", "_cell_length_a 10\r\n", "cmf",
+                                                    "The file holds no unit cell or no atom list."},
+                                           BadInput{"csdTruncated", "REFERENCE CODE: ABCDEF01\r\n", "csd",
+                                                    "The file holds no cell dimensions."},
+                                           BadInput{"xccTruncated", "10,10,10,\"t\"\r\n90,90\r\n", "xcc",
+                                                    "Input past end of file"},
+                                           BadInput{"xcxDamaged", "10,10,10,\"t\"\r\n90,90,90,\"x\"\r\nC1 1 2 3\r\nEND\r\n", "xcx",
+                                                    "The second line holds no scale factor: 90,90,90,\"x\""},
+                                           BadInput{"mm2Truncated", "W\r\n 1\r\n 1\r\n   0.00000   0.00000\r\n", "mm2",
+                                                    "The atom beginning at item 1 is incomplete: 0.00000 0.00000"},
+                                           BadInput{"mm3Damaged", "W\r\n 1\r\n 1\r\n 0.00000 0.00000 0.10000 12\r\n", "mm3",
+                                                    "The atom beginning at item 1 is incomplete: 0.00000 0.00000 0.10000 12"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompanionRun, AMissingInputEndsWithTheErrorAndEndRecords)
 {
     ASSERT_EQ(Run({"FileConv", "C:\\d\\gone.xyz", "0"}), 0);
-    EXPECT_EQ(StatusLines(qb::kConvErrFile).size(), 1);
+    EXPECT_EQ(StatusLines(qb::kConvErrFile), QStringList{"\"C:\\d\\gone.xyz: the file cannot be found.\""});
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
 }
 

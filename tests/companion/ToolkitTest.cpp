@@ -56,10 +56,21 @@ TEST(ParseXYZTest, TakesTheNextTokensWithAPointReadingOn)
     EXPECT_EQ(x, 2.0);
     EXPECT_EQ(y, 3.0);
     EXPECT_EQ(z, 4.0);
-    // The XCX reading takes the three tokens after the label, whatever they hold.
-    line = QStringLiteral("C1 1 2 -3");
-    ASSERT_TRUE(ParseXYZ(src, line, x, y, z, QStringLiteral(".XCX")));
-    EXPECT_EQ(x + y + z, 0.0);
+    EXPECT_EQ(line, QStringLiteral("H 1 2.0 3.0")) << "the first coordinate came from this line";
+    // The XCX reading takes the three tokens after the label, whatever they hold: integers, and
+    // a token's leading number.
+    const struct {
+        const char* line;
+        double x, y, z;
+    } xcx[] = {{"C1 1 2 -3", 1, 2, -3}, {"O2 0.25 -1.5 7", 0.25, -1.5, 7}, {"N3 4x 5 abc", 4, 5, 0}};
+    for (const auto& c : xcx) {
+        line = QString::fromLatin1(c.line);
+        x = y = z = 99;
+        ASSERT_TRUE(ParseXYZ(src, line, x, y, z, QStringLiteral(".XCX"))) << c.line;
+        EXPECT_EQ(x, c.x) << c.line;
+        EXPECT_EQ(y, c.y) << c.line;
+        EXPECT_EQ(z, c.z) << c.line;
+    }
     // An input that ends first.
     LineSource empty({});
     line = QStringLiteral("H 1.0");
