@@ -26,8 +26,12 @@ class CrystalReadersTest : public ConverterTest, public ::testing::WithParamInte
 TEST_P(CrystalReadersTest, WritesTheRecords)
 {
     const ConvertCase& c = GetParam();
+    // Every row reaches its check: an extension with no member here is a mistyped row.
+    const MemberOf* member = nullptr;
     for (const MemberOf& m : kMembers)
-        if (QByteArray(m.ext) == c.ext) ExpectConversion(c.ext, m.member, c.text, c.records, m.output);
+        if (QByteArray(m.ext) == c.ext) member = &m;
+    ASSERT_NE(member, nullptr) << "no crystal member reads \"" << c.ext << "\"";
+    ExpectConversion(c.ext, member->member, c.text, c.records, member->output);
 }
 
 const QByteArray kCell = "_cell_length_a 7.5(1)\r\n_cell_length_b 8.25\r\n_cell_length_c 9.0\r\n"

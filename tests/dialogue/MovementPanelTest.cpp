@@ -643,6 +643,7 @@ TEST_F(MovementPanelTest, ButtonsOfAPanelWhoseStructureIsGoneDoNothingHarmful)
 {
     Carbons(4);
     QbForm5& f = OpenPanel();
+    const Coords before = Snapshot();
     NumAtoms = NumMols = LastAtomA = LastAtomB = 0;
     for (int label : {25, 20, 23, 16, 26, 17}) {
         SCOPED_TRACE(label);
@@ -651,6 +652,25 @@ TEST_F(MovementPanelTest, ButtonsOfAPanelWhoseStructureIsGoneDoNothingHarmful)
     const QPointF c = Centre(f.Label(33));
     EXPECT_NO_THROW(SendTo(f.Label(33), QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton));
     EXPECT_NO_THROW(SendTo(f.Label(33), QEvent::MouseMove, c + QPointF(9, 9), Qt::NoButton, Qt::LeftButton));
+    // Nothing moved (the tables still hold the four carbons' coordinates) and nothing came back.
+    EXPECT_EQ(Snapshot().x.size(), 0u);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(AtomX(i), before.x[i - 1]) << "atom " << i;
+        EXPECT_EQ(AtomY(i), before.y[i - 1]) << "atom " << i;
+        EXPECT_EQ(AtomZ(i), before.z[i - 1]) << "atom " << i;
+    }
+    EXPECT_EQ(NumMols, 0);
+    EXPECT_EQ(LastAtomA, 0);
+    EXPECT_EQ(LastAtomB, 0);
+    // The focus is molecule A with an empty range; the panel keeps its own command and shows the
+    // alert of a molecule without an energy, the pad still held.
+    EXPECT_EQ(MovFirst, 1);
+    EXPECT_EQ(MovLast, 0);
+    EXPECT_EQ(CurCmd, "MVMS");
+    EXPECT_EQ(CmdDepth, 1);
+    EXPECT_EQ(f.Label(31)->text(), "Mol. Alert");
+    EXPECT_EQ(f.Label(29)->text(), "Drag Cursor to Move");
+    EXPECT_EQ(f.Text2->text(), "0.52") << "the step set for four atoms, (4 + 100) x 0.005";
     EXPECT_NO_THROW(Click(f.Label(24)));
     Unload();
     EXPECT_EQ(Form5(), nullptr);
