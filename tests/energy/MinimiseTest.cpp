@@ -325,18 +325,34 @@ TEST_F(DriverTest, TerminateInCycleThreeAborts)
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
+// Worked by hand: "Quick" is one pass of one round, threshold 1e-4, gain window 12, one "S" phase.
+// The scripted energies fall by 0.01 a cycle to 9.71 at cycle 30 and stay there. Cycles 2 to 30
+// gain (last gain at cycle 30); from cycle 31 each gain is 0, so the run of small gains counts
+// 1, 2, ... and its fifth, at cycle 35, ends the phase "Done" - before the iteration cap and with
+// its restarts left: "Successful". One round is all "Quick" allows, so the run ends at 35 cycles
+// with the best energy of the table, 9.71.
 TEST_F(DriverTest, ARunWithoutAStopGoesThroughItsPassesAndEndsClean)
 {
     Batch("q", "s");
     energies = Rising(10.0, -0.01, 30);
     const double e = Minimise();
-    EXPECT_NE(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Successful"));
     EXPECT_EQ(qb::MinSt().MinPasses, 1);
-    EXPECT_LE(qb::MinSt().MinTotalCycles, 90);
+    EXPECT_EQ(qb::MinSt().MinTotalCycles, 35);
+    EXPECT_EQ(qb::MinSt().LastGainCycle, 30);
+    EXPECT_NEAR(qb::MinSt().BestStrainE, 9.71, 1e-9);
+    // The first cycle only evaluates; every later one moves and then evaluates after its gain.
+    EXPECT_EQ(SweepsInCycle(1), 1);
+    for (int cycle = 2; cycle <= 34; ++cycle)
+        EXPECT_EQ(SweepsInCycle(cycle), 2) << "cycle " << cycle;
+    EXPECT_EQ(SweepsInCycle(36), 0);
     // Until the dihedral array is filled no round turns dihedrals: every round runs as "MINM".
     for (const SweepCall& c : calls)
         EXPECT_NE(c.command, QStringLiteral("MINMRB"));
+    // The structure's own energy at the end (the sweep was scripted, the molecule only turned
+    // rigidly), rounded to 6 places for the batch record.
     EXPECT_LT(e, 10.0);
+    EXPECT_NEAR(qb::MinSt().FinalStrainE, std::round(e * 1e6) / 1e6, 1e-12);
     EXPECT_EQ(qb::MinActive, 0);
     EXPECT_EQ(qb::CmdDepth, 0);
     EXPECT_EQ(qb::MenusOn, 1);
