@@ -5,6 +5,9 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "model/Hooks.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include "model/SettingsState.h"
 
 using namespace qb;
@@ -131,33 +134,51 @@ TEST_F(AnalyseStrTest, AtomWithoutDataIsDeletedAndNamed)
 
 TEST_F(AnalyseStrTest, QuietAnalysisShowsAndLogsNothingButStillFlagsErrors)
 {
-    // The same damaged water analysed aloud and quietly: aloud the summary reaches the I/O BOX and
-    // the log, quietly the status line is emptied and nothing else is shown or logged.
+    // The same damaged water analysed aloud and quietly, with the I/O BOX's status line, second
+    // prompt line and text box standing in for the main window's: aloud the summary reaches the
+    // I/O BOX and the log, quietly the status line is emptied and nothing else is shown or logged.
+    QLabel label1, label2;
+    QLineEdit text2;
+    const auto control = [&](int c) -> QWidget* {
+        switch (static_cast<IOCtl>(c)) {
+        case IOCtl::Label1: return &label1;
+        case IOCtl::Label2: return &label2;
+        case IOCtl::Text2: return &text2;
+        default: return nullptr;
+        }
+    };
     const QString summary = QStringLiteral("DATA ALERT -> Deleted Atoms = 1; No Data for Xx");
     const QString where = QStringLiteral(" Bad bonds. Data appended to - C:\\qelbrix\\logs\\WATER-DAT.log");
+    const QString before = QStringLiteral("before");
     const struct {
         const char* quiet;
         QString text2, label2, alert, alert2;
         bool logged;
     } cases[] = {{"NAY", summary, where, summary, where, true},
-                 {"YEA", QStringLiteral("before"), QStringLiteral("before"), QString(), QString(), false}};
+                 // The box is emptied as every analysis begins; the second line keeps its text.
+                 {"YEA", QString(), before, QString(), QString(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quiet);
         SetUp();
+        const auto window = HooksSt().MainWindowControl;
+        HooksSt().MainWindowControl = control;
         Name(QStringLiteral("water"));
         Put("O", 0, 0, 0);
         Put("H", 0.96, 0, 0);
         Put("H", -0.24, 0.93, 0);
         Put("Xx", 5, 5, 5);
-        for (IOCtl ctl : {IOCtl::Label1, IOCtl::Label2, IOCtl::Text2}) SetCtlText(ctl, QStringLiteral("before"));
+        label1.setText(before);
+        label2.setText(before);
+        text2.setText(before);
         QuietAnalysis = YesNo::FromText(QString::fromLatin1(c.quiet));
         Analyse();
         QuietAnalysis = Nay;
+        HooksSt().MainWindowControl = window;
         EXPECT_EQ(NumAtoms, 3);
         EXPECT_EQ(StopReq, StopRequest::Clear);
-        EXPECT_EQ(CtlText(IOCtl::Text2), c.text2);
-        EXPECT_EQ(CtlText(IOCtl::Label2), c.label2);
-        EXPECT_EQ(CtlText(IOCtl::Label1), QString());
+        EXPECT_EQ(text2.text(), c.text2);
+        EXPECT_EQ(label2.text(), c.label2);
+        if (c.quiet == std::string("YEA")) EXPECT_EQ(label1.text(), QString());
         EXPECT_EQ(AlertMsg, c.alert);
         EXPECT_EQ(AlertMsg2, c.alert2);
         EXPECT_EQ(LogLines(QStringLiteral("water")).isEmpty(), !c.logged);

@@ -299,7 +299,9 @@ TEST_F(Terms, StericPairs)
         qb::XferVals(7) = 2;
         qb::StericInteract(1);
         EXPECT_NEAR(qb::EnergySt().AtStericE, c.want, 5e-8);
-        EXPECT_NEAR(qb::XferVals(7), c.want, 5e-8) << "the pair value handed back";
+        // The pair value is handed back in place of the partner's number; with no pair the
+        // number stays.
+        EXPECT_NEAR(qb::XferVals(7), c.want > 0 ? c.want : 2.0, 5e-8) << "the pair value handed back";
     }
     // A 1-3 pair keeps only its dipolar part: with charges 0.1 and -0.2 and C1...C3 of butane
     // 2 x 1.532 x sin(109.47 / 2) = 2.5017267 apart, 7.000278 x 0.1 x -0.2 x 0.3 / 2.5017267^2.
