@@ -284,14 +284,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "was not completed, you have no internet access. Try again later."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The started program waits for a file the test writes once the quiet wait has given up on it, so
+// the test takes only that wait, and the program is seen to end after its release.
 TEST_F(LoadingWorld, AProgramThatOutlivesTheWaitCountsAsStarted)
 {
+    const QString release = QStringLiteral("C:\\work\\release");
+    InstallFakeCompanion({AwaitStep(release)});
     qb::SetLabel1(QStringLiteral("before"));
     int pid = 0;
-    qb::ShellAndWait(QStringLiteral("Z:\\bin\\sleep 3"), pid, -1);
+    qb::ShellAndWait(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\QelbrixUtils.Exe outlive"), pid, -1);
     EXPECT_NE(pid, 0);
+    EXPECT_TRUE(plat::ProcessRunning(pid)) << "the wait ended before the program";
     EXPECT_EQ(Label1(), QStringLiteral("before"));
     EXPECT_TRUE(plat::ShownMessages().empty());
+    WriteLines(release, {"go"});
+    EXPECT_EQ(plat::WaitForProcess(pid, 20000), plat::WaitObject0);
+    EXPECT_EQ(FakeCompanionArgs(), QStringList{"outlive"});
 }
 
 // While a started program runs, the status line says what is being waited for; afterwards it

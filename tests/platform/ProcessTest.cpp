@@ -105,14 +105,29 @@ TEST_F(Process, CompanionCommandLineStartsTheInstalledProgramWithItsArguments)
     else qunsetenv("QELBRIX_BIN_DIR");
 }
 
+// The program waits for a file that the test writes after the time-out (the test's stand-in
+// companion, playing a one-line script), so nothing sleeps longer than the wait under test.
 TEST_F(Process, AProgramThatOutlivesItsWaitIsLeftRunning)
 {
-    const int id = Shell("Z:\\bin\\sleep 2", 0);
+    const QString release = Host("C:\\release");
+    const QString script = Host("C:\\outlive.txt");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("await\t" + release + "\n").toLocal8Bit());
+    f.close();
+    const QByteArray saved = qgetenv("QELBRIX_FAKE_COMPANION_SCRIPT");
+    qputenv("QELBRIX_FAKE_COMPANION_SCRIPT", script.toLocal8Bit());
+    const QString program = QStringLiteral(QELBRIX_FAKE_COMPANION_BIN);
+    const int id = Shell("Z:" + QString(program).replace('/', '\\'), 0);
+    if (saved.isEmpty()) qunsetenv("QELBRIX_FAKE_COMPANION_SCRIPT");
+    else qputenv("QELBRIX_FAKE_COMPANION_SCRIPT", saved);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(Last().program, "/bin/sleep");
+    EXPECT_EQ(Last().program, program);
     EXPECT_EQ(WaitForProcess(id, 20), WaitTimeout);
     EXPECT_TRUE(ProcessRunning(id));  // the time-out does not stop it
+    WriteLines("C:\\release", {"go"});
     EXPECT_EQ(WaitForProcess(id, 30000), WaitObject0);
+    EXPECT_FALSE(ProcessRunning(id));
     EXPECT_EQ(WaitForProcess(987654321, 10), WaitFailed);
 }
 
