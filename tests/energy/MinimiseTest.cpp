@@ -594,8 +594,10 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                                            PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
                                            PlanCase{"ethylene_normal", TwistedEthylene, "a", "n"},
                                            PlanCase{"water_special", WaterWithLonePairs, "a", "s"},
-                                           PlanCase{"two_waters_special", WaterWithLonePairs, "a", "s", 2},
-                                           PlanCase{"two_ethylenes_normal", TwistedEthylene, "a", "n", 2}),
+                                           // The pairs at the quick thoroughness: one short pass
+                                           // still shares plans across the two molecules.
+                                           PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2},
+                                           PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
