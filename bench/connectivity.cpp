@@ -2,6 +2,7 @@
 // all-pairs scan it replaces for the sizes where that is still bearable; the scan of a protein
 // whose atoms come in file order, as a load gives them (the scan first orders them by type); and
 // that ordering alone, the written selection steps beside the fast drive.
+#include "BenchMain.h"
 #include "Protein.h"
 #include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
@@ -9,7 +10,6 @@
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -162,13 +162,4 @@ BENCHMARK(BM_SortFileOrder<qb::SortAtomsPlain>)->Arg(50)->Arg(500)->Arg(2000)->A
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qb::RunBenchmarks(argc, argv); }

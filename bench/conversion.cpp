@@ -3,6 +3,7 @@
 // under a second. The other members convert the same helix in their own layouts (mol2, CIF), and
 // an SD file of 10 to 1,000 records of 50 atoms shows that the records after the first cost only
 // their reading.
+#include "BenchMain.h"
 #include "companion/convert/ConvertState.h"
 #include "companion/convert/Reader.h"
 #include "platform/Files.h"
@@ -160,18 +161,12 @@ BENCHMARK(BM_ConvertXyz)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
     QTemporaryDir root;
     qputenv("QELBRIX_ROOT", root.path().toLocal8Bit());
     qputenv("TEMP", (root.path() + QStringLiteral("/c/temp")).toLocal8Bit());
-    QApplication app(argc, argv);
-    plat::ResetPathState();
-    plat::MakeFolderChain(QStringLiteral("C:\\bench"));
-    plat::MakeFolderChain(QStringLiteral("C:\\qelbrix\\deleted"));
-    qb::conv::ConvertSt().DataDrive = QStringLiteral("C:");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qb::RunBenchmarks(argc, argv, [] {
+        plat::MakeFolderChain(QStringLiteral("C:\\bench"));
+        plat::MakeFolderChain(QStringLiteral("C:\\qelbrix\\deleted"));
+        qb::conv::ConvertSt().DataDrive = QStringLiteral("C:");
+    });
 }

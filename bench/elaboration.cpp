@@ -2,6 +2,7 @@
 // zig-zags 6 A apart, no hydrogens) of about 50, 500 and 2000 carbons, fed in file order, each run
 // completing every carbon with its hydrogens in the default mode; beside it the written way, which
 // re-analyses after every centre it passes over.
+#include "BenchMain.h"
 #include "BenchStructures.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
@@ -76,8 +77,4 @@ BENCHMARK(BM_ElabAtomsPlain)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
-    return qb::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return qb::RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Whole minimisations of a decane block of about 20, 50, 200 and 500 atoms, fed in file order, in
 // each mode (special, normal, anneal) at the automatic thoroughness, as a batch run does them:
 // no prompts, no drawing, no waits, and a fixed seed.
+#include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
 #include "app/Installation.h"
@@ -69,14 +70,8 @@ BENCHMARK(BM_MinimiseAnneal)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Iterations(1
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
     // The run's logs go to a program folder of its own.
     QTemporaryDir root;
     setenv("QELBRIX_ROOT", root.path().toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qb::RunBenchmarks(argc, argv);
 }

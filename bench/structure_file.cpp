@@ -1,5 +1,6 @@
 // Reading and writing structure data files of 50 to 10,000 atoms; reading should grow linearly
 // with the file.
+#include "BenchMain.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
@@ -83,18 +84,12 @@ BENCHMARK(BM_ReadStructureFile)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Compl
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QELBRIX_WAIT_SCALE", "0", 0);
     setenv("QELBRIX_SEED", "12345", 0);
     QTemporaryDir root;
     qputenv("QELBRIX_ROOT", root.path().toLocal8Bit());
     qputenv("TEMP", (root.path() + QStringLiteral("/c/temp")).toLocal8Bit());
-    QApplication app(argc, argv);
-    plat::ResetPathState();
-    plat::MakeFolderChain(QStringLiteral("C:\\qelbrix\\data"));
-    plat::MakeFolderChain(QStringLiteral("C:\\temp"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qb::RunBenchmarks(argc, argv, [] {
+        plat::MakeFolderChain(QStringLiteral("C:\\qelbrix\\data"));
+        plat::MakeFolderChain(QStringLiteral("C:\\temp"));
+    });
 }

@@ -108,6 +108,17 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
             if (ScriptedStepReady(use)) continue;
             wait.next();
         }
+        // With the waits scaled away a prompt's pass would return at once, and the prompt's loop
+        // would hold a core while it waits for its user. It still sleeps until something happens
+        // (the user's key or click, a timer), as at full scale, but ends with that first event
+        // instead of after its span; a script or a run that nobody answers goes on at once.
+        if (span == 0 && use == ScriptUse::Prompt && KeyAnswer == kWaiting && !ScriptedStepReady(use) &&
+            !NobodyToAnswer()) {
+            plat::EventWait idle(ms);
+            idle.next();
+            Yield(use);
+            if (KeyAnswer != kWaiting) mode = KeyAnswer;
+        }
     } else if (ms == 0) {
         // Until a key, the CONTINUE button or the idle routine changes KeyAnswer, sleeping
         // between events; a script that has nothing left ends the wait, since no user is there

@@ -12,8 +12,6 @@ using namespace bondtest;
 
 namespace {
 
-const double b = qb::BondStepBase;
-
 class BondWindows : public BondingFixture {
 protected:
     // Two heavy atoms of radius 0.767 (S = 1.534) at distance d, pi status 1.

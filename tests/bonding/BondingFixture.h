@@ -18,6 +18,9 @@
 
 namespace bondtest {
 
+// One step of the bond-length scale, the base of every bond window's powers.
+inline constexpr double b = qb::BondStepBase;
+
 struct ElemRow {
     const char* sym;
     double radius, eneg, weight;

@@ -13,8 +13,6 @@ using namespace bondtest;
 
 namespace {
 
-const double b = qb::BondStepBase;
-
 class EnergyServices : public BondingFixture {};
 
 TEST_F(EnergyServices, BondForceConstant)

@@ -2,6 +2,7 @@
 // start: conversion jobs and their status files, refusals, damaged inputs, safe names, the files
 // a conversion must not lose, the deletion keyword and the start-up failures.
 #include "companion/convert/Companion.h"
+#include "harness/ProgramRuns.h"
 #include "harness/QelbrixFixture.h"
 #include "model/ConversionFiles.h"
 
@@ -17,7 +18,7 @@ namespace {
 class CompanionRun : public QelbrixFixture {
 protected:
     // Runs the companion with its arguments; `hidden` starts it as the modeller does (window
-    // style 0). Returns the exit code (-1 when it did not end within 30 s).
+    // style 0). Returns the exit code (-1 when it hung).
     int Run(const QStringList& args, bool hidden = true, const QProcessEnvironment& extra = {})
     {
         QProcess p;
@@ -28,11 +29,7 @@ protected:
         for (const QString& k : extra.keys()) env.insert(k, extra.value(k));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QELBRIX_UTILS_BIN), args);
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return -1;
-        }
+        if (!harness::WaitForEnd(p)) return -1;
         return p.exitCode();
     }
     static QString Status(const char* name) { return qb::ConvStatusFolder() + QLatin1String(name); }

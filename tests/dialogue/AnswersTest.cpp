@@ -619,3 +619,27 @@ TEST_F(DialogueTest, WaitsWakeOnlyForEventsAndTheirEnd)
     EXPECT_EQ(IOAnswer, "7");
     EXPECT_LE(plat::EventWaitWakeups() - before, 30);
 }
+
+// With the waits scaled away (as every test run and batch start has them) a prompt that waits for
+// its user still sleeps between events: before, each pass returned at once and the prompt's loop
+// ran the event loop tens of thousands of times in these 300 ms, holding a core.
+TEST_F(DialogueTest, WithTheWaitsScaledAwayAPromptStillSleepsUntilItsAnswer)
+{
+    ASSERT_EQ(plat::WaitScale(), 0.0);
+    plat::SetScriptActive(false);
+    struct Resume {
+        ~Resume() { plat::SetScriptActive(true); }
+    } resume;
+    QApplication::processEvents();
+
+    QTimer::singleShot(300, [] {
+        SetCtlText(IOCtl::Text2, QStringLiteral("7"));
+        Command2Click();
+    });
+    const long before = plat::EventWaitWakeups();
+    Prompt(1) = QStringLiteral("How many?");
+    Prompt(3) = QStringLiteral("7");
+    DataIO(1, 1);
+    EXPECT_EQ(IOAnswer, "7");
+    EXPECT_LE(plat::EventWaitWakeups() - before, 60);
+}

@@ -14,7 +14,6 @@ using namespace loadtest;
 
 namespace {
 
-const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
 
 struct BadNameCase {
     const char* name;

@@ -2,8 +2,10 @@
 // (and the command line) hand an .xyz file to QelbrixUtils exactly as the modeller starts it (its
 // internal path form, a hidden start, its default mode), and the converted molecule is drawn and
 // analysed.
+#include "harness/ProgramRuns.h"
 #include "loading/LoadingWorld.h"
 
+#include "app/ForeignImport.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "model/ConversionFiles.h"
@@ -21,6 +23,13 @@ namespace {
 
 class CompanionImportTest : public LoadingWorld {
 protected:
+    // The real companion, sanitized and on a loaded machine, can take longer than the minute a
+    // user's import waits for it: these tests wait for its answer, bounded only for a hang.
+    void SetUp() override
+    {
+        LoadingWorld::SetUp();
+        qb::ImportWaitLimitMs = harness::kHangMs;
+    }
     static QString Symbols()
     {
         QStringList s;

@@ -1,8 +1,8 @@
 // The built modeller run from outside as a user would: a structure file on its command line.
+#include "harness/ProgramRuns.h"
 #include "loading/LoadingWorld.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -73,13 +73,10 @@ TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
     // Loaded: its backup in the data folder. Not loaded: the program got as far as its start-up.
     const QString awaited = c.file == FileKind::Good ? "tempdatabkup.sxs" : "qelbrixrunlog.txt";
     QString found;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30000 && corvane.state() == QProcess::Running) {
+    harness::WaitWhileRunning(corvane, [&] {
         found = FindFile(root, awaited);
-        if (!found.isEmpty() && (c.file != FileKind::Good || found.contains("/data/"))) break;
-        corvane.waitForFinished(200);
-    }
+        return !found.isEmpty() && (c.file != FileKind::Good || found.contains("/data/"));
+    });
     corvane.waitForFinished(1000); // the summary, or the message, is reached and waits
     const bool stillRunning = corvane.state() == QProcess::Running;
     const QString log = FindFile(root, "ethanol-dat.log");

@@ -35,7 +35,6 @@ using namespace loadtest;
 namespace {
 
 const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
-const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
 const QString kLine1 = QStringLiteral("The current molecular strain energy :");
 
 

@@ -21,7 +21,6 @@ using namespace loadtest;
 
 namespace {
 
-const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
 
 struct MessageCase {
     int number;

@@ -23,8 +23,6 @@ using namespace loadtest;
 
 namespace {
 
-const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
-const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
 
 class LoadTest : public LoadingWorld {
 protected:

@@ -8,6 +8,10 @@
 
 namespace loadtest {
 
+// Where the sessions keep their two everyday structures.
+inline const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
+inline const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
+
 // Atom lines of a structure file (x, y, z, symbol) and the file text with its trailer.
 struct AtomLine {
     double x, y, z;

@@ -1,6 +1,7 @@
 // The batch minimisation run from outside, as the companion's batch tool starts it: the built
 // modeller with a structure file and "minx a s LOG" on its command line, a fixed seed and no
 // waits. It minimises without a window, appends one record to the log and ends by itself.
+#include "harness/ProgramRuns.h"
 #include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 
@@ -18,7 +19,7 @@ const char* const kEthane =
     "-0.363,0.514,-0.89,\"H\",1\r\n1.895,1.028,0,\"H\",1\r\n1.895,-0.514,0.89,\"H\",1\r\n"
     "1.895,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#ethane\",0\r\n";
 
-// Runs the modeller to its end; returns its exit status (-1 when it did not end in time).
+// Runs the modeller to its end; returns its exit status (-1 when it hung).
 int RunMinx(const QString& root, const QString& file, const QString& log, const QString& binDir = QString(),
             QByteArray* errors = nullptr)
 {
@@ -33,11 +34,7 @@ int RunMinx(const QString& root, const QString& file, const QString& log, const 
         env.insert("QELBRIX_BIN_DIR", binDir);
     corvane.setProcessEnvironment(env);
     corvane.start(QStringLiteral(QELBRIX_CORVANE_BIN), {file, "minx", "a", "s", log});
-    if (!corvane.waitForFinished(60000)) {
-        corvane.kill();
-        corvane.waitForFinished(5000);
-        return -1;
-    }
+    if (!harness::WaitForEnd(corvane)) return -1;
     if (errors)
         *errors = corvane.readAllStandardError();
     return corvane.exitCode();

@@ -112,7 +112,7 @@ TEST_P(OutsideFixturesTest, LoadsTheToolkitsMolecule)
 
 // Counts and lengths printed by make_fixtures.py from the toolkit's own conformers (RDKit,
 // MMFF-tidied).
-const std::vector<ToolkitBond> kEthanol = {{"C", "C", 1.5146}, {"C", "O", 1.4202}, {"C", "H", 1.0936}, {"C", "H", 1.0949}};
+const std::vector<ToolkitBond> kEthanolBonds = {{"C", "C", 1.5146}, {"C", "O", 1.4202}, {"C", "H", 1.0936}, {"C", "H", 1.0949}};
 const std::vector<ToolkitBond> kPyridine = {{"C", "C", 1.3910}, {"C", "C", 1.3858}, {"C", "N", 1.3509}};
 const std::vector<ToolkitBond> kBenzoicAcid = {{"O", "C", 1.3450}, {"C", "O", 1.2172}, {"C", "C", 1.4828}, {"C", "C", 1.4006}};
 const std::vector<ToolkitBond> kTritriacontane = {{"C", "C", 1.5218}, {"C", "C", 1.5331}};
@@ -125,7 +125,7 @@ const std::vector<ToolkitBond> kCaffeine = {{"C", "N", 1.4408}, {"N", "C", 1.369
 
 INSTANTIATE_TEST_SUITE_P(
     Toolkit, OutsideFixturesTest,
-    ::testing::Values(OutsideCase{"xyzEthanol", "ethanol.xyz", 9, 8, "C2 H6 O1", kEthanol, "xyz", {"C", -0.8526, 0.2727, 0.128}},
+    ::testing::Values(OutsideCase{"xyzEthanol", "ethanol.xyz", 9, 8, "C2 H6 O1", kEthanolBonds, "xyz", {"C", -0.8526, 0.2727, 0.128}},
                       OutsideCase{"xyzCaffeine", "caffeine.xyz", 24, 25, "C8 H10 N4 O2", kCaffeine, "xyz", kCaffeineFirst},
                       OutsideCase{"molBenzoicAcid", "benzoic_acid.mol", 15, 15, "C7 H6 O2", kBenzoicAcid, "mol",
                                   {"O", -2.3522, 1.5663, 0.5582}},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"molFusedCounts", "tritriacontane.mol", 101, 100, "C33 H68", kTritriacontane, "mol",
                                   {"C", 6.0995, 2.6893, -5.681}},
                       // A library of four records: the first is loaded.
-                      OutsideCase{"sdfOfFourRecords", "four.sdf", 9, 8, "C2 H6 O1", kEthanol, "mol", {"C", -0.8526, 0.2727, 0.128}},
+                      OutsideCase{"sdfOfFourRecords", "four.sdf", 9, 8, "C2 H6 O1", kEthanolBonds, "mol", {"C", -0.8526, 0.2727, 0.128}},
                       OutsideCase{"mol2Pyridine", "pyridine.mol2", 11, 11, "C5 H5 N1", kPyridine, "mol2", kPyridineFirst},
                       OutsideCase{"mol2Caffeine", "caffeine.mol2", 24, 25, "C8 H10 N4 O2", kCaffeine, "mol2", kCaffeineFirst},
                       OutsideCase{"pdbBenzoicAcid", "benzoic_acid.pdb", 15, 15, "C7 H6 O2", kBenzoicAcid, "pdb",

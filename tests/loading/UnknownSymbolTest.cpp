@@ -18,7 +18,6 @@ namespace {
 
 const QString kWaterXq = QStringLiteral("C:\\work\\waterxq.sxs");
 const QString kAllUnknown = QStringLiteral("C:\\work\\junk.sxs");
-const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
 
 std::vector<AtomLine> WaterWithTwoXq()
 {

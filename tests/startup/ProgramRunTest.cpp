@@ -1,6 +1,7 @@
 // The built programs themselves, started as a user would on an empty root: the first start lays
 // out the program tree, writes the settings and the run marker; a broken drive file ends the
 // program by itself.
+#include "harness/ProgramRuns.h"
 #include "harness/QtPrinters.h"
 
 #include <QDir>
@@ -39,16 +40,10 @@ protected:
         return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    // Waits (events of this process keep running) until the condition holds or the program ends.
     template <typename F>
     static bool WaitFor(QProcess& p, F&& done)
     {
-        for (int i = 0; i < 600; ++i) {
-            if (done()) return true;
-            if (p.state() == QProcess::NotRunning) return done();
-            p.waitForFinished(50);
-        }
-        return done();
+        return harness::WaitWhileRunning(p, std::forward<F>(done));
     }
 
     // Runs the modeller to its end; its exit code (-1 when it had to be stopped) and what it wrote
@@ -59,11 +54,7 @@ protected:
         p.setProcessEnvironment(Env());
         p.start(QStringLiteral(QELBRIX_CORVANE_BIN), args);
         if (!p.waitForStarted()) return {-1, QString()};
-        const bool ended = WaitFor(p, [&] { return p.state() == QProcess::NotRunning; });
-        if (!ended) {
-            p.kill();
-            p.waitForFinished();
-        }
+        const bool ended = harness::WaitForEnd(p);
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, err};
     }
