@@ -11,10 +11,14 @@
 #include "model/Constants.h"
 #include "model/Rounding.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
+#include "analysis/Measure.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
 
 #include <cmath>
+#include <algorithm>
+#include <memory>
 #include <set>
 
 using namespace edittest;
@@ -251,6 +255,107 @@ TEST_F(BondChange, TheSameAtomTwiceOrANumberBeyondTheStructureIsAskedAgain)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_NEAR(Dist(1, 2), 1.53, 1e-9);
     EXPECT_EQ(qb::MolChanged(1), 1);
+}
+
+} // namespace
+
+namespace {
+
+// n-Hexane coiled so that C1 and C6 stand about 3.1 A apart (no two hydrogens closer than
+// 1.78 A), hydrogens 7-9 on C1 and 18-20 on C6.
+std::vector<Z> CoiledHexane()
+{
+    std::vector<Z> z = {{"C"},
+                        {"C", 1, 1.53},
+                        {"C", 2, 1.53, 1, 111},
+                        {"C", 3, 1.53, 2, 111, 1, 90},
+                        {"C", 4, 1.53, 3, 111, 2, -60},
+                        {"C", 5, 1.53, 4, 111, 3, 90}};
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 1, 1.09, 2, 109.5, 3, phi});
+    for (int k = 2; k <= 5; ++k)
+        for (double phi : {120.0, -120.0}) z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, phi});
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 6, 1.09, 5, 109.5, 4, phi});
+    return z;
+}
+
+// What the bond by minimisation hands to the minimiser: the two atoms in the way erased, the
+// tables compacted with every partner renumbered, C1 and C6 bonded, the bonds to be kept, and the
+// command "MinMol" on top.
+TEST_F(BondChange, ALengthOfZeroBondsThePairAndMinimisesWithTheBondsKept)
+{
+    Load(Lines(CoiledHexane()));
+    ASSERT_EQ(qb::NumAtoms, 20);
+    ASSERT_GT(Dist(1, 6), 2.0);
+    Record();
+    Answer("1");
+    Answer("6");
+    Record();
+    Choose(1);  // "Yes": make the bond
+    Choose(1);  // single
+    OK();       // the length window
+    Answer("0");
+    Record();
+    OK();  // the two atoms to delete
+    Record();
+    Answer("8");
+    Record();
+    Answer("19");
+    struct Seen {
+        int calls = 0, atoms = 0;
+        QString cmd;
+        bool keep = false;
+        std::vector<std::vector<int>> partners;
+        std::vector<QString> syms;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto real = qb::HooksSt().MinimizeMol;
+    qb::HooksSt().MinimizeMol = [seen](double&) {
+        ++seen->calls;
+        seen->atoms = qb::NumAtoms;
+        seen->cmd = qb::CurCmd;
+        seen->keep = qb::KeepBonds == qb::Yea;
+        seen->partners.assign(1, {});
+        seen->syms.assign(1, QString());
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            seen->partners.push_back(Partners(a));
+            seen->syms.push_back(qb::AtomSym(a));
+        }
+    };
+    Run("mnuConstBnd");
+    qb::HooksSt().MinimizeMol = real;
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 5) << asked.join("\n").toStdString();
+    EXPECT_EQ(asked[1], "Unbonded atoms. Make the Bond?||Yes|No|");
+    EXPECT_TRUE(asked[2].startsWith("Delete the two atoms/lone pairs that will be replaced by the proposed new bond.|"))
+        << asked[2].toStdString();
+    EXPECT_EQ(asked[3], "Select an intervening atom/lone pair for deletion.||||");
+    EXPECT_EQ(asked[4], "Select another intervening atom/lone pair for deletion.|then wait while the new bond is "
+                        "established by the structure energy minimization routine.|||");
+    ASSERT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->cmd, "MinMol");
+    EXPECT_TRUE(seen->keep);
+    EXPECT_EQ(qb::KeepBonds, qb::Nay);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    // Cyclohexane's bond table: six carbons in a ring, each with two hydrogens of its own.
+    ASSERT_EQ(seen->atoms, 18);
+    for (int a = 1; a <= 18; ++a) {
+        int c = 0, h = 0;
+        for (int p : seen->partners[static_cast<size_t>(a)]) {
+            ASSERT_TRUE(p >= 1 && p <= 18) << a;
+            if (seen->syms[static_cast<size_t>(p)] == QLatin1String("H")) ++h;
+            else ++c;
+        }
+        if (seen->syms[static_cast<size_t>(a)] == QLatin1String("C")) {
+            EXPECT_EQ(c, 2) << a;
+            EXPECT_EQ(h, 2) << a;
+        } else {
+            EXPECT_EQ(c, 1) << a;
+            EXPECT_EQ(h, 0) << a;
+        }
+    }
+    const std::vector<int>& one = seen->partners[1];
+    EXPECT_NE(std::find(one.begin(), one.end(), 6), one.end()) << "C1 bonded to C6";
 }
 
 } // namespace
