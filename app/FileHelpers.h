@@ -2,6 +2,7 @@
 // Small file, name and element helpers shared by most commands.
 #include "app/AppState.h"
 #include "model/FileTools.h"
+#include "model/WhichMol.h"
 #include <QString>
 
 namespace qb {
@@ -21,8 +22,6 @@ void SplitPairName();
 // shows the result on Label6 of the main window.
 void FindSourceFile();
 
-// Molecule index (1 A, 2 B, 3 the pair) and name, chosen by atoms (atom1 >= 1) or by name.
-void WhichMol(int atom1, int atom2, QString& name, int& index);
 
 // weight := atomic weight of the first atom data entry whose symbol equals sym exactly, else 0.
 void AtomicWeight(const QString& sym, double& weight);

@@ -12,6 +12,7 @@
 #include "app/ForeignImport.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
+#include "app/SaveStructure.h"
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
@@ -95,6 +96,9 @@ void InstallHooks()
     h.StructureChanged = [] { StructureChanged(); };
     h.AnalysisEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RefreshEnergyTable = [](int mol, int first, int count) { RefreshEnergyTable(mol, first, count); };
+    h.BuildEnergyTable = [](int mol, int first, int count) { BuildEnergyTable(mol, first, count); };
+    h.MinimizeMol = [](double& energy) { MinimizeMol(energy); };
+    h.AutoSaveChanged = [] { AutoSaveChanged(); };
     h.ReDisplayMol = [](QString& molName) { ReDisplay(molName); };
     h.MeasureSel = [](int count) { MeasureSel(count); };
     h.UnloadSideForms = [] { UnloadSideForms(); };

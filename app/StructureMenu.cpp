@@ -6,6 +6,7 @@
 #include "app/MenuCommands.h"
 #include "app/SaveStructure.h"
 #include "app/ShutDown.h"
+#include "construct/EditAtoms.h"
 #include "dialogue/Idle.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
@@ -56,7 +57,12 @@ void AddStructureMenu(MenuTable& table)
     mode.handler = DisplayModeDlg;
     mode.trapsErrors = true;
     table.AddRule("mnuStrNul2", m);
-    table.AddItem(m, "mnuStrRvw", "&Review Structure Data", "ReviewStr", "RVX");
+    MenuCommand& review = table.AddItem(m, "mnuStrRvw", "&Review Structure Data", "ReviewStr", "RVX");
+    review.handler = [] {
+        int count = 0;
+        ReviewStr(count);
+    };
+    review.trapsErrors = true;
     table.AddRule("mnuStrNul3", m);
     // Clearing on purpose is no first activation: the start-up that follows must not reload.
     MenuCommand& clear = table.AddItem(m, "mnuStrClr", "&Clear the Memory", "ClearMem", ClearMode);

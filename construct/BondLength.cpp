@@ -1,5 +1,7 @@
 // Changing one bond's length: the moved end carries its terminal atoms (H, D, lp, le) along.
 #include "construct/BondLength.h"
+
+#include "construct/AtomPick.h"
 #include "construct/ConstructState.h"
 
 #include "analysis/Analyse.h"
@@ -271,10 +273,8 @@ void PickSide(int fixed, int moved, const QString& code, double value)
                 q.line2 = ClickEnterStr + QStringLiteral("the next movable atom.");
             }
             q.mode = 1;
-            const QString typed = Ask(q).typed.trimmed();
-            bool ok = false;
-            const double v = typed.toDouble(&ok);
-            const int p = ok && v == std::floor(v) ? static_cast<int>(v) : 0;
+            // The leading number: an atom clicked in the picture leaves "4 C" in the box.
+            const int p = PickedAtom(Ask(q).typed);
             if (p <= 0) {
                 Question t;
                 t.line1 = QStringLiteral("No other atom selected. Terminate selection process?");

@@ -9,12 +9,6 @@
 
 namespace qb {
 
-void AtomStatus(int& /*atom*/)
-{
-    // The atom review window is part of the construction tools; until it is built the review
-    // ends at once with nothing changed.
-}
-
 void DockStr()
 {
     // No docking yet: no atoms are recorded, so the Movement menu does not link afterwards.
@@ -52,12 +46,6 @@ void mnuConstLk_Click()
     NumMols = 1;
     CurMol = 1;
     SetCtlText(IOCtl::Label1, QStringLiteral("Done"));
-}
-
-void ReviewStr(int& count)
-{
-    if (NumAtoms == 0) return;
-    count = NumAtoms;
 }
 
 void SplitStr(int& /*atom*/)

@@ -3,6 +3,8 @@
 // is complete (every file transfer mirrors Z through it); the others keep their contracts in the
 // smallest form until the construction tools are built.
 #include "construct/ConstructState.h"
+#include "construct/AtomStatus.h"
+#include "construct/EditAtoms.h"
 #include <QString>
 
 namespace qb {
@@ -10,8 +12,6 @@ namespace qb {
 // "T" after a docking through single-atom contacts, "TT" through a bond.
 inline QString& DockType = ConstructSt().DockType;
 
-// Review of one atom's data (0 asks for the atom number first).
-void AtomStatus(int& atom);
 // Automatic docking of B onto A through atoms picked into `DockAtoms`.
 void DockStr();
 // Negates AtomZ of every atom of the molecule named ("A", "B", "A_+_B"; empty lets SelectMolAB
@@ -19,8 +19,6 @@ void DockStr();
 void Enantiomerize(const QString& molName, int redraw);
 // Construction > Make One Logical Structure.
 void mnuConstLk_Click();
-// The review command: with atoms in memory writes NumAtoms into count; with none does nothing.
-void ReviewStr(int& count);
 // The fragmentation split of the picked atom's cluster.
 void SplitStr(int& atom);
 // An element clicked in the atomic table answers the waiting prompt with its symbol at once.

@@ -107,6 +107,16 @@ struct Hooks {
     std::function<void(int slot)> AnalysisEnergies;
     // The energy table of a molecule's atoms first.. (count of them) refreshed (force field).
     std::function<void(int mol, int first, int count)> RefreshEnergyTable;
+    // A molecule's energy table built, and the structure minimised (force field): a bond made by
+    // minimisation.
+    std::function<void(int mol, int first, int count)> BuildEnergyTable;
+    std::function<void(double& energy)> MinimizeMol;
+    // The atomic table window shown and unloaded (construction's builder): a click on an element
+    // answers the waiting prompt with its symbol.
+    std::function<void()> ShowAtomicTable;
+    std::function<void()> UnloadAtomicTable;
+    // The changed structures saved where their energy improved (file handling).
+    std::function<void()> AutoSaveChanged;
     // The picture redrawn around the named molecule set (display).
     std::function<void(QString& molName)> ReDisplayMol;
     // A measurement of the selected atoms run again (analysis).

@@ -1,17 +1,34 @@
 #include "ui/ConstructionMenu.h"
 
 #include "analysis/DataAlerts.h"
+#include "analysis/PartialBonds.h"
+#include "construct/AtomStatus.h"
+#include "construct/BondChange.h"
+#include "construct/EditAtoms.h"
 #include "construct/Elaborate.h"
+#include "construct/ReNumber.h"
+#include "dialogue/Prompt.h"
 #include "dialogue/Idle.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
+#include "model/SettingsState.h"
 
 namespace qb {
 
 void AddConstructionMenu(MenuTable& table)
 {
     const QString m = QStringLiteral("mnuConst");
-    table.AddMenu(m, "&Construction", QString(), [] { ShowCues(0); });
+    table.AddMenu(m, "&Construction", QString(), [] {
+        ShowCues(0);
+        // Whatever is built here is analysed afresh, deleting unbonded and too-close atoms.
+        DelUnbondedSet = 1;
+        DelTooCloseSet = 1;
+        DelUnbonded = 1;
+        DelTooClose = 1;
+        MolChanged(1) = 1;
+        if (HooksSt().AutoSaveChanged) HooksSt().AutoSaveChanged();
+    });
     table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM");
     table.AddRule("mnuConstNul0", m);
     MenuCommand& elab = table.AddItem(m, "mnuConstHlp", "A&dd Atoms/H/Lp", "ElabAtoms", "ELABX", NoAtoms::Reset);
@@ -30,16 +47,34 @@ void AddConstructionMenu(MenuTable& table)
     // The erasures push "EA" themselves and test for atoms themselves.
     table.AddMenu("mnuConstEras", "&Erase Atoms", m);
     const QString e = m + QStringLiteral("/mnuConstEras");
-    table.AddItem(e, "mnuConstErasN", "&Selected Atoms", "EraseAtoms");
-    table.AddItem(e, "mnuConstErasH", "All &Hydrogens", "EraseAtoms");
-    table.AddItem(e, "mnuConstErasLp", "All &Lone Pairs", "EraseAtoms");
-    table.AddItem(e, "mnuConstErasLe", "All Lone &Electrons", "EraseAtoms");
-    table.AddItem(e, "mnuConstErasB", "&All H, Le And Lp", "EraseAtoms");
+    const auto eraseRow = [&](const char* name, const char* caption, const QString& what) {
+        table.AddItem(e, name, caption, "EraseAtoms").handler = [what] {
+            QString molecule;
+            EraseAtoms(what, molecule);
+        };
+    };
+    eraseRow("mnuConstErasN", "&Selected Atoms", QStringLiteral("Select"));
+    eraseRow("mnuConstErasH", "All &Hydrogens", QStringLiteral("HD"));
+    eraseRow("mnuConstErasLp", "All &Lone Pairs", LonePairSym);
+    eraseRow("mnuConstErasLe", "All Lone &Electrons", LoneElecSym);
+    eraseRow("mnuConstErasB", "&All H, Le And Lp", TermSyms);
     table.AddRule("mnuConstNul1", m);
-    table.AddItem(m, "mnuConstBnd", "Change a &Bond Length", "ChangeBondLen", "CB", NoAtoms::Reset).menusOff = true;
-    table.AddItem(m, "mnuConstAtm", "Change an Atom &Type", "ChangeAtomType", "CA", NoAtoms::Reset).menusOff = true;
-    table.AddItem(m, "mnuConstAtmOxidNum", "Change Metal/loid Atom &Oxid Num", "AtomStatus", "OxNo");
-    table.AddItem(m, "mnuConstTSType", "Change Transition &State Type", "OneElecBondAsk", "CTST");
+    MenuCommand& bond = table.AddItem(m, "mnuConstBnd", "Change a &Bond Length", "ChangeBondLen", "CB", NoAtoms::Reset);
+    bond.menusOff = true;
+    bond.handler = ChangeBondLen;
+    MenuCommand& atomType = table.AddItem(m, "mnuConstAtm", "Change an Atom &Type", "ChangeAtomType", "CA", NoAtoms::Reset);
+    atomType.menusOff = true;
+    atomType.handler = [] { ChangeAtomType(0); };
+    // Both test for a structure: the status review asks for no atom without one.
+    table.AddItem(m, "mnuConstAtmOxidNum", "Change Metal/loid Atom &Oxid Num", "AtomStatus", "OxNo", NoAtoms::Reset).handler = [] {
+        int atom = 0;
+        AtomStatus(atom);
+    };
+    table.AddItem(m, "mnuConstTSType", "Change Transition &State Type", "OneElecBondAsk", "CTST", NoAtoms::Reset).handler = [] {
+        if (TSBond.size() == 0 || TSBond(3, 0, 0) != 1) return;
+        TSBond(3, 0, 0) = 0;
+        OneElecBondAsk();
+    };
     table.AddRule("mnuConstNul2", m);
     MenuCommand& templates = table.AddItem(m, "mnuConstLkT", "&Link Template Structures", "LinkTemplates", "LnkT");
     templates.ready = TwoMolecules(QStringLiteral("There is only one molecule in memory.  Two are needed."));
@@ -50,7 +85,10 @@ void AddConstructionMenu(MenuTable& table)
     table.AddItem(m, "mnuConstDiv", "&Fragment a Structure", "FragmentStr", "", NoAtoms::Reset);
     table.AddRule("mnuConstNul3", m);
     table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset);
-    table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons");
+    table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons").handler = [] {
+        if (HooksSt().TooManyAtoms && HooksSt().TooManyAtoms()) TooManyAtomsMsg();
+        else ReNumCarbons();
+    };
     // The size dialogue pushes "SZ" itself.
     MenuCommand& size = table.AddItem(m, "mnuConstSize", "&Change Structure Size", "AdjustStrSize", "", NoAtoms::Reset);
     size.handler = AdjustStrSize;

@@ -12,6 +12,7 @@
 #include "energy/ForceField.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "construct/AtomStatus.h"
 #include "ui/QueryReports.h"
 #include "ui/SubStructure.h"
 #include "platform/Clock.h"
@@ -197,7 +198,10 @@ void AddQueryMenu(MenuTable& table)
     table.AddRule("mnuQuerNul4", m);
     table.AddItem(m, "mnuQuerFnd", "An Atom's &Coordinates/Location", "mnuQuerFnd", "FND", NoAtoms::Reset).handler =
         LocateAtoms;
-    table.AddItem(m, "mnuQuerSy", "An &Atom's Status", "AtomStatus", "SY", NoAtoms::Reset);
+    table.AddItem(m, "mnuQuerSy", "An &Atom's Status", "AtomStatus", "SY", NoAtoms::Reset).handler = [] {
+        int atom = 0;
+        AtomStatus(atom);
+    };
     // The relocation runs under its own code.
     table.AddItem(m, "mnuQuerLo", "&Relocate An Atom to Center Screen", "RelocateAtom", "", NoAtoms::Reset).handler =
         RelocateAtom;

@@ -2,6 +2,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "construct/Construction.h"
+#include "dialogue/CommandStack.h"
 #include "dialogue/Prompt.h"
 
 using namespace qb;
@@ -39,8 +40,11 @@ TEST_F(DialogueTest, ReviewCountAndOneLogicalStructure)
     EXPECT_EQ(count, -1) << "nothing to review";
     SetMolecules(3, 2);
     ReviewStr(count);
-    EXPECT_EQ(count, 5);
+    EXPECT_EQ(count, 5) << "the count at the start of the review";
+    EXPECT_TRUE(CurCmd.isEmpty()) << "the review pops its code";
 
+    // The review analyses the sketch (and may prune it): start the link from the two molecules.
+    SetMolecules(3, 2);
     mnuConstLk_Click();
     EXPECT_EQ(NumMols, 1);
     EXPECT_EQ(LastAtomA, 5);

@@ -379,6 +379,17 @@ void RunMenuItem()
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// A chosen atom with fewer than three partners is first reviewed for its pi status: the present
+// status and symbol (each the first answer) are kept and the outcome confirmed.
+void KeepStatus()
+{
+    plat::QueueLabelClick(1);
+    plat::QueueOK();
+    plat::QueueLabelClick(1);
+    plat::QueueOK();
+    plat::QueueOK();
+}
+
 // Answers each new atom's question with the next symbol and the scope question that follows with
 // "none"; runs the menu item and returns the prompts those answers met.
 QStringList RunChosenAtom(const QStringList& symbols)
@@ -503,6 +514,7 @@ TEST_P(ElaborationPick, AClickedAtomIsTheAtomToElaborate)
     } else {
         Answer("1");
     }
+    KeepStatus();
     const QStringList asked = RunChosenAtom({"H", "H"});
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     ASSERT_EQ(asked.size(), 3) << asked.join("\n").toStdString();
@@ -522,6 +534,7 @@ TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
     Choose(1);
     Answer("Select");
     Answer(QString::number(o));
+    KeepStatus();
     const QStringList asked = RunChosenAtom({"lp", "LP"});
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     ASSERT_EQ(asked.size(), 3);
@@ -600,6 +613,7 @@ TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
     Choose(1);
     Answer("Select");
     Answer(QString::number(c));
+    KeepStatus();
     Do([&] { asked << Shown(); });
     Answer("c");
     Do([&] { asked << qb::Prompt(1) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });

@@ -60,7 +60,8 @@ const Row kStructure[] = {
     {.name = "mnuStrCRDM", .caption = "Alter Structure Display &Mode", .menu = "mnuStr", .routine = "DisplayModeDlg",
      .code = "CRDM", .available = true, .traps = true},
     {.kind = kRule, .name = "mnuStrNul2", .menu = "mnuStr"},
-    {.name = "mnuStrRvw", .caption = "&Review Structure Data", .menu = "mnuStr", .routine = "ReviewStr", .code = "RVX"},
+    {.name = "mnuStrRvw", .caption = "&Review Structure Data", .menu = "mnuStr", .routine = "ReviewStr", .code = "RVX",
+     .available = true, .traps = true},
     {.kind = kRule, .name = "mnuStrNul3", .menu = "mnuStr"},
     {.name = "mnuStrClr", .caption = "&Clear the Memory", .menu = "mnuStr", .routine = "ClearMem", .code = "Clear",
      .available = true, .traps = true, .before = true},
@@ -90,21 +91,25 @@ const Row kConstruction[] = {
     {.name = "mnuConstHlp", .caption = "A&dd Atoms/H/Lp", .menu = "mnuConst", .routine = "ElabAtoms", .code = "ELABX",
      .noAtoms = NoAtoms::Reset, .available = true, .menusOff = true},
     {.kind = kMenu, .name = "mnuConstEras", .caption = "&Erase Atoms", .menu = "mnuConst"},
-    {.name = "mnuConstErasN", .caption = "&Selected Atoms", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
-    {.name = "mnuConstErasH", .caption = "All &Hydrogens", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
-    {.name = "mnuConstErasLp", .caption = "All &Lone Pairs", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+    {.name = "mnuConstErasN", .caption = "&Selected Atoms", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms",
+     .available = true},
+    {.name = "mnuConstErasH", .caption = "All &Hydrogens", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms",
+     .available = true},
+    {.name = "mnuConstErasLp", .caption = "All &Lone Pairs", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms",
+     .available = true},
     {.name = "mnuConstErasLe", .caption = "All Lone &Electrons", .menu = "mnuConst/mnuConstEras",
-     .routine = "EraseAtoms"},
-    {.name = "mnuConstErasB", .caption = "&All H, Le And Lp", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms"},
+     .routine = "EraseAtoms", .available = true},
+    {.name = "mnuConstErasB", .caption = "&All H, Le And Lp", .menu = "mnuConst/mnuConstEras", .routine = "EraseAtoms",
+     .available = true},
     {.kind = kRule, .name = "mnuConstNul1", .menu = "mnuConst"},
     {.name = "mnuConstBnd", .caption = "Change a &Bond Length", .menu = "mnuConst", .routine = "ChangeBondLen",
-     .code = "CB", .noAtoms = NoAtoms::Reset, .menusOff = true},
+     .code = "CB", .noAtoms = NoAtoms::Reset, .available = true, .menusOff = true},
     {.name = "mnuConstAtm", .caption = "Change an Atom &Type", .menu = "mnuConst", .routine = "ChangeAtomType",
-     .code = "CA", .noAtoms = NoAtoms::Reset, .menusOff = true},
+     .code = "CA", .noAtoms = NoAtoms::Reset, .available = true, .menusOff = true},
     {.name = "mnuConstAtmOxidNum", .caption = "Change Metal/loid Atom &Oxid Num", .menu = "mnuConst",
-     .routine = "AtomStatus", .code = "OxNo"},
+     .routine = "AtomStatus", .code = "OxNo", .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuConstTSType", .caption = "Change Transition &State Type", .menu = "mnuConst",
-     .routine = "OneElecBondAsk", .code = "CTST"},
+     .routine = "OneElecBondAsk", .code = "CTST", .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuConstNul2", .menu = "mnuConst"},
     {.name = "mnuConstLkT", .caption = "&Link Template Structures", .menu = "mnuConst", .routine = "LinkTemplates",
      .code = "LnkT", .menusOff = true, .ready = true},
@@ -115,7 +120,8 @@ const Row kConstruction[] = {
     {.kind = kRule, .name = "mnuConstNul3", .menu = "mnuConst"},
     {.name = "mnuConstEnan", .caption = "Enantiomeri&ze", .menu = "mnuConst", .routine = "Enantiomerize", .code = "RF",
      .noAtoms = NoAtoms::Reset},
-    {.name = "mnuConstrReNum", .caption = "&Re-Number a Structure", .menu = "mnuConst", .routine = "ReNumCarbons"},
+    {.name = "mnuConstrReNum", .caption = "&Re-Number a Structure", .menu = "mnuConst", .routine = "ReNumCarbons",
+     .available = true},
     {.name = "mnuConstSize", .caption = "&Change Structure Size", .menu = "mnuConst", .routine = "AdjustStrSize",
      .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
 };
@@ -180,7 +186,7 @@ const Row kQuery[] = {
     {.name = "mnuQuerFnd", .caption = "An Atom's &Coordinates/Location", .menu = "mnuQuer",
      .routine = "mnuQuerFnd", .code = "FND", .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuQuerSy", .caption = "An &Atom's Status", .menu = "mnuQuer", .routine = "AtomStatus", .code = "SY",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuQuerLo", .caption = "&Relocate An Atom to Center Screen", .menu = "mnuQuer",
      .routine = "RelocateAtom", .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuQuerNul5", .menu = "mnuQuer"},
@@ -508,8 +514,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuQuerSy"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"An Atom's Status\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuConstEnan"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enantiomerize\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }

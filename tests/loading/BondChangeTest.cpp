@@ -1,0 +1,361 @@
+// Construction > Change a Bond Length on small molecules loaded from files: the prompts of one
+// change, the sides that move with the movable atom (chosen automatically or picked, by number or
+// by a click), a ring bond, the caution at the edge of the length window, and a new bond made by
+// minimisation.
+#include "loading/EditWorld.h"
+
+#include "analysis/AnalysisFixture.h"
+
+#include "analysis/BondWindows.h"
+#include "dialogue/CommandStack.h"
+#include "model/Constants.h"
+#include "model/Rounding.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+#include "analysis/Measure.h"
+#include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
+
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <set>
+
+using namespace edittest;
+using bondtest::Z;
+using loadtest::Lines;
+
+namespace {
+
+struct Pos {
+    double x, y, z;
+};
+
+std::vector<Pos> Positions()
+{
+    std::vector<Pos> p(1);
+    for (int a = 1; a <= qb::NumAtoms; ++a) p.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    return p;
+}
+
+// How far atom a has moved, measured from atom ref (the picture may re-centre the structure).
+double Moved(const std::vector<Pos>& before, int a, int ref)
+{
+    const Pos& b = before[static_cast<size_t>(a)];
+    const Pos& r = before[static_cast<size_t>(ref)];
+    const double dx = (qb::AtomX(a) - qb::AtomX(ref)) - (b.x - r.x);
+    const double dy = (qb::AtomY(a) - qb::AtomY(ref)) - (b.y - r.y);
+    const double dz = (qb::AtomZ(a) - qb::AtomZ(ref)) - (b.z - r.z);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+std::set<int> WithHydrogens(std::set<int> heavy)
+{
+    std::set<int> all = heavy;
+    for (int a : heavy)
+        for (int p : Partners(a))
+            if (qb::AtomSym(p) == QLatin1String("H")) all.insert(p);
+    return all;
+}
+
+std::vector<Z> Propane()
+{
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}};
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 1, 1.09, 2, 109.5, 3, phi});
+    for (double phi : {120.0, -120.0}) z.push_back({"H", 2, 1.09, 1, 109.5, 3, phi});
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 3, 1.09, 2, 109.5, 1, phi});
+    return z;
+}
+
+std::vector<Z> Cyclohexane()
+{
+    std::vector<Z> z = {{"C"},
+                        {"C", 1, 1.53},
+                        {"C", 2, 1.53, 1, 111},
+                        {"C", 3, 1.53, 2, 111, 1, 55},
+                        {"C", 4, 1.53, 3, 111, 2, -55},
+                        {"C", 5, 1.53, 4, 111, 3, 55}};
+    return z;
+}
+
+class BondChange : public EditWorld {
+protected:
+    // The bond's two atoms, the single bond type, and the length typed.
+    void Change(int fixed, int movable, const QString& length)
+    {
+        Record();
+        Answer(QString::number(fixed));
+        Record();
+        Answer(QString::number(movable));
+        Record();
+        Choose(1);  // the present order, single
+        Record();
+        OK();  // the length window
+        Record();
+        Answer(length);
+    }
+    // The report and "No" to another change.
+    void End()
+    {
+        Record();
+        Choose(2);
+    }
+};
+
+struct SideCase {
+    const char* name;
+    bool manual;
+};
+
+TEST_F(BondChange, EthaneTakesTheNewLengthWithEitherSideChoice)
+{
+    for (const SideCase c : {SideCase{"Auto", false}, SideCase{"Manual", true}}) {
+        SCOPED_TRACE(c.name);
+        Load(Lines(antest::Ethane(1.53)));
+        const std::vector<Pos> before = Positions();
+        Change(1, 2, "1.60");
+        Record();
+        Choose(c.manual ? 2 : 1);
+        // Manual: the movable carbon ends the side with its three hydrogens; nothing more is asked.
+        End();
+        Run("mnuConstBnd");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        plat::ClearScriptedActions();
+        const QStringList asked = Asked();
+        asked_->clear();
+        EXPECT_NEAR(Dist(1, 2), 1.60, 1e-9);
+        // C2 and its hydrogens moved together, C1's stayed.
+        for (int a = 3; a <= 5; ++a) EXPECT_NEAR(Moved(before, a, 1), 0.0, 1e-9) << a;
+        for (int a = 6; a <= 8; ++a) EXPECT_NEAR(Moved(before, a, 1), Moved(before, 2, 1), 1e-9) << a;
+        ASSERT_EQ(asked.size(), 7) << asked.join("\n").toStdString();
+        EXPECT_EQ(asked[0], "Left- or Right-Click on, or enter the number of, the fixed, or the first atom.||||");
+        EXPECT_TRUE(asked[1].contains("Left- or Right-Click on, or enter the number of, the movable, or the second atom."));
+        EXPECT_EQ(asked[2], "Select the desired bond type (single/double/triple)||1|2|3");
+        const double L = qb::PlainRefBondLen(1, 2, "1");
+        EXPECT_TRUE(asked[3].startsWith("Bond Length is now - 1.53. The new mean bond length - 1.532|")) << asked[3].toStdString();
+        EXPECT_TRUE(asked[3].contains("|The new maximum length - 1.644 (B.O. >= 0.5).   1.826 (B.O. <= 0.1).  "
+                                      "The new minimum length - 1.428|"))
+            << asked[3].toStdString();
+        EXPECT_NEAR(L, 1.532, 5e-4);
+        EXPECT_TRUE(asked[4].startsWith("Click {OK} to accept the default bond length, or enter a desired value.|"
+                                        "Use a 'desired length' of zero for special energy-minimization-dependent tasks.|"))
+            << asked[4].toStdString();
+        EXPECT_EQ(asked[5], "Select the atoms to be moved along with the movable atom, or allow|"
+                            "Corvane to auto-select these. Use auto-select cautiously for ring atoms.|Auto|Manual|");
+        EXPECT_EQ(asked.last(), "Mean length - 1.532.  New length - 1.6.  Bond type - 1|Alter another bond's length?|Yes|No|")
+            << asked.last().toStdString();
+    }
+}
+
+struct PropanePick {
+    const char* name;
+    bool click;
+};
+
+TEST_F(BondChange, APickedSideMovesWithTheMovableAtom)
+{
+    for (const PropanePick c : {PropanePick{"typed", false}, PropanePick{"clicked", true}}) {
+        SCOPED_TRACE(c.name);
+        Load(Lines(Propane()));
+        const std::vector<Pos> before = Positions();
+        Change(1, 2, "1.60");
+        Choose(2);  // "Manual"
+        if (c.click) {
+            ClickAtom(qb::AtomX(3), qb::AtomY(3));
+            OK();
+        } else {
+            Answer("3");
+        }
+        End();
+        Run("mnuConstBnd");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << Asked().join("\n").toStdString();
+        plat::ClearScriptedActions();
+        asked_->clear();
+        EXPECT_NEAR(Dist(1, 2), 1.60, 1e-9);
+        const std::set<int> side = {2, 3, 7, 8, 9, 10, 11};
+        ASSERT_EQ(WithHydrogens({2, 3}), side);
+        const double d = Moved(before, 2, 1);
+        EXPECT_NEAR(d, 0.07, 1e-6);
+        for (int a = 2; a <= qb::NumAtoms; ++a) EXPECT_NEAR(Moved(before, a, 1), side.count(a) ? d : 0.0, 1e-9) << a;
+    }
+}
+
+TEST_F(BondChange, ARingBondMovesBothAtomsHalfTheChange)
+{
+    Load(Lines(Cyclohexane()));
+    const std::vector<Pos> before = Positions();
+    const double was = Dist(1, 2);
+    Change(1, 2, "1.60");
+    End();
+    Run("mnuConstBnd");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0) << Asked().join("\n").toStdString();
+    EXPECT_NEAR(Dist(1, 2), 1.60, 1e-9);
+    EXPECT_NEAR(Moved(before, 1, 4), (1.60 - was) / 2, 1e-9);
+    EXPECT_NEAR(Moved(before, 2, 4), (1.60 - was) / 2, 1e-9);
+    for (int a = 3; a <= 6; ++a) EXPECT_NEAR(Moved(before, a, 4), 0.0, 1e-9) << a;
+    // No side question for a ring bond.
+    for (const QString& s : Asked()) EXPECT_FALSE(s.contains("Auto|Manual")) << s.toStdString();
+}
+
+TEST_F(BondChange, TheCautionStartsJustAboveTheOrderHalfLength)
+{
+    for (int above = 0; above <= 1; ++above) {
+        SCOPED_TRACE(above);
+        Load(Lines(antest::Ethane(1.53)));
+        double half = qb::PlainRefBondLen(1, 2, "1");
+        qb::RoundTo(half, 3);
+        half *= std::pow(qb::BondStepBase, -2.0);
+        qb::RoundTo(half, 3);
+        Change(1, 2, plat::NumberText(half + (above ? 0.001 : 0.0)));
+        if (above) {
+            Record();
+            Choose(1);  // "Yes"
+        }
+        Choose(1);  // "Auto"
+        End();
+        Run("mnuConstBnd");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << Asked().join("\n").toStdString();
+        plat::ClearScriptedActions();
+        const QStringList asked = Asked();
+        asked_->clear();
+        const QString caution = "Caution! The proposed length violates the length range for the desired basic bond type.|"
+                                "Continue and give this bond the selected length?|Yes|No|";
+        EXPECT_EQ(asked.contains(caution), above == 1);
+        EXPECT_NEAR(Dist(1, 2), half + (above ? 0.001 : 0.0), 1e-9);
+    }
+}
+
+TEST_F(BondChange, AnUnbondedPairIsOfferedASingleBondFirst)
+{
+    Load(Lines(Propane()));
+    Record();
+    Answer("4");
+    Answer("10");
+    Record();
+    Choose(1);  // "Yes"
+    Record();
+    Answer("0");  // no bond type: the command ends
+    Run("mnuConstBnd");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 3) << asked.join("\n").toStdString();
+    EXPECT_EQ(asked[1], "Unbonded atoms. Make the Bond?||Yes|No|");
+    EXPECT_EQ(asked[2], "Select the desired bond type (single/double/triple)||1|2|3");
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+TEST_F(BondChange, TheSameAtomTwiceOrANumberBeyondTheStructureIsAskedAgain)
+{
+    Load(Lines(antest::Ethane(1.53)));
+    Answer("1");
+    Answer("1");
+    Answer("42");
+    Answer("0");
+    Run("mnuConstBnd");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_NEAR(Dist(1, 2), 1.53, 1e-9);
+    EXPECT_EQ(qb::MolChanged(1), 1);
+}
+
+} // namespace
+
+namespace {
+
+// n-Hexane coiled so that C1 and C6 stand about 3.1 A apart (no two hydrogens closer than
+// 1.78 A), hydrogens 7-9 on C1 and 18-20 on C6.
+std::vector<Z> CoiledHexane()
+{
+    std::vector<Z> z = {{"C"},
+                        {"C", 1, 1.53},
+                        {"C", 2, 1.53, 1, 111},
+                        {"C", 3, 1.53, 2, 111, 1, 90},
+                        {"C", 4, 1.53, 3, 111, 2, -60},
+                        {"C", 5, 1.53, 4, 111, 3, 90}};
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 1, 1.09, 2, 109.5, 3, phi});
+    for (int k = 2; k <= 5; ++k)
+        for (double phi : {120.0, -120.0}) z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, phi});
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 6, 1.09, 5, 109.5, 4, phi});
+    return z;
+}
+
+// What the bond by minimisation hands to the minimiser: the two atoms in the way erased, the
+// tables compacted with every partner renumbered, C1 and C6 bonded, the bonds to be kept, and the
+// command "MinMol" on top.
+TEST_F(BondChange, ALengthOfZeroBondsThePairAndMinimisesWithTheBondsKept)
+{
+    Load(Lines(CoiledHexane()));
+    ASSERT_EQ(qb::NumAtoms, 20);
+    ASSERT_GT(Dist(1, 6), 2.0);
+    Record();
+    Answer("1");
+    Answer("6");
+    Record();
+    Choose(1);  // "Yes": make the bond
+    Choose(1);  // single
+    OK();       // the length window
+    Answer("0");
+    Record();
+    OK();  // the two atoms to delete
+    Record();
+    Answer("8");
+    Record();
+    Answer("19");
+    struct Seen {
+        int calls = 0, atoms = 0;
+        QString cmd;
+        bool keep = false;
+        std::vector<std::vector<int>> partners;
+        std::vector<QString> syms;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto real = qb::HooksSt().MinimizeMol;
+    qb::HooksSt().MinimizeMol = [seen](double&) {
+        ++seen->calls;
+        seen->atoms = qb::NumAtoms;
+        seen->cmd = qb::CurCmd;
+        seen->keep = qb::KeepBonds == qb::Yea;
+        seen->partners.assign(1, {});
+        seen->syms.assign(1, QString());
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            seen->partners.push_back(Partners(a));
+            seen->syms.push_back(qb::AtomSym(a));
+        }
+    };
+    Run("mnuConstBnd");
+    qb::HooksSt().MinimizeMol = real;
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 5) << asked.join("\n").toStdString();
+    EXPECT_EQ(asked[1], "Unbonded atoms. Make the Bond?||Yes|No|");
+    EXPECT_TRUE(asked[2].startsWith("Delete the two atoms/lone pairs that will be replaced by the proposed new bond.|"))
+        << asked[2].toStdString();
+    EXPECT_EQ(asked[3], "Select an intervening atom/lone pair for deletion.||||");
+    EXPECT_EQ(asked[4], "Select another intervening atom/lone pair for deletion.|then wait while the new bond is "
+                        "established by the structure energy minimization routine.|||");
+    ASSERT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->cmd, "MinMol");
+    EXPECT_TRUE(seen->keep);
+    EXPECT_EQ(qb::KeepBonds, qb::Nay);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    // Cyclohexane's bond table: six carbons in a ring, each with two hydrogens of its own.
+    ASSERT_EQ(seen->atoms, 18);
+    for (int a = 1; a <= 18; ++a) {
+        int c = 0, h = 0;
+        for (int p : seen->partners[static_cast<size_t>(a)]) {
+            ASSERT_TRUE(p >= 1 && p <= 18) << a;
+            if (seen->syms[static_cast<size_t>(p)] == QLatin1String("H")) ++h;
+            else ++c;
+        }
+        if (seen->syms[static_cast<size_t>(a)] == QLatin1String("C")) {
+            EXPECT_EQ(c, 2) << a;
+            EXPECT_EQ(h, 2) << a;
+        } else {
+            EXPECT_EQ(c, 1) << a;
+            EXPECT_EQ(h, 0) << a;
+        }
+    }
+    const std::vector<int>& one = seen->partners[1];
+    EXPECT_NE(std::find(one.begin(), one.end(), 6), one.end()) << "C1 bonded to C6";
+}
+
+} // namespace
