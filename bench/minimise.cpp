@@ -12,18 +12,28 @@
 #include "platform/Random.h"
 #include "model/StartupState.h"
 
+#include "app/InstallHooks.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace benchblock;
 
-// plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
-void Minimise(benchmark::State& state, const char* mode, bool plan = true)
+// One batch minimisation per iteration of the atoms load(range) places, in mode ("s", "n", "a")
+// at the automatic thoroughness, from seed; set(EnergyState) picks the evaluation's routes.
+template <typename Load, typename Set>
+void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set)
 {
     double e = 0;
     int atoms = 0;
@@ -34,12 +44,12 @@ void Minimise(benchmark::State& state, const char* mode, bool plan = true)
         AtomTable();
         qb::BeginnerMode = qb::Nay;
         qb::QuietAnalysis = qb::Yea;
-        atoms = LoadBlock(static_cast<int>(state.range(0)));
+        atoms = load(static_cast<int>(state.range(0)));
         qb::AnalyseStr(qb::NumAtoms);
         qb::MolRange(1) = 1;
         qb::MolRange(2) = atoms;
         qb::EnergySt() = qb::EnergyState();
-        qb::EnergySt().TrialPlanOn = plan;
+        set(qb::EnergySt());
         qb::InstallIfFirstStart();
         qb::ProgDrive = QStringLiteral("c:");
         qb::CurDrive = qb::ProgDrive;
@@ -47,7 +57,7 @@ void Minimise(benchmark::State& state, const char* mode, bool plan = true)
         qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QStringLiteral("a");
         qb::CmdArgs(4) = QString::fromLatin1(mode);
-        plat::SeedRandom(1);
+        plat::SeedRandom(seed);
         state.ResumeTiming();
         e = 0;
         qb::MinimizeMol(e);
@@ -56,6 +66,61 @@ void Minimise(benchmark::State& state, const char* mode, bool plan = true)
     state.counters["energy"] = e;
     state.counters["cycles"] = qb::MinSt().MinTotalCycles;
 }
+
+// plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
+void Minimise(benchmark::State& state, const char* mode, bool plan = true)
+{
+    Run(state, LoadBlock, mode, 1, [&](qb::EnergyState& st) { st.TrialPlanOn = plan; });
+}
+
+// The atoms of a committed alkane start file beside this source (bench/alkanes), in file order:
+// carbons first, as its maker wrote them and the loader's sort leaves them.
+int LoadAlkane(int atoms)
+{
+    // A relative source path is relative to the build folder, where this program is made.
+    const QString here = QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__))).path();
+    const std::string file = (here + QStringLiteral("/alkanes/") +
+                              QString::fromLatin1(atoms == 113 ? "c37h76.sxs" : "c150h302.sxs"))
+                                 .toStdString();
+    struct Row {
+        std::string sym;
+        double x, y, z;
+    };
+    std::vector<Row> rows;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        Row r{};
+        char comma = 0;
+        f >> r.x >> comma >> r.y >> comma >> r.z >> comma;
+        std::getline(f, r.sym, ',');
+        if (r.sym.size() < 3 || r.sym[1] == '#')
+            break;
+        r.sym = r.sym.substr(1, r.sym.size() - 2);
+        rows.push_back(r);
+    }
+    benchtables::PlaceAtoms(static_cast<int>(rows.size()), [&](int i, QString& sym, double& x, double& y, double& z) {
+        const Row& r = rows[static_cast<std::size_t>(i - 1)];
+        sym = QString::fromStdString(r.sym);
+        x = r.x;
+        y = r.y;
+        z = r.z;
+    });
+    return static_cast<int>(rows.size());
+}
+
+// A batch "a s" minimisation of the committed 113- and 452-atom alkanes from their rough start, with
+// the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
+// false scores every trial through the terms' own code.
+void MinimiseAlkane(benchmark::State& state, bool flat)
+{
+    Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) { st.FlatTrialOn = flat; });
+}
+
+void BM_MinimiseAlkane(benchmark::State& state) { MinimiseAlkane(state, true); }
+void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, false); }
+BENCHMARK(BM_MinimiseAlkane)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }

@@ -5,6 +5,7 @@
 // search is the main cost of the end angles, so its result is kept per centre for one structure
 // generation; CentreRingOf(centre, false) searches afresh, and tests hold both to the same rings.
 #include "energy/Energy.h"
+#include "energy/TrialFlat.h"
 
 #include "display/Rotate.h"
 #include "platform/Random.h"
@@ -326,6 +327,20 @@ TrialPlan::Bend* PlannedBend(int a1, int c, int a2, int ringAsked)
 
 double AngleBendEnergy(int a1, int c, int a2, double theta, int ringSize) { return BendEnergy(a1, c, a2, theta, ringSize); }
 
+double AngleOfSides(double r1, double r2, double d) { return AngleFromSides(r1, r2, d); }
+
+BendSetup BendSetupOf(int a1, int c, int a2, int ringAsked)
+{
+    int ringSize = ringAsked;
+    if (ringSize == -1 || ringSize == 3 || ringSize == 4 || ringSize == 5) {
+        CentreRing fresh;
+        ringSize = RingOfCentre(c, fresh).size;
+    }
+    return PrepareBend(a1, c, a2, ringSize);
+}
+
+double BendEnergyOf(const BendSetup& setup, double theta) { return BendFrom(setup, theta); }
+
 CentreRing CentreRingOf(int centre, bool cached)
 {
     EnergyState& st = EnergySt();
@@ -415,11 +430,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         e = BendFrom(planned->setup, angle);
         return;
     }
-    if (ringSize == -1 || ringSize == 3 || ringSize == 4 || ringSize == 5) {
-        CentreRing fresh;
-        ringSize = RingOfCentre(c, fresh).size;
-    }
-    const BendSetup setup = PrepareBend(a1, c, a2, ringSize);
+    const BendSetup setup = BendSetupOf(a1, c, a2, ringSize);
     if (planned != nullptr) {
         planned->setup = setup;
         planned->made = true;

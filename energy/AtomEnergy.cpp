@@ -1,6 +1,7 @@
 // The per-atom evaluation: an optional trial move of one atom (with its terminal atoms or its
 // group), then every term that involves it, each counted in full.
 #include "energy/Energy.h"
+#include "energy/TrialFlat.h"
 
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
@@ -202,6 +203,54 @@ void Record(int base, int k, double value, double energy)
     AtomEngDetail(base + 2 * k) = energy;
 }
 
+// The scoring of a trial ends here: its energy in the table, and the place with its score kept
+// for a later trial back on it, when the scoring was an ordinary one and its list is still the one
+// in place.
+void Keep(int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore, std::vector<double> at,
+          double e)
+{
+    EnergyState& st = EnergySt();
+    EngTable(w, 0, 4) = e;
+    if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
+        TrialPlan& plan = st.Plan;
+        constexpr std::size_t kKept = 8;
+        std::size_t slot = plan.scored.size();
+        if (slot < kKept) {
+            plan.scored.emplace_back();
+        } else {
+            slot = plan.nextScored;
+            plan.nextScored = (slot + 1) % kKept;
+        }
+        TrialPlan::Scored& kept = plan.scored[slot];
+        kept.at = std::move(at);
+        kept.list = listUsed;
+        kept.xferBefore = xferBefore;
+        kept.xferAfter = XferVals(7);
+        kept.terms = TermsNow();
+        for (int k = 0; k < 4; ++k)
+            kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
+        kept.bondLen.resize(static_cast<std::size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
+        kept.e = e;
+    }
+}
+
+// A trial of the atom under trial moves scored from its flat tables (made at its first trial).
+bool FlatTrialScored(int w, int a, int n, int level, double& e, int& near)
+{
+    EnergyState& st = EnergySt();
+    const TrialPlan& plan = st.Plan;
+    if (!st.FlatTrialOn || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
+        return false;
+    if (plan.flat.state == 0 || plan.flat.w != w || plan.flat.level != level) {
+        std::vector<int> moved;
+        ForMoved(w, a, level, [&](int x) { moved.push_back(x); });
+        MakeFlatTrial(w, a, n, level, moved);
+    }
+    return FlatTrialEnergy(w, a, n, e, near);
+}
+
 } // namespace
 
 void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& e)
@@ -262,6 +311,10 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
     const double xferBefore = revisits ? XferVals(7) : 0.0;
 
     int near = 0;
+    if (step != 0 && FlatTrialScored(w, a, n, level, e, near)) {
+        Keep(w, a, n, revisits, upsets, st.NbListsMade, xferBefore, std::move(at), e);
+        return;
+    }
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
     const long listUsed = st.NbListsMade;
 
@@ -340,43 +393,8 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
         LonePairInteract(a);
     else
         StericInteract(a);
-    st.AtContactE = 0;
-    if (near == 1) {
-        QString clash;
-        CloseContactEnergy(a, clash);
-    }
-    e = st.AtAngleE + st.AtBondE + st.AtEndAngleE + st.AtStericE + st.AtLonePairE + st.AtOopE + st.AtTorsionE +
-        st.AtPiTorsionE + st.AtContactE;
-    if (!std::isfinite(e)) {
-        e = 0;
-        EnergyFault();
-    }
-    EngTable(w, 0, 4) = e;
-    // Kept for a later trial back on this place, when the scoring was an ordinary one and its list
-    // is still the one in place.
-    if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
-        TrialPlan& plan = st.Plan;
-        constexpr std::size_t kKept = 8;
-        std::size_t slot = plan.scored.size();
-        if (slot < kKept) {
-            plan.scored.emplace_back();
-        } else {
-            slot = plan.nextScored;
-            plan.nextScored = (slot + 1) % kKept;
-        }
-        TrialPlan::Scored& kept = plan.scored[slot];
-        kept.at = std::move(at);
-        kept.list = listUsed;
-        kept.xferBefore = xferBefore;
-        kept.xferAfter = XferVals(7);
-        kept.terms = TermsNow();
-        for (int k = 0; k < 4; ++k)
-            kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
-        kept.bondLen.resize(static_cast<std::size_t>(n));
-        for (int k = 1; k <= n; ++k)
-            kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
-        kept.e = e;
-    }
+    e = ContactsAndSum(a, near);
+    Keep(w, a, n, revisits, upsets, listUsed, xferBefore, std::move(at), e);
 }
 
 } // namespace qb

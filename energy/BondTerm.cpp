@@ -2,6 +2,7 @@
 // constant fixed at the bond's first evaluation after a table build, the anneal scale, the valence
 // factor of single bonds to metals and the breaking of over-stretched partial bonds.
 #include "energy/Energy.h"
+#include "energy/TrialFlat.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Connectivity.h"
@@ -84,6 +85,29 @@ void EnergyFault()
     if (HooksSt().RecoveryReload)
         HooksSt().RecoveryReload();
     RecheckNonBondGrid();
+}
+
+double BondValenceFactor(int a, int b, int order)
+{
+    double f = 1.0;
+    if (order == 1 && (AtomType(a) >= FirstMetalType || AtomType(b) >= FirstMetalType)) {
+        const int m = AtomType(a) >= FirstMetalType ? a : b;
+        const int t = AtomType(m);
+        const double v = t >= 56 ? std::floor(AtomRad(4, m)) : t >= 51 ? 2.0 : 1.0;
+        if (AtomRad(3, m) != 0)
+            f = v / AtomRad(3, m);
+    }
+    return f;
+}
+
+double AnnealedStretch(double k)
+{
+    const QString& mode = EnergySt().MinModeCode;
+    if (mode == QLatin1String("AH"))
+        return k / AnnealFactor;
+    if (mode == QLatin1String("AC"))
+        return k * AnnealFactor;
+    return k;
 }
 
 void BondEnergy(int w, int s, double& r, double& e)
@@ -182,19 +206,7 @@ void BondEnergy(int w, int s, double& r, double& e)
             RefBondLen(a, b, QStringLiteral("2#"), r0);
         }
     }
-    double f = 1.0;
-    if (o == 1 && (AtomType(a) >= FirstMetalType || AtomType(b) >= FirstMetalType)) {
-        const int m = AtomType(a) >= FirstMetalType ? a : b;
-        const int t = AtomType(m);
-        const double v = t >= 56 ? std::floor(AtomRad(4, m)) : t >= 51 ? 2.0 : 1.0;
-        if (AtomRad(3, m) != 0)
-            f = v / AtomRad(3, m);
-    }
-    double kk = k;
-    if (st.MinModeCode == QLatin1String("AH"))
-        kk = k / AnnealFactor;
-    else if (st.MinModeCode == QLatin1String("AC"))
-        kk = k * AnnealFactor;
+    const double f = BondValenceFactor(a, b, o), kk = AnnealedStretch(k);
     e = (r0 - r) * (r0 - r) * kk * f;
     if (!std::isfinite(e)) {
         e = 0;

@@ -65,6 +65,61 @@ struct BendSetup {
     double ref = 0, kk = 0;
 };
 
+// The trials of one atom compiled to flat tables once its plain evaluation has worked out its plan:
+// the atoms its terms read get local numbers and one contiguous x, y, z array (a trial refreshes
+// the atoms it moves), and each term is a row of local numbers and constants, checked when it is
+// made, so a trial reads no checked table, compares no text and calls through no function object.
+struct FlatTrial {
+    int state = 0; // 0 not made yet, 1 in use, -1 the atom's trials take the plain route
+    int w = 0, level = -1;
+    long upsets = 0, list = 0;
+    std::vector<int> atoms;  // local number -> atom (the atom itself is 0)
+    std::vector<double> xyz; // x, y, z of each local atom
+    std::vector<int> moved;  // local numbers of the atoms a trial moves
+    struct Bond {
+        int l = 0, pw = 0, ps = 0;
+        double r0 = 0, kk = 0, f = 0;
+    };
+    struct Angle {
+        int k = 0, m = 0; // bond indices of its two ends
+        int a1 = 0, a2 = 0;
+        BendSetup table, fresh; // asked with the table's ring size, or (ends close) with none
+        bool haveFresh = false;
+    };
+    // Lengths and vectors between atoms a trial does not move are taken once, when the tables are
+    // made (by the same arithmetic): rBC (b-c of a chain, -1 when it moves), W (the normal of the
+    // plane c-b-d of a chain's dihedral, with its square; fixedW false when it moves) and r1 (x-b
+    // of an end angle, -1 when it moves).
+    struct Chain {
+        int c = 0, lc = 0, ld = 0, lend = 0, ldd = 0, oBC = 0;
+        bool extended = false, fixedW = false;
+        double fa = 0, fd = 0, rBC = -1, W[3] = {0, 0, 0}, WW = 0;
+    };
+    struct Side {
+        int lx = 0, ly = 0;
+    };
+    struct End {
+        int lx = 0;
+        BendSetup setup;
+        double r1 = -1;
+    };
+    struct Partner {
+        int b = 0, lb = 0, pb = 0, nb = 0;
+        bool skip = false;
+        std::size_t chain0 = 0, chain1 = 0, side0 = 0, side1 = 0, end0 = 0, end1 = 0;
+    };
+    bool terminal = false;
+    int ringTable = 0, piA = 0;
+    std::vector<Bond> bonds;
+    std::vector<Angle> angles;
+    std::vector<Partner> partners;
+    std::vector<Chain> chains;
+    std::vector<Side> sides;
+    std::vector<End> ends;
+    std::vector<int> stericLocal; // the local number of each steric pair's partner
+    std::vector<double> bondR, stericD; // room for one trial's lengths
+};
+
 // What the evaluations of one atom under trial moves share: everything in its terms that depends
 // on the bonding alone, made at its first evaluation and used by every trial after it. Only the
 // moving sweep sets the atom (0: no plan), for one row at a time.
@@ -113,6 +168,7 @@ struct TrialPlan {
     int movedLevel = -1;
     std::vector<Scored> scored;
     std::size_t nextScored = 0;
+    FlatTrial flat;
 };
 
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
@@ -183,6 +239,10 @@ struct EnergyState {
     // is scored afresh); the count of the trials it answered.
     bool RevisitOn = true;
     long RevisitHits = 0;
+    // The trials of an atom are scored from its flat tables (off: through the terms' own code);
+    // the count of the trials so scored.
+    bool FlatTrialOn = true;
+    long FlatTrials = 0;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
     long NbListsMade = 0;

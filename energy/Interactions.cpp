@@ -1,5 +1,6 @@
 // Torsion, steric and dipolar, lone-pair and close-contact energies of one atom.
 #include "energy/Energy.h"
+#include "energy/TrialFlat.h"
 #include "energy/InteractionQuery.h"
 
 #include "dialogue/CommandStack.h"
@@ -17,6 +18,13 @@
 #include <optional>
 
 namespace qb {
+
+double PairCharge(int atom)
+{
+    double q = 0;
+    AtomCharge(EnergySt().KeyFirst != 0 ? EnergySt().KeyFirst : MolRange(1), atom, q);
+    return q;
+}
 
 namespace {
 
@@ -45,12 +53,7 @@ int PairOrder(int b, int c)
     return BondOrderOf(b, c);
 }
 
-double ChargeOf(int atom)
-{
-    double q = 0;
-    AtomCharge(EnergySt().KeyFirst != 0 ? EnergySt().KeyFirst : MolRange(1), atom, q);
-    return q;
-}
+double ChargeOf(int atom) { return PairCharge(atom); }
 
 // Partners and partners of partners of an atom, sorted: the pairs the steric and contact terms
 // leave out. Kept for the atom whose list was made last.

@@ -524,7 +524,7 @@ class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterf
 protected:
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
-    RunOutcome Run(bool fast)
+    RunOutcome Run(bool fast, bool flat = false)
     {
         // Each run starts from the molecule as a load leaves it: a run changes more than the
         // coordinates.
@@ -535,6 +535,7 @@ protected:
         qb::EnergySt().TrialPlanOn = fast;
         qb::EnergySt().RevisitOn = fast;
         qb::EnergySt().BendPlanOn = fast;
+        qb::EnergySt().FlatTrialOn = flat;
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
         const std::vector<entest::Z> atoms = GetParam().molecule();
@@ -565,24 +566,43 @@ protected:
 // The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
 // its angles), and a trial back on a place already scored takes that score again; the run must be
 // the plain run to the last bit: the same trial sequence, the same energies, cycles and coordinates.
-TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
+void ExpectSameRun(const RunOutcome& fast, const RunOutcome& plain)
 {
-    const RunOutcome plain = Run(false);
-    EXPECT_EQ(qb::EnergySt().TrialPlanReuses, 0);
-    EXPECT_EQ(qb::EnergySt().RevisitHits, 0);
-    EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
-    const RunOutcome fast = Run(true);
-    EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
-    EXPECT_GT(qb::EnergySt().RevisitHits, 0);
-    EXPECT_GT(qb::EnergySt().BendPlanReuses, 0);
-    ASSERT_GT(plain.cycles, 1);
-    EXPECT_LT(plain.energy, plain.start);
     EXPECT_EQ(fast.start, plain.start);
     EXPECT_EQ(fast.final, plain.final);
     EXPECT_EQ(fast.energy, plain.energy);
     EXPECT_EQ(fast.cycles, plain.cycles);
     EXPECT_EQ(fast.result, plain.result);
     EXPECT_EQ(fast.coords, plain.coords);
+}
+
+TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
+{
+    const RunOutcome plain = Run(false);
+    EXPECT_EQ(qb::EnergySt().TrialPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().RevisitHits, 0);
+    EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().FlatTrials, 0);
+    const RunOutcome fast = Run(true);
+    EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
+    EXPECT_GT(qb::EnergySt().RevisitHits, 0);
+    EXPECT_GT(qb::EnergySt().BendPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().FlatTrials, 0);
+    ASSERT_GT(plain.cycles, 1);
+    EXPECT_LT(plain.energy, plain.start);
+    ExpectSameRun(fast, plain);
+}
+
+// The trials scored from the atom's flat tables (every atom but the lone pseudo-atoms, which take
+// the plain route) give the plain run to the last bit as well.
+TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
+{
+    const RunOutcome plain = Run(false);
+    const RunOutcome flat = Run(true, true);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    EXPECT_GT(qb::EnergySt().RevisitHits, 0);
+    ASSERT_GT(plain.cycles, 1);
+    ExpectSameRun(flat, plain);
 }
 
 std::vector<entest::Z> GaucheButane() { return entest::Butane(70); }

@@ -1,0 +1,455 @@
+// The flat trials. Every expression below is the one the terms' own code evaluates (the bond
+// term, the angle term with its memo, the torsion over the plan's chains with the dihedral fan,
+// the steric pairs of the plan), written over local numbers and one x, y, z array: the distance
+// of i and j is sqrt(dx^2 + dy^2 + dz^2) x UnitToAng in either order (a difference and its
+// negation square to the same bits), and each sum is added in the order the plain route adds it.
+#include "energy/TrialFlat.h"
+
+#include "analysis/AnalysisState.h"
+#include "analysis/Connectivity.h"
+#include "analysis/PartialBonds.h"
+#include "dialogue/CommandStack.h"
+#include "energy/ForceField.h"
+#include "model/Globals.h"
+#include "model/RoundedAngle.h"
+
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+bool IsLoneSym(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
+
+bool IsTerminalSym(int atom)
+{
+    const QString& s = AtomSym(atom);
+    return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
+}
+
+int LocalOf(FlatTrial& f, int atom)
+{
+    for (std::size_t k = 0; k < f.atoms.size(); ++k)
+        if (f.atoms[k] == atom)
+            return static_cast<int>(k);
+    f.atoms.push_back(atom);
+    f.xyz.insert(f.xyz.end(), {AtomX(atom), AtomY(atom), AtomZ(atom)});
+    return static_cast<int>(f.atoms.size() - 1);
+}
+
+// The coordinates of one trial, read from the local array.
+struct Coords {
+    const double* p;
+    double unit;
+    double Dist(int i, int j) const
+    {
+        const double* a = p + 3 * i;
+        const double* b = p + 3 * j;
+        const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz) * unit;
+    }
+};
+
+// The dihedral fan of the analysis over local numbers: the same vectors, the same order.
+struct Fan {
+    double p2[3], v[3], n[3], nn;
+    Fan(const double* xyz, int l1, int l2, int l3)
+    {
+        const double* a1 = xyz + 3 * l1;
+        const double* a2 = xyz + 3 * l2;
+        const double* a3 = xyz + 3 * l3;
+        p2[0] = a2[0], p2[1] = a2[1], p2[2] = a2[2];
+        const double u[3] = {a1[0] - p2[0], a1[1] - p2[1], a1[2] - p2[2]};
+        v[0] = a3[0] - p2[0], v[1] = a3[1] - p2[1], v[2] = a3[2] - p2[2];
+        n[0] = u[1] * v[2] - u[2] * v[1];
+        n[1] = u[2] * v[0] - u[0] * v[2];
+        n[2] = u[0] * v[1] - u[1] * v[0];
+        nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    }
+    // The normal W of the plane through the fourth atom and its square.
+    void Normal(const double* xyz, int l4, double* W, double& WW) const
+    {
+        const double* a4 = xyz + 3 * l4;
+        const double w[3] = {a4[0] - p2[0], a4[1] - p2[1], a4[2] - p2[2]};
+        W[0] = w[1] * v[2] - w[2] * v[1];
+        W[1] = w[2] * v[0] - w[0] * v[2];
+        W[2] = w[0] * v[1] - w[1] * v[0];
+        WW = W[0] * W[0] + W[1] * W[1] + W[2] * W[2];
+    }
+    double ToNormal(const double* W, double WW, bool fast) const
+    {
+        const double dot = n[0] * W[0] + n[1] * W[1] + n[2] * W[2];
+        const double norm = std::sqrt(nn * WW);
+        const double c = (norm >= TolE8) ? dot / norm : 1.000001;
+        return RoundedAngleOfCos(c, fast);
+    }
+    double To(const double* xyz, int l4, bool fast) const
+    {
+        double W[3], WW;
+        Normal(xyz, l4, W, WW);
+        return ToNormal(W, WW, fast);
+    }
+};
+
+bool PartialBondsInUse()
+{
+    for (int list = 1; list <= 3; ++list)
+        if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
+            return true;
+    return false;
+}
+
+bool KeptListOf(int a)
+{
+    const EnergyState& st = EnergySt();
+    return st.NbOwner == a && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == a && st.NbFirst == st.KeyFirst &&
+           st.NbLast == st.KeyFirst + st.KeyCount - 1;
+}
+
+// The plan's chains of a over b with the bond order a-b, or null when the plain evaluation made none.
+const TrialPlan::Torsions* PlannedChains(const TrialPlan& plan, int b, double orderAB)
+{
+    for (const TrialPlan::Torsions& t : plan.torsions)
+        if (t.b == b && t.orderAB == orderAB)
+            return &t;
+    return nullptr;
+}
+
+bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved)
+{
+    EnergyState& st = EnergySt();
+    const TrialPlan& plan = st.Plan;
+    if (IsLoneSym(a) || CurCmd == QLatin1String("MINAM") || ShowClashes == Yea || PartialBondsInUse() ||
+        !st.TrialPlanOn || !KeptListOf(a) || !plan.stericMade || plan.stericList != st.NbList)
+        return false;
+    f.atoms.clear();
+    f.xyz.clear();
+    LocalOf(f, a);
+    for (const int x : moved)
+        f.moved.push_back(LocalOf(f, x));
+    for (int k = 1; k <= n; ++k) {
+        const int b = static_cast<int>(EngTable(w, k, 0));
+        const int o = static_cast<int>(EngTable(w, k, 1));
+        const double r0 = EngTable(w, k, 3), kc = EngTable(w, k, 4);
+        if (b == a || b <= 0 || !(r0 > 0) || !std::isfinite(r0) || !std::isfinite(kc))
+            return false;
+        FlatTrial::Bond bond;
+        bond.l = LocalOf(f, b);
+        bond.r0 = r0;
+        bond.kk = AnnealedStretch(kc);
+        bond.f = BondValenceFactor(a, b, o);
+        bond.pw = EngRow(b);
+        if (bond.pw != 0)
+            for (int s = 1; s <= MaxLig; ++s)
+                if (static_cast<int>(EngTable(bond.pw, s, 0)) == a) {
+                    bond.ps = s;
+                    break;
+                }
+        f.bonds.push_back(bond);
+    }
+    f.terminal = IsTerminalSym(a);
+    f.ringTable = static_cast<int>(EngTable(w, 0, 3));
+    f.piA = PiStatus(a);
+    if (!f.terminal)
+        for (int k = 1; k <= n; ++k)
+            for (int m = k + 1; m <= n; ++m) {
+                FlatTrial::Angle g;
+                g.k = k - 1;
+                g.m = m - 1;
+                g.a1 = static_cast<int>(EngTable(w, k, 0));
+                g.a2 = static_cast<int>(EngTable(w, m, 0));
+                g.table = BendSetupOf(g.a1, a, g.a2, f.ringTable);
+                f.angles.push_back(g);
+            }
+    for (int k = 1; k <= n; ++k) {
+        FlatTrial::Partner p;
+        p.b = static_cast<int>(EngTable(w, k, 0));
+        p.lb = f.bonds[static_cast<std::size_t>(k - 1)].l;
+        p.nb = PartnerCount(p.b);
+        p.pb = PiStatus(p.b);
+        p.skip = (p.pb == 2 && p.nb >= 4 && AtomSym(p.b).contains(StarStr)) || p.nb >= 5;
+        p.chain0 = p.chain1 = f.chains.size();
+        p.side0 = p.side1 = f.sides.size();
+        p.end0 = p.end1 = f.ends.size();
+        if (!p.skip) {
+            if (p.pb == 1 || p.pb == 2) {
+                const TrialPlan::Torsions* t = PlannedChains(plan, p.b, EngTable(w, k, 1));
+                if (t == nullptr)
+                    return false;
+                for (const TorsionChain& c : t->chains) {
+                    FlatTrial::Chain fc;
+                    fc.c = c.c;
+                    fc.lc = LocalOf(f, c.c);
+                    fc.ld = LocalOf(f, c.d);
+                    fc.lend = LocalOf(f, c.end);
+                    fc.ldd = c.extended ? LocalOf(f, c.dd) : 0;
+                    fc.oBC = c.oBC;
+                    fc.extended = c.extended;
+                    fc.fa = c.fa;
+                    fc.fd = c.fd;
+                    f.chains.push_back(fc);
+                }
+                if (p.pb == 2)
+                    for (int s = 1; s <= p.nb; ++s)
+                        for (int t2 = s + 1; t2 <= p.nb; ++t2) {
+                            const int x = Ligand(p.b, s), y = Ligand(p.b, t2);
+                            if (x != a && y != a)
+                                f.sides.push_back({LocalOf(f, x), LocalOf(f, y)});
+                        }
+            }
+            for (int s = 1; s <= p.nb; ++s) {
+                const int x = Ligand(p.b, s);
+                if (x == a)
+                    continue;
+                f.ends.push_back({LocalOf(f, x), BendSetupOf(x, p.b, a, -1)});
+            }
+        }
+        p.chain1 = f.chains.size();
+        p.side1 = f.sides.size();
+        p.end1 = f.ends.size();
+        f.partners.push_back(p);
+    }
+    for (const TrialPlan::StericPair& p : plan.steric)
+        f.stericLocal.push_back(LocalOf(f, p.j));
+    // What no trial moves is measured now.
+    std::vector<bool> still(f.atoms.size(), true);
+    for (const int l : f.moved)
+        still[static_cast<std::size_t>(l)] = false;
+    const Coords at{f.xyz.data(), UnitToAng};
+    for (const FlatTrial::Partner& p : f.partners) {
+        const bool bStill = still[static_cast<std::size_t>(p.lb)];
+        for (std::size_t c = p.chain0; c < p.chain1; ++c) {
+            FlatTrial::Chain& t = f.chains[c];
+            if (bStill && still[static_cast<std::size_t>(t.lc)])
+                t.rBC = at.Dist(p.lb, t.lc);
+            if (!t.extended && bStill && still[static_cast<std::size_t>(t.lc)] && still[static_cast<std::size_t>(t.ld)]) {
+                // The fan's vectors from b: the moved atom's own plays no part in this normal.
+                const Fan fan(f.xyz.data(), p.lb, p.lb, t.lc);
+                fan.Normal(f.xyz.data(), t.ld, t.W, t.WW);
+                t.fixedW = true;
+            }
+        }
+        for (std::size_t e = p.end0; e < p.end1; ++e)
+            if (bStill && still[static_cast<std::size_t>(f.ends[e].lx)])
+                f.ends[e].r1 = at.Dist(f.ends[e].lx, p.lb);
+    }
+    f.bondR.assign(f.bonds.size(), 0.0);
+    f.stericD.assign(f.stericLocal.size(), 0.0);
+    f.upsets = st.EvalUpsets;
+    f.list = st.NbListsMade;
+    return true;
+}
+
+} // namespace
+
+double ContactsAndSum(int a, int near)
+{
+    EnergyState& st = EnergySt();
+    st.AtContactE = 0;
+    if (near == 1) {
+        QString clash;
+        CloseContactEnergy(a, clash);
+    }
+    const double e = st.AtAngleE + st.AtBondE + st.AtEndAngleE + st.AtStericE + st.AtLonePairE + st.AtOopE +
+                     st.AtTorsionE + st.AtPiTorsionE + st.AtContactE;
+    if (std::isfinite(e))
+        return e;
+    EnergyFault();
+    return 0;
+}
+
+void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved)
+{
+    FlatTrial& f = EnergySt().Plan.flat;
+    f = FlatTrial();
+    f.w = w;
+    f.level = level;
+    f.state = Make(f, w, a, n, moved) ? 1 : -1;
+}
+
+bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
+{
+    EnergyState& st = EnergySt();
+    FlatTrial& f = st.Plan.flat;
+    if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(a) ||
+        static_cast<std::size_t>(n) != f.bonds.size())
+        return false;
+    near = st.NbNear;
+    for (const int l : f.moved) {
+        const int x = f.atoms[static_cast<std::size_t>(l)];
+        double* p = &f.xyz[3 * static_cast<std::size_t>(l)];
+        p[0] = AtomX(x);
+        p[1] = AtomY(x);
+        p[2] = AtomZ(x);
+    }
+    const double* xyz = f.xyz.data();
+    const Coords at{xyz, UnitToAng};
+    const bool fast = AnalysisSt().FastAngles;
+    const double scale = EngScale;
+
+    // Every length first: one of no length leaves the trial to the plain route before anything
+    // it writes could differ.
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        f.bondR[k] = at.Dist(0, f.bonds[k].l);
+        if (f.bondR[k] == 0)
+            return false;
+    }
+    for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
+        f.stericD[k] = at.Dist(0, f.stericLocal[k]);
+        if (f.stericD[k] == 0)
+            return false;
+    }
+
+    double bondE = 0;
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        const double r = f.bondR[k];
+        const double eb = (b.r0 - r) * (b.r0 - r) * b.kk * b.f;
+        if (!std::isfinite(eb))
+            return false;
+        bondE += eb;
+    }
+
+    double angleE = 0, S = 0;
+    for (FlatTrial::Angle& g : f.angles) {
+        double r1 = f.bondR[static_cast<std::size_t>(g.k)], r2 = f.bondR[static_cast<std::size_t>(g.m)];
+        const BendSetup* setup = &g.table;
+        if (static_cast<long long>(r1 * r2) == 0) {
+            // Short sides: the plain route measures them again (the same lengths) and asks the ring
+            // search for the centre's ring.
+            if (!g.haveFresh) {
+                g.fresh = BendSetupOf(g.a1, a, g.a2, -1);
+                g.haveFresh = true;
+            }
+            setup = &g.fresh;
+        }
+        const double d = at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
+        if (d == 0)
+            return false;
+        const double ang = AngleOfSides(r1, r2, d);
+        angleE += BendEnergyOf(*setup, ang);
+        S += ang;
+    }
+    double oopE = (f.piA == 2 && n == 3) ? scale * (360 - S) * (360 - S) : 0.0;
+
+    const double kT = scale * 0.140199, kP = scale * 7.0171039;
+    double endE = 0, torsE = 0, piTorsE = 0;
+    int torsB = -1;
+    for (const FlatTrial::Partner& p : f.partners) {
+        if (p.skip)
+            continue;
+        double S2 = 0;
+        if (p.pb == 1 || p.pb == 2) {
+            torsB = p.b;
+            double et = 0, ep = 0;
+            int measuredC = 0, fanC = 0;
+            double rBC = -1;
+            Fan fan(xyz, 0, 0, 0);
+            for (std::size_t c = p.chain0; c < p.chain1; ++c) {
+                const FlatTrial::Chain& t = f.chains[c];
+                if (t.c != measuredC) {
+                    measuredC = t.c;
+                    rBC = -1;
+                }
+                if (!t.extended && t.c != fanC) {
+                    fan = Fan(xyz, 0, p.lb, t.lc);
+                    fanC = t.c;
+                }
+                double phi = t.extended ? Fan(xyz, 0, p.lb, t.ld).To(xyz, t.ldd, fast)
+                             : t.fixedW   ? fan.ToNormal(t.W, t.WW, fast)
+                                          : fan.To(xyz, t.ld, fast);
+                if (phi > 180)
+                    phi = 360 - phi;
+                if (phi < 90) {
+                    if (rBC < 0)
+                        rBC = t.rBC >= 0 ? t.rBC : at.Dist(p.lb, t.lc);
+                    const double rAD = at.Dist(0, t.lend);
+                    if (rBC == 0 || rAD == 0)
+                        return false;
+                    const double rm = (rAD + rBC) / 2;
+                    const double cs = std::cos(phi * DegToRad);
+                    et += t.fd * t.fa * kT * cs * cs * cs * cs / (rm * rm);
+                }
+                if (t.oBC == 2) {
+                    const double psi = phi > 90 ? 180 - phi : phi;
+                    ep += t.fd * t.fa * kP * (t.extended ? std::cos(psi * DegToRad) : std::sin(psi * DegToRad));
+                }
+            }
+            torsE += et;
+            if (p.pb == 2) {
+                piTorsE += ep;
+                for (std::size_t s = p.side0; s < p.side1; ++s) {
+                    const FlatTrial::Side& sd = f.sides[s];
+                    const double r1 = at.Dist(sd.lx, p.lb), r2 = at.Dist(p.lb, sd.ly);
+                    if (r1 == 0 || r2 == 0)
+                        return false;
+                    S2 += AngleOfSides(r1, r2, at.Dist(sd.lx, sd.ly));
+                }
+            }
+        }
+        for (std::size_t s = p.end0; s < p.end1; ++s) {
+            const FlatTrial::End& en = f.ends[s];
+            const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = at.Dist(p.lb, 0);
+            const double d = at.Dist(en.lx, 0);
+            if (r1 == 0 || r2 == 0 || d == 0)
+                return false;
+            const double ang = AngleOfSides(r1, r2, d);
+            endE += BendEnergyOf(en.setup, ang);
+            if (p.pb == 2)
+                S2 += ang;
+        }
+        if (p.pb == 2 && p.nb >= 3)
+            oopE += scale * (360 - S2) * (360 - S2);
+    }
+
+    // Nothing below can leave the trial to the plain route: what it writes is what the plain
+    // route writes.
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
+        if (b.pw != 0 && b.ps != 0)
+            EngTable(b.pw, b.ps, 2) = f.bondR[k];
+    }
+    if (torsB >= 0) {
+        TorsAtoms(1) = a;
+        TorsAtoms(2) = torsB;
+        TorsAtoms(3) = 0;
+        TorsAtoms(4) = 0;
+    }
+
+    const double kst = scale * 0.28001;
+    double stericE = 0;
+    double xfer = XferVals(7);
+    std::vector<TrialPlan::StericPair>& pairs = st.Plan.steric;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        TrialPlan::StericPair& p = pairs[k];
+        const double d = f.stericD[k];
+        if (d >= p.c || d <= 0)
+            continue;
+        if (!p.haveQ) {
+            p.qj = PairCharge(p.j);
+            p.haveQ = true;
+        }
+        const double steric = p.near ? 0.0 : kst * (p.c - d) * (p.c - d) * p.g * (d / p.c);
+        const double dipolar = kst * st.Plan.qi * p.qj * 0.3 / (d * d);
+        const double pair = steric + dipolar;
+        stericE += pair;
+        if (xfer == p.j)
+            xfer = pair;
+    }
+    XferVals(7) = xfer;
+
+    st.AtBondE = bondE;
+    st.AtAngleE = angleE;
+    st.AtOopE = oopE;
+    st.AtTorsionE = torsE;
+    st.AtPiTorsionE = piTorsE;
+    st.AtEndAngleE = endE;
+    st.AtStericE = stericE;
+    st.AtLonePairE = st.AtLpShareE = 0;
+    e = ContactsAndSum(a, near);
+    ++st.FlatTrials;
+    return true;
+}
+
+} // namespace qb
