@@ -1,10 +1,12 @@
 #include "ui/ConstructionMenu.h"
 
 #include "analysis/DataAlerts.h"
+#include "construct/Construction.h"
 #include "construct/Elaborate.h"
 #include "dialogue/Idle.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "ui/TwoMoleculeCommands.h"
 
 namespace qb {
 
@@ -44,12 +46,15 @@ void AddConstructionMenu(MenuTable& table)
     MenuCommand& templates = table.AddItem(m, "mnuConstLkT", "&Link Template Structures", "LinkTemplates", "LnkT");
     templates.ready = TwoMolecules(QStringLiteral("There is only one molecule in memory.  Two are needed."));
     templates.menusOff = true;
+    templates.handler = LinkTemplatesCommand;
     // With one molecule in memory there is nothing to link.
-    table.AddItem(m, "mnuConstLk", "&Make One Logical Structure", "LinkMols", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstLk", "&Make One Logical Structure", "LinkMols", "", NoAtoms::Reset).handler = mnuConstLk_Click;
     // The fragmentation pushes "FR" itself and pops it only while it is still on top.
-    table.AddItem(m, "mnuConstDiv", "&Fragment a Structure", "FragmentStr", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstDiv", "&Fragment a Structure", "FragmentStr", "", NoAtoms::Reset).handler = FragmentCommand;
     table.AddRule("mnuConstNul3", m);
-    table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset).handler = [] {
+        Enantiomerize(QString(), 1);
+    };
     table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons");
     // The size dialogue pushes "SZ" itself.
     MenuCommand& size = table.AddItem(m, "mnuConstSize", "&Change Structure Size", "AdjustStrSize", "", NoAtoms::Reset);
