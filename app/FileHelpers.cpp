@@ -32,27 +32,6 @@ void SourceTag(QString& title, const QString& path)
     if (!ReadSrcExt.isEmpty()) title = fileName + QStringLiteral(" from ") + base + ReadSrcExt;
 }
 
-void SplitPairName()
-{
-    if (!MolFile(3).isEmpty() || NumMols != 2) return;
-    const QString p = MolFile(1);
-    const QString ext = plat::Right(p, 4);
-    const QString folder = FolderOf(p);
-    // The separator is looked for in the file name: a folder named with it is not a pair.
-    const int s = plat::InStr(static_cast<int>(folder.size()) + 1, p, PairSepStr);
-    if (s > 0) {
-        MolFile(3) = p;
-        MolFile(1) = p.left(s - 1) + ext;
-        const QString after = p.mid(s - 1 + PairSepStr.size());
-        if (after.isEmpty() || after.compare(ext, Qt::CaseInsensitive) == 0)
-            MolFile(2) = folder + QStringLiteral("unnamed") + ext;
-        else
-            MolFile(2) = folder + after;
-    } else {
-        MolFile(2) = folder + QStringLiteral("unnamed") + ext;
-    }
-}
-
 void FindSourceFile()
 {
     ReadSrcFile.clear();

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "model/FileTools.h"
 #include "model/WhichMol.h"
+#include "model/PathNames.h"
 #include <QString>
 
 namespace qb {
@@ -16,8 +17,6 @@ inline QString& ReadSrcExt = AppSt().ReadSrcExt;
 // title := the file name of path, or "<file name> from <base><ReadSrcExt>" for a structure with a
 // foreign source. Nothing happens for an empty path.
 void SourceTag(QString& title, const QString& path);
-// Derives the file names of molecules A and B from the pair file just read (MolFile(1)).
-void SplitPairName();
 // Looks for the foreign source file (cif, pdb, ...) of the current molecule's .xxs/.dxs file and
 // shows the result on Label6 of the main window.
 void FindSourceFile();

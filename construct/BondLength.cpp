@@ -229,7 +229,8 @@ void PickSide(int fixed, int moved, const QString& code, double value)
     const int limit = AtomDim - 6;
     if (MaxLig >= 2 && Ligand(moved, 2) != 0) {
         bool reached = false;
-        const bool fragment = CurCmd == QLatin1String("FR");
+        // The split runs under "FRX" inside the fragmentation "FR": both pick a new structure.
+        const bool fragment = CurCmd == QLatin1String("FR") || CurCmd == QLatin1String("FRX");
         // One pick: its terminal partners come along; a heavy partner keeps the pick open.
         const auto take = [&](int p) {
             bool open = false;

@@ -9,12 +9,6 @@
 
 namespace qb {
 
-void DockStr()
-{
-    // No docking yet: no atoms are recorded, so the Movement menu does not link afterwards.
-    for (int i = 1; i <= 6; ++i) DockAtoms(i) = 0;
-}
-
 void Enantiomerize(const QString& molName, int redraw)
 {
     QString molecule = molName;
@@ -28,29 +22,6 @@ void Enantiomerize(const QString& molName, int redraw)
     for (int i = first; i <= last; ++i) AtomZ(i) = -AtomZ(i);
     if (redraw == 1) ReDisplay();
     MolChanged(1) = 1;
-}
-
-void mnuConstLk_Click()
-{
-    if (NumAtoms == 0) {
-        NumMols = 0;
-        StrLoaded = 0;
-        CurMol = 0;
-        return;
-    }
-    if (NumMols != 2) return;
-    // B follows A directly, so one molecule of all atoms is A alone.
-    LastAtomA = NumAtoms;
-    FirstAtomB = LastAtomA + 1;
-    LastAtomB = 0;
-    NumMols = 1;
-    CurMol = 1;
-    SetCtlText(IOCtl::Label1, QStringLiteral("Done"));
-}
-
-void SplitStr(int& /*atom*/)
-{
-    // Fragmentation is part of the construction tools; nothing is split yet.
 }
 
 void AtomicTableElementClick(const QString& symbol)

@@ -1,10 +1,13 @@
 #pragma once
 // What the model core, the analysis and the display use of the construction tools. Enantiomerize
-// is complete (every file transfer mirrors Z through it); the others keep their contracts in the
-// smallest form until the construction tools are built.
+// is complete (every file transfer mirrors Z through it); the atom review keeps its contract in the
+// smallest form until it is built.
 #include "construct/ConstructState.h"
 #include "construct/AtomStatus.h"
 #include "construct/EditAtoms.h"
+#include "construct/Docking.h"
+#include "construct/Fragments.h"
+#include "construct/Linking.h"
 #include <QString>
 
 namespace qb {
@@ -12,15 +15,9 @@ namespace qb {
 // "T" after a docking through single-atom contacts, "TT" through a bond.
 inline QString& DockType = ConstructSt().DockType;
 
-// Automatic docking of B onto A through atoms picked into `DockAtoms`.
-void DockStr();
 // Negates AtomZ of every atom of the molecule named ("A", "B", "A_+_B"; empty lets SelectMolAB
 // decide), redraws when redraw is 1, and marks the structure changed.
 void Enantiomerize(const QString& molName, int redraw);
-// Construction > Make One Logical Structure.
-void mnuConstLk_Click();
-// The fragmentation split of the picked atom's cluster.
-void SplitStr(int& atom);
 // An element clicked in the atomic table answers the waiting prompt with its symbol at once.
 void AtomicTableElementClick(const QString& symbol);
 

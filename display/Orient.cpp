@@ -34,9 +34,16 @@ QString MolOfAtom(int atom)
 
 void RingAtom(int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); }
 
-// Asks for an atom number with the two prompt lines. 0 (or an answer without a number) means
-// none. A number naming no loaded atom is refused and asked again: moving "atom 999" would read
-// and write coordinates of no atom.
+// Partners of an atom in slot order, up to the first empty slot.
+int PartnerCount(int atom)
+{
+    int n = 0;
+    while (n < MaxLig && Ligand(atom, n + 1) != 0) ++n;
+    return n;
+}
+
+} // namespace
+
 int AskAtom(const QString& line1, const QString& line2)
 {
     QString first = line1;
@@ -48,16 +55,6 @@ int AskAtom(const QString& line1, const QString& line2)
         first = QStringLiteral("There is no atom") + NumToStr(n) + QStringLiteral(".  ") + line1;
     }
 }
-
-// Partners of an atom in slot order, up to the first empty slot.
-int PartnerCount(int atom)
-{
-    int n = 0;
-    while (n < MaxLig && Ligand(atom, n + 1) != 0) ++n;
-    return n;
-}
-
-} // namespace
 
 void OrientOnAxes(int& a, int b, int c, int mode)
 {

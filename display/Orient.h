@@ -7,6 +7,11 @@
 
 namespace qb {
 
+// Asks for an atom number with the two prompt lines (typed, or clicked in the picture). 0, or an
+// answer without a number, means none. A number naming no loaded atom is refused and asked again:
+// moving "atom 999" would read and write coordinates of no atom.
+int AskAtom(const QString& line1, const QString& line2);
+
 // Turns the molecule of b about b so that the vector from a to b points along +X (along -Z when
 // docking through a bond or examining a bond's dihedral), and the vector from a to c lies in the
 // XY plane (c 0: no third atom). a 0 becomes b's first partner and comes back so. mode 2 skips

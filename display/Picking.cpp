@@ -292,6 +292,20 @@ void AtomPicked(int button, int& atom)
         ChangeTSInstruction(atom);
         ReDisplay();
         if (TSBond.size() > 0) TSBond(1, 0, 1) = 1;
+    } else if (CurCmd == QLatin1String("FR")) {
+        const bool select = FragMode == QLatin1String("Select");
+        const bool cleave = FragMode == QLatin1String("Cleave");
+        if ((select && atom >= 1) || (cleave && ClickX != 0)) {
+            TakeIOEntry(0);
+            HooksSt().SplitStr(atom);
+            UpdateCmdStack(0, QString());
+            EnableMenus();
+        } else if (select || cleave) {
+            SetCtlText(IOCtl::Label1, select ? QStringLiteral("No atom has been selected.  Left-Click on a suitable atom.")
+                                             : QStringLiteral("No cleavage plane/position has been selected.  Click at a suitable site."));
+            SetCtlText(IOCtl::Label2, QString());
+        }
+        // Before a method is chosen the click leaves the question on the screen as it stands.
     } else if (CurCmd == QLatin1String("MVPIV")) {
         if (HooksSt().PivotPicked) HooksSt().PivotPicked(atom > 0 ? atom : 0);
         SetCtlText(IOCtl::Text2, QString());

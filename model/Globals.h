@@ -94,6 +94,7 @@ inline VbArray<int>& SelAtoms = ModelSt().SelAtoms; // (0 To 16, or MaxLig when 
 inline VbArray<int>& DihedAtoms = ModelSt().DihedAtoms; // (0 To 6)
 inline VbArray<int>& TorsAtoms = ModelSt().TorsAtoms; // (0 To 4)
 inline VbArray<int>& DockAtoms = ModelSt().DockAtoms; // (0 To 6)
+inline QString& FragMode = ModelSt().FragMode;
 inline VbArray<int>& MarkAtoms = ModelSt().MarkAtoms; // (0 To 4)
 inline VbArray<int>& NonBondAtoms = ModelSt().NonBondAtoms; // (0 To 101)
 inline VbArray<int>& NbrViewAtoms = ModelSt().NbrViewAtoms;

@@ -57,6 +57,8 @@ struct ModelState {
     VbArray<int> DihedAtoms{0, 6};
     VbArray<int> TorsAtoms{0, 4};
     VbArray<int> DockAtoms{0, 6};
+    // "Cleave" or "Select" while a fragmentation waits for its click in the picture; empty otherwise.
+    QString FragMode;
     VbArray<int> MarkAtoms{0, 4};
     VbArray<int> NonBondAtoms{0, NonBondDim}, NbrViewAtoms{0, NbrViewDim};
     VbArray<int> AtomNbrCache{0, 16};

@@ -21,6 +21,10 @@ QString FolderOf(const QString& path);
 QString FileNameOf(const QString& path);
 // Stem of a file name: up to its last ".", the whole name when it has none.
 QString StemOf(const QString& fileName);
+// Derives the file names of molecules A and B from a pair name in MolFile(1) (the two parts of
+// "a_+_b.sxs"; "unnamed" for a missing part); the pair keeps its name in MolFile(3). Nothing happens
+// unless two molecules are loaded and the pair has no name yet.
+void SplitPairName();
 // Whether two paths name the same file (letter case aside).
 bool SameFile(const QString& a, const QString& b);
 

@@ -5,6 +5,7 @@
 #include "construct/AtomStatus.h"
 #include "construct/BondChange.h"
 #include "construct/EditAtoms.h"
+#include "construct/Construction.h"
 #include "construct/Elaborate.h"
 #include "construct/ReNumber.h"
 #include "dialogue/Prompt.h"
@@ -13,6 +14,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
+#include "ui/TwoMoleculeCommands.h"
 
 namespace qb {
 
@@ -79,12 +81,15 @@ void AddConstructionMenu(MenuTable& table)
     MenuCommand& templates = table.AddItem(m, "mnuConstLkT", "&Link Template Structures", "LinkTemplates", "LnkT");
     templates.ready = TwoMolecules(QStringLiteral("There is only one molecule in memory.  Two are needed."));
     templates.menusOff = true;
+    templates.handler = LinkTemplatesCommand;
     // With one molecule in memory there is nothing to link.
-    table.AddItem(m, "mnuConstLk", "&Make One Logical Structure", "LinkMols", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstLk", "&Make One Logical Structure", "LinkMols", "", NoAtoms::Reset).handler = mnuConstLk_Click;
     // The fragmentation pushes "FR" itself and pops it only while it is still on top.
-    table.AddItem(m, "mnuConstDiv", "&Fragment a Structure", "FragmentStr", "", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstDiv", "&Fragment a Structure", "FragmentStr", "", NoAtoms::Reset).handler = FragmentCommand;
     table.AddRule("mnuConstNul3", m);
-    table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset);
+    table.AddItem(m, "mnuConstEnan", "Enantiomeri&ze", "Enantiomerize", "RF", NoAtoms::Reset).handler = [] {
+        Enantiomerize(QString(), 1);
+    };
     table.AddItem(m, "mnuConstrReNum", "&Re-Number a Structure", "ReNumCarbons").handler = [] {
         if (HooksSt().TooManyAtoms && HooksSt().TooManyAtoms()) TooManyAtomsMsg();
         else ReNumCarbons();

@@ -6,6 +6,7 @@
 #include "display/Redisplay.h"
 #include "model/Globals.h"
 #include "ui/MovementPanel.h"
+#include "ui/TwoMoleculeCommands.h"
 
 #include <tuple>
 
@@ -49,10 +50,12 @@ void AddMovementMenu(MenuTable& table)
     }
     table.AddRule("mnuMovNul1", m);
     // A dialogue of its own, which pushes "DOCK" only once the user has agreed to dock.
-    table.AddItem(m, "mnuMovDockA", "Alter &Dock/Bond Distance (Man)", "DockStr");
+    table.AddItem(m, "mnuMovDockA", "Alter &Dock/Bond Distance (Man)", "DockStr", "", NoAtoms::Reset).handler =
+        DockDistanceCommand;
     MenuCommand& dock = table.AddItem(m, "mnuMovDock", "Dock &Two Structures (Auto)", "DockStr", "DOCK");
     dock.ready = TwoMolecules(QStringLiteral("There must be two unlinked molecules in memory.  Exiting."));
     dock.menusOff = true;
+    dock.handler = DockCommand;
     table.AddRule("mnuMovNul2", m);
     table.AddItem(m, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", "ExamDihed");
     table.AddRule("mnuMovNul3", m);

@@ -1,6 +1,7 @@
 #include "DialogueFixture.h"
 #include "dialogue/DialogueState.h"
 
+#include "app/StructureFile.h"
 #include "construct/Construction.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/Prompt.h"
@@ -45,11 +46,26 @@ TEST_F(DialogueTest, ReviewCountAndOneLogicalStructure)
 
     // The review analyses the sketch (and may prune it): start the link from the two molecules.
     SetMolecules(3, 2);
+    // Linking merges only when the tables can hold the merged molecule: with TooManyAtoms set it
+    // says so and leaves both molecules as they are (the merge itself is tested on real molecules
+    // with the loaded atom data).
+    TooManyAtoms = Yea;
+    QString told;
+    Do([&] { told = Prompt(1); });
+    OK();
+    mnuConstLk_Click();
+    TooManyAtoms = Nay;
+    EXPECT_EQ(told, "There are too many atoms/lone pairs.  Delete Hydrogens and Lone pairs, if present,");
+    EXPECT_EQ(NumMols, 2);
+    EXPECT_EQ(LastAtomA, 3);
+    EXPECT_EQ(LastAtomB, 5);
+
+    // With one molecule there is nothing to link.
+    SetMolecules(4, 0);
     mnuConstLk_Click();
     EXPECT_EQ(NumMols, 1);
-    EXPECT_EQ(LastAtomA, 5);
-    EXPECT_EQ(LastAtomB, 0);
-    EXPECT_EQ(CtlText(IOCtl::Label1), "Done");
+    EXPECT_EQ(LastAtomA, 4);
+    EXPECT_NE(CtlText(IOCtl::Label1), "Done");
 }
 
 TEST_F(DialogueTest, AtomicTableElementAnswersTheWaitingPrompt)

@@ -112,14 +112,14 @@ const Row kConstruction[] = {
      .routine = "OneElecBondAsk", .code = "CTST", .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuConstNul2", .menu = "mnuConst"},
     {.name = "mnuConstLkT", .caption = "&Link Template Structures", .menu = "mnuConst", .routine = "LinkTemplates",
-     .code = "LnkT", .menusOff = true, .ready = true},
+     .code = "LnkT", .available = true, .menusOff = true, .ready = true},
     {.name = "mnuConstLk", .caption = "&Make One Logical Structure", .menu = "mnuConst", .routine = "LinkMols",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuConstDiv", .caption = "&Fragment a Structure", .menu = "mnuConst", .routine = "FragmentStr",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.kind = kRule, .name = "mnuConstNul3", .menu = "mnuConst"},
     {.name = "mnuConstEnan", .caption = "Enantiomeri&ze", .menu = "mnuConst", .routine = "Enantiomerize", .code = "RF",
-     .noAtoms = NoAtoms::Reset},
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuConstrReNum", .caption = "&Re-Number a Structure", .menu = "mnuConst", .routine = "ReNumCarbons",
      .available = true},
     {.name = "mnuConstSize", .caption = "&Change Structure Size", .menu = "mnuConst", .routine = "AdjustStrSize",
@@ -140,9 +140,10 @@ const Row kMovement[] = {
     {.name = "mnuMovOs", .caption = "&Orient a Structure", .menu = "mnuMov", .routine = "OrientStr", .code = "OS",
      .noAtoms = NoAtoms::Reset, .available = true, .traps = true},
     {.kind = kRule, .name = "mnuMovNul1", .menu = "mnuMov"},
-    {.name = "mnuMovDockA", .caption = "Alter &Dock/Bond Distance (Man)", .menu = "mnuMov", .routine = "DockStr"},
+    {.name = "mnuMovDockA", .caption = "Alter &Dock/Bond Distance (Man)", .menu = "mnuMov", .routine = "DockStr",
+     .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuMovDock", .caption = "Dock &Two Structures (Auto)", .menu = "mnuMov", .routine = "DockStr",
-     .code = "DOCK", .menusOff = true, .ready = true},
+     .code = "DOCK", .available = true, .menusOff = true, .ready = true},
     {.kind = kRule, .name = "mnuMovNul2", .menu = "mnuMov"},
     {.name = "mnuMovRbnd", .caption = "Rotate/&Examine a Bond/Dihedral Angle", .menu = "mnuMov", .routine = "ExamDihed"},
     {.kind = kRule, .name = "mnuMovNul3", .menu = "mnuMov"},
@@ -514,8 +515,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuConstEnan"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enantiomerize\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuEngyMolAnn"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"AnnealMol\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }
