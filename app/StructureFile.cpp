@@ -375,6 +375,16 @@ void ReadStrFile(int& counter, QString& molName)
 
 void WriteStrFile(int& index)
 {
+    // The structure counts as saved only once its file is written: a cancelled name, a refused
+    // target or a failed write leave it as unsaved as it was.
+    struct UnsavedUnlessWritten {
+        int before = StrUnsaved;
+        bool written = false;
+        ~UnsavedUnlessWritten()
+        {
+            if (!written) StrUnsaved = before;
+        }
+    } unsaved;
     StrUnsaved = 0;
     const int oldCurMol = CurMol;
     CurMol = index;
@@ -478,6 +488,7 @@ void WriteStrFile(int& index)
         const QString told = e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description();
         throw plat::RtError(e.number(), e.source(), told + QStringLiteral(" - ") + file);
     }
+    unsaved.written = true;
     if (!SecondCopy.isEmpty() && !SameFile(SecondCopy, file)) writeTo(SecondCopy);
 
     if (MolTitle(index).contains(QLatin1String("_temp"))) MolTitle(index).clear();
