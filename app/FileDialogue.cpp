@@ -158,6 +158,18 @@ void DeleteStructure(const QString& file, bool total)
         if (folder != LCase(root + QStringLiteral("\\data\\")) && folder != LCase(root + QStringLiteral("\\xray\\")))
             r.spareFolder = root + (InStr(kXrayExts, LCase(Right(file, 3))) > 0 ? QStringLiteral("\\xray") : QStringLiteral("\\data"));
     }
+    // A foreign file the structure came from is the user's, read by other programs: it goes only
+    // when the question names it and the user says so.
+    const QStringList sources = SourceFilesFor(r);
+    if (!sources.isEmpty()) {
+        QStringList names;
+        for (const QString& f : sources) names << FileNameOf(f);
+        const Reply r2 = Ask({.line1 = QStringLiteral("Delete the source file ") + names.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" as well? It is not a Corvane file; other programs read it."),
+                              .line2 = FolderOf(file),
+                              .answers = {NoStr, YesStr}});
+        if (r2.choice == YesStr) r.sources = sources;
+    }
     EnvironmentSt().lastDelete = SafeDeleteStructureFiles(r);
     EnvironmentSt().deleteRan = true;
 }
