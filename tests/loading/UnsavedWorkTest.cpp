@@ -90,4 +90,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExitAfterNoTest,
                          ::testing::Values(ExitCase{"save", 1, 12}, ExitCase{"discard", 2, 13}, ExitCase{"okSaves", 0, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Saving onto a protected file: the user is told plainly, nothing is written, and the structure
+// keeps its name (no error copy name); the window title follows a Save As to a new name.
+TEST_F(UnsavedWorkTest, SaveOntoAProtectedFileSaysSoAndRenamesNothing)
+{
+    LoadAndChange();
+    const QByteArray original = ReadBytes(kBenzene);
+    plat::SetAttr(kBenzene, plat::AttrReadOnly);
+    const QString captionBefore = Caption();
+    QString told;
+    Do([&] { told = Label1(); });
+    OK();
+    Menu("mnuStrSave");
+    EXPECT_EQ(told, "c:\\work\\benzene.sxs is protected (read-only); unprotect it or use Save As");
+    EXPECT_EQ(ReadBytes(kBenzene), original);
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(Caption(), captionBefore);
+    EXPECT_FALSE(Exists("C:\\work\\benzeneError.sxs"));
+    EXPECT_TRUE(endMessages_.isEmpty());
+    plat::SetAttr(kBenzene, plat::AttrNormal);
+
+    Answer("C:\\work\\phenyl.sxs");
+    Menu("mnuStrSavas");
+    EXPECT_EQ(ReadLines("C:\\work\\phenyl.sxs").size(), 12);
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - PHENYL.SXS"));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
 } // namespace
