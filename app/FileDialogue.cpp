@@ -316,7 +316,11 @@ void GetDataFile(QString& path, int& attr, int& mode)
             if (InStr(QStringLiteral("?*stST"), c) > 0)
                 CurFolder = ProgFolder + QStringLiteral("\\data");
             else if (c == QStringLiteral("d") || c == QStringLiteral("x"))
-                CurFolder = ProgFolder + QStringLiteral("\\xray");
+                // Only the crystal coordinate files and the structures made from them live in
+                // the x-ray folder; another extension that begins alike (".xyz") is data.
+                CurFolder = ProgFolder + (InStr(QStringLiteral("dxs xxs xcc xlc xcx"), LCase(Right(path, 3))) > 0
+                                              ? QStringLiteral("\\xray")
+                                              : QStringLiteral("\\data"));
             // A bare name names a file in one of the program's own folders, on its own drive.
             if (!CurFolder.isEmpty()) CurDrive = ProgramFolderDrive();
             fileName = path;
