@@ -96,7 +96,9 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     if (ms > 0) {
         // Between events the wait sleeps: its one timer wakes it at the end, a key, a click or
         // a scripted action sooner.
-        const int span = plat::ScaledMs(ms);
+        // A batch run that nobody watches (a slide show is watched) is not paced for the eye.
+        const bool unwatched = UnattendedRun() && CmdArgs(2) != QLatin1String("show");
+        const int span = unwatched ? 0 : plat::ScaledMs(ms);
         plat::EventWait wait(std::max(0, span - Elapsed(t0)));
         for (;;) {
             Yield(use);
