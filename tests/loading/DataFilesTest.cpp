@@ -703,8 +703,9 @@ TEST_F(DataFilesTest, AViewerThatCannotStartIsReported)
         qunsetenv("QELBRIX_OPENER");
         if (c.told) {
             const QString logs = (qb::ProgDrive + "\\qelbrix\\logs\\a-").toLower();
-            EXPECT_TRUE(line1.toLower().startsWith("the assigned task - notepad.exe " + logs)) << line1.toStdString();
-            EXPECT_TRUE(line2.startsWith("was not completed, maybe due to an error.")) << line2.toStdString();
+            // No Windows program is named: the user learns that no viewer is set.
+            EXPECT_TRUE(line1.toLower().startsWith("no text viewer is set, so " + logs)) << line1.toStdString();
+            EXPECT_TRUE(line2.startsWith("Set QELBRIX_OPENER to a viewer program")) << line2.toStdString();
         }
         EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.opener;
         EXPECT_EQ(Label1(), "No more logs.") << c.opener;
