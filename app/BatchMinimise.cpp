@@ -13,6 +13,7 @@
 #include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "platform/Files.h"
+#include "platform/Console.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "model/StartupState.h"
@@ -129,6 +130,12 @@ void BatchMinLog()
         plat::OpenFile out(log, plat::OpenMode::Append);
         plat::PrintNoNewLine(out, record + QStringLiteral("\r\n"));
     }
+    // Whoever started the run from a shell learns its outcome and where the record went.
+    QString file = MolFile(1).isEmpty() ? CmdArgs(1) : MolFile(1);
+    plat::OutputStreamLine(plat::HostPath(file) + QStringLiteral(": start energy") + NumToStr(RoundedTo(EnergySt().StartStrainE, 4)) +
+                           QStringLiteral(", final energy") + NumToStr(RoundedTo(m.FinalStrainE, 4)) + QStringLiteral(", ") +
+                           plat::Trim(plat::Str(m.MinTotalCycles)) + QStringLiteral(" cycles") +
+                           (aborted ? QStringLiteral(" (aborted)") : QString()) + QStringLiteral(", log ") + plat::HostPath(log));
     WaitForUser(QString(), 50);
     NoTidy = 1;
     ExitProg();

@@ -158,6 +158,18 @@ void DeleteStructure(const QString& file, bool total)
         if (folder != LCase(root + QStringLiteral("\\data\\")) && folder != LCase(root + QStringLiteral("\\xray\\")))
             r.spareFolder = root + (InStr(kXrayExts, LCase(Right(file, 3))) > 0 ? QStringLiteral("\\xray") : QStringLiteral("\\data"));
     }
+    // A foreign file the structure came from is the user's, read by other programs: it goes only
+    // when the question names it and the user says so.
+    const QStringList sources = SourceFilesFor(r);
+    if (!sources.isEmpty()) {
+        QStringList names;
+        for (const QString& f : sources) names << FileNameOf(f);
+        const Reply r2 = Ask({.line1 = QStringLiteral("Delete the source file ") + names.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" as well? It is not a Corvane file; other programs read it."),
+                              .line2 = FolderOf(file),
+                              .answers = {NoStr, YesStr}});
+        if (r2.choice == YesStr) r.sources = sources;
+    }
     EnvironmentSt().lastDelete = SafeDeleteStructureFiles(r);
     EnvironmentSt().deleteRan = true;
 }
@@ -304,7 +316,11 @@ void GetDataFile(QString& path, int& attr, int& mode)
             if (InStr(QStringLiteral("?*stST"), c) > 0)
                 CurFolder = ProgFolder + QStringLiteral("\\data");
             else if (c == QStringLiteral("d") || c == QStringLiteral("x"))
-                CurFolder = ProgFolder + QStringLiteral("\\xray");
+                // Only the crystal coordinate files and the structures made from them live in
+                // the x-ray folder; another extension that begins alike (".xyz") is data.
+                CurFolder = ProgFolder + (InStr(QStringLiteral("dxs xxs xcc xlc xcx"), LCase(Right(path, 3))) > 0
+                                              ? QStringLiteral("\\xray")
+                                              : QStringLiteral("\\data"));
             // A bare name names a file in one of the program's own folders, on its own drive.
             if (!CurFolder.isEmpty()) CurDrive = ProgramFolderDrive();
             fileName = path;

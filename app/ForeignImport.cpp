@@ -181,7 +181,16 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     }
     if (end != WaitEnd::Stopped) KeyAnswer = keep;
     // A program that outlives the wait (a viewer, a long download) counts as started.
-    if (pid == 0 || end == WaitEnd::Failed) {
+    const QStringList words = plat::SplitCommandLine(cmdLine);
+    const bool viewer = pid == 0 && !words.isEmpty() &&
+                        LCase(FileNameOf(words[0])).startsWith(QStringLiteral("notepad"));
+    if (viewer) {
+        // The text viewer is the desktop's opener: when there is none, the user learns that, not
+        // the name of a program this system does not have.
+        Ask({.line1 = QStringLiteral("No text viewer is set, so ") + words.mid(1).join(u' ') +
+                      QStringLiteral(" cannot be shown."),
+             .line2 = QStringLiteral("Set QELBRIX_OPENER to a viewer program, or install the desktop's opener (xdg-open).")});
+    } else if (pid == 0 || end == WaitEnd::Failed) {
         Ask({.line1 = QStringLiteral("The assigned task - ") + cmdLine,
              .line2 = QStringLiteral("was not completed, ") +
                     (web ? QStringLiteral("you have no internet access. Try again later.")

@@ -183,6 +183,7 @@ void TempBkupChk()
             MolChanged(1) = 0;
         }
     }
+    // A structure whose rename was declined is not asked again by the idle check.
     if (StrUnsaved == 1) TempBkupStr(1);
 }
 
@@ -229,11 +230,12 @@ void TempBkupStr(int ask)
             }
             UpdateCmdStack(0, QString());
         }
-        // Asked once: the answer stands until the structure changes again.
+        // Asked once: the answer stands until the structure changes again. "No" renames nothing
+        // and writes nothing, so the changes stay unsaved (and Exit still asks about them).
         MolChanged(1) = 0;
         MolChanged(2) = 0;
         BkupFormula = CurFormula;
-        StrUnsaved = 0;
+        if (rename.choice != YesStr) StrUnsaved = UnsavedRenameDeclined;
     }
     CurMol = entryMol;
 }

@@ -20,6 +20,10 @@ void GetStrCoords(QString& path);
 
 // Idle-time check whether the loaded structure changed since its backup.
 void TempBkupChk();
+// `StrUnsaved` once the user has answered "No" to the rename question: the changes are still
+// unsaved, but the idle check does not ask again until they are saved.
+constexpr int UnsavedRenameDeclined = 3;
+
 // Makes the temporary backup of the loaded structure; a non-zero ask allows the rename question
 // when the structure has unsaved changes.
 void TempBkupStr(int ask);

@@ -29,11 +29,11 @@ QString XyzExportName(const QString& strPath)
 
 QString XyzLine(const QString& sym, double x, double y, double z)
 {
-    // Each number in the print statement's form: sign blank in front, one blank behind.
+    // The standard atom line, as other programs read it: the symbol and x, y, z in fixed notation
+    // (Z mirrored into the file convention). Adding 0.0 turns a rounded -0 into 0.
+    auto fixed = [](double v) { return QString::number(RoundedTo(v, 6) + 0.0, 'f', 6); };
     const QString blank = QStringLiteral(" ");
-    return blank + sym + blank + plat::Str(RoundedTo(x, 6) + 0.0) + blank + blank +
-           plat::Str(RoundedTo(y, 6) + 0.0) + blank + blank + plat::Str(RoundedTo(-z, 6) + 0.0) +
-           blank + blank + QStringLiteral("0.000000");
+    return sym + blank + fixed(x) + blank + fixed(y) + blank + fixed(-z);
 }
 
 void SaveStr(const QString& mode, int index)
@@ -115,9 +115,14 @@ void WriteXyzFile()
     int count = 0;
     for (int i = first; i <= last; ++i)
         if (!LoneSyms.contains(AtomSym(i))) ++count;
+    // The comment line holds the title (the file's stem without one), on one line.
+    QString title = plat::Trim(MolTitle(sel));
+    if (title.isEmpty()) title = StemOf(FileNameOf(file));
+    title.replace(u'\r', u' ').replace(u'\n', u' ');
     {
         plat::OpenFile out(file, plat::OpenMode::Replace);
         plat::Print(out, {LngStr(count)});
+        plat::Print(out, {title});
         for (int i = first; i <= last; ++i) {
             if (LoneSyms.contains(AtomSym(i))) continue;  // lone pairs, lone electrons, erased slots
             QString sym = AtomSym(i);
@@ -130,7 +135,7 @@ void WriteXyzFile()
     molecule = MolName(1);
     first = -1;
     SelectMolAB(sel, molecule, first, last, 0);
-    Ask({.line1 = QStringLiteral("The XYZ file has been stored.")});
+    Ask({.line1 = QStringLiteral("The XYZ file has been stored."), .line2 = file});
     UpdateCmdStack(0, QString());
 }
 

@@ -92,6 +92,17 @@ void ShutDown()
     Step([] { UpdateCmdStack(1, QStringLiteral("ShutDown")); });
     if (BatchMode != Yea) Step([] { AutoSaveChanged(); });
     if (StrUnsaved != 0) Step([] { TempBkupStr(4); });
+    // "No" to the rename question renames nothing; the changes are dropped only on a second,
+    // explicit answer. The first answer (and O K) saves them under the structure's own name.
+    if (StrUnsaved != 0 && BatchMode != Yea && NumAtoms > 0) {
+        Step([] {
+            const int index = NumMols == 2 ? 3 : 1;
+            const Reply r = Ask({.line1 = QStringLiteral("The changed structure is not saved: its changes are lost when Corvane ends."),
+                                 .line2 = QStringLiteral("Save it to ") + MolFile(index) + QStringLiteral(", or discard the changes?"),
+                                 .answers = {QStringLiteral("Save"), QStringLiteral("Discard")}});
+            if (r.choice != QLatin1String("Discard")) SaveStr(AsvMode, 0);
+        });
+    }
     if (DispChange != QLatin1String("Change")) Step([] { PlayEventSound(QStringLiteral("ShutDown")); });
     DelocDetect = DelocDetectDef;
     // The program's own temporary files in its folder: crystal coordinates, structures converted

@@ -375,6 +375,16 @@ void ReadStrFile(int& counter, QString& molName)
 
 void WriteStrFile(int& index)
 {
+    // The structure counts as saved only once its file is written: a cancelled name, a refused
+    // target or a failed write leave it as unsaved as it was.
+    struct UnsavedUnlessWritten {
+        int before = StrUnsaved;
+        bool written = false;
+        ~UnsavedUnlessWritten()
+        {
+            if (!written) StrUnsaved = before;
+        }
+    } unsaved;
     StrUnsaved = 0;
     const int oldCurMol = CurMol;
     CurMol = index;
@@ -448,6 +458,15 @@ void WriteStrFile(int& index)
                !QStringLiteral("xxstxsxsrxsdxs").contains(ext3)) {
         file = ChangeExt(file, QStringLiteral("ixs"));
     }
+    // A protected file is not written over: the user is told, and no name changes, so the title,
+    // the formula line and the file name keep agreeing.
+    if (plat::FileExists(file) && (plat::GetAttr(file) & plat::AttrReadOnly)) {
+        for (int i = 1; i <= 3; ++i) MolFile(i) = namesBefore[static_cast<std::size_t>(i - 1)];
+        index = oldCurMol;
+        CurMol = oldCurMol;
+        Ask({.line1 = file + QStringLiteral(" is protected (read-only); unprotect it or use Save As")});
+        return;
+    }
     MolFile(index) = file;
 
     const int marker = (molecule == MolName(3) && NumMols == 2) ? FirstAtomB : 1;
@@ -478,6 +497,7 @@ void WriteStrFile(int& index)
         const QString told = e.description().isEmpty() ? plat::RtErrorText(e.number()) : e.description();
         throw plat::RtError(e.number(), e.source(), told + QStringLiteral(" - ") + file);
     }
+    unsaved.written = true;
     if (!SecondCopy.isEmpty() && !SameFile(SecondCopy, file)) writeTo(SecondCopy);
 
     if (MolTitle(index).contains(QLatin1String("_temp"))) MolTitle(index).clear();
@@ -486,6 +506,9 @@ void WriteStrFile(int& index)
     first = -1;
     SelectMolAB(sel, molecule, first, last, 0);
 
+    // The title names the file just written (a Save As or a rename-and-save gives a new one).
+    const QString nameA = plat::UCase(FileNameOf(MolFile(1)));
+    StrName = NumMols == 2 ? nameA + PairSepStr + plat::UCase(FileNameOf(MolFile(2))) : nameA;
     if (QbForm1* f = Form1()) f->setWindowTitle(ProgName + QStringLiteral(" - ") + StrName);
     AddRecentFile();
     CopyPrintImage(QStringLiteral("Normal"));

@@ -96,7 +96,9 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     if (ms > 0) {
         // Between events the wait sleeps: its one timer wakes it at the end, a key, a click or
         // a scripted action sooner.
-        const int span = plat::ScaledMs(ms);
+        // A batch run that nobody watches (a slide show is watched) is not paced for the eye.
+        const bool unwatched = UnattendedRun() && CmdArgs(2) != QLatin1String("show");
+        const int span = unwatched ? 0 : plat::ScaledMs(ms);
         plat::EventWait wait(std::max(0, span - Elapsed(t0)));
         for (;;) {
             Yield(use);
@@ -184,6 +186,71 @@ void PromptWaitPass()
     WaitImpl(mode, t0, 100, ScriptUse::Prompt);
 }
 
+namespace {
+
+// The leading word of an answer caption: its text up to the first blank or punctuation mark
+// ("EXIT" of "EXIT (no change)").
+QString LeadingWord(const QString& caption)
+{
+    const QString t = plat::Trim(caption);
+    int end = 0;
+    while (end < t.size() && !t.at(end).isSpace() && !QStringLiteral(",.;:()!?").contains(t.at(end))) ++end;
+    return t.left(end);
+}
+
+// Texts the program itself puts into the box while a question waits: they are not the user's.
+bool WrittenByProgram(const QString& text, const PromptWait& asked)
+{
+    return text == plat::Trim(asked.ioHint) || text.startsWith(QLatin1String("Routine - "));
+}
+
+// A typed text at a choice question: 0 when it is no answer of the user's (the box empty or as
+// the program wrote it), else the answer label (1 to 3) it names, or -1 when it names none.
+int TypedChoice(const QString& typed, const PromptWait& asked)
+{
+    if (typed.isEmpty() || WrittenByProgram(typed, asked)) return 0;
+    const IOCtl labels[3] = {IOCtl::Label3, IOCtl::Label4, IOCtl::Label5};
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = plat::Trim(CtlText(labels[i]));
+        if (!caption.isEmpty() && typed.compare(caption, Qt::CaseInsensitive) == 0) return i + 1;
+    }
+    // A leading word names an answer only when no other answer begins with the same word.
+    int found = -1;
+    for (int i = 0; i < 3; ++i) {
+        const QString word = LeadingWord(CtlText(labels[i]));
+        if (word.isEmpty() || typed.compare(word, Qt::CaseInsensitive) != 0) continue;
+        if (found > 0) return -1;
+        found = i + 1;
+    }
+    return found;
+}
+
+// A typed text that names no offered answer must not be taken for the first one: the question
+// stays, and the box says what was refused and what can be answered. The refusal is selected,
+// so typing replaces it; confirmed unchanged, it is refused again.
+void RefuseTypedChoice(const QString& typed, PromptWait& asked)
+{
+    if (typed != asked.refusal) {
+        QStringList offered;
+        for (IOCtl label : {IOCtl::Label3, IOCtl::Label4, IOCtl::Label5}) {
+            const QString caption = plat::Trim(CtlText(label));
+            if (!caption.isEmpty()) offered << caption;
+        }
+        QString list = offered.value(0);
+        for (int i = 1; i < offered.size(); ++i)
+            list += (i + 1 == offered.size() ? QStringLiteral(" or ") : QStringLiteral(", ")) + offered[i];
+        asked.refusal = QStringLiteral("\"") + typed + QStringLiteral("\" is not an answer here: type ") + list
+                        + QStringLiteral(", or click one.");
+    }
+    IOChoice.clear();
+    IOAnswer.clear();
+    SetCtlText(IOCtl::Text2, asked.refusal);
+    FocusCtl(IOCtl::Text2);
+    SelectBoxText();
+}
+
+} // namespace
+
 bool IsSettingCommand(const QString& answer)
 {
     const QString t = plat::Trim(answer);
@@ -197,6 +264,25 @@ void TakeIOEntry(int)
     // The notice is removed where it stands, so text typed after it is not cut instead.
     const int notice = plat::InStr(IOHint, PressEnterStr);
     if (notice > 0) IOHint = plat::Trim(IOHint.remove(notice - 1, PressEnterStr.size()));
+    // At a choice question a typed text that names an answer takes it; any other typed text is
+    // refused and the question stays.
+    if (!DialogueSt().promptWaits.empty() && IOWaiting == Yea && IOChoice.isEmpty()) {
+        PromptWait& asked = DialogueSt().promptWaits.back();
+        const QString first = CtlText(IOCtl::Label3);
+        // Under a measuring command or the atom locator the box carries the picked atoms.
+        const bool boxHoldsAtoms = CmdHas(QStringLiteral("MS")) || CurCmd == QLatin1String("FND");
+        if (asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO") && !boxHoldsAtoms) {
+            const int named = TypedChoice(IOHint, asked);
+            if (named < 0) {
+                RefuseTypedChoice(IOHint, asked);
+                return;
+            }
+            if (named > 0) {
+                IOChoice = CtlText(named == 1 ? IOCtl::Label3 : named == 2 ? IOCtl::Label4 : IOCtl::Label5);
+                IOInputMode = Nay;
+            }
+        }
+    }
     if (IsSettingCommand(IOHint)) {
         IOChoice.clear();
         IOAnswer = IOHint;

@@ -36,6 +36,10 @@ struct PromptWait {
     // overwritten the globals when the nested DataIO starts, so they are kept from here.
     QString prompt[5];
     QString ioHint;
+    // DataIO's mode, and the refusal the box shows after a typed text that names none of the
+    // offered answers (kept, so confirming it unchanged is refused again).
+    int mode = 0;
+    QString refusal;
     // The screen saved for this wait while a nested prompt runs.
     std::optional<PromptScreen> suspended;
 };

@@ -101,6 +101,11 @@ void SetBoxCaret(int pos)
     if (auto* box = qobject_cast<QLineEdit*>(IOWidget(IOCtl::Text2))) box->setCursorPosition(pos);
 }
 
+void SelectBoxText()
+{
+    if (auto* box = qobject_cast<QLineEdit*>(IOWidget(IOCtl::Text2))) box->selectAll();
+}
+
 void SetWorkingMenusEnabled(bool on)
 {
     if (HooksSt().EnableWorkingMenus) HooksSt().EnableWorkingMenus(on);

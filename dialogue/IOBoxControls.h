@@ -27,6 +27,8 @@ void RefreshCtl(IOCtl c);
 // Caret of the I/O BOX, 0 before the first character.
 int BoxCaret();
 void SetBoxCaret(int pos);
+// Selects the box's whole text, so the next key typed replaces it.
+void SelectBoxText();
 // The seven working menus of the main window.
 void SetWorkingMenusEnabled(bool on);
 

@@ -214,6 +214,7 @@ void DataIO(int mode, int wait)
     PromptWait& entry = promptWaits.emplace_back();
     for (int i = 0; i < 5; ++i) entry.prompt[i] = Prompt(i + 1);
     entry.ioHint = IOHint;
+    entry.mode = mode;
     // A run-time error raised inside the wait goes to the error report; this wait's entry must
     // not stay behind for the prompts that come after it.
     struct LeaveWait {

@@ -96,7 +96,8 @@ void ReportDeletion(const QString& modeText)
         Ask({.line1 = QStringLiteral("Nothing has been deleted: no file of that structure was found.")});
     } else {
         Ask({.line1 = QStringLiteral("The file has been deleted. Delete Mode - ") + modeText,
-             .line2 = QStringLiteral("Copies are kept in ") + ProgRoot() + QStringLiteral("\\deleted")});
+             .line2 = QStringLiteral("Deleted: ") + FileList(out.deleted) + QStringLiteral(". Copies are kept in ") +
+                      ProgRoot() + QStringLiteral("\\deleted")});
     }
 }
 

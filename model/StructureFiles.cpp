@@ -9,17 +9,26 @@ namespace qb {
 
 namespace {
 
-// Extensions of a structure's own files: its data files, the foreign files it came from and the
-// pictures saved beside it.
-const char* const kOwnExts[] = {"sxs", "txs", "xxs", "dxs", "ixs", "rxs", "lxs", "xcc", "xlc", "xyz", "cif",
-                                "cix", "csd", "cmf", "pdb", "ent", "inp", "xcx", "alc", "m3d", "mol", "mol2",
-                                "sch", "sdf", "mop", "mm2", "mm3", "mm4", "mmx", "jpg", "bmp", "gif"};
+// Extensions of a structure's own files: the modeller's data and crystal coordinate files and the
+// pictures saved beside them.
+const char* const kOwnExts[] = {"sxs", "txs", "xxs", "dxs", "ixs", "rxs", "lxs", "xcc", "xlc", "jpg", "bmp", "gif"};
+// Extensions of the foreign files a structure may have been converted from. They are the user's
+// (other programs read them), so they go only when the user names them.
+const char* const kSourceExts[] = {"xyz", "cif", "cix", "csd", "cmf", "pdb", "ent", "inp", "xcx", "alc", "m3d",
+                                   "mol", "mol2", "sch", "sdf", "mop", "mm2", "mm3", "mm4", "mmx"};
 
 const char* const kDataFolders[] = {"data", "xray", "temp", "logs", "searches", "graphics"};
 
 bool IsOwnExt(const QString& ext)
 {
     for (const char* e : kOwnExts)
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool IsSourceExt(const QString& ext)
+{
+    for (const char* e : kSourceExts)
         if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
@@ -82,10 +91,18 @@ bool IsOwnFileOf(const QString& fileName, const QString& stem)
     if (name == s) return true;
     // A picture named after the structure file: "model.sxs.bmp" or "model_sxs.jpg".
     if (IsPictureExt(ext) && name.size() > s.size() + 1 && name.startsWith(s) &&
-        (name[s.size()] == u'.' || name[s.size()] == u'_') && IsOwnExt(name.mid(s.size() + 1)))
+        (name[s.size()] == u'.' || name[s.size()] == u'_') &&
+        (IsOwnExt(name.mid(s.size() + 1)) || IsSourceExt(name.mid(s.size() + 1))))
         return true;
     // The parts of a converted library.
     return name.startsWith(s + u'_') && AllDigits(name.mid(s.size() + 1));
+}
+
+bool IsSourceFileOf(const QString& fileName, const QString& stem)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0 || stem.isEmpty()) return false;
+    return fileName.left(dot).compare(stem, Qt::CaseInsensitive) == 0 && IsSourceExt(fileName.mid(dot + 1));
 }
 
 bool IsDeletableStem(const QString& stem)
@@ -111,36 +128,66 @@ QStringList DataFolderNames()
     return out;
 }
 
+namespace {
+
+// The files the request reaches, by the test given: its own folder, and with the data-folder scope
+// every data folder below the program folder. Empty with a refusal when the request may not run.
+QStringList FilesInScope(const DeleteRequest& r, bool (*test)(const QString&, const QString&), QString& refusal)
+{
+    QStringList files;
+    if (!IsDeletableStem(r.stem)) {
+        refusal = QStringLiteral("The name is too short or not a plain file name.");
+        return files;
+    }
+    const bool ownFolderRefused =
+        r.folder.isEmpty() || SameFolder(r.folder, r.programFolder) || InDeletedFolder(WithSlash(r.folder));
+    auto inFolder = [&](const QString& folder) {
+        QStringList out;
+        if (!plat::FolderExists(folder)) return out;
+        for (const QString& name : plat::DirList(WithSlash(folder) + QStringLiteral("*")))
+            if (test(name, r.stem)) out << WithSlash(folder) + name;
+        return out;
+    };
+    if (r.scope == DeleteScope::OwnFolder) {
+        if (ownFolderRefused) {
+            refusal = QStringLiteral("Files are not deleted in that folder.");
+            return files;
+        }
+        return inFolder(r.folder);
+    }
+    if (!ownFolderRefused) files = inFolder(r.folder);
+    if (r.programFolder.isEmpty()) {
+        refusal = QStringLiteral("The program folder is unknown.");
+        return {};
+    }
+    for (const QString& f : DataFolderNames()) {
+        const QString root = WithSlash(r.programFolder) + f;
+        if (!plat::FolderExists(root)) continue;
+        for (const QString& file : plat::DirListRecursive(root, QStringLiteral("*")))
+            if (!InDeletedFolder(file) && test(NameOf(file), r.stem) && !files.contains(file, Qt::CaseInsensitive))
+                files << file;
+    }
+    return files;
+}
+
+} // namespace
+
+QStringList SourceFilesFor(const DeleteRequest& r)
+{
+    QString refusal;
+    return FilesInScope(r, IsSourceFileOf, refusal);
+}
+
 DeleteOutcome SafeDeleteStructureFiles(const DeleteRequest& r)
 {
     DeleteOutcome out;
-    if (!IsDeletableStem(r.stem)) {
-        out.refusal = QStringLiteral("The name is too short or not a plain file name.");
-        return out;
-    }
-    QStringList files;
-    const bool ownFolderRefused =
-        r.folder.isEmpty() || SameFolder(r.folder, r.programFolder) || InDeletedFolder(WithSlash(r.folder));
-    if (r.scope == DeleteScope::OwnFolder) {
-        if (ownFolderRefused) {
-            out.refusal = QStringLiteral("Files are not deleted in that folder.");
-            return out;
-        }
-        files = OwnFilesIn(r.folder, r.stem);
-    } else {
-        if (!ownFolderRefused) files = OwnFilesIn(r.folder, r.stem);
-        if (r.programFolder.isEmpty()) {
-            out.refusal = QStringLiteral("The program folder is unknown.");
-            return out;
-        }
-        for (const QString& f : DataFolderNames()) {
-            const QString root = WithSlash(r.programFolder) + f;
-            if (!plat::FolderExists(root)) continue;
-            for (const QString& file : plat::DirListRecursive(root, QStringLiteral("*")))
-                if (!InDeletedFolder(file) && IsOwnFileOf(NameOf(file), r.stem) && !files.contains(file, Qt::CaseInsensitive))
-                    files << file;
-        }
-    }
+    QStringList files = FilesInScope(r, IsOwnFileOf, out.refusal);
+    if (!out.refusal.isEmpty()) return out;
+    // Foreign source files only as the user confirmed them, each one of this structure's.
+    for (const QString& source : r.sources)
+        if (IsSourceFileOf(NameOf(source), r.stem) && !InDeletedFolder(source) && plat::FileExists(source) &&
+            !files.contains(source, Qt::CaseInsensitive))
+            files << source;
     if (!r.keepFolder.isEmpty()) plat::MakeFolderChain(r.keepFolder);
     if (!r.spareFolder.isEmpty()) plat::MakeFolderChain(r.spareFolder);
     QStringList keptNames; // copies made by this request: a second file of the same name never replaces one

@@ -1,4 +1,5 @@
 #include "platform/MsgBox.h"
+#include "platform/Console.h"
 #include "platform/ScriptedAnswers.h"
 
 #include <QApplication>
@@ -29,6 +30,12 @@ void ErrorStreamNote(const QString& title, const QString& text)
     std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
                  QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+void OutputStreamLine(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
 }
 
 int MsgBox(const QString& text, int buttons, const QString& title)

@@ -253,6 +253,10 @@ QString TypedPath(const QString& typed)
     const QString t = typed.trimmed();
     if (t.startsWith(u'/') && !t.startsWith(QLatin1String("//"))) return VirtualPath(t);
     if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/"))) return VirtualPath(QDir::homePath() + t.mid(1));
+    // A path relative to where the program was started ("./x.sdf", "../mols/x.sdf") is resolved
+    // from the working directory, as the command line resolves it.
+    for (const char* lead : {"./", "../", ".\\", "..\\"})
+        if (t.startsWith(QLatin1String(lead))) return VirtualPath(QString(t).replace(u'\\', u'/'));
     return t;
 }
 

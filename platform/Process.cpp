@@ -309,6 +309,13 @@ int StartWindowStyle()
     return ok ? style : 1;
 }
 
+void RunHeadlessWithoutDisplay()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 QStringList SplitCommandLine(const QString& commandLine)
 {
     QStringList words;

@@ -37,6 +37,10 @@ QProcessEnvironment ChildEnvironment(const QProcessEnvironment& own, int windowS
 // The style this program was started with (QELBRIX_WINDOW_STYLE; 1 when not started by the other
 // program).
 int StartWindowStyle();
+// Before the application object exists: with no display to open (neither DISPLAY nor
+// WAYLAND_DISPLAY set) and no platform chosen, the program runs on Qt's offscreen platform, so an
+// unattended run needs no display instead of aborting.
+void RunHeadlessWithoutDisplay();
 
 constexpr int WaitObject0 = 0;
 constexpr int WaitTimeout = 258;

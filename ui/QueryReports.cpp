@@ -77,6 +77,7 @@ void MisBndDist()
     SetAtomColour(1, 0, mark);
     const bool logging = QueryAutoLog == Yea;
     plat::PictureBox& pic = MainPicture();
+    int found = 0;
     for (int i = 1; i <= NumAtoms; ++i) {
         if (NoBondEnd(i)) continue;
         for (int j = i + 1; j <= NumAtoms; ++j) {
@@ -88,6 +89,7 @@ void MisBndDist()
             const double rs = AtomRad(1, i) + AtomRad(1, j);
             const double lo = std::pow(BondStepBase, -5) * rs, hi = std::pow(BondStepBase, -6) * rs;
             if (!(lo < d && d < hi)) continue;
+            ++found;
             pic.setDrawStyle(plat::PenSolid);
             DrawAtomCircle(i, 0.145, mark);
             DrawAtomCircle(j, 0.145, mark);
@@ -113,6 +115,8 @@ void MisBndDist()
         }
     }
     ReDisplay();
+    // A query that finds nothing says so, rather than ending without a word.
+    if (found == 0) Ask({.line1 = QStringLiteral("No missing bonds.")});
 }
 
 void MolWtReport()

@@ -177,6 +177,9 @@ int DelFileCmd(const QString& arg)
     request.stem = base;
     request.scope = DeleteScope::DataFolders;
     request.programFolder = ProgramFolder();
+    // The keyword names the files itself ("name*.*" below the program folder): the foreign files
+    // of that name in the data folders go with the structure's own, as the caller asked.
+    request.sources = SourceFilesFor(request);
     return static_cast<int>(SafeDeleteStructureFiles(request).deleted.size());
 }
 

@@ -20,15 +20,28 @@ bool IsWholeNumber(const QString& t, int& value)
 
 } // namespace
 
-bool ParseXyzAtomLine(const QString& line, QString& symbol, double& x, double& y, double& z)
+QString XyzLabelElement(const QString& label)
+{
+    int number = 0;
+    if (IsWholeNumber(label, number)) return ElementByNumber(number);
+    qsizetype letters = 0;
+    while (letters < label.size() && label[letters].isLetter() && label[letters].unicode() < 128) ++letters;
+    // A symbol is one or two letters, in any case, with digits or marks after it ("C1", "CL");
+    // a label of punctuation, or letters no element has, names nothing.
+    if (letters == 0 || letters > 2) return {};
+    QString symbol = label.left(1).toUpper() + label.mid(1, letters - 1).toLower();
+    return IsElementSymbol(symbol) ? symbol : QString();
+}
+
+bool ParseXyzAtomLine(const QString& line, QString& symbol, double& x, double& y, double& z, QString* unknown)
 {
     const QString tidy = TidyCoordLine(line);
     const QList<QStringView> t = QStringView(tidy).split(u' ', Qt::SkipEmptyParts);
     if (t.size() < 4) return false;
     if (!ReadPlainNumber(t[1], x) || !ReadPlainNumber(t[2], y) || !ReadPlainNumber(t[3], z)) return false;
     const QString label = t[0].toString();
-    int number = 0;
-    symbol = IsWholeNumber(label, number) ? ElementByNumber(number) : AtomSymbol(label, QStringLiteral(".xyz"));
+    symbol = XyzLabelElement(label);
+    if (symbol.isEmpty() && unknown) *unknown = label;
     return !symbol.isEmpty();
 }
 
@@ -61,7 +74,9 @@ ConvertResult XyzReader::Convert(const ConvertRequest& request) const
         bool secondIsAtom = false;
         for (std::size_t i = 0; i < in.origin.size(); ++i) {
             if (in.origin[i] <= first) continue;
-            const bool atom = ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z);
+            QString unknown;
+            const bool atom = ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z, &unknown) ||
+                              !unknown.isEmpty();
             if (in.origin[i] == first + 1) secondIsAtom = atom;
             else if (atom) ++after;
             else break;
@@ -70,17 +85,29 @@ ConvertResult XyzReader::Convert(const ConvertRequest& request) const
     }
 
     StructureOutput out;
+    // Atom lines whose label names no element: the file is refused, each one named by its line.
+    QStringList unknownLines;
+    int atomLines = 0;
     for (std::size_t i = 0; i < in.origin.size(); ++i) {
         if (counted && (in.origin[i] <= lastSkipped)) continue;
-        if (counted && out.Atoms() == count) break;
-        if (ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z)) {
+        if (counted && atomLines == count) break;
+        QString unknown;
+        if (ParseXyzAtomLine(in.lines[static_cast<qsizetype>(i)], symbol, x, y, z, &unknown)) {
             out.AddAtom(x, y, z, symbol, out.Atoms() + 1);
+            ++atomLines;
+        } else if (!unknown.isEmpty()) {
+            unknownLines << QStringLiteral("Line %1: unknown element symbol %2").arg(in.origin[i] + 1).arg(unknown);
+            ++atomLines;
         } else if (counted) {
             result.error = QStringLiteral("Line %1 is not an atom line: %2")
                                .arg(in.origin[i] + 1)
                                .arg(in.lines[static_cast<qsizetype>(i)].left(60));
             return result;
         }
+    }
+    if (!unknownLines.isEmpty()) {
+        result.error = unknownLines.join(QStringLiteral("; "));
+        return result;
     }
     if (counted && out.Atoms() < count) {
         result.error = QStringLiteral("The file ends after %1 of its %2 atoms.").arg(out.Atoms()).arg(count);

@@ -18,8 +18,14 @@ public:
     ConvertResult Convert(const ConvertRequest& request) const override;
 };
 
+// The element an XYZ label names: an atomic number, or a symbol of one or two letters in any case
+// with anything but letters after it ("C1", "CL"); "" when the label names no element ("Xx", "??").
+QString XyzLabelElement(const QString& label);
+
 // One atom line: a label (symbol or atomic number) and three numbers, read by position after the
-// line is tidied. False for anything else (a title, a comment, a count).
-bool ParseXyzAtomLine(const QString& line, QString& symbol, double& x, double& y, double& z);
+// line is tidied. False for anything else (a title, a comment, a count); a line of that shape
+// whose label names no element is false too, with the label in `unknown` when it is given.
+bool ParseXyzAtomLine(const QString& line, QString& symbol, double& x, double& y, double& z,
+                      QString* unknown = nullptr);
 
 } // namespace qb::conv

@@ -5,6 +5,7 @@
 #include "harness/ProgramRuns.h"
 #include "harness/QelbrixFixture.h"
 #include "model/ConversionFiles.h"
+#include "platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -63,6 +64,28 @@ TEST_F(CompanionRun, OneFileIsConvertedAndTheJobSaysSoOnce)
     WriteBytes("C:\\d\\v.xyz", kWater);
     ASSERT_EQ(Run({"C:\\d\\v.xyz"}), 0);
     EXPECT_TRUE(Exists("C:\\d\\v.sxs"));
+}
+
+// An unattended conversion on a machine without a display (no DISPLAY, no platform chosen): the
+// companion runs headless instead of aborting.
+TEST_F(CompanionRun, AConversionNeedsNoDisplay)
+{
+    const QStringList cases[] = {{"FileConv", "C:\\d\\w.xyz", "1"}, {"C:\\d\\w.xyz"}};
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        WriteBytes("C:\\d\\w.xyz", kWater);
+        if (Exists("C:\\d\\w.sxs")) plat::Kill("C:\\d\\w.sxs");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* k : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(k);
+        env.insert("QELBRIX_WAIT_SCALE", "0");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QELBRIX_UTILS_BIN), args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(ReadLines("C:\\d\\w.sxs"), kWaterRecords);
+    }
 }
 
 TEST_F(CompanionRun, AWildcardConvertsEveryFileInNameOrderWithOneEndRecord)

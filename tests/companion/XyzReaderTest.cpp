@@ -87,6 +87,39 @@ INSTANTIATE_TEST_SUITE_P(
         XyzCase{"binary", QByteArray("\x00\x01\x02\xff\xfe\x10\x80\x00 7 7 7\x00", 16), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A label that names no element is never cut down to a letter that does: the file is refused,
+// each such atom named by its line, and nothing is written. Numbered labels ("C1") are symbols.
+TEST_F(XyzReaderTest, UnknownSymbolsAreRefusedByLine)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* error; // "" when the file converts
+    } cases[] = {
+        {"two unknown", "3\r\nmix\r\nXx 0 0 0\r\nQq 1 0 0\r\nC 2 0 0\r\n",
+         "Line 3: unknown element symbol Xx; Line 4: unknown element symbol Qq"},
+        {"one letter", "2\r\nx\r\nC 0 0 0\r\nX 1 0 0\r\n", "Line 4: unknown element symbol X"},
+        {"punctuation", "2\r\nx\r\nC 0 0 0\r\n** 1 0 0\r\n", "Line 4: unknown element symbol **"},
+        {"three letters", "1\r\nx\r\nCar 0 0 0\r\n", "Line 3: unknown element symbol Car"},
+        {"no count line", "O 0 0 0\r\nQ 1 0 0\r\n", "Line 2: unknown element symbol Q"},
+        {"numbered labels", "3\r\nx\r\nC1 0 0 0\r\nH12 1 0 0\r\nCl2 2 0 0\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes("C:\\d\\u.xyz", c.text);
+        const ConvertResult r = Convert("C:\\d\\u");
+        if (QByteArray(c.error).isEmpty()) {
+            ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+            EXPECT_EQ(ReadLines("C:\\d\\u.sxs"),
+                      (QStringList{"0,0,0,\"C\",1", "1,0,0,\"H\",2", "2,0,0,\"Cl\",3", "0,0,0,\"#u\",4"}));
+        } else {
+            EXPECT_FALSE(r.Ok());
+            EXPECT_EQ(r.error, QLatin1String(c.error));
+            EXPECT_FALSE(Exists("C:\\d\\u.sxs"));
+        }
+    }
+}
+
 TEST_F(XyzReaderTest, ConvertingTwiceGivesTheSameOutput)
 {
     WriteBytes("C:\\d\\w.xyz", "3\r\nwater\r\n" + kWaterAtoms);

@@ -643,3 +643,61 @@ TEST_F(DialogueTest, WithTheWaitsScaledAwayAPromptStillSleepsUntilItsAnswer)
     EXPECT_EQ(IOAnswer, "7");
     EXPECT_LE(plat::EventWaitWakeups() - before, 60);
 }
+
+// At a choice question a typed text is the answer it names (its caption or leading word, in any
+// case); an empty Enter keeps the first; any other text is refused and the question stays, so
+// nothing is taken that the user did not name.
+TEST_F(DialogueTest, TypedTextAtAChoiceQuestionNamesItsAnswerOrIsRefused)
+{
+    auto ask = [] {
+        Prompt(1) = QStringLiteral("Replace which one?");
+        Prompt(3) = QStringLiteral("Alpha");
+        Prompt(4) = QStringLiteral("Beta");
+        Prompt(5) = QStringLiteral("EXIT (no change)");
+        DataIO(0, 1);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        const char* choice;
+        const char* refusal; // what the box showed after the first refusal ("" none)
+    };
+    QString refused;
+    auto peekBox = [&] { Do([&] { refused = Text(IOCtl::Text2); }); };
+    const Case cases[] = {
+        {"the caption", [] { plat::QueueAnswer("Beta"); }, "Beta", ""},
+        {"the caption in another case", [] { plat::QueueAnswer("bEtA"); }, "Beta", ""},
+        {"typed and O K", [] { plat::QueueTypedLine("alpha"); plat::QueueOK(); }, "Alpha", ""},
+        {"the leading word", [] { plat::QueueAnswer("exit"); }, "EXIT (no change)", ""},
+        {"empty Enter keeps the first", [] { plat::QueueEnter(); }, "Alpha", ""},
+        {"a label click wins over typing", [] { plat::QueueLabelClick(2); plat::QueueAnswer("Alpha"); }, "Beta", ""},
+        {"unknown text is refused, then a label", [&] { plat::QueueAnswer("x"); peekBox(); plat::QueueLabelClick(2); plat::QueueOK(); },
+         "Beta", "\"x\" is not an answer here: type Alpha, Beta or EXIT (no change), or click one."},
+        {"a path is refused, then typed", [&] { plat::QueueAnswer("/home/ann/x.sxs"); peekBox(); plat::QueueAnswer("beta"); },
+         "Beta", "\"/home/ann/x.sxs\" is not an answer here: type Alpha, Beta or EXIT (no change), or click one."},
+        {"the refusal confirmed unchanged is refused again", [&] { plat::QueueAnswer("Gamma"); plat::QueueEnter(); peekBox(); plat::QueueAnswer("EXIT"); },
+         "EXIT (no change)", "\"Gamma\" is not an answer here: type Alpha, Beta or EXIT (no change), or click one."},
+        {"the refusal emptied, Enter takes the first", [] { plat::QueueAnswer("zz"); plat::QueueAnswer(""); }, "Alpha", ""},
+    };
+    for (const Case& c : cases) {
+        refused.clear();
+        c.script();
+        ask();
+        EXPECT_EQ(IOChoice, c.choice) << c.name;
+        EXPECT_EQ(IOAnswer, c.choice) << c.name;
+        EXPECT_EQ(refused, c.refusal) << c.name;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
+    }
+}
+
+// A question whose box holds the program's own text (a file name) takes that text for no answer.
+TEST_F(DialogueTest, TheBoxAsThePromptFilledItIsNoTypedAnswer)
+{
+    plat::QueueOK();
+    Prompt(1) = QStringLiteral("Over-write it?");
+    Prompt(3) = QStringLiteral("No");
+    Prompt(4) = QStringLiteral("Yes");
+    IOHint = QStringLiteral("C:\\work\\x.sxs");
+    DataIO(0, 1);
+    EXPECT_EQ(IOChoice, "No");
+}

@@ -188,11 +188,12 @@ TEST_F(DialogueTest, SelectMolABReportsAnAnswerThatNamesNoMoleculeAndTheCommandG
 {
     SetMolecules(6, 4);
     UpdateCmdStack(1, QStringLiteral("DOCK"));
-    // The idle box was clicked for typing before the command asked: the typed line is the answer.
+    // The idle box was clicked for typing before the command asked: the typed line names no
+    // molecule, so it is refused and, with nobody left to answer, nothing is chosen.
     IOInputMode = Yea;
     Answer("Q");
     plat::ClearShownMessages();
-    ExpectReportedEmptyChoice(Select(0, QString(), 0, 0), "Q");
+    ExpectReportedEmptyChoice(Select(0, QString(), 0, 0), "");
     EXPECT_EQ(CurCmd, "DOCK") << "the command is still there to end itself";
     EXPECT_EQ(NumAtoms, 10) << "nothing of the model is touched";
 }

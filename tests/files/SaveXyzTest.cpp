@@ -23,12 +23,12 @@ TEST_F(FilesFixture, XyzExportNames)
     for (const auto& c : cases) EXPECT_EQ(XyzExportName(c.in), c.out);
 }
 
-TEST_F(FilesFixture, XyzLineUsesThePrintForm)
+// The standard atom line other programs read: symbol, x, y, z (Z mirrored), fixed notation.
+TEST_F(FilesFixture, XyzLineIsTheStandardAtomLine)
 {
-    EXPECT_EQ(XyzLine("C", 1.5, 0.25, 2.0),
-              QStringLiteral(" C ") + " 1.5 " + " " + " .25 " + " " + "-2 " + " " + "0.000000");
-    EXPECT_EQ(XyzLine("O", -0.1234567, 0, -3.0000004),
-              QStringLiteral(" O ") + "-.123457 " + " " + " 0 " + " " + " 3 " + " " + "0.000000");
+    EXPECT_EQ(XyzLine("C", 1.5, 0.25, 2.0), QStringLiteral("C 1.500000 0.250000 -2.000000"));
+    EXPECT_EQ(XyzLine("O", -0.1234567, 0, -3.0000004), QStringLiteral("O -0.123457 0.000000 3.000000"));
+    EXPECT_EQ(XyzLine("H", -0.0000001, 0, 0), QStringLiteral("H 0.000000 0.000000 0.000000"));
 }
 
 TEST_F(FilesFixture, XyzExportLeavesOutLonePairs)
@@ -45,10 +45,11 @@ TEST_F(FilesFixture, XyzExportLeavesOutLonePairs)
     OK();  // "The XYZ file has been stored."
     WriteXyzFile();
     const QStringList lines = ReadLines(DataPath("x.XYZ"));
-    ASSERT_EQ(lines.size(), 9);
+    ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("8"));
-    EXPECT_EQ(lines[1], QStringLiteral(" C  1.5   .25  -2  0.000000"));
-    EXPECT_EQ(lines[8], QStringLiteral(" H  7   0   0  0.000000"));
+    EXPECT_EQ(lines[1], QStringLiteral("x")) << "the comment line: the title, or the file's stem";
+    EXPECT_EQ(lines[2], QStringLiteral("C 1.500000 0.250000 -2.000000"));
+    EXPECT_EQ(lines[9], QStringLiteral("H 7.000000 0.000000 0.000000"));
     EXPECT_EQ(shown, QStringLiteral("The XYZ file has been stored."));
     // Lines end in CR LF.
     EXPECT_TRUE(ReadBytes(DataPath("x.XYZ")).endsWith("0.000000\r\n"));
@@ -96,9 +97,9 @@ TEST_F(FilesFixture, XyzExportOfAPairUsesThePairFile)
     OK();
     WriteXyzFile();
     const QStringList lines = ReadLines(DataPath("aa_+_bb.XYZ"));
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("3"));
-    EXPECT_EQ(lines[3], QStringLiteral(" H  5.9   0  -1  0.000000"));
+    EXPECT_EQ(lines[4], QStringLiteral("H 5.900000 0.000000 -1.000000"));
     EXPECT_EQ(CurMol, 1);
 }
 

@@ -14,7 +14,7 @@ struct OwnCase {
 
 const OwnCase kOwn[] = {
     {"model.sxs", "model", true},       {"MODEL.SXS", "model", true},      {"model_1.sxs", "model", true},
-    {"model_12.xcc", "model", true},    {"model.cif", "model", true},      {"MODEL-DAT.log", "model", true},
+    {"model_12.xcc", "model", true},    {"model.cif", "model", false},      {"MODEL-DAT.log", "model", true},
     {"model.log", "model", true},       {"model.sxs.bmp", "model", true},  {"model_sxs.jpg", "model", true},
     {"model_1.sxs", "model_1", true},   {"model.sxs", "model_1", false},   {"modelling.sxs", "model", false},
     {"model_b.sxs", "model", false},    {"model_.sxs", "model", false},    {"model.txt", "model", false},
@@ -26,6 +26,21 @@ TEST(StructureFiles, OwnFilesAreTheStemItsPartsPicturesAndLogs)
 {
     for (const OwnCase& c : kOwn)
         EXPECT_EQ(qb::IsOwnFileOf(QLatin1String(c.name), QLatin1String(c.stem)), c.own) << c.name << " / " << c.stem;
+}
+
+// The foreign file a structure was converted from is the user's: not one of the structure's own
+// files, but a source that a deletion names for the user to confirm.
+TEST(StructureFiles, AForeignSourceIsNotAnOwnFile)
+{
+    const OwnCase sources[] = {
+        {"eth.xyz", "eth", true},  {"ETH.PDB", "eth", true},   {"eth.mol2", "eth", true}, {"eth.sdf", "eth", true},
+        {"eth.sxs", "eth", false}, {"eth_1.xyz", "eth", false}, {"ethyl.xyz", "eth", false}, {"eth.txt", "eth", false},
+    };
+    for (const OwnCase& c : sources) {
+        EXPECT_EQ(qb::IsSourceFileOf(QLatin1String(c.name), QLatin1String(c.stem)), c.own) << c.name;
+        if (c.own) EXPECT_FALSE(qb::IsOwnFileOf(QLatin1String(c.name), QLatin1String(c.stem))) << c.name;
+    }
+    EXPECT_TRUE(qb::IsOwnFileOf(QStringLiteral("eth_xyz.jpg"), QStringLiteral("eth"))) << "its picture is the modeller's";
 }
 
 TEST(StructureFiles, OnlyPlainNamesOfTwoOrMoreCharactersMayBeDeleted)

@@ -61,6 +61,7 @@ struct DeleteCase {
     QStringList kept;          // still there, byte for byte
     QStringList copies;        // copies made before anything was deleted
     const char* message;       // first line of the report ("" for none)
+    int sources = 0;           // the answer to the question on foreign source files: 0 not asked, 1 "No", 2 "Yes"
 };
 
 class DeleteTest : public DataFilesTest, public ::testing::WithParamInterface<DeleteCase> {};
@@ -87,6 +88,7 @@ TEST_P(DeleteTest, TheStructuresOwnFilesGoAndNothingElse)
     if (c.mode != 3) {
         Do([&] { EXPECT_EQ(Explorer().Text1->text(), loaded.toLower()); });
         Enter(); // the explorer offers the structure's file: confirmed
+        if (c.sources > 0) Choose(c.sources);
         Do([&] { report = Label1(); });
         OK();
     }
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {InRoot("data\\abc.sxs"), InRoot("logs\\ABC-DAT.log"), InRoot("ab.sxs"), InRoot("data\\ab.txt"),
                     "C:\\work\\ab.sxs", InRoot("data\\ab_c.sxs")},
                    {InRoot("deleted\\ab.sxs"), InRoot("deleted\\ab_1.sxs"), InRoot("deleted\\ab.cif")},
-                   "The file has been deleted. Delete Mode - Total"},
+                   "The file has been deleted. Delete Mode - Total", 2},
         DeleteCase{"totalTakesItsOwnFolderToo", "C:\\work\\wt.sxs", 2,
                    {"C:\\work\\wt_1.sxs", InRoot("data\\wt.sxs"), "C:\\work\\wtx.sxs"}, {},
                    {"C:\\work\\wt.sxs", "C:\\work\\wt_1.sxs", InRoot("data\\wt.sxs")}, {"C:\\work\\wtx.sxs"},
@@ -152,6 +154,59 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"exitDeletesNothing", "C:\\qelbrix\\data\\ex.sxs", 3, {InRoot("data\\ex_1.sxs")}, {}, {},
                    {InRoot("data\\ex.sxs"), InRoot("data\\ex_1.sxs")}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A structure converted from eth.xyz: deleting it locally takes its own files (the structure
+// file and its picture); the XYZ file, which other programs read, goes only when the question
+// names it and the user confirms. The report lists what went and where the copies are.
+TEST_F(DataFilesTest, AForeignSourceGoesOnlyWhenTheUserConfirmsIt)
+{
+    struct SourceCase {
+        int answer; // 1 "No", 2 "Yes"
+        bool sourceGone;
+        const char* deleted;
+    };
+    const SourceCase cases[] = {
+        {1, false, "Deleted: eth.sxs, eth_sxs.jpg. Copies are kept in c:\\qelbrix\\deleted"},
+        {2, true, "Deleted: eth.sxs, eth_sxs.jpg, eth.xyz. Copies are kept in c:\\qelbrix\\deleted"},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        const QString loaded = QStringLiteral("C:\\work\\eth.sxs");
+        WriteStructure(loaded, Water(), QStringLiteral("water"));
+        LoadByMenu(loaded);
+        ASSERT_EQ(qb::NumAtoms, 3);
+        WriteLines("C:\\work\\eth.xyz", {"3", "water", "O 0 0 0", "H 1 0 0", "H 0 1 0"});
+        WriteLines("C:\\work\\eth_sxs.jpg", {"picture"});
+        WriteLines("C:\\work\\ethyl.xyz", {"neighbour"});
+        QString question, answers, report1, report2;
+        Choose(1); // "Local"
+        Enter();   // the explorer's offer confirmed
+        Do([&] {
+            question = Label1();
+            answers = qb::Prompt(3) + "|" + qb::Prompt(4);
+        });
+        Choose(c.answer);
+        Do([&] {
+            report1 = Label1();
+            report2 = Label2();
+        });
+        OK();
+        Menu("mnuStrDelFile");
+        EXPECT_EQ(question, "Delete the source file eth.xyz as well? It is not a Corvane file; other programs read it.");
+        EXPECT_EQ(answers, "No|Yes");
+        EXPECT_EQ(report1, "The file has been deleted. Delete Mode - Local");
+        EXPECT_EQ(report2.section(QStringLiteral("  Click {OK}"), 0, 0), c.deleted);
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_FALSE(Exists(loaded));
+        EXPECT_FALSE(Exists("C:\\work\\eth_sxs.jpg"));
+        EXPECT_EQ(Exists("C:\\work\\eth.xyz"), !c.sourceGone);
+        EXPECT_EQ(Exists(InRoot("deleted\\eth.xyz")), c.sourceGone);
+        EXPECT_TRUE(Exists("C:\\work\\ethyl.xyz"));
+        EXPECT_TRUE(Exists(InRoot("deleted\\eth.sxs")));
+    }
+}
 
 // A temporary copy is deleted without the explorer: locally only the copy's own files, totally
 // also the files of the structure it was taken from.
@@ -648,8 +703,9 @@ TEST_F(DataFilesTest, AViewerThatCannotStartIsReported)
         qunsetenv("QELBRIX_OPENER");
         if (c.told) {
             const QString logs = (qb::ProgDrive + "\\qelbrix\\logs\\a-").toLower();
-            EXPECT_TRUE(line1.toLower().startsWith("the assigned task - notepad.exe " + logs)) << line1.toStdString();
-            EXPECT_TRUE(line2.startsWith("was not completed, maybe due to an error.")) << line2.toStdString();
+            // No Windows program is named: the user learns that no viewer is set.
+            EXPECT_TRUE(line1.toLower().startsWith("no text viewer is set, so " + logs)) << line1.toStdString();
+            EXPECT_TRUE(line2.startsWith("Set QELBRIX_OPENER to a viewer program")) << line2.toStdString();
         }
         EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.opener;
         EXPECT_EQ(Label1(), "No more logs.") << c.opener;

@@ -202,6 +202,42 @@ TEST_F(EraseTest, ErasingBLeavesAUntouched)
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
 }
 
+// "Select molecule A, or B" answered by typing: the named molecule goes; a text that names
+// neither is refused and nothing is erased until the user names one.
+TEST_F(EraseTest, ATypedAnswerErasesTheMoleculeItNames)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> typed;
+        int atomsLeft;     // benzene 12, ethanol 9
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"B", {"B"}, 12, "c:\\work\\benzene.sxs"},
+        {"b in lower case", {"b"}, 12, "c:\\work\\benzene.sxs"},
+        {"a", {"a"}, 9, "c:\\work\\ethanol.sxs"},
+        {"x refused, then B", {"x", "B"}, 12, "c:\\work\\benzene.sxs"},
+        {"a path refused, then B", {"/home/ann/x.sxs", "B"}, 12, "c:\\work\\benzene.sxs"},
+    };
+    for (const Case& c : cases) {
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        LoadByMenu(kBenzene);
+        LoadByMenu(kEthanol);
+        ASSERT_EQ(qb::NumMols, 2) << c.name;
+        QString asked;
+        Do([&] { asked = Label1(); });
+        for (const char* t : c.typed) Answer(QString::fromLatin1(t));
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
+        Settle();
+        EXPECT_EQ(asked, QStringLiteral("Select molecule A, or B")) << c.name;
+        EXPECT_EQ(qb::NumMols, 1) << c.name;
+        EXPECT_EQ(qb::NumAtoms, c.atomsLeft) << c.name;
+        EXPECT_EQ(qb::MolFile(1), QString::fromLatin1(c.kept)) << c.name;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
+    }
+}
+
 TEST_F(EraseTest, ErasingTheOnlyMoleculeClearsTheMemory)
 {
     LoadByMenu(kBenzene);

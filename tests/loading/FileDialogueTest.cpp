@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Then::Nothing, ""},
         RuleCase{"xccSelectsTheXrayFolder", "RC", "mol.xcc", {}, "c:\\qelbrix\\xray\\mol.xcc", "", "", Then::Nothing, ""},
         RuleCase{"dxsSelectsTheXrayFolder", "RC", "mol.dxs", {}, "c:\\qelbrix\\xray\\mol.dxs", "", "", Then::Nothing, ""},
+        // An extension that only begins like a crystal file's is not one: an XYZ file is data.
+        RuleCase{"xyzSelectsTheDataFolder", "RC", "mol.xyz", {}, "c:\\qelbrix\\data\\mol.xyz", "", "c:\\qelbrix\\data\\mol.xyz",
+                 Then::Nothing, ""},
         RuleCase{"txsSelectsTheDataFolder", "RC", "mol.txs", {}, "c:\\qelbrix\\data\\mol.txs", "", "c:\\qelbrix\\data\\mol.txs",
                  Then::Nothing, ""},
         RuleCase{"relativePathIsBelowTheProgramFolder", "RC", "data\\x.ixs", {"C:\\qelbrix\\data\\x.ixs"},

@@ -284,6 +284,28 @@ INSTANTIATE_TEST_SUITE_P(
                                 "was not completed, you have no internet access. Try again later."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file to show in the text viewer when no viewer can be started: the user is told that no
+// viewer is set, never the name of a Windows program.
+TEST_F(LoadingWorld, WithoutAViewerTheUserIsToldSoNotAWindowsProgram)
+{
+    qputenv("QELBRIX_OPENER", "no-such-viewer-program");
+    const char* const commands[] = {"notepad.exe C:\\work\\bad.xyz", "NOTEPAD.EXE C:\\work\\bad.xyz"};
+    for (const char* command : commands) {
+        QString l1, l2;
+        Do([&] {
+            l1 = Label1();
+            l2 = Label2();
+        });
+        int pid = 1;
+        qb::ShellAndWait(QString::fromLatin1(command), pid, 1);
+        EXPECT_EQ(pid, 0);
+        EXPECT_EQ(l1, QStringLiteral("No text viewer is set, so C:\\work\\bad.xyz cannot be shown.")) << command;
+        EXPECT_EQ(l2, QStringLiteral("Set QELBRIX_OPENER to a viewer program, or install the desktop's opener (xdg-open).  Click {OK}"));
+        EXPECT_FALSE(l1.contains(QLatin1String("notepad"), Qt::CaseInsensitive));
+    }
+    qunsetenv("QELBRIX_OPENER");
+}
+
 // The started program waits for a file the test writes once the quiet wait has given up on it, so
 // the test takes only that wait, and the program is seen to end after its release.
 TEST_F(LoadingWorld, AProgramThatOutlivesTheWaitCountsAsStarted)

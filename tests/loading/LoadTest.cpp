@@ -519,7 +519,7 @@ TEST_F(BackupCheckTest, AnsweredNoKeepsTheNameAndAsksNoMore)
     EXPECT_EQ(asked1_, QStringLiteral("The molecular structure was changed.  C6 H5  C6 H6"));
     EXPECT_TRUE(asked2_.startsWith("The current name might be invalid. Rename and save the structure temporarily now?"));
     EXPECT_EQ(answers_, QStringLiteral("Yes|No"));
-    EXPECT_EQ(qb::StrUnsaved, 0);
+    EXPECT_NE(qb::StrUnsaved, 0) << "nothing was saved: the changes stay unsaved";
     EXPECT_EQ(qb::BkupFormula, QStringLiteral("C6 H5"));
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
     // Settled: the next check finds nothing to ask.

@@ -21,7 +21,7 @@ const char* const kEthane =
 
 // Runs the modeller to its end; returns its exit status (-1 when it hung).
 int RunMinx(const QString& root, const QString& file, const QString& log, const QString& binDir = QString(),
-            QByteArray* errors = nullptr)
+            QByteArray* errors = nullptr, QByteArray* output = nullptr)
 {
     QProcess corvane;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,7 +37,24 @@ int RunMinx(const QString& root, const QString& file, const QString& log, const 
     if (!harness::WaitForEnd(corvane)) return -1;
     if (errors)
         *errors = corvane.readAllStandardError();
+    if (output)
+        *output = corvane.readAllStandardOutput();
     return corvane.exitCode();
+}
+
+// A program root and an ethane structure file in its own folder, both in the temporary folder;
+// returns the file ("" when it could not be written).
+QString EthaneBesideARoot(const QTemporaryDir& tmp, QString& root)
+{
+    root = tmp.path() + "/root";
+    const QString mols = tmp.path() + "/mols";
+    QDir().mkpath(root);
+    QDir().mkpath(mols);
+    const QString file = mols + "/ethane.sxs";
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    f.write(kEthane);
+    return file;
 }
 
 QByteArray Read(const QString& path)
@@ -52,15 +69,9 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols";
-    QDir().mkpath(root);
-    QDir().mkpath(mols);
-    const QString file = mols + "/ethane.sxs";
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kEthane);
-    }
+    QString root;
+    const QString file = EthaneBesideARoot(tmp, root);
+    ASSERT_FALSE(file.isEmpty());
     ASSERT_EQ(RunMinx(root, file, "alkanes"), 0);
     const QList<QByteArray> lines = Read(root + "/c/qelbrix/alkanes.log").split('\n');
     ASSERT_GE(lines.size(), 1);
@@ -77,6 +88,23 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     EXPECT_EQ(fields[6], "\"C2 H6 \"");
     EXPECT_NE(Read(file), QByteArray(kEthane));
     EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
+}
+
+// Whoever starts the run from a shell reads its outcome on the standard output: one line with the
+// file, the start and final energies, the cycles and the log's full path.
+TEST(MinxRun, TheRunSaysItsOutcomeOnOneLine)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QString root;
+    const QString file = EthaneBesideARoot(tmp, root);
+    ASSERT_FALSE(file.isEmpty());
+    QByteArray output;
+    ASSERT_EQ(RunMinx(root, file, "alkanes", QString(), nullptr, &output), 0);
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1) << output.toStdString();
+    const QString line = QString::fromLocal8Bit(lines[0]);
+    EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 37 cycles, log " + root + "/c/qelbrix/alkanes.log");
 }
 
 // A modeller copied away from its companion finds no companion to start: the run must still end

@@ -3,6 +3,7 @@
 #include "loading/QueryWorld.h"
 
 #include "analysis/Formula.h"
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
@@ -146,6 +147,25 @@ TEST_F(QueryReportsTest, MissingBondIsOfferedAndLogged)
     EXPECT_EQ(log.last(), QLatin1Char('"') + line1 + QLatin1Char('"'));
     EXPECT_EQ(qb::QueryAutoLog, qb::Nay);
     EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// A structure whose every near pair is bonded: the query says that it found none.
+TEST_F(QueryReportsTest, MissingBondsSaysWhenThereAreNone)
+{
+    struct Case {
+        const char* name;
+        std::vector<AtomLine> atoms;
+    };
+    const Case cases[] = {{"benzene", Benzene()}, {"water", WaterWithLonePairs()}, {"cyclopropane", Cyclopropane()}};
+    for (const Case& c : cases) {
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        Load(QString::fromLatin1(c.name), c.atoms);
+        ASSERT_EQ(qb::NumMols, 1) << c.name;
+        EXPECT_EQ(Run("mnuQuerMisBnd", {QString()}), QStringList{QStringLiteral("No missing bonds. | ")}) << c.name;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
+        EXPECT_EQ(qb::CmdDepth, 0) << c.name;
+    }
 }
 
 // Missing bonds with nothing loaded shows nothing and leaves the counters at 0.

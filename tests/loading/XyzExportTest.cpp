@@ -5,6 +5,7 @@
 #include "loading/LoadingWorld.h"
 
 #include "analysis/Formula.h"
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
 #include "model/Globals.h"
@@ -54,7 +55,7 @@ TEST_F(XyzExportTest, TheImportedFileIsReplacedOnlyAfterYes)
             EXPECT_EQ(ReadBytes(path), original);
         } else {
             EXPECT_EQ(told, QStringLiteral("The XYZ file has been stored."));
-            ASSERT_EQ(lines.size(), 10);
+            ASSERT_EQ(lines.size(), 11);
             EXPECT_EQ(lines[0], QStringLiteral("9"));
         }
     }
@@ -66,6 +67,67 @@ TEST_F(XyzExportTest, TheImportedFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(qb::LastAtomA, 9);
     EXPECT_EQ(qb::NumAtoms, 18);
     EXPECT_EQ(qb::FormulaOf(qb::FirstAtomB, qb::LastAtomB), qb::FormulaOf(1, qb::LastAtomA));
+}
+
+// The export read by an outside reader's rules: the count, a comment line, then exactly that
+// many lines of a symbol and three numbers, each atom where the model has it (Z mirrored).
+TEST_F(XyzExportTest, AnOutsideReaderTakesTheExport)
+{
+    struct Case {
+        const char* name;
+        std::vector<AtomLine> atoms;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"benzene", Benzene(), "benzene ring"},
+        {"ethanol", Ethanol(), "ethanol"},
+        {"water", Water(), "water, with \"quotes\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        const QString sxs = QStringLiteral("C:\\work\\") + QLatin1String(c.name) + QStringLiteral(".sxs");
+        WriteStructure(sxs, c.atoms, QLatin1String(c.title));
+        LoadByMenu(sxs);
+        ASSERT_EQ(qb::NumAtoms, static_cast<int>(c.atoms.size()));
+        QString told, where;
+        Do([&] {
+            told = qb::Prompt(1);
+            where = qb::Prompt(2);
+        });
+        OK();
+        qb::Form1()->MenuItem(QStringLiteral("mnuUtilWXYZ"))->trigger();
+        Settle();
+        const QString xyz = QStringLiteral("C:\\work\\") + QLatin1String(c.name) + QStringLiteral(".XYZ");
+        EXPECT_EQ(told, QStringLiteral("The XYZ file has been stored."));
+        EXPECT_EQ(where.section(QStringLiteral("  Click {OK}"), 0, 0).toLower(), xyz.toLower())
+            << "the message names the file written";
+
+        const QStringList lines = ReadLines(xyz);
+        ASSERT_GE(lines.size(), 2);
+        bool countOk = false;
+        const int count = lines[0].trimmed().toInt(&countOk);
+        ASSERT_TRUE(countOk) << lines[0].toStdString();
+        ASSERT_EQ(count, qb::NumAtoms);
+        ASSERT_EQ(lines.size(), count + 2) << "there should be " << count << " atoms, and therefore " << count + 2 << " lines";
+        EXPECT_FALSE(lines[1].isEmpty());
+        for (int i = 1; i <= count; ++i) {
+            const QStringList f = lines[i + 1].split(u' ', Qt::SkipEmptyParts);
+            ASSERT_EQ(f.size(), 4) << lines[i + 1].toStdString();
+            EXPECT_EQ(f[0], qb::AtomSym(i).left(f[0].size()));
+            EXPECT_TRUE(f[0].at(0).isLetter());
+            double v[3];
+            for (int k = 0; k < 3; ++k) {
+                bool ok = false;
+                v[k] = f[k + 1].toDouble(&ok);
+                ASSERT_TRUE(ok) << f[k + 1].toStdString();
+            }
+            EXPECT_NEAR(v[0], qb::AtomX(i), 1e-6);
+            EXPECT_NEAR(v[1], qb::AtomY(i), 1e-6);
+            EXPECT_NEAR(v[2], -qb::AtomZ(i), 1e-6);
+        }
+    }
 }
 
 } // namespace

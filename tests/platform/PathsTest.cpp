@@ -225,6 +225,10 @@ TEST_F(Paths, TypedHostPathsBecomeVirtualPaths)
         {"~/mol.sxs", home + "\\mol.sxs"},
         {"~", home},
         {Root() + "/c/qelbrix/data/x.sxs", "C:\\qelbrix\\data\\x.sxs"},
+        // From the working directory, as the command line takes them.
+        {"./x.sdf", VirtualPath(QDir::currentPath() + "/x.sdf")},
+        {"../mols/x.sdf", VirtualPath(QDir::cleanPath(QDir::currentPath() + "/../mols/x.sdf"))},
+        {"..\\mols\\x.sdf", VirtualPath(QDir::cleanPath(QDir::currentPath() + "/../mols/x.sdf"))},
         // Everything else is left to the file dialogue's own rules.
         {"C:\\work\\mol.sxs", "C:\\work\\mol.sxs"},
         {"data\\x.ixs", "data\\x.ixs"},
