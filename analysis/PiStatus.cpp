@@ -316,7 +316,10 @@ void SetPiSymbols(int& atom)
                 PiSymbol(a) = 0;
                 continue;
             }
-            if (PiSymbol(a) == 0 && PiStatus(a) == 1) {
+            // Only an atom with room for a pi partner's plane can be flat beside it: a four-partner
+            // atom with one wide angle (a cyclopropyl carbon's exocyclic angles, a crowded
+            // quaternary carbon beside a ring) is still tetrahedral.
+            if (PiSymbol(a) == 0 && PiStatus(a) == 1 && n <= 3) {
                 for (int s = 1; s <= n; ++s) {
                     const int L = Ligand(a, s);
                     if (PiStatus(L) < 2)

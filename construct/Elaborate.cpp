@@ -159,6 +159,8 @@ bool IsDonorNitrogen(int c)
     return true;
 }
 
+bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
+
 enum class TermClass { Single, TetDig, Trig, DigTrig, Dig };
 
 // One new atom's kind.
@@ -823,8 +825,10 @@ Elaboration::Next Elaboration::ProcessCentre()
         stay_ = 0;
         return Next::Finish;
     }
-    if ((PiSymbol(c) != 1 && ligCount_ >= 4) || (PiStatus(c) == 2 && ligCount_ >= 3) ||
-        (PiStatus(c) == 3 && ligCount_ >= 2) || ligCount_ == 0)
+    // A carbon with four partners is saturated whatever its symbol says: a fifth would make it
+    // five-coordinate.
+    if ((PiSymbol(c) != 1 && ligCount_ >= 4) || (IsCarbon(c) && ligCount_ >= 4) ||
+        (PiStatus(c) == 2 && ligCount_ >= 3) || (PiStatus(c) == 3 && ligCount_ >= 2) || ligCount_ == 0)
         return Next::Finish;
     if (ligCount_ == 2 && AngleAt(lig_[1], c, lig_[2]) >= 170.0) return Next::Finish;
 
