@@ -101,6 +101,10 @@ const std::vector<Case>& Cases()
         {"cyclopropylbenzene", true, "C9 H10", 200},
         {"cyclopropylacetamide", true, "C5 N1 O1 H9 lp2", 200},
         {"tbutylbenzene119", true, "C10 H14", 200},
+        // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
+        // 1.395 A bonds benzene.
+        {"flatcyclohexane", false, "C6 H12", 1000},
+        {"flatbenzene", false, "C6 H6", 200},
     };
     return cases;
 }
