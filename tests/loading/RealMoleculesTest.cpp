@@ -6,6 +6,7 @@
 #include "loading/ElaborateWorld.h"
 
 #include "analysis/Charges.h"
+#include "app/ErrorReport.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 
@@ -57,7 +58,8 @@ protected:
             EXPECT_LE(Partners(a), MostPartners(s)) << s.toStdString() << a;
         }
     }
-    // The angles between the lone pairs (or hydrogens, `sym`) on each atom of element `centre`.
+    // The angles between the two lone pairs (or hydrogens, `sym`) on each atom of element `centre`
+    // that has two other partners besides them.
     static std::vector<double> AnglesBetween(const QString& centre, const QString& sym)
     {
         std::vector<double> out;
@@ -66,7 +68,7 @@ protected:
             std::vector<int> ends;
             for (int s = 1; s <= Partners(c); ++s)
                 if (qb::AtomSym(qb::Ligand(c, s)) == sym) ends.push_back(qb::Ligand(c, s));
-            if (ends.size() == 2) out.push_back(qb::HooksSt().BondAngle(ends[0], c, ends[1]));
+            if (ends.size() == 2 && Partners(c) == 4) out.push_back(qb::HooksSt().BondAngle(ends[0], c, ends[1]));
         }
         return out;
     }
@@ -101,6 +103,8 @@ const std::vector<Case>& Cases()
         {"cyclopropylbenzene", true, "C9 H10", 200},
         {"cyclopropylacetamide", true, "C5 N1 O1 H9 lp2", 200},
         {"tbutylbenzene119", true, "C10 H14", 200},
+        // A chain carbon opened to 119 degrees, from the heavy atoms alone: two hydrogens.
+        {"heptane119", false, "C7 H16", 200},
         // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
         // 1.395 A bonds benzene.
         {"flatcyclohexane", false, "C6 H12", 1000},
@@ -130,5 +134,35 @@ INSTANTIATE_TEST_SUITE_P(Molecules, RealMoleculeTable, ::testing::Range<size_t>(
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return Name(Cases()[info.param].stem, Cases()[info.param].hydrogens);
                          });
+
+// Two lone pairs on one atom stand at the tetrahedral angle to each other whatever the angle of
+// the atom's partners: an ether opened or closed, a thiophene's sulfur, an ester's oxygen. (They
+// were put at the partners' own angle to each partner: 63 degrees apart at a C-O-C of 117, 175
+// at a C-S-C of 92, hundreds of kcal/mol of lone-pair energy.)
+TEST_F(RealMolecules, TwoLonePairsStandAtTheTetrahedralAngle)
+{
+    const struct {
+        const char* stem;
+        const char* centre;
+        int pairs;  // atoms of that element with two lone pairs and two other partners
+        double most;
+    } cases[] = {
+        {"diethylether117", "O", 1, 200},
+        {"diethylether100", "O", 1, 200},
+        {"methylthiophene", "S", 1, 200},
+        {"methylbenzoate", "O", 1, 200},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(k.stem));
+        Elaborate();
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        const std::vector<double> angles = AnglesBetween(QString::fromLatin1(k.centre), QStringLiteral("lp"));
+        ASSERT_GE(static_cast<int>(angles.size()), k.pairs);
+        for (double a : angles) EXPECT_NEAR(a, 109.47, 2.0);
+        EXPECT_LT(Calculated(), k.most);
+    }
+}
 
 } // namespace

@@ -46,7 +46,7 @@ MOLS = [
     ("tbutylbenzene119", opened("CC(C)(C)c1ccccc1", "[CH3][CX4]c", 119.0)),
     # n-heptane with its middle C-C-C angle opened to 119 degrees.
     ("heptane119", opened("CCCCCCC", (2, 3, 4), 119.0)),
-    ("diethylether117", opened("CCOCC", "COC", 117.0)),
+    ("diethylether117", opened("CCOCC", "COC", 116.8)),
     ("diethylether100", opened("CCOCC", "COC", 100.0)),
     ("methylthiophene", build("Cc1cccs1")),
     ("methylbenzoate", build("COC(=O)c1ccccc1")),
