@@ -216,8 +216,7 @@ void DataAlerts(QString& molecule)
                             if (repair) LowerBondOrder(i, j, 1, 0.97);
                         }
                     }
-                    const int n = PartnerCountOf(i);
-                    if (si.contains(StarStr) && !si.contains(ElemSymbolC) && (n < 3 || (n == 3 && PiSymbol(i) != 2)))
+                    if (LacksHypervalentPartner(i))
                         kind = QStringLiteral("missing bond");
                 } else if (NonMetalPartnerCount(i) >= 3) {
                     if (crystal) {
@@ -272,6 +271,13 @@ void DataAlerts(QString& molecule)
     } else {
         DataAlert.clear();
     }
+}
+
+bool LacksHypervalentPartner(int atom)
+{
+    const QString& s = AtomSym(atom);
+    const int n = PartnerCountOf(atom);
+    return s.contains(StarStr) && !s.contains(ElemSymbolC) && (n < 3 || (n == 3 && PiSymbol(atom) != 2));
 }
 
 void CheckElab(QString& molecule)

@@ -4,6 +4,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
+#include "analysis/DataAlerts.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "construct/BondLength.h"
@@ -549,7 +550,14 @@ void Elaboration::AddTwo()
     if (d == 0.0 || e == 0.0) return;
     b = b * (d / e);
     if (PiStatus(c) == 2 || PiSymbol(c) == 1) {
-        const ElabVec m = (a + b) * 0.5;
+        ElabVec m = (a + b) * 0.5;
+        if (lig_[3] != 0 && LacksHypervalentPartner(c)) {
+            // A pyramidal hypervalent centre (a sulfoxide's sulfur): its lone pair stands opposite
+            // all three partners, not only the first two (the third may lie on that side).
+            const ElabVec t = Pos(lig_[3]) - Pos(c);
+            const double nt = Norm(t);
+            if (nt > 0.0) m = a * (1.0 / d) + b * (1.0 / d) + t * (1.0 / nt);
+        }
         const double nm = Norm(m);
         if (nm == 0.0) return;
         cand_[0] = Pos(c) - m * (d / nm);
@@ -616,7 +624,9 @@ void Elaboration::AddAtom()
         const QString& s = AtomSym(c);
         Kind kind;
         bool askBond = false;
-        if (byRule) {
+        if (LacksHypervalentPartner(c)) {
+            kind.sym = QStringLiteral("lp");
+        } else if (byRule) {
             const QString lp = QStringLiteral("lp"), h = QStringLiteral("H");
             const bool lpNear = AtomSym(Ligand(c, 1)) == lp || AtomSym(Ligand(c, 2)) == lp;
             if (SymIn(s, PlanarCSym)) {
@@ -827,7 +837,8 @@ Elaboration::Next Elaboration::ProcessCentre()
     // A carbon with four partners is saturated whatever its symbol says: a fifth would make it
     // five-coordinate.
     if ((PiSymbol(c) != 1 && ligCount_ >= 4) || (IsCarbon(c) && ligCount_ >= 4) ||
-        (PiStatus(c) == 2 && ligCount_ >= 3) || (PiStatus(c) == 3 && ligCount_ >= 2) || ligCount_ == 0)
+        (PiStatus(c) == 2 && ligCount_ >= 3 && !LacksHypervalentPartner(c)) ||
+        (PiStatus(c) == 3 && ligCount_ >= 2) || ligCount_ == 0)
         return Next::Finish;
     if (ligCount_ == 2 && AngleAt(lig_[1], c, lig_[2]) >= 170.0) return Next::Finish;
 

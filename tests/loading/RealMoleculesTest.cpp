@@ -105,6 +105,11 @@ const std::vector<Case>& Cases()
         {"tbutylbenzene119", true, "C10 H14", 200},
         // A chain carbon opened to 119 degrees, from the heavy atoms alone: two hydrogens.
         {"heptane119", false, "C7 H16", 200},
+        // Sulfoxides: the sulfur gets its lone pair (it was passed over as saturated while the
+        // data alerts wanted a fourth partner, so the molecule was never complete).
+        {"methylphenylsulfoxide", true, "C7 S1 O1 H8 lp3", 400},
+        {"tetramethylenesulfoxide", true, "C4 S1 O1 H8 lp3", 200},
+        {"tetramethylenesulfoxide", false, "C4 S1 O1 H8 lp3", 200},
         // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
         // 1.395 A bonds benzene.
         {"flatcyclohexane", false, "C6 H12", 1000},
