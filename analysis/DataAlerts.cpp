@@ -216,8 +216,7 @@ void DataAlerts(QString& molecule)
                             if (repair) LowerBondOrder(i, j, 1, 0.97);
                         }
                     }
-                    const int n = PartnerCountOf(i);
-                    if (si.contains(StarStr) && !si.contains(ElemSymbolC) && (n < 3 || (n == 3 && PiSymbol(i) != 2)))
+                    if (LacksHypervalentPartner(i))
                         kind = QStringLiteral("missing bond");
                 } else if (NonMetalPartnerCount(i) >= 3) {
                     if (crystal) {
@@ -274,6 +273,13 @@ void DataAlerts(QString& molecule)
     }
 }
 
+bool LacksHypervalentPartner(int atom)
+{
+    const QString& s = AtomSym(atom);
+    const int n = PartnerCountOf(atom);
+    return s.contains(StarStr) && !s.contains(ElemSymbolC) && (n < 3 || (n == 3 && PiSymbol(atom) != 2));
+}
+
 void CheckElab(QString& molecule)
 {
     if (NumAtoms > MaxEngAtoms) {
@@ -311,9 +317,12 @@ void CheckElab(QString& molecule)
         const int psym = PiSymbol(i);
         const QString& s = AtomSym(i);
         bool incomplete = false;
+        // A carbon with four partners is complete even when shown with "+": it takes no fifth.
+        const bool carbon = !s.isEmpty() && PlanarCSym.contains(s);
         if (ps == 1) {
             incomplete = n == 0 || (n < 2 && t > 0) || (psym != 1 && n < 4 && t == 0) ||
-                         (psym == 1 && n < 5 && t == 0) || (!s.startsWith(ElemSymbolS) && n >= 6) ||
+                         (psym == 1 && n < 5 && t == 0 && !(carbon && n == 4)) ||
+                         (!s.startsWith(ElemSymbolS) && n >= 6) ||
                          (!s.startsWith(ElemSymbolP) && psym != 1 && n >= 5 && t == 0);
         } else if (ps == 2) {
             incomplete = n < 2 || (n == 2 && OrderOf(i, Ligand(i, 1)) + OrderOf(i, Ligand(i, 2)) == 2);

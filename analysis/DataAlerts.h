@@ -20,6 +20,11 @@ inline VbArray2<int>& AlertPair = AnalysisSt().AlertPair;
 // text examines nothing. Sets DataAlert, NumDataAlerts and AlertPair.
 void DataAlerts(QString& molecule);
 
+// A hypervalent atom with a pi bond (its symbol starred, not carbon) that still lacks a partner:
+// fewer than three, or three when it is not delocalised (a sulfoxide's sulfur before its lone
+// pair). The data alerts call it a missing bond, and elaboration gives it its partner.
+bool LacksHypervalentPartner(int atom);
+
 // Sets Elaborated of the molecule named (as SelectMolAB takes it).
 void CheckElab(QString& molecule);
 

@@ -53,11 +53,34 @@ void AddCumulAtom(int atom)
     CumulAtoms(count) = atom;
 }
 
-// Three partners in one plane with the atom, or two opening wider than a trigonal angle.
+// A partner that no multiple bond makes trigonal or digonal.
+bool IsTetrahedralPartner(int L)
+{
+    if (PiStatus(L) > 1)
+        return false;
+    const int m = PartnerCount(L);
+    for (int s = 1; s <= m; ++s) {
+        const int x = Ligand(L, s);
+        if (!InSet(AtomSym(x), TermSyms) && BondOrderOf(L, x) >= 2)
+            return false;
+    }
+    return true;
+}
+
+// Three partners in one plane with the atom, or two opening wider than a trigonal angle. A
+// chain carbon singly bonded to two tetrahedral partners is a saturated centre whatever its angle
+// (a flat sketch of cyclohexane, a chain opened by crowding): its angle alone does not make it
+// trigonal. (A heteroatom so opened keeps its planar reading: it is not made trigonal by it.)
 bool IsPlanarCentre(int a, int n)
 {
-    return (n == 3 && DihedAngle(Ligand(a, 1), Ligand(a, 2), Ligand(a, 3), a) < PlanarDihed) ||
-           (n == 2 && Angle(Ligand(a, 1), a, Ligand(a, 2)) > PlanarAngle);
+    if (n == 3)
+        return DihedAngle(Ligand(a, 1), Ligand(a, 2), Ligand(a, 3), a) < PlanarDihed;
+    if (n != 2 || Angle(Ligand(a, 1), a, Ligand(a, 2)) <= PlanarAngle)
+        return false;
+    const int l1 = Ligand(a, 1), l2 = Ligand(a, 2);
+    const bool saturated = InSet(AtomSym(a), PlanarCSym) && BondOrderOf(a, l1) == 1 && BondOrderOf(a, l2) == 1 &&
+                           IsTetrahedralPartner(l1) && IsTetrahedralPartner(l2);
+    return !saturated;
 }
 
 // An acyl partner: a carbon holding a bond of order 2 or more to an oxygen or sulfur (the carbonyl
@@ -316,7 +339,10 @@ void SetPiSymbols(int& atom)
                 PiSymbol(a) = 0;
                 continue;
             }
-            if (PiSymbol(a) == 0 && PiStatus(a) == 1) {
+            // Only an atom with room for a pi partner's plane can be flat beside it: a four-partner
+            // atom with one wide angle (a cyclopropyl carbon's exocyclic angles, a crowded
+            // quaternary carbon beside a ring) is still tetrahedral.
+            if (PiSymbol(a) == 0 && PiStatus(a) == 1 && n <= 3) {
                 for (int s = 1; s <= n; ++s) {
                     const int L = Ligand(a, s);
                     if (PiStatus(L) < 2)

@@ -4,6 +4,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
+#include "analysis/DataAlerts.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "construct/BondLength.h"
@@ -158,6 +159,8 @@ bool IsDonorNitrogen(int c)
     }
     return true;
 }
+
+bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
 
 enum class TermClass { Single, TetDig, Trig, DigTrig, Dig };
 
@@ -512,8 +515,7 @@ bool TetraPositionsImpl(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec
     const double d = Norm(a), e = Norm(b);
     if (d == 0.0 || e == 0.0) return false;
     const ElabVec u = a * (1.0 / d), v = b * (1.0 / e);
-    const double cosT = std::clamp(Dot(u, v), -1.0, 1.0);
-    const double theta = std::acos(cosT) / kDeg;
+    const double theta = std::acos(std::clamp(Dot(u, v), -1.0, 1.0)) / kDeg;
     ElabVec s = u + v;
     ElabVec nrm = Cross(u, v);
     const double ns = Norm(s), nn = Norm(nrm);
@@ -521,25 +523,19 @@ bool TetraPositionsImpl(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec
         tooWide = theta > 90.0;
         return false;
     }
-    s = s * (1.0 / ns);
-    nrm = nrm * (1.0 / nn);
-    double along = 0, across = 0;
-    if (std::abs(theta - TrigAngle) <= 1.0) {
-        along = -std::cos(kHalfTet * kDeg);
-        across = std::sin(kHalfTet * kDeg);
-    } else if (theta > TrigAngle) {
+    if (theta > TrigAngle + 1.0) {
         tooWide = true;
         return false;
-    } else {
-        along = cosT / std::cos(theta * 0.5 * kDeg);
-        across = std::sqrt(std::max(0.0, 1.0 - along * along));
     }
+    // The two new bonds lie in the plane through the partners' bisector that stands across their
+    // plane, on the far side from them, and make the tetrahedral angle with each other, whatever
+    // the partners' own angle: a pair of lone pairs (or hydrogens) is never squeezed together by a
+    // wide angle or pushed apart by a narrow one.
+    s = s * (1.0 / ns);
+    nrm = nrm * (1.0 / nn);
+    const double along = -std::cos(kHalfTet * kDeg), across = std::sin(kHalfTet * kDeg);
     p1 = (s * along + nrm * across) * d;
     p2 = (s * along - nrm * across) * d;
-    if (theta < 65.0) {
-        p1 = p1 * -1.0;
-        p2 = p2 * -1.0;
-    }
     return true;
 }
 
@@ -554,7 +550,14 @@ void Elaboration::AddTwo()
     if (d == 0.0 || e == 0.0) return;
     b = b * (d / e);
     if (PiStatus(c) == 2 || PiSymbol(c) == 1) {
-        const ElabVec m = (a + b) * 0.5;
+        ElabVec m = (a + b) * 0.5;
+        if (lig_[3] != 0 && LacksHypervalentPartner(c)) {
+            // A pyramidal hypervalent centre (a sulfoxide's sulfur): its lone pair stands opposite
+            // all three partners, not only the first two (the third may lie on that side).
+            const ElabVec t = Pos(lig_[3]) - Pos(c);
+            const double nt = Norm(t);
+            if (nt > 0.0) m = a * (1.0 / d) + b * (1.0 / d) + t * (1.0 / nt);
+        }
         const double nm = Norm(m);
         if (nm == 0.0) return;
         cand_[0] = Pos(c) - m * (d / nm);
@@ -621,7 +624,9 @@ void Elaboration::AddAtom()
         const QString& s = AtomSym(c);
         Kind kind;
         bool askBond = false;
-        if (byRule) {
+        if (LacksHypervalentPartner(c)) {
+            kind.sym = QStringLiteral("lp");
+        } else if (byRule) {
             const QString lp = QStringLiteral("lp"), h = QStringLiteral("H");
             const bool lpNear = AtomSym(Ligand(c, 1)) == lp || AtomSym(Ligand(c, 2)) == lp;
             if (SymIn(s, PlanarCSym)) {
@@ -669,9 +674,15 @@ void Elaboration::AddAtom()
         Complete(c, n, kind);
         if (PiSymbol(c) == 1 && before == 2) stay_ = c;
     } else {
-        // Two axial atoms above and below a "+" centre with three partners.
+        // Two axial atoms above and below a "+" centre with three partners, along the normal of
+        // its partners' plane (the normal of the plane of two partners and the centre may lie
+        // well off it when the centre is not quite flat).
         int a = lig_[1];
         OrientOnAxes(a, lig_[2], c, 0);
+        ElabVec axis = Cross(Pos(lig_[2]) - Pos(lig_[1]), Pos(lig_[3]) - Pos(lig_[1]));
+        const double na = Norm(axis);
+        axis = na > 1e-12 ? axis * (1.0 / na) : ElabVec{0, 0, 1};
+        if (axis.z < 0) axis = axis * -1.0;
         const bool ask = AtomType(c) >= FirstMetalType || elabScope_ == QLatin1String("Select");
         for (int k = 0; k < 2; ++k) {
             Kind kind;
@@ -680,7 +691,7 @@ void Elaboration::AddAtom()
             else
                 kind.sym = SymIn(AtomSym(c), QStringLiteral("NOSeFClBrI")) ? QStringLiteral("le") : QStringLiteral("H");
             const double dz = (k == 0 ? 0.86 : -0.86) * AngToUnit;
-            const int n = NewLinkedAtom(c, Pos(c) + ElabVec{0, 0, dz});
+            const int n = NewLinkedAtom(c, Pos(c) + axis * dz);
             if (n == 0) return;
             Complete(c, n, kind);
         }
@@ -823,7 +834,10 @@ Elaboration::Next Elaboration::ProcessCentre()
         stay_ = 0;
         return Next::Finish;
     }
-    if ((PiSymbol(c) != 1 && ligCount_ >= 4) || (PiStatus(c) == 2 && ligCount_ >= 3) ||
+    // A carbon with four partners is saturated whatever its symbol says: a fifth would make it
+    // five-coordinate.
+    if ((PiSymbol(c) != 1 && ligCount_ >= 4) || (IsCarbon(c) && ligCount_ >= 4) ||
+        (PiStatus(c) == 2 && ligCount_ >= 3 && !LacksHypervalentPartner(c)) ||
         (PiStatus(c) == 3 && ligCount_ >= 2) || ligCount_ == 0)
         return Next::Finish;
     if (ligCount_ == 2 && AngleAt(lig_[1], c, lig_[2]) >= 170.0) return Next::Finish;

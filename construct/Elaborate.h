@@ -32,11 +32,10 @@ struct ElabVec {
 };
 
 // The two tetrahedral positions, as offsets from the centre, for partner offsets a and b: each at
-// |a| from the centre and at the partners' own angle to both of them (closed form: along the
-// bisector and the normal of the two unit offsets). A partner angle within 1 degree of 120 (a flat
-// sketch, where that construction makes both positions one) gives two positions bisected by the
-// plane, 109.47 degrees apart. Below 65 degrees both are reflected through the centre. Returns
-// false when the angle is wider (no tetrahedral position exists) or an offset is zero.
+// |a| from the centre, symmetric about the partners' plane in the plane through their bisector that
+// stands across it, on the far side from the partners and 109.47 degrees apart (at a partner angle
+// of 109.47 degrees, a regular tetrahedron). Returns false when the partner angle is wider than
+// 121 degrees (no tetrahedral centre has it) or an offset is zero.
 bool TetraPositions(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec& p2);
 
 } // namespace qb

@@ -272,8 +272,13 @@ void MinimizeMol(double& energy)
 
     // One-electron and ionic bonds are settled before anything is measured.
     if (InUse(3)) {
-        if (batch)
+        if (batch) {
+            QString atoms;
+            for (long e = 1; TSBond.InBounds(3, e, 0) && TSBond(3, e, 0) != 0; ++e)
+                atoms += (atoms.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(TSBond(3, e, 0));
+            TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + atoms);
             return;
+        }
         if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0)
             OneElecBondAsk();
         if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 2)

@@ -42,6 +42,9 @@ void MinimizeMol(double& energy);
 // Chooses and checks the molecule and builds its work table; a stop request refuses. msgFlag 1
 // tells the user when the molecule is too large.
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
+// In a batch run, one line on the error stream naming the structure file and why it is not
+// minimised (its record only says that the run was aborted).
+void TellBatchRefusal(const QString& reason);
 
 // The sweep the cycle loop and the best-coordinate store run: the atom sweep, or the one a caller
 // put in MinSt().Sweep.

@@ -11,6 +11,7 @@
 #include "display/Scale.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
+#include "platform/MsgBox.h"
 
 namespace qb {
 
@@ -43,6 +44,15 @@ void Refuse(int mol)
 
 } // namespace
 
+void TellBatchRefusal(const QString& reason)
+{
+    if (BatchMode != Yea)
+        return;
+    const QString file = MolFile.InBounds(1) ? MolFile(1) : QString();
+    plat::ErrorStreamNote(QStringLiteral("Corvane - Information"),
+                          file + QStringLiteral(" was not minimised: ") + reason);
+}
+
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
     const bool batch = BatchMode == Yea;
@@ -68,6 +78,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
                          .choice;
         MolEngReady(mol) = Nay;
         if (answer != YesStr) {
+            TellBatchRefusal(QStringLiteral("the valencies of some of its atoms are incomplete (not elaborated)"));
             Refuse(mol);
             return;
         }
@@ -75,6 +86,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 
     StopReq = StopRequest::Nay;
     if (TooLarge(count, msgFlag)) {
+        TellBatchRefusal(QStringLiteral("too many atoms (more than ") + LngStr(MaxEngAtoms) + QStringLiteral(")"));
         Refuse(mol);
         return;
     }
@@ -92,6 +104,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             return;
         }
         if (batch && DataAlert.contains(QLatin1String("**"))) {
+            TellBatchRefusal(DataAlert);
             Refuse(mol);
             return;
         }

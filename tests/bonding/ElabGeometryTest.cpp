@@ -28,8 +28,12 @@ TEST(ElabGeometry, TwoTetrahedralPositionsFromThePartnerAngle)
     };
     const Row rows[] = {
         {109.47122, true, 109.47122, 109.47122},  // a regular tetrahedron
-        {100.0, true, 100.0, 0},                  // the partners' own angle to both
-        {60.0, true, 120.0, 0},                   // below 65 degrees: reflected through the centre
+        // Whatever the partners' angle, the two new positions are 109.47 degrees apart, in the
+        // plane across the partners' bisector (at 100 degrees each made 100 with both partners,
+        // and the pair drew apart as the partners closed; at 60 they were reflected through the
+        // centre).
+        {100.0, true, 111.7843, 109.47122},
+        {60.0, true, 120.0, 109.47122},
         {120.0, true, 0, 109.47122},              // a flat sketch: above and below the plane
         {120.8, true, 0, 109.47122},
         {125.0, false, 0, 0},                     // wider than trigonal: no tetrahedral position
@@ -46,8 +50,8 @@ TEST(ElabGeometry, TwoTetrahedralPositionsFromThePartnerAngle)
         EXPECT_NEAR(Length(p2), 1.53, 1e-12);
         if (r.toEach > 0)
             for (const qb::ElabVec& p : {p1, p2}) {
-                EXPECT_NEAR(AngleBetween(p, a), r.toEach, 1e-5);
-                EXPECT_NEAR(AngleBetween(p, b), r.toEach, 1e-5);
+                EXPECT_NEAR(AngleBetween(p, a), r.toEach, 1e-4);
+                EXPECT_NEAR(AngleBetween(p, b), r.toEach, 1e-4);
             }
         if (r.mutual > 0) EXPECT_NEAR(AngleBetween(p1, p2), r.mutual, 1e-5);
         // One above the partners' plane, one below, mirror images of each other.

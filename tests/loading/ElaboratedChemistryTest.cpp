@@ -5,6 +5,7 @@
 // hydrogen, an azole's second nitrogen carries a lone pair, an amine's nitrogen is tetrahedral
 // with its lone pair; no nitrogen of these molecules is a planar sp3 centre with lone electrons.
 // Energy > Calculate then finds caffeine's angles near their references.
+#include "loading/ElaborateWorld.h"
 #include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 #include "loading/QueryWorld.h"
@@ -33,23 +34,10 @@ using namespace loadtest;
 
 namespace {
 
-// Atom lines need symbols that outlive them.
-const char* Kept(const QString& sym)
-{
-    static std::deque<std::string> kept;
-    for (const std::string& s : kept)
-        if (s == sym.toStdString()) return s.c_str();
-    kept.push_back(sym.toStdString());
-    return kept.back().c_str();
-}
-
 // The atoms of a fixture of another toolkit, with or without its hydrogens.
 std::vector<AtomLine> FromFixture(const char* kind, const char* file, bool hydrogens)
 {
-    std::vector<AtomLine> out;
-    for (const FileAtom& a : ColumnsOf(kind, FixtureText("outside", file)))
-        if (hydrogens || a.sym != QLatin1String("H")) out.push_back({a.x, a.y, a.z, Kept(a.sym)});
-    return out;
+    return FixtureAtoms("outside", kind, file, hydrogens);
 }
 
 std::vector<AtomLine> WithoutHydrogens(std::vector<AtomLine> atoms)
@@ -103,36 +91,13 @@ QStringList Nitrogens()
     return out;
 }
 
-class ElaboratedChemistry : public LoadingWorld {
+class ElaboratedChemistry : public ElaborateWorld {
 protected:
-    void Load(const std::vector<AtomLine>& atoms)
-    {
-        WriteStructure("C:\\work\\mol.sxs", atoms, "mol");
-        LoadByMenu("C:\\work\\mol.sxs");
-        ASSERT_EQ(qb::NumMols, 1);
-    }
-    // Construction > Elaborate, default mode, all atoms; returns the boxes shown after the answers
-    // (the run's report, when it has one).
-    static QStringList Elaborate()
-    {
-        QStringList shown;
-        Choose(1);  // "Corva"
-        Answer("all");
-        Do([&] { shown << qb::Prompt(1) + "|" + qb::Prompt(2); });
-        qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        plat::ClearScriptedActions();
-        return shown;
-    }
-    static QString Formula() { return qb::FormulaOf(1, qb::LastAtomA).trimmed(); }
     // Energy > Calculate on an elaborated molecule; the angle strain it reports.
     static double CalculatedAngleStrain()
     {
         EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
-        Key(13);  // the key that ends the wait after the energy is shown
-        qb::Form1()->MenuItem(QStringLiteral("mnuEngyMsr"))->trigger();
-        Settle();
-        plat::ClearScriptedActions();
+        Calculated();
         return qb::EnergySt().AngleStrainE;
     }
 };

@@ -193,4 +193,44 @@ TEST(MinxRun, AMissingFileEndsTheRunWithItsMessage)
     EXPECT_FALSE(QFile::exists(root + "/c/qelbrix/batch.log"));
 }
 
+// A structure the batch run cannot minimise keeps its record's form (" 0 Cycles Aborted"), and the
+// error stream says which file was refused and why.
+TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        // Ethane with its C-C bond drawn at 1.75 A: a partial bond between atoms 1 and 2.
+        {"partial", "0,0,0,\"C\",1\r\n1.75,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+                    "-0.363,0.514,-0.89,\"H\",1\r\n2.113,1.028,0,\"H\",1\r\n2.113,-0.514,0.89,\"H\",1\r\n"
+                    "2.113,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#partial\",0\r\n",
+         "was not minimised: partial bonds at atoms 1,2"},
+        // Methane short of a hydrogen.
+        {"short", "0,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+                  "-0.363,0.514,-0.89,\"H\",1\r\n1,0,0,\"#short\",0\r\n",
+         "was not minimised: the valencies of some of its atoms are incomplete (not elaborated)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols";
+        QDir().mkpath(root);
+        QDir().mkpath(mols);
+        const QString file = mols + "/" + k.name + "mol.sxs";
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(k.text);
+        }
+        QByteArray errors;
+        ASSERT_EQ(RunMinx(root, file, "refused", QString(), &errors), 0);
+        const QByteArray record = Read(root + "/c/qelbrix/refused.log").split('\n').value(0).trimmed();
+        EXPECT_TRUE(record.contains("\" 0 Cycles Aborted\"")) << record.toStdString();
+        EXPECT_TRUE(errors.contains(QByteArray(k.name) + "mol.sxs " + k.reason)) << errors.toStdString();
+    }
+}
+
 } // namespace
