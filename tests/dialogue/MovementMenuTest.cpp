@@ -105,7 +105,7 @@ TEST_F(MovementMenuTest, TwoMoleculesAtTheirDefaultPlaces)
 TEST_F(MovementMenuTest, LaterCommandsSaySoAndRunNothing)
 {
     SetMolecules(3, 2);
-    for (const char* item : {"mnuMovDockA", "mnuMovDock", "mnuMovRbnd"}) {
+    for (const char* item : {"mnuMovDockA", "mnuMovDock"}) {
         Choose(item);
         EXPECT_TRUE(Text(IOCtl::Text2).endsWith("is not available in this version.")) << item;
         EXPECT_TRUE(CurCmd.isEmpty()) << item;

@@ -345,9 +345,11 @@ TEST_F(DriverTest, ARunWithoutAStopGoesThroughItsPassesAndEndsClean)
     EXPECT_NE(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
     EXPECT_EQ(qb::MinSt().MinPasses, 1);
     EXPECT_LE(qb::MinSt().MinTotalCycles, 90);
-    // Until the dihedral array is filled no round turns dihedrals: every round runs as "MINM".
+    // The structure's dihedrals are in the array: the special mode's rounds are dihedral rounds.
+    bool dihedralRound = false;
     for (const SweepCall& c : calls)
-        EXPECT_NE(c.command, QStringLiteral("MINMRB"));
+        dihedralRound = dihedralRound || c.command == QStringLiteral("MINMRB");
+    EXPECT_TRUE(dihedralRound);
     EXPECT_LT(e, 10.0);
     EXPECT_EQ(qb::MinActive, 0);
     EXPECT_EQ(qb::CmdDepth, 0);
