@@ -5,6 +5,7 @@
 #include "analysis/Rings.h"
 #include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
+#include "platform/Text.h"
 
 #include <QSet>
 #include <QStringList>
@@ -329,7 +330,7 @@ QStringList DihedArrayLines()
         QString line;
         bool any = false;
         for (int item = 1; item <= 4; ++item) {
-            line += NumToStr(DihedTab(e, item));
+            line += plat::Str(DihedTab(e, item));
             any = any || DihedTab(e, item) != 0;
         }
         if (any)
