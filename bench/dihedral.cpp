@@ -49,7 +49,8 @@ void SelectCentre()
 {
     const int carbons = (qb::NumAtoms - 2) / 3, mid = carbons / 2;
     qb::UpdateCmdStack(-1, QString());
-    qb::UpdateCmdStack(1, QStringLiteral("RB"));
+    // Under a minimisation code the energy is the work table's, with no molecule choice around it.
+    qb::UpdateCmdStack(1, QStringLiteral("MINMRB"));
     qb::DihedAtoms(1) = mid - 1;
     qb::DihedAtoms(2) = mid;
     qb::DihedAtoms(3) = mid + 1;
