@@ -6,6 +6,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/Idle.h"
 #include "display/ImageExport.h"
+#include "energy/DihedArray.h"
 #include "environment/InfoList.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
@@ -56,10 +57,13 @@ void AddUtilitiesMenu(MenuTable& table)
     copy.handler = CopyImageFinely;
     copy.trapsErrors = true;
     table.AddItem(m, "mnuUtilGd", "Print Molecular &Graphics", "CopyPrintImage");
-    table.AddItem(m, "mnuUtilDihedArr", "&View Dihedral Array", "ShowDihedArray", "DihedArr");
-    table.AddItem(m, "mnuUtilFlush", "&Flush Dihedral Array", "FlushDihedTab");
-    table.AddItem(m, "mnuUtilLdAllDihedArr", "Load All &Dihedrals", "LoadAllDiheds");
-    table.AddItem(m, "mnuUtilLdTerDihedArr", "&Load Terminal Dihedrals", "LoadTermDiheds");
+    table.AddItem(m, "mnuUtilDihedArr", "&View Dihedral Array", "ShowDihedArray", "DihedArr").handler = [] {
+        ShowInfoList();
+        ShowDihedArray();
+    };
+    table.AddItem(m, "mnuUtilFlush", "&Flush Dihedral Array", "FlushDihedTab").handler = FlushDihedTab;
+    table.AddItem(m, "mnuUtilLdAllDihedArr", "Load All &Dihedrals", "LoadAllDiheds").handler = LoadAllDiheds;
+    table.AddItem(m, "mnuUtilLdTerDihedArr", "&Load Terminal Dihedrals", "LoadTermDiheds").handler = LoadTermDiheds;
     table.AddItem(m, "mnuUtilComArr", "&View the Command Array", "ShowCmdArray", "ComArr").handler = ShowCommandArray;
 }
 

@@ -16,6 +16,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
+#include "construct/Elaborate.h"
 #include "display/AtomDraw.h"
 #include "display/DisplaySettings.h"
 #include "display/Picking.h"
@@ -26,6 +27,7 @@
 #include "environment/Environment.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "ui/ExamPanel.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
 
@@ -148,6 +150,13 @@ void InstallHooks()
         if (QbForm1* f = Form1()) f->CommandNotBuilt(what);
     };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
+    h.CollectSide = [](int x, int fixed, int moved, const QString& code, double value) {
+        CollectSide(x, fixed, moved, code, value);
+    };
+    h.PickSide = [](int fixed, int moved, const QString& code, double value) { PickSide(fixed, moved, code, value); };
+    h.ElabAtoms = [](QString& mode, QString& scope, QString& molecule) { ElabAtoms(mode, scope, molecule); };
+    h.WriteStrFile = [](int mol) { WriteStrFile(mol); };
+    InstallExamPanelHooks(h);
 }
 
 } // namespace qb

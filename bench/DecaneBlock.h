@@ -23,31 +23,34 @@ inline Vec Sub(Vec a, Vec b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 inline Vec Scale(Vec a, double f) { return {a[0] * f, a[1] * f, a[2] * f}; }
 inline Vec Unit(Vec a) { return Scale(a, 1.0 / std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])); }
 
-// Decane, C10H22: carbons in the xy plane (C-C 1.53 A, C-C-C 111 degrees), two hydrogens per
-// carbon above and below the plane, a third on each end carbon.
-inline std::vector<Atom> Decane()
+// CnH(2n+2) in its all-anti zig-zag: carbons in the xy plane (C-C 1.53 A, C-C-C 111 degrees), two
+// hydrogens per carbon above and below the plane, a third on each end carbon.
+inline std::vector<Atom> Alkane(int carbons)
 {
     const double pi = 3.14159265358979;
     const double dx = 1.53 * std::sin(55.5 * pi / 180), dy = 1.53 * std::cos(55.5 * pi / 180);
     const double hy = 1.09 * std::cos(54.75 * pi / 180), hz = 1.09 * std::sin(54.75 * pi / 180);
     std::vector<Vec> c;
-    for (int k = 0; k < 10; ++k) c.push_back({k * dx, (k % 2) * dy, 0});
+    for (int k = 0; k < carbons; ++k) c.push_back({k * dx, (k % 2) * dy, 0});
     std::vector<Atom> out;
     for (const Vec& p : c) out.push_back({"C", p});
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < carbons; ++k) {
         const double side = k % 2 == 0 ? -1 : 1;
         const Vec h1 = Add(c[k], {0, side * hy, hz});
         const Vec h2 = Add(c[k], {0, side * hy, -hz});
         out.push_back({"H", h1});
         out.push_back({"H", h2});
-        if (k == 0 || k == 9) {
-            const Vec nb = c[k == 0 ? 1 : 8];
+        if (k == 0 || k == carbons - 1) {
+            const Vec nb = c[k == 0 ? 1 : carbons - 2];
             const Vec sum = Add(Add(Unit(Sub(nb, c[k])), Unit(Sub(h1, c[k]))), Unit(Sub(h2, c[k])));
             out.push_back({"H", Add(c[k], Scale(Unit(sum), -1.09))});
         }
     }
     return out;
 }
+
+// Decane, C10H22.
+inline std::vector<Atom> Decane() { return Alkane(10); }
 
 inline void AtomTable()
 {

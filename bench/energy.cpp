@@ -3,6 +3,7 @@
 // energy) with the fast searches and with the plain ones, and one atom's trial moves.
 #include "BenchMain.h"
 #include "DecaneBlock.h"
+#include "EveryAtom.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
 #include "energy/Energy.h"
@@ -56,12 +57,7 @@ void EvaluateAll(benchmark::State& state, bool fast)
     qb::BuildEnergyTable(1, 1, n);
     double total = 0;
     for (auto _ : state) {
-        total = 0;
-        for (int w = 1; w <= n; ++w) {
-            double e = 0;
-            qb::AtomMoveEnergy(w, 0.0, QStringLiteral("X"), 0, e);
-            total += e;
-        }
+        total = EvaluateEveryAtom(n);
         benchmark::DoNotOptimize(total);
     }
     state.counters["atoms"] = n;

@@ -36,40 +36,5 @@ void InitAngleConsts()
 // ---------------------------------------------------------------------------------------------
 
 
-void SetDihedArray(const QString& mode)
-{
-    DihedSetMode = mode;
-    if (DihedTab.size() > 0)
-        DihedTab.Fill(0);
-}
-
-void TidyDihedTab()
-{
-    if (DihedTab.size() == 0)
-        return;
-    const long lo = DihedTab.LBound(1), hi = std::min<long>(DihedTab.UBound(1), std::max(DihedTabSize, 0));
-    long out = lo;
-    for (long k = lo; k <= hi; ++k) {
-        if (DihedTab(k, 1) == 0)
-            break;
-        const int b2 = DihedTab(k, 2), b3 = DihedTab(k, 3);
-        bool repeat = false;
-        for (long m = lo; m < out && !repeat; ++m) {
-            const int c2 = DihedTab(m, 2), c3 = DihedTab(m, 3);
-            repeat = (c2 == b2 && c3 == b3) || (c2 == b3 && c3 == b2);
-        }
-        if (repeat)
-            continue;
-        if (out != k)
-            for (int item = 0; item <= 4; ++item)
-                DihedTab(out, item) = DihedTab(k, item);
-        ++out;
-    }
-    for (long k = out; k <= hi; ++k)
-        for (int item = 0; item <= 4; ++item)
-            DihedTab(k, item) = 0;
-}
-
-void ExamDihed() {}
 
 } // namespace qb

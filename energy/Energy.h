@@ -3,6 +3,7 @@
 // force field: the angle measurement with its bending energy, and (ForceField.h) the work table and
 // the energy terms, and the molecule energies.
 #include "analysis/BondRules.h"
+#include "energy/DihedArray.h"
 #include "energy/EnergyState.h"
 #include "energy/ForceField.h"
 
@@ -35,10 +36,7 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
 void DelocAromEnergy(int count, double& energy);
 
 // ---- Work table, dihedral table, sessions ----
-void SetDihedArray(const QString& mode);
-void TidyDihedTab();
 void EndEnergySession(int mode);
-void ExamDihed();
 
 // Energy report values filled by the interaction routines.
 inline double& AtStericE = EnergySt().AtStericE;

@@ -192,6 +192,14 @@ struct EnergyPanelTexts {
     QString stopCaption = QStringLiteral("Stop");
 };
 
+// A row of an energy profile's chart table: the x value as its text (the angle or distance) and
+// the relative energy; a row never written is not filled.
+struct ChartPoint {
+    QString x;
+    double y = 0;
+    bool filled = false;
+};
+
 struct EnergyState {
     AngleConsts AngleK;
 
@@ -275,6 +283,13 @@ struct EnergyState {
 
     // The minimisation run.
     MinimiserState Min;
+
+    // The energy profile's chart table, rows 1 to R (element 0 unused), erased by the chart
+    // window; CeilingHit 1 once the profile passed its energy ceiling.
+    std::vector<ChartPoint> ChartData;
+    int CeilingHit = 0;
+    // Set by a panel's STOP or close box: a drive or profile ends after its current step.
+    bool ScanStop = false;
 };
 
 EnergyState& EnergySt();

@@ -13,6 +13,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "display/Position.h"
 #include "display/Redisplay.h"
+#include "energy/DihedDriver.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
@@ -151,8 +152,10 @@ void BatchMode_()
         m.MinThoro = QStringLiteral("Rigor");
     if (mode == QLatin1String("s") || mode == QLatin1String("t"))
         st.MinModeCode = QStringLiteral("S");
-    else if (mode == QLatin1String("n"))
+    else if (mode == QLatin1String("n")) {
         st.MinModeCode = QStringLiteral("N");
+        LoadTermDiheds();
+    }
     else if (mode == QLatin1String("a"))
         st.MinModeCode = QStringLiteral("AH");
 }
@@ -234,6 +237,8 @@ void EndEnergySession(int mode)
     if (mode == 0) {
         if (HooksSt().UnloadEnergyPanel)
             HooksSt().UnloadEnergyPanel();
+        if (HooksSt().UnloadExamPanel)
+            HooksSt().UnloadExamPanel();
         EngFormUp = Nay;
     }
     m.MinRoundsM = 0;
@@ -303,6 +308,7 @@ void MinimizeMol(double& energy)
     SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
     StopReq = StopRequest::Nay;
     MinActive = 1;
+    LoadAllDiheds();
 
     if (batch) {
         BatchMode_();
@@ -320,6 +326,7 @@ void MinimizeMol(double& energy)
     }
 
     SetMinThoroughness();
+    ShowDihedGraph = Nay;
     const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode;
     const YesNo keptDraw = ShowMinDraw;
     const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
@@ -405,6 +412,7 @@ void MinimizeMol(double& energy)
                 if (ShortMinRun == 1 && MinCycles >= 10)
                     break;
             }
+            DihedRound(name);
             ReDisplay(name);
             WaitForUser(QStringLiteral("Show"), 5);
         }

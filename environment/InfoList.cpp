@@ -2,6 +2,7 @@
 #include "environment/EnvironmentState.h"
 
 #include "dialogue/CommandStack.h"
+#include "energy/DihedArray.h"
 #include "model/Globals.h"
 #include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
@@ -66,8 +67,15 @@ void QbForm10::List1_DblClick()
 {
     List1->clear();
     if (CurCmd == QLatin1String("ComArr")) ShowCmdArray();
-    // The dihedral array's listing belongs to the dihedral tools; under any other command the
-    // list stays empty.
+    else if (CurCmd == QLatin1String("DihedArr")) ShowDihedArray();
+}
+
+void ShowDihedArray()
+{
+    QbForm10* f = Form10();
+    if (!f || !f->isVisible()) return;
+    f->List1->addItems(DihedArrayLines());
+    f->List1->update();
 }
 
 void QbForm10::showEvent(QShowEvent* e)

@@ -32,5 +32,7 @@ QbForm10& LoadForm10();
 QbForm10* Form10();
 // Shows it modeless with its list visible and empty and its CLOSE button shown.
 QbForm10& ShowInfoList();
+// The dihedral array's entries added to the list (when the list is shown).
+void ShowDihedArray();
 
 } // namespace qb

@@ -186,6 +186,13 @@ inline int& NbCutoffAdd = ModelSt().NbCutoffAdd;
 inline VbArray2<int>& DihedTab = ModelSt().DihedTab; // (1 To entries, 0 To 4)
 inline QString& DihedSetMode = ModelSt().DihedSetMode;
 inline YesNo& MarkDihed = ModelSt().MarkDihed;
+inline int& NumDiheds = ModelSt().NumDiheds;
+inline int& DihedCount = ModelSt().DihedCount;
+inline int& TermDihedCount = ModelSt().TermDihedCount;
+inline int& TermDihedsLoaded = ModelSt().TermDihedsLoaded;
+inline int& AllDihedsLoaded = ModelSt().AllDihedsLoaded;
+inline YesNo& DihedAutoOn = ModelSt().DihedAutoOn;
+inline YesNo& ShowDihedGraph = ModelSt().ShowDihedGraph;
 
 // ---------------------------------------------------------------------------------------------
 // Atom data and the values derived from it

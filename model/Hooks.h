@@ -142,6 +142,22 @@ struct Hooks {
     std::function<void(bool on)> EnableWorkingMenus;
     // Tells in the I/O BOX that a command is not part of this version (application).
     std::function<void(const QString& what)> CommandNotBuilt;
+    // The side of a bond collected or picked (construction), and a molecule elaborated.
+    std::function<void(int x, int fixed, int moved, const QString& code, double value)> CollectSide;
+    std::function<void(int fixed, int moved, const QString& code, double value)> PickSide;
+    std::function<void(QString& mode, QString& scope, QString& molecule)> ElabAtoms;
+    // The examine-angles panel (ui): shown, whether it is shown, a dihedral handed to it by the
+    // driver (key, ceiling flag), its energy shown, its angle fields emptied, and unloaded.
+    std::function<void()> ShowExamPanel;
+    std::function<bool()> ExamPanelShown;
+    std::function<void(const QString& key, int ceiling)> ActivatAutoMin;
+    std::function<void()> ExamPanelEnergy;
+    std::function<void()> ClearExamPanel;
+    std::function<void()> UnloadExamPanel;
+    // The profile chart (ui): shown from ChartData, offered for copying or printing, unloaded.
+    std::function<void()> ShowProfileChart;
+    // A structure file written for molecule mol under the current command (application).
+    std::function<void(int mol)> WriteStrFile;
     // Ends the program after a message the user must see (application); never returns.
     std::function<void(const QString& message)> EndWithMessage;
 };

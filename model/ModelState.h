@@ -97,6 +97,11 @@ struct ModelState {
     VbArray2<int> DihedTab;
     QString DihedSetMode;
     YesNo MarkDihed = Nay;
+    // The dihedral array's counters: the last entry in use after tidying, the entries the
+    // rotatable-bond search and the terminal set left, and which sets are loaded (0/1).
+    int NumDiheds = 0, DihedCount = 0, TermDihedCount = 0, TermDihedsLoaded = 0, AllDihedsLoaded = 0;
+    // A dihedral handed to the examine-angles panel, and the chart after each dihedral.
+    YesNo DihedAutoOn = Nay, ShowDihedGraph = Nay;
     VbArray<QString> ElemSym;
     VbArray2<double> ElemData;
     VbArray<int> TypeColour;

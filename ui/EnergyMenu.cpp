@@ -6,6 +6,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/DihedDriver.h"
 #include "energy/Minimise.h"
 #include "model/Globals.h"
 
@@ -61,7 +62,10 @@ void AddEnergyMenu(MenuTable& table)
     table.AddItem(m, "mnuEngyAtmA", "Minimize Atom &Energy - Auto", "MinAtomAuto", "MinmAEA");
     table.AddItem(m, "mnuEngyAtmM", "Minimize Atom Energy - Manua&l", "MinAtomManual", "MinmAEM");
     table.AddRule("mnuEngyNul2", m);
-    table.AddItem(m, "mnuEngyDihedGlob", "Minimize &Dihedral Angle Energies", "MinDihedGlobal", "QGDE");
+    MenuCommand& global =
+        table.AddItem(m, "mnuEngyDihedGlob", "Minimize &Dihedral Angle Energies", "MinDihedGlobal", "QGDE");
+    global.handler = MinDihedGlobal;
+    global.trapsErrors = true;
 }
 
 } // namespace qb

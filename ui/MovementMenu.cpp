@@ -1,5 +1,6 @@
 #include "ui/MovementMenu.h"
 
+#include "energy/DihedDriver.h"
 #include "dialogue/Idle.h"
 #include "display/Orient.h"
 #include "display/Position.h"
@@ -57,7 +58,7 @@ void AddMovementMenu(MenuTable& table)
     dock.menusOff = true;
     dock.handler = DockCommand;
     table.AddRule("mnuMovNul2", m);
-    table.AddItem(m, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", "ExamDihed");
+    table.AddItem(m, "mnuMovRbnd", "Rotate/&Examine a Bond/Dihedral Angle", "ExamDihed").handler = ExamDihed;
     table.AddRule("mnuMovNul3", m);
     // The auto-rotation needs two atoms and says nothing without them; it switches the menus
     // itself.

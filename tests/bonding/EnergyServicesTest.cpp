@@ -268,17 +268,22 @@ TEST_F(EnergyServices, NonBondedListCutOff)
 
 TEST_F(EnergyServices, DihedralTableTidyAndEmpty)
 {
+    // Entries are equal when their four atoms are, in the same or the reversed order; a shared
+    // central bond alone makes no repeat. The last entry, incomplete, goes too.
     qb::DihedTabSize = 6;
     qb::DihedTab.ReDim(1, 6, 0, 4);
-    const int rows[4][4] = {{1, 2, 3, 4}, {5, 3, 2, 6}, {1, 3, 4, 7}, {8, 2, 3, 9}};
-    for (int r = 0; r < 4; ++r)
+    const int rows[6][4] = {{1, 2, 3, 4}, {4, 3, 2, 1}, {1, 3, 4, 7}, {8, 2, 3, 9}, {1, 2, 3, 4}, {5, 6, 7, 0}};
+    for (int r = 0; r < 6; ++r)
         for (int k = 0; k < 4; ++k)
             qb::DihedTab(r + 1, k + 1) = rows[r][k];
     qb::TidyDihedTab();
-    EXPECT_EQ(qb::DihedTab(1, 1), 1);
-    EXPECT_EQ(qb::DihedTab(2, 1), 1);
-    EXPECT_EQ(qb::DihedTab(2, 3), 4);
-    EXPECT_EQ(qb::DihedTab(3, 1), 0);
+    const int kept[3][4] = {{1, 2, 3, 4}, {1, 3, 4, 7}, {8, 2, 3, 9}};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(qb::DihedTab(r + 1, k + 1), kept[r][k]) << r << "," << k;
+    for (int r = 4; r <= 6; ++r)
+        EXPECT_EQ(qb::DihedTab(r, 1), 0) << r;
+    EXPECT_EQ(qb::NumDiheds, 3);
     qb::SetDihedArray(QStringLiteral("none"));
     EXPECT_EQ(qb::DihedTab(1, 1), 0);
     EXPECT_EQ(qb::DihedSetMode, QStringLiteral("none"));

@@ -102,14 +102,4 @@ TEST_F(MovementMenuTest, TwoMoleculesAtTheirDefaultPlaces)
     EXPECT_TRUE(CurCmd.isEmpty());
 }
 
-TEST_F(MovementMenuTest, LaterCommandsSaySoAndRunNothing)
-{
-    SetMolecules(3, 2);
-    for (const char* item : {"mnuMovRbnd"}) {
-        Choose(item);
-        EXPECT_TRUE(Text(IOCtl::Text2).endsWith("is not available in this version.")) << item;
-        EXPECT_TRUE(CurCmd.isEmpty()) << item;
-    }
-}
-
 } // namespace

@@ -84,7 +84,8 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     EXPECT_EQ(fields[1], ".3232");
     EXPECT_EQ(fields[2], "-.21933");
     EXPECT_EQ(fields[3], "\" - \"");
-    EXPECT_EQ(fields[4], "\" 37 Cycles\"");
+    // Ethane's H-C-C-H entry makes the rounds dihedral rounds: 40 cycles where plain rounds took 37.
+    EXPECT_EQ(fields[4], "\" 40 Cycles\"");
     EXPECT_EQ(fields[6], "\"C2 H6 \"");
     EXPECT_NE(Read(file), QByteArray(kEthane));
     EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
@@ -127,7 +128,7 @@ TEST(MinxRun, WithoutTheCompanionTheRunEndsAndSaysSo)
     QByteArray errors;
     ASSERT_EQ(RunMinx(root, file, "alkanes", bin, &errors), 0) << errors.toStdString();
     const QByteArray record = Read(root + "/c/qelbrix/alkanes.log").split('\n').value(0).trimmed();
-    EXPECT_TRUE(record.contains("\" 37 Cycles\"")) << record.toStdString();
+    EXPECT_TRUE(record.contains("\" 40 Cycles\"")) << record.toStdString();
     EXPECT_TRUE(errors.contains("QelbrixUtils.Exe, a critically important file, is missing")) << errors.toStdString();
 }
 

@@ -177,6 +177,31 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSizeLevel)
     EXPECT_EQ(f.Picture1->backColor(), 128 + 256 * 128 + 65536 * 128);
 }
 
+TEST_F(MainWindowTest, ViewDihedralArrayListsTheEntriesAndADoubleClickListsThemAgain)
+{
+    QbForm1& f = LoadForm1();
+    f.show();
+    DihedTab.ReDim(1, 4, 0, 4);
+    const int rows[2][4] = {{5, 1, 2, 3}, {1, 2, 3, 14}};
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 4; ++k)
+            DihedTab(r + 1, k + 1) = rows[r][k];
+    f.MenuItem(QStringLiteral("mnuUtilDihedArr"))->trigger();
+    QbForm10* list = Form10();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->List1->count(), 2);
+    EXPECT_EQ(list->List1->item(0)->text(), QStringLiteral(" 5 1 2 3"));
+    EXPECT_EQ(list->List1->item(1)->text(), QStringLiteral(" 1 2 3 14"));
+    UpdateCmdStack(1, QStringLiteral("DihedArr"));
+    list->List1_DblClick();
+    EXPECT_EQ(list->List1->count(), 2);
+    UpdateCmdStack(-1, QString());
+    f.MenuItem(QStringLiteral("mnuUtilFlush"))->trigger();
+    EXPECT_EQ(DihedTab(1, 1), 0);
+    list->Command1_Click();
+    Settle();
+}
+
 TEST_F(MainWindowTest, CommandArrayShowsTheStackInTheInformationList)
 {
     QbForm1& f = LoadForm1();

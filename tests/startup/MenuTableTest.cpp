@@ -145,7 +145,8 @@ const Row kMovement[] = {
     {.name = "mnuMovDock", .caption = "Dock &Two Structures (Auto)", .menu = "mnuMov", .routine = "DockStr",
      .code = "DOCK", .available = true, .menusOff = true, .ready = true},
     {.kind = kRule, .name = "mnuMovNul2", .menu = "mnuMov"},
-    {.name = "mnuMovRbnd", .caption = "Rotate/&Examine a Bond/Dihedral Angle", .menu = "mnuMov", .routine = "ExamDihed"},
+    {.name = "mnuMovRbnd", .caption = "Rotate/&Examine a Bond/Dihedral Angle", .menu = "mnuMov", .routine = "ExamDihed",
+     .available = true},
     {.kind = kRule, .name = "mnuMovNul3", .menu = "mnuMov"},
     {.kind = kMenu, .name = "mnuMovAuto", .caption = "&Auto-Rotation", .menu = "mnuMov"},
     {.name = "mnuMovAutoX", .caption = "About &X-Axis", .menu = "mnuMov/mnuMovAuto", .routine = "AutoRotate",
@@ -218,7 +219,7 @@ const Row kEnergy[] = {
      .routine = "MinAtomManual", .code = "MinmAEM"},
     {.kind = kRule, .name = "mnuEngyNul2", .menu = "mnuEngy"},
     {.name = "mnuEngyDihedGlob", .caption = "Minimize &Dihedral Angle Energies", .menu = "mnuEngy",
-     .routine = "MinDihedGlobal", .code = "QGDE"},
+     .routine = "MinDihedGlobal", .code = "QGDE", .available = true, .traps = true},
 };
 
 // Utilities, Tools and Help: the settings window and the crystal entry push their codes
@@ -238,11 +239,13 @@ const Row kUtilities[] = {
      .routine = "CopyPrintImage", .available = true, .traps = true},
     {.name = "mnuUtilGd", .caption = "Print Molecular &Graphics", .menu = "mnuUtil", .routine = "CopyPrintImage"},
     {.name = "mnuUtilDihedArr", .caption = "&View Dihedral Array", .menu = "mnuUtil", .routine = "ShowDihedArray",
-     .code = "DihedArr"},
-    {.name = "mnuUtilFlush", .caption = "&Flush Dihedral Array", .menu = "mnuUtil", .routine = "FlushDihedTab"},
-    {.name = "mnuUtilLdAllDihedArr", .caption = "Load All &Dihedrals", .menu = "mnuUtil", .routine = "LoadAllDiheds"},
+     .code = "DihedArr", .available = true},
+    {.name = "mnuUtilFlush", .caption = "&Flush Dihedral Array", .menu = "mnuUtil", .routine = "FlushDihedTab",
+     .available = true},
+    {.name = "mnuUtilLdAllDihedArr", .caption = "Load All &Dihedrals", .menu = "mnuUtil", .routine = "LoadAllDiheds",
+     .available = true},
     {.name = "mnuUtilLdTerDihedArr", .caption = "&Load Terminal Dihedrals", .menu = "mnuUtil",
-     .routine = "LoadTermDiheds"},
+     .routine = "LoadTermDiheds", .available = true},
     {.name = "mnuUtilComArr", .caption = "&View the Command Array", .menu = "mnuUtil", .routine = "ShowCmdArray",
      .code = "ComArr", .available = true},
 };

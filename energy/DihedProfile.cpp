@@ -1,0 +1,287 @@
+// The dihedral (or bond) angle energy profile and the panel's drive to an angle.
+#include "energy/DihedProfile.h"
+
+#include "analysis/Analyse.h"
+#include "analysis/BondWindows.h"
+#include "analysis/Measure.h"
+#include "dialogue/Answers.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "display/Redisplay.h"
+#include "energy/DihedDriver.h"
+#include "energy/Energy.h"
+#include "energy/EnergyReport.h"
+#include "energy/Minimise.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+#include "model/StartupState.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <cmath>
+#include <vector>
+
+namespace qb {
+
+namespace {
+
+double Rounded(double x, int n) { return RoundedTo(x, n); }
+
+void Measure(AngleScanPanel& p)
+{
+    double d = 0, ref = 0, frac = 0;
+    p.order = 0;
+    BondOrdFromDist(DihedAtoms(1), DihedAtoms(5), d, ref, frac, p.order);
+    p.dist = d;
+    if (DihedAtoms(3) != DihedAtoms(2))
+        p.raw = Rounded(DihedAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(3), DihedAtoms(4)), 4);
+    else
+        p.raw = Rounded(BondAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(4)), 4);
+}
+
+void Show(AngleScanPanel& p, const QString& step, const QString& angle, const QString& dist)
+{
+    if (p.showFields)
+        p.showFields(step, angle, dist);
+}
+
+void ShowEnergy(AngleScanPanel& p)
+{
+    if (p.showEnergy)
+        p.showEnergy();
+}
+
+} // namespace
+
+QString PanelEnergyText(double e) { return NumToStr(ShownEnergy(e)); }
+
+ProfileSize ProfileRows(int step)
+{
+    ProfileSize s;
+    if (step == 0)
+        return s;
+    s.n = plat::CLng(360.0 / std::abs(step));
+    s.rows = s.n + 1;
+    if (s.rows > 181)
+        s.rows = plat::CLng((s.n + 2) / 2.0);
+    return s;
+}
+
+void DriveToAngle(AngleScanPanel& p, double target, const QString& view)
+{
+    // A target of exactly 0 or 180 lies on the turn's fold, where the reading cannot pass it.
+    if (target == 0 || target == 180)
+        target = std::fabs(target - 0.02);
+    int first = 1, last = LastAtomA;
+    MolIndexRange(p.key, first, last);
+    double step = 2, dist = p.dist, angle = target, e = p.energy;
+    DihedRotScan(QStringLiteral("A"), step, view, first, last, p.pivot, dist, angle, e);
+    p.swept = angle;
+    p.dist = dist;
+    p.energy = e;
+    Measure(p);
+}
+
+void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
+{
+    EnergyState& st = EnergySt();
+    const double ceiling = ceilingFlag == 0 ? 30 : 35;
+    ShortMinRun = 0;
+    st.CeilingHit = 0;
+    const QString logPath = LogBase + QStringLiteral("-DAEP.log");
+    int first = 1, last = LastAtomA;
+    int mol = MolIndexRange(p.key, first, last);
+    if (mol == 0)
+        mol = 1;
+    Show(p, QString(), QString(), QString());
+
+    const bool driverRun = CurCmd == QLatin1String("MINMDH");
+    int logState = 0, step = 5;
+    bool minimised = false;
+    if (!driverRun) {
+        const Reply store = Ask({.line1 = QStringLiteral("Store this ") + p.angleName +
+                                          QStringLiteral(" energy profile in the molecule's .log file?"),
+                                 .answers = {NoStr, YesStr}});
+        if (store.choice == YesStr)
+            logState = 1;
+        const Reply quick = Ask({.line1 = QStringLiteral("Perform a very quick structure energy minimization on "
+                                                         "each new conformer?"),
+                                 .answers = {NoStr, YesStr}});
+        if (quick.choice == YesStr) {
+            minimised = true;
+            ShortMinRun = 1;
+            QString key = p.key;
+            int f = 0, l = 0, m = 0;
+            PreMinCheck(key, m, f, l, 0);
+            if (m > 0)
+                mol = m;
+            if (StopReq == StopRequest::Yea)
+                StopReq = StopRequest::Nay;
+            EngFormUp = Nay;
+        }
+        const Reply unit = Ask({.line2 = WhatIsTheStr + QStringLiteral("desired INTEGRAL unit angle of rotation?"),
+                                .answers = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                                .hint = QStringLiteral("10"),
+                                .mode = 1});
+        const QString text = unit.typed.trimmed().isEmpty() ? unit.choice : unit.typed;
+        step = plat::CLng(plat::Val(text));
+        if (step == 0)
+            step = 3;
+        // A turn of more than half a circle gives no profile.
+        if (std::abs(step) > 180)
+            step = step > 0 ? 180 : -180;
+    } else if (ShowMinDraw == Yea) {
+        logState = 2;
+        step = 2;
+    }
+
+    Show(p, LngStr(step), QString(), QString());
+    const ProfileSize size = ProfileRows(step);
+    const int n = size.n, rows = size.rows;
+    st.ChartData.assign(static_cast<std::size_t>(rows) + 1, ChartPoint{});
+
+    double e0 = 0;
+    CalcMolEnergy(0, p.key, e0);
+
+    int fileNo = 0;
+    if (logState != 0) {
+        fileNo = plat::FreeFile();
+        plat::Open(logPath, plat::OpenMode::Append, fileNo);
+        plat::Write(fileNo, {p.angleName + QStringLiteral(" Energy Profile data") +
+                             (minimised ? QStringLiteral(", Minimized") : QStringLiteral(", UnMinimized"))});
+        plat::Write(fileNo, {QStringLiteral("BDMode$, Relative Energy")});
+    }
+
+    MarkDihed = Yea;
+    DihedStepSign(365) = 0;
+    st.ScanStop = false;
+    int ceilingCount = 0, chartRow = 0;
+    double turn = step;
+    std::vector<double> relE(366, 0.0);
+    double minE = 0, minAngle = 0, maxE = 0, maxAngle = 0;
+    p.step = turn;
+    TurnDihedSide(turn);
+    for (int i = 0;;) {
+        if (i == 0 && n > 0) {
+            p.step = 0;
+        } else {
+            p.step = turn;
+            TurnDihedSide(turn);
+        }
+        if (ShowMinDraw == Yea)
+            ReDisplay();
+        else
+            SetCtlText(IOCtl::Text2, CtlText(IOCtl::Text2) + WorkingStr);
+        if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
+            UpdateCmdStack(1, QStringLiteral("MINMSEXR"));
+            double me = 0;
+            MinimizeMol(me);
+            OrientDihed(p.key, p.pivot);
+            UpdateCmdStack(0, QString());
+        }
+        double e = 0;
+        CalcMolEnergy(0, p.key, e);
+        p.energy = e;
+        double rel = e - e0;
+        relE[static_cast<std::size_t>(i)] = rel;
+        if (rel > ceiling) {
+            st.CeilingHit = 1;
+            ++ceilingCount;
+            if (i > 0 && rel > relE[static_cast<std::size_t>(i - 1)]) {
+                // The scan runs back; this point takes the counter 1.
+                i = 1;
+                turn = -turn;
+                relE[1] = rel;
+            }
+        }
+        Measure(p);
+        if (i == 0)
+            minE = e;
+        // The swept angle from the signed dihedral: a point that lands exactly on 0 or 180, where
+        // the continuity rule of the unsigned readings has no row, keeps its true angle.
+        p.swept = SweptAngleNow();
+        if (i == 0) {
+            minAngle = p.swept;
+            maxE = e;
+            maxAngle = p.swept;
+        }
+        // The lowest point is the one of strictly lowest energy; the highest likewise.
+        if (e < minE) {
+            minE = e;
+            minAngle = p.swept;
+        }
+        if (e > maxE) {
+            maxE = e;
+            maxAngle = p.swept;
+        }
+        if (logState != 0)
+            plat::Write(fileNo, {p.swept, Rounded(rel, 4)});
+        const QString x = QString::number(Rounded(p.swept, 2), 'g', 15);
+        const double y = Rounded(rel, 2);
+        int row = -1;
+        if (n + 1 > 181) {
+            if (i % 2 != 0)
+                row = ++chartRow;
+        } else {
+            row = std::abs(i);
+        }
+        if (row >= 0 && row <= rows)
+            st.ChartData[static_cast<std::size_t>(row)] = ChartPoint{x, y, true};
+        Show(p, LngStr(step), NumToStr(p.swept), NumToStr(Rounded(p.dist, 4)));
+        ShowEnergy(p);
+        WaitForUser(QStringLiteral("Show"), logState == 2 ? 100 : 500);
+        if (i >= n || ceilingCount >= 2 || DihedScanStopped())
+            break;
+        if (++i > 365)
+            break;
+    }
+    if (logState != 0)
+        plat::Close(fileNo);
+
+    const bool halted = MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea;
+    if (driverRun && ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted && HooksSt().ShowProfileChart)
+        HooksSt().ShowProfileChart();
+    SetCtlText(IOCtl::Text2, QString());
+    WaitForUser(QStringLiteral("Show"), -1);
+    st.ScanStop = false;
+
+    if (driverRun && halted) {
+        // CONTINUE ended the global command: no closing question.
+    } else if (logState == 2) {
+        if (p.driveTo)
+            p.driveTo(minAngle);
+        else
+            DriveToAngle(p, minAngle, QStringLiteral("N"));
+    } else {
+        const Reply r = Ask({.line1 = QStringLiteral("Rotate the ") + p.angleName +
+                                      QStringLiteral(" into the current minimum, or maximum, energy position?"),
+                             .line2 = QStringLiteral("Or some other selected angle?"),
+                             .answers = {QStringLiteral("Min"), QStringLiteral("Max"), NoStr},
+                             .mode = 1});
+        QString answer = r.typed.trimmed();
+        if (r.choice == NoStr)
+            answer = QStringLiteral("0");
+        const double typed = plat::Val(answer);
+        if (!(typed == 0 && r.choice == NoStr)) {
+            double target = 0;
+            if (typed != 0)
+                target = typed - 0.0001;
+            else if (r.choice == QLatin1String("Min"))
+                target = minAngle;
+            else if (r.choice == QLatin1String("Max"))
+                target = maxAngle;
+            if (p.driveTo)
+                p.driveTo(target);
+            else
+                DriveToAngle(p, target, QStringLiteral("N"));
+        }
+    }
+    p.step = 5;
+    ShortMinRun = 0;
+    MarkDihed = Nay;
+    EndEnergySession(1);
+}
+
+} // namespace qb

@@ -1,0 +1,663 @@
+#include "ui/ExamPanel.h"
+
+#include "analysis/Analyse.h"
+#include "analysis/BondWindows.h"
+#include "analysis/Measure.h"
+#include "construct/BondLength.h"
+#include "dialogue/Answers.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/NumberHelpers.h"
+#include "display/AtomDraw.h"
+#include "display/Redisplay.h"
+#include "energy/DihedDriver.h"
+#include "energy/Energy.h"
+#include "energy/Minimise.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+#include "platform/Text.h"
+#include "ui/ProfileChart.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
+const QString LitCss = QStringLiteral("background-color: rgb(0, 255, 0);");
+const QString UnlitCss = QStringLiteral("background-color: rgb(255, 224, 192);");
+
+int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+QString Plain(double x) { return NumToStr(x).trimmed(); }
+double Fold(double a) { return a > 180 ? 360 - a : a; }
+
+void Pause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
+
+ExamAnglesPanel* FindExamPanel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("QbForm3"))
+            if (auto* p = dynamic_cast<ExamAnglesPanel*>(w))
+                return p;
+    return nullptr;
+}
+
+// Clicks on the angle and distance boxes read their targets.
+class TargetClicks : public QObject {
+public:
+    TargetClicks(QObject* parent, std::function<void()> read) : QObject(parent), read_(std::move(read)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            read_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> read_;
+};
+
+} // namespace
+
+ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
+{
+    setObjectName(QStringLiteral("QbForm3"));
+    setWindowTitle(QStringLiteral("Examine Angles"));
+    auto* grid = new QGridLayout(this);
+    const struct {
+        int n;
+        const char* caption;
+        int row, col;
+    } buttons[] = {{1, "Manual", 0, 0},          {2, "Automatic", 0, 1},     {3, "Molecule Energy", 1, 0},
+                   {4, "Minimize Energy", 1, 1}, {5, "MOVE", 2, 0},          {8, "STOP", 2, 1},
+                   {6, "L <-", 3, 0},            {7, "-> R", 3, 1},          {11, "0.01", 5, 0},
+                   {12, "0.1", 5, 1},            {13, "1.0", 6, 0},          {14, "10", 6, 1},
+                   {19, "Save Conformer", 10, 0}, {20, "Dihed. Eng. Prof.", 10, 1}, {9, "E X I T", 11, 0}};
+    for (const auto& b : buttons)
+        grid->addWidget(AddButton(b.n, QString::fromLatin1(b.caption)), b.row, b.col);
+    const auto plain = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    grid->addWidget(plain("Label10", QStringLiteral("Rotation Angle")), 4, 0);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    grid->addWidget(Text1, 4, 1);
+    grid->addWidget(plain("Label17", QStringLiteral("Dihedral Angle")), 7, 0);
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    grid->addWidget(Text2, 7, 1);
+    grid->addWidget(plain("Label18", QStringLiteral("Distance")), 8, 0);
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    grid->addWidget(Text3, 8, 1);
+    grid->addWidget(plain("Label16", QString()), 9, 0, 1, 2);
+
+    Button(1)->clicked = [this] { ManualClick(); };
+    Button(2)->clicked = [this] { AutomaticClick(); };
+    Button(3)->clicked = [this] { EnergyClick(); };
+    Button(4)->clicked = [this] { MinimizeClick(); };
+    Button(5)->clicked = [this] { MoveClick(); };
+    Button(6)->clicked = [this] { LeftClick(); };
+    Button(7)->clicked = [this] { RightClick(); };
+    Button(8)->clicked = [this] { StopClick(); };
+    Button(9)->clicked = [this] { Exit(); };
+    for (int n : UnitGroup)
+        Button(n)->clicked = [this, n] { StepClick(n); };
+    Button(19)->clicked = [this] { SaveClick(); };
+    Button(20)->clicked = [this] { ProfileClick(); };
+    connect(Text1, &QLineEdit::editingFinished, this, [this] { Text1Done(); });
+    auto* clicks = new TargetClicks(this, [this] { ReadTargets(); });
+    Text2->installEventFilter(clicks);
+    Text3->installEventFilter(clicks);
+
+    scan.showFields = [this](const QString& s, const QString& a, const QString& d) {
+        Text1->setText(s);
+        Text2->setText(a);
+        Text3->setText(d);
+    };
+    scan.showEnergy = [this] { Frm3EngDisp(); };
+    scan.driveTo = [this](double t) {
+        AutomaticClick();
+        Text2->setText(NumToStr(t));
+        MoveClick();
+    };
+    adjustSize();
+}
+
+ExamAnglesPanel::~ExamAnglesPanel()
+{
+    if (FormActive.InBounds(3))
+        FormActive(3) = 0;
+}
+
+void ExamAnglesPanel::showEvent(QShowEvent* e)
+{
+    ToolPanel::showEvent(e);
+    FormActive(3) = 1;
+    if (activated_)
+        return;
+    activated_ = true;
+    // The selection opens waits of its own: it runs once the window is up, not inside its showing.
+    QTimer::singleShot(0, this, [this] {
+        if (CurCmd.isEmpty()) {
+            UpdateCmdStack(1, QStringLiteral("RB"));
+            SelAtoms();
+        } else if (CurCmd == QLatin1String("MINMDH") || CurCmd == QLatin1String("MINMDHGlob")) {
+            for (int n : {4, 5, 8, 9, 19, 20})
+                Button(n)->hide();
+            Button(6)->setEnabled(false);
+            Button(7)->setEnabled(false);
+        }
+    });
+}
+
+int ExamAnglesPanel::AskAtom(const QString& what, bool orExit, bool once, const QString& hint)
+{
+    for (;;) {
+        Question q{.line2 = ClickEnterStr + what, .mode = 1};
+        if (!hint.isEmpty())
+            q.hint = hint;
+        const Reply r = Ask(q);
+        const QString text = r.typed.trimmed();
+        if (orExit && (text.isEmpty() || text.compare(QLatin1String("exit"), Qt::CaseInsensitive) == 0))
+            return -1;
+        // A click puts " 5 C" into the box: the leading number names the atom.
+        const int a = plat::CLng(plat::Val(text));
+        if (a < 0 || a > NumAtoms)
+            continue;
+        if (a == 0 && !once)
+            continue;
+        if (a > 0)
+            DrawAtomCircle(a, 0.165, -1);
+        return a;
+    }
+}
+
+void ExamAnglesPanel::SelAtoms()
+{
+    if (CurCmd.contains(QLatin1String("MIN")))
+        return;
+    setEnabled(false);
+    for (int k = 1; k <= 6; ++k)
+        DihedAtoms(k) = 0;
+    StopClick();
+    ManualClick();
+    const int ref = AskAtom(QStringLiteral("the REFERENCE, non-rotating, ATOM for the DIHEDRAL or BOND angle."), false,
+                            true, QStringLiteral("If no atom is selected then the routine will be terminated."));
+    if (ref <= 0) {
+        setEnabled(true);
+        Exit();
+        return;
+    }
+    DihedAtoms(4) = ref;
+    const struct {
+        int slot;
+        const char* what;
+    } axis[] = {{3, "the FIXED AXIS atom."}, {2, "the ROTATING AXIS atom."}, {1, "the MOVING REFERENCE atom."}};
+    for (const auto& a : axis) {
+        const int atom = AskAtom(QString::fromLatin1(a.what), true, false);
+        if (atom < 0) {
+            setEnabled(true);
+            Exit();
+            return;
+        }
+        DihedAtoms(a.slot) = atom;
+    }
+    int five = AskAtom(QStringLiteral("the FIXED REFERENCE ATOM for MEASURING DISTANCES to the MOVING REFERENCE atom."),
+                       false, true);
+    DihedAtoms(5) = five > 0 ? five : DihedAtoms(4);
+    if (DihedAtoms(2) * DihedAtoms(3) * DihedAtoms(4) * DihedAtoms(5) == 0) {
+        setEnabled(true);
+        Exit();
+        return;
+    }
+    int sel = 0;
+    QString key;
+    SelectMolAB(sel, key, first_, last_, DihedAtoms(2));
+    scan.key = key.isEmpty() ? QStringLiteral("A") : key;
+    const bool bondAngle = DihedAtoms(3) == DihedAtoms(2);
+    QString side = QStringLiteral("Manual");
+    if (bondAngle) {
+        scan.angleName = QStringLiteral("Bond Angle");
+        Button(2)->hide();
+        Button(20)->setText(QStringLiteral("Angle Eng. Prof."));
+        scan.step = 1;
+    } else {
+        scan.angleName = QStringLiteral("Dihedral Angle");
+        Button(2)->show();
+        Button(20)->setText(QStringLiteral("Dihedr. Eng. Prof."));
+        side = Ask({.line1 = SelectTheStr + QStringLiteral("other atoms to be moved in concert with the movable atom, or"),
+                    .line2 = QStringLiteral("allow Corvane to auto-select them. Use auto-select cautiously for ring "
+                                            "atoms."),
+                    .answers = {QStringLiteral("Auto"), QStringLiteral("Manual")}})
+                   .choice;
+    }
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label17")))
+        l->setText(scan.angleName);
+    sign = -1;
+    if (side == QLatin1String("Auto"))
+        CollectDihedSide(DihedAtoms(4), DihedAtoms(3), DihedAtoms(2));
+    else
+        PickSide(DihedAtoms(3), DihedAtoms(2), QStringLiteral("1"), 1.0);
+    if (DihedAtoms(1) == 0)
+        DihedAtoms(1) = SideList(2);
+    OrientDihed(scan.key, scan.pivot);
+    if (last_ - first_ + 1 <= EngTableAtoms) {
+        CalcMolEnergy(0, scan.key, scan.energy);
+        Frm3EngDisp();
+    }
+    MarkDihed = Yea;
+    ReDisplay();
+    scan.raw = bondAngle ? BondAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(4))
+                         : DihedAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(3), DihedAtoms(4));
+    scan.swept = RoundedTo(scan.raw, 4);
+    Text2->setText(Plain(RoundedTo(scan.raw, 4)));
+    Text1->setText(NumToStr(scan.step));
+    ShowDistance();
+    setEnabled(true);
+    WaitForUser(QString(), -1);
+}
+
+void ExamAnglesPanel::ShowDistance()
+{
+    double d = 0, ref = 0, frac = 0;
+    BondOrdFromDist(DihedAtoms(1), DihedAtoms(5), d, ref, frac, scan.order);
+    scan.dist = d;
+    Text3->setText(Plain(RoundedTo(d, 4)) + QStringLiteral(" -") + QString::number(scan.order));
+}
+
+void ExamAnglesPanel::Frm3EngDisp()
+{
+    Pause(10);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
+        l->setText(PanelEnergyText(scan.energy));
+}
+
+void ExamAnglesPanel::ManualClick()
+{
+    Light(ModeGroup, 1);
+    Light(UnitGroup, 0);
+    mode = QStringLiteral("M");
+    scan.step = 5;
+    Text1->setStyleSheet(LitCss);
+    LeftClick();
+    Text1Done();
+    energyShown = QStringLiteral("N");
+    EnergyClick();
+    Text2->clear();
+    Text3->clear();
+}
+
+void ExamAnglesPanel::AutomaticClick()
+{
+    Light(ModeGroup, 2);
+    Light(UnitGroup, 0);
+    mode = QStringLiteral("A");
+    energyShown = QStringLiteral("Y");
+    EnergyClick();
+    scan.step = 1;
+    Text1->setStyleSheet(LitCss);
+    RightClick();
+    Text1Done();
+    Text2->clear();
+    Text3->clear();
+    target = QStringLiteral("E");
+}
+
+void ExamAnglesPanel::EnergyClick()
+{
+    if (energyShown == QLatin1String("Y")) {
+        energyShown = QStringLiteral("N");
+        Button(3)->setStyleSheet(UnlitCss);
+        return;
+    }
+    if (last_ - first_ + 1 > EngTableAtoms)
+        return;
+    CalcMolEnergy(1, scan.key, scan.energy);
+    energyShown = QStringLiteral("Y");
+    Button(3)->setStyleSheet(LitCss);
+}
+
+void ExamAnglesPanel::LeftClick()
+{
+    Light(DirGroup, 6);
+    scan.step = std::fabs(scan.step);
+    sign = 1;
+    Text1->setText(NumToStr(scan.step));
+}
+
+void ExamAnglesPanel::RightClick()
+{
+    Light(DirGroup, 7);
+    scan.step = -std::fabs(scan.step);
+    sign = -1;
+    Text1->setText(NumToStr(scan.step));
+}
+
+void ExamAnglesPanel::StepClick(int n)
+{
+    Light(UnitGroup, n);
+    Text1->setStyleSheet(UnlitCss);
+    scan.step = plat::Val(Button(n)->text()) * sign;
+    Text1->setText(NumToStr(scan.step));
+}
+
+void ExamAnglesPanel::Text1Done()
+{
+    Light(UnitGroup, 0);
+    Text1->setStyleSheet(LitCss);
+    scan.step = RoundedTo(std::fabs(plat::Val(Text1->text())) * sign, 4);
+}
+
+void ExamAnglesPanel::ReadTargets()
+{
+    targetAngle_ = plat::Val(Text2->text());
+    targetDist_ = plat::Val(Text3->text());
+    if (mode != QLatin1String("A") || !moving_)
+        return;
+    if (targetAngle_ > 0) {
+        Text3->clear();
+        target = QStringLiteral("A");
+    } else if (targetDist_ > 0) {
+        Text2->clear();
+        target = QStringLiteral("D");
+    }
+}
+
+void ExamAnglesPanel::StopClick()
+{
+    Light(MoveGroup, 8);
+    if (Running()) {
+        EnergySt().ScanStop = true;
+        if (MinActive == 1 && CurCmd == QLatin1String("MINMSEXR"))
+            MinLoopStatus = MinLoop::Stop;
+    }
+}
+
+void ExamAnglesPanel::SetMotion()
+{
+    scan.dist = 0;
+    scan.raw = 0;
+    if (energyShown != QLatin1String("Y")) {
+        if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
+            l->clear();
+    } else {
+        CalcMolEnergy(0, scan.key, scan.energy);
+        Frm3EngDisp();
+    }
+    if (mode == QLatin1String("M")) {
+        if (scan.step == 0)
+            scan.step = 0.000001;
+    } else {
+        scan.step = 3;
+        if (target == QLatin1String("D")) {
+            ShowDistance();
+            DihedStepSign(0) = Sgn(targetDist_ - scan.dist);
+        } else if (target == QLatin1String("E")) {
+            energyShown = QStringLiteral("N");
+            EnergyClick();
+            if (energyShown == QLatin1String("Y"))
+                CalcMolEnergy(1, scan.key, scan.energy);
+            DihedStepSign(0) = Sgn(scan.energy);
+        } else {
+            if (targetAngle_ == 0 || targetAngle_ == 180)
+                targetAngle_ = std::fabs(targetAngle_ - 0.02);
+            scan.raw = DihedAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(3), DihedAtoms(4));
+            DihedStepSign(0) = Sgn(scan.raw - targetAngle_);
+        }
+    }
+    Text1->setText(NumToStr(std::fabs(scan.step)));
+    Text1Done();
+}
+
+void ExamAnglesPanel::StepMove()
+{
+    const bool bondAngle = DihedAtoms(3) == DihedAtoms(2);
+    double prev = 0;
+    for (int half = 1; half <= 2; ++half) {
+        TurnDihedSide(scan.step / 2);
+        ReDisplay();
+        scan.raw = 0;
+        if (bondAngle) {
+            scan.swept = BondAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(4));
+            continue;
+        }
+        scan.raw = DihedAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(3), DihedAtoms(4));
+        if (half == 1) {
+            scan.swept = scan.raw;
+            prev = scan.raw;
+        } else {
+            DihedSweepAdj(scan.step, scan.raw, prev, scan.swept);
+        }
+    }
+    ShowDistance();
+}
+
+void ExamAnglesPanel::MoveClick()
+{
+    moving_ = true;
+    Pause(10);
+    Light(MoveGroup, 5);
+    for (int k = 1; k <= 5; ++k)
+        if (DihedAtoms(k) == 0) {
+            SelAtoms();
+            Light(MoveGroup, 8);
+            moving_ = false;
+            return;
+        }
+    ReadTargets();
+    if (targetAngle_ + targetDist_ == 0)
+        target = QStringLiteral("E");
+    SetMotion();
+    if (mode == QLatin1String("M")) {
+        StepMove();
+    } else {
+        const bool own = !Running();
+        if (own)
+            BeginRun();
+        scan.step = 2;
+        scan.swept = targetAngle_;
+        double dist = targetDist_;
+        DihedRotScan(target, scan.step, energyShown, first_, last_, scan.pivot, dist, scan.swept, scan.energy);
+        scan.dist = dist;
+        if (own)
+            EndRun();
+        if (!isVisible())
+            return;
+    }
+    if (energyShown != QLatin1String("Y") && mode != QLatin1String("A")) {
+        if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
+            l->clear();
+    } else {
+        CalcMolEnergy(0, scan.key, scan.energy);
+        Frm3EngDisp();
+    }
+    moving_ = false;
+    Text1->setText(NumToStr(scan.step));
+    Text2->setText(Plain(RoundedTo(Fold(scan.swept), 4)));
+    double d = 0, ref = 0, frac = 0;
+    BondOrdFromDist(DihedAtoms(1), DihedAtoms(5), d, ref, frac, scan.order);
+    Text3->setText(Plain(RoundedTo(mode == QLatin1String("M") ? d : scan.dist, 4)) + QStringLiteral(" -") +
+                   QString::number(scan.order));
+    MarkDihed = Yea;
+    ReDisplay();
+    MarkDihed = Nay;
+    StopClick();
+    MolChanged(1) = 1;
+}
+
+void ExamAnglesPanel::MinimizeClick()
+{
+    Button(4)->setStyleSheet(LitCss);
+    EngFormUp = Nay;
+    QString key = scan.key;
+    int mol = 0, f = 0, l = 0;
+    PreMinCheck(key, mol, f, l, 1);
+    if (StopReq == StopRequest::Yea)
+        StopReq = StopRequest::Nay;
+    if (mol > 0 && MolEngReady(mol) == Yea) {
+        BeginRun();
+        UpdateCmdStack(1, QStringLiteral("MINMSEXR"));
+        ShortMinRun = 1;
+        double e = 0;
+        MinimizeMol(e);
+        ShortMinRun = 0;
+        EndEnergySession(1);
+        UpdateCmdStack(0, QString());
+        EndRun();
+        if (!isVisible())
+            return;
+    }
+    OrientDihed(scan.key, scan.pivot);
+    ManualClick();
+    scan.step = 0;
+    Text1->setText(NumToStr(0));
+    MoveClick();
+    scan.step = 5;
+    Text1->setText(NumToStr(5));
+    Button(4)->setStyleSheet(UnlitCss);
+}
+
+void ExamAnglesPanel::SaveClick()
+{
+    if (mode == QLatin1String("A"))
+        return;
+    Button(19)->setStyleSheet(LitCss);
+    UpdateCmdStack(1, QStringLiteral("SVA"));
+    if (HooksSt().WriteStrFile)
+        HooksSt().WriteStrFile(CurMol);
+    UpdateCmdStack(0, QString());
+    Button(19)->setStyleSheet(UnlitCss);
+}
+
+void ExamAnglesPanel::ProfileClick()
+{
+    Button(20)->setStyleSheet(LitCss);
+    BeginRun();
+    DihedEngProf(0);
+    EndRun();
+    if (Button(20))
+        Button(20)->setStyleSheet(UnlitCss);
+}
+
+void ExamAnglesPanel::DihedEngProf(int ceiling) { qb::DihedEngProf(scan, ceiling); }
+
+void ExamAnglesPanel::ActivatAutoMin(const QString& key, int ceiling)
+{
+    scan.key = key;
+    if (DihedAutoOn == Yea && CurCmd == QLatin1String("MINMDH"))
+        AutoMinDihed(ceiling);
+}
+
+void ExamAnglesPanel::AutoMinDihed(int ceiling)
+{
+    if (DihedAtoms(3) == DihedAtoms(2))
+        return;
+    int sel = 0;
+    QString key = scan.key;
+    SelectMolAB(sel, key, first_, last_, 0);
+    Pause(10);
+    CalcMolEnergy(0, scan.key, scan.energy);
+    Frm3EngDisp();
+    DihedStepSign(0) = Sgn(scan.energy);
+    OrientDihed(scan.key, scan.pivot);
+    if (CurCmd == QLatin1String("MINMDH")) {
+        ManualClick();
+        DihedEngProf(ceiling);
+    }
+    Text1->setText(NumToStr(RoundedTo(scan.step, 4)));
+    Text2->setText(NumToStr(RoundedTo(scan.raw, 4)));
+    ShowDistance();
+    Pause(10);
+}
+
+void ExamAnglesPanel::Exit()
+{
+    if (Running()) {
+        // The run ends after its step; the panel closes once it has returned.
+        close();
+        return;
+    }
+    WaitForUser(QString(), -1);
+    AnalyseStr(0);
+    ReDisplay();
+    for (int k = 1; k <= 6; ++k)
+        DihedAtoms(k) = 0;
+    EngFormUp = Nay;
+    activated_ = false;
+    if (CurCmd == QLatin1String("RB"))
+        UpdateCmdStack(0, QString());
+    EnableMenus();
+    if (QWidget* main = parentWidget())
+        main->activateWindow();
+    UnloadExamPanel();
+}
+
+ExamAnglesPanel* ExamPanel() { return FindExamPanel(); }
+
+ExamAnglesPanel* ShowExamPanel()
+{
+    ExamAnglesPanel* p = FindExamPanel();
+    if (!p) {
+        QWidget* anchor = IOWidget(IOCtl::Label1);
+        p = new ExamAnglesPanel(anchor ? anchor->window() : nullptr);
+        p->Place();
+    }
+    p->show();
+    return p;
+}
+
+void UnloadExamPanel()
+{
+    if (ExamAnglesPanel* p = FindExamPanel()) {
+        p->hide();
+        p->setObjectName(QString());
+        p->deleteLater();
+    }
+    FormActive(3) = 0;
+}
+
+void InstallExamPanelHooks(Hooks& h)
+{
+    h.ShowExamPanel = [] { ShowExamPanel(); };
+    h.ExamPanelShown = [] {
+        ExamAnglesPanel* p = FindExamPanel();
+        return p && p->isVisible();
+    };
+    h.ActivatAutoMin = [](const QString& key, int ceiling) {
+        if (ExamAnglesPanel* p = FindExamPanel())
+            p->ActivatAutoMin(key, ceiling);
+    };
+    h.ExamPanelEnergy = [] {
+        if (ExamAnglesPanel* p = FindExamPanel())
+            p->Frm3EngDisp();
+    };
+    h.ClearExamPanel = [] {
+        if (ExamAnglesPanel* p = FindExamPanel()) {
+            p->Text3->clear();
+            p->Text2->clear();
+            if (p->Button(6))
+                p->Button(6)->update();
+        }
+    };
+    h.UnloadExamPanel = [] { UnloadExamPanel(); };
+    h.ShowProfileChart = [] {
+        const ExamAnglesPanel* p = FindExamPanel();
+        const bool bond = p && p->scan.angleName == QLatin1String("Bond Angle");
+        ChartAndOffer(bond ? QStringLiteral("Bond angle (deg)") : QStringLiteral("Dihedral angle (deg)"));
+    };
+}
+
+} // namespace qb
