@@ -65,10 +65,4 @@ void SplitStr(int& /*atom*/)
     // Fragmentation is part of the construction tools; nothing is split yet.
 }
 
-void AtomicTableElementClick(const QString& symbol)
-{
-    SetCtlText(IOCtl::Text2, symbol);
-    TakeIOEntry(0);
-}
-
 } // namespace qb

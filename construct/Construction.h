@@ -23,7 +23,5 @@ void mnuConstLk_Click();
 void ReviewStr(int& count);
 // The fragmentation split of the picked atom's cluster.
 void SplitStr(int& atom);
-// An element clicked in the atomic table answers the waiting prompt with its symbol at once.
-void AtomicTableElementClick(const QString& symbol);
 
 } // namespace qb

@@ -5,6 +5,7 @@
 #include "dialogue/Idle.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "ui/BuilderPanel.h"
 
 namespace qb {
 
@@ -12,7 +13,9 @@ void AddConstructionMenu(MenuTable& table)
 {
     const QString m = QStringLiteral("mnuConst");
     table.AddMenu(m, "&Construction", QString(), [] { ShowCues(0); });
-    table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM");
+    // The row's pop after StartConstruct takes the panel's "DR", so "MakeM" is the current command
+    // while the panel waits for CREATE (the atomic table routes its clicks by it); EXIT pops it.
+    table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM").handler = StartConstruct;
     table.AddRule("mnuConstNul0", m);
     MenuCommand& elab = table.AddItem(m, "mnuConstHlp", "A&dd Atoms/H/Lp", "ElabAtoms", "ELABX", NoAtoms::Reset);
     elab.menusOff = true;
