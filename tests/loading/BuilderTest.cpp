@@ -184,8 +184,7 @@ TEST_F(BuilderTest, DISABLED_ChairCyclohexaneCloses)
     for (int k = 4; k <= 6; ++k) {
         const int bond = Fields().BondAtom;
         const int label = TwoLetters(Fields().TorsionRefAtom, bond, sign);
-        const QStringList next = k < 6 ? QStringList{QString::number(k), QString::number(k - 1)} : QStringList{QStringLiteral("Exit")};
-        if (k == 6) Answer(QString());  // the save-as name offered
+        const QStringList next = k < 6 ? QStringList{QString::number(k), QString::number(k - 1)} : QStringList{QStringLiteral("Exit"), QString()};
         Create(QStringLiteral("C"), label, "1.532", "109.47", "60", next);
         sign = -sign;
     }
@@ -205,8 +204,7 @@ TEST_F(BuilderTest, DISABLED_BenzeneClosesFlat)
     Create(QStringLiteral("C"), 3, "1.40", "120", "", {QStringLiteral("3"), QStringLiteral("2")});
     for (int k = 4; k <= 6; ++k) {
         const bool up = qb::AtomY(Fields().TorsionRefAtom) > qb::AtomY(Fields().BondAtom);
-        const QStringList next = k < 6 ? QStringList{QString::number(k), QString::number(k - 1)} : QStringList{QStringLiteral("Exit")};
-        if (k == 6) Answer(QString());
+        const QStringList next = k < 6 ? QStringList{QString::number(k), QString::number(k - 1)} : QStringList{QStringLiteral("Exit"), QString()};
         EXPECT_EQ(Panel().Text2->text(), QStringLiteral("2#"));
         Create(QStringLiteral("C"), up ? 3 : 2, "1.40", "120", "", next);
     }
