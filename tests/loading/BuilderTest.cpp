@@ -175,16 +175,16 @@ TEST_F(BuilderTest, FirstAtomQuestionAsksAgainForAnUnknownSymbol)
 }
 
 // Chair cyclohexane: six carbons at 1.532 A and 109.47 degrees, ring dihedrals alternating.
-TEST_F(BuilderTest, DISABLED_ChairCyclohexaneCloses)
+TEST_F(BuilderTest, ChairCyclohexaneCloses)
 {
     Open(QStringLiteral("C"));
     Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
-    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3"), QStringLiteral("2")});
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3")});
     int sign = 1;
     for (int k = 4; k <= 6; ++k) {
         const int bond = Fields().BondAtom;
         const int label = TwoLetters(Fields().TorsionRefAtom, bond, sign);
-        const QStringList next = k < 6 ? QStringList{QString::number(k), QString::number(k - 1)} : QStringList{QStringLiteral("Exit"), QString()};
+        const QStringList next = k < 6 ? QStringList{QString::number(k)} : QStringList{QStringLiteral("Exit"), QString()};
         Create(QStringLiteral("C"), label, "1.532", "109.47", "60", next);
         sign = -sign;
     }
@@ -196,15 +196,15 @@ TEST_F(BuilderTest, DISABLED_ChairCyclohexaneCloses)
 
 // Benzene: six carbons with the code "2#" and 120 degrees, turning one way round; the analysis
 // finds the closing bond and the ring is flat.
-TEST_F(BuilderTest, DISABLED_BenzeneClosesFlat)
+TEST_F(BuilderTest, BenzeneClosesFlat)
 {
     Open(QStringLiteral("C"));
     ClickWidget(Panel().Label(39));  // "2#"
     Create(QStringLiteral("C"), 0, "1.40", "", "", {QStringLiteral("2")});
-    Create(QStringLiteral("C"), 3, "1.40", "120", "", {QStringLiteral("3"), QStringLiteral("2")});
+    Create(QStringLiteral("C"), 3, "1.40", "120", "", {QStringLiteral("3")});
     for (int k = 4; k <= 6; ++k) {
         const bool up = qb::AtomY(Fields().TorsionRefAtom) > qb::AtomY(Fields().BondAtom);
-        const QStringList next = k < 6 ? QStringList{QString::number(k), QString::number(k - 1)} : QStringList{QStringLiteral("Exit"), QString()};
+        const QStringList next = k < 6 ? QStringList{QString::number(k)} : QStringList{QStringLiteral("Exit"), QString()};
         EXPECT_EQ(Panel().Text2->text(), QStringLiteral("2#"));
         Create(QStringLiteral("C"), up ? 3 : 2, "1.40", "120", "", next);
     }
@@ -225,17 +225,23 @@ TEST_F(BuilderTest, DISABLED_BenzeneClosesFlat)
 // Isobutane from propane: resuming at the middle carbon asks for the adjacent reference atom; a
 // resume answer that names no atom is asked again and adds nothing; "No" to the new bond keeps
 // nothing of it.
-TEST_F(BuilderTest, DISABLED_ResumeQuestions)
+TEST_F(BuilderTest, ResumeQuestions)
 {
     Open(QStringLiteral("C"));
     Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
     auto seen = std::make_shared<QStringList>();
+    qb::QbForm4& p = Panel();
+    ClickWidget(p.Label(3));
+    p.Text1->setText(QStringLiteral("C"));
+    p.Text4->setText(QStringLiteral("109.47"));
+    Choose(1);
     Answer(QStringLiteral("17"));  // no such atom: asked again
     Seen(seen);
     Answer(QStringLiteral("2"));
     Seen(seen);
     Answer(QStringLiteral("1"));
-    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {});
+    ClickWidget(p.Label(12));
+    Settle();
     ASSERT_EQ(seen->size(), 2);
     EXPECT_TRUE(seen->at(0).endsWith(QStringLiteral("Resume at Atom # ?")));
     EXPECT_EQ(seen->at(1), QStringLiteral("Left- or Right-Click on, or enter the number of, the adjacent reference Atom. | "));
