@@ -1,6 +1,8 @@
 #include "app/EnvironmentMenus.h"
 #include "environment/Environment.h"
+#include "ui/AtomicTable.h"
 #include "ui/QueryReports.h"
+#include "dialogue/Answers.h"
 
 #include "app/SaveStructure.h"
 #include "dialogue/CommandStack.h"
@@ -72,7 +74,10 @@ void AddToolsMenu(MenuTable& table)
     const QString m = QStringLiteral("mnuTools");
     table.AddMenu(m, "&Tools", QString(), [] { ShowCues(0); });
     table.AddItem(m, "mnuToolsCalcx", "&Calculator", "ShellAndWait", "CALC");
-    table.AddItem(m, "mnuToolsPerT", "&Periodic Table Data", "QbForm11", "PerT");
+    table.AddItem(m, "mnuToolsPerT", "&Periodic Table Data", "QbForm11", "PerT").handler = [] {
+        ShowAtomicTableModal();
+        TakeIOEntry(0);
+    };
     table.AddMenu("mnuToolsWWW", "&Access the Internet", m);
     const QString w = m + QStringLiteral("/mnuToolsWWW");
     table.AddItem(w, "mnuToolsWWWg", "Search &Google", "ShellAndWait", "WWWg");

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Erase.h"
+#include "app/SaveStructure.h"
 #include "app/ShutDown.h"
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
@@ -28,6 +29,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/ExamPanel.h"
+#include "ui/AtomicTable.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
 
@@ -64,6 +66,9 @@ void InstallHooks()
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == Yea; };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
+    h.ShowAtomicTable = [] { ShowAtomicTable(); };
+    h.UnloadAtomicTable = [] { UnloadAtomicTable(); };
+    h.SaveStructure = [](const QString& mode, int index) { SaveStr(mode, index); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
     h.ShellAndWait = [](const QString& cmdLine, int style) { return ShellAndWait(cmdLine, style); };
     // Inside a command the failed evaluation is abandoned, and the command's boundary reloads.

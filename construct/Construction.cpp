@@ -24,10 +24,4 @@ void Enantiomerize(const QString& molName, int redraw)
     MolChanged(1) = 1;
 }
 
-void AtomicTableElementClick(const QString& symbol)
-{
-    SetCtlText(IOCtl::Text2, symbol);
-    TakeIOEntry(0);
-}
-
 } // namespace qb

@@ -18,7 +18,5 @@ inline QString& DockType = ConstructSt().DockType;
 // Negates AtomZ of every atom of the molecule named ("A", "B", "A_+_B"; empty lets SelectMolAB
 // decide), redraws when redraw is 1, and marks the structure changed.
 void Enantiomerize(const QString& molName, int redraw);
-// An element clicked in the atomic table answers the waiting prompt with its symbol at once.
-void AtomicTableElementClick(const QString& symbol);
 
 } // namespace qb

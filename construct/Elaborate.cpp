@@ -382,10 +382,21 @@ QString Elaboration::AskElement(bool toCentre, const QString& position) const
     q.line2 = QStringLiteral("Enter an atom type and then press {ENTER}, OR select from the AtomTable.") + position;
     q.answers = {QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("O")};
     q.mode = 1;
-    const Reply r = Ask(q);
-    QString sym = r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed();
-    int idx = 0;
-    if (HooksSt().ElementIndex) HooksSt().ElementIndex(sym, idx);
+    // The atomic table stands beside the question; a click in it answers at once.
+    if (HooksSt().ShowAtomicTable) HooksSt().ShowAtomicTable();
+    QString sym;
+    for (;;) {
+        const Reply r = Ask(q);
+        sym = r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed();
+        if (sym.isEmpty()) break;
+        int idx = -1;
+        if (HooksSt().ElementIndex) HooksSt().ElementIndex(sym, idx);
+        else idx = 1;
+        if (idx > 0) break;
+        // A symbol the atom data do not know is asked for again, never turned into carbon.
+        q.line1 = QStringLiteral("No data");
+    }
+    if (HooksSt().UnloadAtomicTable) HooksSt().UnloadAtomicTable();
     if (sym.isEmpty()) sym = QStringLiteral("C");
     return sym;
 }

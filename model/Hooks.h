@@ -69,6 +69,11 @@ struct Hooks {
     std::function<bool()> TooManyAtoms;
     // A typed element symbol normalised, with its atom data entry (file handling).
     std::function<void(QString& sym, int& idx)> ElementIndex;
+    // The atomic table window (ui) shown beside an element question, and unloaded after it.
+    std::function<void()> ShowAtomicTable;
+    std::function<void()> UnloadAtomicTable;
+    // Saves a structure (application): mode "ASV" or "SVA", molecule index as SaveStr takes it.
+    std::function<void(const QString& mode, int index)> SaveStructure;
     // The file dialogue (application): chooses a structure file and carries out the current
     // command's file operation.
     std::function<void(QString& path, int& attr, int& mode)> GetDataFile;
@@ -111,10 +116,6 @@ struct Hooks {
     // minimisation.
     std::function<void(int mol, int first, int count)> BuildEnergyTable;
     std::function<void(double& energy)> MinimizeMol;
-    // The atomic table window shown and unloaded (construction's builder): a click on an element
-    // answers the waiting prompt with its symbol.
-    std::function<void()> ShowAtomicTable;
-    std::function<void()> UnloadAtomicTable;
     // The changed structures saved where their energy improved (file handling).
     std::function<void()> AutoSaveChanged;
     // The picture redrawn around the named molecule set (display).

@@ -15,6 +15,7 @@
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "ui/TwoMoleculeCommands.h"
+#include "ui/BuilderPanel.h"
 
 namespace qb {
 
@@ -31,7 +32,9 @@ void AddConstructionMenu(MenuTable& table)
         MolChanged(1) = 1;
         if (HooksSt().AutoSaveChanged) HooksSt().AutoSaveChanged();
     });
-    table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM");
+    // The row's pop after StartConstruct takes the panel's "DR", so "MakeM" is the current command
+    // while the panel waits for CREATE (the atomic table routes its clicks by it); EXIT pops it.
+    table.AddItem(m, "mnuConstDrw", "&Create or Modify a Molecule", "StartConstruct", "MakeM").handler = StartConstruct;
     table.AddRule("mnuConstNul0", m);
     MenuCommand& elab = table.AddItem(m, "mnuConstHlp", "A&dd Atoms/H/Lp", "ElabAtoms", "ELABX", NoAtoms::Reset);
     elab.menusOff = true;

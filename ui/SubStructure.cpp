@@ -3,6 +3,9 @@
 // partner of the first atom is searched (not only its first six), an unknown element symbol is
 // refused and asked again, and an AutoSearch logs every instance without stopping.
 #include "ui/SubStructure.h"
+#include "ui/AtomicTable.h"
+
+#include <QScopeGuard>
 
 #include "analysis/Measure.h"
 #include "dialogue/Ask.h"
@@ -115,6 +118,9 @@ void ReportInstance(const int found[5])
 // the user gave none.
 QString AskSymbol(int k)
 {
+    // The atomic table stands beside the question; a click in it answers at once.
+    ShowAtomicTable();
+    const auto unload = qScopeGuard([] { UnloadAtomicTable(); });
     for (;;) {
         QString sym = Ask({.line1 = QStringLiteral("Identify the ") + QStringLiteral("atom type for the sub-structure atom number") + plat::Str(k),
                            .mode = 1}).typed.trimmed();

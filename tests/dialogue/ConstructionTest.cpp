@@ -5,6 +5,7 @@
 #include "construct/Construction.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/Prompt.h"
+#include "ui/AtomicTable.h"
 
 using namespace qb;
 
@@ -68,10 +69,21 @@ TEST_F(DialogueTest, ReviewCountAndOneLogicalStructure)
     EXPECT_NE(CtlText(IOCtl::Label1), "Done");
 }
 
+// A cell of the atomic table clicked while a question waits answers it at once, without O K.
 TEST_F(DialogueTest, AtomicTableElementAnswersTheWaitingPrompt)
 {
-    Do([] { AtomicTableElementClick(QStringLiteral("Cl")); });
+    // An atom data table that knows chlorine only.
+    ElemSym.ReDim(0, 1);
+    ElemData.ReDim(0, 4, 0, 1);
+    ElemData(0, 0) = 1;
+    ElemSym(1) = QStringLiteral("Cl");
+    ShowAtomicTable();
+    ASSERT_NE(Form11(), nullptr);
+    Do([] { ClickWidget(Form11()->Cell(QStringLiteral("Cl"))); });
     Prompt(1) = QStringLiteral("Which element?");
     DataIO(1, 1);
     EXPECT_EQ(IOAnswer, "Cl");
+    EXPECT_EQ(ConstructSt().ElemPickPending, Nay);
+    UnloadAtomicTable();
+    EXPECT_EQ(Form11(), nullptr);
 }

@@ -10,6 +10,8 @@
 
 #include <QAction>
 
+#include <utility>
+
 void DialogueTest::SetUp()
 {
     QelbrixFixture::SetUp();
@@ -34,6 +36,16 @@ void DialogueTest::TearDown()
 {
     qb::DiscardForm1();
     QelbrixFixture::TearDown();
+}
+
+void DialogueTest::Bond(int a, int b)
+{
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}})
+        for (int s = 1; s <= qb::MaxLig; ++s)
+            if (qb::Ligand(from, s) == 0) {
+                qb::Ligand(from, s) = to;
+                break;
+            }
 }
 
 void DialogueTest::SetMolecules(int nA, int nB)

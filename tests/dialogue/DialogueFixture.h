@@ -18,6 +18,8 @@ protected:
     qb::QbForm1& Form() { return *qb::Form1(); }
     // Molecule A of nA atoms and, when nB > 0, molecule B of nB atoms; atom i lies at (i, 0, i).
     static void SetMolecules(int nA, int nB);
+    // Atoms a and b bonded, each in its first free ligand slot.
+    static void Bond(int a, int b);
     static QString Text(qb::IOCtl c) { return qb::CtlText(c); }
     // Enabled state of the seven working menus (in their gating order) and of Help.
     std::vector<bool> WorkingMenusEnabled();

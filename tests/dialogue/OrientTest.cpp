@@ -32,22 +32,10 @@ protected:
             AtomZ(i) = at[i - 1][2];
             for (int s = 0; s <= MaxLig; ++s) Ligand(i, s) = 0;
         }
-        auto bond = [](int a, int b) {
-            for (int s = 1; s <= MaxLig; ++s)
-                if (Ligand(a, s) == 0) {
-                    Ligand(a, s) = b;
-                    break;
-                }
-            for (int s = 1; s <= MaxLig; ++s)
-                if (Ligand(b, s) == 0) {
-                    Ligand(b, s) = a;
-                    break;
-                }
-        };
-        bond(1, 2);
-        bond(2, 3);
-        bond(3, 4);
-        bond(2, 5);
+        Bond(1, 2);
+        Bond(2, 3);
+        Bond(3, 4);
+        Bond(2, 5);
         BeginnerMode = Nay;
     }
 };

@@ -8,7 +8,10 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QFile>
 #include <QFileInfo>
 
@@ -130,5 +133,19 @@ void QelbrixFixture::WriteLines(const QString& virtualPath, const QStringList& l
 }
 
 void QelbrixFixture::MakeFolder(const QString& virtualPath) { plat::MakeFolderChain(virtualPath); }
+
+} // namespace qtest
+
+namespace qtest {
+
+void QelbrixFixture::ClickWidget(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
 
 } // namespace qtest

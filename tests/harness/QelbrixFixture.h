@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+class QWidget;
 #include <memory>
 
 namespace qtest {
@@ -50,6 +52,9 @@ protected:
     static void Key(int keyCode) { plat::QueueKey(keyCode); }
     static void MsgBoxAnswer(int answer) { plat::QueueMsgBoxAnswer(answer); }
     static void Do(std::function<void()> action) { plat::QueueCall(std::move(action)); }
+    // A left click (press and release at its centre) delivered to a widget of a window, as the
+    // user's mouse would deliver it.
+    static void ClickWidget(QWidget* w);
 
 private:
     std::unique_ptr<QTemporaryDir> root_;

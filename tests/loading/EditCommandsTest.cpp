@@ -1,6 +1,8 @@
 // The other editing commands on small molecules loaded from files: an atom's element changed (its
 // groups moved to the new bond lengths), the structure review with its repairs, the carbon
 // renumbering, and the Construction menu's own steps.
+#include "platform/UiEvents.h"
+#include "ui/AtomicTable.h"
 #include "loading/EditWorld.h"
 
 #include "analysis/AnalysisFixture.h"
@@ -53,7 +55,7 @@ TEST_F(EditCommands, ABenzeneCarbonChangedToNitrogenKeepsItsHydrogen)
     Record();
     Answer("Q");  // no such element
     Record();
-    Do([] { qb::AtomicTableElementClick(QStringLiteral("N")); });
+    Do([] { plat::ClickWidget(qb::Form11()->Cell(QStringLiteral("N"))); });
     Record();
     Choose(1);  // "Auto"
     Answer("all");

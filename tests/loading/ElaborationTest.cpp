@@ -17,6 +17,7 @@
 #include "construct/ConstructState.h"
 #include "construct/Elaborate.h"
 #include "model/Globals.h"
+#include "ui/AtomicTable.h"
 #include "model/Hooks.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/CommandStack.h"
@@ -545,6 +546,36 @@ TEST_F(Elaboration, OneChosenAtomAsksForEachNewAtomThenForTheNextAtom)
     EXPECT_EQ(asked[1], q);
     EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
     EXPECT_EQ(CountOn("lp", "O"), 2);
+}
+
+// The atomic table stands beside the element question: a click on a cell answers it without O K,
+// and a typed symbol the atom data do not know gets "No data" and the question again.
+TEST_F(Elaboration, TheAtomicTableAnswersTheElementQuestion)
+{
+    Load(Lines(antest::Ethanol(false)));
+    const int o = First("O");
+    Choose(1);
+    Answer("Select");
+    Answer(QString::number(o));
+    auto asked = std::make_shared<QStringList>();
+    plat::QueueCall([asked] {
+        *asked << Shown();
+        ASSERT_NE(qb::Form11(), nullptr);
+        QelbrixFixture::ClickWidget(qb::Form11()->Cell(QStringLiteral("lp")));
+    });
+    plat::QueueCall([asked] { *asked << Shown(); });
+    plat::QueueAnswer(QStringLiteral("Qq"));
+    plat::QueueCall([asked] { *asked << Shown(); });
+    plat::QueueAnswer(QStringLiteral("lp"));
+    plat::QueueCall([asked] { *asked << qb::Prompt(1); });
+    plat::QueueAnswer(QStringLiteral("none"));
+    RunMenuItem();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(asked->size(), 4) << asked->join("\n").toStdString();
+    EXPECT_TRUE(asked->at(1).startsWith("Adding a new atom to O-")) << "the click answered the first question";
+    EXPECT_TRUE(asked->at(2).startsWith("No data|Enter an atom type")) << asked->at(2).toStdString();
+    EXPECT_EQ(CountOn("lp", "O"), 2);
+    EXPECT_EQ(qb::Form11(), nullptr) << "unloaded after the question";
 }
 
 } // namespace

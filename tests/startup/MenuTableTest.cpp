@@ -86,7 +86,7 @@ const Row kStructure[] = {
 const Row kConstruction[] = {
     {.kind = kMenu, .name = "mnuConst", .caption = "&Construction", .available = true},
     {.name = "mnuConstDrw", .caption = "&Create or Modify a Molecule", .menu = "mnuConst", .routine = "StartConstruct",
-     .code = "MakeM"},
+     .code = "MakeM", .available = true},
     {.kind = kRule, .name = "mnuConstNul0", .menu = "mnuConst"},
     {.name = "mnuConstHlp", .caption = "A&dd Atoms/H/Lp", .menu = "mnuConst", .routine = "ElabAtoms", .code = "ELABX",
      .noAtoms = NoAtoms::Reset, .available = true, .menusOff = true},
@@ -254,7 +254,7 @@ const Row kTools[] = {
     {.kind = kMenu, .name = "mnuTools", .caption = "&Tools", .available = true},
     {.name = "mnuToolsCalcx", .caption = "&Calculator", .menu = "mnuTools", .routine = "ShellAndWait", .code = "CALC"},
     {.name = "mnuToolsPerT", .caption = "&Periodic Table Data", .menu = "mnuTools", .routine = "QbForm11",
-     .code = "PerT"},
+     .code = "PerT", .available = true},
     {.kind = kMenu, .name = "mnuToolsWWW", .caption = "&Access the Internet", .menu = "mnuTools"},
     {.name = "mnuToolsWWWg", .caption = "Search &Google", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
      .code = "WWWg"},
