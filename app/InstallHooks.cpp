@@ -115,9 +115,6 @@ void InstallHooks()
         int pid = 0;
         ShellAndWait(QStringLiteral("notepad.exe ") + ReadSrcFile, pid, -1);
     };
-    h.CalcEvaluate = [](int mode, QString& expr, plat::VbArray<QString>& equations) {
-        CalcEvaluate(mode, expr, equations);
-    };
     h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
     h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
     h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };

@@ -24,9 +24,9 @@ bool NobodyToAnswer();
 // action. When nobody will answer, the prompt is confirmed as O K would.
 void PromptWaitPass();
 
-// Services of other tools, reached through these until those tools are built:
+// Services of other tools, one door each:
 // the expression evaluator in its I/O BOX mode (value in NumToStr form, 4 places; an expression
-// shorter than 5 characters or one that fails stays as it is),
+// shorter than 5 characters or one that does not reduce stays as it is),
 void EvaluateHint(QString& expr);
 // one "~" setting command,
 void RunSettingCommand(const QString& line);

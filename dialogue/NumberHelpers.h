@@ -11,8 +11,6 @@ namespace qb {
 // energy table work; atom a clicked atom or 0. Out: sel, molecule, first..last and `MolRange`.
 void SelectMolAB(int& sel, QString& molecule, int& first, int& last, int atom);
 
-// Message text of a number, beginning with a blank: " 0", "  12.5", " -12.5", " 0.5", " -0.5".
-QString NumToStr(double x);
 // Decimal text without blanks.
 QString LngStr(int n);
 

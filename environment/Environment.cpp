@@ -5,7 +5,9 @@
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
+#include "dialogue/Ask.h"
 #include "dialogue/DialogueState.h"
+#include "model/Evaluator.h"
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -64,6 +66,22 @@ void SetEnvVars(QString& line)
 {
     const QString text = line;
     SetEnvVarsLog() << text;
+    const QString command = plat::Trim(text);
+    if (command.isEmpty() || !command.contains(QLatin1Char('~'))) {
+        line.clear();
+        return;
+    }
+    // A bracket anywhere makes the line a calculator line: the expression is shown with its
+    // value, and nothing is listed.
+    const int open = command.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        const QString expression = command.mid(open);
+        QString answer = expression;
+        CalcEvaluate(1, answer, CalcEquations);
+        Ask({.line1 = expression + QStringLiteral(" = ") + plat::Trim(answer)});
+        line.clear();
+        return;
+    }
     // The settings listing collects one line per command for the whole run.
     if (!ProgDrive.isEmpty()) {
         try {
@@ -114,13 +132,6 @@ void DefaultBrowser()
 {
     BrowserExe.clear();
     AltBrowserExe.clear();
-}
-
-void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations)
-{
-    Q_UNUSED(mode);
-    Q_UNUSED(expr);
-    Q_UNUSED(equations);
 }
 
 void UpdtMolLogKW() { MolLogDesc = QStringLiteral("omitted"); }

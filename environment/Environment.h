@@ -36,8 +36,6 @@ void PlayEventSound(const QString& event);
 void MakeUacTasks();
 // Leaves BrowserExe and AltBrowserExe empty (the desktop opener serves web addresses).
 void DefaultBrowser();
-// Expression evaluator: leaves the text unchanged.
-void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations);
 // Molecule-log keywords: declined ("omitted"), so the idle routine does not ask again.
 void UpdtMolLogKW();
 void AskMolLogKW(int mode);

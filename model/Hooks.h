@@ -127,9 +127,7 @@ struct Hooks {
     std::function<void()> UnloadSideForms;
     std::function<void()> TempBkupChk;
     std::function<void()> ShowSourceFile;
-    // The settings (environment): the expression evaluator, a setting command, the molecule log's
-    // keywords.
-    std::function<void(int mode, QString& expr, plat::VbArray<QString>& equations)> CalcEvaluate;
+    // The settings (environment): a setting command, the molecule log's keywords.
     std::function<void(const QString& line)> SetEnvVars;
     std::function<void()> UpdtMolLogKW;
     // Whether a molecule's partial bonds still wait for the user's review (analysis).

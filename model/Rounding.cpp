@@ -37,4 +37,17 @@ double RoundedTo(double x, int n)
     return x;
 }
 
+QString NumToStr(double x)
+{
+    const QString blank = QStringLiteral(" ");
+    if (x == 0) return blank + QStringLiteral("0");
+    if (std::fabs(x) >= 1) return blank + plat::Str(x);
+    // A fraction: its printed form starts with the point; put the zero before it. A very small
+    // value prints in exponent form and gets no zero ("1E-05", not "01E-05").
+    const QString body = plat::Str(std::fabs(x)).mid(1);
+    const QString sign = x < 0 ? QStringLiteral("-") : QString();
+    if (!body.startsWith(QLatin1Char('.'))) return blank + sign + body;
+    return blank + sign + QStringLiteral("0") + body;
+}
+
 } // namespace qb

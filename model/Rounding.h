@@ -1,5 +1,7 @@
 #pragma once
-// Rounding to decimal places as the runtime rounds (halves to even), for every layer.
+// Rounding to decimal places as the runtime rounds (halves to even), and the message text of a
+// number, for every layer.
+#include <QString>
 
 namespace qb {
 
@@ -7,5 +9,8 @@ namespace qb {
 void RoundTo(double& x, int n);
 // The rounded value, for expressions.
 double RoundedTo(double x, int n);
+
+// Message text of a number, beginning with a blank: " 0", "  12.5", " -12.5", " 0.5", " -0.5".
+QString NumToStr(double x);
 
 } // namespace qb

@@ -91,7 +91,7 @@ TEST_F(DialogueTest, BracketedHintIsCalculatedWhenLongEnoughAndNotZero)
     };
     const Case cases[] = {{"(2+3)", "  5"},       {"(2)", "(2)"},     {"(1-1)", "(1-1)"},
                           {"(1/8)", " 0.125"},    {"(2/3)", " 0.6667"}, {"(2+)", "(2+)"},
-                          {"(1+x)", "(1+x)"},     {"12", "12"}};
+                          {"(1+x)", "  1"},     {"12", "12"}};
     for (const Case& c : cases) {
         QString shown;
         Do([&] { shown = Text(IOCtl::Text2); });

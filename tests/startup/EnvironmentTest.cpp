@@ -6,6 +6,8 @@
 #include "environment/Environment.h"
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedAnswers.h"
 #include "platform/Process.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -54,6 +56,29 @@ TEST_F(EnvironmentTest, SettingCommandsAreSilentUntilTheWindowWasActivated)
     EXPECT_DOUBLE_EQ(VdwBound, DefVdwBound);
     EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")),
               QStringList({QStringLiteral("~vdwb 0.6"), QStringLiteral("~ann 3")}));
+}
+
+TEST_F(EnvironmentTest, CalculatorLinesShowTheExpressionWithItsValueAndListNothing)
+{
+    QbForm1& f = LoadForm1();
+    FormActive(1) = 1;
+    struct Case {
+        const char* command;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"~(2+3*4)", "(2+3*4) = 20"}, Case{" ~ (2+3)", "(2+3) = 5"},
+                          Case{"~vdwb (0.5)", "(0.5) = 0.5"}, Case{"~(1/0)", "(1/0) = Infinity"}}) {
+        SCOPED_TRACE(c.command);
+        QString line = QString::fromLatin1(c.command);
+        QString shown;
+        plat::QueueCall([&] { shown = f.Label1->text(); });
+        plat::QueueOK();
+        SetEnvVars(line);
+        EXPECT_TRUE(line.isEmpty()) << "the command is consumed";
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+    }
+    EXPECT_DOUBLE_EQ(VdwBound, DefVdwBound) << "a calculator line sets nothing";
+    EXPECT_FALSE(plat::FileExists(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")));
 }
 
 TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)

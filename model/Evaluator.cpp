@@ -1,0 +1,188 @@
+#include "model/Evaluator.h"
+
+#include "model/Constants.h"
+#include "model/Rounding.h"
+#include "platform/Text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qb {
+
+namespace {
+
+const QString kOperators = QStringLiteral("^*/+-");
+const QString kFunctions = QStringLiteral("sintancoslogatn");
+const QString kFunctionLetters = QStringLiteral("sintacolg");
+
+// A text may hold more steps than any sensible expression; past this the text is taken as one
+// that does not reduce.
+constexpr int kMaxSteps = 1000;
+
+double DegreeFactor(CalcStyle style)
+{
+    return style == CalcStyle::Modeller ? PiConst / LinAngle : 3.14159265359 / 180.0;
+}
+
+// The number at the start of a text; a number beyond the Double range reads as infinite, so that
+// the evaluation ends with its answer instead of an error.
+double ReadNumber(const QString& text)
+{
+    double v = 0;
+    if (plat::TryVal(text, v)) return v;
+    return plat::Trim(text).startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                                         : std::numeric_limits<double>::infinity();
+}
+
+QString ValueText(double v, CalcStyle style)
+{
+    return plat::Trim(style == CalcStyle::Modeller ? NumToStr(v) : plat::Str(v));
+}
+
+// An exponent's sign: a sign right after "E" or "D" belongs to the number before it.
+bool AfterExponent(const QString& text, int i)
+{
+    if (i == 0) return false;
+    const QChar c = text.at(i - 1).toUpper();
+    return c == QLatin1Char('E') || c == QLatin1Char('D');
+}
+
+double Compute(const QString& op, double a, double b, double previous, double degree)
+{
+    if (op == QLatin1String("^")) return std::pow(a, b);
+    if (op == QLatin1String("*")) return a * b;
+    if (op == QLatin1String("/")) return a / b;
+    if (op == QLatin1String("+")) return a + b;
+    if (op == QLatin1String("-")) return a - b;
+    if (op == QLatin1String("sin")) return std::sin(b * degree);
+    if (op == QLatin1String("cos")) return std::cos(b * degree);
+    // tan 90 answers a very large number rather than failing.
+    if (op == QLatin1String("tan")) return std::tan((b == 90 ? 90 - 1e-11 : b) * degree);
+    if (op == QLatin1String("atn")) return std::atan(b) / degree;
+    if (op == QLatin1String("log")) return std::log(b) / std::log(10.0);
+    // Any other group of the function letters ("nta", "gat") computes nothing.
+    return previous;
+}
+
+QString NonFiniteAnswer(double v)
+{
+    if (std::isnan(v)) return QStringLiteral("Undefined");
+    return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+}
+
+} // namespace
+
+void CalcReplace(QString& text, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty()) return;
+    int from = 0;
+    for (;;) {
+        const int at = text.indexOf(find, from);
+        if (at < 0) return;
+        text.replace(at, find.size(), replacement);
+        from = at + replacement.size();
+    }
+}
+
+void CalcInnermost(QString& inner, QString& expr, double& value, int& more, CalcStyle style)
+{
+    const int open = expr.lastIndexOf(QLatin1Char('('));
+    inner = expr.mid(open + 1);
+
+    // The operation: the first operator after the first character (a leading sign belongs to the
+    // first number), or the first group of function letters, whichever comes first.
+    QString op;
+    int opAt = -1;
+    for (int i = 0; i < inner.size() && opAt < 0; ++i) {
+        if (i > 0 && kOperators.contains(inner.at(i)) && !AfterExponent(inner, i)) {
+            op = inner.mid(i, 1);
+            opAt = i;
+        } else if (kFunctions.contains(inner.mid(i, 3))) {
+            op = inner.mid(i, 3);
+            opAt = i;
+        }
+    }
+
+    QString left;
+    QString right;
+    bool close = false;
+    if (opAt < 0) {
+        value = ReadNumber(inner);
+        if (!inner.contains(QLatin1Char(')'))) {
+            more = 0;
+            return;
+        }
+        // A lone number in brackets: the brackets go.
+        left = inner.left(inner.size() - 1);
+        close = true;
+    } else {
+        const double a = op.size() == 1 ? ReadNumber(inner.left(opAt)) : 0.0;
+        if (op.size() == 1) left = inner.left(opAt);
+        const QString tail = inner.mid(opAt + op.size());
+        // The right operand ends at the next operator or function letter, or at the ")" that
+        // closes this bracket, whichever comes first.
+        int stop = -1;
+        for (int j = 1; j < tail.size() && stop < 0; ++j) {
+            const QChar c = tail.at(j);
+            if ((kOperators.contains(c) || kFunctionLetters.contains(c)) && !AfterExponent(tail, j)) stop = j;
+        }
+        const int paren = tail.indexOf(QLatin1Char(')'));
+        int end = tail.size();
+        if (paren >= 0 && (stop < 0 || paren < stop)) {
+            end = paren;
+            close = true;
+        } else if (stop >= 0) {
+            end = stop;
+        }
+        right = tail.left(end);
+        value = Compute(op, a, ReadNumber(right), value, DegreeFactor(style));
+    }
+
+    // The operation is written over by its value where it stands, behind the last "(".
+    // A function has no left text: its place is where its letters stand.
+    const QString operation = left + op + right;
+    const int start = open + 1 + (op.size() == 3 ? opAt : 0);
+    const int at = close ? start - 1 : start;
+    const int length = operation.size() + (close ? 2 : 0);
+    more = 1;
+    if (std::isfinite(value) && at >= 0 &&
+        expr.mid(at, length) == (close ? QLatin1Char('(') + operation + QLatin1Char(')') : operation))
+        expr.replace(at, length, ValueText(value, style));
+}
+
+void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations, CalcStyle style)
+{
+    Q_UNUSED(equations);
+    if (mode != 1) return;
+    const int shortest = expr.startsWith(QLatin1Char('(')) ? 5 : 3;
+    if (expr.size() < shortest) return;
+
+    QString text = plat::LCase(expr);
+    double value = 0;
+    if (text.size() <= 2) {
+        value = ReadNumber(text);
+    } else {
+        CalcReplace(text, QStringLiteral("pi"), QStringLiteral("3.14159265359"));
+        QString inner;
+        int more = 1;
+        int steps = 0;
+        while (more != 0) {
+            const QString before = text;
+            CalcInnermost(inner, text, value, more, style);
+            if (!std::isfinite(value)) {
+                expr = NonFiniteAnswer(value);
+                return;
+            }
+            // A text that a step leaves as it was never reduces (an extra ")"): it stays as typed.
+            if ((more != 0 && text == before) || ++steps > kMaxSteps) return;
+        }
+    }
+    if (style == CalcStyle::Modeller) {
+        RoundTo(value, 4);
+        expr = NumToStr(value);
+    } else {
+        expr = plat::Str(value);
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,35 @@
+#pragma once
+// The arithmetic evaluator behind the I/O BOX hints, the "~(...)" setting command and the
+// companion's calculator. It rewrites the expression text itself: it takes the innermost bracket,
+// works out its first operation, writes the value back into the text, and repeats until one number
+// is left. It has no operator precedence on purpose: "(2+3*4)" is 20, as users of the calculator
+// have always been given.
+#include "platform/Array.h"
+
+#include <QString>
+
+namespace qb {
+
+// How a copy of the evaluator writes its numbers: the modeller writes its step values and its
+// answer as message numbers and rounds the answer to 4 decimals; the companion's calculator writes
+// them in the printed number form, unrounded, with a slightly shorter pi in its degree factor.
+enum class CalcStyle { Modeller, Companion };
+
+// Mode 1 replaces `expr` by its answer text. A text shorter than 5 characters when it begins with
+// "(" (3 otherwise) stays as it is, and so does a text that does not reduce (an extra ")"). A
+// step whose value is not finite ends the evaluation with "Infinity", "-Infinity" or "Undefined".
+// It never raises. `equations` is the calculator's memory, which the modeller leaves alone.
+void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations,
+                  CalcStyle style = CalcStyle::Modeller);
+
+// One step on the part of `expr` after its last "(" (`inner` receives that part): the first
+// operation there is worked out and written back in its place. `more` is 0 when nothing was left
+// to do; `value` is the step's value.
+void CalcInnermost(QString& inner, QString& expr, double& value, int& more,
+                   CalcStyle style = CalcStyle::Modeller);
+
+// Every occurrence of `find` in `text` replaced; the search goes on after each replacement, so a
+// replacement that holds the searched text cannot repeat for ever.
+void CalcReplace(QString& text, const QString& find, const QString& replacement);
+
+} // namespace qb

@@ -1,0 +1,111 @@
+#include "model/Evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace qb {
+namespace {
+
+QString Evaluate(const QString& text, CalcStyle style = CalcStyle::Modeller)
+{
+    plat::VbArray<QString> equations(0, 10);
+    QString expr = text;
+    CalcEvaluate(1, expr, equations, style);
+    EXPECT_TRUE(equations(0).isEmpty()) << "the modeller leaves the calculator memory alone";
+    return expr;
+}
+
+struct Case {
+    const char* text;
+    const char* answer;
+};
+
+// Left to right, innermost bracket first, no precedence; answers in the message form (4 places).
+TEST(Evaluator, AnswersTable)
+{
+    const Case cases[] = {
+        {"(2+3*4)", " 20"},
+        {"((1+2)*3)", " 9"},
+        {"(sin30)", " 0.5"},
+        {"(cos60)", " 0.5"},
+        {"(log100)", " 2"},
+        {"(atn1)", " 45"},
+        {"(2*-3)", " -6"},
+        {"(1e2+1)", " 101"},
+        {"(2pi)", " 23.1416"},
+        {"(2*pi)", " 6.2832"},
+        {"(PI*1)", " 3.1416"},
+        {"(25+8+3)*(5+8+3)", " 576"},
+        {"2+3", " 5"},
+        {"( 2 + 3 )", " 5"},
+        {"(2^10)", " 1024"},
+        {"(10/4)", " 2.5"},
+        {"(1/3)", " 0.3333"},
+        {"(1-5)", " -4"},
+        {"(1e10*1e10+1)", " 1E+20"},
+        {"(1/0)", "Infinity"},
+        {"(-1/0)", "-Infinity"},
+        {"(0/0)", "Undefined"},
+        {"(log0)", "-Infinity"},
+        // Too short: stays as typed.
+        {"(2)", "(2)"},
+        {"12", "12"},
+        // Does not reduce (an extra closing bracket): stays as typed, never hangs.
+        {"(2+3))", "(2+3))"},
+        {"(5))", "(5))"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Evaluate(QString::fromLatin1(c.text)).trimmed(), QString::fromLatin1(c.answer).trimmed()) << c.text;
+}
+
+TEST(Evaluator, TangentOfNinetyIsLargeNotAnError)
+{
+    const double v = Evaluate(QStringLiteral("(tan90)")).toDouble();
+    EXPECT_GT(v, 5.6e12);
+    EXPECT_LT(v, 5.8e12);
+}
+
+TEST(Evaluator, StepsRewriteTheTextWhereTheOperationStands)
+{
+    // The second bracket's first step is written in its own place; the first bracket keeps its
+    // text untouched.
+    QString expr = QStringLiteral("(25+8+3)*(5+8+3)");
+    QString inner;
+    double value = 0;
+    int more = 0;
+    CalcInnermost(inner, expr, value, more);
+    EXPECT_EQ(inner, QStringLiteral("5+8+3)"));
+    EXPECT_EQ(expr, QStringLiteral("(25+8+3)*(13+3)"));
+    EXPECT_EQ(value, 13);
+    EXPECT_EQ(more, 1);
+
+    // A lone number in brackets loses them; a bare number is the end.
+    expr = QStringLiteral("(4)");
+    CalcInnermost(inner, expr, value, more);
+    EXPECT_EQ(expr, QStringLiteral("4"));
+    expr = QStringLiteral("8");
+    CalcInnermost(inner, expr, value, more);
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(value, 8);
+}
+
+TEST(Evaluator, ReplaceGoesOnAfterEachReplacement)
+{
+    QString text = QStringLiteral("pi+pi");
+    CalcReplace(text, QStringLiteral("pi"), QStringLiteral("3.14159265359"));
+    EXPECT_EQ(text, QStringLiteral("3.14159265359+3.14159265359"));
+    // A replacement holding its own search text is made once per occurrence.
+    text = QStringLiteral("aXa");
+    CalcReplace(text, QStringLiteral("a"), QStringLiteral("aa"));
+    EXPECT_EQ(text, QStringLiteral("aaXaa"));
+}
+
+TEST(Evaluator, CompanionWritesPrintedFormUnrounded)
+{
+    EXPECT_EQ(Evaluate(QStringLiteral("(1/3)"), CalcStyle::Companion), QStringLiteral(" .333333333333333"));
+    EXPECT_EQ(Evaluate(QStringLiteral("(2+3*4)"), CalcStyle::Companion), QStringLiteral(" 20"));
+}
+
+} // namespace
+} // namespace qb
