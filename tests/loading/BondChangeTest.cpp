@@ -27,22 +27,22 @@ using loadtest::Lines;
 
 namespace {
 
-struct Pos {
+struct AtomPos {
     double x, y, z;
 };
 
-std::vector<Pos> Positions()
+std::vector<AtomPos> AtomPositions()
 {
-    std::vector<Pos> p(1);
+    std::vector<AtomPos> p(1);
     for (int a = 1; a <= qb::NumAtoms; ++a) p.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
     return p;
 }
 
 // How far atom a has moved, measured from atom ref (the picture may re-centre the structure).
-double Moved(const std::vector<Pos>& before, int a, int ref)
+double Moved(const std::vector<AtomPos>& before, int a, int ref)
 {
-    const Pos& b = before[static_cast<size_t>(a)];
-    const Pos& r = before[static_cast<size_t>(ref)];
+    const AtomPos& b = before[static_cast<size_t>(a)];
+    const AtomPos& r = before[static_cast<size_t>(ref)];
     const double dx = (qb::AtomX(a) - qb::AtomX(ref)) - (b.x - r.x);
     const double dy = (qb::AtomY(a) - qb::AtomY(ref)) - (b.y - r.y);
     const double dz = (qb::AtomZ(a) - qb::AtomZ(ref)) - (b.z - r.z);
@@ -112,7 +112,7 @@ TEST_F(BondChange, EthaneTakesTheNewLengthWithEitherSideChoice)
     for (const SideCase c : {SideCase{"Auto", false}, SideCase{"Manual", true}}) {
         SCOPED_TRACE(c.name);
         Load(Lines(antest::Ethane(1.53)));
-        const std::vector<Pos> before = Positions();
+        const std::vector<AtomPos> before = AtomPositions();
         Change(1, 2, "1.60");
         Record();
         Choose(c.manual ? 2 : 1);
@@ -157,7 +157,7 @@ TEST_F(BondChange, APickedSideMovesWithTheMovableAtom)
     for (const PropanePick c : {PropanePick{"typed", false}, PropanePick{"clicked", true}}) {
         SCOPED_TRACE(c.name);
         Load(Lines(Propane()));
-        const std::vector<Pos> before = Positions();
+        const std::vector<AtomPos> before = AtomPositions();
         Change(1, 2, "1.60");
         Choose(2);  // "Manual"
         if (c.click) {
@@ -183,7 +183,7 @@ TEST_F(BondChange, APickedSideMovesWithTheMovableAtom)
 TEST_F(BondChange, ARingBondMovesBothAtomsHalfTheChange)
 {
     Load(Lines(Cyclohexane()));
-    const std::vector<Pos> before = Positions();
+    const std::vector<AtomPos> before = AtomPositions();
     const double was = Dist(1, 2);
     Change(1, 2, "1.60");
     End();

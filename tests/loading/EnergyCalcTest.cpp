@@ -34,7 +34,6 @@ using namespace loadtest;
 
 namespace {
 
-const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
 const QString kLine1 = QStringLiteral("The current molecular strain energy :");
 
 

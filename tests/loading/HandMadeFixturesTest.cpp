@@ -12,7 +12,7 @@ using namespace loadtest;
 namespace {
 
 // The molecule every file holds, in Angstrom (the crystal files hold it moved into their cell).
-const std::vector<FileAtom> kMethanol = {{"C", 0, 0, 0},         {"O", 1.43, 0, 0},          {"H", 1.75, 0.9, 0},
+const std::vector<FileAtom> kMethanolAtoms = {{"C", 0, 0, 0},         {"O", 1.43, 0, 0},          {"H", 1.75, 0.9, 0},
                                          {"H", -0.36, 1.03, 0},  {"H", -0.36, -0.515, 0.89}, {"H", -0.36, -0.515, -0.89}};
 
 struct HandMadeCase {
@@ -28,8 +28,8 @@ class HandMadeFixturesTest : public LoadingWorld, public ::testing::WithParamInt
 protected:
     static void ExpectMethanol(bool crystal)
     {
-        if (crystal) EXPECT_TRUE(LoadedDistancesAre(kMethanol, 1e-4));
-        else EXPECT_TRUE(LoadedAtomsAre(kMethanol, 1e-4));
+        if (crystal) EXPECT_TRUE(LoadedDistancesAre(kMethanolAtoms, 1e-4));
+        else EXPECT_TRUE(LoadedAtomsAre(kMethanolAtoms, 1e-4));
     }
 };
 

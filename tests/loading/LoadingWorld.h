@@ -11,6 +11,7 @@ namespace loadtest {
 // Where the sessions keep their two everyday structures.
 inline const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");
 inline const QString kEthanol = QStringLiteral("C:\\work\\ethanol.sxs");
+inline const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
 
 // Atom lines of a structure file (x, y, z, symbol) and the file text with its trailer.
 struct AtomLine {

@@ -16,7 +16,6 @@ using namespace loadtest;
 
 namespace {
 
-const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
 
 // Methanol with its two lone pairs, one C-H drawn long: complete valences, something to relax.
 std::vector<AtomLine> Methanol()

@@ -33,7 +33,6 @@ using namespace loadtest;
 
 namespace {
 
-const QString kMethanol = QStringLiteral("C:\\work\\methanol.sxs");
 
 class MinimiseSession : public LoadingWorld {
 protected:

@@ -77,7 +77,7 @@ std::vector<AtomLine> AlongX(const std::vector<Z>& z, int from, int to)
 }
 
 // 1-butanol numbered from the methyl end: C1 C2 C3 C4 O, then the hydrogens and O's lone pairs.
-std::vector<Z> Butanol()
+std::vector<Z> ButanolChain()
 {
     std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 111}, {"C", 3, 1.53, 2, 111, 1, 180},
                         {"O", 4, 1.43, 3, 109.5, 2, 180}};
@@ -199,7 +199,7 @@ TEST_F(TwoMolecules, AfterABondDockTheStandardOrientationLaysABondAlongX)
 
 TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
 {
-    WriteStructure(QStringLiteral("C:\\work\\butanol.sxs"), AlongX(Butanol(), 1, 4), QStringLiteral("butanol"));
+    WriteStructure(QStringLiteral("C:\\work\\butanol.sxs"), AlongX(ButanolChain(), 1, 4), QStringLiteral("butanol"));
     WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
     LoadByMenu(QStringLiteral("C:\\work\\butanol.sxs"));
     LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
@@ -412,7 +412,7 @@ class Fragments : public TwoMolecules {
 protected:
     void LoadButanol()
     {
-        WriteStructure(QStringLiteral("C:\\work\\butanol.sxs"), AlongX(Butanol(), 1, 4), QStringLiteral("butanol"));
+        WriteStructure(QStringLiteral("C:\\work\\butanol.sxs"), AlongX(ButanolChain(), 1, 4), QStringLiteral("butanol"));
         LoadByMenu(QStringLiteral("C:\\work\\butanol.sxs"));
         ASSERT_EQ(qb::NumMols, 1);
         ASSERT_EQ(qb::NumAtoms, 17);
