@@ -164,8 +164,9 @@ TEST_F(AtomStatusReview, WithoutAStructureNoAtomNumberIsTaken)
     }
 }
 
-// Add Atoms on one chosen atom with two partners asks for its pi status first ("SYx"); a flat
-// skeleton set there to tetrahedral cannot take its two new atoms.
+// Add Atoms on one chosen atom with two partners asks for its pi status first ("SYx"); a chain
+// carbon between two saturated partners reads as tetrahedral even when its angle is wide, and kept
+// so it cannot take its two new atoms there.
 TEST_F(AtomStatusReview, OneChosenAtomIsReviewedStraightToItsChanges)
 {
     Load(Lines({{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 150}}));
@@ -173,9 +174,9 @@ TEST_F(AtomStatusReview, OneChosenAtomIsReviewedStraightToItsChanges)
     Answer("Select");
     Answer("2");
     Record();
-    Choose(2);  // tetrahedral, after the present (trigonal) status
+    Choose(1);  // the present status, tetrahedral
     Record();
-    Choose(2);  // the plain symbol, after the present "+C"
+    Choose(1);  // the present, plain symbol
     RecordOutcome();
     Record();
     OK();  // the error at the atom
@@ -184,8 +185,8 @@ TEST_F(AtomStatusReview, OneChosenAtomIsReviewedStraightToItsChanges)
     const QStringList asked = Asked();
     plat::ClearScriptedActions();
     ASSERT_EQ(asked.size(), 4) << asked.join("\n").toStdString();
-    EXPECT_TRUE(asked[0].endsWith("|What is the new pi-atom status?|2|1|3")) << asked[0].toStdString();
-    EXPECT_TRUE(asked[1].endsWith("|+C|C|")) << asked[1].toStdString();
+    EXPECT_TRUE(asked[0].endsWith("|What is the new pi-atom status?|1|2|3")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].endsWith("|C|+C|")) << asked[1].toStdString();
     bool sawError = false;
     for (const QString& s : asked) sawError = sawError || s.contains("Check the bond angle at this atom.");
     EXPECT_TRUE(sawError) << asked.join("\n").toStdString();

@@ -268,14 +268,15 @@ TEST_F(BuilderTest, ResumeQuestions)
 
 // EXIT saves the molecule built as data\temp\NewDrawMol.sxs (made again when removed), which loads
 // back with the same bonds; the bond pattern and the atom numbers are as before opening.
-TEST_F(BuilderTest, DISABLED_ExitSavesTheNewMolecule)
+TEST_F(BuilderTest, ExitSavesTheNewMolecule)
 {
     qb::ShowNumbers = qb::Yea;
     const QString pattern = qb::BondPattern;
     Open(QStringLiteral("C"));
     EXPECT_EQ(qb::ShowNumbers, qb::Nay) << "numbers are hidden while the panel is open";
     Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
-    Create(QStringLiteral("O"), 3, "1.43", "109.47", "", {QStringLiteral("Exit"), QString()});
+    // The save offers the new molecule's file; nobody is left to answer, so O K takes it.
+    Create(QStringLiteral("O"), 3, "1.43", "109.47", "", {QStringLiteral("Exit")});
     EXPECT_EQ(qb::Form4(), nullptr);
     EXPECT_EQ(qb::Form11(), nullptr);
     const QString file = qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol.sxs");

@@ -557,6 +557,7 @@ TEST_F(Elaboration, TheAtomicTableAnswersTheElementQuestion)
     Choose(1);
     Answer("Select");
     Answer(QString::number(o));
+    KeepStatus();
     auto asked = std::make_shared<QStringList>();
     plat::QueueCall([asked] {
         *asked << Shown();

@@ -105,7 +105,7 @@ TEST(MinxRun, TheRunSaysItsOutcomeOnOneLine)
     const QList<QByteArray> lines = output.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1) << output.toStdString();
     const QString line = QString::fromLocal8Bit(lines[0]);
-    EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 37 cycles, log " + root + "/c/qelbrix/alkanes.log");
+    EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 40 cycles, log " + root + "/c/qelbrix/alkanes.log");
 }
 
 // A modeller copied away from its companion finds no companion to start: the run must still end

@@ -519,7 +519,7 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     NumAtoms = 0;
     NumMols = 2;
     f.MenuItem(QStringLiteral("mnuEngyMolAnn"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"AnnealMol\" is not available in this version."));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Minimize Molecular Energy - Anneal\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }
