@@ -80,7 +80,7 @@ int LoadAlkane(int atoms)
     // A relative source path is relative to the build folder, where this program is made.
     const QString here = QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__))).path();
     const std::string file = (here + QStringLiteral("/alkanes/") +
-                              QString::fromLatin1(atoms == 113 ? "c37h76.sxs" : "c150h302.sxs"))
+                              QString::fromLatin1(atoms == 50 ? "c16h34.sxs" : atoms == 113 ? "c37h76.sxs" : "c150h302.sxs"))
                                  .toStdString();
     struct Row {
         std::string sym;
@@ -109,7 +109,7 @@ int LoadAlkane(int atoms)
     return static_cast<int>(rows.size());
 }
 
-// A batch "a s" minimisation of the committed 113- and 452-atom alkanes from their rough start, with
+// A batch "a s" minimisation of the committed 50-, 113- and 452-atom alkanes from their rough start, with
 // the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
 // false scores every trial through the terms' own code.
 void MinimiseAlkane(benchmark::State& state, bool flat)
@@ -119,8 +119,8 @@ void MinimiseAlkane(benchmark::State& state, bool flat)
 
 void BM_MinimiseAlkane(benchmark::State& state) { MinimiseAlkane(state, true); }
 void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, false); }
-BENCHMARK(BM_MinimiseAlkane)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkane)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }
