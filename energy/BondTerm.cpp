@@ -180,6 +180,11 @@ void BondEnergy(int w, int s, double& r, double& e)
             kind = code == QLatin1String("1t") ? 1 : 2;
         }
         BondStretchConst(n, rsum, kind, k);
+        // A bond drawn far longer than its reference (the new bond that a minimisation is to
+        // close) would get a constant of no or negative force and push its atoms apart: such a
+        // bond is held by the constant of its reference length instead.
+        if (!(k > 0))
+            BondStretchConst(0, rsum, kind, k);
         EngTable(w, s, 3) = r0;
         EngTable(w, s, 4) = k;
     }

@@ -16,6 +16,7 @@
 #include "display/Orient.h"
 #include "display/Position.h"
 #include "display/Redisplay.h"
+#include "platform/PictureBox.h"
 #include "display/Rotate.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
@@ -118,6 +119,18 @@ void Mark(int slot, int atom)
 {
     MarkAtoms(slot) = atom;
     if (atom > 0 && atom <= AtomX.UBound()) DrawAtomCircle(atom, 0.165, -1);
+}
+
+constexpr int kPreview = Rgb(192, 192, 192);
+constexpr int kYellowPen = 14;  // palette number
+
+// The bond between two atoms as a plain line in the picture plane.
+void PreviewBond(int from, int to, int colour)
+{
+    if (from < 1 || to < 1 || from > AtomX.UBound() || to > AtomX.UBound()) return;
+    plat::PictureBox& pic = MainPicture();
+    pic.setDrawWidth(2);
+    pic.line(AtomX(from), AtomY(from), AtomX(to), AtomY(to), colour);
 }
 
 QPointer<QWidget>& PanelWindow() { return ConstructSt().builderPanel; }
@@ -726,7 +739,10 @@ bool QbForm4::NextAtom()
         if (NumMols == 1 && b.BondAtom == FirstAtomB) {
             b.BuildMolName = QStringLiteral("A");
             PosMol(QStringLiteral("A"), 3, 1);
-            ReDisplay();
+            // Drawn where it now stands: a redisplay would centre the one molecule counted so far
+            // on the very point where B's first atom is about to be put.
+            QString a = QStringLiteral("A");
+            DrawStructure(a);
             b.NewAtom = FirstAtomB + 1;
             NumMols = 2;
             CurMol = 2;
@@ -783,7 +799,10 @@ void QbForm4::PlaceAtom()
     SetAtomParams(bond);
     SetAtomParams(atom);
     PlaceBuiltAtom(n, b.BondAtom, b.AngleRefAtom, b.DirCode, b.NewBondLen, b.NewBondAngle, b.NewTorsion);
+    // The proposed bond is shown in light grey while the user judges it; the pen is left yellow.
+    PreviewBond(b.BondAtom, n, kPreview);
     Mark(4, n);
+    SetAtomColour(0, 0, kYellowPen);
     ShowButton(kCreate, false);
     ShowButton(kExit, false);
     b.HintsOn = Nay;
@@ -798,6 +817,8 @@ void QbForm4::PlaceAtom()
     if (!self || exiting_) return;
     ShowButton(kExit, true);
     if (r.choice == NoStr) {
+        // A rejected bond is drawn over in the background's black.
+        PreviewBond(b.BondAtom, n, 0);
         DrawAtomCircle(n, 0.165, 0);
         MarkAtoms(4) = 0;
         --b.NewAtom;

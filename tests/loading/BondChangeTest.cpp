@@ -359,3 +359,57 @@ TEST_F(BondChange, ALengthOfZeroBondsThePairAndMinimisesWithTheBondsKept)
 }
 
 } // namespace
+
+namespace {
+
+// The bond by minimisation run for real: the coiled hexane closes into cyclohexane, C6H12, the
+// new bond at a carbon-carbon length and every hydrogen still on a carbon of its own, as the
+// analysis of the minimised coordinates finds them.
+TEST_F(BondChange, ALengthOfZeroClosesCoiledHexaneIntoCyclohexane)
+{
+    Load(Lines(CoiledHexane()));
+    ASSERT_EQ(qb::NumAtoms, 20);
+    Answer("1");
+    Answer("6");
+    Choose(1);  // "Yes": make the bond
+    Choose(1);  // single
+    OK();       // the length window
+    Answer("0");
+    OK();  // the two atoms to delete
+    Answer("8");
+    Answer("19");
+    Choose(2);  // no other bond to alter
+    Run("mnuConstBnd");
+    plat::ClearScriptedActions();
+    ASSERT_EQ(qb::NumAtoms, 18);
+    EXPECT_EQ(Count("C"), 6);
+    EXPECT_EQ(Count("H"), 12);
+    std::vector<int> carbons;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomSym(a) == QLatin1String("C")) carbons.push_back(a);
+    for (int c : carbons) {
+        int cc = 0, ch = 0;
+        for (int p : Partners(c)) {
+            if (qb::AtomSym(p) == QLatin1String("H")) {
+                ++ch;
+                EXPECT_NEAR(Dist(c, p), 1.09, 0.1) << c << "-" << p;
+            } else {
+                ++cc;
+                EXPECT_NEAR(Dist(c, p), 1.53, 0.1) << c << "-" << p;
+            }
+        }
+        EXPECT_EQ(cc, 2) << "carbon " << c;
+        EXPECT_EQ(ch, 2) << "carbon " << c;
+    }
+    // Each hydrogen's nearest carbon is the one it is bonded to.
+    for (int h = 1; h <= qb::NumAtoms; ++h) {
+        if (qb::AtomSym(h) != QLatin1String("H")) continue;
+        const std::vector<int> p = Partners(h);
+        ASSERT_EQ(p.size(), 1u) << h;
+        for (int c : carbons)
+            if (c != p[0]) EXPECT_GT(Dist(h, c), Dist(h, p[0]) + 0.5) << h << " near " << c;
+    }
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+} // namespace

@@ -17,12 +17,17 @@
 #include "model/SettingsState.h"
 #include "ui/AtomicTable.h"
 #include "ui/BuilderPanel.h"
+#include "display/Redisplay.h"
+#include "platform/PictureBox.h"
+#include "platform/ScriptedAnswers.h"
+#include "platform/UiEvents.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -357,6 +362,235 @@ TEST_F(BuilderTest, PeriodicTableData)
     EXPECT_EQ(lines->at(3), QString());
     EXPECT_EQ(qb::Form11(), nullptr);
     EXPECT_EQ(qb::CmdDepth, 0);
+}
+
+// While the user judges a new bond it is drawn in light grey and the pen is left yellow; a
+// rejected bond leaves no grey behind.
+TEST_F(BuilderTest, TheProposedBondIsPreviewedInGrey)
+{
+    Open(QStringLiteral("C"));
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    f.Text3->setText(QStringLiteral("1.532"));
+    struct Look {
+        int mid = -2, pen = -2;
+    };
+    auto waiting = std::make_shared<Look>();
+    auto after = std::make_shared<Look>();
+    const auto look = [](Look& l) {
+        plat::PictureBox& pic = qb::MainPicture();
+        l.mid = pic.pixel((qb::AtomX(1) + qb::AtomX(2)) / 2, (qb::AtomY(1) + qb::AtomY(2)) / 2);
+        l.pen = pic.foreColor();
+    };
+    Do([waiting, look] { look(*waiting); });
+    Choose(2);  // "No"
+    // The second atom is drawn again at its old place: where it was proposed, nothing grey stays.
+    Do([after, look] { look(*after); });
+    Answer(QStringLiteral("Exit"));
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_EQ(waiting->mid, qb::Rgb(192, 192, 192));
+    EXPECT_EQ(waiting->pen, qb::Rgb(255, 255, 0));
+    EXPECT_NE(after->mid, -2);
+    EXPECT_NE(after->mid, qb::Rgb(192, 192, 192));
+}
+
+// RESET presses its button, shows CREATE and tells how to go on; CREATE then only clears the
+// status lines, and a direction chosen afterwards places the atom.
+TEST_F(BuilderTest, ResetStartsTheAtomOver)
+{
+    Open(QStringLiteral("C"));
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("O"));
+    ClickWidget(f.Label(10));
+    EXPECT_EQ(Fields().DirCode, QStringLiteral("RESET"));
+    EXPECT_EQ(f.BackColour(10), qb::Rgb(0, 255, 0));
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(f.BackColour(n), qb::Rgb(255, 192, 192)) << n;
+    EXPECT_TRUE(f.Label(12)->isVisible());
+    EXPECT_EQ(Label1(), QStringLiteral("Click CREATE to resume"));
+    EXPECT_EQ(Label2(), QStringLiteral("Then select the next new atom and the new bond direction."));
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Command2), QString());
+
+    const int queued = plat::PendingScriptedActions();
+    ClickWidget(f.Label(12));
+    EXPECT_EQ(plat::PendingScriptedActions(), queued) << "nothing asked";
+    EXPECT_EQ(Label1(), QString());
+    EXPECT_EQ(Label2(), QString());
+    EXPECT_EQ(qb::NumAtoms, 2);
+    EXPECT_EQ(Fields().NewAtom, 3);
+
+    Create(QStringLiteral("O"), 3, "1.43", "109.47", "", {QStringLiteral("Exit"), QString()});
+    ASSERT_EQ(qb::NumAtoms, 3);
+    EXPECT_EQ(qb::AtomSym(3), QStringLiteral("O"));
+    EXPECT_TRUE(Bonded(2, 3));
+}
+
+// VIEW turns the molecule a full turn about its bond atom in 36 steps; a digit key sets the pause
+// ("3" gives 301 ms); afterwards CREATE and EXIT are back and the user is told how to go on.
+TEST_F(BuilderTest, ViewTurnsTheModelAFullTurn)
+{
+    Open(QStringLiteral("C"));
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3")});
+    ASSERT_EQ(qb::NumAtoms, 3);
+    const int bond = Fields().BondAtom;
+    ASSERT_EQ(bond, 3);
+    std::vector<std::array<double, 3>> rel;
+    for (int a = 1; a <= 3; ++a)
+        rel.push_back({qb::AtomX(a) - qb::AtomX(bond), qb::AtomY(a) - qb::AtomY(bond), qb::AtomZ(a) - qb::AtomZ(bond)});
+    // The user holds "3" down: a key at each of the 35 pauses between the 36 steps.
+    for (int k = 0; k < 35; ++k) Key('3');
+    qb::QbForm4& f = Panel();
+    ClickWidget(f.Label(11));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("Rotation Pause : 301"));
+    for (int a = 1; a <= 3; ++a) {
+        EXPECT_NEAR(qb::AtomX(a) - qb::AtomX(bond), rel[a - 1][0], 1e-9) << a;
+        EXPECT_NEAR(qb::AtomY(a) - qb::AtomY(bond), rel[a - 1][1], 1e-9) << a;
+        EXPECT_NEAR(qb::AtomZ(a) - qb::AtomZ(bond), rel[a - 1][2], 1e-9) << a;
+    }
+    EXPECT_EQ(Fields().BuildMolName, QStringLiteral("A"));
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("MakeM"));
+    EXPECT_TRUE(f.Label(12)->isVisible());
+    EXPECT_TRUE(f.Label(14)->isVisible());
+    EXPECT_EQ(Label1(), QStringLiteral("Click CREATE to resume"));
+    EXPECT_EQ(Label2(), QStringLiteral("Then select the next new atom and the new bond direction."));
+
+    // CREATE after VIEW goes on from the same bond atom.
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("Exit"), QString()});
+    ASSERT_EQ(qb::NumAtoms, 4);
+    EXPECT_TRUE(Bonded(3, 4));
+}
+
+// The defaults the bond code brings once the third atom is due: a two-letter direction takes the
+// angle and dihedral of the code ("1" by the bond atom's pi status); a one-letter direction has no
+// dihedral; codes outside the panel's range become "1".
+TEST_F(BuilderTest, TheBondCodeBringsItsDefaults)
+{
+    Open(QStringLiteral("C"));
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+    qb::QbForm4& f = Panel();
+    ASSERT_EQ(Fields().NewAtom, 3);
+    const int bond = Fields().BondAtom;
+    const int keptStatus = qb::PiStatus(bond);
+    struct Case {
+        const char* name;
+        int direction;  // label clicked first
+        int codeLabel;  // bond-code label clicked, or 0 to type `typed`
+        const char* typed;
+        int piStatus;   // of the bond atom, for the code "1"
+        const char *code, *angle, *torsion;
+    };
+    const Case cases[] = {
+        {"2# two letters", 8, 39, "", 1, "2#", "120.0", "60.0"},
+        {"3 two letters", 8, 13, "", 1, "3", "180.0", "0.0"},
+        {"1 on a tetrahedral atom", 9, 36, "", 1, "1", "109.47", "60.0"},
+        {"1 on a trigonal atom", 6, 36, "", 2, "1", "120.0", "60.0"},
+        {"1 on a digonal atom", 7, 36, "", 3, "1", "180.0", "0.0"},
+        {"2# one letter", 3, 39, "", 1, "2#", "120.0", ""},
+        {"5 typed", 8, 0, "5", 1, "1", "109.47", "60.0"},
+        {"-1 typed", 8, 0, "-1", 1, "1", "109.47", "60.0"},
+        // "t" is a code of the panel's list that brings no defaults: the boxes keep what the
+        // direction's click left in them.
+        {"t typed", 8, 0, "t", 1, "t", "109.47", "60.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.Text4->clear();
+        f.Text5->clear();
+        qb::PiStatus(bond) = c.piStatus;
+        ClickWidget(f.Label(c.direction));
+        if (c.codeLabel > 0) {
+            ClickWidget(f.Label(c.codeLabel));
+        } else {
+            f.Text2->setText(QString::fromLatin1(c.typed));
+            ClickWidget(f.Label(17));  // "Use Default Bond, Angle Values"
+        }
+        EXPECT_EQ(f.Text2->text(), QString::fromLatin1(c.code));
+        EXPECT_EQ(f.Text4->text(), QString::fromLatin1(c.angle));
+        EXPECT_EQ(f.Text5->text(), QString::fromLatin1(c.torsion));
+    }
+    qb::PiStatus(bond) = keptStatus;
+}
+
+// The buttons' hints show in the status line once an element has been typed, and no longer after
+// a placement.
+TEST_F(BuilderTest, ButtonHintsFollowTheMouse)
+{
+    Open(QStringLiteral("C"));
+    qb::QbForm4& f = Panel();
+    plat::TypeText(f.Text1, QStringLiteral("C"));
+    EXPECT_EQ(Label1(), QStringLiteral("Select the direction to place the new atom."));
+    const std::pair<int, const char*> hints[] = {
+        {1, "right, on x-axis"}, {2, "angle clockwise"}, {3, "angle anti-clockwise"}, {4, "in, on z-axis"},
+        {5, "out, on z-axis"},   {6, "down, in"},        {7, "down, out"},            {8, "up, in"},
+        {9, "up, out"},          {10, "Start over"},     {11, "Inspect the model"},   {12, "Execute the creation"},
+    };
+    for (const auto& [label, hint] : hints) {
+        f.Label(15)->clear();
+        plat::MoveMouseOver(f.Label(label), QPoint(3, 3));
+        EXPECT_EQ(f.Label(15)->text(), QString::fromLatin1(hint)) << label;
+    }
+    f.Label(15)->clear();
+    plat::MoveMouseOver(f.Label(14), QPoint(3, 3));
+    EXPECT_EQ(f.Label(15)->text(), QString()) << "EXIT has no hint";
+
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+    const QString status = f.Label(15)->text();
+    plat::MoveMouseOver(f.Label(3), QPoint(3, 3));
+    EXPECT_EQ(f.Label(15)->text(), status) << "no hints after a placement";
+}
+
+// Molecule B: the resume question answered with the number it names for B's first atom asks for
+// B's first element, and B grows from there along +X, apart from A; EXIT saves the pair.
+TEST_F(BuilderTest, MoleculeBStartsAtTheNumberOffered)
+{
+    Open(QStringLiteral("C"));
+    auto seen = std::make_shared<QStringList>();
+    Panel().Text1->setText(QStringLiteral("C"));
+    Choose(1);
+    Seen(seen);
+    Answer(QStringLiteral("3"));  // the first atom of B
+    Seen(seen);
+    Answer(QStringLiteral("O"));
+    ClickWidget(Panel().Label(12));
+    Settle();
+    ASSERT_EQ(seen->size(), 2);
+    EXPECT_EQ(seen->at(0), QStringLiteral("The first atom of a new molecule (B) will be atom #3 | "
+                                          "Start a new structure, or work on the current structure. Resume at Atom # ?"));
+    EXPECT_EQ(seen->at(1), QStringLiteral("New molecules must have 2, better 3, or more atoms.  Add lone electron/pairs last. | "
+                                          "Identify the new atom's elemental type, eg "));
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::CurMol, 2);
+    EXPECT_EQ(Fields().NewAtom, 4);
+    EXPECT_EQ(qb::AtomSym(3), QStringLiteral("O"));
+    EXPECT_EQ(Panel().Label(15)->text(), QStringLiteral("New Atom - O 3"));
+    EXPECT_EQ(Panel().BackColour(1), qb::Rgb(0, 255, 0)) << "R is pressed";
+
+    seen->clear();
+    Panel().Text1->setText(QStringLiteral("H"));
+    Panel().Text3->setText(QStringLiteral("0.96"));
+    Choose(1);
+    Seen(seen);
+    Answer(QStringLiteral("Exit"));
+    // The save-as dialogue is left to take what it offers: nobody is left to answer it.
+    ClickWidget(Panel().Label(12));
+    Settle();
+    ASSERT_GE(seen->size(), 1);
+    EXPECT_EQ(seen->at(0), QStringLiteral(" | Resume at Atom # ?"));
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, 4);
+    EXPECT_EQ(qb::LastAtomA, 2);
+    EXPECT_EQ(qb::FirstAtomB, 3);
+    EXPECT_EQ(qb::LastAtomB, 4);
+    EXPECT_TRUE(Bonded(1, 2));
+    EXPECT_TRUE(Bonded(3, 4));
+    EXPECT_FALSE(Bonded(2, 3));
+    EXPECT_EQ(qb::AtomSym(4), QStringLiteral("H"));
+    EXPECT_GT(Dist(2, 3), 2.0) << "B stands apart from A";
+    EXPECT_TRUE(Exists(qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol.sxs")));
+    EXPECT_TRUE(Exists(qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol_+_.sxs"))) << "and the pair";
 }
 
 } // namespace

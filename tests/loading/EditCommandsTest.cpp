@@ -31,7 +31,22 @@ using loadtest::Lines;
 
 namespace {
 
-class EditCommands : public EditWorld {};
+class EditCommands : public EditWorld {
+protected:
+    // Structure > Review with every offer taken; the prompts it showed.
+    QStringList ReviewSayingYes()
+    {
+        qb::DelUnbonded = 0;
+        qb::DelTooClose = 0;
+        for (int i = 0; i < 4; ++i) {
+            Record();
+            Choose(1);  // "Yes"
+        }
+        Run("mnuStrRvw");
+        plat::ClearScriptedActions();
+        return Asked();
+    }
+};
 
 std::vector<Z> Hexane()
 {
@@ -134,15 +149,7 @@ TEST_F(EditCommands, TheReviewOffersToDeleteUnbondedAtoms)
     std::vector<AtomLine> atoms = Lines(antest::Ethane(1.53));
     atoms.push_back({6.0, 6.0, 6.0, "O"});  // unbonded
     Load(atoms);
-    qb::DelUnbonded = 0;
-    qb::DelTooClose = 0;
-    for (int i = 0; i < 4; ++i) {
-        Record();
-        Choose(1);  // "Yes"
-    }
-    Run("mnuStrRvw");
-    plat::ClearScriptedActions();
-    const QStringList asked = Asked();
+    const QStringList asked = ReviewSayingYes();
     EXPECT_TRUE(asked.contains("Delete ALL the unbonded atoms?||Yes|No|")) << asked.join("\n").toStdString();
     EXPECT_EQ(Count("O"), 0);
     EXPECT_EQ(qb::NumAtoms, 8);
@@ -224,6 +231,160 @@ TEST_F(EditCommands, TheTransitionStateRowWithoutPartialBondsDoesNothing)
     const int queued = plat::PendingScriptedActions();
     Run("mnuConstTSType");
     EXPECT_EQ(plat::PendingScriptedActions(), queued);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+std::vector<Z> Butane()
+{
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}, {"C", 3, 1.53, 2, 112, 1, 180}};
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 1, 1.09, 2, 109.5, 3, phi});
+    for (int k = 2; k <= 3; ++k)
+        for (double phi : {120.0, -120.0}) z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, phi});
+    for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 4, 1.09, 3, 109.5, 2, phi});
+    return z;
+}
+
+// Carbon 2 of butane becomes silicon, its groups moved either way: "Auto" finds them, "Manual"
+// takes the atoms the user picks (C4, clicked in the picture, goes with C3). Either way the
+// silicon's bonds take their reference lengths and every other bond keeps its own.
+TEST_F(EditCommands, AChangedAtomMovesItsGroupsAutomaticallyOrAsPicked)
+{
+    for (const bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "Manual" : "Auto");
+        Load(Lines(Butane()));
+        ASSERT_EQ(qb::AtomSym(4), QStringLiteral("C"));
+        Record();
+        Answer("2");
+        Record();
+        Answer("Si");
+        Record();
+        Choose(manual ? 2 : 1);
+        if (manual) {
+            // C1's side: its hydrogens come along; nothing more is picked.
+            Record();
+            Answer("");
+            Record();
+            Choose(1);  // "Yes", the selection ends
+            // C3's side: C4 clicked; reaching back to C3, the selection ends by itself.
+            Record();
+            ClickAtom(qb::AtomX(4), qb::AtomY(4));
+            OK();
+        }
+        // The molecule was complete: it is completed again.
+        Record();
+        Answer("all");
+        Record();
+        Answer("");  // no further atom
+        Run("mnuConstAtm");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << Asked().join("\n").toStdString();
+        plat::ClearScriptedActions();
+        const QStringList asked = Asked();
+        asked_->clear();
+        ASSERT_GE(asked.size(), 3);
+        EXPECT_EQ(asked[2], "Select the other atoms be moved in concert, or let Corvane auto-select these.|"
+                            "Use auto-select cautiously for ring atoms. Mode of atom selection to use?|Auto|Manual|");
+        if (manual) {
+            ASSERT_EQ(asked.size(), 8) << asked.join("\n").toStdString();
+            EXPECT_TRUE(asked[3].startsWith("Identify any atom to be moved along with rotating axis atom")) << asked[3].toStdString();
+            EXPECT_EQ(asked[4], "No other atom selected. Terminate selection process?||Yes|No|");
+            EXPECT_TRUE(asked[5].startsWith("Identify any atom to be moved along with rotating axis atom 3,")) << asked[5].toStdString();
+        }
+        ASSERT_EQ(Count("Si"), 1);
+        ASSERT_EQ(Count("C"), 3);
+        ASSERT_EQ(Count("H"), 10);
+        int si = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if (qb::AtomSym(a) == QLatin1String("Si")) si = a;
+        int c = 0, h = 0;
+        for (int p : Partners(si)) {
+            (qb::AtomSym(p) == QLatin1String("H") ? h : c) += 1;
+            EXPECT_NEAR(Dist(si, p), qb::PlainRefBondLen(si, p, "1"), 0.01) << p;
+        }
+        EXPECT_EQ(c, 2);
+        EXPECT_EQ(h, 2);
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            if (qb::AtomSym(a) != QLatin1String("C")) continue;
+            for (int p : Partners(a)) {
+                if (p == si) continue;
+                EXPECT_NEAR(Dist(a, p), qb::AtomSym(p) == QLatin1String("H") ? 1.09 : 1.53, 0.01) << a << "-" << p;
+            }
+        }
+    }
+}
+
+// The beginner's explanations that open the editing commands, each shown before the command's
+// first question.
+TEST_F(EditCommands, BeginnersAreToldHowEachCommandWorks)
+{
+    struct Case {
+        const char* item;
+        const char* shown;
+        const char* close;  // the answer that ends the command at its first question
+    };
+    const Case cases[] = {
+        {"mnuConstBnd",
+         "For an acyclic bond, one atom will be fixed and the other will be moved.|"
+         "Both endocyclic atoms will be moved. You must select the fixed atom first.  Click {OK}|INFO||",
+         "0"},
+        {"mnuQuerSy",
+         "Delocalized atoms use pi-symbol - #, others use their normal atomic symbols/types.|"
+         "Pi-atom statuses are: tetrahedral - 1, trigonal - 2, digonal - 3.  Click {OK}|INFO||",
+         "0"},
+        {"mnuConstrReNum",
+         "This routine re-numbers the Carbon skeleton of the molecular model.|"
+         "Select, click on, atom #1, then follow the prompts.  Click {OK}|INFO||",
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Load(Lines(antest::Ethane(1.53)), true);
+        Record();
+        OK();
+        Record();
+        Answer(QString::fromLatin1(c.close));
+        Run(c.item);
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << Asked().join("\n").toStdString();
+        plat::ClearScriptedActions();
+        const QStringList asked = Asked();
+        asked_->clear();
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[0], QString::fromLatin1(c.shown));
+        EXPECT_NE(asked[1], asked[0]);
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+    }
+}
+
+// The review offers both deletions when the structure has an unbonded atom and a pair of atoms
+// closer than any bond allows; taking them leaves neither.
+TEST_F(EditCommands, TheReviewOffersToDeleteUnbondedAndTooCloseAtoms)
+{
+    std::vector<AtomLine> atoms = Lines(antest::Ethane(1.53));
+    atoms.push_back({6.0, 6.0, 6.0, "O"});    // unbonded
+    atoms.push_back({-6.0, 0.0, 0.0, "C"});  // two carbons, loaded apart and then pushed together
+    atoms.push_back({-3.0, 0.0, 0.0, "C"});
+    Load(atoms);
+    ASSERT_EQ(qb::NumAtoms, 11);
+    int c1 = 0, c2 = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (qb::AtomSym(a) == QLatin1String("C") && Partners(a).empty()) (c1 == 0 ? c1 : c2) = a;
+    ASSERT_NE(c2, 0);
+    // Closer than a triple bond's shortest, yet not so close that the analysis erases one at once.
+    double dmin = 0, d3long = 0, d3short = 0;
+    qb::MinBondDist(c1, c2, dmin);
+    qb::BondOrdBounds(3, c1, c2, d3long, d3short);
+    ASSERT_LT(dmin, d3short);
+    qb::AtomX(c2) = qb::AtomX(c1) + (dmin + d3short) / 2;
+    qb::AtomY(c2) = qb::AtomY(c1);
+    qb::AtomZ(c2) = qb::AtomZ(c1);
+    const QStringList asked = ReviewSayingYes();
+    EXPECT_TRUE(asked.contains("Delete ALL the unbonded atoms?||Yes|No|")) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked.contains("Delete ALL the atoms that are closer then allowed to other atoms?||Yes|No|"))
+        << asked.join("\n").toStdString();
+    EXPECT_EQ(Count("O"), 0);
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        for (int b = a + 1; b <= qb::NumAtoms; ++b)
+            if (qb::AtomSym(a) == QLatin1String("C") && qb::AtomSym(b) == QLatin1String("C"))
+                EXPECT_GT(Dist(a, b), d3short) << a << "-" << b;
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
