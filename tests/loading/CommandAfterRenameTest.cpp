@@ -16,7 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTimer>
+#include <functional>
 
 using namespace loadtest;
 
@@ -56,18 +56,24 @@ TEST_F(CommandAfterRenameTest, TheStartingEnergyShowsTheOKButtonItNames)
     LoadAndComplete();
     RenameAndSave(QStringLiteral("C:\\work\\ethanol2.sxs"));
 
+    // The waits before the starting energy take scripted actions too: the look at the box goes
+    // back into the queue until the starting energy is shown, then clicks the button there and
+    // answers the mode question ("Special").
     bool seen = false, okShown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (seen || !qb::CmdHas(QStringLiteral("MINQPRE")) || !Label2().contains(QStringLiteral("Click {OK}"))) return;
-        seen = true;
+    int looks = 0;
+    std::function<void()> look = [&] {
+        if (++looks < 10000 &&
+            (!qb::CmdHas(QStringLiteral("MINQPRE")) || !Label2().contains(QStringLiteral("Click {OK}")))) {
+            Do(look);
+            return;
+        }
+        seen = looks < 10000;
         okShown = qb::CtlVisible(qb::IOCtl::Command2) && qb::CtlEnabled(qb::IOCtl::Command2);
+        Choose(1);
         if (okShown) ClickWidget(qb::Form1()->Command2);
-    });
-    watch.start(1);
-    Choose(1); // "Special", once the starting energy has been confirmed
+    };
+    Do(look);
     Run("mnuEngyMol");
-    watch.stop();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(okShown) << "\"Click {OK}\" was shown without an O K button";
     const QString result = qb::EnergySt().MinResult;
