@@ -387,9 +387,11 @@ void Driver::Summary()
     if (errors + extras > 0) {
         if (large) items += QStringLiteral(" ") + LargeStructureNote() + SemicolonStr;
         AlertMsg = QStringLiteral("DATA ALERT ->") + items;
+    } else if (large) {
+        // Not checked is not incomplete: a whole C700H1402 was called "valence incomplete".
+        AlertMsg = LargeStructureNote();
     } else {
         AlertMsg = incomplete ? IncompleteMsg : DefaultMsg;
-        if (large) AlertMsg += QStringLiteral(" ") + LargeStructureNote();
     }
     if (AlertMsg.endsWith(SemicolonStr)) AlertMsg.chop(1);
 

@@ -39,6 +39,9 @@ struct AppState {
     YesNo TooManyAtoms = Nay;
     int TrailerRead = 0;
     QString RFactorText;
+    // The parts of a converted library that the companion could not convert, as its error record
+    // names them ("lib_2: ..."); empty when every part converted.
+    QString LibraryFailures;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up
     // to there, where the structure is reloaded.
     int RecoveryBoundary = 0;

@@ -246,7 +246,15 @@ void GetDataFile(QString& path, int& attr, int& mode)
             // user's path never makes a folder part of the drive.
             if (Mid(path, 2, 1) == QStringLiteral(":") && Len(path) >= 3) {
                 const int k = static_cast<int>(path.indexOf(ProgFolder + QStringLiteral("\\"), 0, Qt::CaseInsensitive));
-                CurDrive = UCase(Left(path, 2));
+                const QString drive = UCase(Left(path, 2));
+                // A folder of another drive (a host folder on Z:) is not a folder of this one: the
+                // data folder becomes the one the offered path names, so the explorer never names
+                // a drive and folder that do not exist together.
+                if (!CurFolder.isEmpty() && UCase(CurDrive) != drive) {
+                    const int slash = LastSlashPos(path);
+                    CurFolder = slash > 3 ? LCase(Mid(path, 3, slash - 3)) : QString();
+                }
+                CurDrive = drive;
                 if (!CurFolder.isEmpty())
                     CurFolder = LCase(CurFolder);
                 else if (k >= 1)
@@ -484,7 +492,9 @@ void GetDataFile(QString& path, int& attr, int& mode)
         MolFile(CurMol).clear();
         path.clear();
     }
-    if (!path.isEmpty()) AddRecentFile();
+    // A file to load joins the recent files once it has loaded (the loader adds it): one that
+    // fails must not be offered again as if it had worked.
+    if (!path.isEmpty() && !LoadCommand()) AddRecentFile();
 }
 
 } // namespace qb

@@ -125,7 +125,8 @@ QString FindConvertedFile(const QString& base, int libCount)
 {
     static const char* const exts[] = {"sxs", "xcc", "xlc", "xxs"};
     QStringList stems{base};
-    if (libCount > 1) stems << base + QStringLiteral("_1");
+    // The first part that converted: a damaged first part leaves the others to load.
+    for (int part = 1; part <= libCount && libCount > 1; ++part) stems << base + QStringLiteral("_") + plat::Trim(plat::Str(part));
     for (const QString& stem : stems)
         for (const char* e : exts) {
             const QString cand = stem + QStringLiteral(".") + QLatin1String(e);
@@ -318,10 +319,20 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
 
     if (libCount == 0) libCount = 1;
     if (libCount > 1) SetLabel1(PleaseWaitStr + QStringLiteral(" while we set up, and read, the first file."));
+    AppSt().LibraryFailures.clear();
     if (written(errFile)) {
-        status = QStringLiteral("filerror");
-        MolFile(CurMol) = name;
-        return;
+        // A library whose damaged parts were named still loads its good ones; a single file that
+        // failed is refused.
+        QString failed;
+        if (libCount > 1 && ReadOneRecord(errFile, failed)) {
+            const QString prefix = name + QStringLiteral(": ");
+            if (failed.startsWith(prefix, Qt::CaseInsensitive)) failed = failed.mid(prefix.size());
+            AppSt().LibraryFailures = Trim(failed).isEmpty() ? QStringLiteral("?") : Trim(failed);
+        } else {
+            status = QStringLiteral("filerror");
+            MolFile(CurMol) = name;
+            return;
+        }
     }
     if (written(newFile)) {
         QString newPath;
@@ -337,7 +348,8 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     QString taken = FindConvertedFile(base, libCount);
     if (!taken.isEmpty() && !FileThere(taken)) taken.clear();
     if (taken.isEmpty()) {
-        status = QStringLiteral("filenotfound");
+        status = AppSt().LibraryFailures.isEmpty() ? QStringLiteral("filenotfound") : QStringLiteral("filerror");
+        AppSt().LibraryFailures.clear();
         MolFile(CurMol) = name;
         return;
     }

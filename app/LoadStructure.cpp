@@ -421,11 +421,20 @@ void GetStrCoords(QString& path)
                     }
                 }
                 QString folder = FolderOf(source);
+                // The parts are named by what they were converted into (a PDB library gives
+                // .xxs files, a CIF one .xcc files).
+                const QString converted = MolFile(CurMol);
+                const int partDot = ExtDotPos(converted);
+                const QString partExt = partDot > 0 ? LCase(Mid(converted, partDot + 1)) : QStringLiteral("xcc");
+                const QString& failures = AppSt().LibraryFailures;
                 PendingMsg(1) = QStringLiteral("The library of") + plat::Str(libCount) +
-                                QStringLiteral(" files has been unpacked into .XCC files,");
+                                QStringLiteral(" files has been unpacked into .") + UCase(partExt) + QStringLiteral(" files,");
                 PendingMsg(2) = QStringLiteral("in folder ") + Left(folder, std::max(0, Len(folder) - 1)) +
-                                QStringLiteral(".") + QStringLiteral(" The first file is displayed.");
-                PendingFile = folder + QStringLiteral("*.xcc");
+                                QStringLiteral(".") +
+                                (failures.isEmpty() ? QStringLiteral(" The first file is displayed.")
+                                                    : QStringLiteral(" The first converted file is displayed. Not converted: ") +
+                                                          failures);
+                PendingFile = folder + QStringLiteral("*.") + partExt;
             }
             file = MolFile(CurMol);
             if (file.isEmpty() || path.isEmpty()) {

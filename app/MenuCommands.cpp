@@ -5,6 +5,7 @@
 #include "app/QbForm1.h"
 #include "app/StructureMenu.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
 #include "model/Globals.h"
 #include "ui/ConstructionMenu.h"
 #include "ui/EnergyMenu.h"
@@ -53,6 +54,17 @@ void RunMenuCommand(const MenuCommand& row)
         return;
     }
     if (row.ready && !row.ready()) return;
+    if (row.kind == MenuKind::Menu) {
+        // A menu opening is no moment for a question: the idle chores (the rename-and-save offer
+        // among them) asked one from here, and the command the user was choosing was lost behind
+        // it. They wait for the next idle moment; the menu's own cues still show.
+        bool& chores = DialogueSt().idleChoresRunning;
+        const bool before = chores;
+        chores = true;
+        row.handler();
+        chores = before;
+        return;
+    }
     if (row.before) row.before();
     if (!row.code.isEmpty()) UpdateCmdStack(1, row.code);
     if (row.menusOff) DisableMenus();

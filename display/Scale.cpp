@@ -33,6 +33,23 @@ void MolRangeOf(const QString& name, int& first, int& last)
 
 } // namespace
 
+int FactorHolding(const QString& name)
+{
+    QString n = name;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0, zMax = 0, zMin = 0;
+    int keep = 1;
+    const int keepW = PicHalfW, keepH = PicHalfH, keepMode = AutoFitMode;
+    StrExtents(n, xMin, xMax, yMin, yMax, zMax, zMin, keep);
+    PicHalfW = keepW;
+    PicHalfH = keepH;
+    AutoFitMode = keepMode;
+    const double reachX = std::max(std::abs(xMin), std::abs(xMax)) / ScaleUnitW;
+    const double reachY = std::max(std::abs(yMin), std::abs(yMax)) / ScaleUnitH;
+    const double need = std::ceil(std::max(reachX, reachY));
+    if (!(need <= MaxTypedZoomFactor)) return MaxTypedZoomFactor;
+    return std::max(2, static_cast<int>(need));
+}
+
 int CurrentZoomFactor() { return RoundEven(PicHalfW / static_cast<double>(ScaleUnitW) + RoundNudge); }
 
 void ApplyPicScale() { MainPicture().setScale(-PicHalfW, PicHalfH, PicHalfW, -PicHalfH); }
@@ -71,10 +88,9 @@ void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double&
     MolRangeOf(name, first, last);
     xMin = yMin = zMin = 10000;
     xMax = yMax = zMax = -10000;
-    // Very large structures are measured on every second atom (an extreme atom may then be
-    // missed by up to a bond length).
-    const int step = last > MaxEngAtoms ? 2 : 1;
-    for (int i = first; i <= last; i += step) {
+    // Every atom is measured, whatever the size: a fit on every second atom left end atoms of a
+    // large structure outside the picture, and one pass over the coordinates is cheap.
+    for (int i = first; i <= last; ++i) {
         xMin = std::min(xMin, AtomX(i));
         xMax = std::max(xMax, AtomX(i));
         yMin = std::min(yMin, AtomY(i));
@@ -144,7 +160,11 @@ void AutoFitLoop()
         }
         if (!done && AutoFitMode == 1) {
             if (CurrentZoomFactor() >= MaxZoomFactor) {
-                // Too large even at the largest factor: keep it and draw the structure clipped.
+                // Beyond the stepped factors (a long chain of a few thousand atoms): the factor
+                // that holds the whole box is taken at once.
+                int k = FactorHolding(name);
+                SetPicScale(k);
+                StrExtents(name, 1);
                 done = true;
             } else {
                 int step = 1;

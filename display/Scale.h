@@ -13,7 +13,7 @@ inline int& AutoFitMode = DisplaySt().AutoFitMode;
 inline double& MolAXMax = DisplaySt().MolAXMax;
 inline double& MolBHalfWidth = DisplaySt().MolBHalfWidth;
 
-// Factors run from 1 to this; a structure still too large is drawn clipped.
+// The fit steps factors from 1 to this; a larger structure gets its factor at once.
 inline constexpr int MaxZoomFactor = 26;
 
 // k = +-1 steps (the factor reached is written back), |k| >= 2 sets the factor, 0 gives 8.
@@ -31,8 +31,13 @@ void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double&
 // Same, for callers that only need the side effects (AutoFitMode, centre point, MolAXMax ...).
 void StrExtents(const QString& name, int keep);
 
+// The smallest factor (2 at least, MaxTypedZoomFactor at most) whose picture holds the whole box
+// of the molecule named, margin included; the scale and AutoFitMode are left as they are.
+int FactorHolding(const QString& name);
+
 // The automatic fit: from factor 8 down while the structure fits, up while it does not; leaves
-// ZoomFactor at the factor found. Ends at factor 1 at the least and MaxZoomFactor at the most.
+// ZoomFactor at the factor found. Ends at factor 1 at the least; a structure that does not fit at
+// MaxZoomFactor gets the factor that holds it whole (FactorHolding).
 void AutoFitLoop();
 
 // The largest factor, either way, that a typed answer or a given size may set: beyond it the

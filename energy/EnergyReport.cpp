@@ -110,9 +110,14 @@ void ShowEnergies(double e)
     else
         line1 = QStringLiteral("The current molecular strain energy :") + Text(cur);
     SetCtlText(IOCtl::Label1, line1);
-    if (CurCmd == QLatin1String("MINQPRE"))
+    if (CurCmd == QLatin1String("MINQPRE")) {
         SetCtlText(IOCtl::Label2, QStringLiteral("     Click {OK}"));
-    else
+        // The line names the O K button, so the button is there to click, whatever the command
+        // before (a rename-and-save) left hidden.
+        SetCtlText(IOCtl::Command2, OKStr);
+        SetCtlVisible(IOCtl::Command2, true);
+        SetCtlEnabled(IOCtl::Command2, true);
+    } else
         SetCtlText(IOCtl::Label2, QStringLiteral("The total stereo-electronic energy :") + Text(total) +
                                       QStringLiteral("    The strain energy :") + Text(cur) +
                                       QStringLiteral("    The delocalization energy :") + Text(-deloc));

@@ -45,6 +45,9 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
 // In a batch run, one line on the error stream naming the structure file and why it is not
 // minimised (its record only says that the run was aborted).
 void TellBatchRefusal(const QString& reason);
+// Tells the user that a molecule of more than MaxEngAtoms atoms cannot be `notDone` ("minimised"):
+// the energy tables end there.
+void TellEnergyAtomLimit(const QString& notDone);
 
 // The sweep the cycle loop and the best-coordinate store run: the atom sweep, or the one a caller
 // put in MinSt().Sweep.

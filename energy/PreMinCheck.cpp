@@ -30,9 +30,7 @@ bool TooLarge(int count, int msgFlag)
 {
     if (count <= MaxEngAtoms)
         return false;
-    if (msgFlag == 1)
-        Ask({.line1 = QStringLiteral("Molecules of more than") + QStringLiteral(" ") + LngStr(MaxEngAtoms) +
-                      QStringLiteral(" ") + QStringLiteral("atoms cannot be minimised.")});
+    if (msgFlag == 1) TellEnergyAtomLimit(QStringLiteral("minimised"));
     return true;
 }
 
@@ -43,6 +41,14 @@ void Refuse(int mol)
 }
 
 } // namespace
+
+void TellEnergyAtomLimit(const QString& notDone)
+{
+    Ask({.line1 = QStringLiteral("Molecules of more than") + QStringLiteral(" ") + LngStr(MaxEngAtoms) +
+                  QStringLiteral(" ") + QStringLiteral("atoms cannot be ") + notDone + QStringLiteral("."),
+         .line2 = QStringLiteral("The energy tables hold") + QStringLiteral(" ") + LngStr(MaxEngAtoms) +
+                  QStringLiteral(" ") + QStringLiteral("atoms at most.")});
+}
 
 void TellBatchRefusal(const QString& reason)
 {
@@ -69,6 +75,15 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     if (TableIsFor(mol, first, count))
         return;
 
+    // Too large first: such a molecule is never analysed for its valences, so "incomplete" would
+    // be the wrong reason to give.
+    StopReq = StopRequest::Nay;
+    if (TooLarge(count, msgFlag)) {
+        TellBatchRefusal(QStringLiteral("too many atoms (more than ") + LngStr(MaxEngAtoms) + QStringLiteral(")"));
+        Refuse(mol);
+        return;
+    }
+
     if (Elaborated(mol) == NayStr) {
         QString answer = NoStr;
         if (!CmdIn(QStringLiteral("ACDRBMINA")) && !batch && XtalData == 0)
@@ -82,13 +97,6 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             Refuse(mol);
             return;
         }
-    }
-
-    StopReq = StopRequest::Nay;
-    if (TooLarge(count, msgFlag)) {
-        TellBatchRefusal(QStringLiteral("too many atoms (more than ") + LngStr(MaxEngAtoms) + QStringLiteral(")"));
-        Refuse(mol);
-        return;
     }
 
     QString deloc = QStringLiteral("default");

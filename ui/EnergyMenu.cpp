@@ -24,6 +24,11 @@ void CalculateMolEnergy()
     UpdateCmdStack(0, QString());
     EnergySt().MinResult.clear();
     const int mol = sel >= 1 && sel <= 3 ? sel : 1;
+    // Beyond the energy tables' size the reason is the size, not the valences (never checked).
+    if (NumAtoms > 0 && first >= 1 && last - first + 1 > MaxEngAtoms) {
+        TellEnergyAtomLimit(QStringLiteral("given an energy"));
+        return;
+    }
     // An unelaborated molecule has no strain energy to show; a silent 0 would pass for one.
     if (NumAtoms > 0 && Elaborated(mol) != YeaStr) {
         Ask({.line1 = QStringLiteral("Structures must be fully elaborated before using this routine."),

@@ -199,9 +199,9 @@ TEST_F(StructuresTest, LargeStructureSkipsDelocalisationAndIsNeverElaborated)
     Analyse();
     EXPECT_EQ(NumAtoms, 2050);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Elaborated(k), NayStr);
-    // The summary itself says why the structure counts as incomplete, and is logged as one line.
-    const QString summary = QStringLiteral("This structure is valence incomplete. "
-                                           "Over 2048 atoms: delocalization and valence elaboration are not analysed.");
+    // The summary says what was not checked (never that a complete structure is incomplete), and
+    // is logged as one line.
+    const QString summary = QStringLiteral("Over 2048 atoms: delocalization and valence elaboration are not analysed.");
     EXPECT_EQ(AlertMsg, summary);
     EXPECT_EQ(LogLines(QStringLiteral("big")), QStringList{QStringLiteral("\"") + summary + QStringLiteral("\"")});
     EXPECT_EQ(AtomCapacity, NumAtoms + 1024);

@@ -136,7 +136,7 @@ TEST_F(ScaleTest, AutoFitLandsOnTheSmallestFactorThatHoldsTheBox)
         {7.6, 0, 3},
         {1, 1, 1},
         {0, 11, 4},   // the height decides: 11.5 > 9 at factor 3
-        {150, 0, MaxZoomFactor},  // too large: stops at the largest factor, drawn clipped
+        {150, 0, 38},  // beyond the stepped factors: the factor that holds 150.5 (4 x 38 = 152)
     };
     for (const Case& c : cases) {
         NumAtoms = 0;
@@ -168,9 +168,9 @@ TEST_F(ScaleTest, FitEndsWhenAnEventMarksItDone)
     EXPECT_EQ(AutoFitDone, 7);
 }
 
-// Above 2048 atoms (by the last atom's number, even for a small molecule B) only every second
-// atom is measured, so an extreme atom can be missed.
-TEST_F(ScaleTest, EverySecondAtomMeasuredAbove2048)
+// Every atom is measured at any size: above 2048 atoms an extreme atom that every second atom
+// would skip still sets the box (the fit must hold the whole model).
+TEST_F(ScaleTest, EveryAtomMeasuredAtAnySize)
 {
     DimAtomArrays(2100);
     struct Case {
@@ -180,10 +180,10 @@ TEST_F(ScaleTest, EverySecondAtomMeasuredAbove2048)
         double xMax;
     };
     const Case cases[] = {
-        {2048, 0, 2048, 30.5},   // all atoms measured
-        {2050, 0, 2050, 1.5},    // atom 2050 is skipped
-        {2050, 0, 2049, 30.5},   // atom 2049 is measured
-        {2050, 2041, 2042, 1.5}, // a small B: measured from 2041 in steps of 2
+        {2048, 0, 2048, 30.5},
+        {2050, 0, 2050, 30.5},
+        {2050, 0, 2049, 30.5},
+        {2050, 2041, 2042, 30.5}, // a small B after a large A
     };
     for (const Case& c : cases) {
         NumAtoms = 0;

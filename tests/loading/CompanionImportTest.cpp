@@ -6,6 +6,7 @@
 #include "loading/LoadingWorld.h"
 
 #include "app/ForeignImport.h"
+#include "dialogue/DialogueState.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "model/ConversionFiles.h"
@@ -221,5 +222,64 @@ TEST_F(CompanionImportTest, ADamagedFileIsToldAndLoadsNothing)
     EXPECT_EQ(told, QStringLiteral("Content or Format Errors."));
     EXPECT_TRUE(Exists(qb::ConvStatusFolder() + qb::kConvErrFile));
 }
+
+} // namespace
+
+namespace {
+
+// One PDB part: a header, its atoms and its END record.
+QByteArray PdbPart(int n, const QList<QByteArray>& atoms)
+{
+    QByteArray text = "HEADER    PART " + QByteArray::number(n) + "\r\n";
+    for (const QByteArray& a : atoms) text += a + "\r\n";
+    return text + "END\r\n";
+}
+
+QByteArray PdbAtom(int serial, const char* name, double x, double y, double z, const char* element)
+{
+    return QString::asprintf("HETATM%5d %-4s HOH A   1    %8.3f%8.3f%8.3f  1.00  0.00          %2s", serial, name, x,
+                             y, z, element)
+        .toLatin1();
+}
+
+QByteArray WaterPart(int n)
+{
+    return PdbPart(n, {PdbAtom(1, " O", 0, 0, 0.1173, "O"), PdbAtom(2, " H1", 0, 0.7572, -0.4692, "H"),
+                       PdbAtom(3, " H2", 0, -0.7572, -0.4692, "H")});
+}
+
+QByteArray DamagedPart(int n) { return PdbPart(n, {"HETATM    1  O   HOH A   1       x.xxx   2.000   3.000"}); }
+
+struct LibraryCase {
+    const char* name;
+    QByteArray text;
+    const char* loaded;  // the part the modeller shows
+    const char* failed;  // the part named as not converted
+};
+
+class DamagedLibraryTest : public CompanionImportTest, public ::testing::WithParamInterface<LibraryCase> {};
+
+// A library with one damaged part: the companion converts the others, and the modeller loads the
+// first good one and names the failed part where it reports the library.
+TEST_P(DamagedLibraryTest, LoadsTheGoodPartsAndNamesTheFailedOne)
+{
+    const LibraryCase& c = GetParam();
+    WriteBytes("C:\\work\\lib.pdb", c.text);
+    LoadByMenu("C:\\work\\lib.pdb");
+    ASSERT_EQ(qb::NumAtoms, 3) << Label1().toStdString() << " | " << Label2().toStdString();
+    EXPECT_EQ(Symbols(), QStringLiteral("O H H"));
+    EXPECT_EQ(qb::MolFile(1), QString::fromLatin1(c.loaded));
+    EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .XXS files,"));
+    EXPECT_TRUE(qb::PendingMsg(2).startsWith("in folder c:\\work. The first converted file is displayed. Not converted: " +
+                                             QString::fromLatin1(c.failed) + ": "))
+        << qb::PendingMsg(2).toStdString();
+    EXPECT_FALSE(Exists("C:\\work\\" + QString::fromLatin1(c.failed) + ".xxs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, DamagedLibraryTest,
+    ::testing::Values(LibraryCase{"middle", WaterPart(1) + DamagedPart(2) + WaterPart(3), "c:\\work\\lib_1.xxs", "lib_2"},
+                      LibraryCase{"first", DamagedPart(1) + WaterPart(2) + WaterPart(3), "c:\\work\\lib_2.xxs", "lib_1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

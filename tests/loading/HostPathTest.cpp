@@ -61,13 +61,19 @@ TEST_F(HostPathTest, TypedHostPathsLoadAndTheDefaultsStayInTheProgramTree)
 
     // 2. The load dialogue's default names the program's data folder on the program's drive:
     // Enter takes it, and the file list it opens is left with "Escape".
-    QString offered;
-    Do([&] { offered = qb::Form8()->Text1->text(); });
+    QString offered, dataLine;
+    Do([&] {
+        offered = qb::Form8()->Text1->text();
+        dataLine = qb::Form8()->Label[2]->text();
+    });
     Enter();
     Answer(QStringLiteral("Escape"));
     LoadByMenu(QString());
     EXPECT_TRUE(offered.startsWith(qb::ProgDrive.toUpper() + qb::ProgFolder + QStringLiteral("\\Data\\*.*")))
         << offered.toStdString();
+    // The data drive and folder it names are one folder that exists (never the host folder's
+    // path on the program's drive).
+    EXPECT_EQ(dataLine, "The data DRIVE\\DIRECTORY is - " + (qb::ProgDrive + qb::ProgFolder + "\\Data").toUpper());
     EXPECT_EQ(qb::NumMols, 1);
 
     // 3. Save As with a bare name: the data folder of the program tree.

@@ -23,6 +23,13 @@ using namespace loadtest;
 
 namespace {
 
+// True when the file dialogue's list of recent files offers the file.
+bool InRecentFiles(const QString& file)
+{
+    for (int i = 0; i <= qb::MaxRecent; ++i)
+        if (qb::RecentFiles(i).compare(file, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
 class LoadTest : public LoadingWorld {
 protected:
@@ -167,10 +174,13 @@ TEST_P(BadFileTest, IsToldAndChangesNothing)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
     EXPECT_EQ(qb::CurMol, 1);
     EXPECT_EQ(qb::StrName, QStringLiteral("BENZENE.SXS"));
-    // The user's file stays where it is, as it was.
+    // The user's file stays where it is, as it was, and a file that did not load is not offered
+    // again among the recent files.
     if (c.write) {
         EXPECT_EQ(ReadBytes(c.file), content);
     }
+    EXPECT_FALSE(InRecentFiles(QString::fromLatin1(c.file)));
+    EXPECT_TRUE(InRecentFiles(kBenzene));
 }
 
 // Started with a file the plausibility test refuses, the program says why and goes back to idle.
@@ -365,9 +375,10 @@ TEST_F(ForeignLoadTest, ALibraryLoadsItsFirstStructureAndLeavesTheNotice)
     qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger(); // no Settle: the idle routine would show the notice at once
     ASSERT_EQ(qb::NumAtoms, 9);
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\x_1.sxs"));
-    EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .XCC files,"));
+    // The notice names the files the parts became (here structure files), and finds them.
+    EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("The library of 3 files has been unpacked into .SXS files,"));
     EXPECT_EQ(qb::PendingMsg(2), QStringLiteral("in folder c:\\work. The first file is displayed."));
-    EXPECT_EQ(qb::PendingFile, QStringLiteral("c:\\work\\*.xcc"));
+    EXPECT_EQ(qb::PendingFile, QStringLiteral("c:\\work\\*.sxs"));
     EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\xray\\x_pdb.lib"));
     EXPECT_FALSE(Exists("C:\\work\\x_pdb.lib"));
 }
@@ -407,6 +418,7 @@ TEST_P(ImportFailureTest, IsToldAndKeepsWhatWasLoaded)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
     EXPECT_TRUE(qb::MolFile(2).isEmpty());
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - BENZENE.SXS"));
+    EXPECT_FALSE(InRecentFiles("C:\\work\\x.pdb"));
     bool shown = false;
     for (const auto& started : plat::StartedCommands())
         if (started.commandLine == QStringLiteral("notepad.exe c:\\work\\x.pdb")) shown = true;
@@ -543,6 +555,14 @@ TEST_F(BackupCheckTest, AnsweredYesSavesUnderTheNewNameAndKeepsATemporaryCopy)
     EXPECT_EQ(ReadLines("C:\\work\\phenyl.sxs").size(), 12); // 11 atoms and the trailer
     EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + "\\Temp\\BENZENE_temp.sxs"));
     EXPECT_EQ(ReadBytes(kBenzene), original);
+    // The window title and Query > File/Structure Name agree on the new name.
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - PHENYL.SXS"));
+    QString named;
+    Do([&] { named = Label1(); });
+    OK();
+    qb::Form1()->MenuItem(QStringLiteral("mnuQuerFilnam"))->trigger();
+    Settle();
+    EXPECT_EQ(named, QStringLiteral("c:\\work\\phenyl.sxs"));
 }
 
 // Replacing A while B is held: B is parked while the new A is read and comes back right behind it;

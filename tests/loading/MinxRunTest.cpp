@@ -21,14 +21,14 @@ const char* const kEthane =
 
 // Runs the modeller to its end; returns its exit status (-1 when it hung).
 int RunMinx(const QString& root, const QString& file, const QString& log, const QString& binDir = QString(),
-            QByteArray* errors = nullptr, QByteArray* output = nullptr)
+            QByteArray* errors = nullptr, QByteArray* output = nullptr, const char* waitScale = "0")
 {
     QProcess corvane;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QELBRIX_ROOT", root);
     env.insert("TEMP", root + "/c/temp");
-    env.insert("QELBRIX_WAIT_SCALE", "0");
+    env.insert("QELBRIX_WAIT_SCALE", waitScale);
     env.insert("QELBRIX_SEED", "7");
     if (!binDir.isEmpty())
         env.insert("QELBRIX_BIN_DIR", binDir);
@@ -92,20 +92,29 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 }
 
 // Whoever starts the run from a shell reads its outcome on the standard output: one line with the
-// file, the start and final energies, the cycles and the log's full path.
-TEST(MinxRun, TheRunSaysItsOutcomeOnOneLine)
+// file, the start and final energies, the cycles and the log's full path. Nobody watches the run,
+// so the pauses that pace the picture for the eye are skipped: with every pause stretched a
+// hundred times (the 50 ms after each of the 40 cycles would be over 200 s) the run has the same
+// outcome, and its record's seconds follow the work alone.
+TEST(MinxRun, TheRunSaysItsOutcomeOnOneLineAndIsNotPacedForTheEye)
 {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    QString root;
-    const QString file = EthaneBesideARoot(tmp, root);
-    ASSERT_FALSE(file.isEmpty());
-    QByteArray output;
-    ASSERT_EQ(RunMinx(root, file, "alkanes", QString(), nullptr, &output), 0);
-    const QList<QByteArray> lines = output.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 1) << output.toStdString();
-    const QString line = QString::fromLocal8Bit(lines[0]);
-    EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 40 cycles, log " + root + "/c/qelbrix/alkanes.log");
+    for (const char* waitScale : {"0", "100"}) {
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        QString root;
+        const QString file = EthaneBesideARoot(tmp, root);
+        ASSERT_FALSE(file.isEmpty());
+        QByteArray output;
+        ASSERT_EQ(RunMinx(root, file, "alkanes", QString(), nullptr, &output, waitScale), 0)
+            << "wait scale " << waitScale << ": the run hung on its pauses";
+        const QList<QByteArray> lines = output.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 1) << output.toStdString();
+        const QString line = QString::fromLocal8Bit(lines[0]);
+        EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 40 cycles, log " + root + "/c/qelbrix/alkanes.log");
+        const QList<QByteArray> fields = Read(root + "/c/qelbrix/alkanes.log").split('\n')[0].trimmed().split(',');
+        ASSERT_EQ(fields.size(), 8) << waitScale;
+        EXPECT_LT(fields[6].toDouble(), 100) << "wait scale " << waitScale;
+    }
 }
 
 // A modeller copied away from its companion finds no companion to start: the run must still end

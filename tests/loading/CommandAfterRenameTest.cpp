@@ -1,0 +1,110 @@
+// A structure renamed and saved on the way: the prompts that follow name only buttons that are
+// there, and the command the user was choosing is not lost behind the rename question.
+#include "loading/LoadingWorld.h"
+
+#include "app/LoadStructure.h"
+#include "app/QbForm1.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/Idle.h"
+#include "energy/Energy.h"
+#include "model/Globals.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedAnswers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <functional>
+
+using namespace loadtest;
+
+namespace {
+
+class CommandAfterRenameTest : public LoadingWorld {
+protected:
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QLatin1String(item))->trigger();
+        Settle();
+    }
+    // Ethanol drawn with its hydrogens, completed by Add Atoms: the formula changed since the load.
+    static void LoadAndComplete()
+    {
+        WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+        LoadByMenu(kEthanol);
+        Choose(1);                      // "Corva"
+        Answer(QStringLiteral("all")); // every H and lp
+        Run("mnuConstHlp");
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    }
+    // "Yes" to the rename question of the idle check, and the new name.
+    static void RenameAndSave(const QString& file)
+    {
+        Choose(1);
+        Answer(file);
+        qb::TempBkupChk();
+        ASSERT_EQ(qb::MolFile(1), file.toLower());
+    }
+};
+
+// Energy > Minimize shows the starting energy and "Click {OK}": the O K button is shown to click,
+// also right after a rename-and-save, and clicking it goes on with the minimisation.
+TEST_F(CommandAfterRenameTest, TheStartingEnergyShowsTheOKButtonItNames)
+{
+    LoadAndComplete();
+    RenameAndSave(QStringLiteral("C:\\work\\ethanol2.sxs"));
+
+    // The waits before the starting energy take scripted actions too: the look at the box goes
+    // back into the queue until the starting energy is shown, then clicks the button there and
+    // answers the mode question ("Special").
+    bool seen = false, okShown = false;
+    int looks = 0;
+    std::function<void()> look = [&] {
+        if (++looks < 10000 &&
+            (!qb::CmdHas(QStringLiteral("MINQPRE")) || !Label2().contains(QStringLiteral("Click {OK}")))) {
+            Do(look);
+            return;
+        }
+        seen = looks < 10000;
+        okShown = qb::CtlVisible(qb::IOCtl::Command2) && qb::CtlEnabled(qb::IOCtl::Command2);
+        Choose(1);
+        if (okShown) ClickWidget(qb::Form1()->Command2);
+    };
+    Do(look);
+    Run("mnuEngyMol");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(okShown) << "\"Click {OK}\" was shown without an O K button";
+    const QString result = qb::EnergySt().MinResult;
+    EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
+    EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+}
+
+// The rename question of the idle check is not asked while a menu opens: the command chosen from
+// that menu runs, and the question comes at the next idle moment.
+TEST_F(CommandAfterRenameTest, TheChosenCommandIsNotLostBehindTheRenameQuestion)
+{
+    LoadAndComplete();
+    // The user has read everything, and a while has passed: the idle chores are due.
+    for (qb::IOCtl c : {qb::IOCtl::Label1, qb::IOCtl::Label2, qb::IOCtl::Text2}) qb::SetCtlText(c, QString());
+    qb::LastWaitEnd = static_cast<int>(plat::timeGetTime() - 5000);
+
+    QString report;
+    Do([&] { report = Label1() + "|" + Label2(); });
+    OK();
+    emit qb::Form1()->findChild<QMenu*>(QStringLiteral("mnuQuer"))->aboutToShow();
+    Run("mnuQuerFilnam");
+    EXPECT_TRUE(report.contains(QStringLiteral("ethanol.sxs"), Qt::CaseInsensitive)) << report.toStdString();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+
+    // The next idle check asks, and the answer saves under the new name.
+    QString asked;
+    Do([&] { asked = Label2(); });
+    RenameAndSave(QStringLiteral("C:\\work\\ethanol3.sxs"));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("The current name might be invalid. Rename and save"))) << asked.toStdString();
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\work\\ethanol3.sxs")));
+    EXPECT_EQ(Caption(), QStringLiteral("Corvane - ETHANOL3.SXS"));
+}
+
+} // namespace
