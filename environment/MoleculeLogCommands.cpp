@@ -8,6 +8,7 @@
 
 #include "analysis/Formula.h"
 #include "analysis/FuncGroups.h"
+#include "dialogue/DialogueServices.h"
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
@@ -145,8 +146,9 @@ void AskMolLogKW(int askAgain)
 
 void UpdtMolLogKW()
 {
-    // An unattended run has nobody to ask; its records are written by the inventory itself.
-    if (BatchMode == Yea && CurCmd != QLatin1String("MLKW")) {
+    // An unattended run (or a script that has no answer left) has nobody to ask: the structure is
+    // not logged, and nothing is copied. The inventory run writes its records itself.
+    if (NobodyToAnswer() && CurCmd != QLatin1String("MLKW")) {
         MolLogDesc = kOmitted;
         return;
     }
