@@ -20,7 +20,6 @@ struct AppState {
     bool restartRunning = false;
     QString SecondCopy;
     QString FilePick;
-    int ExplorerFirst = 0;
     YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;

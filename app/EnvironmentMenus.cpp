@@ -1,5 +1,6 @@
 #include "app/EnvironmentMenus.h"
 #include "environment/Environment.h"
+#include "environment/SettingsWindow.h"
 #include "ui/AtomicTable.h"
 #include "ui/QueryReports.h"
 #include "dialogue/Answers.h"
@@ -44,7 +45,7 @@ void AddUtilitiesMenu(MenuTable& table)
     const QString m = QStringLiteral("mnuUtil");
     table.AddMenu(m, "&Utilities", QString(), [] { ShowCues(0); });
     // The settings window keeps "DisPar" on the stack, and the menus off, until it closes.
-    table.AddItem(m, "mnuUtilDis", "&Program Parameters", "QbForm2");
+    table.AddItem(m, "mnuUtilDis", "&Program Parameters", "QbForm2").handler = ShowSettingsWindow;
     table.AddItem(m, "mnuUtilLayVw", "&Toggle Layer View", "ReDisplay");
     // The crystal entry clears the memory before it pushes "XR".
     table.AddItem(m, "mnuUtilXr", "&Enter X-Ray Data", "XrayCoords");

@@ -474,7 +474,9 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 MolFile(4).clear();
             }
             if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0) {
-                LookUpMolLog(0, QStringLiteral("Full"));
+                int found = 0;
+                QString desc;
+                LookUpMolLog(found, desc);
                 AskMolLogKW(1);
                 if (!SecondCopy.isEmpty() && !MolLogDesc.contains(QStringLiteral("omitted"))) {
                     const QString keep = MolFile(CurMol);

@@ -4,6 +4,7 @@
 // command (load, review, save-as ...). The result lands in MolFile(CurMol) and in path.
 #include "app/AppState.h"
 #include "dialogue/DialogueState.h"
+#include "environment/EnvironmentState.h"
 #include "model/StartupState.h"
 #include <QString>
 
@@ -23,6 +24,6 @@ QString ProgramFolderDrive();
 // File dialogue state.
 inline QString& SecondCopy = AppSt().SecondCopy; // a second file that the structure writer also writes
 inline QString& FilePick = AppSt().FilePick; // the explorer's answer: a path, or "Escape"
-inline int& ExplorerFirst = AppSt().ExplorerFirst; // 1: a converted file is shown in the explorer before it is loaded
+inline int& ExplorerFirst = EnvironmentSt().ExplorerFirst; // 1: a converted file is shown in the explorer before it is loaded
 
 } // namespace qb

@@ -12,6 +12,7 @@
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
 #include "app/LoadStructure.h"
+#include "app/MainLayout.h"
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
 #include "dialogue/IOBoxControls.h"
@@ -26,6 +27,7 @@
 #include "energy/ForceField.h"
 #include "energy/Minimise.h"
 #include "environment/Environment.h"
+#include "environment/EnvironmentState.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/ExamPanel.h"
@@ -117,6 +119,10 @@ void InstallHooks()
     };
     h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
     h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
+    EnvironmentHooks& e = EnvironmentHooksSt();
+    e.FindSourceFile = [] { FindSourceFile(); };
+    e.SourceTag = [](QString& title, const QString& path) { SourceTag(title, path); };
+    e.LayoutForm1 = [] { LayoutForm1(); };
     h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };
     h.MainWindowPicture = []() -> plat::PictureBox* {
         QbForm1* f = Form1();

@@ -57,61 +57,6 @@ void SetDispCodes(const QString& code)
     DelocDetectDef = DelocDetect;
 }
 
-QStringList& SetEnvVarsLog()
-{
-    return EnvironmentSt().setEnvVarsLog;
-}
-
-void SetEnvVars(QString& line)
-{
-    const QString text = line;
-    SetEnvVarsLog() << text;
-    const QString command = plat::Trim(text);
-    if (command.isEmpty() || !command.contains(QLatin1Char('~'))) {
-        line.clear();
-        return;
-    }
-    // A bracket anywhere makes the line a calculator line: the expression is shown with its
-    // value, and nothing is listed.
-    const int open = command.indexOf(QLatin1Char('('));
-    if (open >= 0) {
-        const QString expression = command.mid(open);
-        QString answer = expression;
-        CalcEvaluate(1, answer, CalcEquations);
-        Ask({.line1 = expression + QStringLiteral(" = ") + plat::Trim(answer)});
-        line.clear();
-        return;
-    }
-    // The settings listing collects one line per command for the whole run.
-    if (!ProgDrive.isEmpty()) {
-        try {
-            plat::OpenFile f(ProgRoot() + QStringLiteral("\\CurrSettings.Dat"), plat::OpenMode::Append);
-            plat::Print(f, {plat::Trim(text)});
-        } catch (const plat::RtError&) {
-            // The listing is informational; a folder that cannot take it changes no setting.
-        }
-    }
-    NotInThisVersion(QStringLiteral("Setting command ") + plat::Trim(text));
-    line.clear();
-}
-
-void SetEnvVars(const QString& line)
-{
-    QString copy = line;
-    SetEnvVars(copy);
-}
-
-QString MoleculeLogFile() { return ProgRoot() + QStringLiteral("\\molecule.log"); }
-
-void MakeMolLog()
-{
-    const QString path = MoleculeLogFile();
-    if (plat::FileExists(path)) return;
-    plat::OpenFile f(path, plat::OpenMode::Output);
-    plat::Write(f, {QStringLiteral("File path/Name"), QStringLiteral("Molecule Description"),
-                    QStringLiteral("Molecular Formula"), QStringLiteral("Molecular Energy"), plat::DateText()});
-}
-
 void ChkWebUpdate(const QString& mode)
 {
     Q_UNUSED(mode);
@@ -134,22 +79,6 @@ void DefaultBrowser()
     AltBrowserExe.clear();
 }
 
-void UpdtMolLogKW() { MolLogDesc = QStringLiteral("omitted"); }
-void AskMolLogKW(int mode)
-{
-    Q_UNUSED(mode);
-    MolLogDesc = QStringLiteral("omitted");
-}
-void LookUpMolLog(int index, const QString& mode)
-{
-    Q_UNUSED(index);
-    Q_UNUSED(mode);
-}
-void WriteMolLog(int mode) { Q_UNUSED(mode); }
-void ChkMolLog() {}
-
-void SearchMolLog() { NotInThisVersion(QStringLiteral("Search the Molecule Log")); }
-void ViewMolLog() { NotInThisVersion(QStringLiteral("View the Molecule Log")); }
 void SearchXrayFiles() { NotInThisVersion(QStringLiteral("Search the CIF/PDB Files")); }
 
 } // namespace qb

@@ -1,8 +1,7 @@
 #pragma once
 // Environment services the modeller's core calls: the option letters, the "~" setting commands,
-// the molecule log, web access, event sounds and the data-file commands. The option letters and
-// the molecule log's creation are complete; the others keep their contracts in a reduced form
-// (noted at each) until the environment tools are built.
+// the molecule log, web access, event sounds and the data-file commands. Web access, sounds and
+// the X-ray file search keep their contracts in a reduced form (noted at each).
 #include "platform/Array.h"
 
 #include <QString>
@@ -14,15 +13,18 @@ namespace qb {
 // switches its flag off; "#" sets DelocDetect "AUTO"; "1", "l", "L" choose the bond pattern.
 void SetDispCodes(const QString& code);
 
-// One "~" setting command line. Reduced: every command is recorded (SetEnvVarsLog) and appended
-// to the settings listing; no setting is changed and nothing is deleted. While the main window has
-// not been activated nothing is shown in the I/O BOX.
+// One line of "~" setting commands ("~vdwb 0.6 ~ann 3"): each command's key is looked up in the
+// keyword table and its setting changed, and a line per command is appended to the settings listing
+// "CurrSettings.Dat" in the program folder. "~el X" answers the atom data of an element, and a line
+// holding "(" is a calculator line, shown with its value. While the main window has not been
+// activated (start-up) the display options and every prompt wait; the settings still change.
 void SetEnvVars(QString& line);
 void SetEnvVars(const QString& line);
 // Command lines handed to SetEnvVars since the program started, oldest first.
 QStringList& SetEnvVarsLog();
 
-// Creates "\molecule.log" in the program folder with its header record when it is missing.
+// The molecule log (the file's form: MoleculeLog.h). MakeMolLog creates the log with its five
+// header lines when it is missing.
 void MakeMolLog();
 // The molecule log's full (virtual) name.
 QString MoleculeLogFile();
@@ -36,16 +38,24 @@ void PlayEventSound(const QString& event);
 void MakeUacTasks();
 // Leaves BrowserExe and AltBrowserExe empty (the desktop opener serves web addresses).
 void DefaultBrowser();
-// Molecule-log keywords: declined ("omitted"), so the idle routine does not ask again.
+// The record of the current structure: the lookup (found 1 when a record holds the whole path;
+// desc the keywords found by path, else by file name), the keyword question after a load
+// (askAgain shows it even when a description is known), the keyword update (also the idle chore
+// of a structure not yet logged), and the record write (mode 0: the keywords and the functional
+// groups; otherwise MolLogDesc as it stands).
+void LookUpMolLog(int& found, QString& desc);
+void FindMolLogEntry(int& found, QString& modeDesc);
+void AskMolLogKW(int askAgain);
 void UpdtMolLogKW();
-void AskMolLogKW(int mode);
-void LookUpMolLog(int index, const QString& mode);
 void WriteMolLog(int mode);
-// Molecule-log housekeeping at shut-down: nothing to do while records are not written.
+// Shut-down housekeeping: records of vanished files are marked "is missing"/"Pending".
 void ChkMolLog();
-// Commands of the Structure menu that are not part of this version: they say so in the I/O BOX.
+// The log's search (hits listed and copied into the searches folder) and its view.
 void SearchMolLog();
 void ViewMolLog();
+// The text between the first two double quotes of a line holding a backslash, trimmed.
+void QuotedText(const QString& line, QString& result);
+// The Structure menu's X-ray file search: not part of this version.
 void SearchXrayFiles();
 // The data-file commands ("DELFL"/"DELFLX", "MVFL", "ATTR", "MolDat"): each holds its code while
 // the file dialogue chooses the file and does the operation.

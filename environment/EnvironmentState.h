@@ -8,15 +8,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qb {
 
+class QbForm2;
 class QbForm8;
 class QbForm10;
 
 struct EnvironmentState {
+    QPointer<QbForm2> theForm2;
+    // The settings window: 1 once an option, the defaults, the atom count or a number field was
+    // clicked (only then does "O K" apply the fields); "T" while an option that may open the
+    // display-mode dialogue is applied from the window (its hints stay off meanwhile).
+    int SettingsEdited = 0;
+    QString DialogueMarker = QStringLiteral("F");
     QPointer<QbForm8> theForm8;
     QPointer<QbForm10> theForm10;
     QStringList setEnvVarsLog;   // the setting commands recorded, in order
+    // 1: a converted file is shown in the file explorer before it is loaded ("~impfile").
+    int ExplorerFirst = 0;
     // What the file dialogue's last delete did (run false: it deleted nothing, for whatever
     // reason), so that the delete command reports what really happened.
     bool deleteRan = false;
@@ -24,5 +35,16 @@ struct EnvironmentState {
 };
 
 EnvironmentState& EnvironmentSt();
+
+// Routes from the environment up to the application, filled by app/InstallHooks: the structure
+// file's foreign source looked up and the tag naming it ("XYZ from x.xyz"), the molecule log's
+// description of a structure without functional groups; the main window laid out again for the
+// window-size level.
+struct EnvironmentHooks {
+    std::function<void()> FindSourceFile;
+    std::function<void(QString& title, const QString& path)> SourceTag;
+    std::function<void()> LayoutForm1;
+};
+EnvironmentHooks& EnvironmentHooksSt();
 
 } // namespace qb

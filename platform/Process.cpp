@@ -254,7 +254,10 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
     }
     if (base == QLatin1String("notepad") || base == QLatin1String("explorer") || base == QLatin1String("start"))
         return rest.isEmpty() ? NoOp(rec) : Open(rec, rest.join(u' '));
-    if (base == QLatin1String("makecorvanetask") || base == QLatin1String("coolplayer")) return NoOp(rec);
+    // The tidy-up batch file's cleaning lies outside this system: its command line is recorded only.
+    if (base == QLatin1String("makecorvanetask") || base == QLatin1String("coolplayer") ||
+        base == QLatin1String("tidyqb"))
+        return NoOp(rec);
     const QString host = HostPath(words[0]);
     const QFileInfo fi(host);
     if (fi.isFile() && fi.isExecutable()) return StartProgram(rec, host, rest, style);

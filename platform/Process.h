@@ -12,7 +12,8 @@
 //   - "notepad.exe <file>", "explorer.exe <folder>", a web address: the desktop opener, or the
 //     program QELBRIX_OPENER names (not started on the headless test platform, where a named
 //     opener is only looked up); an opener that cannot start is a failed start (0);
-//   - "cmd /c ver", "cmd /c schtasks ...", "MakeCorvaneTask.Bat", the sound player: recorded no-ops;
+//   - "cmd /c ver", "cmd /c schtasks ...", "MakeCorvaneTask.Bat", "tidyqb.bat", the sound player:
+//     recorded no-ops;
 //   - anything else: started when it names an executable host file, a recorded no-op when it names
 //     an existing file that is not executable, a failed start (0) when it names nothing.
 // Every command line handed in is recorded, so tests can check what was asked for.

@@ -9,6 +9,19 @@ namespace harness {
 
 constexpr int kHangMs = 10 * 60 * 1000;
 
+// The environment of the built modeller run on a temporary root: no display, no waits, a fixed
+// seed, TEMP inside the root.
+inline QProcessEnvironment RunEnvironment(const QString& root, const QString& seed)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QELBRIX_ROOT", root);
+    env.insert("TEMP", root + "/c/temp");
+    env.insert("QELBRIX_WAIT_SCALE", "0");
+    env.insert("QELBRIX_SEED", seed);
+    return env;
+}
+
 // True once the program has ended; false only when it hung (it is then killed).
 inline bool WaitForEnd(QProcess& p)
 {

@@ -24,12 +24,8 @@ int RunMinx(const QString& root, const QString& file, const QString& log, const 
             QByteArray* errors = nullptr, QByteArray* output = nullptr, const char* waitScale = "0")
 {
     QProcess corvane;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QELBRIX_ROOT", root);
-    env.insert("TEMP", root + "/c/temp");
+    QProcessEnvironment env = harness::RunEnvironment(root, "7");
     env.insert("QELBRIX_WAIT_SCALE", waitScale);
-    env.insert("QELBRIX_SEED", "7");
     if (!binDir.isEmpty())
         env.insert("QELBRIX_BIN_DIR", binDir);
     corvane.setProcessEnvironment(env);

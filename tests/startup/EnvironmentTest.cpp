@@ -25,14 +25,13 @@ protected:
     }
 };
 
-TEST_F(EnvironmentTest, MakeMolLogWritesOneHeaderRecordOnlyWhenTheLogIsMissing)
+TEST_F(EnvironmentTest, MakeMolLogWritesTheFiveHeaderLinesOnlyWhenTheLogIsMissing)
 {
     MakeMolLog();
     const QStringList lines = ReadLines(QStringLiteral("C:\\qelbrix\\molecule.log"));
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.at(0), QStringLiteral("\"File path/Name\",\"Molecule Description\",\"Molecular Formula\","
-                                          "\"Molecular Energy\",\"") +
-                               plat::DateText() + QStringLiteral("\""));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("\"File path/Name\""), QStringLiteral("\"Molecule Description\""),
+                                  QStringLiteral("\"Molecular Formula\""), QStringLiteral("\"Molecular Energy\""),
+                                  QStringLiteral("\"") + plat::DateText() + QStringLiteral("\"")}));
     WriteLines(QStringLiteral("C:\\qelbrix\\molecule.log"), {QStringLiteral("\"a\",\"b\""), QStringLiteral("\"c\",\"d\"")});
     MakeMolLog();
     EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\molecule.log")),
@@ -46,16 +45,16 @@ TEST_F(EnvironmentTest, SettingCommandsAreSilentUntilTheWindowWasActivated)
     FormActive(1) = 0;
     SetEnvVars(QStringLiteral("~vdwb 0.6"));
     EXPECT_EQ(f.Text2->text(), QStringLiteral("untouched"));
+    EXPECT_DOUBLE_EQ(VdwBound, 0.6) << "the settings change during start-up too";
     FormActive(1) = 1;
     QString line = QStringLiteral("~ann 3");
     SetEnvVars(line);
     EXPECT_TRUE(line.isEmpty()) << "the command is consumed";
-    EXPECT_TRUE(f.Text2->text().contains(QStringLiteral("~ann 3")));
-    EXPECT_TRUE(f.Text2->text().contains(QStringLiteral("not available")));
-    // Nothing is changed or deleted; the listing collects the commands.
-    EXPECT_DOUBLE_EQ(VdwBound, DefVdwBound);
+    EXPECT_FALSE(f.Text2->text().contains(QStringLiteral("not available")));
+    EXPECT_DOUBLE_EQ(AnnealFactor, 3.0);
+    // The listing collects one line per command.
     EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")),
-              QStringList({QStringLiteral("~vdwb 0.6"), QStringLiteral("~ann 3")}));
+              QStringList({QStringLiteral("vdwb - 0.6"), QStringLiteral("ann - 3")}));
 }
 
 TEST_F(EnvironmentTest, CalculatorLinesShowTheExpressionWithItsValueAndListNothing)
@@ -103,14 +102,19 @@ TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)
     EXPECT_EQ(AudioOn, Nay);
 }
 
-TEST_F(EnvironmentTest, MoleculeLogKeywordsAreDeclinedSoTheIdleRoutineDoesNotAskAgain)
+TEST_F(EnvironmentTest, TemporaryStructuresAreNeverLoggedSoTheIdleRoutineDoesNotAskAgain)
 {
+    MakeMolLog();
+    const QStringList before = ReadLines(QStringLiteral("C:\\qelbrix\\molecule.log"));
+    CurMol = 1;
+    MolFile(1) = QStringLiteral("c:\\qelbrix\\data\\ethanol_temp.sxs");
     MolLogDesc.clear();
     UpdtMolLogKW();
     EXPECT_EQ(MolLogDesc, QStringLiteral("omitted"));
-    MolLogDesc.clear();
+    MolLogDesc = QStringLiteral("ethanol");
     AskMolLogKW(1);
     EXPECT_EQ(MolLogDesc, QStringLiteral("omitted"));
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\molecule.log")), before);
 }
 
 TEST_F(EnvironmentTest, WebAndBrowserServicesDoNothingOffline)

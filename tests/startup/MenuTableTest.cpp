@@ -226,7 +226,7 @@ const Row kEnergy[] = {
 // themselves; the update item shows only when a newer version was found.
 const Row kUtilities[] = {
     {.kind = kMenu, .name = "mnuUtil", .caption = "&Utilities", .available = true},
-    {.name = "mnuUtilDis", .caption = "&Program Parameters", .menu = "mnuUtil", .routine = "QbForm2"},
+    {.name = "mnuUtilDis", .caption = "&Program Parameters", .menu = "mnuUtil", .routine = "QbForm2", .available = true},
     {.name = "mnuUtilLayVw", .caption = "&Toggle Layer View", .menu = "mnuUtil", .routine = "ReDisplay"},
     {.name = "mnuUtilXr", .caption = "&Enter X-Ray Data", .menu = "mnuUtil", .routine = "XrayCoords"},
     {.name = "mnuUtilWXYZ", .caption = "Write/Export Molecule's &XYZ File", .menu = "mnuUtil", .routine = "WriteXyzFile",

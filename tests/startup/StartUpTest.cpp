@@ -32,24 +32,7 @@ class StartUpTest : public StartupFixture {
 protected:
     // One start of the program with the given command line, up to the end of its first
     // activation. False when the program ended during start-up.
-    bool Start(const QStringList& args = {QStringLiteral("n")})
-    {
-        DiscardForm1();
-        plat::SetCommandArguments(args);
-        // A new process starts from nothing.
-        StartCount = 0;
-        BondTolSet = 0.0;
-        BondTol = 0.0;
-        EngUnitFactor = 0.0;
-        StartUpActionsDone = false;
-        try {
-            Main();
-        } catch (const ProgramEnded&) {
-            return false;
-        }
-        for (int i = 0; i < 200 && !StartUpActionsDone; ++i) Settle(1);
-        return StartUpActionsDone;
-    }
+    bool Start(const QStringList& args = {QStringLiteral("n")}) { return StartProgram(args); }
     // A start whose first activation ends the program (batch runs): the activation is run here,
     // outside the event loop, so the end of the program reaches the test. True when it ended.
     bool StartAndEnd(const QStringList& args)
@@ -477,7 +460,8 @@ TEST_F(StartUpTest, CommandLineFileRunsItsSettingLinesSilently)
     EXPECT_EQ(StartArg, 1);
     EXPECT_EQ(SetEnvVarsLog(), QStringList({QStringLiteral("~ann 3"), QStringLiteral("~hint 0")}));
     // The listing of the last run is gone; this run's commands start a new one.
-    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")), QStringList({QStringLiteral("~ann 3"), QStringLiteral("~hint 0")}));
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")),
+              QStringList({QStringLiteral("ann - 3"), QStringLiteral("hint -NAY")}));
 }
 
 TEST_F(StartUpTest, AStructureFileOnTheCommandLineIsLoadedAsMoleculeA)

@@ -7,6 +7,9 @@
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
 #include "app/ShutDown.h"
+#include "app/StartUp.h"
+#include "model/SettingsState.h"
+#include "platform/Process.h"
 #include "harness/QelbrixFixture.h"
 
 #include "platform/Environ.h"
@@ -46,6 +49,27 @@ protected:
         QStringList texts;
         for (const plat::ShownMessage& m : plat::ShownMessages()) texts << m.text;
         return texts;
+    }
+
+    // One start of the program with the given command line, up to the end of its first
+    // activation. False when the program ended during start-up.
+    bool StartProgram(const QStringList& args = {QStringLiteral("n")})
+    {
+        qb::DiscardForm1();
+        plat::SetCommandArguments(args);
+        // A new process starts from nothing.
+        qb::StartCount = 0;
+        qb::BondTolSet = 0.0;
+        qb::BondTol = 0.0;
+        qb::EngUnitFactor = 0.0;
+        qb::StartUpActionsDone = false;
+        try {
+            qb::Main();
+        } catch (const qb::ProgramEnded&) {
+            return false;
+        }
+        for (int i = 0; i < 200 && !qb::StartUpActionsDone; ++i) Settle(1);
+        return qb::StartUpActionsDone;
     }
 
     static void Settle(int passes = 20)

@@ -1,0 +1,262 @@
+// The molecule log on the running modeller: the keyword question after a load and the record it
+// writes (with the copy in the data tree), a structure already logged, the keyword update, the
+// source tag of a structure without groups, the old one-line header, the log check, the batch
+// runs, and the search with its copied hits.
+#include "harness/ProgramRuns.h"
+#include "loading/LoadingWorld.h"
+
+#include "app/QbForm1.h"
+#include "dialogue/Idle.h"
+#include "environment/Environment.h"
+#include "environment/InfoList.h"
+#include "model/Globals.h"
+#include "model/SettingsState.h"
+#include "platform/Clock.h"
+#include "platform/Process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace loadtest;
+
+namespace {
+
+const QString kLog = QStringLiteral("C:\\qelbrix\\molecule.log");
+const QString kKeywordLine = QStringLiteral("Enter keywords, a IUPAC/CIF/PDB name into the I/O Box for the Molecule Log.");
+
+QStringList Header(const QString& date)
+{
+    return {QStringLiteral("\"File path/Name\""), QStringLiteral("\"Molecule Description\""),
+            QStringLiteral("\"Molecular Formula\""), QStringLiteral("\"Molecular Energy\""),
+            QStringLiteral("\"") + date + QStringLiteral("\"")};
+}
+
+class MoleculeLogRunTest : public LoadingWorld {
+protected:
+    // The installed logo, an elaborated ethanol, as a user's structure file.
+    void WriteElaboratedEthanol(const QString& path) { WriteLines(path, ReadLines(QStringLiteral("C:\\qelbrix\\QbLogo.lxs"))); }
+    // Loads a file by the menu and answers the keyword question (when it comes) with `keywords`;
+    // returns the question's first line ("" when none was asked).
+    QString LoadAndAnswer(const QString& path, const QString& keywords)
+    {
+        Answer(path);
+        // The loaded molecule's line waits for its O K.
+        OK();
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger();
+        Settle();
+        plat::ClearScriptedActions();
+        // Back at idle (the user moves the mouse) the idle chores ask for the keywords.
+        QString asked;
+        Do([&] { asked = Label1(); });
+        Answer(keywords);
+        qb::SetIdle();
+        Settle();
+        plat::ClearScriptedActions();
+        return asked;
+    }
+    static QStringList Records() { return ReadLines(kLog).mid(5); }
+};
+
+TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsAndEnergy)
+{
+    const QString today = plat::DateText();
+    WriteElaboratedEthanol(kEthanol);
+    EXPECT_EQ(LoadAndAnswer(kEthanol, QStringLiteral("grain spirit")), kKeywordLine);
+    const QStringList lines = ReadLines(kLog);
+    ASSERT_EQ(lines.size(), 15) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.at(5), QStringLiteral("\"c:\\work\\ethanol.sxs\""));
+    EXPECT_EQ(lines.at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
+    EXPECT_EQ(lines.at(7), QStringLiteral("\"C2 O1 H6 lp2\""));
+    EXPECT_TRUE(lines.at(8).startsWith(QStringLiteral("\"A - "))) << lines.at(8).toStdString();
+    EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral(" kcal/mol\""))) << lines.at(8).toStdString();
+    EXPECT_EQ(lines.at(9), QStringLiteral("\"") + today + QStringLiteral(",  # - 1\""));
+    // The copy in the program's data tree has its own record with the same description.
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\data\\ethanol.sxs")));
+    EXPECT_EQ(lines.at(10), QStringLiteral("\"c:\\qelbrix\\data\\ethanol.sxs\""));
+    EXPECT_EQ(lines.at(11), QStringLiteral("\"grain spirit #; Alcohol\""));
+    EXPECT_EQ(lines.at(14), QStringLiteral("\"") + today + QStringLiteral(",  # - 2\""));
+    EXPECT_EQ(qb::MolLogDesc, QStringLiteral("grain spirit #; Alcohol"));
+
+    // The keyword update asks again; choosing "write" without keywords keeps the earlier ones.
+    QString asked;
+    Do([&] { asked = Label1(); });
+    Choose(1);
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogUpdt"))->trigger();
+    Settle();
+    EXPECT_EQ(asked, kKeywordLine);
+    EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
+    EXPECT_EQ(ReadLines(kLog).size(), 15);
+}
+
+TEST_F(MoleculeLogRunTest, DecliningKeepsTheStructureOutOfTheLog)
+{
+    WriteElaboratedEthanol(kEthanol);
+    EXPECT_EQ(LoadAndAnswer(kEthanol, QStringLiteral("Omitted")), kKeywordLine);
+    EXPECT_EQ(qb::MolLogDesc, QStringLiteral("omitted"));
+    EXPECT_EQ(ReadLines(kLog).size(), 5);
+}
+
+TEST_F(MoleculeLogRunTest, AStructureWithoutGroupsIsDescribedByItsSourceTag)
+{
+    WriteStructure(QStringLiteral("C:\\work\\h2.sxs"), {{0, 0, 0, "H"}, {0.74, 0, 0, "H"}});
+    LoadAndAnswer(QStringLiteral("C:\\work\\h2.sxs"), QString());
+    const QStringList records = Records();
+    ASSERT_GE(records.size(), 5);
+    // The description is the tag naming the structure file.
+    const QString path = records.at(0).mid(1, records.at(0).size() - 2);
+    EXPECT_TRUE(path.startsWith(QStringLiteral("c:\\work\\h2."))) << path.toStdString();
+    EXPECT_EQ(records.at(1), QStringLiteral("\"h2.sxs\""));
+}
+
+TEST_F(MoleculeLogRunTest, AnOldOneLineHeaderBecomesFiveLinesAtTheFirstWrite)
+{
+    WriteLines(kLog, {QStringLiteral("\"File path/Name\",\"Molecule Description\",\"Molecular Formula\",\"Molecular Energy\",\"05-06-2025\"")});
+    WriteElaboratedEthanol(kEthanol);
+    LoadAndAnswer(kEthanol, QStringLiteral("spirit"));
+    const QStringList lines = ReadLines(kLog);
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines.mid(0, 5), Header(QStringLiteral("05-06-2025")));
+    EXPECT_EQ(lines.at(5), QStringLiteral("\"c:\\work\\ethanol.sxs\""));
+    EXPECT_TRUE(lines.at(9).endsWith(QStringLiteral(",  # - 1\"")));
+}
+
+TEST_F(MoleculeLogRunTest, TheCheckMarksAVanishedFileAndTheNextWriteTakesItsPlace)
+{
+    WriteLines(kLog, Header(QStringLiteral("01-01-2026")) +
+                         QStringList{QStringLiteral("\"c:\\work\\gone.sxs\""), QStringLiteral("\"old #; Alkane\""),
+                                     QStringLiteral("\"C1 H4\""), QStringLiteral("\"A - 1 kcal/mol\""),
+                                     QStringLiteral("\"01-01-2026,  # - 1\"")});
+    // A file too short to be a structure is not deleted by the check.
+    WriteLines(QStringLiteral("C:\\work\\short.sxs"), {QStringLiteral("x")});
+    qb::ChkMolLog();
+    EXPECT_EQ(ReadLines(kLog).at(5), QStringLiteral("\"Datafile c:\\work\\gone.sxs is missing\""));
+    EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"Pending\""));
+    EXPECT_TRUE(Exists(QStringLiteral("C:\\work\\short.sxs")));
+    WriteElaboratedEthanol(kEthanol);
+    LoadAndAnswer(kEthanol, QStringLiteral("spirit"));
+    const QStringList records = Records();
+    ASSERT_GE(records.size(), 5);
+    EXPECT_EQ(records.at(0), QStringLiteral("\"c:\\work\\ethanol.sxs\""));
+    EXPECT_TRUE(records.at(4).endsWith(QStringLiteral(",  # - 1\"")));
+    EXPECT_FALSE(ReadLines(kLog).join(QString()).contains(QStringLiteral("gone.sxs")));
+}
+
+// The log search: records holding every term are listed, their files and companion files copied.
+class MoleculeLogSearchTest : public MoleculeLogRunTest {
+protected:
+    void SetUp() override
+    {
+        MoleculeLogRunTest::SetUp();
+        QStringList log = Header(QStringLiteral("01-01-2026"));
+        const char* const records[][2] = {{"c:\\work\\acetophenone.sxs", "Ketone; Aromatic-6"},
+                                          {"c:\\work\\acetone.sxs", "Ketone"},
+                                          {"c:\\work\\benzene.sxs", "Aromatic-6"},
+                                          {"c:\\work\\v1.2\\benzophenone.sxs", "ketone #; Ketone; Aromatic-6"}};
+        int n = 0;
+        for (const auto& r : records) {
+            log << QStringLiteral("\"%1\"").arg(QString::fromLatin1(r[0])) << QStringLiteral("\"%1\"").arg(QString::fromLatin1(r[1]))
+                << QStringLiteral("\"C3\"") << QStringLiteral("\"A - 1 kcal/mol\"")
+                << QStringLiteral("\"01-01-2026,  # - %1\"").arg(++n);
+            WriteLines(QString::fromLatin1(r[0]), {QStringLiteral("0,0,0,\"C\",1")});
+        }
+        WriteLines(kLog, log);
+        WriteLines(QStringLiteral("C:\\work\\acetophenone_sxs.log"), {QStringLiteral("companion")});
+        WriteLines(QStringLiteral("C:\\work\\v1.2\\benzophenone_sxs.log"), {QStringLiteral("companion")});
+        WriteLines(QStringLiteral("C:\\qelbrix\\Searches\\old.sxs"), {QStringLiteral("old hit")});
+        WriteLines(QStringLiteral("C:\\qelbrix\\Searches\\keep.lxs"), {QStringLiteral("logo")});
+    }
+    struct Seen {
+        QString line1, line2;
+        QStringList list;
+    };
+    Seen Search(const QString& terms)
+    {
+        Seen seen;
+        Answer(terms);
+        Do([&] {
+            seen.line1 = Label1();
+            seen.line2 = Label2().remove(QStringLiteral("  Click {OK}"));
+            if (qb::QbForm10* f = qb::Form10())
+                for (int i = 0; i < f->List1->count(); ++i) seen.list << f->List1->item(i)->text();
+        });
+        OK();
+        plat::ClearStartedCommands();
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogSearch"))->trigger();
+        Settle();
+        return seen;
+    }
+    static QStringList Copied()
+    {
+        return QDir(Host(QStringLiteral("C:\\qelbrix\\Searches"))).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(MoleculeLogSearchTest, RecordsHoldingEveryTermAreListedAndTheirFilesCopied)
+{
+    const Seen s = Search(QStringLiteral("ketone aromatic"));
+    EXPECT_EQ(s.line1, QStringLiteral("The files for  2 matches/hits have been copied into \\Qelbrix\\Searches"));
+    EXPECT_EQ(s.line2, QStringLiteral(" and will be shown. Clicking on any file name will start a new Corvane session with that molecule."));
+    EXPECT_EQ(s.list, QStringList({QStringLiteral("Search Terms - ketone aromatic"), QStringLiteral("\"c:\\work\\acetophenone.sxs\""),
+                                   QStringLiteral("\"c:\\work\\v1.2\\benzophenone.sxs\"")}));
+    EXPECT_EQ(Copied(), QStringList({QStringLiteral("acetophenone.sxs"), QStringLiteral("acetophenone_sxs.log"),
+                                     QStringLiteral("benzophenone.sxs"), QStringLiteral("benzophenone_sxs.log"),
+                                     QStringLiteral("keep.lxs")}));
+    ASSERT_FALSE(plat::StartedCommands().empty());
+    EXPECT_EQ(plat::StartedCommands().back().commandLine, QStringLiteral("Explorer.Exe c:\\qelbrix\\Searches"));
+    EXPECT_EQ(qb::Form10(), nullptr) << "the list window is closed at the end";
+}
+
+TEST_F(MoleculeLogSearchTest, NoHitsTwoBlanksTheHeaderAndExitTellTheSame)
+{
+    for (const char* terms : {"ketone  aromatic", "nitrile", "formula", "Exit"}) {
+        SCOPED_TRACE(terms);
+        const Seen s = Search(QString::fromLatin1(terms));
+        EXPECT_EQ(s.line1, QStringLiteral("There were no matches/hits, based on ALL of your search terms."));
+        EXPECT_EQ(s.line2, QStringLiteral("A less rigorous search, fewer search terms, might be productive."));
+        EXPECT_EQ(Copied(), QStringList({QStringLiteral("keep.lxs")})) << "the folder was emptied, the logo kept";
+    }
+}
+
+// The built modeller run from outside with a batch keyword: it asks nothing and ends.
+int RunCorvane(const QString& root, const QStringList& args)
+{
+    QProcess corvane;
+    corvane.setProcessEnvironment(harness::RunEnvironment(root, QStringLiteral("7")));
+    corvane.start(QStringLiteral(QELBRIX_CORVANE_BIN), args);
+    if (!harness::WaitForEnd(corvane)) return -1;
+    return corvane.exitCode();
+}
+
+TEST(MoleculeLogBatchRun, InventoryLogsItsStructureAndMinimisationAsksNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/root";
+    QDir().mkpath(root + "/c/work");
+    const QString ethane = root + "/c/work/ethane.sxs";
+    QFile f(ethane);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0,0,0,\"C\",1\r\n1.532,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+            "-0.363,0.514,-0.89,\"H\",1\r\n1.895,1.028,0,\"H\",1\r\n1.895,-0.514,0.89,\"H\",1\r\n"
+            "1.895,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#ethane\",0\r\n");
+    f.close();
+    const auto logLines = [&] {
+        QFile log(root + "/c/qelbrix/molecule.log");
+        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                             : QStringList();
+    };
+    ASSERT_EQ(RunCorvane(root, {QStringLiteral("C:\\work\\ethane.sxs"), QStringLiteral("minx"), QStringLiteral("a"),
+                                QStringLiteral("s"), QStringLiteral("newlog")}),
+              0);
+    EXPECT_EQ(logLines().size(), 5) << "the minimisation run logs nothing";
+    ASSERT_EQ(RunCorvane(root, {QStringLiteral("C:\\work\\ethane.sxs"), QStringLiteral("invnt")}), 0);
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.at(5), QStringLiteral("\"c:\\work\\ethane.sxs\""));
+    EXPECT_EQ(lines.at(6), QStringLiteral("\"Alkane\""));
+    EXPECT_TRUE(lines.at(9).endsWith(QStringLiteral(",  # - 1\"")));
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The settings window through its own controls on the started program: the option letters saved
+// at once, the number fields applied by "O K" (only after a click in the window), the display
+// code and the size slider, the defaults, "E X I T" and the title bar's close, and the hints.
+#include "StartupFixture.h"
+
+#include "app/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
+#include "display/DisplaySettings.h"
+#include "display/DisplayState.h"
+#include "environment/EnvironmentState.h"
+#include "environment/SettingsWindow.h"
+#include "model/SettingsState.h"
+
+#include "platform/Text.h"
+
+#include <QAction>
+
+namespace {
+
+using namespace qb;
+
+const QString kSettings = QStringLiteral("C:\\qelbrix\\qlbdisplay.dat");
+
+class SettingsWindowTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        Install();
+        ASSERT_TRUE(StartProgram());
+        Form1()->MenuItem(QStringLiteral("mnuUtilDis"))->trigger();
+        Settle();
+        ASSERT_NE(Form2(), nullptr);
+        w = Form2();
+    }
+    static void TypeInto(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        field->insert(text);
+    }
+    QbForm2* w = nullptr;
+};
+
+TEST_F(SettingsWindowTest, OpensOverTheMainWindowWithTheMenusOff)
+{
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QELBRIX Program Environment Parameters and Settings"));
+    EXPECT_EQ(CurCmd, QStringLiteral("DisPar"));
+    EXPECT_EQ(MenusOn, 0);
+    EXPECT_FALSE(w->Command2->isVisible()) << "E X I T waits for O K";
+    QString letters;
+    for (int i : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}) letters += w->Label[i]->text();
+    EXPECT_EQ(QStringLiteral(" -") + letters + QStringLiteral("- "), OptionLetterString());
+    EXPECT_EQ(w->Label[18]->text(), DispMode(1));
+    EXPECT_EQ(w->Slider1->value(), WinSizeLevel);
+    EXPECT_EQ(w->Label[16]->text(), QStringLiteral("0")) << "no structure in memory";
+}
+
+TEST_F(SettingsWindowTest, AnOptionLetterTogglesItsOptionAndIsSavedAtOnce)
+{
+    struct Case {
+        int label;
+        YesNo* flag;
+        char upper;
+    };
+    for (const Case& c : {Case{4, &AutoSize, 'S'}, Case{9, &ShowNumbers, 'N'}, Case{15, &ShowCharges, 'Z'},
+                          Case{11, &AutoTempFile, 'T'}}) {
+        SCOPED_TRACE(c.label);
+        const YesNo before = *c.flag;
+        ClickWidget(w->Label[c.label]);
+        EXPECT_NE(*c.flag, before);
+        const QString letter = QString(QLatin1Char(*c.flag == Yea ? c.upper : char(c.upper + 32)));
+        EXPECT_EQ(w->Label[c.label]->text(), letter);
+        EXPECT_TRUE(ReadLines(kSettings).at(3).contains(OptionLetterString())) << "saved at once";
+    }
+    EXPECT_EQ(EnvironmentSt().SettingsEdited, 1);
+    // The defaults: the letters of the default string, and the defaults' label light green.
+    ClickWidget(w->Label[19]);
+    EXPECT_EQ(OptionLetterString(), DefEnvCodes);
+    EXPECT_EQ(w->LabelColour(19), Rgb(128, 255, 128));
+    ClickWidget(w->Label[4]);
+    EXPECT_EQ(w->LabelColour(19), Rgb(255, 128, 0)) << "orange once it differs from the defaults";
+}
+
+TEST_F(SettingsWindowTest, TheNumberFieldsAreAppliedByOKAfterAClickInTheWindow)
+{
+    const double bondTol = BondTol;
+    // Typed without any click in the window: O K changes nothing but shows E X I T.
+    TypeInto(w->Text3, QStringLiteral("2"));
+    ClickWidget(w->Command1);
+    EXPECT_DOUBLE_EQ(BondTol, bondTol);
+    EXPECT_TRUE(w->Command2->isVisible());
+
+    struct Case {
+        const char* bond;
+        const char* slice;
+        double bondTol;
+        const char* bondShown;
+        double sliceThick;
+    };
+    for (const Case& c : {Case{"3.5", "2", 0.015001, "1.5001", -2.0}, Case{"2.5", "0", 0.025, "2.5", -3.0},
+                          Case{"x", "-4.5", 0.015001, "1.5001", -4.5}, Case{"3", "abc", 0.03, "3", -3.0}}) {
+        SCOPED_TRACE(c.bond);
+        ClickWidget(w->Text3);
+        TypeInto(w->Text3, QString::fromLatin1(c.bond));
+        TypeInto(w->Text4, QString::fromLatin1(c.slice));
+        ClickWidget(w->Command1);
+        EXPECT_DOUBLE_EQ(BondTol, c.bondTol);
+        EXPECT_EQ(w->Text3->text().trimmed(), QString::fromLatin1(c.bondShown));
+        EXPECT_DOUBLE_EQ(SliceThick, c.sliceThick);
+        EXPECT_DOUBLE_EQ(plat::Val(w->Text4->text()), c.sliceThick) << "the stored value is shown";
+    }
+}
+
+TEST_F(SettingsWindowTest, TheDisplayCodeFlipsAndExitLaysTheWindowOutAgain)
+{
+    const QString code = DispMode(1);
+    ClickWidget(w->Label[18]);
+    EXPECT_NE(w->Label[18]->text(), code);
+    EXPECT_EQ(DispMode(2), w->Label[18]->text().right(1));
+    ClickWidget(w->Label[18]);
+    EXPECT_EQ(w->Label[18]->text(), code) << "two clicks bring the code back";
+    EXPECT_EQ(DispChange, QStringLiteral("Change")) << "each click compares with the code before it";
+
+    w->Slider1->setValue(5);
+    EXPECT_EQ(WinSizeLevel, 5);
+    EXPECT_EQ(w->Label[18]->text(), QStringLiteral("5-") + DispMode(2));
+    ClickWidget(w->Command1);
+    ClickWidget(w->Command2);
+    Settle();
+    EXPECT_EQ(Form2(), nullptr);
+    EXPECT_EQ(ViewHalfW, 40);
+    EXPECT_EQ(ViewHalfH, 30);
+    EXPECT_TRUE(DispChange.isEmpty());
+    EXPECT_EQ(MenusOn, 1);
+    EXPECT_NE(CurCmd, QStringLiteral("DisPar"));
+    EXPECT_EQ(FormActive(2), 0);
+}
+
+TEST_F(SettingsWindowTest, ClosingByTheTitleBarLeavesAsExitDoes)
+{
+    w->close();
+    Settle();
+    EXPECT_EQ(Form2(), nullptr);
+    EXPECT_EQ(MenusOn, 1);
+    EXPECT_NE(CurCmd, QStringLiteral("DisPar"));
+}
+
+TEST_F(SettingsWindowTest, HintsGoToTheMainWindowsCueLine)
+{
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w->Label[4], &enter);
+    EXPECT_EQ(Form1()->Label1->text(), QStringLiteral("Click here to toggle the program's molecular autosize display feature"));
+    QCoreApplication::sendEvent(w->Text4, &enter);
+    EXPECT_EQ(Form1()->Label1->text(),
+              QStringLiteral("Change this value to adjust the 'slice thickness' of the structure to show when in the 'Layer View' mode"));
+    QCoreApplication::sendEvent(w->Command1, &enter);
+    EXPECT_TRUE(Form1()->Label1->text().isEmpty());
+}
+
+} // namespace
