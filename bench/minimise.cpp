@@ -111,16 +111,22 @@ int LoadAlkane(int atoms)
 
 // A batch "a s" minimisation of the committed 50-, 113- and 452-atom alkanes from their rough start, with
 // the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
-// false scores every trial through the terms' own code.
-void MinimiseAlkane(benchmark::State& state, bool flat)
+// false scores every trial through the terms' own code; kept false evaluates every row of every
+// evaluation sweep and makes the neighbour grid afresh for every atom of a moving sweep.
+void MinimiseAlkane(benchmark::State& state, bool flat, bool kept = true)
 {
-    Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) { st.FlatTrialOn = flat; });
+    Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
+        st.FlatTrialOn = flat;
+        st.RowMemoOn = st.GridMendOn = kept;
+    });
 }
 
 void BM_MinimiseAlkane(benchmark::State& state) { MinimiseAlkane(state, true); }
 void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, false); }
+void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, false); }
 BENCHMARK(BM_MinimiseAlkane)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }

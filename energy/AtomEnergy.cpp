@@ -137,20 +137,25 @@ void PutBondLength(int w, int k, int a, double r)
             }
 }
 
-// Whether a's trials may give a score again: its plan is current, and nothing its evaluation
-// writes beyond its terms, the bond lengths and the lists is asked for (the per-term record,
-// clashes shown, partial bonds that may break).
-bool RevisitsAllowed(int a)
+// Whether an evaluation writes nothing beyond its terms, the bond lengths and the lists (no
+// per-term record, no clashes shown, no partial bonds that may break), so it may be given again.
+bool OrdinaryEvaluation()
 {
-    const EnergyState& st = EnergySt();
-    if (!st.RevisitOn || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
-        return false;
     if (CurCmd == QLatin1String("MINAM") || ShowClashes == Yea)
         return false;
     for (int list = 1; list <= 3; ++list)
         if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
             return false;
     return true;
+}
+
+// Whether a's trials may give a score again: its plan is current and its evaluation ordinary.
+bool RevisitsAllowed(int a)
+{
+    const EnergyState& st = EnergySt();
+    if (!st.RevisitOn || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
+        return false;
+    return OrdinaryEvaluation();
 }
 
 // The terms of the atom evaluated last, in the order a kept scoring holds them.
@@ -173,6 +178,20 @@ void SetTerms(const std::array<double, 10>& t)
     EnergyState& st = EnergySt();
     for (std::size_t k = 0; k < t.size(); ++k)
         st.*kTerms[k] = t[k];
+}
+
+// An evaluation given again: what it wrote (the bond lengths at both ends, its terms, the torsion
+// atoms, the transfer value and its energy in the table) written as it wrote it.
+void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
+               const std::array<int, 4>& tors, double xferAfter, double e)
+{
+    for (int k = 1; k <= n; ++k)
+        PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
+    SetTerms(terms);
+    for (int k = 0; k < 4; ++k)
+        TorsAtoms(k + 1) = tors[static_cast<std::size_t>(k)];
+    XferVals(7) = xferAfter;
+    EngTable(w, 0, 4) = e;
 }
 
 bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
@@ -251,7 +270,167 @@ bool FlatTrialScored(int w, int a, int n, int level, double& e, int& near)
     return FlatTrialEnergy(w, a, n, e, near);
 }
 
+// ---- The rows of an evaluation sweep given again ----
+
+// The memo of row w of the current work table, the memos of another table dropped; null where
+// none may serve (a table of an older generation, a row outside it).
+RowMemo* MemoOfRow(int w)
+{
+    EnergyState& st = EnergySt();
+    if (!st.RowMemoOn || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
+        return nullptr;
+    if (st.RowMemoGen != st.StructGen || st.RowMemoKeyFirst != st.KeyFirst || st.RowMemoKeyCount != st.KeyCount ||
+        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
+        st.RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
+        st.RowMemoGen = st.StructGen;
+        st.RowMemoKeyFirst = st.KeyFirst;
+        st.RowMemoKeyCount = st.KeyCount;
+    }
+    return &st.RowMemos[static_cast<std::size_t>(w)];
+}
+
+// The atoms within four bonds of a (a first): every atom a torsion chain, an angle or an
+// out-of-plane sum of a's evaluation can reach.
+void WithinFourBonds(int a, std::vector<int>& out)
+{
+    out.clear();
+    out.push_back(a);
+    std::size_t from = 0;
+    for (int depth = 0; depth < 4; ++depth) {
+        const std::size_t to = out.size();
+        for (std::size_t i = from; i < to; ++i)
+            for (int s = 1; s <= MaxLig; ++s) {
+                const int p = Ligand(out[i], s);
+                if (p == 0)
+                    break;
+                if (std::find(out.begin(), out.end(), p) == out.end())
+                    out.push_back(p);
+            }
+        from = to;
+    }
+}
+
+// The atoms the evaluation of row w's atom reads the coordinates of, with the list it was made
+// with: those within four bonds, then each listed partner and its neighbours.
+void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>& read)
+{
+    read = m.near4;
+    for (const int j : list) {
+        read.push_back(j);
+        for (int s = 1; s <= MaxLig; ++s) {
+            const int p = Ligand(j, s);
+            if (p == 0)
+                break;
+            read.push_back(p);
+        }
+    }
+}
+
+// The coordinates and radius of each atom.
+void CoordsOf(const std::vector<int>& atoms, std::vector<double>& xyz)
+{
+    xyz.clear();
+    xyz.reserve(4 * atoms.size());
+    for (const int x : atoms)
+        xyz.insert(xyz.end(), {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)});
+}
+
+// The table entries of the row an evaluation reads (partners, orders, reference lengths and
+// constants), beside the memo's copy of them.
+void RowEntries(int w, int n, std::vector<double>& out)
+{
+    out.clear();
+    for (int k = 0; k <= n; ++k)
+        for (int f : {0, 1, 3, 4})
+            out.push_back(EngTable(w, k, f));
+}
+
+bool SameRun(const RowMemo& m)
+{
+    return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
+}
+
 } // namespace
+
+bool RowFromMemo(int w, double& e)
+{
+    EnergyState& st = EnergySt();
+    RowMemo* m = MemoOfRow(w);
+    if (m == nullptr || !m->filled || EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
+        return false;
+    const int a = static_cast<int>(EngTable(w, 0, 0));
+    const int n = static_cast<int>(EngTable(w, 0, 1));
+    if (m->near4.empty() || m->near4.front() != a || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
+        m->xferBefore != XferVals(7) || m->bondLen.size() != static_cast<std::size_t>(n))
+        return false;
+    std::vector<double>& scratch = st.RowMemoScratch;
+    RowEntries(w, n, scratch);
+    if (!SameBits(scratch, m->entries))
+        return false;
+    // The atoms of its bonded terms first: a row the drive turned fails here, before any list.
+    CoordsOf(m->near4, scratch);
+    if (scratch.size() > m->xyz.size() ||
+        std::memcmp(scratch.data(), m->xyz.data(), scratch.size() * sizeof(double)) != 0)
+        return false;
+    // The list is made as the evaluation would make it (and kept for it, should the row be
+    // evaluated after all).
+    st.NbOwner = 0;
+    int near = 0;
+    NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
+    if (near != 0 || st.NbList != m->list)
+        return false;
+    CoordsOf(m->read, scratch);
+    if (!SameBits(scratch, m->xyz))
+        return false;
+
+    int reset = 0;
+    ResetEnergyTerms(reset);
+    st.TsBondBroken = 0;
+    AtomNbrCache(0) = a;
+    for (int k = 1; k <= n; ++k)
+        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+    GiveAgain(w, a, n, m->bondLen, m->terms, m->tors, m->xferAfter, m->e);
+    e = m->e;
+    ++st.RowMemoHits;
+    return true;
+}
+
+void KeepRowMemo(int w, double e, long upsets, double xferBefore)
+{
+    EnergyState& st = EnergySt();
+    RowMemo* m = MemoOfRow(w);
+    if (m == nullptr)
+        return;
+    m->filled = false;
+    if (EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
+        return;
+    const int a = static_cast<int>(EngTable(w, 0, 0));
+    const int n = static_cast<int>(EngTable(w, 0, 1));
+    // Only an ordinary evaluation of the list made for it, with nothing out of the ordinary met
+    // on the way, is kept.
+    if (IsLone(a) || !OrdinaryEvaluation() || st.EvalUpsets != upsets || st.NbOwner != a || st.NbNear != 0 ||
+        !std::isfinite(e) || st.TsBondBroken != 0)
+        return;
+    m->xferBefore = xferBefore;
+    m->scale = EngScale;
+    m->unitToAng = UnitToAng;
+    m->mode = st.MinModeCode;
+    if (m->near4.empty() || m->near4.front() != a)
+        WithinFourBonds(a, m->near4);
+    m->list = st.NbList;
+    AtomsRead(*m, m->list, m->read);
+    CoordsOf(m->read, m->xyz);
+    RowEntries(w, n, m->entries);
+    m->terms = TermsNow();
+    for (int k = 0; k < 4; ++k)
+        m->tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
+    m->bondLen.resize(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k)
+        m->bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
+    m->xferAfter = XferVals(7);
+    m->e = e;
+    m->filled = true;
+}
 
 void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& e)
 {
@@ -295,14 +474,8 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
             at.insert(at.end(), {AtomX(x), AtomY(x), AtomZ(x)});
         if (const TrialPlan::Scored* seen = ScoredBefore(at, a)) {
             ++st.RevisitHits;
-            for (int k = 1; k <= n; ++k)
-                PutBondLength(w, k, a, seen->bondLen[static_cast<std::size_t>(k - 1)]);
-            SetTerms(seen->terms);
-            for (int k = 0; k < 4; ++k)
-                TorsAtoms(k + 1) = seen->tors[static_cast<std::size_t>(k)];
-            XferVals(7) = seen->xferAfter;
+            GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
             e = seen->e;
-            EngTable(w, 0, 4) = e;
             return;
         }
     }

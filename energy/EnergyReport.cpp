@@ -5,6 +5,7 @@
 #include "analysis/Delocalisation.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
@@ -12,6 +13,7 @@
 #include "model/StartupState.h"
 #include "model/Hooks.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 
 #include <cmath>
@@ -21,6 +23,15 @@ namespace qb {
 namespace {
 
 bool PanelShown() { return HooksSt().EnergyPanelShown && HooksSt().EnergyPanelShown(); }
+
+// A batch minimisation started without a window: nobody sees the panel, so it is not redrawn, nor
+// paused for, after every sweep (its texts are still kept). The dihedral rounds sweep thousands of
+// times, and the redrawing cost more than a fifth of such a run.
+bool UnseenBatchRun()
+{
+    return EnergySt().UnseenQuietOn && BatchMode == Yea && CmdArgs(2) == QLatin1String("minx") &&
+           plat::WithoutScreen();
+}
 
 QString Text(double x) { return NumToStr(x); }
 
@@ -56,6 +67,7 @@ void ShowEnergies(double e)
     const double best = st.StrainE < NoEnergyYet ? ShownEnergy(st.StrainE, 6) : cur;
     EnergyPanelTexts& p = st.Panel;
     const bool shown = PanelShown();
+    const bool redraw = shown && !UnseenBatchRun();
     p.mdveLit = st.MdveE != 0;
     if (shown) {
         p.bond = Text(RoundedTo(st.BondStrainE, 4));
@@ -66,13 +78,15 @@ void ShowEnergies(double e)
         p.oop = Text(RoundedTo(st.OopStrainE, 4));
         p.current = Text(cur);
         p.mdve = Text(RoundedTo(st.MdveE, 4));
-        if (HooksSt().RefreshEnergyPanel)
-            HooksSt().RefreshEnergyPanel();
-        WaitForUser(QString(), 5);
+        if (redraw) {
+            if (HooksSt().RefreshEnergyPanel)
+                HooksSt().RefreshEnergyPanel();
+            WaitForUser(QString(), 5);
+        }
     }
     if (CmdHas(QStringLiteral("MINM"))) {
         p.best = Text(best);
-        if (shown && HooksSt().RefreshEnergyPanel)
+        if (redraw && HooksSt().RefreshEnergyPanel)
             HooksSt().RefreshEnergyPanel();
         return;
     }

@@ -42,7 +42,9 @@ struct NonBondGrid {
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
     std::vector<int> within; // room for the atoms within reach of one list
-    std::vector<int> binOf, fill; // room for the binning: each atom's cell, each cell's next place
+    std::vector<int> binOf, fill; // each atom's cell (kept with the grid), room for each cell's next place
+    // The cells hold every atom by its coordinates (false: they were no numbers, one cell for all).
+    bool binned = false;
     // Checked against the coordinates since the hold of an evaluation sweep began (see
     // NonBondGridHold): while held, it is not compared again.
     bool checked = false;
@@ -200,6 +202,28 @@ struct ChartPoint {
     bool filled = false;
 };
 
+// What the evaluation of one row gave in an evaluation sweep, with everything it read: the
+// non-bonded list and the coordinates of every atom within four bonds of the row's atom and of
+// each listed partner and its neighbours. A later evaluation sweep that finds all of it as it
+// was takes the row's terms, energy and writes from here (the rows of a fragment a dihedral
+// drive does not turn).
+struct RowMemo {
+    bool filled = false;
+    // The run's factors it was evaluated under: the scale, the length unit and the mode (the
+    // anneal phases scale the stretching).
+    double scale = 0, unitToAng = 0;
+    QString mode;
+    std::vector<int> near4;       // the atoms within four bonds (the row's atom first)
+    std::vector<int> list;        // the non-bonded list it was evaluated with
+    std::vector<int> read;        // near4, then each listed partner and its neighbours
+    std::vector<double> xyz;      // their coordinates
+    std::vector<double> entries;  // the row's table entries it read (partners, orders, constants)
+    std::array<double, 10> terms{};
+    std::array<int, 4> tors{};
+    std::vector<double> bondLen;
+    double xferBefore = 0, xferAfter = 0, e = 0;
+};
+
 struct EnergyState {
     AngleConsts AngleK;
 
@@ -223,6 +247,10 @@ struct EnergyState {
     // An evaluation sweep holds the grid (no atom moves while it runs); off, no sweep holds it.
     bool GridHoldOn = true;
     bool GridHeld = false;
+    // A grid whose range moved in a few atoms is mended by moving those atoms between cells (off:
+    // it is made again), and the count of the grids so mended.
+    bool GridMendOn = true;
+    long GridMends = 0;
 
     // Caches of one generation.
     int CacheGen = 0;
@@ -251,6 +279,14 @@ struct EnergyState {
     // the count of the trials so scored.
     bool FlatTrialOn = true;
     long FlatTrials = 0;
+    // An evaluation sweep takes a row whose inputs are all as they were from its memo (off:
+    // every row is evaluated); the memos belong to one work table (key and generation), and the
+    // count of the rows so taken.
+    bool RowMemoOn = true;
+    std::vector<RowMemo> RowMemos;
+    int RowMemoGen = 0, RowMemoKeyFirst = 0, RowMemoKeyCount = 0;
+    long RowMemoHits = 0;
+    std::vector<double> RowMemoScratch;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
     long NbListsMade = 0;
@@ -264,6 +300,9 @@ struct EnergyState {
     int AxisMoves = AxisMovesSet, AxisLevel = 0, MinIter = 0;
     // 1 when an evaluation sweep shows its energies at its end.
     int SweepShowEng = 0;
+    // A batch minimisation started without a window does not redraw the energy panel after each
+    // sweep (off: it does, as a watched run).
+    bool UnseenQuietOn = true;
     // The molecule's energy now (the best of a run once saved) and at the run's first sweep.
     double StrainE = NoEnergyYet, StartStrainE = 0;
     // "NOK", "Successful", "Searching" or "Aborted"; empty before the first run.

@@ -8,6 +8,7 @@
 #include "dialogue/CommandStack.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
+#include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "platform/Random.h"
@@ -205,7 +206,17 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             st.Plan.keyGen = st.KeyGen;
         }
         double e = 0;
-        AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+        if (direction == 0) {
+            // A row whose inputs are all as the last evaluation sweep found them is given again.
+            if (!RowFromMemo(w, e)) {
+                const long upsets = st.EvalUpsets;
+                const double xfer = XferVals(7);
+                AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+                KeepRowMemo(w, e, upsets, xfer);
+            }
+        } else {
+            AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+        }
         if (direction != 0) {
             const int atom = EngTable.InBounds(w, 0, 0) ? static_cast<int>(EngTable(w, 0, 0)) : 0;
             if (XrayHLpOnly == 1 && !MovesUnderXray(atom))

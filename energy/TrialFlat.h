@@ -36,4 +36,13 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
 // (nothing it leaves differs from what the plain route then writes).
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near);
 
+// An evaluation sweep's row given again: where every input of row w's evaluation (its list, the
+// coordinates and radii of the atoms it reads, its table entries and the run's factors) is as its memo
+// holds it, the row's terms, energy e and writes are those of the memo (true); else nothing
+// but its non-bonded list is made, and the row must be evaluated (false).
+bool RowFromMemo(int w, double& e);
+// Keeps the evaluation of row w just made (energy e; upsets and the transfer value as they were
+// before it) as the row's memo, when it was an ordinary one.
+void KeepRowMemo(int w, double e, long upsets, double xferBefore);
+
 } // namespace qb

@@ -23,8 +23,10 @@
 #include "model/SettingsState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace qb {
 
@@ -120,6 +122,7 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     g.first = first;
     g.last = last;
     g.reach = g.cell = g.rmax = 0;
+    g.binned = false;
     g.minX = g.minY = g.minZ = 0;
     g.nx = g.ny = g.nz = 0;
     g.x.clear();
@@ -175,6 +178,7 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     }
     // Coordinates that are no numbers (a damaged file) cannot be binned: the range becomes one
     // cell, which lists what the plain scan lists.
+    g.binned = binned;
     g.nx = static_cast<int>(across[0]);
     g.ny = static_cast<int>(across[1]);
     g.nz = static_cast<int>(across[2]);
@@ -198,6 +202,99 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     fill.assign(g.start.begin(), g.start.end() - 1);
     for (int k = 0; k < n; ++k)
         g.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = first + k;
+}
+
+// The cell of a coordinate on one axis, or -1 outside the grid's box (or no number).
+int CellOnAxis(double v, double lo, double cell, int cells)
+{
+    const double c = std::floor((v - lo) / cell);
+    return c >= 0 && c < cells ? static_cast<int>(c) : -1;
+}
+
+// Moves the atom at place p of the order from cell `from` to cell `to`: the cells between shift
+// their bounds by one, each handing one atom across its edge. The order inside a cell is free, as
+// the atoms within reach are sorted before they are tested.
+void MoveBetweenCells(NonBondGrid& g, int p, int from, int to)
+{
+    std::vector<int>& o = g.order;
+    std::vector<int>& s = g.start;
+    const int atom = o[static_cast<std::size_t>(p)];
+    if (from < to) {
+        int hole = s[static_cast<std::size_t>(from) + 1] - 1;
+        std::swap(o[static_cast<std::size_t>(p)], o[static_cast<std::size_t>(hole)]);
+        for (int c = from + 1; c <= to; ++c) {
+            --s[static_cast<std::size_t>(c)];
+            if (c == to)
+                break;
+            const int last = s[static_cast<std::size_t>(c) + 1] - 1;
+            o[static_cast<std::size_t>(hole)] = o[static_cast<std::size_t>(last)];
+            hole = last;
+        }
+        o[static_cast<std::size_t>(hole)] = atom;
+    } else {
+        int hole = s[static_cast<std::size_t>(from)];
+        std::swap(o[static_cast<std::size_t>(p)], o[static_cast<std::size_t>(hole)]);
+        for (int c = from - 1; c >= to; --c) {
+            ++s[static_cast<std::size_t>(c) + 1];
+            if (c == to)
+                break;
+            const int first = s[static_cast<std::size_t>(c)];
+            o[static_cast<std::size_t>(hole)] = o[static_cast<std::size_t>(first)];
+            hole = first;
+        }
+        o[static_cast<std::size_t>(hole)] = atom;
+    }
+}
+
+// A grid of the range whose atoms moved in a few places, mended: each moved atom takes its new
+// coordinates and, if it left its cell, its new cell. The cells keep their edge and origin, so
+// they hold every atom within reach of an atom in the 27 around it as a grid made afresh does,
+// and the lists are the same. false (the grid untouched) where it must be made again: another
+// range or reach, coordinates that are no numbers or lie outside its box, or many atoms moved.
+bool MendGrid(NonBondGrid& g, int first, int last)
+{
+    if (!EnergySt().GridMendOn || !g.binned || g.first != first || g.last != last || g.x.empty() ||
+        g.reach != GridCell(g.rmax) || g.binOf.size() != g.x.size())
+        return false;
+    AtomX(last);
+    AtomY(last);
+    AtomZ(last);
+    const double* x = &AtomX(first);
+    const double* y = &AtomY(first);
+    const double* z = &AtomZ(first);
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    constexpr std::size_t kMost = 32;
+    std::array<std::pair<int, int>, kMost> moved; // place in the range, new cell
+    std::size_t count = 0;
+    const int n = last - first + 1;
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        if (same(g.x[i], x[k]) && same(g.y[i], y[k]) && same(g.z[i], z[k]))
+            continue;
+        const int cx = CellOnAxis(x[k], g.minX, g.cell, g.nx), cy = CellOnAxis(y[k], g.minY, g.cell, g.ny),
+                  cz = CellOnAxis(z[k], g.minZ, g.cell, g.nz);
+        if (count == kMost || cx < 0 || cy < 0 || cz < 0)
+            return false;
+        moved[count++] = {k, (cz * g.ny + cy) * g.nx + cx};
+    }
+    for (std::size_t m = 0; m < count; ++m) {
+        const auto [k, to] = moved[m];
+        const std::size_t i = static_cast<std::size_t>(k);
+        g.x[i] = x[k];
+        g.y[i] = y[k];
+        g.z[i] = z[k];
+        const int from = g.binOf[i];
+        if (from == to)
+            continue;
+        int p = g.start[static_cast<std::size_t>(from)];
+        while (g.order[static_cast<std::size_t>(p)] != first + k)
+            ++p;
+        MoveBetweenCells(g, p, from, to);
+        g.binOf[i] = to;
+    }
+    if (count > 0)
+        ++EnergySt().GridMends;
+    return true;
 }
 
 } // namespace
@@ -406,7 +503,7 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
     NonBondGrid& g = EnergySt().Grid;
     const bool trusted = st.GridHeld && g.checked && g.first == first && g.last == last && !g.x.empty() &&
                          g.reach == GridCell(g.rmax);
-    if (!trusted && !GridCurrent(g, first, last))
+    if (!trusted && !MendGrid(g, first, last) && !GridCurrent(g, first, last))
         MakeGrid(g, first, last);
     g.checked = true;
     out.clear();

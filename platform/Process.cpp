@@ -62,12 +62,6 @@ bool IsUrl(const QString& w)
            l.startsWith(QLatin1String("www.")) || l.startsWith(QLatin1String("file://"));
 }
 
-bool Headless()
-{
-    return !QGuiApplication::instance() || QGuiApplication::platformName() == QLatin1String("offscreen") ||
-           QGuiApplication::platformName() == QLatin1String("minimal");
-}
-
 bool IsSwitch(const QString& w) { return w.startsWith(u'/') && w.size() <= 3; }
 
 // Copy as the xcopy command line asks: the source may hold wildcards or name a folder (its plain
@@ -170,7 +164,7 @@ int Open(StartedCommand& rec, const QString& target)
     // The headless platform has no desktop to open anything on; a named opener is still looked
     // up there, so one that is missing fails as it would on a desktop.
     bool started = true;
-    if (!Headless()) started = QProcess::startDetached(rec.program, {what});
+    if (!WithoutScreen()) started = QProcess::startDetached(rec.program, {what});
     else if (!named.isEmpty()) started = !QStandardPaths::findExecutable(named).isEmpty();
     if (!started) {
         rec.action = QStringLiteral("failed");
@@ -384,5 +378,11 @@ void EndProgram(int exitCode)
 
 const std::vector<StartedCommand>& StartedCommands() { return Record(); }
 void ClearStartedCommands() { Record().clear(); }
+
+bool WithoutScreen()
+{
+    return !QGuiApplication::instance() || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QGuiApplication::platformName() == QLatin1String("minimal");
+}
 
 } // namespace plat

@@ -42,6 +42,9 @@ int StartWindowStyle();
 // WAYLAND_DISPLAY set) and no platform chosen, the program runs on Qt's offscreen platform, so an
 // unattended run needs no display instead of aborting.
 void RunHeadlessWithoutDisplay();
+// True when the program shows nothing on a screen: no application object, or Qt's offscreen or
+// minimal platform (a hidden start, or no display to open).
+bool WithoutScreen();
 
 constexpr int WaitObject0 = 0;
 constexpr int WaitTimeout = 258;

@@ -1,7 +1,8 @@
 // The fast forms of the evaluation beside the plain ones: the non-bonded list from the cell grid or
 // from the scan of the range, the ring of a centre kept or searched afresh, an angle read back or
 // taken again from its sides, angles and dihedrals by the arc cosine polynomial or the written arc
-// tangent. On a table of molecules (drawn slightly off their ideal geometry, so
+// tangent, the grid mended where a few atoms moved or made afresh, a row of an evaluation sweep
+// given again from its memo or evaluated. On a table of molecules (drawn slightly off their ideal geometry, so
 // no angle is a round number) every atom's energy and every one of its terms agree to the last bit,
 // and a moving sweep from one seed ends at the same coordinates with the same energy.
 #include "energy/EnergyFixture.h"
@@ -19,7 +20,7 @@ namespace {
 
 struct Paths {
     const char* name;
-    bool grid, rings, angles, hold, polynomial;
+    bool grid, rings, angles, hold, polynomial, mend, memo;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -31,6 +32,9 @@ protected:
         st.RingCacheOn = p.rings;
         st.Angles.on = p.angles;
         st.GridHoldOn = p.hold;
+        st.GridMendOn = p.mend;
+        st.RowMemoOn = p.memo;
+        st.RowMemos.clear();
         qb::AnalysisSt().FastAngles = p.polynomial;
         st.Angles.table.clear();
         st.Grid = qb::NonBondGrid();
@@ -40,6 +44,8 @@ protected:
     // energy and terms, the sweep's energy and the coordinates it ends at.
     static std::vector<double> Run()
     {
+        // As a minimisation runs: no clashes shown (a run that shows them evaluates every row).
+        qb::ShowClashes = qb::Nay;
         std::vector<double> seen;
         qb::StructureChanged();
         Table();
@@ -54,7 +60,14 @@ protected:
         // then a moving one.
         qb::ViewMinFlag = 0;
         qb::MinLoopStatus = qb::MinLoop::Nay;
-        for (const int direction : {0, 1}) {
+        // Evaluation sweeps again at the same places, then after the first atom moved a little (the
+        // rows its move cannot reach are given again where the memo is on).
+        for (const int direction : {0, 0, -2, 0, 1}) {
+            if (direction == -2) {
+                qb::AtomX(1) += 0.013;
+                qb::AtomY(1) -= 0.007;
+                continue;
+            }
             plat::SeedRandom(7);
             int count = 0, start = 0, dir = direction;
             double e = 0;
@@ -96,14 +109,17 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                      {"twisted ethylene", Ethylene(35), 1}, {"water", Water(), 1},
                      {"formaldehyde", formaldehyde, 1},    {"cyclopropane", cyclopropane, 1},
                      {"four butanes", Butane(170), 4}};
-    const Paths plain{"plain", false, false, false, false, false};
-    const Paths fast[] = {{"plain again", false, false, false, false, false},
-                          {"grid", true, false, false, false, false},
-                          {"held grid", true, false, false, true, false},
-                          {"rings", false, true, false, false, false},
-                          {"angles", false, false, true, false, false},
-                          {"polynomial", false, false, false, false, true},
-                          {"all fast", true, true, true, true, true}};
+    const Paths plain{"plain", false, false, false, false, false, false, false};
+    const Paths fast[] = {{"plain again", false, false, false, false, false, false, false},
+                          {"grid", true, false, false, false, false, false, false},
+                          {"held grid", true, false, false, true, false, false, false},
+                          {"mended grid", true, false, false, false, false, true, false},
+                          {"rings", false, true, false, false, false, false, false},
+                          {"angles", false, false, true, false, false, false, false},
+                          {"polynomial", false, false, false, false, true, false, false},
+                          {"row memo", false, false, false, false, false, false, true},
+                          {"all fast", true, true, true, true, true, true, true}};
+    long memoHits = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -127,12 +143,18 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
         for (const Paths& p : fast) {
             SCOPED_TRACE(p.name);
             const std::vector<double> seen = fresh(p);
+            if (p.memo)
+                memoHits += qb::EnergySt().RowMemoHits;
+            else
+                EXPECT_EQ(qb::EnergySt().RowMemoHits, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
         }
     }
-    Use({"", true, true, true, true, true});
+    EXPECT_GT(memoHits, 0);
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/ShutDown.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
+#include "model/Hooks.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 
@@ -505,6 +506,21 @@ struct RunOutcome {
     std::vector<double> coords;
 };
 
+// One batch minimisation of the loaded molecule from seed 11, and what it leaves.
+RunOutcome MinimiseFromSeed11()
+{
+    plat::SeedRandom(11);
+    RunOutcome out;
+    qb::MinimizeMol(out.energy);
+    out.start = qb::EnergySt().StartStrainE;
+    out.final = qb::MinSt().FinalStrainE;
+    out.cycles = qb::MinSt().MinTotalCycles;
+    out.result = qb::EnergySt().MinResult;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    return out;
+}
+
 struct PlanCase {
     const char* name;
     std::vector<entest::Z> (*molecule)();
@@ -529,6 +545,8 @@ protected:
         qb::EnergySt().RevisitOn = fast;
         qb::EnergySt().BendPlanOn = fast;
         qb::EnergySt().FlatTrialOn = flat;
+        qb::EnergySt().GridMendOn = fast;
+        qb::EnergySt().RowMemoOn = fast;
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
         const std::vector<entest::Z> atoms = GetParam().molecule();
@@ -543,16 +561,7 @@ protected:
         qb::BatchMode = qb::Yea;
         qb::CmdArgs(3) = QString::fromLatin1(GetParam().thoroughness);
         qb::CmdArgs(4) = QString::fromLatin1(GetParam().mode);
-        plat::SeedRandom(11);
-        RunOutcome out;
-        qb::MinimizeMol(out.energy);
-        out.start = qb::EnergySt().StartStrainE;
-        out.final = qb::MinSt().FinalStrainE;
-        out.cycles = qb::MinSt().MinTotalCycles;
-        out.result = qb::EnergySt().MinResult;
-        for (int a = 1; a <= qb::NumAtoms; ++a)
-            out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-        return out;
+        return MinimiseFromSeed11();
     }
 };
 
@@ -576,6 +585,7 @@ TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
     EXPECT_EQ(qb::EnergySt().RevisitHits, 0);
     EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
     EXPECT_EQ(qb::EnergySt().FlatTrials, 0);
+    EXPECT_EQ(qb::EnergySt().RowMemoHits, 0);
     const RunOutcome fast = Run(true);
     EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
@@ -612,5 +622,56 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                                            PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2},
                                            PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A batch minimisation ("minx") started without a window, as the tests run, does not redraw the
+// energy panel after its sweeps (the dihedral rounds sweep at every step), where a watched run
+// does: it redraws it fewer times, and both runs are the same run to the last bit. Any other batch
+// keyword, or the quiet switch off, redraws as before.
+TEST_F(RealMinimiseTest, AnUnseenMinxRunRedrawsNoPanelAndIsTheSameRun)
+{
+    struct Case {
+        const char* name;
+        const char* keyword;
+        bool quiet;
+    } cases[] = {{"minx unseen", "minx", true}, {"minx with the switch off", "minx", false}, {"show", "show", true}};
+    std::vector<int> redrawn;
+    const qb::Hooks saved = qb::HooksSt();
+    std::vector<RunOutcome> runs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        qb::NumAtoms = 0;
+        qb::EnergySt() = qb::EnergyState();
+        qb::MinSt() = qb::MinimiserState();
+        qb::EnergySt().UnseenQuietOn = c.quiet;
+        qb::EngScale = qb::EngScaleBase;
+        int refreshes = 0;
+        qb::HooksSt().EnergyPanelShown = [] { return true; };
+        qb::HooksSt().RefreshEnergyPanel = [&] { ++refreshes; };
+        const std::vector<entest::Z> atoms = entest::Butane(70);
+        const auto pos = bondtest::FromZ(atoms);
+        for (std::size_t k = 0; k < pos.size(); ++k)
+            Put(atoms[k].sym, pos[k]);
+        Analyse();
+        qb::StructureChanged();
+        Table();
+        qb::Elaborated(1) = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
+        qb::CmdArgs(2) = QString::fromLatin1(c.keyword);
+        qb::CmdArgs(3) = QStringLiteral("a");
+        qb::CmdArgs(4) = QStringLiteral("s");
+        const RunOutcome out = MinimiseFromSeed11();
+        qb::HooksSt() = saved;
+        qb::CmdArgs(2).clear();
+        redrawn.push_back(refreshes);
+        ASSERT_GT(out.cycles, 1);
+        if (!runs.empty())
+            ExpectSameRun(out, runs.front());
+        runs.push_back(out);
+    }
+    ASSERT_EQ(redrawn.size(), 3u);
+    EXPECT_LT(redrawn[0], redrawn[1]);
+    EXPECT_EQ(redrawn[1], redrawn[2]);
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/SettingsState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -13,7 +14,20 @@ using namespace entest;
 
 namespace {
 
-class WorkTable : public EnergyFixture {};
+class WorkTable : public EnergyFixture {
+protected:
+    // count butanes of different twists placed close together, analysed, with their work table.
+    static void PutButanesSideBySide(int count)
+    {
+        for (int m = 0; m < count; ++m) {
+            const auto pos = bondtest::FromZ(Butane(60 + 40 * m));
+            for (std::size_t k = 0; k < pos.size(); ++k)
+                Put(Butane(60)[k].sym, P3{pos[k].x + 2.9 * m, pos[k].y + 0.7 * (m % 2), pos[k].z - 1.1 * m});
+        }
+        Analyse();
+        Table();
+    }
+};
 
 // Both forms of the list for every atom of the molecule, held equal; the grid's lists by atom
 // (slot 0 unused), the near flags counted into nearSeen.
@@ -237,13 +251,7 @@ TEST_F(WorkTable, GridKeptAcrossSettingsStillEqualsThePlainScan)
 // under every cutoff setting.
 TEST_F(WorkTable, GridListEqualsThePlainScan)
 {
-    for (int m = 0; m < 4; ++m) {
-        const auto pos = bondtest::FromZ(Butane(60 + 40 * m));
-        for (std::size_t k = 0; k < pos.size(); ++k)
-            Put(Butane(60)[k].sym, P3{pos[k].x + 2.9 * m, pos[k].y + 0.7 * (m % 2), pos[k].z - 1.1 * m});
-    }
-    Analyse();
-    Table();
+    PutButanesSideBySide(4);
     struct Setting {
         int mvlri, add;
         double vdw;
@@ -361,13 +369,7 @@ namespace {
 // may have moved atoms on the way, and once the hold ends.
 TEST_F(WorkTable, AHeldGridIsCheckedAgainAfterWhatMayMoveAtoms)
 {
-    for (int m = 0; m < 3; ++m) {
-        const auto pos = bondtest::FromZ(Butane(60 + 40 * m));
-        for (std::size_t k = 0; k < pos.size(); ++k)
-            Put(Butane(60)[k].sym, P3{pos[k].x + 2.9 * m, pos[k].y + 0.7 * (m % 2), pos[k].z - 1.1 * m});
-    }
-    Analyse();
-    Table();
+    PutButanesSideBySide(3);
     struct Case {
         const char* name;
         std::function<void()> after; // runs inside the hold, after an atom was moved
@@ -395,6 +397,63 @@ TEST_F(WorkTable, AHeldGridIsCheckedAgainAfterWhatMayMoveAtoms)
         qb::RecheckNonBondGrid();
     }
     EXPECT_FALSE(qb::EnergySt().GridHeld);
+}
+
+} // namespace
+
+namespace {
+
+// A grid whose range moved in a few atoms is mended in place rather than made again, and every
+// list it gives stays the plain scan's: atoms stepped a little (within their cell), carried across
+// cells in every direction along the order, several at once, out of the grid's box and back, and
+// given a coordinate that is no number.
+TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
+{
+    PutButanesSideBySide(4);
+    const int n = qb::NumAtoms;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Move {
+        int atom;
+        P3 by;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Move> moves;
+        bool mended; // else made again
+    } cases[] = {
+        {"a small step", {{5, {0.01, -0.02, 0.005}}}, true},
+        {"across cells up the order", {{1, {6.0, 0.4, -1.5}}}, true},
+        {"across cells down the order", {{n, {-6.5, -0.3, 2.0}}}, true},
+        {"several at once", {{2, {0.2, 0.1, 0}}, {n - 3, {-2.5, 0, 1.2}}, {n / 2, {0, 3.1, -0.4}}}, true},
+        {"out of the box", {{7, {40, 0, 0}}}, false},
+        // The grid made again spans the far place too: the way back is a mend.
+        {"back into it", {{7, {-40, 0, 0}}}, true},
+        {"no number", {{9, {nan, 0, 0}}}, false},
+    };
+    qb::EnergySt().Grid = qb::NonBondGrid();
+    int nearSeen = 0;
+    BothFormsAgree(nearSeen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Move& m : c.moves) {
+            qb::AtomX(m.atom) += m.by.x;
+            qb::AtomY(m.atom) += m.by.y;
+            qb::AtomZ(m.atom) += m.by.z;
+        }
+        const long before = qb::EnergySt().GridMends;
+        BothFormsAgree(nearSeen);
+        EXPECT_EQ(qb::EnergySt().GridMends - before, c.mended ? 1 : 0);
+        if (std::isnan(qb::AtomX(9)))
+            qb::AtomX(9) = 0.5;
+    }
+    EXPECT_GT(nearSeen, 0);
+    // Off, the grid is made again each time, with the same lists.
+    qb::EnergySt().GridMendOn = false;
+    qb::AtomX(3) += 1.7;
+    const long before = qb::EnergySt().GridMends;
+    BothFormsAgree(nearSeen);
+    EXPECT_EQ(qb::EnergySt().GridMends, before);
+    qb::EnergySt().GridMendOn = true;
 }
 
 } // namespace
