@@ -57,6 +57,29 @@ void ShowEnergy(AngleScanPanel& p)
 
 QString PanelEnergyText(double e) { return NumToStr(ShownEnergy(e)); }
 
+bool AskProfileReset(const QString& line1, const QString& line2, double minPos, double maxPos, double typedOffset,
+                     double& target)
+{
+    const Reply r = Ask({.line1 = line1,
+                         .line2 = line2,
+                         .answers = {QStringLiteral("Min"), QStringLiteral("Max"), NoStr},
+                         .mode = 1});
+    QString answer = r.typed.trimmed();
+    if (r.choice == NoStr)
+        answer = QStringLiteral("0");
+    const double typed = plat::Val(answer);
+    if (typed == 0 && r.choice == NoStr)
+        return false;
+    target = 0;
+    if (typed != 0)
+        target = typed - typedOffset;
+    else if (r.choice == QLatin1String("Min"))
+        target = minPos;
+    else if (r.choice == QLatin1String("Max"))
+        target = maxPos;
+    return true;
+}
+
 ProfileSize ProfileRows(int step)
 {
     ProfileSize s;
@@ -255,23 +278,10 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         else
             DriveToAngle(p, minAngle, QStringLiteral("N"));
     } else {
-        const Reply r = Ask({.line1 = QStringLiteral("Rotate the ") + p.angleName +
-                                      QStringLiteral(" into the current minimum, or maximum, energy position?"),
-                             .line2 = QStringLiteral("Or some other selected angle?"),
-                             .answers = {QStringLiteral("Min"), QStringLiteral("Max"), NoStr},
-                             .mode = 1});
-        QString answer = r.typed.trimmed();
-        if (r.choice == NoStr)
-            answer = QStringLiteral("0");
-        const double typed = plat::Val(answer);
-        if (!(typed == 0 && r.choice == NoStr)) {
-            double target = 0;
-            if (typed != 0)
-                target = typed - 0.0001;
-            else if (r.choice == QLatin1String("Min"))
-                target = minAngle;
-            else if (r.choice == QLatin1String("Max"))
-                target = maxAngle;
+        double target = 0;
+        if (AskProfileReset(QStringLiteral("Rotate the ") + p.angleName +
+                                QStringLiteral(" into the current minimum, or maximum, energy position?"),
+                            QStringLiteral("Or some other selected angle?"), minAngle, maxAngle, 0.0001, target)) {
             if (p.driveTo)
                 p.driveTo(target);
             else

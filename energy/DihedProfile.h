@@ -42,6 +42,12 @@ void DihedEngProf(AngleScanPanel& panel, int ceilingFlag);
 // distance and the energy come back in the panel's fields.
 void DriveToAngle(AngleScanPanel& panel, double target, const QString& view);
 
+// A profile's closing question with the answers "Min", "Max" and "No" (or a typed value): false
+// for "No"; otherwise the target, the typed value less `typedOffset` when one was typed, else
+// the lowest ("Min") or highest ("Max") point's position, 0 when neither was chosen.
+bool AskProfileReset(const QString& line1, const QString& line2, double minPos, double maxPos, double typedOffset,
+                     double& target);
+
 // The energy decimals of the panel's display: 4 up to 1000, else EnergyDecimals.
 QString PanelEnergyText(double e);
 

@@ -31,7 +31,12 @@ QbForm10::QbForm10(QWidget* owner) : QWidget(owner, Qt::Tool)
     List1->setObjectName(QStringLiteral("List1"));
     Command1 = new QPushButton(QStringLiteral("CLOSE"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Page = new QLabel(this);
+    Page->setObjectName(QStringLiteral("Page"));
+    Page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Page->setVisible(false);
     layout->addWidget(List1);
+    layout->addWidget(Page);
     layout->addWidget(Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
@@ -113,8 +118,33 @@ QbForm10& ShowInfoList()
     f.show();
     f.List1->setVisible(true);
     f.List1->clear();
+    f.Page->setVisible(false);
     f.Command1->setVisible(true);
     return f;
+}
+
+void ShowInfoPage(const QString& caption)
+{
+    QbForm10& f = LoadForm10();
+    f.setWindowTitle(caption);
+    f.List1->setVisible(false);
+    f.Command1->setVisible(false);
+    f.Page->clear();
+    f.Page->setVisible(true);
+    f.show();
+}
+
+void PrintInfoPage(const QStringList& lines)
+{
+    if (QbForm10* f = Form10()) f->Page->setText(lines.join(QLatin1Char('\n')));
+}
+
+void UnloadInfoPage()
+{
+    if (QbForm10* f = Form10()) {
+        f->hide();
+        f->close();
+    }
 }
 
 } // namespace qb

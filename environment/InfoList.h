@@ -1,6 +1,7 @@
 #pragma once
 // The information list window: one list of lines beside the main window (the command array, the
 // dihedral array, search hits) and a CLOSE button.
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
@@ -15,6 +16,8 @@ public:
 
     QListWidget* List1 = nullptr;
     QPushButton* Command1 = nullptr;  // "CLOSE"
+    // The page a report is printed on (shown instead of the list).
+    QLabel* Page = nullptr;
 
     void Form_Load();
     void Command1_Click();
@@ -34,5 +37,10 @@ QbForm10* Form10();
 QbForm10& ShowInfoList();
 // The dihedral array's entries added to the list (when the list is shown).
 void ShowDihedArray();
+// The window as a printed page: shown with the caption, its list and CLOSE hidden; the page
+// cleared and the lines printed; the window unloaded.
+void ShowInfoPage(const QString& caption);
+void PrintInfoPage(const QStringList& lines);
+void UnloadInfoPage();
 
 } // namespace qb

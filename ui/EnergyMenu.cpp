@@ -6,6 +6,9 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Anneal.h"
+#include "energy/AtomMin.h"
+#include "ui/AtomMinPanel.h"
 #include "energy/DihedDriver.h"
 #include "energy/Minimise.h"
 #include "model/Globals.h"
@@ -62,10 +65,19 @@ void AddEnergyMenu(MenuTable& table)
     };
     // An energy failure during the run ends in the recovery reload.
     minimise.trapsErrors = true;
-    table.AddItem(m, "mnuEngyMolAnn", "Minimize Molecular Energy - &Anneal", "AnnealMol", "MinmMolA");
+    // Each cycle's minimisation failing ends in the recovery reload, as the plain minimisation's.
+    MenuCommand& anneal =
+        table.AddItem(m, "mnuEngyMolAnn", "Minimize Molecular Energy - &Anneal", "AnnealMol", "MinmMolA");
+    anneal.handler = AnnealMol;
+    anneal.trapsErrors = true;
     table.AddRule("mnuEngyNul1", m);
-    table.AddItem(m, "mnuEngyAtmA", "Minimize Atom &Energy - Auto", "MinAtomAuto", "MinmAEA");
-    table.AddItem(m, "mnuEngyAtmM", "Minimize Atom Energy - Manua&l", "MinAtomManual", "MinmAEM");
+    MenuCommand& atomAuto = table.AddItem(m, "mnuEngyAtmA", "Minimize Atom &Energy - Auto", "MinAtomAuto", "MinmAEA");
+    atomAuto.handler = MinAtomAuto;
+    atomAuto.trapsErrors = true;
+    MenuCommand& atomManual =
+        table.AddItem(m, "mnuEngyAtmM", "Minimize Atom Energy - Manua&l", "MinAtomManual", "MinmAEM");
+    atomManual.handler = MinAtomManualCommand;
+    atomManual.trapsErrors = true;
     table.AddRule("mnuEngyNul2", m);
     MenuCommand& global =
         table.AddItem(m, "mnuEngyDihedGlob", "Minimize &Dihedral Angle Energies", "MinDihedGlobal", "QGDE");

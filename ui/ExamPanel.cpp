@@ -14,10 +14,12 @@
 #include "energy/DihedDriver.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
+#include "energy/ShortMinimise.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "platform/Text.h"
 #include "ui/ProfileChart.h"
+#include "ui/QbForm12.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -50,23 +52,6 @@ ExamAnglesPanel* FindExamPanel()
     return nullptr;
 }
 
-// Clicks on the angle and distance boxes read their targets.
-class TargetClicks : public QObject {
-public:
-    TargetClicks(QObject* parent, std::function<void()> read) : QObject(parent), read_(std::move(read)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress)
-            read_();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> read_;
-};
-
 } // namespace
 
 ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
@@ -74,35 +59,24 @@ ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
     setObjectName(QStringLiteral("QbForm3"));
     setWindowTitle(QStringLiteral("Examine Angles"));
     auto* grid = new QGridLayout(this);
-    const struct {
-        int n;
-        const char* caption;
-        int row, col;
-    } buttons[] = {{1, "Manual", 0, 0},          {2, "Automatic", 0, 1},     {3, "Molecule Energy", 1, 0},
+    AddButtons(grid, {{1, "Manual", 0, 0},          {2, "Automatic", 0, 1},     {3, "Molecule Energy", 1, 0},
                    {4, "Minimize Energy", 1, 1}, {5, "MOVE", 2, 0},          {8, "STOP", 2, 1},
                    {6, "L <-", 3, 0},            {7, "-> R", 3, 1},          {11, "0.01", 5, 0},
                    {12, "0.1", 5, 1},            {13, "1.0", 6, 0},          {14, "10", 6, 1},
-                   {19, "Save Conformer", 10, 0}, {20, "Dihed. Eng. Prof.", 10, 1}, {9, "E X I T", 11, 0}};
-    for (const auto& b : buttons)
-        grid->addWidget(AddButton(b.n, QString::fromLatin1(b.caption)), b.row, b.col);
-    const auto plain = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    grid->addWidget(plain("Label10", QStringLiteral("Rotation Angle")), 4, 0);
+                   {19, "Save Conformer", 10, 0}, {20, "Dihed. Eng. Prof.", 10, 1}, {9, "E X I T", 11, 0}});
+    grid->addWidget(AddLabel("Label10", QStringLiteral("Rotation Angle")), 4, 0);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     grid->addWidget(Text1, 4, 1);
-    grid->addWidget(plain("Label17", QStringLiteral("Dihedral Angle")), 7, 0);
+    grid->addWidget(AddLabel("Label17", QStringLiteral("Dihedral Angle")), 7, 0);
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     grid->addWidget(Text2, 7, 1);
-    grid->addWidget(plain("Label18", QStringLiteral("Distance")), 8, 0);
+    grid->addWidget(AddLabel("Label18", QStringLiteral("Distance")), 8, 0);
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     grid->addWidget(Text3, 8, 1);
-    grid->addWidget(plain("Label16", QString()), 9, 0, 1, 2);
+    grid->addWidget(AddLabel("Label16", QString()), 9, 0, 1, 2);
 
     Button(1)->clicked = [this] { ManualClick(); };
     Button(2)->clicked = [this] { AutomaticClick(); };
@@ -118,7 +92,8 @@ ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
     Button(19)->clicked = [this] { SaveClick(); };
     Button(20)->clicked = [this] { ProfileClick(); };
     connect(Text1, &QLineEdit::editingFinished, this, [this] { Text1Done(); });
-    auto* clicks = new TargetClicks(this, [this] { ReadTargets(); });
+    // Clicks on the angle and distance boxes read their targets.
+    auto* clicks = new ClickFilter(this, [this] { ReadTargets(); });
     Text2->installEventFilter(clicks);
     Text3->installEventFilter(clicks);
 
@@ -376,15 +351,7 @@ void ExamAnglesPanel::ReadTargets()
     }
 }
 
-void ExamAnglesPanel::StopClick()
-{
-    Light(MoveGroup, 8);
-    if (Running()) {
-        EnergySt().ScanStop = true;
-        if (MinActive == 1 && CurCmd == QLatin1String("MINMSEXR"))
-            MinLoopStatus = MinLoop::Stop;
-    }
-}
+void ExamAnglesPanel::StopClick() { StopAction(); }
 
 void ExamAnglesPanel::SetMotion()
 {
@@ -509,13 +476,7 @@ void ExamAnglesPanel::MinimizeClick()
         StopReq = StopRequest::Nay;
     if (mol > 0 && MolEngReady(mol) == Yea) {
         BeginRun();
-        UpdateCmdStack(1, QStringLiteral("MINMSEXR"));
-        ShortMinRun = 1;
-        double e = 0;
-        MinimizeMol(e);
-        ShortMinRun = 0;
-        EndEnergySession(1);
-        UpdateCmdStack(0, QString());
+        ShortMinimizeMol(1);
         EndRun();
         if (!isVisible())
             return;
@@ -654,6 +615,11 @@ void InstallExamPanelHooks(Hooks& h)
     };
     h.UnloadExamPanel = [] { UnloadExamPanel(); };
     h.ShowProfileChart = [] {
+        // The dock-distance window's profile is one of distances.
+        if (DockPanelWindow()) {
+            ChartAndOffer(QStringLiteral("Distance (Angs)"));
+            return;
+        }
         const ExamAnglesPanel* p = FindExamPanel();
         const bool bond = p && p->scan.angleName == QLatin1String("Bond Angle");
         ChartAndOffer(bond ? QStringLiteral("Bond angle (deg)") : QStringLiteral("Dihedral angle (deg)"));

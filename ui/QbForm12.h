@@ -1,9 +1,68 @@
 #pragma once
-// The adjust-dock-distance window "Adjust Dock Dist." as the manual docking dialogue opens it.
+// The adjust-dock-distance window "Adjust Dock Dist.": two sites of a docked pair, one in each
+// molecule, are chosen; the moveable molecule is moved along the line between them by hand, or
+// driven to a typed distance or to the energy minimum; the energies and the contact summary are
+// shown, the structure minimised briefly, the conformer saved, and the distance energy profile
+// run.
+#include "energy/DockDrive.h"
+#include "ui/ToolPanel.h"
+
+#include <QLineEdit>
+
 namespace qb {
 
-// Shows the window modeless. Until the window is built this says in the I/O BOX that it is not
-// available; the transition-state contact constant the dialogue chose stays as it is.
-void ShowDockDistancePanel();
+class DockDistPanel : public ToolPanel {
+public:
+    explicit DockDistPanel(QWidget* owner);
+    ~DockDistPanel() override;
+
+    // Each opening: the dock code pushed, the step ".001", the sites asked for once it shows.
+    void Load();
+    // The distance profile and the energy display (the window's public methods).
+    void DistEngProf();
+    void Frm12EngDisp();
+
+    // The buttons' actions, as a click runs them.
+    void ManualClick();
+    void AutomaticClick();
+    void EnergyClick();
+    void MinimizeClick();
+    void MoveClick();
+    void LeftClick();
+    void RightClick();
+    void StopClick();
+    void StepClick(int n);
+    void ReSelectClick();
+    void SaveClick();
+    void ProfileClick();
+    void Exit() override;
+
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    DockPanel scan;
+    QString mode = QStringLiteral("M"), target = QStringLiteral("D");
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void SelSites();
+    void SetMotion();
+    void Text1Done();
+    void ReadTarget();
+    void ShowDistance();
+    // A site typed or clicked: 0 for "exit" or an empty answer.
+    int AskSite(const QString& which);
+
+    double targetDist_ = 0;
+    bool moving_ = false;
+    bool activated_ = false;
+};
+
+// The window while it is shown (nullptr otherwise).
+DockDistPanel* DockPanelWindow();
+// Loads and shows it modeless, as the manual docking dialogue opens it.
+DockDistPanel* ShowDockDistancePanel();
+void UnloadDockDistancePanel();
 
 } // namespace qb

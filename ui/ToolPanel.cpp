@@ -4,6 +4,9 @@
 #include "display/Layout.h"
 #include "energy/EnergyState.h"
 #include "model/Constants.h"
+#include "model/Globals.h"
+#include "dialogue/CommandStack.h"
+#include "energy/Minimise.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +26,13 @@ void PanelButton::mousePressEvent(QMouseEvent* e)
         clicked();
 }
 
+bool ClickFilter::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && action_)
+        action_();
+    return QObject::eventFilter(o, e);
+}
+
 ToolPanel::ToolPanel(QWidget* owner) : QWidget(owner, Qt::Tool) {}
 
 PanelButton* ToolPanel::AddButton(int n, const QString& caption)
@@ -33,6 +43,29 @@ PanelButton* ToolPanel::AddButton(int n, const QString& caption)
     b->setAlignment(Qt::AlignCenter);
     buttons_[n] = b;
     return b;
+}
+
+void ToolPanel::AddButtons(QGridLayout* grid, std::initializer_list<ButtonPlace> places)
+{
+    for (const ButtonPlace& b : places)
+        grid->addWidget(AddButton(b.n, QString::fromLatin1(b.caption)), b.row, b.col);
+}
+
+QLabel* ToolPanel::AddLabel(const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+void ToolPanel::StopAction()
+{
+    Light({5, 8}, 8);
+    if (running_) {
+        EnergySt().ScanStop = true;
+        if (MinActive == 1 && CurCmd == QLatin1String("MINMSEXR"))
+            MinLoopStatus = MinLoop::Stop;
+    }
 }
 
 PanelButton* ToolPanel::Button(int n) const
@@ -56,11 +89,13 @@ void ToolPanel::Place()
     const QRect m = main->frameGeometry();
     const int gap = WinGap / TwipsPerPixel + 1;
     QPoint at(DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap, m.top());
-    // The movement panel and the energy data panel stand at the same corner: go below them.
+    // The movement panel, the energy data panel and the information list stand at the same
+    // corner: go below them.
     for (int pass = 0; pass < 3; ++pass)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible() &&
-                (w->objectName() == QLatin1String("QbForm5") || w->objectName() == QLatin1String("QbForm7")) &&
+                (w->objectName() == QLatin1String("QbForm5") || w->objectName() == QLatin1String("QbForm7") ||
+                 w->objectName() == QLatin1String("QbForm10")) &&
                 w->frameGeometry().contains(at))
                 at = w->frameGeometry().bottomLeft() + QPoint(0, gap);
     move(at);

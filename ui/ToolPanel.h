@@ -3,10 +3,12 @@
 // panel after it): labels that act as push buttons, lit green in their group while the last
 // pressed; the placement beside the main window where no other panel stands; and the run state,
 // in which only STOP answers and the close box ends the run before it closes the panel.
+#include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -20,6 +22,18 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+};
+
+// Runs an action when a watched widget (a text box) is clicked.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::function<void()> action_;
 };
 
 class ToolPanel : public QWidget {
@@ -44,6 +58,18 @@ public:
 
 protected:
     PanelButton* AddButton(int n, const QString& caption);
+    // Button n captioned `caption` at (row, col) of the grid.
+    struct ButtonPlace {
+        int n;
+        const char* caption;
+        int row, col;
+    };
+    void AddButtons(QGridLayout* grid, std::initializer_list<ButtonPlace> places);
+    // A plain label (a caption or a value) named `name`.
+    QLabel* AddLabel(const char* name, const QString& text);
+    // STOP: lit (MOVE unlit); a run ends after its current step, a short minimisation after its
+    // current cycle.
+    void StopAction();
     void closeEvent(QCloseEvent* e) override;
     // The number of the STOP button.
     int stopButton_ = 8;

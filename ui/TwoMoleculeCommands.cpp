@@ -145,7 +145,8 @@ void DockDistanceCommand()
     ElabAtoms(mode, scope, molecule);
     EngTableHold = 0;
     MinActive = wasActive;
-    if (transition) ShowDockDistancePanel();
+    // Either answer goes on to the window; "Yes" has only softened the close contacts.
+    ShowDockDistancePanel();
 }
 
 } // namespace qb

@@ -16,6 +16,7 @@
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "platform/ScriptedAnswers.h"
+#include "ui/QbForm12.h"
 
 #include <QAction>
 
@@ -277,12 +278,23 @@ TEST_F(TwoMolecules, AlterDockDistanceDocksLinksAndAsksForATransitionState)
     QString ts;
     Do([&] { ts = qb::Prompt(1); });
     Choose(2);  // "Yes": a transition-state complex
+    // The adjust-dock-distance window opens and asks for its two sites.
+    const int carbon = qb::FirstAtomB;
+    Answer(QStringLiteral("1"));
+    Answer(QString::number(carbon));
     Run("mnuMovDockA");
     EXPECT_EQ(linked, "The molecules have been linked into one logical structure.");
     EXPECT_EQ(ts, "Are you trying to create a transition state complex?");
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_DOUBLE_EQ(qb::ContactK, 4 * qb::EngScale);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
+    qb::DockDistPanel* panel = qb::DockPanelWindow();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(qb::CurCmd, "DOCKA");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    panel->Exit();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(qb::ContactK, 40 * qb::EngScale);
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 

@@ -96,8 +96,8 @@ TEST_F(MainWindowTest, EveryMenuItemIsThereWithItsCaption)
 TEST_F(MainWindowTest, ACommandNotInThisVersionSaysSoInTheIOBox)
 {
     QbForm1& f = LoadForm1();
-    f.MenuItem(QStringLiteral("mnuEngyMolAnn"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Minimize Molecular Energy - Anneal\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuUtilXr"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter X-Ray Data\" is not available in this version."));
 }
 
 // The two buttons are narrow (820 and 700 twips): each caption they carry is drawn whole at

@@ -211,12 +211,12 @@ const Row kEnergy[] = {
     {.name = "mnuEngyMol", .caption = "&Minimize Molecular Energy", .menu = "mnuEngy", .routine = "MinimizeMol",
      .available = true, .traps = true},
     {.name = "mnuEngyMolAnn", .caption = "Minimize Molecular Energy - &Anneal", .menu = "mnuEngy",
-     .routine = "AnnealMol", .code = "MinmMolA"},
+     .routine = "AnnealMol", .code = "MinmMolA", .available = true, .traps = true},
     {.kind = kRule, .name = "mnuEngyNul1", .menu = "mnuEngy"},
     {.name = "mnuEngyAtmA", .caption = "Minimize Atom &Energy - Auto", .menu = "mnuEngy", .routine = "MinAtomAuto",
-     .code = "MinmAEA"},
+     .code = "MinmAEA", .available = true, .traps = true},
     {.name = "mnuEngyAtmM", .caption = "Minimize Atom Energy - Manua&l", .menu = "mnuEngy",
-     .routine = "MinAtomManual", .code = "MinmAEM"},
+     .routine = "MinAtomManual", .code = "MinmAEM", .available = true, .traps = true},
     {.kind = kRule, .name = "mnuEngyNul2", .menu = "mnuEngy"},
     {.name = "mnuEngyDihedGlob", .caption = "Minimize &Dihedral Angle Energies", .menu = "mnuEngy",
      .routine = "MinDihedGlobal", .code = "QGDE", .available = true, .traps = true},
@@ -518,8 +518,8 @@ TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuEngyMolAnn"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Minimize Molecular Energy - Anneal\" is not available in this version."));
+    f.MenuItem(QStringLiteral("mnuUtilXr"))->trigger();
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter X-Ray Data\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }

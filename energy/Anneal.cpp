@@ -1,0 +1,134 @@
+// Annealing into numbered conformer files.
+#include "energy/Anneal.h"
+
+#include "dialogue/Answers.h"
+#include "dialogue/Ask.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
+#include "energy/Energy.h"
+#include "energy/Minimise.h"
+#include "model/Constants.h"
+#include "model/Globals.h"
+#include "model/Hooks.h"
+#include "model/PathNames.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace qb {
+
+QString AnnealStem(const QString& structureFile)
+{
+    const int dot = ExtDotPos(structureFile);
+    QString base = dot > 0 ? structureFile.left(dot - 1) : structureFile;
+    // Only the file name's own tail: a folder called "Ann1" is left alone.
+    const int slash = LastSlashPos(base);
+    QString name = base.mid(slash);
+    const QRegularExpression annTail(QStringLiteral("Ann[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    name.remove(annTail);
+    return base.left(slash) + name + QStringLiteral("Ann");
+}
+
+int NextAnnealNumber(const QString& stem)
+{
+    const int slash = LastSlashPos(stem);
+    const QString folder = stem.left(slash), name = stem.mid(slash);
+    int largest = 0;
+    const QStringList files = plat::DirList(folder + name + QStringLiteral("*.sxs"));
+    for (const QString& f : files) {
+        // The digits between the stem and ".sxs", of any length; other names that share the
+        // stem ("stemX.sxs", "stem.sxs") hold no number.
+        if (f.size() <= name.size() + 4 || f.left(name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString digits = f.mid(name.size(), f.size() - name.size() - 4);
+        bool ok = !digits.isEmpty();
+        for (QChar c : digits)
+            ok = ok && c.isDigit();
+        if (!ok || digits.size() > 9)
+            continue;
+        largest = std::max(largest, digits.toInt());
+    }
+    return largest + 1;
+}
+
+void AnnealMol()
+{
+    if (NumAtoms == 0) {
+        NumMols = StrLoaded = CurMol = 0;
+        return;
+    }
+    if (NumMols == 2) {
+        Ask({.line1 = QStringLiteral("There can only be one logical structure in memory."),
+             .line2 = QStringLiteral("Erase the molecule whose structure will not be annealed."),
+             .mode = -1});
+        return;
+    }
+    const QString original = MolFile(1);
+    const QString stem = AnnealStem(original);
+    const QString logPath = stem + QStringLiteral(".log");
+    const Reply r = Ask({.line1 = QStringLiteral("Enter the number of annealing cycles to be executed, then ") + ClickOKStr,
+                         .line2 = QStringLiteral("For each cycle, the data will be stored in ") + logPath,
+                         .hint = QString(),
+                         .mode = 1});
+    const int cycles = plat::CLng(plat::Val(r.typed.trimmed()));
+    if (cycles <= 0)
+        return;
+
+    // The structure is checked once, as an interactive command, with its messages; a batch run
+    // would refuse it without a word at every cycle.
+    QString name;
+    int mol = 0, first = 0, last = 0;
+    PreMinCheck(name, mol, first, last, 1);
+    if (StopReq == StopRequest::Yea) {
+        StopReq = StopRequest::Nay;
+        return;
+    }
+
+    const YesNo batchBefore = BatchMode;
+    // Numbering continues above every conformer file already there, so none is ever written over.
+    const int firstNumber = NextAnnealNumber(stem);
+    QString lastWritten;
+    try {
+        for (int c = 0; c < cycles; ++c) {
+            const int k = firstNumber + c;
+            BatchMode = Yea;
+            CmdArgs(3) = QStringLiteral("a");
+            CmdArgs(4) = QStringLiteral("a");
+            const QString file = stem + QString::number(k) + QStringLiteral(".sxs");
+            MolFile(1) = file;
+            EnergySt().MinResult.clear();
+            double e = 0;
+            MinimizeMol(e);
+            // A refusal of the minimiser's own check leaves the structure unminimised: aborted.
+            const bool aborted =
+                EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Clear;
+            if (StopReq == StopRequest::Clear)
+                StopReq = StopRequest::Nay;
+            const int fileNo = plat::FreeFile();
+            plat::Open(logPath, plat::OpenMode::Append, fileNo);
+            plat::Write(fileNo, {file, e});
+            plat::Close(fileNo);
+            if (!aborted) {
+                UpdateCmdStack(1, AsvMode);
+                HooksSt().WriteStrFile(1);
+                UpdateCmdStack(0, AsvMode);
+                lastWritten = MolFile(1);
+            }
+            WaitForUser(QStringLiteral("Show"), 100);
+        }
+    } catch (...) {
+        BatchMode = batchBefore;
+        MolFile(1) = lastWritten.isEmpty() ? original : lastWritten;
+        throw;
+    }
+    BatchMode = batchBefore;
+    // The structure in memory is the last conformer written; the user's own file keeps its name
+    // only when none was, so that no later save puts a conformer over it.
+    MolFile(1) = lastWritten.isEmpty() ? original : lastWritten;
+}
+
+} // namespace qb

@@ -1,0 +1,240 @@
+// One-atom minimisation through the Energy menu: ethane loaded from its file, one hydrogen chosen
+// by a click, moved by the window's buttons and reported on the information window's page.
+#include "loading/LoadingWorld.h"
+#include "loading/ZLines.h"
+
+#include "analysis/Measure.h"
+#include "app/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "energy/Energy.h"
+#include "environment/InfoList.h"
+#include "model/Globals.h"
+#include "model/Rounding.h"
+#include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
+#include "ui/AtomMinPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace loadtest;
+using bondtest::Z;
+
+namespace {
+
+std::vector<Z> Ethane()
+{
+    return {{"C"},
+            {"C", 1, 1.53},
+            {"H", 1, 1.09, 2, 109.47},
+            {"H", 1, 1.09, 2, 109.47, 3, 120},
+            {"H", 1, 1.09, 2, 109.47, 3, -120},
+            {"H", 2, 1.09, 1, 109.47, 3, 180},
+            {"H", 2, 1.09, 1, 109.47, 3, 60},
+            {"H", 2, 1.09, 1, 109.47, 3, -60}};
+}
+
+struct XYZ {
+    double x, y, z;
+};
+
+std::vector<XYZ> Coords()
+{
+    std::vector<XYZ> c;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        c.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    return c;
+}
+
+class OneAtom : public LoadingWorld {
+protected:
+    void TearDown() override
+    {
+        timer_.reset();
+        qb::UpdateCmdStack(-1, QString());
+        LoadingWorld::TearDown();
+    }
+    static void Run(const char* item)
+    {
+        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
+        Settle();
+    }
+    void LoadEthane()
+    {
+        WriteStructure(QStringLiteral("C:\\work\\ethane.sxs"), Lines(Ethane()), QStringLiteral("ethane"));
+        LoadByMenu(QStringLiteral("C:\\work\\ethane.sxs"));
+        ASSERT_EQ(qb::NumAtoms, 8);
+    }
+    // What the user does once the modal window is up (the window runs its own event loop).
+    void WhenOpen(std::function<void(qb::AtomMinPanel*)> act)
+    {
+        opened_ = false;
+        timer_ = std::make_unique<QTimer>();
+        timer_->setInterval(0);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this, act] {
+            qb::AtomMinPanel* p = qb::AtomMinPanelWindow();
+            // Open once it has reported the atom and taken its step.
+            if (!p || !p->isVisible() || p->reports < 1 || p->step == 0)
+                return;
+            timer_->stop();
+            opened_ = true;
+            act(p);
+        });
+        timer_->start();
+    }
+    static QString Page()
+    {
+        const qb::QbForm10* f = qb::Form10();
+        return f ? f->Page->text() : QString();
+    }
+
+    std::unique_ptr<QTimer> timer_;
+    bool opened_ = false;
+};
+
+// A hydrogen chosen by a click: "+" and the +X button at ".100" move it exactly 0.1 Angstrom and
+// nothing else; the page shows its C-H bond and the bond term to 4 decimals; an "xy" button
+// moves twice and reports once; EXIT ends the command.
+TEST_F(OneAtom, AHydrogenMovedByTheButtons)
+{
+    LoadEthane();
+    Answer(QStringLiteral(" 3 H"));
+    QString caption, label, opening, afterMove;
+    int openingReports = -1, afterXReports = -1, afterXyReports = -1;
+    std::vector<XYZ> before, afterX, afterXy;
+    double ch = 0;
+    WhenOpen([&](qb::AtomMinPanel* p) {
+        caption = qb::Form10() ? qb::Form10()->windowTitle() : QString();
+        label = p->Button(17)->text();
+        opening = Page();
+        openingReports = p->reports;
+        EXPECT_DOUBLE_EQ(p->step, 0.1);
+        EXPECT_FALSE(qb::Form10()->List1->isVisible());
+        EXPECT_FALSE(qb::Form10()->Command1->isVisible());
+        before = Coords();
+        p->Click(12); // "+"
+        p->Click(13); // ".100"
+        p->Click(2);  // +X
+        afterX = Coords();
+        afterXReports = p->reports;
+        afterMove = Page();
+        ch = qb::AtomDist(1, 3);
+        p->Click(1); // "xy": +X then +Y
+        afterXy = Coords();
+        afterXyReports = p->reports;
+        p->Click(16); // EXIT
+    });
+    Run("mnuEngyAtmM");
+    ASSERT_TRUE(opened_);
+    EXPECT_EQ(caption, QStringLiteral("Data for H-") + qb::NumToStr(3));
+    EXPECT_EQ(label, QStringLiteral("Atom -") + qb::NumToStr(3));
+    EXPECT_EQ(openingReports, 1) << "opening reports the atom";
+    EXPECT_TRUE(opening.startsWith(QStringLiteral("    Bonds To\nLength    Energy\n"))) << opening.toStdString();
+    // Exactly 0.1 along X for the hydrogen, nothing for any other atom.
+    ASSERT_EQ(afterX.size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        const double dx = k == 2 ? 0.1 : 0.0;
+        EXPECT_NEAR(afterX[k].x - before[k].x, dx, 1e-12) << k + 1;
+        EXPECT_EQ(afterX[k].y, before[k].y) << k + 1;
+        EXPECT_EQ(afterX[k].z, before[k].z) << k + 1;
+    }
+    EXPECT_EQ(afterXReports, 2);
+    // The page: the C-H length and its bond term, each to 4 decimals, then the angle blocks.
+    const QStringList lines = afterMove.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("    Bonds To"));
+    EXPECT_EQ(lines[1], QStringLiteral("Length    Energy"));
+    const QStringList bond = lines[2].split(QStringLiteral(" -"));
+    ASSERT_EQ(bond.size(), 2) << lines[2].toStdString();
+    EXPECT_DOUBLE_EQ(plat::Val(bond[0]), qb::RoundedTo(ch, 4));
+    EXPECT_GT(plat::Val(bond[1]), 0.0) << "a stretched C-H costs energy";
+    EXPECT_LE(bond[1].trimmed().section(QLatin1Char('.'), 1).size(), 4);
+    for (const char* heading : {"    Angles At", "Sizes     Energy", "    Angles To", "  Local Energy"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(heading))) << heading;
+    // "xy": +X then +Y, one report.
+    EXPECT_NEAR(afterXy[2].x - afterX[2].x, 0.1, 1e-12);
+    EXPECT_NEAR(afterXy[2].y - afterX[2].y, 0.1, 1e-12);
+    EXPECT_EQ(afterXyReports, afterXReports + 1);
+    EXPECT_EQ(qb::AtomMinPanelWindow(), nullptr);
+    EXPECT_EQ(qb::Form10(), nullptr);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_EQ(qb::XferVals(1), 0.0);
+}
+
+// An atom of molecule B is named by its own number; the close box ends the window as EXIT does.
+TEST_F(OneAtom, AnAtomOfBShowsItsNumberAndTheCloseBoxActsAsExit)
+{
+    WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
+    LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
+    WriteStructure(QStringLiteral("C:\\work\\ethane.sxs"), Lines(Ethane()), QStringLiteral("ethane"));
+    LoadByMenu(QStringLiteral("C:\\work\\ethane.sxs"));
+    ASSERT_EQ(qb::NumMols, 2);
+    const int atom = qb::FirstAtomB + 2;
+    Answer(QString::number(atom));
+    QString label;
+    int row = 0;
+    WhenOpen([&](qb::AtomMinPanel* p) {
+        label = p->Button(17)->text();
+        row = p->row;
+        p->close();
+    });
+    Run("mnuEngyAtmM");
+    ASSERT_TRUE(opened_);
+    EXPECT_EQ(label, QStringLiteral("Atom -") + qb::NumToStr(atom));
+    EXPECT_NE(row, atom) << "the row is the atom's place in B's table";
+    EXPECT_EQ(qb::AtomMinPanelWindow(), nullptr);
+    EXPECT_EQ(qb::Form10(), nullptr);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+// Numbers outside the atoms start nothing.
+TEST_F(OneAtom, AtomNumbersOutsideTheAtomsStartNothing)
+{
+    LoadEthane();
+    const std::vector<XYZ> before = Coords();
+    for (const char* answer : {"0", "-2", "9", "none"}) {
+        SCOPED_TRACE(answer);
+        Answer(QString::fromLatin1(answer));
+        WhenOpen([](qb::AtomMinPanel* p) { p->close(); });
+        Run("mnuEngyAtmM");
+        EXPECT_FALSE(opened_);
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+        EXPECT_EQ(qb::MenusOn, 1);
+        const std::vector<XYZ> after = Coords();
+        for (std::size_t k = 0; k < before.size(); ++k)
+            EXPECT_EQ(after[k].x, before[k].x) << k + 1;
+    }
+}
+
+// The automatic form minimises the chosen atom's molecule briefly; "Quit" does nothing.
+TEST_F(OneAtom, TheAutomaticFormMinimisesTheMoleculeOrQuits)
+{
+    LoadEthane();
+    const std::vector<XYZ> before = Coords();
+    Choose(1); // "Quit"
+    Run("mnuEngyAtmA");
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    std::vector<XYZ> after = Coords();
+    for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(after[k].x, before[k].x) << k + 1;
+    Answer(QStringLiteral(" 3 H"));
+    Run("mnuEngyAtmA");
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_EQ(qb::MenusOn, 1);
+    after = Coords();
+    double moved = 0;
+    for (std::size_t k = 0; k < before.size(); ++k)
+        moved = std::max(moved, std::fabs(after[k].x - before[k].x) + std::fabs(after[k].y - before[k].y));
+    EXPECT_GT(moved, 0.0) << "the molecule was minimised";
+    EXPECT_NEAR(qb::AtomDist(1, 2), 1.53, 0.1);
+}
+
+} // namespace
