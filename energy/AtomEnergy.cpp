@@ -527,7 +527,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
     for (int k = 1; k <= n; ++k) {
         const int b = static_cast<int>(EngTable(w, k, 0));
         const int nb = AtomNbrCache(k);
-        if ((PiStatus(b) == 2 && nb >= 4 && AtomSym(b).contains(StarStr)) || nb >= 5)
+        if (NoTorsionAcross(b, nb))
             continue;
         double S2 = 0;
         const int pb = PiStatus(b);

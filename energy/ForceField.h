@@ -70,6 +70,10 @@ void RefreshNonBond(int atom);
 void BondEnergy(int w, int s, double& r, double& e);
 // Eclipsing (et) and pi (ep) torsion energies of the chains a-b-c-d.
 void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep);
+// No torsion runs across this centre, given its number of partners: a starred trigonal atom with
+// four or more (the S or P of a sulfone, sulfonate or phosphate, whose S=O and P=O are no real pi
+// bonds) or any atom with five or more. A chain through it costs nothing, whichever atom moves.
+bool NoTorsionAcross(int centre, int partners);
 // Steric and dipolar interactions of an atom (AtStericE); 0 under "ST" runs the query.
 void StericInteract(int atom);
 // Interactions of a lone pair or lone electron (AtLonePairE, AtLpShareE); 0 under "LP" the query.

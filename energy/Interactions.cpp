@@ -144,6 +144,9 @@ void WalkTorsionChains(int a, int b, double orderAB, std::vector<TorsionChain>& 
             break;
         if (c == a)
             continue;
+        // The chain reached from b's side: passed over as it is when c moves, whose partner b is.
+        if (NoTorsionAcross(c, PartnerCount(c)))
+            continue;
         const int oBC = PairOrder(b, c);
         const bool extended = piB + PiStatus(c) >= 5;
         for (int sd = 1; sd <= MaxLig; ++sd) {
@@ -228,6 +231,11 @@ void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, do
 }
 
 } // namespace
+
+bool NoTorsionAcross(int centre, int partners)
+{
+    return (PiStatus(centre) == 2 && partners >= 4 && AtomSym(centre).contains(StarStr)) || partners >= 5;
+}
 
 void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
 {

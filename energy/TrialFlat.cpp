@@ -167,7 +167,7 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved)
         p.lb = f.bonds[static_cast<std::size_t>(k - 1)].l;
         p.nb = PartnerCount(p.b);
         p.pb = PiStatus(p.b);
-        p.skip = (p.pb == 2 && p.nb >= 4 && AtomSym(p.b).contains(StarStr)) || p.nb >= 5;
+        p.skip = NoTorsionAcross(p.b, p.nb);
         p.chain0 = p.chain1 = f.chains.size();
         p.side0 = p.side1 = f.sides.size();
         p.end0 = p.end1 = f.ends.size();

@@ -7,6 +7,7 @@
 
 #include "analysis/Charges.h"
 #include "app/ErrorReport.h"
+#include "energy/ForceField.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 
@@ -110,6 +111,8 @@ const std::vector<Case>& Cases()
         {"methylphenylsulfoxide", true, "C7 S1 O1 H8 lp3", 400},
         {"tetramethylenesulfoxide", true, "C4 S1 O1 H8 lp3", 200},
         {"tetramethylenesulfoxide", false, "C4 S1 O1 H8 lp3", 200},
+        // A sulfonate: no torsion runs across the hypervalent centre.
+        {"methylmesylate", true, "C2 S1 O3 H6 lp6", 200},
         // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
         // 1.395 A bonds benzene.
         {"flatcyclohexane", false, "C6 H12", 1000},
@@ -167,6 +170,39 @@ TEST_F(RealMolecules, TwoLonePairsStandAtTheTetrahedralAngle)
         ASSERT_GE(static_cast<int>(angles.size()), k.pairs);
         for (double a : angles) EXPECT_NEAR(a, 109.47, 2.0);
         EXPECT_LT(Calculated(), k.most);
+    }
+}
+
+// A lone pair on the oxygen of a hypervalent S=O or P=O takes no torsion across the sulfur or
+// phosphorus, as the chain from the other end takes none when the centre's partner moves. (Each
+// such lone pair carried about 400 kcal/mol of pi torsion.)
+TEST_F(RealMolecules, NoTorsionAcrossAHypervalentCentreFromALonePair)
+{
+    for (const char* stem : {"methylmesylate", "triethylphosphate"}) {
+        SCOPED_TRACE(stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem));
+        Elaborate();
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        int pairs = 0;
+        for (int lp = 1; lp <= qb::NumAtoms; ++lp) {
+            if (qb::AtomSym(lp) != QLatin1String("lp")) continue;
+            // The oxygen of an S=O or P=O: its one partner other than its lone pairs is the centre.
+            const int o = qb::Ligand(lp, 1);
+            int centre = 0, others = 0;
+            for (int s = 1; s <= Partners(o); ++s) {
+                const int x = qb::Ligand(o, s);
+                if (qb::AtomSym(x) != QLatin1String("lp") && qb::AtomSym(x) != QLatin1String("le")) centre = x, ++others;
+            }
+            if (others != 1 || !qb::AtomSym(centre).contains(QLatin1Char('*')) || Partners(centre) < 4) continue;
+            ++pairs;
+            double et = -1, ep = -1;
+            qb::TorsionEnergy(lp, o, 1, et, ep);
+            EXPECT_EQ(et, 0.0) << "lp " << lp;
+            EXPECT_EQ(ep, 0.0) << "lp " << lp;
+        }
+        EXPECT_GE(pairs, 2);
+        EXPECT_LT(Calculated(), 200);
     }
 }
 
