@@ -464,16 +464,22 @@ void GetDataFile(QString& path, int& attr, int& mode)
                      .hint = QStringLiteral("Copy the file to Templates after exiting Corvane.")});
                 SecondCopy.clear();
             }
+            // A move that was refused leaves the structure where it was, under its logged name:
+            // its report stays in view and no keywords are asked for.
+            bool refusedMove = false;
             if (CurCmd == QLatin1String("MVSVA")) {
                 // The move: every file of the source's structure goes into the chosen folder (the
                 // data folder when templates were chosen), under its own name.
                 const QString source = MolFile(4);
                 const QString destFolder = FolderOf(MolFile(CurMol));
-                if (!source.isEmpty())
-                    MolFile(CurMol) = LCase(MoveStructure(source, destFolder) ? destFolder + FileNameOf(source) : source);
+                if (!source.isEmpty()) {
+                    const bool moved = MoveStructure(source, destFolder);
+                    refusedMove = !moved;
+                    MolFile(CurMol) = LCase(moved ? destFolder + FileNameOf(source) : source);
+                }
                 MolFile(4).clear();
             }
-            if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0) {
+            if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0 && !refusedMove) {
                 int found = 0;
                 QString desc;
                 LookUpMolLog(found, desc);

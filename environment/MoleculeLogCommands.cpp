@@ -115,6 +115,12 @@ void LookUpMolLog(int& found, QString& desc)
 
 void AskMolLogKW(int askAgain)
 {
+    // As at idle: with nobody to answer (an unattended run, a script with no answer left) the
+    // structure is not logged, rather than taking the next answer meant for something else.
+    if (NobodyToAnswer() && CurCmd != QLatin1String("MLKW")) {
+        MolLogDesc = kOmitted;
+        return;
+    }
     if (EnvironmentHooksSt().FindSourceFile) EnvironmentHooksSt().FindSourceFile();
     QString hint = QStringLiteral("Functional group data are added automatically.");
     if (askAgain != 0) {

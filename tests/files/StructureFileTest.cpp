@@ -482,6 +482,7 @@ TEST_F(StructureFileTest, WriteProtectedTargetIsWrittenOnlyAfterYes)
         Answer(target);
         ClickLabel(1);  // "That structure's data file already exists, still proceed?" Yes
         OK();
+        Answer(QStringLiteral("omitted"));  // the molecule log's keywords for the new name
         QString line1, line2;
         Do([&] {
             line1 = Prompt(1);

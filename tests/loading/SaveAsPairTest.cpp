@@ -55,8 +55,13 @@ TEST_P(SaveAsPairTest, EachNameGoesToItsMolecule)
     const QStringList methanol = Symbols(QStringLiteral("C:\\work\\methanol.sxs"));
     const QStringList water = Symbols(QStringLiteral("C:\\work\\water.sxs"));
 
+    // Each typed name is followed by the molecule log's question for the keywords of the structure
+    // under its new name: it is not logged.
     for (const char* typed : {c.typedA, c.typedB, c.typedPair})
-        if (*typed) Answer(QString::fromLatin1(typed));
+        if (*typed) {
+            Answer(QString::fromLatin1(typed));
+            Answer(QStringLiteral("omitted"));
+        }
     Run("mnuStrSavas");  // any question about a file already there is answered with O K: "Yes"
 
     EXPECT_EQ(qb::MolFile(1), QString::fromLatin1(c.fileA));
