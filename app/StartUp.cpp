@@ -278,7 +278,8 @@ void QbForm1::StartUpForm1()
                 SetEnvVars(TildeStr + QStringLiteral(" ") + CmdArgs(2) + QStringLiteral(" ") + CmdArgs(3));
         } else {
             Label1->setText(QStringLiteral("Loading the requested structure data."));
-            plat::PauseMs(500);
+            // The pause lets a watcher read the line; nobody watches a batch run.
+            if (!BatchCommandLine(cmd)) plat::PauseMs(500);
             RunMenuCommand(QStringLiteral("mnuStrLoad"));
         }
     }

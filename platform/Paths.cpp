@@ -9,6 +9,9 @@
 #include <QSaveFile>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +21,15 @@
 namespace plat {
 
 namespace {
+
+// One record of the kernel's folder listing (getdents64).
+struct linux_dirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[];
+};
 
 // The longest name one folder entry of the host may have, in bytes of its encoded form.
 constexpr qsizetype kHostNameMax = 255;
@@ -59,18 +71,27 @@ QString FindEntry(const QString& hostDir, const QString& name)
     if (name == QLatin1String(".") || name == QLatin1String("..")) return name;
     const QString exact = hostDir.endsWith(u'/') ? hostDir + name : hostDir + u'/' + name;
     QStringList found;
-    // A bare read of the folder (no sorting, no status of each entry): this runs for every
-    // component of every file access.
-    if (DIR* d = ::opendir(QFile::encodeName(hostDir).constData())) {
+    // A bare read of the folder (no sorting, no status of each entry) into a buffer on the stack:
+    // this runs for every component of every file access, and a folder stream's own buffer is
+    // 32 KB from the heap each time.
+    const int fd = ::open(QFile::encodeName(hostDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
         const QByteArray wanted = QFile::encodeName(name);
-        while (const dirent* ent = ::readdir(d)) {
-            if (std::strlen(ent->d_name) != static_cast<std::size_t>(wanted.size())) continue;
-            const QString e = QFile::decodeName(ent->d_name);
-            if (e != QLatin1String(".") && e != QLatin1String("..") &&
-                QString::compare(e, name, Qt::CaseInsensitive) == 0)
-                found << e;
+        alignas(8) char buf[8192];
+        for (;;) {
+            const long got = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+            if (got <= 0) break;
+            for (long at = 0; at < got;) {
+                const auto* ent = reinterpret_cast<const linux_dirent64*>(buf + at);
+                at += ent->d_reclen;
+                if (std::strlen(ent->d_name) != static_cast<std::size_t>(wanted.size())) continue;
+                const QString e = QFile::decodeName(ent->d_name);
+                if (e != QLatin1String(".") && e != QLatin1String("..") &&
+                    QString::compare(e, name, Qt::CaseInsensitive) == 0)
+                    found << e;
+            }
         }
-        ::closedir(d);
+        ::close(fd);
     }
     if (found.isEmpty()) return QFileInfo::exists(exact) ? name : QString();
     SortNames(found);
@@ -363,8 +384,10 @@ void FileCopy(const QString& source, const QString& target)
     if (!in.open(QIODevice::ReadOnly)) RaiseRt(75, "FileCopy");
     QSaveFile out(ht);
     if (!out.open(QIODevice::WriteOnly)) RaiseRt(75, "FileCopy");
+    // Chunks are sized to what is left, so the many small files copied at each start do not each
+    // allocate (and free) a megabyte.
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
+        const QByteArray chunk = in.read(std::min<qint64>(1 << 20, std::max<qint64>(in.size() - in.pos(), 4096)));
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) RaiseRt(57, "FileCopy");
         if (out.write(chunk) != chunk.size()) {
             out.cancelWriting();
