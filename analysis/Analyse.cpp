@@ -34,7 +34,6 @@ namespace {
 
 const QString AnalyseCmd = QStringLiteral("ACD");
 const QString DefaultMsg = QStringLiteral("No critical structural, or other errors, detected.");
-const QString IncompleteMsg = QStringLiteral("This structure is valence incomplete.");
 
 // A count as the runtime prints it: a leading blank when not negative.
 QString CountText(int n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }

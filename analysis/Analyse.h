@@ -16,6 +16,8 @@ inline QString& AlertMsg2 = AnalysisSt().AlertMsg2;
 // load resets it) and those symbols, each once, joined by two blanks.
 inline int& NumNoData = AnalysisSt().NumNoData;
 inline QString& NoDataTypes = AnalysisSt().NoDataTypes;
+// The summary of a structure some atom of which still lacks a partner.
+inline const QString IncompleteMsg = QStringLiteral("This structure is valence incomplete.");
 // 0 during the connectivity passes; 1 from the final parameter pass on.
 inline int& AnalysisDone = AnalysisSt().AnalysisDone;
 

@@ -49,6 +49,55 @@ double PiLen(int status)
 
 double LenFac(int index) { return BondLenFac(std::clamp<long>(index, 1, BondLenFac.UBound())); }
 
+// An oxygen bonded to nothing but `n` and its own lone pairs and lone electrons.
+bool IsTerminalOxygenOf(int o, int n)
+{
+    if (AtomSym(o) != ElemSymbolO)
+        return false;
+    bool onN = false;
+    for (int s = 1; s <= MaxLig; ++s) {
+        const int x = Ligand(o, s);
+        if (x == 0)
+            break;
+        if (x == n)
+            onN = true;
+        else if (!InSet(AtomSym(x), LoneSyms))
+            return false;
+    }
+    return onN;
+}
+
+// The nitrogen of a nitro group (a nitroalkane, nitroarene, nitramine or nitrate ester): three
+// partners besides any lone pair or lone electron, two or more of them terminal oxygens.
+bool IsNitroNitrogen(int n)
+{
+    if (AtomSym(n) != ElemSymbolN)
+        return false;
+    int atoms = 0, oxygens = 0;
+    for (int s = 1; s <= MaxLig; ++s) {
+        const int x = Ligand(n, s);
+        if (x == 0)
+            break;
+        if (InSet(AtomSym(x), LoneSyms))
+            continue;
+        ++atoms;
+        if (IsTerminalOxygenOf(x, n))
+            ++oxygens;
+    }
+    return atoms == 3 && oxygens >= 2;
+}
+
+// A nitro group's two N-O bonds are one double bond shared by resonance: each is as long as a
+// bond of order 1.5 (1.21-1.25 A, just past the long end of the N-O double window), so either
+// reads as double from a lower fractional order than another single bond needs. An N-oxide's or
+// hydroxylamine's single N-O (1.28 A and longer) stays below it.
+constexpr double NitroDoubleFrac = 1.3;
+
+bool IsNitroBond(int i, int j)
+{
+    return (IsNitroNitrogen(i) && IsTerminalOxygenOf(j, i)) || (IsNitroNitrogen(j) && IsTerminalOxygenOf(i, j));
+}
+
 } // namespace
 
 int TypeExponent(int t)
@@ -232,6 +281,12 @@ void BondOrdFromDist(int i, int j, double& d, double& reflen, double& frac, int&
     }
     if (raised)
         return;
+    // Judged by the plain reference (MeasDetail(0)), so the reading does not turn with the pi
+    // statuses it decides.
+    if (order == 1 && MeasDetail(0) >= NitroDoubleFrac && IsNitroBond(i, j)) {
+        order = 2;
+        return;
+    }
     if (order == 1 && frac >= 1.45) {
         double t = (1.0 + BondTol) * frac;
         RoundTo(t, 2);

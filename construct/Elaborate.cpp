@@ -162,6 +162,18 @@ bool IsDonorNitrogen(int c)
 
 bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
 
+// A carbon with fewer than four partners none of whose bonds is multiple: a carbocation, or a CH2
+// or CH3 that a flat reading left a hydrogen short. Only where it came from tells the two apart.
+bool IsShortCarbon(int c)
+{
+    if (!IsCarbon(c) || PiStatus(c) == 3) return false;
+    const int n = PartnerCount(c);
+    if (n >= 4) return false;
+    for (int s = 1; s <= n; ++s)
+        if (BondOrderOf(c, Ligand(c, s)) >= 2) return false;
+    return true;
+}
+
 enum class TermClass { Single, TetDig, Trig, DigTrig, Dig };
 
 // One new atom's kind.
@@ -237,6 +249,9 @@ private:
     bool bFollows_ = false;
     bool capacityStop_ = false;
     bool ranAll_ = false;
+    // A carbon this run completed with fewer partners than a neutral carbon has (its flat angle
+    // made it a "+" centre): the molecule is not complete, whatever the classes say.
+    std::array<bool, 3> leftShort_{};
     int passes_ = 0;
     // The tables may differ from what the last analysis left: something was added, moved or
     // given another kind since.
@@ -683,6 +698,12 @@ void Elaboration::AddAtom()
         }
         kind.factor = kind.code == QLatin1String("1") ? 0.98 : 1.0;
         Complete(c, n, kind);
+        // A drawn carbocation comes with its three partners and is given none; a carbon given its
+        // last atom here and still short of four, with no multiple bond, was left a hydrogen short.
+        if (byRule && IsShortCarbon(c)) {
+            ListAtom(planarList_, c);
+            leftShort_[NumMols == 2 && c >= FirstAtomB ? 2 : 1] = true;
+        }
         if (PiSymbol(c) == 1 && before == 2) stay_ = c;
     } else {
         // Two axial atoms above and below a "+" centre with three partners, along the normal of
@@ -1003,6 +1024,15 @@ void Elaboration::EndRun()
     int idx = 1;
     if (molecule_ == QLatin1String("B")) idx = 2;
     else if (molecule_ == QLatin1String("A_+_B")) idx = 3;
+    if (leftShort_[1] || leftShort_[2]) {
+        // The closing analysis judges by the classes, which read the short carbon as a complete
+        // "+" centre: the run knows better and says so.
+        for (int m = 1; m <= 2; ++m)
+            if (leftShort_[static_cast<size_t>(m)]) Elaborated(m) = NayStr;
+        Elaborated(3) = NayStr;
+        AlertMsg = IncompleteMsg;
+        SetCtlText(IOCtl::Text2, AlertMsg);
+    }
     if (Elaborated(idx) == YeaStr) {
         EngTableHold = 0;
         StopReq = StopRequest::Nay;

@@ -5,7 +5,11 @@
 // lone pairs a chemist expects, and its strain energy is finite and moderate.
 #include "loading/ElaborateWorld.h"
 
+#include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
+#include "analysis/Measure.h"
+#include "energy/Energy.h"
+#include "analysis/Analyse.h"
 #include "app/ErrorReport.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
@@ -113,6 +117,16 @@ const std::vector<Case>& Cases()
         {"tetramethylenesulfoxide", false, "C4 S1 O1 H8 lp3", 200},
         // A sulfonate: no torsion runs across the hypervalent centre.
         {"methylmesylate", true, "C2 S1 O3 H6 lp6", 200},
+        // Nitro groups: both N-O bonds (1.23-1.24 A from the toolkit) read as double, so no oxygen
+        // gets a hydrogen and the nitrogen no lone electrons. A nitrate ester's were double already.
+        {"nitromethane", true, "C1 N1 O2 H3 lp4", 200},
+        {"nitromethane", false, "C1 N1 O2 H3 lp4", 200},
+        {"nitrobenzene", true, "C6 N1 O2 H5 lp4", 200},
+        {"nitrotoluene", true, "C7 N1 O2 H7 lp4", 200},
+        {"dimethylnitramine", true, "C2 N2 O2 H6 lp5", 200},
+        {"methylnitrate", true, "C1 N1 O3 H3 lp6", 200},
+        // A carbocation drawn with all its atoms is complete as it stands.
+        {"tbutylcation", true, "C4 H9", 1000},
         // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
         // 1.395 A bonds benzene.
         {"flatcyclohexane", false, "C6 H12", 1000},
@@ -203,6 +217,176 @@ TEST_F(RealMolecules, NoTorsionAcrossAHypervalentCentreFromALonePair)
         }
         EXPECT_GE(pairs, 2);
         EXPECT_LT(Calculated(), 200);
+    }
+}
+
+// Bonds between atoms of elements a and b (either way round) of the given order.
+int BondsOf(const char* a, const char* b, int order)
+{
+    int n = 0;
+    for (int i = 1; i <= qb::NumAtoms; ++i)
+        for (int s = 1; s <= Partners(i); ++s) {
+            const int j = qb::Ligand(i, s);
+            if (j < i) continue;
+            const bool ab = Bare(i) == QLatin1String(a) && Bare(j) == QLatin1String(b);
+            const bool ba = Bare(i) == QLatin1String(b) && Bare(j) == QLatin1String(a);
+            if ((ab || ba) && qb::BondOrderOf(i, j) == order) ++n;
+        }
+    return n;
+}
+
+// A nitro group's N-O bonds read as double however the group is bonded (they fell 0.01 A past the
+// long end of the N-O double window and read single), while every other bond of C, N and O keeps
+// its order: CO2's and ketene's C=O (1.16 A) stay double, a nitrile's and an azide's triple bond
+// triple, an oxime's and an N-oxide's N-O single, a nitrate ester's O-N single.
+TEST_F(RealMolecules, NitroBondsReadDoubleEveryOtherBondKeepsItsOrder)
+{
+    const struct {
+        const char* stem;
+        const char* a;
+        const char* b;
+        int order;
+        int count;
+    } cases[] = {
+        {"nitromethane", "N", "O", 2, 2},      {"nitromethane", "N", "O", 1, 0},
+        {"nitrobenzene", "N", "O", 2, 2},      {"nitrotoluene", "N", "O", 2, 2},
+        {"dimethylnitramine", "N", "O", 2, 2}, {"dimethylnitramine", "N", "N", 1, 1},
+        {"methylnitrate", "N", "O", 2, 2},     {"methylnitrate", "N", "O", 1, 1},
+        {"pyridinenoxide", "N", "O", 1, 1},    {"acetaldoxime", "N", "O", 1, 1},
+        {"acetaldoxime", "C", "N", 2, 1},      {"carbondioxide", "C", "O", 2, 2},
+        {"ketene", "C", "O", 2, 1},            {"ketene", "C", "C", 2, 1},
+        {"acetone", "C", "O", 2, 1},           {"acetonitrile", "C", "N", 3, 1},
+        {"methylazide", "N", "N", 2, 1},       {"methylazide", "N", "N", 3, 1},
+        {"methylisocyanate", "C", "N", 3, 1},  {"methylisocyanate", "C", "O", 2, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.stem) + " " + k.a + "-" + k.b);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(k.stem));
+        EXPECT_EQ(BondsOf(k.a, k.b, k.order), k.count) << "order " << k.order;
+    }
+}
+
+// Elaborated, a nitro group carries its charges as a nitrate ester's does: the nitrogen positive,
+// each oxygen negative with its two lone pairs, and the nitrogen trigonal with no lone electron.
+TEST_F(RealMolecules, NitroGroupChargesAfterElaboration)
+{
+    for (const char* stem : {"nitromethane", "nitrobenzene"}) {
+        SCOPED_TRACE(stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem));
+        Elaborate();
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        int nitrogens = 0;
+        for (int n = 1; n <= qb::NumAtoms; ++n) {
+            if (Bare(n) != QLatin1String("N")) continue;
+            ++nitrogens;
+            EXPECT_EQ(qb::PiStatus(n), 2);
+            EXPECT_EQ(Partners(n), 3);
+            double q = 0;
+            qb::AtomCharge(1, n, q);
+            EXPECT_GT(q, 0.3);
+            for (int s = 1; s <= 3; ++s) {
+                const int o = qb::Ligand(n, s);
+                if (Bare(o) != QLatin1String("O")) continue;
+                double qo = 0;
+                qb::AtomCharge(1, o, qo);
+                EXPECT_LT(qo, -0.3);
+                EXPECT_EQ(Partners(o), 3);
+                for (int t = 2; t <= 3; ++t) EXPECT_EQ(qb::AtomSym(qb::Ligand(o, t)), QStringLiteral("lp"));
+            }
+        }
+        EXPECT_EQ(nitrogens, 1);
+    }
+}
+
+// A carbon that the elaboration completes as a "+" centre is a hydrogen short, and the closing
+// report says the structure is incomplete and names the carbon (diphenylmethane from its heavy
+// atoms, its CH2 opened to 119 degrees between two rings, got one hydrogen and was reported
+// complete). A carbocation drawn with all its atoms is given nothing and stays complete (see the
+// table).
+TEST_F(RealMolecules, ACarbonLeftAHydrogenShortIsNotCalledComplete)
+{
+    Load(Molecule("diphenylmethane119", false));
+    const QStringList shown = Elaborate();
+    EXPECT_EQ(qb::Elaborated(1), qb::NayStr);
+    EXPECT_EQ(qb::AlertMsg, qb::IncompleteMsg);
+    int methylene = 0;
+    for (int c = 1; c <= qb::NumAtoms; ++c)
+        if (Bare(c) == QLatin1String("C") && qb::AromRingSize(c) == 0) methylene = c;
+    ASSERT_NE(methylene, 0);
+    EXPECT_TRUE(shown.join("\n").contains(QStringLiteral("C-") + QString::number(methylene).prepend(QLatin1Char(' ')) + ","))
+        << shown.join("\n").toStdString();
+}
+
+// Lone pairs on two geminal fluorines sit on different parents, so they repel with the full
+// lone-pair constant, as the force field is written (only pairs on one atom are weakened, to
+// 0.05 of it): e = kLP qi qj (c - d)^3 with kLP = 4.14401 EngScale and c = ri + rj + 2.191,
+// half of it counted from each side. 1,1-difluoroethane and trifluorotoluene are complete and
+// finite with it.
+TEST_F(RealMolecules, GeminalFluorineLonePairsRepelAtFullStrength)
+{
+    for (const char* stem : {"difluoroethane", "trifluorotoluene"}) {
+        SCOPED_TRACE(stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem));
+        Elaborate();
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        const double e = Calculated();
+        EXPECT_TRUE(std::isfinite(e));
+        EXPECT_LT(e, 300);
+        int pairs = 0;
+        for (int i = 1; i <= qb::NumAtoms && pairs == 0; ++i) {
+            if (qb::AtomSym(i) != QLatin1String("lp") || Bare(qb::Ligand(i, 1)) != QLatin1String("F")) continue;
+            for (int j = 1; j <= qb::NumAtoms; ++j) {
+                if (qb::AtomSym(j) != QLatin1String("lp") || Bare(qb::Ligand(j, 1)) != QLatin1String("F")) continue;
+                if (qb::Ligand(j, 1) == qb::Ligand(i, 1)) continue;
+                const double c = qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191;
+                double dist = 0;
+                qb::AtomDist(i, j, dist);
+                if (dist >= c) continue;
+                const double want = 4.14401 * qb::EngScale * qb::EngCharge(qb::EngRow(i)) * qb::EngCharge(qb::EngRow(j)) *
+                                    std::pow(c - dist, 3);
+                qb::XferVals(7) = j;
+                qb::LonePairInteract(i);
+                EXPECT_NEAR(qb::XferVals(7), want, 1e-9 + 1e-9 * std::fabs(want)) << "lp " << i << " lp " << j;
+                ++pairs;
+            }
+        }
+        EXPECT_GE(pairs, 1);
+    }
+}
+
+// Cis and trans alkenes bend each C=C-C angle towards one reference, 120.5 degrees with the
+// constant 0.055 (a trigonal carbon whose third partner is a hydrogen), as the force field is
+// written: a cis alkene's angles, opened by the crowding of its two chain ends, cost more.
+TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
+{
+    for (const char* stem : {"zpentene", "epentene", "zhexene", "ehexene"}) {
+        SCOPED_TRACE(stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem));
+        Elaborate();
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        EXPECT_TRUE(std::isfinite(Calculated()));
+        int angles = 0;
+        for (int c = 1; c <= qb::NumAtoms; ++c) {
+            if (Bare(c) != QLatin1String("C") || qb::PiStatus(c) != 2) continue;
+            int sp2 = 0, sp3 = 0;
+            for (int s = 1; s <= Partners(c); ++s) {
+                const int L = qb::Ligand(c, s);
+                if (Bare(L) != QLatin1String("C")) continue;
+                (qb::PiStatus(L) == 2 ? sp2 : sp3) = L;
+            }
+            if (sp2 == 0 || sp3 == 0) continue;
+            double angle = 0, e = 0;
+            int want = 1, slot = 0;
+            qb::BondAngleCalc(sp2, c, sp3, angle, want, e, slot);
+            const double dev = 120.5 - angle;
+            EXPECT_NEAR(e, 0.055 * dev * dev * (1 + dev * dev / 10000), 1e-9) << "angle " << angle;
+            ++angles;
+        }
+        EXPECT_EQ(angles, 2);
     }
 }
 

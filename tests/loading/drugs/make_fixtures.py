@@ -5,6 +5,7 @@
 # RDKit builds each molecule from SMILES with explicit hydrogens and 3-D coordinates (fixed seed,
 # MMFF tidied); a few then get one angle set by hand, as named. With a folder argument, the drug
 # set of the closing survey is written there as well (not committed).
+import math
 import os
 import sys
 from rdkit import Chem
@@ -62,6 +63,30 @@ MOLS = [
     ("epentene", build("C/C=C/CC")),
     ("zhexene", build("CC/C=C\\CC")),
     ("ehexene", build("CC/C=C/CC")),
+    # Nitro groups beside the N-O, C-O and C-N bonds that must keep their orders.
+    ("nitrobenzene", build("O=[N+]([O-])c1ccccc1")),
+    ("methylnitrate", build("CO[N+](=O)[O-]")),
+    ("dimethylnitramine", build("CN(C)[N+](=O)[O-]")),
+    ("pyridinenoxide", build("[O-][n+]1ccccc1")),
+    ("acetone", build("CC(C)=O")),
+    ("acetonitrile", build("CC#N")),
+    ("methylazide", build("CN=[N+]=[N-]")),
+    ("methylisocyanate", build("CN=C=O")),
+    ("acetaldoxime", build("C/C=N/O")),
+    # A carbocation as drawn, with every atom: the tert-butyl cation.
+    ("tbutylcation", build("C[C+](C)C")),
+    # Diphenylmethane with its C-CH2-C angle opened to 119 degrees.
+    ("diphenylmethane119", opened("c1ccccc1Cc1ccccc1", "c[CH2]c", 119.0)),
+]
+
+# Small molecules whose force-field geometry is poor (MMFF stretches CO2 to 1.40 A), by hand from
+# their measured structures: CO2 (C=O 1.160 A) and ketene (C=C 1.314, C=O 1.161, C-H 1.080 A,
+# H-C-H 121.5 degrees).
+HAND = [
+    ("carbondioxide", [("C", 0, 0, 0), ("O", 1.16, 0, 0), ("O", -1.16, 0, 0)]),
+    ("ketene", [("C", 0, 0, 0), ("O", 1.161, 0, 0), ("C", -1.314, 0, 0),
+                ("H", -1.314 + 1.08 * math.cos(math.radians(119.25)), 1.08 * math.sin(math.radians(119.25)), 0),
+                ("H", -1.314 + 1.08 * math.cos(math.radians(119.25)), -1.08 * math.sin(math.radians(119.25)), 0)]),
 ]
 
 # Drug-like molecules of the closing survey (SMILES from their common structures).
@@ -88,6 +113,11 @@ DRUGS = [
 
 for name, m in MOLS:
     write(m, os.path.join(HERE, name + ".xyz"), name)
+for name, atoms in HAND:
+    with open(os.path.join(HERE, name + ".xyz"), "w") as f:
+        f.write("%d\n%s\n" % (len(atoms), name))
+        for sym, x, y, z in atoms:
+            f.write("%-2s %12.5f %12.5f %12.5f\n" % (sym, x, y, z))
 if len(sys.argv) > 1:
     os.makedirs(sys.argv[1], exist_ok=True)
     for name, smi in DRUGS:
