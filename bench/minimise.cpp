@@ -65,6 +65,8 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     state.counters["atoms"] = atoms;
     state.counters["energy"] = e;
     state.counters["cycles"] = qb::MinSt().MinTotalCycles;
+    // Rows of evaluation sweeps given again from their memo (0 while the memo is off).
+    state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().RowMemoHits);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
@@ -111,22 +113,26 @@ int LoadAlkane(int atoms)
 
 // A batch "a s" minimisation of the committed 50-, 113- and 452-atom alkanes from their rough start, with
 // the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
-// false scores every trial through the terms' own code; kept false evaluates every row of every
-// evaluation sweep and makes the neighbour grid afresh for every atom of a moving sweep.
-void MinimiseAlkane(benchmark::State& state, bool flat, bool kept = true)
+// false scores every trial through the terms' own code; mend false makes the neighbour grid afresh
+// for every atom of a moving sweep; memo true gives the rows of evaluation sweeps whose inputs are
+// as they were from their memo (off by default: it finds few such rows and costs more than it saves).
+void MinimiseAlkane(benchmark::State& state, bool flat, bool mend = true, bool memo = false)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
         st.FlatTrialOn = flat;
-        st.RowMemoOn = st.GridMendOn = kept;
+        st.GridMendOn = mend;
+        st.RowMemoOn = memo;
     });
 }
 
 void BM_MinimiseAlkane(benchmark::State& state) { MinimiseAlkane(state, true); }
 void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, false); }
-void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, false); }
+void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state, true, false); }
+void BM_MinimiseAlkaneRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, true); }
 BENCHMARK(BM_MinimiseAlkane)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneRowMemo)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }

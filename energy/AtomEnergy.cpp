@@ -1,6 +1,7 @@
 // The per-atom evaluation: an optional trial move of one atom (with its terminal atoms or its
 // group), then every term that involves it, each counted in full.
 #include "energy/Energy.h"
+#include "energy/Sweep.h"
 #include "energy/TrialFlat.h"
 
 #include "analysis/Connectivity.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace qb {
@@ -31,22 +33,29 @@ struct Shift {
     double dx = 0, dy = 0, dz = 0;
 };
 
-Shift Direction(const QString& axis, double step)
+// The displacement along the direction at place k of the sweep's order (Z, Y, X, the space
+// diagonals, the plane diagonals); any other place moves nothing.
+Shift Direction(int k, double step)
 {
-    const double d3 = step / Sqrt3, d2 = step / Sqrt2;
     static const struct {
-        const char* code;
         int x, y, z, kind; // kind 1 axis, 2 plane diagonal, 3 space diagonal
-    } table[] = {{"X", 1, 0, 0, 1},   {"Y", 0, 1, 0, 1},   {"Z", 0, 0, 1, 1},   {"XYZ", 1, 1, 1, 3}, {"XYz", 1, 1, -1, 3},
-                 {"XyZ", 1, -1, 1, 3}, {"xYZ", -1, 1, 1, 3}, {"XY", 1, 1, 0, 2},  {"xY", -1, 1, 0, 2}, {"YZ", 0, 1, 1, 2},
-                 {"yZ", 0, -1, 1, 2}, {"XZ", 1, 0, 1, 2},  {"xZ", -1, 0, 1, 2}};
-    for (const auto& t : table) {
-        if (axis != QLatin1String(t.code))
-            continue;
-        const double s = t.kind == 1 ? step : t.kind == 2 ? d2 : d3;
-        return {t.x * s, t.y * s, t.z * s};
-    }
-    return {};
+    } table[] = {{0, 0, 1, 1},  {0, 1, 0, 1}, {1, 0, 0, 1},  {1, 1, 1, 3},  {1, 1, -1, 3}, {1, -1, 1, 3}, {-1, 1, 1, 3},
+                 {1, 1, 0, 2}, {-1, 1, 0, 2}, {0, 1, 1, 2}, {0, -1, 1, 2}, {1, 0, 1, 2},  {-1, 0, 1, 2}};
+    if (k < 0 || k >= static_cast<int>(std::size(table)))
+        return {};
+    const double d3 = step / Sqrt3, d2 = step / Sqrt2;
+    const auto& t = table[k];
+    const double s = t.kind == 1 ? step : t.kind == 2 ? d2 : d3;
+    return {t.x * s, t.y * s, t.z * s};
+}
+
+// The place of a direction code in the sweep's order, -1 for a code that names none.
+int DirectionPlace(const QString& axis)
+{
+    for (int k = 0; k < SweepDirections(2); ++k)
+        if (axis == SweepDirection(k))
+            return k;
+    return -1;
 }
 
 void MoveBy(int atom, const Shift& m)
@@ -329,10 +338,31 @@ void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>&
 // The coordinates and radius of each atom.
 void CoordsOf(const std::vector<int>& atoms, std::vector<double>& xyz)
 {
-    xyz.clear();
-    xyz.reserve(4 * atoms.size());
-    for (const int x : atoms)
-        xyz.insert(xyz.end(), {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)});
+    xyz.resize(4 * atoms.size());
+    double* out = xyz.data();
+    for (const int x : atoms) {
+        out[0] = AtomX(x);
+        out[1] = AtomY(x);
+        out[2] = AtomZ(x);
+        out[3] = AtomRad(1, x);
+        out += 4;
+    }
+}
+
+// Whether the first atoms.size() places of xyz hold each atom's coordinates and radius as they are
+// now, to the last bit: read in place, without a copy.
+bool CoordsAsKept(const std::vector<int>& atoms, const std::vector<double>& xyz)
+{
+    if (4 * atoms.size() > xyz.size())
+        return false;
+    const double* kept = xyz.data();
+    for (const int x : atoms) {
+        const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
+        if (std::memcmp(now, kept, sizeof now) != 0)
+            return false;
+        kept += 4;
+    }
+    return true;
 }
 
 // The table entries of the row an evaluation reads (partners, orders, reference lengths and
@@ -368,9 +398,7 @@ bool RowFromMemo(int w, double& e)
     if (!SameBits(scratch, m->entries))
         return false;
     // The atoms of its bonded terms first: a row the drive turned fails here, before any list.
-    CoordsOf(m->near4, scratch);
-    if (scratch.size() > m->xyz.size() ||
-        std::memcmp(scratch.data(), m->xyz.data(), scratch.size() * sizeof(double)) != 0)
+    if (!CoordsAsKept(m->near4, m->xyz))
         return false;
     // The list is made as the evaluation would make it (and kept for it, should the row be
     // evaluated after all).
@@ -379,8 +407,7 @@ bool RowFromMemo(int w, double& e)
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
     if (near != 0 || st.NbList != m->list)
         return false;
-    CoordsOf(m->read, scratch);
-    if (!SameBits(scratch, m->xyz))
+    if (m->xyz.size() != 4 * m->read.size() || !CoordsAsKept(m->read, m->xyz))
         return false;
 
     int reset = 0;
@@ -434,6 +461,11 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
 
 void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& e)
 {
+    AtomMoveEnergyAlong(w, step, DirectionPlace(axis), level, e);
+}
+
+void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e)
+{
     EnergyState& st = EnergySt();
     int reset = 0;
     ResetEnergyTerms(reset);
@@ -452,7 +484,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
     }
 
     if (step != 0) {
-        const Shift m = Direction(axis, step);
+        const Shift m = Direction(direction, step);
         ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
     }
 

@@ -281,8 +281,9 @@ struct EnergyState {
     long FlatTrials = 0;
     // An evaluation sweep takes a row whose inputs are all as they were from its memo (off:
     // every row is evaluated); the memos belong to one work table (key and generation), and the
-    // count of the rows so taken.
-    bool RowMemoOn = true;
+    // count of the rows so taken. Off by default: in a minimisation's dihedral rounds few rows
+    // read no atom of the turned side, and checking every row cost more than the rows it gave.
+    bool RowMemoOn = false;
     std::vector<RowMemo> RowMemos;
     int RowMemoGen = 0, RowMemoKeyFirst = 0, RowMemoKeyCount = 0;
     long RowMemoHits = 0;

@@ -90,6 +90,9 @@ CentreRing CentreRingOf(int centre, bool cached);
 // its terminal atoms (level 2) or its group (level 3, outside the normal mode), and returns its
 // energy e, also stored in the table. e is 0 when the evaluation was abandoned.
 void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& e);
+// The same, with the direction given by its place in the sweep's order (SweepDirection; any
+// other number moves nothing): the sweep's trials name no direction by its text.
+void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e);
 
 // An energy that cannot be used (no reference length, not a finite number): the molecule is
 // marked, and outside the load and view commands the user is told and the work restarts.

@@ -66,50 +66,7 @@ std::array<double, 8> Booking(double e)
 
 double TrialMoves(const TrialEval& eval, double e0, int direction)
 {
-    const EnergyState& st = EnergySt();
-    double step = direction * st.BigStep;
-    double last = e0;
-    const int dirs = SweepDirections(st.AxisLevel);
-    for (int round = 1; round <= 2; ++round) {
-        if (round == 2)
-            step = (step < 0 ? -1.0 : 1.0) * st.SmallStep;
-        for (int k = 0; k < dirs; ++k) {
-            const QString& axis = SweepDirection(k);
-            double trial = step;
-            int moves = 0, rises = 0, gains = 0, mult = 1;
-            for (;;) {
-                ++moves;
-                const double e = eval(trial, axis);
-                last = e;
-                const double gain = e0 - e;
-                if (std::abs(gain) <= TolE6)
-                    break;
-                if (gain < -TolE6) {
-                    // A rise: back past the last kept position (twice the step), then back onto it.
-                    ++rises;
-                    step = -step;
-                    mult = 3 - rises;
-                    if (mult < 1)
-                        break;
-                    gains = 0;
-                } else {
-                    e0 = e;
-                    rises = 0;
-                    mult = 1;
-                    if (gain >= TolE4) {
-                        if (++gains >= 5)
-                            mult = 2;
-                    } else {
-                        gains = 0;
-                    }
-                }
-                if (moves >= st.AxisMoves)
-                    break;
-                trial = mult * step;
-            }
-        }
-    }
-    return last;
+    return TrialMovesAlong([&](double step, int k) { return eval(step, SweepDirection(k)); }, e0, direction);
 }
 
 void AnnealScale(int& mode)
@@ -211,21 +168,21 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             if (!RowFromMemo(w, e)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
-                AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+                AtomMoveEnergyAlong(w, 0.0, 0, level, e);
                 KeepRowMemo(w, e, upsets, xfer);
             }
         } else {
-            AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+            AtomMoveEnergyAlong(w, 0.0, 0, level, e);
         }
         if (direction != 0) {
             const int atom = EngTable.InBounds(w, 0, 0) ? static_cast<int>(EngTable(w, 0, 0)) : 0;
             if (XrayHLpOnly == 1 && !MovesUnderXray(atom))
-                AtomMoveEnergy(w, 0.0, SweepDirection(0), level, e);
+                AtomMoveEnergyAlong(w, 0.0, 0, level, e);
             else
-                e = TrialMoves(
-                    [&](double step, const QString& axis) {
+                e = TrialMovesAlong(
+                    [&](double step, int k) {
                         double moved = 0;
-                        AtomMoveEnergy(w, step, axis, level, moved);
+                        AtomMoveEnergyAlong(w, step, k, level, moved);
                         return moved;
                     },
                     e, direction);

@@ -9,8 +9,12 @@
 // (where it is a centre angle), a lone-pair pair shared between two lone pseudo-atoms once, an
 // out-of-plane sum a quarter from the centre's own evaluation (where it is seen from the centre and
 // its three partners), and a pi torsion an eighth.
+#include "energy/EnergyState.h"
+#include "model/Constants.h"
+
 #include <QString>
 
+#include <cmath>
 #include <functional>
 
 namespace qb {
@@ -35,10 +39,62 @@ const QString& SweepDirection(int k);
 // the last trial.
 using TrialEval = std::function<double(double step, const QString& axis)>;
 double TrialMoves(const TrialEval& eval, double e0, int direction);
+// The same trial moves, with eval(step, k) given the direction's place k in the sweep's order:
+// the sweep's own trials, without a call through a function object or a direction's text.
+template <typename Eval>
+double TrialMovesAlong(Eval&& eval, double e0, int direction);
 
 // count: rows to visit (start 0: forced to the range's atom count); start: 0 for a whole-molecule
 // sweep from a random row, else the row before the single row to treat; direction: 0 evaluate,
 // +1 or -1 move; energy: the molecule's energy (sum of the treated atoms' shares).
 void MinAtomSweep(int& count, int& start, int& direction, double& energy);
+
+template <typename Eval>
+double TrialMovesAlong(Eval&& eval, double e0, int direction)
+{
+    const EnergyState& st = EnergySt();
+    double step = direction * st.BigStep;
+    double last = e0;
+    const int dirs = SweepDirections(st.AxisLevel);
+    for (int round = 1; round <= 2; ++round) {
+        if (round == 2)
+            step = (step < 0 ? -1.0 : 1.0) * st.SmallStep;
+        for (int k = 0; k < dirs; ++k) {
+            double trial = step;
+            int moves = 0, rises = 0, gains = 0, mult = 1;
+            for (;;) {
+                ++moves;
+                const double e = eval(trial, k);
+                last = e;
+                const double gain = e0 - e;
+                if (std::abs(gain) <= TolE6)
+                    break;
+                if (gain < -TolE6) {
+                    // A rise: back past the last kept position (twice the step), then back onto it.
+                    ++rises;
+                    step = -step;
+                    mult = 3 - rises;
+                    if (mult < 1)
+                        break;
+                    gains = 0;
+                } else {
+                    e0 = e;
+                    rises = 0;
+                    mult = 1;
+                    if (gain >= TolE4) {
+                        if (++gains >= 5)
+                            mult = 2;
+                    } else {
+                        gains = 0;
+                    }
+                }
+                if (moves >= st.AxisMoves)
+                    break;
+                trial = mult * step;
+            }
+        }
+    }
+    return last;
+}
 
 } // namespace qb

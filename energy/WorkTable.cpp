@@ -524,24 +524,46 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
     const double reach2 = g.reach * g.reach;
     std::vector<int>& cand = g.within;
     cand.clear();
+    // The grid's tables read through plain pointers: the candidates' growth cannot move them.
+    const double *gx = g.x.data(), *gy = g.y.data(), *gz = g.z.data();
+    const int* order = g.order.data();
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
         for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y) {
             const std::size_t row = static_cast<std::size_t>(z * g.ny + y) * g.nx;
             const std::size_t c0 = row + static_cast<std::size_t>(std::max(0, cx - 1));
             const std::size_t c1 = row + static_cast<std::size_t>(std::min(g.nx - 1, cx + 1));
             // Cells of one row follow each other in the order.
-            for (int k = g.start[c0]; k < g.start[c1 + 1]; ++k) {
-                const int j = g.order[static_cast<std::size_t>(k)];
+            const int k1 = g.start[c1 + 1];
+            for (int k = g.start[c0]; k < k1; ++k) {
+                const int j = order[k];
                 const std::size_t i = static_cast<std::size_t>(j - first);
-                const double dx = ax - g.x[i], dy = ay - g.y[i], dz = az - g.z[i];
+                const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
                 if (dx * dx + dy * dy + dz * dz <= reach2 && j != atom)
                     cand.push_back(j);
             }
         }
     std::sort(cand.begin(), cand.end());
     const double cut = NbCutoff(atom);
-    for (const int j : cand)
-        TestPartner(atom, j, cut, out, near);
+    // The two tests of TestPartner, read from the grid's copies of the range's coordinates (the
+    // grid is current): the same expressions in the same order, without two calls and a dozen
+    // checked reads per partner.
+    const double radA = AtomRad(1, atom), covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
+    const bool deloc = DelocDetect == DelocMode::Yea;
+    for (const int j : cand) {
+        const std::size_t i = static_cast<std::size_t>(j - first);
+        const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
+        double d = std::sqrt(dx * dx + dy * dy + dz * dz) * UnitToAng;
+        if (d == 0.0)
+            AtomDist(atom, j, d); // two atoms on one spot are met as the plain test meets them
+        const double radJ = AtomRad(1, j);
+        double m = covF * (radA + radJ) + 0.0001;
+        if (deloc)
+            m = m * tolF;
+        if (m < d && d <= m + VdwBound)
+            near = 1;
+        if (d <= cut + radJ)
+            out.push_back(j);
+    }
 }
 
 } // namespace

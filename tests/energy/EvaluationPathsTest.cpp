@@ -154,7 +154,8 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     }
     EXPECT_GT(memoHits, 0);
     qb::ShowClashes = qb::Yea;
-    Use({"", true, true, true, true, true, true, true});
+    // Back to the defaults: every fast form on but the row memo.
+    Use({"", true, true, true, true, true, true, false});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The energy terms on small molecules: exact values of the parameters, the bond, angle, torsion,
 // steric, lone-pair and contact terms, their error paths, and the per-atom evaluation.
 #include "energy/EnergyFixture.h"
+#include "energy/Sweep.h"
 
 #include "analysis/Connectivity.h"
 #include "dialogue/Answers.h"
@@ -400,6 +401,54 @@ TEST_F(Terms, TrialMovesAndWhatMovesAlong)
             qb::AtomZ(a) = before[a - 1].z;
         }
     }
+}
+
+// The sweep names its directions by their place in its order; a trial so named moves the atom
+// and scores it exactly as a trial named by the direction's code, and each code moves by the
+// written table: s on one axis, s/sqrt 3 on each of three, s/sqrt 2 on each of two, a small letter
+// the negative sense.
+TEST_F(Terms, ADirectionByItsPlaceIsTheDirectionByItsCode)
+{
+    Load(Ethane(1.532));
+    const double s = 0.07;
+    std::vector<P3> start;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        start.push_back(P3{qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    const auto restore = [&] {
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            qb::AtomX(a) = start[a - 1].x;
+            qb::AtomY(a) = start[a - 1].y;
+            qb::AtomZ(a) = start[a - 1].z;
+        }
+    };
+    // Each trial at level 2: the carbon and its hydrogens move; the energy and every place after it.
+    const auto trial = [&](auto move) {
+        restore();
+        double e = 0;
+        move(e);
+        std::vector<double> seen{e};
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            seen.insert(seen.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        return seen;
+    };
+    const int w = qb::EngRow(1);
+    for (int k = -1; k <= qb::SweepDirections(2); ++k) {
+        const bool named = k >= 0 && k < qb::SweepDirections(2);
+        const QString code = named ? qb::SweepDirection(k) : QStringLiteral("Q");
+        SCOPED_TRACE(code.toStdString());
+        const auto byCode = trial([&](double& e) { qb::AtomMoveEnergy(w, s, code, 2, e); });
+        const auto byPlace = trial([&](double& e) { qb::AtomMoveEnergyAlong(w, s, named ? k : 99, 2, e); });
+        EXPECT_EQ(byPlace, byCode);
+        double d[3] = {0, 0, 0};
+        const double part = s / std::sqrt(static_cast<double>(named ? code.size() : 1));
+        for (const QChar c : code)
+            if (QStringLiteral("XYZ").contains(c.toUpper()) && named)
+                d[QStringLiteral("XYZ").indexOf(c.toUpper())] = c.isUpper() ? part : -part;
+        EXPECT_NEAR(byCode[1] - start[0].x, d[0], 1e-15);
+        EXPECT_NEAR(byCode[2] - start[0].y, d[1], 1e-15);
+        EXPECT_NEAR(byCode[3] - start[0].z, d[2], 1e-15);
+    }
+    restore();
 }
 
 TEST_F(Terms, EvaluationOfEachKindOfAtom)

@@ -224,17 +224,22 @@ TEST_F(WorkTable, GridKeptAcrossSettingsStillEqualsThePlainScan)
     }
     Analyse();
     Table();
+    // The delocalisation search widens the longest bonding distance by the bond tolerance.
+    const qb::DelocMode keepDeloc = qb::DelocDetect;
     struct Setting {
         int add;
         double vdw, bondTol;
-    } settings[] = {{0, 0.5022, qb::BondTol}, {2, 0.5022, qb::BondTol}, {0, 1.5, qb::BondTol}, {0, 0.5022, 0.6},
-                    {0, 0.5022, qb::BondTol}};
+        qb::DelocMode deloc;
+    } settings[] = {{0, 0.5022, qb::BondTol, keepDeloc}, {2, 0.5022, qb::BondTol, keepDeloc},
+                    {0, 1.5, qb::BondTol, keepDeloc},    {0, 0.5022, 0.6, keepDeloc},
+                    {0, 0.5022, 0.6, qb::DelocMode::Yea}, {0, 0.5022, qb::BondTol, keepDeloc}};
     const double keepTol = qb::BondTol;
     qb::EnergySt().Grid = qb::NonBondGrid();
     for (const Setting& set : settings) {
         qb::NbCutoffAdd = set.add;
         qb::VdwBound = set.vdw;
         qb::BondTol = set.bondTol;
+        qb::DelocDetect = set.deloc;
         for (int a = 1; a <= qb::NumAtoms; ++a) {
             int n1 = -1, n2 = -1;
             EXPECT_EQ(qb::NonBondScan(a, 1, qb::NumAtoms, n1), qb::NonBondFromGrid(a, 1, qb::NumAtoms, n2))
@@ -245,6 +250,7 @@ TEST_F(WorkTable, GridKeptAcrossSettingsStillEqualsThePlainScan)
     qb::NbCutoffAdd = 0;
     qb::VdwBound = 0.5022;
     qb::BondTol = keepTol;
+    qb::DelocDetect = keepDeloc;
 }
 
 // One table for both forms of the list: atoms of a few small molecules placed close together,
