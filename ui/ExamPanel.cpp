@@ -43,6 +43,8 @@ double Fold(double a) { return a > 180 ? 360 - a : a; }
 
 void Pause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
 
+const QString UnloadedName = QStringLiteral("QbForm3Unloaded");
+
 ExamAnglesPanel* FindExamPanel()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -113,7 +115,8 @@ ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
 
 ExamAnglesPanel::~ExamAnglesPanel()
 {
-    if (FormActive.InBounds(3))
+    // A panel set aside by its unload no longer stands for the window.
+    if (objectName() == QLatin1String("QbForm3") && FormActive.InBounds(3))
         FormActive(3) = 0;
 }
 
@@ -572,6 +575,10 @@ ExamAnglesPanel* ShowExamPanel()
 {
     ExamAnglesPanel* p = FindExamPanel();
     if (!p) {
+        // The window unloaded before goes now, long after the window system last reported it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == UnloadedName)
+                w->deleteLater();
         QWidget* anchor = IOWidget(IOCtl::Label1);
         p = new ExamAnglesPanel(anchor ? anchor->window() : nullptr);
         p->Place();
@@ -583,9 +590,11 @@ ExamAnglesPanel* ShowExamPanel()
 void UnloadExamPanel()
 {
     if (ExamAnglesPanel* p = FindExamPanel()) {
+        // Hidden and set aside, not deleted: the window system still reports its deactivation
+        // (EXIT hands the activation back to the main window), and a window deleted before that
+        // takes the application down. The next opening deletes it.
         p->hide();
-        p->setObjectName(QString());
-        p->deleteLater();
+        p->setObjectName(UnloadedName);
     }
     FormActive(3) = 0;
 }
