@@ -2,6 +2,7 @@
 // 10 degrees about the central bond, the dihedral measured, the molecule's energy), 36 steps a
 // whole turn, on a straight alkane of about 50 and 500 atoms; beside it one molecule energy of the
 // same alkane, the measure the step is held to.
+#include "AlkaneWork.h"
 #include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "EveryAtom.h"
@@ -25,24 +26,7 @@ namespace {
 using namespace benchblock;
 
 // About `atoms` atoms: (atoms - 2) / 3 carbons. Returns the atom count.
-int Prepare(int atoms)
-{
-    qb::InitGlobals();
-    qb::DimAtomArrays(qb::StartAtomCapacity);
-    AtomTable();
-    qb::BeginnerMode = qb::Nay;
-    qb::QuietAnalysis = qb::Yea;
-    qb::ShowMinDraw = qb::Nay;
-    const std::vector<Atom> all = Alkane(std::max(4, (atoms - 2) / 3));
-    PlaceAtoms(all);
-    qb::AnalyseStr(qb::NumAtoms);
-    const int n = qb::NumAtoms;
-    qb::MolRange(1) = 1;
-    qb::MolRange(2) = n;
-    qb::EnergySt() = qb::EnergyState();
-    qb::BuildEnergyTable(1, 1, n);
-    return n;
-}
+int Prepare(int atoms) { return AnalysedWithTable(Alkane(std::max(4, (atoms - 2) / 3))); }
 
 // The central C-C bond's dihedral, its side collected and oriented as the panel does.
 void SelectCentre()

@@ -35,6 +35,19 @@ int Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 double Rounded4(double x) { return RoundedTo(x, 4); }
 
+// The energy data panel's Label18 names the dihedral being turned while the panel is up, and is
+// emptied when the driver ends.
+void ShowDihedOnEnergyPanel(const QString& atoms)
+{
+    const Hooks& h = HooksSt();
+    const bool shown = h.EnergyPanelShown && h.EnergyPanelShown();
+    if (!shown && !atoms.isEmpty())
+        return;
+    EnergySt().Panel.dihedral = atoms;
+    if (shown && h.RefreshEnergyPanel)
+        h.RefreshEnergyPanel();
+}
+
 // The 1-5 distance and its bond order.
 double Distance15(int& order)
 {
@@ -393,6 +406,11 @@ void DihedDriver(const QString& name)
         // Inside a ring the flap of atom 2 across its ring neighbours is what turns.
         if (ring >= 4 && on[1] && on[2] && on[3])
             std::swap(DihedAtoms(1), DihedAtoms(2));
+        ShowDihedOnEnergyPanel(QStringLiteral("%1-%2-%3-%4")
+                                   .arg(DihedAtoms(1))
+                                   .arg(DihedAtoms(2))
+                                   .arg(DihedAtoms(3))
+                                   .arg(DihedAtoms(4)));
         CollectDihedSide(DihedAtoms(4), DihedAtoms(3), DihedAtoms(2));
         DihedAutoOn = Yea;
         if (global) {
@@ -434,6 +452,7 @@ void DihedDriver(const QString& name)
     ReDisplay();
     DihedScanOn = Nay;
     SetCtlText(IOCtl::Label1, halted ? HaltedStr : QString());
+    ShowDihedOnEnergyPanel(QString());
     if (HooksSt().ClearExamPanel)
         HooksSt().ClearExamPanel();
 }

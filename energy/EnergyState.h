@@ -190,6 +190,9 @@ struct AngleMemo {
 // the panel has shown nothing since it loaded).
 struct EnergyPanelTexts {
     QString best, bond, angle, steric, torsion, lonePair, oop, current, mdve, seconds;
+    // The dihedral the driver is turning, its four atoms joined by "-" (shown in place of the
+    // seconds while it is set).
+    QString dihedral;
     bool mdveLit = false; // the MDVE caption in light red: close contacts were found
     QString stopCaption = QStringLiteral("Stop");
 };

@@ -33,65 +33,31 @@ namespace qb {
 
 namespace {
 
-const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
-const QString LitCss = QStringLiteral("background-color: rgb(0, 255, 0);");
-const QString UnlitCss = QStringLiteral("background-color: rgb(255, 224, 192);");
-
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 QString Plain(double x) { return NumToStr(x).trimmed(); }
 double Fold(double a) { return a > 180 ? 360 - a : a; }
 
 void Pause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
 
-ExamAnglesPanel* FindExamPanel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("QbForm3"))
-            if (auto* p = dynamic_cast<ExamAnglesPanel*>(w))
-                return p;
-    return nullptr;
-}
+const QString UnloadedName = QStringLiteral("QbForm3Unloaded");
+
+ExamAnglesPanel* FindExamPanel() { return FindToolPanel<ExamAnglesPanel>("QbForm3"); }
 
 } // namespace
 
-ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
+ExamAnglesPanel::ExamAnglesPanel(QWidget* owner)
+    : ToolPanel(owner, {.formName = "QbForm3",
+                        .formIndex = 3,
+                        .title = "Examine Angles",
+                        .steps = {"0.01", "0.1", "1.0", "10"},
+                        .stepBox = "Rotation Angle",
+                        .distanceBox = "Distance",
+                        .profile = "Dihed. Eng. Prof."})
 {
-    setObjectName(QStringLiteral("QbForm3"));
-    setWindowTitle(QStringLiteral("Examine Angles"));
-    auto* grid = new QGridLayout(this);
-    AddButtons(grid, {{1, "Manual", 0, 0},          {2, "Automatic", 0, 1},     {3, "Molecule Energy", 1, 0},
-                   {4, "Minimize Energy", 1, 1}, {5, "MOVE", 2, 0},          {8, "STOP", 2, 1},
-                   {6, "L <-", 3, 0},            {7, "-> R", 3, 1},          {11, "0.01", 5, 0},
-                   {12, "0.1", 5, 1},            {13, "1.0", 6, 0},          {14, "10", 6, 1},
-                   {19, "Save Conformer", 10, 0}, {20, "Dihed. Eng. Prof.", 10, 1}, {9, "E X I T", 11, 0}});
-    grid->addWidget(AddLabel("Label10", QStringLiteral("Rotation Angle")), 4, 0);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    grid->addWidget(Text1, 4, 1);
-    grid->addWidget(AddLabel("Label17", QStringLiteral("Dihedral Angle")), 7, 0);
+    grid()->addWidget(AddLabel("Label17", QStringLiteral("Dihedral Angle")), 7, 0);
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    grid->addWidget(Text2, 7, 1);
-    grid->addWidget(AddLabel("Label18", QStringLiteral("Distance")), 8, 0);
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    grid->addWidget(Text3, 8, 1);
-    grid->addWidget(AddLabel("Label16", QString()), 9, 0, 1, 2);
-
-    Button(1)->clicked = [this] { ManualClick(); };
-    Button(2)->clicked = [this] { AutomaticClick(); };
-    Button(3)->clicked = [this] { EnergyClick(); };
-    Button(4)->clicked = [this] { MinimizeClick(); };
-    Button(5)->clicked = [this] { MoveClick(); };
-    Button(6)->clicked = [this] { LeftClick(); };
-    Button(7)->clicked = [this] { RightClick(); };
-    Button(8)->clicked = [this] { StopClick(); };
-    Button(9)->clicked = [this] { Exit(); };
-    for (int n : UnitGroup)
-        Button(n)->clicked = [this, n] { StepClick(n); };
-    Button(19)->clicked = [this] { SaveClick(); };
-    Button(20)->clicked = [this] { ProfileClick(); };
-    connect(Text1, &QLineEdit::editingFinished, this, [this] { Text1Done(); });
+    grid()->addWidget(Text2, 7, 1);
     // Clicks on the angle and distance boxes read their targets.
     auto* clicks = new ClickFilter(this, [this] { ReadTargets(); });
     Text2->installEventFilter(clicks);
@@ -111,31 +77,17 @@ ExamAnglesPanel::ExamAnglesPanel(QWidget* owner) : ToolPanel(owner)
     adjustSize();
 }
 
-ExamAnglesPanel::~ExamAnglesPanel()
+void ExamAnglesPanel::FirstActivation()
 {
-    if (FormActive.InBounds(3))
-        FormActive(3) = 0;
-}
-
-void ExamAnglesPanel::showEvent(QShowEvent* e)
-{
-    ToolPanel::showEvent(e);
-    FormActive(3) = 1;
-    if (activated_)
-        return;
-    activated_ = true;
-    // The selection opens waits of its own: it runs once the window is up, not inside its showing.
-    QTimer::singleShot(0, this, [this] {
-        if (CurCmd.isEmpty()) {
-            UpdateCmdStack(1, QStringLiteral("RB"));
-            SelAtoms();
-        } else if (CurCmd == QLatin1String("MINMDH") || CurCmd == QLatin1String("MINMDHGlob")) {
-            for (int n : {4, 5, 8, 9, 19, 20})
-                Button(n)->hide();
-            Button(6)->setEnabled(false);
-            Button(7)->setEnabled(false);
-        }
-    });
+    if (CurCmd.isEmpty()) {
+        UpdateCmdStack(1, QStringLiteral("RB"));
+        SelAtoms();
+    } else if (CurCmd == QLatin1String("MINMDH") || CurCmd == QLatin1String("MINMDHGlob")) {
+        for (int n : {4, 5, 8, 9, 19, 20})
+            Button(n)->hide();
+        Button(6)->setEnabled(false);
+        Button(7)->setEnabled(false);
+    }
 }
 
 int ExamAnglesPanel::AskAtom(const QString& what, bool orExit, bool once, const QString& hint)
@@ -253,20 +205,11 @@ void ExamAnglesPanel::ShowDistance()
     Text3->setText(Plain(RoundedTo(d, 4)) + QStringLiteral(" -") + QString::number(scan.order));
 }
 
-void ExamAnglesPanel::Frm3EngDisp()
-{
-    Pause(10);
-    if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-        l->setText(PanelEnergyText(scan.energy));
-}
+void ExamAnglesPanel::Frm3EngDisp() { ShowEnergyValue(scan.energy); }
 
 void ExamAnglesPanel::ManualClick()
 {
-    Light(ModeGroup, 1);
-    Light(UnitGroup, 0);
-    mode = QStringLiteral("M");
-    scan.step = 5;
-    Text1->setStyleSheet(LitCss);
+    SetMode(1, QStringLiteral("M"), 5);
     LeftClick();
     Text1Done();
     energyShown = QStringLiteral("N");
@@ -277,13 +220,10 @@ void ExamAnglesPanel::ManualClick()
 
 void ExamAnglesPanel::AutomaticClick()
 {
-    Light(ModeGroup, 2);
-    Light(UnitGroup, 0);
-    mode = QStringLiteral("A");
+    SetMode(2, QStringLiteral("A"), scan.step);
     energyShown = QStringLiteral("Y");
     EnergyClick();
     scan.step = 1;
-    Text1->setStyleSheet(LitCss);
     RightClick();
     Text1Done();
     Text2->clear();
@@ -291,48 +231,21 @@ void ExamAnglesPanel::AutomaticClick()
     target = QStringLiteral("E");
 }
 
-void ExamAnglesPanel::EnergyClick()
+bool ExamAnglesPanel::ComputeEnergy()
 {
-    if (energyShown == QLatin1String("Y")) {
-        energyShown = QStringLiteral("N");
-        Button(3)->setStyleSheet(UnlitCss);
-        return;
-    }
     if (last_ - first_ + 1 > EngTableAtoms)
-        return;
+        return false;
     CalcMolEnergy(1, scan.key, scan.energy);
-    energyShown = QStringLiteral("Y");
-    Button(3)->setStyleSheet(LitCss);
+    return true;
 }
 
-void ExamAnglesPanel::LeftClick()
-{
-    Light(DirGroup, 6);
-    scan.step = std::fabs(scan.step);
-    sign = 1;
-    Text1->setText(NumToStr(scan.step));
-}
-
-void ExamAnglesPanel::RightClick()
-{
-    Light(DirGroup, 7);
-    scan.step = -std::fabs(scan.step);
-    sign = -1;
-    Text1->setText(NumToStr(scan.step));
-}
-
-void ExamAnglesPanel::StepClick(int n)
-{
-    Light(UnitGroup, n);
-    Text1->setStyleSheet(UnlitCss);
-    scan.step = plat::Val(Button(n)->text()) * sign;
-    Text1->setText(NumToStr(scan.step));
-}
+// A positive step turns the moving side the way "L <-" points.
+void ExamAnglesPanel::LeftClick() { SetDirection(6, 1); }
+void ExamAnglesPanel::RightClick() { SetDirection(7, -1); }
 
 void ExamAnglesPanel::Text1Done()
 {
-    Light(UnitGroup, 0);
-    Text1->setStyleSheet(LitCss);
+    LightStepBox();
     scan.step = RoundedTo(std::fabs(plat::Val(Text1->text())) * sign, 4);
 }
 
@@ -351,15 +264,12 @@ void ExamAnglesPanel::ReadTargets()
     }
 }
 
-void ExamAnglesPanel::StopClick() { StopAction(); }
-
 void ExamAnglesPanel::SetMotion()
 {
     scan.dist = 0;
     scan.raw = 0;
     if (energyShown != QLatin1String("Y")) {
-        if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-            l->clear();
+        ClearEnergyValue();
     } else {
         CalcMolEnergy(0, scan.key, scan.energy);
         Frm3EngDisp();
@@ -416,11 +326,11 @@ void ExamAnglesPanel::MoveClick()
 {
     moving_ = true;
     Pause(10);
-    Light(MoveGroup, 5);
+    Light({5, 8}, 5);
     for (int k = 1; k <= 5; ++k)
         if (DihedAtoms(k) == 0) {
             SelAtoms();
-            Light(MoveGroup, 8);
+            Light({5, 8}, 8);
             moving_ = false;
             return;
         }
@@ -431,22 +341,18 @@ void ExamAnglesPanel::MoveClick()
     if (mode == QLatin1String("M")) {
         StepMove();
     } else {
-        const bool own = !Running();
-        if (own)
-            BeginRun();
         scan.step = 2;
         scan.swept = targetAngle_;
-        double dist = targetDist_;
-        DihedRotScan(target, scan.step, energyShown, first_, last_, scan.pivot, dist, scan.swept, scan.energy);
-        scan.dist = dist;
-        if (own)
-            EndRun();
-        if (!isVisible())
+        const bool open = RunDrive([this] {
+            double dist = targetDist_;
+            DihedRotScan(target, scan.step, energyShown, first_, last_, scan.pivot, dist, scan.swept, scan.energy);
+            scan.dist = dist;
+        });
+        if (!open)
             return;
     }
     if (energyShown != QLatin1String("Y") && mode != QLatin1String("A")) {
-        if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-            l->clear();
+        ClearEnergyValue();
     } else {
         CalcMolEnergy(0, scan.key, scan.energy);
         Frm3EngDisp();
@@ -467,20 +373,8 @@ void ExamAnglesPanel::MoveClick()
 
 void ExamAnglesPanel::MinimizeClick()
 {
-    Button(4)->setStyleSheet(LitCss);
-    EngFormUp = Nay;
-    QString key = scan.key;
-    int mol = 0, f = 0, l = 0;
-    PreMinCheck(key, mol, f, l, 1);
-    if (StopReq == StopRequest::Yea)
-        StopReq = StopRequest::Nay;
-    if (mol > 0 && MolEngReady(mol) == Yea) {
-        BeginRun();
-        ShortMinimizeMol(1);
-        EndRun();
-        if (!isVisible())
-            return;
-    }
+    if (!ShortMinimise(scan.key, 1))
+        return;
     OrientDihed(scan.key, scan.pivot);
     ManualClick();
     scan.step = 0;
@@ -488,29 +382,12 @@ void ExamAnglesPanel::MinimizeClick()
     MoveClick();
     scan.step = 5;
     Text1->setText(NumToStr(5));
-    Button(4)->setStyleSheet(UnlitCss);
-}
-
-void ExamAnglesPanel::SaveClick()
-{
-    if (mode == QLatin1String("A"))
-        return;
-    Button(19)->setStyleSheet(LitCss);
-    UpdateCmdStack(1, QStringLiteral("SVA"));
-    if (HooksSt().WriteStrFile)
-        HooksSt().WriteStrFile(CurMol);
-    UpdateCmdStack(0, QString());
-    Button(19)->setStyleSheet(UnlitCss);
+    Light({4}, 0);
 }
 
 void ExamAnglesPanel::ProfileClick()
 {
-    Button(20)->setStyleSheet(LitCss);
-    BeginRun();
-    DihedEngProf(0);
-    EndRun();
-    if (Button(20))
-        Button(20)->setStyleSheet(UnlitCss);
+    RunProfile([this] { DihedEngProf(0); });
 }
 
 void ExamAnglesPanel::DihedEngProf(int ceiling) { qb::DihedEngProf(scan, ceiling); }
@@ -572,6 +449,10 @@ ExamAnglesPanel* ShowExamPanel()
 {
     ExamAnglesPanel* p = FindExamPanel();
     if (!p) {
+        // The window unloaded before goes now, long after the window system last reported it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == UnloadedName)
+                w->deleteLater();
         QWidget* anchor = IOWidget(IOCtl::Label1);
         p = new ExamAnglesPanel(anchor ? anchor->window() : nullptr);
         p->Place();
@@ -583,9 +464,11 @@ ExamAnglesPanel* ShowExamPanel()
 void UnloadExamPanel()
 {
     if (ExamAnglesPanel* p = FindExamPanel()) {
+        // Hidden and set aside, not deleted: the window system still reports its deactivation
+        // (EXIT hands the activation back to the main window), and a window deleted before that
+        // takes the application down. The next opening deletes it.
         p->hide();
-        p->setObjectName(QString());
-        p->deleteLater();
+        p->setObjectName(UnloadedName);
     }
     FormActive(3) = 0;
 }

@@ -15,7 +15,6 @@ struct Hooks;
 class ExamAnglesPanel : public ToolPanel {
 public:
     explicit ExamAnglesPanel(QWidget* owner);
-    ~ExamAnglesPanel() override;
 
     // The driver's entry: the molecule key, and the profile for the dihedral in DihedAtoms.
     void ActivatAutoMin(const QString& key, int ceiling);
@@ -25,42 +24,38 @@ public:
     void Frm3EngDisp();
 
     // The buttons' actions, as a click runs them.
-    void ManualClick();
-    void AutomaticClick();
-    void EnergyClick();
-    void MinimizeClick();
-    void MoveClick();
-    void LeftClick();
-    void RightClick();
-    void StopClick();
-    void StepClick(int n);
-    void SaveClick();
-    void ProfileClick();
+    void ManualClick() override;
+    void AutomaticClick() override;
+    void MinimizeClick() override;
+    void MoveClick() override;
+    void LeftClick() override;
+    void RightClick() override;
+    void ProfileClick() override;
     void Exit() override;
 
-    QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
     AngleScanPanel scan;
-    QString mode = QStringLiteral("M"), target = QStringLiteral("E");
     QString energyShown = QStringLiteral("N");
     int sign = 1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    double& Step() override { return scan.step; }
+    int& Sign() override { return sign; }
+    QString& EnergyShown() override { return energyShown; }
+    bool ComputeEnergy() override;
+    void FirstActivation() override;
+    void Text1Done() override;
 
 private:
     void SelAtoms();
     void SetMotion();
     void StepMove();
     void ShowDistance();
-    void Text1Done();
     void ReadTargets();
     int AskAtom(const QString& what, bool orExit, bool once, const QString& hint = {});
 
     double targetAngle_ = 0, targetDist_ = 0;
     bool moving_ = false;
-    bool activated_ = false;
     int first_ = 1, last_ = 0;
 };
 

@@ -29,21 +29,11 @@ namespace qb {
 
 namespace {
 
-const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
-const QString LitCss = QStringLiteral("background-color: rgb(0, 255, 0);");
-const QString UnlitCss = QStringLiteral("background-color: rgb(255, 224, 192);");
 const QString DockCode = QStringLiteral("DOCKA");
 
 QString Plain(double x) { return NumToStr(x).trimmed(); }
 
-DockDistPanel* FindDockPanel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("QbForm12"))
-            if (auto* p = dynamic_cast<DockDistPanel*>(w))
-                return p;
-    return nullptr;
-}
+DockDistPanel* FindDockPanel() { return FindToolPanel<DockDistPanel>("QbForm12"); }
 
 void CircleSite(int atom)
 {
@@ -53,42 +43,19 @@ void CircleSite(int atom)
 
 } // namespace
 
-DockDistPanel::DockDistPanel(QWidget* owner) : ToolPanel(owner)
+DockDistPanel::DockDistPanel(QWidget* owner)
+    : ToolPanel(owner, {.formName = "QbForm12",
+                        .formIndex = 12,
+                        .title = "Adjust Dock Dist.",
+                        .steps = {".001", ".01", ".1", ".0001"},
+                        .stepBox = "Change Unit (A)",
+                        .distanceBox = "Distance (Angs)",
+                        .profile = "Dist. Eng. Prof."})
 {
-    setObjectName(QStringLiteral("QbForm12"));
-    setWindowTitle(QStringLiteral("Adjust Dock Dist."));
-    auto* grid = new QGridLayout(this);
-    AddButtons(grid, {{1, "Manual", 0, 0},          {2, "Automatic", 0, 1},        {3, "Molecule Energy", 1, 0},
-                   {4, "Minimize Energy", 1, 1}, {5, "MOVE", 2, 0},             {8, "STOP", 2, 1},
-                   {6, "L <-", 3, 0},            {7, "-> R", 3, 1},             {11, ".001", 5, 0},
-                   {12, ".01", 5, 1},            {13, ".1", 6, 0},              {14, ".0001", 6, 1},
-                   {15, "ReSelect Atoms", 9, 0}, {19, "Save Conformer", 10, 0}, {20, "Dist. Eng. Prof.", 10, 1},
-                   {9, "E X I T", 11, 0}});
-    grid->addWidget(AddLabel("Label10", QStringLiteral("Change Unit (A)")), 4, 0);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    grid->addWidget(Text1, 4, 1);
-    grid->addWidget(AddLabel("Label18", QStringLiteral("Distance (Angs)")), 7, 0);
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    grid->addWidget(Text3, 7, 1);
-    grid->addWidget(AddLabel("Label16", QString()), 8, 0, 1, 2);
-
-    Button(1)->clicked = [this] { ManualClick(); };
-    Button(2)->clicked = [this] { AutomaticClick(); };
-    Button(3)->clicked = [this] { EnergyClick(); };
-    Button(4)->clicked = [this] { MinimizeClick(); };
-    Button(5)->clicked = [this] { MoveClick(); };
-    Button(6)->clicked = [this] { LeftClick(); };
-    Button(7)->clicked = [this] { RightClick(); };
-    Button(8)->clicked = [this] { StopClick(); };
-    Button(9)->clicked = [this] { Exit(); };
-    for (int n : UnitGroup)
-        Button(n)->clicked = [this, n] { StepClick(n); };
+    target = QStringLiteral("D");
+    // There is no angle box: its row holds ReSelect Atoms.
+    grid()->addWidget(AddButton(15, QStringLiteral("ReSelect Atoms")), 7, 0);
     Button(15)->clicked = [this] { ReSelectClick(); };
-    Button(19)->clicked = [this] { SaveClick(); };
-    Button(20)->clicked = [this] { ProfileClick(); };
-    connect(Text1, &QLineEdit::editingFinished, this, [this] { Text1Done(); });
     Text1->installEventFilter(new ClickFilter(this, [this] { Text1Done(); }));
     Text3->installEventFilter(new ClickFilter(this, [this] { ReadTarget(); }));
 
@@ -109,23 +76,6 @@ void DockDistPanel::Load()
     scan.fixed = scan.moveable = 0;
     UpdateCmdStack(1, DockCode);
     StepClick(11);
-}
-
-DockDistPanel::~DockDistPanel()
-{
-    if (FormActive.InBounds(12))
-        FormActive(12) = 0;
-}
-
-void DockDistPanel::showEvent(QShowEvent* e)
-{
-    ToolPanel::showEvent(e);
-    FormActive(12) = 1;
-    if (activated_)
-        return;
-    activated_ = true;
-    // The selection opens waits of its own: it runs once the window is up, not inside its showing.
-    QTimer::singleShot(0, this, [this] { SelSites(); });
 }
 
 int DockDistPanel::AskSite(const QString& which)
@@ -180,20 +130,11 @@ void DockDistPanel::ShowDistance()
     Text3->setText(Plain(RoundedTo(scan.dist, 4)) + QStringLiteral(" -") + QString::number(scan.order));
 }
 
-void DockDistPanel::Frm12EngDisp()
-{
-    WaitForUser(QStringLiteral("Show"), 10);
-    if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-        l->setText(PanelEnergyText(scan.energy));
-}
+void DockDistPanel::Frm12EngDisp() { ShowEnergyValue(scan.energy); }
 
 void DockDistPanel::ManualClick()
 {
-    Light(ModeGroup, 1);
-    Light(UnitGroup, 0);
-    mode = QStringLiteral("M");
-    scan.step = 0.001;
-    Text1->setStyleSheet(LitCss);
+    SetMode(1, QStringLiteral("M"), 0.001);
     RightClick();
     Text1Done();
     scan.energyShown = QStringLiteral("N");
@@ -203,55 +144,21 @@ void DockDistPanel::ManualClick()
 
 void DockDistPanel::AutomaticClick()
 {
-    Light(ModeGroup, 2);
-    Light(UnitGroup, 0);
-    mode = QStringLiteral("A");
+    SetMode(2, QStringLiteral("A"), scan.step);
     scan.energyShown = QStringLiteral("Y");
     EnergyClick();
     scan.step = 0.001;
-    Text1->setStyleSheet(LitCss);
     RightClick();
     Text1Done();
     Text3->clear();
     target = QStringLiteral("D");
 }
 
-void DockDistPanel::EnergyClick()
-{
-    if (scan.energyShown == QLatin1String("Y")) {
-        scan.energyShown = QStringLiteral("N");
-        Button(3)->setStyleSheet(UnlitCss);
-        return;
-    }
-    if (scan.fixed == 0 || !DockEnergy(scan, 1))
-        return;
-    scan.energyShown = QStringLiteral("Y");
-    Button(3)->setStyleSheet(LitCss);
-}
+bool DockDistPanel::ComputeEnergy() { return scan.fixed != 0 && DockEnergy(scan, 1); }
 
-void DockDistPanel::LeftClick()
-{
-    Light(DirGroup, 6);
-    scan.step = -std::fabs(scan.step);
-    scan.sign = -1;
-    Text1->setText(NumToStr(scan.step));
-}
-
-void DockDistPanel::RightClick()
-{
-    Light(DirGroup, 7);
-    scan.step = std::fabs(scan.step);
-    scan.sign = 1;
-    Text1->setText(NumToStr(scan.step));
-}
-
-void DockDistPanel::StepClick(int n)
-{
-    Light(UnitGroup, n);
-    Text1->setStyleSheet(UnlitCss);
-    scan.step = plat::Val(Button(n)->text()) * scan.sign;
-    Text1->setText(NumToStr(scan.step));
-}
+// "L <-" brings the sites together, "-> R" sets them apart.
+void DockDistPanel::LeftClick() { SetDirection(6, -1); }
+void DockDistPanel::RightClick() { SetDirection(7, 1); }
 
 void DockDistPanel::Text1Done()
 {
@@ -267,15 +174,12 @@ void DockDistPanel::ReadTarget()
         target = QStringLiteral("D");
 }
 
-void DockDistPanel::StopClick() { StopAction(); }
-
 void DockDistPanel::SetMotion()
 {
     scan.dist = 0;
     MeasureSites(scan);
     if (scan.energyShown != QLatin1String("Y")) {
-        if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-            l->clear();
+        ClearEnergyValue();
     } else {
         DockEnergy(scan, 0);
         Frm12EngDisp();
@@ -303,10 +207,10 @@ void DockDistPanel::MoveClick()
 {
     moving_ = true;
     WaitForUser(QStringLiteral("Show"), 10);
-    Light(MoveGroup, 5);
+    Light({5, 8}, 5);
     if (scan.fixed == 0 || scan.moveable == 0) {
         SelSites();
-        Light(MoveGroup, 8);
+        Light({5, 8}, 8);
         moving_ = false;
         return;
     }
@@ -316,23 +220,15 @@ void DockDistPanel::MoveClick()
     SetMotion();
     if (mode == QLatin1String("M")) {
         DockStepMove(scan);
-    } else {
-        const bool own = !Running();
-        if (own)
-            BeginRun();
-        DockAutoDrive(scan, target, targetDist_);
-        if (own)
-            EndRun();
-        if (!isVisible())
-            return;
+    } else if (!RunDrive([this] { DockAutoDrive(scan, target, targetDist_); })) {
+        return;
     }
     MeasureSites(scan);
     ReDisplay();
     CircleSite(scan.moveable);
     CircleSite(scan.fixed);
     if (scan.energyShown != QLatin1String("Y") && mode != QLatin1String("A")) {
-        if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
-            l->clear();
+        ClearEnergyValue();
     } else if (DockEnergy(scan, 1)) {
         SetCtlText(IOCtl::Label1, ContactSummary(RoundedTo(scan.dist, 4), scan.minDist));
         Frm12EngDisp();
@@ -346,27 +242,15 @@ void DockDistPanel::MoveClick()
 
 void DockDistPanel::MinimizeClick()
 {
-    Button(4)->setStyleSheet(LitCss);
-    EngFormUp = Nay;
-    QString key = scan.key;
-    int mol = 0, f = 0, l = 0;
-    PreMinCheck(key, mol, f, l, 1);
-    if (StopReq == StopRequest::Yea)
-        StopReq = StopRequest::Nay;
-    if (mol > 0 && MolEngReady(mol) == Yea) {
-        BeginRun();
-        ShortMinimizeMol(0);
-        EndRun();
-        if (!isVisible())
-            return;
-    }
+    if (!ShortMinimise(scan.key, 0))
+        return;
     // The structure moved: the sites are measured again where they now stand.
     ManualClick();
     MeasureSites(scan);
     ShowDistance();
     scan.step = 0.001;
     Text1->setText(NumToStr(scan.step));
-    Button(4)->setStyleSheet(UnlitCss);
+    Light({4}, 0);
 }
 
 void DockDistPanel::ReSelectClick()
@@ -375,28 +259,11 @@ void DockDistPanel::ReSelectClick()
     SelSites();
 }
 
-void DockDistPanel::SaveClick()
-{
-    if (mode == QLatin1String("A"))
-        return;
-    Button(19)->setStyleSheet(LitCss);
-    UpdateCmdStack(1, QStringLiteral("SVA"));
-    if (HooksSt().WriteStrFile)
-        HooksSt().WriteStrFile(CurMol);
-    UpdateCmdStack(0, QString());
-    Button(19)->setStyleSheet(UnlitCss);
-}
-
 void DockDistPanel::ProfileClick()
 {
     if (scan.fixed == 0 || scan.moveable == 0)
         return;
-    Button(20)->setStyleSheet(LitCss);
-    BeginRun();
-    DistEngProf();
-    EndRun();
-    if (Button(20))
-        Button(20)->setStyleSheet(UnlitCss);
+    RunProfile([this] { DistEngProf(); });
 }
 
 void DockDistPanel::DistEngProf() { qb::DistEngProf(scan); }

@@ -7,14 +7,12 @@
 #include "energy/DockDrive.h"
 #include "ui/ToolPanel.h"
 
-#include <QLineEdit>
 
 namespace qb {
 
 class DockDistPanel : public ToolPanel {
 public:
     explicit DockDistPanel(QWidget* owner);
-    ~DockDistPanel() override;
 
     // Each opening: the dock code pushed, the step ".001", the sites asked for once it shows.
     void Load();
@@ -23,32 +21,29 @@ public:
     void Frm12EngDisp();
 
     // The buttons' actions, as a click runs them.
-    void ManualClick();
-    void AutomaticClick();
-    void EnergyClick();
-    void MinimizeClick();
-    void MoveClick();
-    void LeftClick();
-    void RightClick();
-    void StopClick();
-    void StepClick(int n);
+    void ManualClick() override;
+    void AutomaticClick() override;
+    void MinimizeClick() override;
+    void MoveClick() override;
+    void LeftClick() override;
+    void RightClick() override;
     void ReSelectClick();
-    void SaveClick();
-    void ProfileClick();
+    void ProfileClick() override;
     void Exit() override;
 
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text3 = nullptr;
     DockPanel scan;
-    QString mode = QStringLiteral("M"), target = QStringLiteral("D");
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    double& Step() override { return scan.step; }
+    int& Sign() override { return scan.sign; }
+    QString& EnergyShown() override { return scan.energyShown; }
+    bool ComputeEnergy() override;
+    void FirstActivation() override { SelSites(); }
+    void Text1Done() override;
 
 private:
     void SelSites();
     void SetMotion();
-    void Text1Done();
     void ReadTarget();
     void ShowDistance();
     // A site typed or clicked: 0 for "exit" or an empty answer.
@@ -56,7 +51,6 @@ private:
 
     double targetDist_ = 0;
     bool moving_ = false;
-    bool activated_ = false;
 };
 
 // The window while it is shown (nullptr otherwise).

@@ -122,6 +122,8 @@ public:
             if (auto* light = findChild<QLabel*>(QStringLiteral("Label16")); light && run.light >= 0)
                 light->setStyleSheet(QStringLiteral("background-color: #%1").arg(run.light, 6, 16, QLatin1Char('0')));
         }
+        if (!p.dihedral.isEmpty())
+            Set("Label18", p.dihedral);
         if (auto* mdve = findChild<QLabel*>(QStringLiteral("Label21")))
             mdve->setStyleSheet(Css(p.mdveLit ? kLightRed : kWhite));
         stop_->setText(p.stopCaption);

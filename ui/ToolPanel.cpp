@@ -1,22 +1,31 @@
 #include "ui/ToolPanel.h"
 
+#include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
 #include "display/DisplayState.h"
 #include "display/Layout.h"
+#include "energy/DihedProfile.h"
 #include "energy/EnergyState.h"
+#include "energy/Minimise.h"
+#include "energy/ShortMinimise.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
-#include "dialogue/CommandStack.h"
-#include "energy/Minimise.h"
+#include "model/Hooks.h"
+#include "platform/Text.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
 
 namespace qb {
 
 namespace {
 const QString Lit = QStringLiteral("background-color: rgb(0, 255, 0);");
 const QString Unlit = QStringLiteral("background-color: rgb(255, 224, 192);");
+const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
 } // namespace
 
 void PanelButton::mousePressEvent(QMouseEvent* e)
@@ -33,7 +42,55 @@ bool ClickFilter::eventFilter(QObject* o, QEvent* e)
     return QObject::eventFilter(o, e);
 }
 
-ToolPanel::ToolPanel(QWidget* owner) : QWidget(owner, Qt::Tool) {}
+ToolPanel::ToolPanel(QWidget* owner, const PanelCaptions& c)
+    : QWidget(owner, Qt::Tool), formName_(QString::fromLatin1(c.formName)), formIndex_(c.formIndex)
+{
+    setObjectName(QString::fromLatin1(c.formName));
+    setWindowTitle(QString::fromLatin1(c.title));
+    grid_ = new QGridLayout(this);
+    const struct {
+        int n;
+        const char* caption;
+        int row, col;
+    } places[] = {{1, "Manual", 0, 0},      {2, "Automatic", 0, 1},      {3, "Molecule Energy", 1, 0},
+                  {4, "Minimize Energy", 1, 1}, {5, "MOVE", 2, 0},       {8, "STOP", 2, 1},
+                  {6, "L <-", 3, 0},        {7, "-> R", 3, 1},           {11, c.steps[0], 5, 0},
+                  {12, c.steps[1], 5, 1},   {13, c.steps[2], 6, 0},      {14, c.steps[3], 6, 1},
+                  {19, "Save Conformer", 10, 0}, {20, c.profile, 10, 1}, {9, "E X I T", 11, 0}};
+    for (const auto& b : places)
+        grid_->addWidget(AddButton(b.n, QString::fromLatin1(b.caption)), b.row, b.col);
+    grid_->addWidget(AddLabel("Label10", QString::fromLatin1(c.stepBox)), 4, 0);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    grid_->addWidget(Text1, 4, 1);
+    grid_->addWidget(AddLabel("Label18", QString::fromLatin1(c.distanceBox)), 8, 0);
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    grid_->addWidget(Text3, 8, 1);
+    grid_->addWidget(AddLabel("Label16", QString()), 9, 0, 1, 2);
+
+    Button(1)->clicked = [this] { ManualClick(); };
+    Button(2)->clicked = [this] { AutomaticClick(); };
+    Button(3)->clicked = [this] { EnergyClick(); };
+    Button(4)->clicked = [this] { MinimizeClick(); };
+    Button(5)->clicked = [this] { MoveClick(); };
+    Button(6)->clicked = [this] { LeftClick(); };
+    Button(7)->clicked = [this] { RightClick(); };
+    Button(8)->clicked = [this] { StopClick(); };
+    Button(9)->clicked = [this] { Exit(); };
+    for (int n : UnitGroup)
+        Button(n)->clicked = [this, n] { StepClick(n); };
+    Button(19)->clicked = [this] { SaveClick(); };
+    Button(20)->clicked = [this] { ProfileClick(); };
+    connect(Text1, &QLineEdit::editingFinished, this, [this] { Text1Done(); });
+}
+
+ToolPanel::~ToolPanel()
+{
+    // A panel set aside by its unload no longer stands for the window.
+    if (objectName() == formName_ && FormActive.InBounds(formIndex_))
+        FormActive(formIndex_) = 0;
+}
 
 PanelButton* ToolPanel::AddButton(int n, const QString& caption)
 {
@@ -45,12 +102,6 @@ PanelButton* ToolPanel::AddButton(int n, const QString& caption)
     return b;
 }
 
-void ToolPanel::AddButtons(QGridLayout* grid, std::initializer_list<ButtonPlace> places)
-{
-    for (const ButtonPlace& b : places)
-        grid->addWidget(AddButton(b.n, QString::fromLatin1(b.caption)), b.row, b.col);
-}
-
 QLabel* ToolPanel::AddLabel(const char* name, const QString& text)
 {
     auto* l = new QLabel(text, this);
@@ -60,13 +111,15 @@ QLabel* ToolPanel::AddLabel(const char* name, const QString& text)
 
 void ToolPanel::StopAction()
 {
-    Light({5, 8}, 8);
+    Light(MoveGroup, 8);
     if (running_) {
         EnergySt().ScanStop = true;
         if (MinActive == 1 && CurCmd == QLatin1String("MINMSEXR"))
             MinLoopStatus = MinLoop::Stop;
     }
 }
+
+void ToolPanel::StopClick() { StopAction(); }
 
 PanelButton* ToolPanel::Button(int n) const
 {
@@ -101,6 +154,114 @@ void ToolPanel::Place()
     move(at);
 }
 
+void ToolPanel::LightStepBox()
+{
+    Light(UnitGroup, 0);
+    Text1->setStyleSheet(Lit);
+}
+
+void ToolPanel::SetMode(int n, const QString& m, double step)
+{
+    Light(ModeGroup, n);
+    mode = m;
+    Step() = step;
+    LightStepBox();
+}
+
+void ToolPanel::SetDirection(int n, int sign)
+{
+    Light(DirGroup, n);
+    Step() = sign * std::fabs(Step());
+    Sign() = sign;
+    Text1->setText(NumToStr(Step()));
+}
+
+void ToolPanel::StepClick(int n)
+{
+    Light(UnitGroup, n);
+    Text1->setStyleSheet(Unlit);
+    Step() = plat::Val(Button(n)->text()) * Sign();
+    Text1->setText(NumToStr(Step()));
+}
+
+void ToolPanel::EnergyClick()
+{
+    if (EnergyShown() == QLatin1String("Y")) {
+        EnergyShown() = QStringLiteral("N");
+        Button(3)->setStyleSheet(Unlit);
+        return;
+    }
+    if (!ComputeEnergy())
+        return;
+    EnergyShown() = QStringLiteral("Y");
+    Button(3)->setStyleSheet(Lit);
+}
+
+void ToolPanel::ShowEnergyValue(double e)
+{
+    WaitForUser(QStringLiteral("Show"), 10);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
+        l->setText(PanelEnergyText(e));
+}
+
+void ToolPanel::ClearEnergyValue()
+{
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
+        l->clear();
+}
+
+void ToolPanel::SaveClick()
+{
+    if (mode == QLatin1String("A"))
+        return;
+    Button(19)->setStyleSheet(Lit);
+    UpdateCmdStack(1, QStringLiteral("SVA"));
+    if (HooksSt().WriteStrFile)
+        HooksSt().WriteStrFile(CurMol);
+    UpdateCmdStack(0, QString());
+    Button(19)->setStyleSheet(Unlit);
+}
+
+bool ToolPanel::ShortMinimise(const QString& key, int endMode)
+{
+    Button(4)->setStyleSheet(Lit);
+    EngFormUp = Nay;
+    QString k = key;
+    int mol = 0, first = 0, last = 0;
+    PreMinCheck(k, mol, first, last, 1);
+    if (StopReq == StopRequest::Yea)
+        StopReq = StopRequest::Nay;
+    if (mol > 0 && MolEngReady(mol) == Yea) {
+        BeginRun();
+        ShortMinimizeMol(endMode);
+        EndRun();
+        if (!isVisible())
+            return false;
+    }
+    return true;
+}
+
+bool ToolPanel::RunDrive(const std::function<void()>& drive)
+{
+    const bool own = !Running();
+    if (own)
+        BeginRun();
+    drive();
+    if (own)
+        EndRun();
+    return isVisible();
+}
+
+void ToolPanel::RunProfile(const std::function<void()>& profile)
+{
+    Button(20)->setStyleSheet(Lit);
+    BeginRun();
+    profile();
+    EndRun();
+    if (Button(20))
+        Button(20)->setStyleSheet(Unlit);
+}
+
 void ToolPanel::BeginRun()
 {
     running_ = true;
@@ -124,6 +285,17 @@ void ToolPanel::EndRun()
         // The run's loop has returned: the panel closes as EXIT closes it.
         Exit();
     }
+}
+
+void ToolPanel::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    FormActive(formIndex_) = 1;
+    if (activated_)
+        return;
+    activated_ = true;
+    // The selection opens waits of its own: it runs once the window is up, not inside its showing.
+    QTimer::singleShot(0, this, [this] { FirstActivation(); });
 }
 
 void ToolPanel::closeEvent(QCloseEvent* e)

@@ -3,6 +3,7 @@
 #include "loading/LoadingWorld.h"
 
 #include "app/QbForm1.h"
+#include "app/ShutDown.h"
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
@@ -76,7 +77,7 @@ TEST_F(Anneal, NumberingContinuesAboveEveryExistingFile)
 
 // 3 cycles write files 1 to 3 and three records; a second command of 2 goes on with 4 and 5;
 // every logged energy is the energy a fresh Calculate gives its file; the user's file stays as
-// it was, after the command and after shut-down.
+// it was after the commands.
 TEST_F(Anneal, ThreeThenTwoCyclesWriteOneToFive)
 {
     WriteStructure(kFile, Methanol(), QStringLiteral("methanol"));
@@ -114,6 +115,36 @@ TEST_F(Anneal, ThreeThenTwoCyclesWriteOneToFive)
     }
     // The structure in memory is named after its conformer: nothing later saves it over the user's file.
     EXPECT_NE(qb::MolFile(1).toLower(), kFile.toLower());
+}
+
+// The user's file is byte-identical after the command and after shut-down: the structure in
+// memory carries its last conformer's name, so the shut-down's auto-save of the changed structure
+// writes that conformer and nothing else.
+class AnnealShutDown : public Anneal {
+protected:
+    // The shut-down has freed the tables: nothing is left on the command stack to clear.
+    void TearDown() override { LoadingWorld::TearDown(); }
+};
+
+TEST_F(AnnealShutDown, TheUsersFileIsByteIdenticalAfterShutDown)
+{
+    WriteStructure(kFile, Methanol(), QStringLiteral("methanol"));
+    const QByteArray original = ReadBytes(kFile);
+    LoadByMenu(kFile);
+    Answer(QStringLiteral("2"));
+    Run("mnuEngyMolAnn");
+    ASSERT_TRUE(Exists(Conformer(2)));
+    EXPECT_EQ(ReadBytes(kFile), original);
+    const QStringList conformer = ReadLines(Conformer(2));
+    EXPECT_THROW(qb::ShutDown(), qb::ProgramEnded);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadBytes(kFile), original);
+    // The last conformer's file keeps its atoms where the anneal left them.
+    const QStringList after = ReadLines(Conformer(2));
+    ASSERT_EQ(after.size(), conformer.size());
+    for (int k = 0; k + 1 < after.size(); ++k)
+        EXPECT_EQ(after[k], conformer[k]) << k;
+    EXPECT_FALSE(Exists(Conformer(3)));
 }
 
 // TERMINATE during cycle 2 of 3: the cycle is aborted, logged and not written; cycle 3 runs.

@@ -1,7 +1,7 @@
 // The adjust-dock-distance window as a chemist uses it: a water dimer (one structure holding two
 // waters) or two waters docked and linked through the Movement menu, two sites chosen, the
 // moveable water moved by hand, driven to a distance, and its distance energy profile run.
-#include "loading/LoadingWorld.h"
+#include "loading/PanelWorld.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
@@ -70,20 +70,27 @@ std::vector<int> Fragment(int from)
     return seen;
 }
 
-class DockDistance : public LoadingWorld {
+// The fixed fragment stands where it stood; the moved one kept every distance within itself.
+void ExpectRigidMove(const std::vector<int>& fixedPart, const std::vector<int>& movedPart, const std::vector<XYZ>& before)
+{
+    const std::vector<XYZ> after = Coords();
+    for (int a : fixedPart)
+        EXPECT_NEAR(Between(after[a - 1], before[a - 1]), 0.0, 1e-12) << a;
+    for (int a : movedPart)
+        for (int b : movedPart)
+            EXPECT_NEAR(Between(after[a - 1], after[b - 1]), Between(before[a - 1], before[b - 1]), 1e-9) << a << "-" << b;
+}
+
+class DockDistance : public PanelWorld {
 protected:
-    void TearDown() override
+    // EXIT (or the close box) has closed the window and restored what the window changed.
+    static void ExpectExitRestored()
     {
-        qb::UnloadDockDistancePanel();
-        qb::UnloadProfileChart();
         QApplication::processEvents();
-        qb::UpdateCmdStack(-1, QString());
-        LoadingWorld::TearDown();
-    }
-    static void Run(const char* item)
-    {
-        qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
-        Settle();
+        EXPECT_EQ(qb::DockPanelWindow(), nullptr);
+        EXPECT_DOUBLE_EQ(qb::ContactK, 40 * qb::EngScale);
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+        EXPECT_EQ(qb::MenusOn, 1);
     }
     // The O and the H of the two waters that stand 3.0 Angstrom apart (the load places the
     // structure anew, so the sites are found by their distance).
@@ -207,11 +214,7 @@ TEST_P(DockOpening, TheWindowOpensAfterEitherAnswerAndItsEndRestoresTheContactCo
         p->close();
     else
         p->Button(9)->clicked();
-    QApplication::processEvents();
-    EXPECT_EQ(qb::DockPanelWindow(), nullptr);
-    EXPECT_DOUBLE_EQ(qb::ContactK, 40 * qb::EngScale);
-    EXPECT_TRUE(qb::CurCmd.isEmpty());
-    EXPECT_EQ(qb::MenusOn, 1);
+    ExpectExitRestored();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
@@ -257,12 +260,7 @@ TEST_F(DockDistance, AManualStepMovesTheMoveableWaterRigidly)
     EXPECT_DOUBLE_EQ(p->scan.step, -0.1);
     p->MoveClick();
     EXPECT_NEAR(qb::AtomDist(fixed_, moveable_), d0 - 0.1, 1e-9);
-    const std::vector<XYZ> after = Coords();
-    for (int a : fixedWater)
-        EXPECT_NEAR(Between(after[a - 1], before[a - 1]), 0.0, 1e-12) << a;
-    for (int a : movedWater)
-        for (int b : movedWater)
-            EXPECT_NEAR(Between(after[a - 1], after[b - 1]), Between(before[a - 1], before[b - 1]), 1e-9) << a << "-" << b;
+    ExpectRigidMove(fixedWater, movedWater, before);
     // The direction stays as chosen: a second step goes on closer.
     p->MoveClick();
     EXPECT_NEAR(qb::AtomDist(fixed_, moveable_), d0 - 0.2, 1e-9);
@@ -329,6 +327,100 @@ TEST_F(DockDistance, TheEnergyDriveEndsNoHigherThanItStarted)
     EXPECT_GT(qb::AtomDist(fixed_, moveable_), p->scan.minDist);
     p->Exit();
 }
+
+// ---- Two waters docked and linked through the menu ---------------------------------------------
+
+// Two waters loaded one after the other as A and B; "Alter Dock/Bond Distance" docks B's H onto
+// A's O, links them into one structure and opens the window after either answer to the
+// transition-state question; the sites are clicked, the moveable water is moved by hand and
+// driven to a distance, and EXIT restores the close-contact constant.
+class DockedWaters : public DockDistance, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DockedWaters, DockLinkAndMoveThroughTheMenu)
+{
+    const bool transition = GetParam();
+    WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
+    WriteStructure(QStringLiteral("C:\\work\\water2.sxs"), Water(), QStringLiteral("water2"));
+    LoadByMenu(QStringLiteral("C:\\work\\water.sxs"));
+    LoadByMenu(QStringLiteral("C:\\work\\water2.sxs"));
+    ASSERT_EQ(qb::NumMols, 2);
+    const int h = qb::FirstAtomB + 1;
+    ASSERT_EQ(qb::AtomSym(1), QStringLiteral("O"));
+    ASSERT_EQ(qb::AtomSym(h), QStringLiteral("H"));
+    QString intro, linked, ts;
+    Do([&] { intro = qb::Prompt(1); });
+    Choose(1); // "OK": dock and link
+    Choose(1); // "No": no reorientation before the docking
+    if (qb::BeginnerMode == qb::Yea)
+        OK();
+    for (const QString& pick : {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QString::number(h),
+                                QString::number(h)})
+        Answer(pick);
+    Choose(1); // "No": no reorientation before the linking
+    Do([&] { linked = qb::Prompt(1); });
+    Choose(1); // "No": no reorientation after it
+    Do([&] { ts = qb::Prompt(1); });
+    Choose(transition ? 2 : 1);
+    // The linked structure's analysis orders its atoms anew (numbers typed before the docking
+    // name other atoms now): the sites are the O and H the docking brought together, found where
+    // the user sees them and clicked as the box receives them.
+    int o = 0, site = 0;
+    Do([&] {
+        for (int i = 1; i <= qb::NumAtoms; ++i)
+            for (int j = 1; j <= qb::NumAtoms; ++j)
+                if (qb::AtomSym(i) == QLatin1String("O") && qb::AtomSym(j) == QLatin1String("H") &&
+                    (site == 0 || qb::AtomDist(i, j) < qb::AtomDist(o, site))) {
+                    const std::vector<int> water = Fragment(i);
+                    if (std::find(water.begin(), water.end(), j) == water.end()) {
+                        o = i;
+                        site = j;
+                    }
+                }
+        Answer(QStringLiteral(" %1 O").arg(o));
+        Answer(QStringLiteral(" %1 H").arg(site));
+    });
+    Run("mnuMovDockA");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(intro, QStringLiteral("These structures will be docked, and then linked into one logical structure."));
+    EXPECT_EQ(linked, QStringLiteral("The molecules have been linked into one logical structure."));
+    EXPECT_EQ(ts, QStringLiteral("Are you trying to create a transition state complex?"));
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_DOUBLE_EQ(qb::ContactK, (transition ? 4 : 40) * qb::EngScale);
+    qb::DockDistPanel* p = qb::DockPanelWindow();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("DOCKA"));
+    ASSERT_GT(o, 0);
+    ASSERT_EQ(p->scan.fixed, o);
+    ASSERT_EQ(p->scan.moveable, site);
+    EXPECT_EQ(p->scan.order, 0);
+    // The docking left the sites at its contact distance, outside the minimum distance.
+    double contact = 0;
+    qb::MaxBondDist(o, site, contact);
+    const double d0 = qb::AtomDist(o, site);
+    EXPECT_NEAR(d0, contact + qb::VdwBound + 0.005, 0.001);
+    EXPECT_GT(d0, p->scan.minDist);
+    EXPECT_NEAR(plat::Val(p->Text3->text()), d0, 1e-4) << p->Text3->text().toStdString();
+
+    const std::vector<int> fixedWater = Fragment(o), movedWater = Fragment(site);
+    EXPECT_EQ(fixedWater.size(), 5u) << "O, two H and two lone pairs";
+    const std::vector<XYZ> before = Coords();
+    p->LeftClick();
+    p->StepClick(13); // ".1", the sites closer
+    p->MoveClick();
+    EXPECT_NEAR(qb::AtomDist(o, site), d0 - 0.1, 1e-9);
+    ExpectRigidMove(fixedWater, movedWater, before);
+
+    p->AutomaticClick();
+    p->Text3->setText(QStringLiteral("3.2"));
+    p->MoveClick();
+    EXPECT_NEAR(qb::AtomDist(o, site), 3.2, 0.001);
+    EXPECT_NEAR(plat::Val(p->Text3->text()), 3.2, 1e-3);
+
+    p->Button(9)->clicked();
+    ExpectExitRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DockedWaters, ::testing::Bool());
 
 // ---- The distance energy profile --------------------------------------------------------------
 

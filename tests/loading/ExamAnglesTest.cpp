@@ -1,0 +1,349 @@
+// The examine-angles panel as a chemist uses it: butane loaded from its file, Movement >
+// "Rotate/&Examine a Bond/Dihedral Angle", the dihedral (or a bond angle) picked in the I/O BOX,
+// then each of the panel's modes run by its buttons and read back from its boxes, its labels and
+// the structure; and the energy data panel naming the dihedral the global command turns.
+#include "loading/PanelWorld.h"
+#include "loading/ZLines.h"
+
+#include "energy/EnergyFixture.h"
+
+#include "app/QbForm1.h"
+#include "dialogue/CommandStack.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/NumberHelpers.h"
+#include "energy/DihedProfile.h"
+#include "energy/Energy.h"
+#include "energy/Minimise.h"
+#include "model/Globals.h"
+#include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
+#include "ui/ExamPanel.h"
+#include "ui/ProfileChart.h"
+#include "ui/QbForm7.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+
+#include <cmath>
+#include <vector>
+
+using namespace loadtest;
+
+namespace {
+
+const QString kButane = QStringLiteral("C:\\work\\butane.sxs");
+
+// The central dihedral C1-C2-C3-C4 as the user picks it: the reference atom C4, the axis C3 (fixed)
+// and C2 (turning), the moving atom C1 (typed as a click puts it into the box), the distance to C4.
+const QStringList kCentral{QStringLiteral("4"), QStringLiteral(" 3 C"), QStringLiteral("2"), QStringLiteral("1"),
+                           QStringLiteral("0")};
+
+std::vector<double> Coords()
+{
+    std::vector<double> c;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    return c;
+}
+
+double Energy()
+{
+    double e = 0;
+    qb::CalcMolEnergy(0, QStringLiteral("A"), e);
+    return e;
+}
+
+QString Text(const QWidget* w, const char* name)
+{
+    const auto* l = w ? w->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+    return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+bool Lit(const QWidget* button) { return button->styleSheet().contains(QLatin1String("0, 255, 0")); }
+
+class ExamAngles : public PanelWorld {
+protected:
+    static void LoadButane(double phi)
+    {
+        WriteStructure(kButane, Lines(entest::Butane(phi)), QStringLiteral("butane"));
+        LoadByMenu(kButane);
+        ASSERT_EQ(qb::NumAtoms, 14);
+    }
+    // Butane at phi, the panel opened from the menu and the picks answered (and the side question
+    // with `side`, 0 for none asked).
+    static qb::ExamAnglesPanel* Open(double phi, const QStringList& picks, int side)
+    {
+        LoadButane(phi);
+        if (qb::ShowMinDraw == qb::Nay)
+            Choose(2); // "No": the rotations are not all drawn
+        for (const QString& p : picks)
+            Answer(p);
+        if (side > 0)
+            Choose(side);
+        Run("mnuMovRbnd");
+        for (int k = 0; k < 5 && qb::DihedAtoms(1) == 0; ++k)
+            QApplication::processEvents();
+        return qb::ExamPanel();
+    }
+    static qb::ExamAnglesPanel* OpenCentral(double phi) { return Open(phi, kCentral, 1); }
+};
+
+// The selection from the menu: the dihedral's atoms, the side collected automatically, the angle
+// and the distance shown; the energy shown in Label16 while Molecule Energy is lit, and gone with
+// it.
+TEST_F(ExamAngles, TheMenuOpensThePanelOnThePickedDihedralWithItsEnergy)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("Examine Angles"));
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("RB"));
+    const int expected[6] = {0, 1, 2, 3, 4, 4};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(qb::DihedAtoms(k), expected[k]) << k;
+    EXPECT_EQ(Text(p, "Label17"), QStringLiteral("Dihedral Angle"));
+    EXPECT_EQ(p->Button(20)->text(), QStringLiteral("Dihedr. Eng. Prof."));
+    EXPECT_FALSE(p->Button(2)->isHidden());
+    EXPECT_NEAR(plat::Val(p->Text2->text()), 60.0, 1e-3);
+    EXPECT_TRUE(p->Text3->text().endsWith(QStringLiteral(" -0"))) << p->Text3->text().toStdString();
+    EXPECT_NEAR(plat::Val(p->Text3->text()), qb::AtomDist(1, 4), 1e-4);
+
+    // Manual: Molecule Energy lit and the energy shown; switched off, a step clears it; on
+    // again, the next step shows the new conformer's energy.
+    EXPECT_EQ(p->mode, QStringLiteral("M"));
+    EXPECT_TRUE(Lit(p->Button(3)));
+    EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy()));
+    p->EnergyClick();
+    EXPECT_FALSE(Lit(p->Button(3)));
+    p->MoveClick();
+    EXPECT_TRUE(Text(p, "Label16").isEmpty());
+    p->EnergyClick();
+    EXPECT_TRUE(Lit(p->Button(3)));
+    p->MoveClick();
+    EXPECT_FALSE(Text(p, "Label16").isEmpty());
+    EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy()));
+    EXPECT_NEAR(std::fabs(plat::Val(p->Text2->text()) - 60.0), 10.0, 1e-3);
+
+    p->Button(9)->clicked();
+    QApplication::processEvents();
+    EXPECT_EQ(qb::ExamPanel(), nullptr);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_EQ(qb::MenusOn, 1);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(qb::DihedAtoms(k), 0) << k;
+}
+
+// Automatic to a typed angle: 180 is driven to 179.98, any other angle to itself, within the
+// drive's 0.1 degree; the atoms off the moving side stay where they were.
+TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    const struct {
+        const char* typed;
+        double reached;
+    } cases[] = {{"180", 179.98}, {"100", 100.0}, {"75.5", 75.5}};
+    for (const auto& c : cases) {
+        p->AutomaticClick();
+        EXPECT_EQ(p->mode, QStringLiteral("A"));
+        EXPECT_EQ(p->target, QStringLiteral("E"));
+        const std::vector<double> before = Coords();
+        p->Text2->setText(QString::fromLatin1(c.typed));
+        p->MoveClick();
+        EXPECT_EQ(p->target, QStringLiteral("A")) << c.typed;
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), c.reached, 0.1) << c.typed;
+        EXPECT_NEAR(plat::Val(p->Text2->text()), c.reached, 0.1) << c.typed;
+        const std::vector<double> after = Coords();
+        for (int a : {3, 4, 10, 11, 12, 13, 14})
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << c.typed << " atom " << a;
+        EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy())) << c.typed;
+        EXPECT_FALSE(p->Running());
+        EXPECT_TRUE(p->Button(5)->isEnabled());
+        EXPECT_TRUE(Lit(p->Button(8))) << "STOP is lit once the drive has ended";
+    }
+    p->Exit();
+}
+
+// Automatic to a typed distance (sub-mode "D"): the 1-4 distance ends within 0.001 Angstrom.
+TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedDistance)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    for (double target : {3.5, 3.0}) {
+        p->AutomaticClick();
+        p->Text3->setText(QString::number(target));
+        p->MoveClick();
+        EXPECT_EQ(p->target, QStringLiteral("D"));
+        EXPECT_NEAR(qb::AtomDist(1, 4), target, 0.001) << target;
+        EXPECT_NEAR(plat::Val(p->Text3->text()), target, 0.001) << p->Text3->text().toStdString();
+        EXPECT_TRUE(p->Text3->text().endsWith(QStringLiteral(" -0"))) << p->Text3->text().toStdString();
+    }
+    p->Exit();
+}
+
+// Automatic with no target: the energy drive. From 150 degrees butane turns towards anti, from 60
+// it stays in the gauche well; neither ends higher than it started.
+struct EnergyDriveCase {
+    double phi, lo, hi;
+};
+class EnergyDrive : public ExamAngles, public ::testing::WithParamInterface<EnergyDriveCase> {};
+
+TEST_P(EnergyDrive, GoesDownhill)
+{
+    const EnergyDriveCase c = GetParam();
+    qb::ExamAnglesPanel* p = OpenCentral(c.phi);
+    ASSERT_NE(p, nullptr);
+    const double e0 = Energy();
+    p->AutomaticClick();
+    p->MoveClick();
+    EXPECT_EQ(p->target, QStringLiteral("E"));
+    EXPECT_LT(Energy(), e0);
+    const double phi = qb::DihedAngle(1, 2, 3, 4);
+    EXPECT_GT(phi, c.lo);
+    EXPECT_LT(phi, c.hi);
+    EXPECT_TRUE(Lit(p->Button(3))) << "the energy drive switches the energy display on";
+    EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy()));
+    p->Exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, EnergyDrive,
+                         ::testing::Values(EnergyDriveCase{150, 150, 180.001}, EnergyDriveCase{60, 40, 80}));
+
+// A bond angle (the fixed and turning axis atoms the same): no Automatic, its own captions, a step
+// of 1 degree; the moving side picked by hand; a manual step bends the angle by exactly 1 degree
+// and keeps the bond lengths.
+TEST_F(ExamAngles, ABondAngleBendsByOneDegreeSteps)
+{
+    // C1-C2-C3: reference C3, both axis atoms C2, moving C1; then C1 picked to move with the
+    // vertex's own hydrogens, an empty answer, and "Yes": the picking ends.
+    qb::ExamAnglesPanel* p =
+        Open(180, {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0"),
+                   QStringLiteral(" 1 C"), QString()},
+             1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(Text(p, "Label17"), QStringLiteral("Bond Angle"));
+    EXPECT_EQ(p->Button(20)->text(), QStringLiteral("Angle Eng. Prof."));
+    EXPECT_TRUE(p->Button(2)->isHidden());
+    EXPECT_EQ(p->scan.angleName, QStringLiteral("Bond Angle"));
+    const double a0 = qb::BondAngle(1, 2, 3), b12 = qb::AtomDist(1, 2), b23 = qb::AtomDist(2, 3);
+    const std::vector<double> before = Coords();
+    p->MoveClick();
+    EXPECT_NEAR(std::fabs(qb::BondAngle(1, 2, 3) - a0), 1.0, 1e-9);
+    EXPECT_NEAR(plat::Val(p->Text2->text()), qb::BondAngle(1, 2, 3), 1e-4);
+    EXPECT_NEAR(qb::AtomDist(1, 2), b12, 1e-9);
+    EXPECT_NEAR(qb::AtomDist(2, 3), b23, 1e-9);
+    const std::vector<double> after = Coords();
+    for (int a : {3, 4, 10, 11, 12, 13, 14})
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << a;
+    // The driver's entry does nothing for a bond angle.
+    const std::vector<double> kept = Coords();
+    p->AutoMinDihed(1);
+    EXPECT_EQ(Coords(), kept);
+    p->Exit();
+}
+
+// Answers outside the atoms are asked again; "exit" at an axis prompt leaves through EXIT.
+TEST_F(ExamAngles, OutOfRangeAtomsAreAskedAgainAndExitLeaves)
+{
+    LoadButane(60);
+    if (qb::ShowMinDraw == qb::Nay)
+        Choose(2);
+    QStringList asked;
+    for (const char* a : {"4", "-1", "99", "exit"}) {
+        Do([&asked] { asked << qb::Prompt(2); });
+        Answer(QString::fromLatin1(a));
+    }
+    Run("mnuMovRbnd");
+    QApplication::processEvents();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    const QString axis = qb::ClickEnterStr + QStringLiteral("the FIXED AXIS atom.");
+    EXPECT_EQ(asked, (QStringList{qb::ClickEnterStr + QStringLiteral("the REFERENCE, non-rotating, ATOM for the "
+                                                                      "DIHEDRAL or BOND angle."),
+                                  axis, axis, axis}));
+    EXPECT_EQ(qb::ExamPanel(), nullptr);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+// Minimize Energy: a short run, then the panel measures again in Manual with its 5 degree step.
+TEST_F(ExamAngles, MinimizeEnergyLowersTheEnergyAndMeasuresAgain)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(100);
+    ASSERT_NE(p, nullptr);
+    const double e0 = Energy();
+    p->MinimizeClick();
+    EXPECT_LT(Energy(), e0);
+    EXPECT_EQ(p->mode, QStringLiteral("M"));
+    EXPECT_EQ(p->scan.step, 5.0);
+    EXPECT_EQ(p->Text1->text(), qb::NumToStr(5));
+    EXPECT_NEAR(plat::Val(p->Text2->text()), qb::DihedAngle(1, 2, 3, 4), 1e-3);
+    EXPECT_FALSE(Lit(p->Button(4)));
+    EXPECT_TRUE(p->isEnabled());
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("RB"));
+    p->Exit();
+}
+
+// Save Conformer writes the structure under the name the user gives, in Manual; in Automatic it
+// does nothing.
+TEST_F(ExamAngles, SaveConformerWritesInManualOnly)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    const QString conformer = QStringLiteral("C:\\work\\butane70.sxs");
+    p->MoveClick();
+    p->MoveClick();
+    p->AutomaticClick();
+    p->SaveClick();
+    EXPECT_FALSE(Exists(conformer));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    p->ManualClick();
+    Answer(conformer);
+    Answer(QStringLiteral("omitted"));
+    p->SaveClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_TRUE(Exists(conformer));
+    EXPECT_EQ(ReadLines(conformer).size(), 15);
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("RB"));
+    EXPECT_FALSE(Lit(p->Button(19)));
+    p->Exit();
+}
+
+// The global dihedral command: while each dihedral is turned, the energy data panel's Label18
+// names its four atoms joined by "-".
+TEST_F(ExamAngles, TheEnergyPanelNamesTheDihedralBeingTurned)
+{
+    LoadButane(150);
+    Run("mnuEngyMsr"); // Energy > Calculate: the energy data panel stands open
+    ASSERT_NE(qb::EnergyPanel(), nullptr);
+    Choose(2); // "No": the rotations are not drawn
+    Choose(1); // "No": no minimisation first
+    QStringList named;
+    for (int k = 0; k < 3; ++k) {
+        // The closing question of each dihedral's profile.
+        Do([&named] {
+            named << Text(qb::EnergyPanel(), "Label18") + QLatin1Char('|') +
+                         QStringLiteral("%1-%2-%3-%4")
+                             .arg(qb::DihedAtoms(1))
+                             .arg(qb::DihedAtoms(2))
+                             .arg(qb::DihedAtoms(3))
+                             .arg(qb::DihedAtoms(4));
+        });
+        Choose(3); // "No": left where the profile ended
+    }
+    Run("mnuEngyDihedGlob");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(named.size(), 3);
+    for (const QString& n : named) {
+        const QStringList halves = n.split(QLatin1Char('|'));
+        EXPECT_EQ(halves[0], halves[1]) << n.toStdString();
+    }
+    EXPECT_TRUE(named.contains(QStringLiteral("1-2-3-4|1-2-3-4"))) << named.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(qb::EnergySt().Panel.dihedral.isEmpty());
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+} // namespace
