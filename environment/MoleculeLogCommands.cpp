@@ -121,7 +121,7 @@ void AskMolLogKW(int askAgain)
         MolLogDesc = kOmitted;
         return;
     }
-    if (EnvironmentHooksSt().FindSourceFile) EnvironmentHooksSt().FindSourceFile();
+    if (HooksSt().FindSourceFile) HooksSt().FindSourceFile();
     QString hint = QStringLiteral("Functional group data are added automatically.");
     if (askAgain != 0) {
         hint = MolLogDesc;
@@ -189,10 +189,10 @@ void WriteMolLog(int mode)
     DisableMenus();
     QString groups;
     FindFuncGroups(groups);
-    if (groups.isEmpty() && EnvironmentHooksSt().SourceTag) EnvironmentHooksSt().SourceTag(groups, MolFile(CurMol));
+    if (groups.isEmpty() && HooksSt().SourceTag) HooksSt().SourceTag(groups, MolFile(CurMol));
     QString description = mode == 0 ? (MolLogDesc.isEmpty() ? groups : MolLogDesc + QStringLiteral(" #; ") + groups)
                                     : MolLogDesc;
-    if (MolTitle(CurMol).isEmpty() && EnvironmentHooksSt().SourceTag) EnvironmentHooksSt().SourceTag(MolTitle(CurMol), MolFile(CurMol));
+    if (MolTitle(CurMol).isEmpty() && HooksSt().SourceTag) HooksSt().SourceTag(MolTitle(CurMol), MolFile(CurMol));
 
     QString formulaA, formulaB, energyA, energyB, separator;
     if (NumMols >= 1) {
