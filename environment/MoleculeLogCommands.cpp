@@ -158,6 +158,15 @@ void UpdtMolLogKW()
         MolLogDesc = kOmitted;
         return;
     }
+    // After a load the question is about the file that was read: with a pair in memory the
+    // current molecule is the pair, whose name stays a proposal until the pair is saved, and a
+    // structure loaded as A or B that is logged already is not asked for again.
+    struct KeepCurMol {
+        int mol = CurMol;
+        ~KeepCurMol() { CurMol = mol; }
+    } keep;
+    const int loaded = SettingsSt().MolLogMol;
+    if (CurCmd != QLatin1String("MLKW") && CurMol == 3 && (loaded == 1 || loaded == 2)) CurMol = loaded;
     int found = 0;
     QString desc;
     LookUpMolLog(found, desc);
@@ -185,6 +194,8 @@ void UpdtMolLogKW()
 void WriteMolLog(int mode)
 {
     if (NumAtoms < 2) return;
+    // The record is the current molecule's, whatever the energies' auto-save selects on the way.
+    const int mol = CurMol;
     UpdateCmdStack(1, QStringLiteral("SVA"));
     DisableMenus();
     QString groups;
@@ -206,6 +217,7 @@ void WriteMolLog(int mode)
         energyB = EnergyText(2, MolName(2));
         separator = QStringLiteral(",  ");
     }
+    CurMol = mol;
     SetCtlText(IOCtl::Label1, QStringLiteral("Updating the Molecule Log files for - ") + MolFile(CurMol));
     RefreshCtl(IOCtl::Label1);
     MolFile(CurMol) = plat::LCase(MolFile(CurMol));
