@@ -27,7 +27,6 @@
 #include "energy/ForceField.h"
 #include "energy/Minimise.h"
 #include "environment/Environment.h"
-#include "environment/EnvironmentState.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/ExamPanel.h"
@@ -119,10 +118,9 @@ void InstallHooks()
     };
     h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
     h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
-    EnvironmentHooks& e = EnvironmentHooksSt();
-    e.FindSourceFile = [] { FindSourceFile(); };
-    e.SourceTag = [](QString& title, const QString& path) { SourceTag(title, path); };
-    e.LayoutForm1 = [] { LayoutForm1(); };
+    h.FindSourceFile = [] { FindSourceFile(); };
+    h.SourceTag = [](QString& title, const QString& path) { SourceTag(title, path); };
+    h.LayoutForm1 = [] { LayoutForm1(); };
     h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };
     h.MainWindowPicture = []() -> plat::PictureBox* {
         QbForm1* f = Form1();

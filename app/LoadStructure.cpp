@@ -363,6 +363,7 @@ void GetStrCoords(QString& path)
     ReadSrcExt.clear();
     RFactorText.clear();
     MolLogDesc.clear();
+    SettingsSt().MolLogMol = 0;
     SetLabel6(QStringLiteral("I/O BOX ->"));
     PlusAtoms.Fill(0);
     MolChanged(1) = 1;
@@ -578,6 +579,7 @@ void GetStrCoords(QString& path)
         index = 3;
     }
     CurMol = index;
+    SettingsSt().MolLogMol = index;
 
     // 12. Names.
     SetLogName(index);

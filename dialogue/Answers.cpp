@@ -283,7 +283,8 @@ void TakeIOEntry(int)
             }
         }
     }
-    if (IsSettingCommand(IOHint)) {
+    const bool settingTyped = IsSettingCommand(IOHint);
+    if (settingTyped) {
         IOChoice.clear();
         IOAnswer = IOHint;
     }
@@ -301,8 +302,11 @@ void TakeIOEntry(int)
         if (!IOChoice.isEmpty()) {
             IOAnswer = IOChoice;
         } else {
+            // A setting command typed into the box (at idle, or over an information prompt, where
+            // nobody clicked the box first) is kept as the answer, so that it runs below; the
+            // prompt itself takes its first label as usual.
             IOChoice = CtlText(IOCtl::Label3);
-            IOAnswer = IOChoice;
+            IOAnswer = settingTyped ? IOHint : IOChoice;
         }
     } else {
         if (!IOChoice.isEmpty()) {

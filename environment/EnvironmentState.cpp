@@ -5,6 +5,5 @@
 namespace qb {
 
 EnvironmentState& EnvironmentSt() { return ProgramState::Instance().Get<EnvironmentState>(); }
-EnvironmentHooks& EnvironmentHooksSt() { return ProgramState::Instance().Wiring<EnvironmentHooks>(); }
 
 } // namespace qb

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace qb {
 
 class QbForm2;
@@ -35,16 +33,5 @@ struct EnvironmentState {
 };
 
 EnvironmentState& EnvironmentSt();
-
-// Routes from the environment up to the application, filled by app/InstallHooks: the structure
-// file's foreign source looked up and the tag naming it ("XYZ from x.xyz"), the molecule log's
-// description of a structure without functional groups; the main window laid out again for the
-// window-size level.
-struct EnvironmentHooks {
-    std::function<void()> FindSourceFile;
-    std::function<void(QString& title, const QString& path)> SourceTag;
-    std::function<void()> LayoutForm1;
-};
-EnvironmentHooks& EnvironmentHooksSt();
 
 } // namespace qb

@@ -121,7 +121,7 @@ void AskMolLogKW(int askAgain)
         MolLogDesc = kOmitted;
         return;
     }
-    if (EnvironmentHooksSt().FindSourceFile) EnvironmentHooksSt().FindSourceFile();
+    if (HooksSt().FindSourceFile) HooksSt().FindSourceFile();
     QString hint = QStringLiteral("Functional group data are added automatically.");
     if (askAgain != 0) {
         hint = MolLogDesc;
@@ -158,6 +158,15 @@ void UpdtMolLogKW()
         MolLogDesc = kOmitted;
         return;
     }
+    // After a load the question is about the file that was read: with a pair in memory the
+    // current molecule is the pair, whose name stays a proposal until the pair is saved, and a
+    // structure loaded as A or B that is logged already is not asked for again.
+    struct KeepCurMol {
+        int mol = CurMol;
+        ~KeepCurMol() { CurMol = mol; }
+    } keep;
+    const int loaded = SettingsSt().MolLogMol;
+    if (CurCmd != QLatin1String("MLKW") && CurMol == 3 && (loaded == 1 || loaded == 2)) CurMol = loaded;
     int found = 0;
     QString desc;
     LookUpMolLog(found, desc);
@@ -185,14 +194,16 @@ void UpdtMolLogKW()
 void WriteMolLog(int mode)
 {
     if (NumAtoms < 2) return;
+    // The record is the current molecule's, whatever the energies' auto-save selects on the way.
+    const int mol = CurMol;
     UpdateCmdStack(1, QStringLiteral("SVA"));
     DisableMenus();
     QString groups;
     FindFuncGroups(groups);
-    if (groups.isEmpty() && EnvironmentHooksSt().SourceTag) EnvironmentHooksSt().SourceTag(groups, MolFile(CurMol));
+    if (groups.isEmpty() && HooksSt().SourceTag) HooksSt().SourceTag(groups, MolFile(CurMol));
     QString description = mode == 0 ? (MolLogDesc.isEmpty() ? groups : MolLogDesc + QStringLiteral(" #; ") + groups)
                                     : MolLogDesc;
-    if (MolTitle(CurMol).isEmpty() && EnvironmentHooksSt().SourceTag) EnvironmentHooksSt().SourceTag(MolTitle(CurMol), MolFile(CurMol));
+    if (MolTitle(CurMol).isEmpty() && HooksSt().SourceTag) HooksSt().SourceTag(MolTitle(CurMol), MolFile(CurMol));
 
     QString formulaA, formulaB, energyA, energyB, separator;
     if (NumMols >= 1) {
@@ -206,6 +217,7 @@ void WriteMolLog(int mode)
         energyB = EnergyText(2, MolName(2));
         separator = QStringLiteral(",  ");
     }
+    CurMol = mol;
     SetCtlText(IOCtl::Label1, QStringLiteral("Updating the Molecule Log files for - ") + MolFile(CurMol));
     RefreshCtl(IOCtl::Label1);
     MolFile(CurMol) = plat::LCase(MolFile(CurMol));

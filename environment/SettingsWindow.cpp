@@ -289,7 +289,7 @@ void QbForm2::Command2_Click()
         ScaleUnitH = 3;
         ViewHalfW = WinSizeLevel * 4 + 20;
         ViewHalfH = WinSizeLevel * 3 + 15;
-        if (EnvironmentHooksSt().LayoutForm1) EnvironmentHooksSt().LayoutForm1();
+        if (HooksSt().LayoutForm1) HooksSt().LayoutForm1();
         AutoFitDone = 0;
         ReDisplayIfShown();
     }

@@ -130,6 +130,12 @@ struct Hooks {
     // The settings (environment): a setting command, the molecule log's keywords.
     std::function<void(const QString& line)> SetEnvVars;
     std::function<void()> UpdtMolLogKW;
+    // The structure file's foreign source looked up, and the tag naming it ("XYZ from x.xyz"):
+    // the molecule log's description of a structure without functional groups (file handling).
+    std::function<void()> FindSourceFile;
+    std::function<void(QString& title, const QString& path)> SourceTag;
+    // The main window laid out again for the window-size level (application).
+    std::function<void()> LayoutForm1;
     // Whether a molecule's partial bonds still wait for the user's review (analysis).
     std::function<bool()> TsBondingUncertain;
     // The main window's picture (application); null without the window.

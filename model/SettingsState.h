@@ -41,6 +41,9 @@ struct SettingsState {
     int JpgQualAdj = 0;
     int NumSel = 0;
     QString MolLogDesc;
+    // The molecule whose file the last load read (1 A, 2 B, 3 a pair file; 0 none): the idle
+    // keyword question is about that file, even while the current molecule is the pair.
+    int MolLogMol = 0;
     YesNo ExplorerNoPath = Nay;
     YesNo AudioOn = Nay;
     QString AudioCode = QStringLiteral("p");

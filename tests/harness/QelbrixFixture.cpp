@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QFile>
@@ -146,6 +147,28 @@ void QelbrixFixture::ClickWidget(QWidget* w)
     QCoreApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &release);
+}
+
+namespace {
+void SendKey(QWidget* w, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+} // namespace
+
+void QelbrixFixture::TypeKeys(QWidget* w, const QString& text)
+{
+    ASSERT_NE(w, nullptr);
+    for (const QChar ch : text) SendKey(w, ch.toUpper().unicode(), QString(ch));
+}
+
+void QelbrixFixture::PressEnter(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    SendKey(w, Qt::Key_Return, QStringLiteral("\r"));
 }
 
 } // namespace qtest

@@ -55,6 +55,10 @@ protected:
     // A left click (press and release at its centre) delivered to a widget of a window, as the
     // user's mouse would deliver it.
     static void ClickWidget(QWidget* w);
+    // Keys typed into a widget that has the keyboard (no click first), one press and release per
+    // character, as the user's keyboard delivers them; and the Enter key.
+    static void TypeKeys(QWidget* w, const QString& text);
+    static void PressEnter(QWidget* w);
 
 private:
     std::unique_ptr<QTemporaryDir> root_;

@@ -39,8 +39,10 @@ protected:
     void WriteElaboratedEthanol(const QString& path) { WriteLines(path, ReadLines(QStringLiteral("C:\\qelbrix\\QbLogo.lxs"))); }
     // Loads a file by the menu and answers the keyword question (when it comes) with `keywords`;
     // returns the question's first line ("" when none was asked).
-    QString LoadAndAnswer(const QString& path, const QString& keywords)
+    // With two molecules in memory, `replace` (1 A, 2 B) answers which one the file replaces.
+    QString LoadAndAnswer(const QString& path, const QString& keywords, int replace = 0)
     {
+        if (replace > 0) Choose(replace);
         Answer(path);
         // The loaded molecule's line waits for its O K.
         OK();
@@ -69,8 +71,8 @@ TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsA
     EXPECT_EQ(lines.at(5), QStringLiteral("\"c:\\work\\ethanol.sxs\""));
     EXPECT_EQ(lines.at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
     EXPECT_EQ(lines.at(7), QStringLiteral("\"C2 O1 H6 lp2\""));
-    EXPECT_TRUE(lines.at(8).startsWith(QStringLiteral("\"A - "))) << lines.at(8).toStdString();
-    EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral(" kcal/mol\""))) << lines.at(8).toStdString();
+    // The installed ethanol's energy, as the force field gives it on every machine.
+    EXPECT_EQ(lines.at(8), QStringLiteral("\"A - 18.8798 kcal/mol\""));
     EXPECT_EQ(lines.at(9), QStringLiteral("\"") + today + QStringLiteral(",  # - 1\""));
     // The copy in the program's data tree has its own record with the same description.
     EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\data\\ethanol.sxs")));
@@ -88,6 +90,48 @@ TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsA
     EXPECT_EQ(asked, kKeywordLine);
     EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
     EXPECT_EQ(ReadLines(kLog).size(), 15);
+}
+
+TEST_F(MoleculeLogRunTest, OnlyAStructureNotYetLoggedIsAskedForWhicheverMoleculeItBecomes)
+{
+    WriteElaboratedEthanol(kEthanol);
+    WriteStructure(kMethanol, Methanol());
+    EXPECT_EQ(LoadAndAnswer(kEthanol, QStringLiteral("grain spirit")), kKeywordLine);
+    // Methanol, new to the log, becomes molecule B: asked for, and logged under its own path.
+    EXPECT_EQ(LoadAndAnswer(kMethanol, QStringLiteral("wood spirit")), kKeywordLine);
+    ASSERT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::MolLogDesc, QStringLiteral("wood spirit #; Alcohol"));
+    const QStringList log = ReadLines(kLog);
+    ASSERT_TRUE(log.contains(QStringLiteral("\"c:\\work\\methanol.sxs\"")));
+    EXPECT_EQ(log.at(log.indexOf(QStringLiteral("\"c:\\work\\methanol.sxs\"")) + 1), QStringLiteral("\"wood spirit #; Alcohol\""));
+    // Logged structures loaded again, as B and as A: no question, the log unchanged, and the
+    // description found is the structure's own.
+    struct Case {
+        const char* name;
+        int replace;
+        const QString& path;
+        const char* desc;
+    };
+    for (const Case& c : {Case{"methanol again as B", 2, kMethanol, "wood spirit"},
+                          Case{"ethanol again as A", 1, kEthanol, "grain spirit"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadAndAnswer(c.path, QStringLiteral("unwanted"), c.replace), QString());
+        EXPECT_EQ(qb::MolLogDesc, QString::fromLatin1(c.desc));
+        EXPECT_EQ(ReadLines(kLog), log);
+    }
+}
+
+TEST_F(MoleculeLogRunTest, TheViewOpensTheLogAndKeepsTheTidyUpAway)
+{
+    ASSERT_TRUE(Exists(kLog)) << "made at start-up";
+    qb::NoTidy = 0;
+    plat::ClearStartedCommands();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogView"))->trigger();
+    Settle();
+    ASSERT_EQ(plat::StartedCommands().size(), 1u);
+    EXPECT_EQ(plat::StartedCommands().front().commandLine, QStringLiteral("notepad.exe c:\\qelbrix\\molecule.log"));
+    EXPECT_EQ(qb::NoTidy, 1);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
 TEST_F(MoleculeLogRunTest, DecliningKeepsTheStructureOutOfTheLog)

@@ -129,6 +129,48 @@ TEST_F(SettingCommandsTest, EachKeyTakesItsValueItsFallbackOrAnswersItsQuery)
     EXPECT_EQ(DelTooCloseSet, DelTooClose);
 }
 
+TEST_F(SettingCommandsTest, ACommandTypedIntoTheIdleBoxRunsWhenEnterIsPressed)
+{
+    struct Case {
+        const char* name;
+        bool clickFirst;  // a click puts "~ " into the box; without one the user types it all
+        const char* typed;
+        double vdwBound;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"typed with the keyboard alone", false, "~vdwb 0.6", 0.6, "vdwb - 0.6"},
+        {"typed after a click in the box", true, "vdwb 0.7", 0.7, "vdwb - 0.7"},
+        {"a value out of range takes the fallback", false, "~vdwb 2", 0.5022, "vdwb - 2"},
+    };
+    NewListingLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CurCmd.isEmpty()) << "the program idles";
+        QLineEdit* box = Form1()->Text2;
+        VdwBound = 0.5;
+        // The idle box may hold a cue: the user selects it (Ctrl+A) and types over it.
+        box->setFocus();
+        box->selectAll();
+        if (c.clickFirst) ClickWidget(box);
+        TypeKeys(box, QString::fromLatin1(c.typed));
+        PressEnter(box);
+        Settle();
+        EXPECT_DOUBLE_EQ(VdwBound, c.vdwBound);
+        const QStringList lines = NewListingLines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), QString::fromLatin1(c.listed));
+        EXPECT_FALSE(box->text().contains(QLatin1Char('~'))) << "the box is emptied once the command ran";
+    }
+    // Text that is no setting command runs nothing and lists nothing.
+    Form1()->Text2->selectAll();
+    TypeKeys(Form1()->Text2, QStringLiteral("12"));
+    PressEnter(Form1()->Text2);
+    Settle();
+    EXPECT_TRUE(NewListingLines().isEmpty());
+    EXPECT_DOUBLE_EQ(VdwBound, 0.5022);
+}
+
 TEST_F(SettingCommandsTest, TogglesListTheirNewFlagAndShowTheListing)
 {
     NewListingLines();
