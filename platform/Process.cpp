@@ -347,6 +347,27 @@ int Shell(const QString& commandLine, int windowStyle)
     return id;
 }
 
+int ShellArgs(const QString& program, const QStringList& arguments, int windowStyle)
+{
+    StartedCommand rec;
+    rec.commandLine = (QStringList{program} + arguments).join(u' ');
+    rec.windowStyle = windowStyle;
+    const QString host =
+        HostPath(program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? program : program + QStringLiteral(".exe"));
+    int id = 0;
+    if (QFileInfo(host).isFile() && QFileInfo(host).isExecutable()) id = StartProgram(rec, host, arguments, windowStyle);
+    else rec.action = QStringLiteral("failed");
+    rec.processId = id;
+    Record().push_back(rec);
+    return id;
+}
+
+bool KillProcess(int processId)
+{
+    if (processId <= 0 || processId > kInternalBase || !StartedIds().count(processId)) return false;
+    return ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
+}
+
 bool ProcessRunning(int processId)
 {
     if (processId > kInternalBase || !StartedIds().count(processId)) return false;
