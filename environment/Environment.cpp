@@ -1,5 +1,6 @@
 #include "environment/Environment.h"
 #include "environment/EnvironmentState.h"
+#include "environment/WebUpdate.h"
 
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -91,6 +92,10 @@ void SetEnvVars(QString& line)
             // The listing is informational; a folder that cannot take it changes no setting.
         }
     }
+    if (WebBaseSetting(command)) {
+        line.clear();
+        return;
+    }
     NotInThisVersion(QStringLiteral("Setting command ") + plat::Trim(text));
     line.clear();
 }
@@ -112,27 +117,7 @@ void MakeMolLog()
                     QStringLiteral("Molecular Formula"), QStringLiteral("Molecular Energy"), plat::DateText()});
 }
 
-void ChkWebUpdate(const QString& mode)
-{
-    Q_UNUSED(mode);
-}
-
-void PlayEventSound(const QString& event)
-{
-    Q_UNUSED(event);
-    if (AudioOn == Nay) return;
-    if (CmdArgs(2) == QLatin1String("minx") || CmdArgs(2) == QLatin1String("invnt")) return;
-    // No sound player belongs to this system: the player cannot be started.
-    AudioOn = Nay;
-}
-
 void MakeUacTasks() {}
-
-void DefaultBrowser()
-{
-    BrowserExe.clear();
-    AltBrowserExe.clear();
-}
 
 void UpdtMolLogKW() { MolLogDesc = QStringLiteral("omitted"); }
 void AskMolLogKW(int mode)
@@ -150,6 +135,5 @@ void ChkMolLog() {}
 
 void SearchMolLog() { NotInThisVersion(QStringLiteral("Search the Molecule Log")); }
 void ViewMolLog() { NotInThisVersion(QStringLiteral("View the Molecule Log")); }
-void SearchXrayFiles() { NotInThisVersion(QStringLiteral("Search the CIF/PDB Files")); }
 
 } // namespace qb
