@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
+#include "platform/TextHead.h"
 #include "platform/Text.h"
 
 #include <QListWidget>
@@ -110,35 +111,50 @@ QStringList XrayStopMarkers(const QString& fileType)
     return {QStringLiteral("_atom_site_aniso"), QStringLiteral("_geom_bond")};
 }
 
-bool XrayFileMatches(const QString& path, const std::vector<XrayTerm>& terms, const QStringList& stopMarkers)
+namespace {
+
+// The examination of one file's head, whatever reads its lines.
+template <typename NextLine>
+bool HeadMatches(NextLine next, const std::vector<XrayTerm>& terms, const QStringList& stopMarkers)
 {
     if (terms.empty()) return false;
     int longest = 0;
     for (const XrayTerm& t : terms) longest = std::max(longest, static_cast<int>(t.text.size()));
     std::vector<bool> seen(terms.size(), false);
     std::size_t seenCount = 0;
-    try {
-        plat::OpenFile f(path, plat::OpenMode::Input);
-        while (!plat::Eof(f) && seenCount < terms.size()) {
-            const QString line = plat::LCase(plat::LineInput(f));
-            if (line.size() >= longest) {
-                for (std::size_t i = 0; i < terms.size(); ++i) {
-                    if (seen[i] || !line.contains(terms[i].text)) continue;
-                    seen[i] = true;
-                    ++seenCount;
-                }
+    QString raw;
+    while (seenCount < terms.size() && next(raw)) {
+        const QString line = raw.toLower();
+        if (line.size() >= longest) {
+            for (std::size_t i = 0; i < terms.size(); ++i) {
+                if (seen[i] || !line.contains(terms[i].text)) continue;
+                seen[i] = true;
+                ++seenCount;
             }
-            if (std::any_of(stopMarkers.begin(), stopMarkers.end(),
-                            [&](const QString& m) { return line.contains(m); }))
-                break;
         }
-    } catch (const plat::RtError&) {
-        // A file that cannot be read is passed over.
-        return false;
+        if (std::any_of(stopMarkers.begin(), stopMarkers.end(), [&](const QString& m) { return line.contains(m); }))
+            break;
     }
     for (std::size_t i = 0; i < terms.size(); ++i)
         if (seen[i] != terms[i].present) return false;
     return true;
+}
+
+} // namespace
+
+bool XrayFileMatches(const QString& path, const std::vector<XrayTerm>& terms, const QStringList& stopMarkers)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('\\'));
+    return XrayFolderFileMatches(plat::HostPath(path.left(slash)), path.mid(slash + 1), terms, stopMarkers);
+}
+
+bool XrayFolderFileMatches(const QString& hostFolder, const QString& name, const std::vector<XrayTerm>& terms,
+                           const QStringList& stopMarkers)
+{
+    plat::TextHead head(hostFolder, name);
+    // A file that cannot be read is passed over.
+    if (!head.IsOpen()) return false;
+    return HeadMatches([&](QString& line) { return head.Next(line); }, terms, stopMarkers);
 }
 
 void SearchXrayFiles()
@@ -168,9 +184,11 @@ void SearchXrayFiles()
         // Every file of the type, in sorted order (the names' case does not matter).
         const QStringList names = plat::FolderExists(folder) ? plat::DirList(folder + QLatin1String(type->pattern))
                                                              : QStringList();
+        // The folder is looked up once; each file by the name its listing gave.
+        const QString hostFolder = names.isEmpty() ? QString() : plat::HostPath(folder);
         for (const QString& name : names) {
             const QString path = folder + name;
-            if (XrayFileMatches(path, terms, markers)) {
+            if (XrayFolderFileMatches(hostFolder, name, terms, markers)) {
                 if (Form10()) Form10()->List1->addItem(path);
                 XCopyFile(path, searches + QStringLiteral("\\"));
                 ++hits;

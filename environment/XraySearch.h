@@ -22,6 +22,10 @@ std::vector<XrayTerm> ParseXrayTerms(const QString& line);
 // marker's line (examined first) ends the head; a line shorter than the longest term is not
 // examined. A file that cannot be read is no hit.
 bool XrayFileMatches(const QString& path, const std::vector<XrayTerm>& terms, const QStringList& stopMarkers);
+// The same for a file of a host folder named as the folder's listing gave it (the search's loop:
+// the folder is looked up once).
+bool XrayFolderFileMatches(const QString& hostFolder, const QString& name, const std::vector<XrayTerm>& terms,
+                           const QStringList& stopMarkers);
 
 // The stop markers of a file type ("CIF", "CIX", "PDB", "ENT").
 QStringList XrayStopMarkers(const QString& fileType);
