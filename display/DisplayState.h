@@ -35,7 +35,6 @@ struct DisplayState {
     int LineWidthAdj = 0;
     QString ZoomSetting = QStringLiteral("Zoom");
     QPointer<QWidget> gChart;
-    QPointer<QLabel> chartStandIn;                       // shown while no chart window exists
     // Drawn on while no main window exists. A fresh state deletes the one before; at the end of
     // the process, once the application object is gone, it is left to the system, since a widget
     // must not be deleted after the application.
@@ -46,6 +45,8 @@ struct DisplayState {
         }
     };
     std::unique_ptr<plat::PictureBox, WidgetDeleter> offscreenPicture;
+    // Shown while no chart window exists; owned here, so a fresh state frees it.
+    std::unique_ptr<QLabel, WidgetDeleter> chartStandIn;
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;

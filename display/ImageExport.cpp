@@ -60,13 +60,13 @@ void SetChartWidget(QWidget* chart) { gChart = chart; }
 QWidget* ChartWidget()
 {
     if (gChart) return gChart;
-    QPointer<QLabel>& standIn = DisplaySt().chartStandIn;
+    auto& standIn = DisplaySt().chartStandIn;
     if (!standIn) {
-        standIn = new QLabel(QStringLiteral("Energy profile"));
+        standIn.reset(new QLabel(QStringLiteral("Energy profile")));
         standIn->resize(600, 400);
         standIn->setAlignment(Qt::AlignCenter);
     }
-    return standIn;
+    return standIn.get();
 }
 
 void SaveAsJPG(QString& bmpPath, QString& jpgPath)

@@ -58,9 +58,6 @@ void SetDispCodes(const QString& code)
     DelocDetectDef = DelocDetect;
 }
 
-}
-
 void MakeUacTasks() {}
-
 
 } // namespace qb
