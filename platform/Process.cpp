@@ -246,7 +246,9 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
         if (verb == QLatin1String("start") && !paths.isEmpty()) return Open(rec, paths.last());
         return NoOp(rec);  // "ver", "schtasks" and the like have no counterpart here
     }
-    if (base == QLatin1String("notepad") || base == QLatin1String("explorer") || base == QLatin1String("start"))
+    // The word processor ("Write") opens a text as the viewer does.
+    if (base == QLatin1String("notepad") || base == QLatin1String("write") || base == QLatin1String("explorer") ||
+        base == QLatin1String("start"))
         return rest.isEmpty() ? NoOp(rec) : Open(rec, rest.join(u' '));
     // The tidy-up batch file's cleaning lies outside this system: its command line is recorded only.
     if (base == QLatin1String("makecorvanetask") || base == QLatin1String("coolplayer") ||
