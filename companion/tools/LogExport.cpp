@@ -2,8 +2,8 @@
 
 #include "companion/convert/Companion.h"
 #include "companion/convert/ConvertState.h"
-#include "companion/tools/MolLogAccess.h"
 #include "companion/tools/UtilsWindows.h"
+#include "environment/MoleculeLog.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -106,8 +106,8 @@ void MakeLogHtmHeads()
 
 bool ExportLogToHtm(const QString& mode)
 {
-    if (!plat::FileExists(MoleculeLogPath())) return false;
-    const QStringList log = ReadMolLogLines();
+    QStringList log;
+    if (!mollog::ReadLog(mollog::LogPath(conv::ProgramFolder()), log)) return false;
     QStringList out;
     for (int i = StartingPoint(log, mode); i < log.size(); ++i) {
         if (!log[i].contains(u'\\')) continue;
@@ -183,7 +183,8 @@ void LogHtmWindow::StartUp()
 {
     if (conv::ConvertSt().DataDrive.isEmpty()) conv::FindDataDrive();
     Label2->show();
-    const bool present = plat::FileExists(MoleculeLogPath()) && plat::FileLen(MoleculeLogPath()) >= 8;
+    const QString logPath = mollog::LogPath(conv::ProgramFolder());
+    const bool present = plat::FileExists(logPath) && plat::FileLen(logPath) >= 8;
     MakeLogHtmHeads();
     Label2->setText(present ? QStringLiteral("Ready to proceed")
                             : QStringLiteral("The file MOLECULE.LOG is missing.  End the program."));

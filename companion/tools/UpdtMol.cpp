@@ -2,8 +2,9 @@
 
 #include "companion/convert/Companion.h"
 #include "companion/convert/ConvertState.h"
-#include "companion/tools/MolLogAccess.h"
+#include "environment/MoleculeLog.h"
 #include "companion/tools/ToolWidgets.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
@@ -180,7 +181,7 @@ UpdtMolWindow::UpdtMolWindow()
 void UpdtMolWindow::UpdtMolRun()
 {
     if (ConvertSt().DataDrive.isEmpty()) conv::FindDataDrive();
-    const QString log = MoleculeLogPath();
+    const QString log = mollog::LogPath(conv::ProgramFolder());
     if (!Live(log)) {
         plat::MsgBox(QStringLiteral("2"), plat::vbOKOnly, ConvertSt().MainExe + QStringLiteral(" - Information"));
         close();
@@ -188,15 +189,16 @@ void UpdtMolWindow::UpdtMolRun()
     }
     const bool go = Command1->text() == QLatin1String("GO");
     // A transfer holds the lock from its count to its marking; a count alone needs none.
-    std::unique_ptr<MolLogLock> lock;
+    std::unique_ptr<mollog::LogLock> lock;
     if (go) {
-        lock = std::make_unique<MolLogLock>();
+        lock = std::make_unique<mollog::LogLock>(log, mollog::LockWait{.yield = [] { plat::DoEvents(); }});
         if (!lock->Held()) {
             Label[6]->setText(QStringLiteral("The molecule log is in use; nothing was transferred.  Click GO again."));
             return;
         }
     }
-    const QStringList lines = ReadMolLogLines();
+    QStringList lines;
+    mollog::ReadLog(log, lines);
     const int n = std::max(0, static_cast<int>((lines.size() - 5 + 4) / 5));
     int t = 0;
     for (int k = 1; k <= n; ++k)
@@ -281,7 +283,7 @@ void UpdtMolWindow::UpdtMolRun()
         const int fifth = 5 * (g - 1) + 4;
         if (fifth < marked.size() && !marked[fifth].contains(u'*')) marked[fifth] += u'*';
     }
-    if (!ReplaceMolLog(marked)) {
+    if (!mollog::Replace(log, marked)) {
         Label[6]->setText(QStringLiteral("The molecule log cannot be rewritten; its marks are unchanged."));
         return;
     }
