@@ -17,6 +17,7 @@
 #include "app/SaveStructure.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
+#include "environment/EventSounds.h"
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -112,6 +113,8 @@ void ShutDown()
             KillFiles(ProgRoot() + QString::fromLatin1(p));
     });
     Step([] { PlayEventSound(QStringLiteral("logoff")); });
+    // No sound of this run plays on after it.
+    Step(StopEventSounds);
     if (form) form->Picture1->clear();
     plat::timeEndPeriod(1);
     Step([] {
@@ -121,10 +124,8 @@ void ShutDown()
     });
     if (UpdAvail > 0) {
         Step([] {
-            Ask({.line1 = QStringLiteral("Auto-Update is active. CorvaneUpd.EXE was downloaded into ") + plat::UCase(ProgRoot()),
-                 .line2 = QStringLiteral("If not a CorvaneX.Bat user, locate CorvaneUpd.EXE, left-click to unzip the archive into ") +
-                          ProgRoot(),
-                 .hint = QStringLiteral("If a CorvaneX.Bat user, on your next use all files will be updated.")});
+            // Nothing downloaded is run or unpacked: the user is only told.
+            Ask({.line1 = QStringLiteral("A newer version of Corvane is available.")});
         });
     }
     Step([] { SetDisplayOption(SaveMode); });

@@ -261,11 +261,30 @@ void QbForm1::StartUpForm1()
     } else {
         LogoExt.clear();
         QString c = cmd;
-        if (c.startsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
+        // A file name in quotes followed by a batch keyword and its words ("minx a s newlog"): the
+        // quoted name is the file whole, blanks included, and the words follow it.
+        QString quotedFile;
+        const int close = c.startsWith(QLatin1Char('"')) ? c.indexOf(QLatin1Char('"'), 1) : -1;
+        if (close > 0 && close < c.size() - 1) {
+            quotedFile = c.mid(1, close - 1);
+            c = plat::Trim(c.mid(close + 1));
+        } else if (c.startsWith(QLatin1Char('"'))) {
+            c = c.mid(1, c.size() - 2);
+        }
         QString line = c;
         if (plat::Mid(c, 2, 1) == QLatin1String(" ") && plat::Left(c, 1) != TildeStr) line = plat::Mid(c, 3);
-        QString args = QStringLiteral("StartRC ") + line;
-        ParseCmdArgs(args);
+        if (!quotedFile.isEmpty()) {
+            for (int i = 0; i <= 5; ++i) CmdArgs(i).clear();
+            CmdArgs(0) = QStringLiteral("startrc");
+            CmdArgs(1) = quotedFile;
+            const QStringList words = c.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int k = 2; k <= 4; ++k) CmdArgs(k) = words.value(k - 2);
+            CmdArgs(5) = words.mid(3).join(QLatin1Char(' '));
+            c = quotedFile;
+        } else {
+            QString args = QStringLiteral("StartRC ") + line;
+            ParseCmdArgs(args);
+        }
         if (c.startsWith(TildeStr)) {
             // A setting command: its words are blank-separated (a value such as 0.6 is no file
             // name), and a command written without a blank after the tilde goes as it is.

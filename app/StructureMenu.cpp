@@ -10,6 +10,7 @@
 #include "dialogue/Idle.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
+#include "environment/XraySearch.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"

@@ -1,5 +1,6 @@
 #include "environment/Environment.h"
 #include "environment/EnvironmentState.h"
+#include "environment/WebUpdate.h"
 
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -57,28 +58,6 @@ void SetDispCodes(const QString& code)
     DelocDetectDef = DelocDetect;
 }
 
-void ChkWebUpdate(const QString& mode)
-{
-    Q_UNUSED(mode);
-}
-
-void PlayEventSound(const QString& event)
-{
-    Q_UNUSED(event);
-    if (AudioOn == Nay) return;
-    if (CmdArgs(2) == QLatin1String("minx") || CmdArgs(2) == QLatin1String("invnt")) return;
-    // No sound player belongs to this system: the player cannot be started.
-    AudioOn = Nay;
-}
-
 void MakeUacTasks() {}
-
-void DefaultBrowser()
-{
-    BrowserExe.clear();
-    AltBrowserExe.clear();
-}
-
-void SearchXrayFiles() { NotInThisVersion(QStringLiteral("Search the CIF/PDB Files")); }
 
 } // namespace qb

@@ -224,27 +224,46 @@ bool ReadLog(const QString& path, QStringList& lines)
     return true;
 }
 
+LogLock::LogLock(const QString& logPath, const LockWait& wait)
+    : lock_(std::make_unique<QLockFile>(plat::HostPath(logPath) + kLockSuffix))
+{
+    lock_->setStaleLockTime(0);
+    QDeadlineTimer deadline(std::max(0, wait.waitMs));
+    while (!lock_->tryLock(50)) {
+        if (lock_->error() != QLockFile::LockFailedError) return;
+        if (deadline.hasExpired()) {
+            state_ = State::Busy;
+            return;
+        }
+        if (wait.yield) wait.yield();
+    }
+    state_ = State::Held;
+}
+
+LogLock::~LogLock()
+{
+    if (Held()) lock_->unlock();
+}
+
+bool Replace(const QString& path, const QStringList& lines)
+{
+    try {
+        plat::WriteAllLines(path, lines);
+    } catch (const plat::RtError&) {
+        return false;
+    }
+    return true;
+}
+
 RewriteResult Rewrite(const QString& path, const std::function<QStringList(const QStringList&)>& edit,
                       const LockWait& wait)
 {
-    QLockFile lock(plat::HostPath(path) + kLockSuffix);
-    // No age rule: a long rewrite is never robbed of its lock. A lock left by a process that has
-    // ended is taken over by tryLock itself.
-    lock.setStaleLockTime(0);
-    QDeadlineTimer deadline(std::max(0, wait.waitMs));
-    while (!lock.tryLock(50)) {
-        if (lock.error() != QLockFile::LockFailedError) return RewriteResult::Failed;
-        if (deadline.hasExpired()) return RewriteResult::Busy;
-        if (wait.yield) wait.yield();
-    }
+    const LogLock lock(path, wait);
+    if (lock.state() == LogLock::State::Busy) return RewriteResult::Busy;
+    if (!lock.Held()) return RewriteResult::Failed;
     QStringList lines;
     if (!ReadLog(path, lines)) return RewriteResult::Missing;
-    try {
-        plat::WriteAllLines(path, edit(lines));
-    } catch (const plat::RtError&) {
-        return RewriteResult::Failed;
-    }
-    return RewriteResult::Written;
+    return Replace(path, edit(lines)) ? RewriteResult::Written : RewriteResult::Failed;
 }
 
 } // namespace qb::mollog

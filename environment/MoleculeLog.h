@@ -28,10 +28,12 @@
 //   - Rewrites (record write, log check, the database update's marking) hold the lock file
 //     "molecule.log.lock" beside the log from their read to their rename, and write the new log
 //     under a temporary name that is renamed over the old one. Readers take no lock.
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qb::mollog {
@@ -107,14 +109,35 @@ QStringList SearchRecords(const QStringList& lines, const QString& terms);
 // Reading: false when the log is missing or unreadable. No lock is taken.
 bool ReadLog(const QString& path, QStringList& lines);
 
-// A rewrite under the lock: `edit` turns the lines read into the lines to write, and the result
-// replaces the log through a temporary name. The lock is waited for up to `waitMs`, with `yield`
-// called between tries (the window stays alive); a lock whose process has ended is taken over.
-enum class RewriteResult { Written, Busy, Missing, Failed };
+// How long a writer waits for the lock, with `yield` called between tries (the window stays alive).
 struct LockWait {
     int waitMs = 60000;
     std::function<void()> yield;
 };
+
+// Holds the lock file beside the log while it lives. No age rule: a long rewrite is never robbed
+// of its lock; a lock whose process has ended is taken over.
+class LogLock {
+public:
+    enum class State { Held, Busy, Failed };
+    explicit LogLock(const QString& logPath, const LockWait& wait = {});
+    ~LogLock();
+    LogLock(const LogLock&) = delete;
+    LogLock& operator=(const LogLock&) = delete;
+    State state() const { return state_; }
+    bool Held() const { return state_ == State::Held; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    State state_ = State::Failed;
+};
+
+// The new log through a temporary name renamed over the old one; the caller holds the lock.
+bool Replace(const QString& path, const QStringList& lines);
+
+// A rewrite under the lock: `edit` turns the lines read into the lines to write, and the result
+// replaces the log through a temporary name.
+enum class RewriteResult { Written, Busy, Missing, Failed };
 RewriteResult Rewrite(const QString& path, const std::function<QStringList(const QStringList&)>& edit,
                       const LockWait& wait = {});
 

@@ -3,6 +3,7 @@
 // the calculator line.
 #include "environment/Environment.h"
 #include "environment/EnvironmentState.h"
+#include "environment/WebUpdate.h"
 
 #include "analysis/Analyse.h"
 #include "dialogue/Ask.h"
@@ -385,6 +386,11 @@ void SetEnvVars(QString& line)
         if (c.key.left(2) == QLatin1String("el")) {
             element = ElementQuery(c);
             break;
+        }
+        // The web address the probe and the update use is a setting of its own.
+        if (WebBaseSetting(QStringLiteral("~") + text)) {
+            if (last) break;
+            continue;
         }
         Outcome o;
         for (const Row& row : KeywordTable())

@@ -84,8 +84,16 @@ void CalcReplace(QString& text, const QString& find, const QString& replacement)
     }
 }
 
-void CalcInnermost(QString& inner, QString& expr, double& value, int& more, CalcStyle style)
+namespace {
+
+// One step, as CalcInnermost; tells the operation it worked out and its right value.
+struct StepOp {
+    QString op;
+    double right = 0;
+};
+StepOp InnermostStep(QString& inner, QString& expr, double& value, int& more, CalcStyle style)
 {
+    StepOp done;
     const int open = expr.lastIndexOf(QLatin1Char('('));
     inner = expr.mid(open + 1);
 
@@ -110,7 +118,7 @@ void CalcInnermost(QString& inner, QString& expr, double& value, int& more, Calc
         value = ReadNumber(inner);
         if (!inner.contains(QLatin1Char(')'))) {
             more = 0;
-            return;
+            return done;
         }
         // A lone number in brackets: the brackets go.
         left = inner.left(inner.size() - 1);
@@ -135,7 +143,9 @@ void CalcInnermost(QString& inner, QString& expr, double& value, int& more, Calc
             end = stop;
         }
         right = tail.left(end);
-        value = Compute(op, a, ReadNumber(right), value, DegreeFactor(style));
+        done.op = op;
+        done.right = ReadNumber(right);
+        value = Compute(op, a, done.right, value, DegreeFactor(style));
     }
 
     // The operation is written over by its value where it stands, behind the last "(".
@@ -148,6 +158,46 @@ void CalcInnermost(QString& inner, QString& expr, double& value, int& more, Calc
     if (std::isfinite(value) && at >= 0 &&
         expr.mid(at, length) == (close ? QLatin1Char('(') + operation + QLatin1Char(')') : operation))
         expr.replace(at, length, ValueText(value, style));
+    return done;
+}
+
+} // namespace
+
+void CalcInnermost(QString& inner, QString& expr, double& value, int& more, CalcStyle style)
+{
+    InnermostStep(inner, expr, value, more, style);
+}
+
+CalcRun CalcReduce(const QString& expr, CalcStyle style, const std::function<void(const QString&)>& onStep)
+{
+    CalcRun run;
+    QString text = expr;
+    if (text.size() <= 2) {
+        run.value = ReadNumber(text);
+        return run;
+    }
+    CalcReplace(text, QStringLiteral("pi"), QStringLiteral("3.14159265359"));
+    QString inner;
+    int more = 1;
+    int steps = 0;
+    while (more != 0) {
+        const QString before = text;
+        const StepOp op = InnermostStep(inner, text, run.value, more, style);
+        if (!std::isfinite(run.value)) {
+            // 1/0 and 0/0 are divisions by zero; a logarithm of 0 or less has no value.
+            if (op.op == QLatin1String("/") && op.right == 0) run.fault = CalcFault::DivisionByZero;
+            else if (std::isnan(run.value) || op.op == QLatin1String("log")) run.fault = CalcFault::Undefined;
+            else run.fault = CalcFault::Overflow;
+            return run;
+        }
+        if (onStep && more != 0) onStep(text);
+        // A text that a step leaves as it was never reduces (an extra ")"): it stays as typed.
+        if ((more != 0 && text == before) || ++steps > kMaxSteps) {
+            run.reduced = false;
+            return run;
+        }
+    }
+    return run;
 }
 
 void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations, CalcStyle style)
@@ -157,26 +207,13 @@ void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations, Ca
     const int shortest = expr.startsWith(QLatin1Char('(')) ? 5 : 3;
     if (expr.size() < shortest) return;
 
-    QString text = plat::LCase(expr);
-    double value = 0;
-    if (text.size() <= 2) {
-        value = ReadNumber(text);
-    } else {
-        CalcReplace(text, QStringLiteral("pi"), QStringLiteral("3.14159265359"));
-        QString inner;
-        int more = 1;
-        int steps = 0;
-        while (more != 0) {
-            const QString before = text;
-            CalcInnermost(inner, text, value, more, style);
-            if (!std::isfinite(value)) {
-                expr = NonFiniteAnswer(value);
-                return;
-            }
-            // A text that a step leaves as it was never reduces (an extra ")"): it stays as typed.
-            if ((more != 0 && text == before) || ++steps > kMaxSteps) return;
-        }
+    const CalcRun run = CalcReduce(plat::LCase(expr), style);
+    if (run.fault != CalcFault::None) {
+        expr = NonFiniteAnswer(run.value);
+        return;
     }
+    if (!run.reduced) return;
+    double value = run.value;
     if (style == CalcStyle::Modeller) {
         RoundTo(value, 4);
         expr = NumToStr(value);

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qb {
 
 // How a copy of the evaluator writes its numbers: the modeller writes its step values and its
@@ -21,6 +23,19 @@ enum class CalcStyle { Modeller, Companion };
 // It never raises. `equations` is the calculator's memory, which the modeller leaves alone.
 void CalcEvaluate(int mode, QString& expr, plat::VbArray<QString>& equations,
                   CalcStyle style = CalcStyle::Modeller);
+
+// What stopped an evaluation whose step gave no finite value.
+enum class CalcFault { None, DivisionByZero, Overflow, Undefined };
+struct CalcRun {
+    double value = 0;           // the value of the last step
+    bool reduced = true;        // false: a step left the text as it was (an extra ")")
+    CalcFault fault = CalcFault::None;
+};
+// The evaluation itself, on a lower-cased text of at least 3 characters (shorter ones are read
+// as a number): "pi" replaced, then step after step until one number is left. `onStep` sees the
+// text after every step (the calculator's trace). A division by zero, a value beyond the Double
+// range or an undefined value ends it with that fault.
+CalcRun CalcReduce(const QString& text, CalcStyle style, const std::function<void(const QString&)>& onStep = {});
 
 // One step on the part of `expr` after its last "(" (`inner` receives that part): the first
 // operation there is worked out and written back in its place. `more` is 0 when nothing was left

@@ -246,7 +246,9 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
         if (verb == QLatin1String("start") && !paths.isEmpty()) return Open(rec, paths.last());
         return NoOp(rec);  // "ver", "schtasks" and the like have no counterpart here
     }
-    if (base == QLatin1String("notepad") || base == QLatin1String("explorer") || base == QLatin1String("start"))
+    // The word processor ("Write") opens a text as the viewer does.
+    if (base == QLatin1String("notepad") || base == QLatin1String("write") || base == QLatin1String("explorer") ||
+        base == QLatin1String("start"))
         return rest.isEmpty() ? NoOp(rec) : Open(rec, rest.join(u' '));
     // The tidy-up batch file's cleaning lies outside this system: its command line is recorded only.
     if (base == QLatin1String("makecorvanetask") || base == QLatin1String("coolplayer") ||
@@ -345,6 +347,27 @@ int Shell(const QString& commandLine, int windowStyle)
     rec.processId = id;
     Record().push_back(rec);
     return id;
+}
+
+int ShellArgs(const QString& program, const QStringList& arguments, int windowStyle)
+{
+    StartedCommand rec;
+    rec.commandLine = (QStringList{program} + arguments).join(u' ');
+    rec.windowStyle = windowStyle;
+    const QString host =
+        HostPath(program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? program : program + QStringLiteral(".exe"));
+    int id = 0;
+    if (QFileInfo(host).isFile() && QFileInfo(host).isExecutable()) id = StartProgram(rec, host, arguments, windowStyle);
+    else rec.action = QStringLiteral("failed");
+    rec.processId = id;
+    Record().push_back(rec);
+    return id;
+}
+
+bool KillProcess(int processId)
+{
+    if (processId <= 0 || processId > kInternalBase || !StartedIds().count(processId)) return false;
+    return ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
 }
 
 bool ProcessRunning(int processId)

@@ -29,6 +29,13 @@ namespace plat {
 // 3 maximised, 4 normal without focus, 6 minimised; negative: quiet (treated as hidden).
 int Shell(const QString& commandLine, int windowStyle = 1);
 
+// Starts one of the installed programs ("...\corvane.exe", "...\QelbrixUtils.Exe") with an
+// argument list, each argument reaching it verbatim (blanks, quotes and shell characters
+// included). Recorded like Shell (the command line joined with blanks); 0 when it cannot start.
+int ShellArgs(const QString& program, const QStringList& arguments, int windowStyle = 1);
+// Ends a program started here (at once, as the task manager would). False for any other id.
+bool KillProcess(int processId);
+
 // True for the styles that start a program without a window to see (0, 7, negative).
 bool IsHiddenStyle(int windowStyle);
 // The environment a started program gets: the style in QELBRIX_WINDOW_STYLE; a hidden start

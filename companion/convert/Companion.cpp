@@ -134,15 +134,20 @@ void DelayWait(QString& key, double seconds)
         return;
     }
     const bool untilKey = seconds == 0 || seconds == -100;
-    const int limit = untilKey ? 0 : seconds < 10 ? plat::ScaledMs(static_cast<int>(seconds * 1000)) : 0;
+    const bool timed = !untilKey && seconds < 10;
+    const int limit = timed ? plat::ScaledMs(static_cast<int>(seconds * 1000)) : 0;
     const std::uint32_t t0 = plat::timeGetTime();
+    // A timed pause scaled down to nothing still lets the windows show what was just set, as the
+    // whole pause would: the pending events run once.
+    bool yielded = false;
     for (;;) {
         if (keyed()) {
             st.KeyFlag = QStringLiteral("T");
             return;
         }
-        if (!untilKey && static_cast<int>(plat::timeGetTime() - t0) >= limit) return;
+        if (!untilKey && static_cast<int>(plat::timeGetTime() - t0) >= limit && (yielded || !timed)) return;
         plat::DoEvents();
+        yielded = true;
     }
 }
 

@@ -36,7 +36,8 @@ int CountFiles(const QString& pattern);
 
 // Pauses while the windows stay responsive: `seconds` from 0 up to 10 (a key pressed in a tool
 // window ends it; 10 or more returns at once), 0 or -100 until a key, other negative values at
-// once. The key pressed comes back in `key`; KeyFlag is "T" after a key.
+// once. The key pressed comes back in `key`; KeyFlag is "T" after a key. A timed pause that the
+// wait scale shortens to nothing still runs the pending events once.
 void DelayWait(QString& key, double seconds);
 // Starts a command line with WinStyle, pauses 2 s and waits for the program to end, at most
 // `limitMs`. False when it could not be started or did not end in time.

@@ -4,6 +4,13 @@
 #include "companion/convert/ConvertJob.h"
 #include "companion/convert/ConvertState.h"
 #include "companion/tools/BatStarter.h"
+#include "companion/tools/BatchMin.h"
+#include "companion/tools/Calculator.h"
+#include "companion/tools/Inventory.h"
+#include "companion/tools/LogExport.h"
+#include "companion/tools/ReadUrl.h"
+#include "companion/tools/SlideShow.h"
+#include "companion/tools/UpdtMol.h"
 #include "companion/tools/UtilsWindows.h"
 #include "platform/Environ.h"
 #include "platform/MsgBox.h"
@@ -17,17 +24,6 @@ namespace qb {
 using namespace qb::conv;
 
 namespace {
-
-// Tools of the companion that this version does not hold: they say so and end normally.
-const char* const kLaterTools[] = {"qelbrixbatch", "zadudov", "inventory", "logtohtm", "readurl",
-                                   "slideshow", "updtmol"};
-
-bool IsLaterTool(const QString& keyword)
-{
-    for (const char* k : kLaterTools)
-        if (keyword == QLatin1String(k)) return true;
-    return false;
-}
 
 // A message the user must see, or, when nobody can see it (a hidden start), the error record of
 // a conversion job.
@@ -96,12 +92,36 @@ int RunCompanion(QApplication& app)
         ShowChooser();
         return app.exec();
     }
-    if (keyword == QLatin1String("qlbdelfile")) {
+    // A tool window keeps the program running until the user closes it.
+    if (keyword == QLatin1String("qelbrixbatch")) {
+        tools::BatchMinStart(cmd.arg2);
+        return app.exec();
+    }
+    if (keyword == QLatin1String("logtohtm")) {
+        tools::LogToHtmStart(cmd.arg2);
+        return app.exec();
+    }
+    if (keyword == QLatin1String("updtmol")) {
+        tools::UpdtMolStart();
+        return app.exec();
+    }
+    if (keyword == QLatin1String("slideshow")) {
+        tools::SlideShowStart(cmd.arg2);
+        return app.exec();
+    }
+    if (keyword == QLatin1String("readurl")) {
+        // No window and no pause: the modeller waits for this download and looks at the file.
+        tools::ReadURLMain(cmd.arg2);
+        return 0;
+    }
+    if (keyword == QLatin1String("zadudov")) {
+        tools::ShowCalculator(true);
+    } else if (keyword == QLatin1String("inventory")) {
+        tools::ShowInventory(true);
+    } else if (keyword == QLatin1String("qlbdelfile")) {
         DelFileCmd(cmd.arg2);
     } else if (keyword == QLatin1String("makecorvanex")) {
         return MakeBatStarter(cmd.arg2.split(u' ', Qt::SkipEmptyParts));
-    } else if (IsLaterTool(keyword)) {
-        if (!st.HiddenStart) ToolNotAvailable(cmd.keyword);
     }
     if (st.RunMode == 0 && !st.HiddenStart) {
         QString key;

@@ -5,6 +5,12 @@
 #include "companion/convert/Reader.h"
 #include "companion/convert/Toolkit.h"
 #include "companion/tools/BatStarter.h"
+#include "companion/tools/BatchMin.h"
+#include "companion/tools/Calculator.h"
+#include "companion/tools/Inventory.h"
+#include "companion/tools/LogExport.h"
+#include "companion/tools/SlideShow.h"
+#include "companion/tools/UpdtMol.h"
 #include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/UiEvents.h"
@@ -116,6 +122,18 @@ LauncherWindow::LauncherWindow()
         const QString keyword = QString::fromLatin1(keywords[i]);
         if (keyword == QLatin1String("fileconv")) {
             Tools[i]->onClick = [] { ShowChooser(); };
+        } else if (keyword == QLatin1String("qelbrixbatch")) {
+            Tools[i]->onClick = [] { tools::BatchMinStart(QString()); };
+        } else if (keyword == QLatin1String("slideshow")) {
+            Tools[i]->onClick = [] { tools::SlideShowStart(QString()); };
+        } else if (keyword == QLatin1String("inventory")) {
+            Tools[i]->onClick = [] { tools::ShowInventory(false); };
+        } else if (keyword == QLatin1String("zadudov")) {
+            Tools[i]->onClick = [] { tools::ShowCalculator(false); };
+        } else if (keyword == QLatin1String("logtohtm")) {
+            Tools[i]->onClick = [] { tools::LogToHtmStart(QString()); };
+        } else if (keyword == QLatin1String("updtmol")) {
+            Tools[i]->onClick = [] { tools::UpdtMolStart(); };
         } else if (keyword == QLatin1String("makecorvanex")) {
             ToolLabel* l = Tools[i];
             Tools[i]->onClick = [l] {
@@ -127,8 +145,6 @@ LauncherWindow::LauncherWindow()
                 Pause(3);
                 l->setPalette(before);
             };
-        } else {
-            Tools[i]->onClick = [keyword] { ToolNotAvailable(keyword); };
         }
     }
     Label10 = new QLabel(QStringLiteral("Utilities for the Corvane molecular modeller"), this);
@@ -306,12 +322,6 @@ void RunFileConvJobInWindows(const QStringList& files)
 QString NotConvertedText(const FileOutcome& o)
 {
     return QStringLiteral("Not converted. ") + o.error;
-}
-
-void ToolNotAvailable(const QString& keyword)
-{
-    plat::MsgBox(keyword + QStringLiteral(" is not available in this version of the Qelbrix Utilities."),
-                 plat::vbOKOnly, QStringLiteral("QelbrixUtils - Information"));
 }
 
 } // namespace qb

@@ -97,7 +97,5 @@ ChooserWindow* OpenChooser();
 void RunFileConvJobInWindows(const QStringList& files);
 // What the windows show of a conversion that failed: the reason, after the file's name.
 QString NotConvertedText(const conv::FileOutcome& o);
-// The answer of a tool this version does not hold.
-void ToolNotAvailable(const QString& keyword);
 
 } // namespace qb

@@ -53,10 +53,16 @@ TEST_F(CompanionWindows, TheLauncherOffersItsToolsAndExitCloses)
     EXPECT_EQ(captions, (QStringList{"Batch Structure Energy Minimizer", "Zadudov", " File Converter",
                                      "Molecular Inventory", "Clone Molecule.Log into Molecule.Htm",
                                      "Make CorvaneX.Bat", "Molecular Slide Show", "Update Ostrel Molecular Log"}));
-    // A tool of a later version says so; the converter opens the chooser.
-    w->Tools[1]->onClick();
-    ASSERT_FALSE(plat::ShownMessages().empty());
-    EXPECT_TRUE(plat::ShownMessages().back().text.contains("not available")) << plat::ShownMessages().back().text.toStdString();
+    // Each tool label opens its tool's window.
+    const struct {
+        int label;
+        const char* window;
+    } tools[] = {{0, "QLBXBatchForm1"}, {1, "CalcxForm"},   {3, "QLBXInvForm1"},
+                 {4, "LogHtmForm1"},    {6, "CorvaneSlideShowForm1"}, {7, "UpdtMolForm1"}};
+    for (const auto& t : tools) {
+        w->Tools[t.label]->onClick();
+        EXPECT_EQ(OpenWindows(t.window), 1) << t.window;
+    }
     w->Tools[2]->onClick();
     ASSERT_NE(OpenChooser(), nullptr);
     EXPECT_EQ(OpenChooser()->windowTitle(), QStringLiteral(" Convert Files to Corvane Format"));

@@ -95,11 +95,12 @@ TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)
         EXPECT_EQ(AudioOn.Text(), QString::fromLatin1(c.audio)) << "a quiet request changes nothing";
         EXPECT_TRUE(plat::StartedCommands().empty());
     }
-    // No sound player belongs to this system: a request that would play switches sounds off.
+    // A sound that cannot play (here: no sound file in the waves folder) is skipped; a missing
+    // sound is never taken for audio off.
     AudioOn = Yea;
     CmdArgs(2).clear();
     PlayEventSound(QStringLiteral("StartUp"));
-    EXPECT_EQ(AudioOn, Nay);
+    EXPECT_EQ(AudioOn, Yea);
 }
 
 TEST_F(EnvironmentTest, TemporaryStructuresAreNeverLoggedSoTheIdleRoutineDoesNotAskAgain)
@@ -121,7 +122,7 @@ TEST_F(EnvironmentTest, WebAndBrowserServicesDoNothingOffline)
 {
     BrowserExe = QStringLiteral("old");
     DefaultBrowser();
-    EXPECT_TRUE(BrowserExe.isEmpty());
+    EXPECT_EQ(BrowserExe, QStringLiteral("xdg-open ")) << "the desktop opener starts the user's browser";
     UpdAvail = 0;
     LogoExt.clear();
     for (const char* mode : {"W", "L", "V"}) ChkWebUpdate(QString::fromLatin1(mode));

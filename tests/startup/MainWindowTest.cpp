@@ -1,6 +1,7 @@
 // The main window: its controls after loading, the eight menus with their items and captions,
 // the stand-in of a command not in this version, and the layout for the window-size levels.
 #include "StartupFixture.h"
+#include "app/MenuCommands.h"
 #include "dialogue/DialogueState.h"
 
 #include "dialogue/CommandStack.h"
@@ -96,8 +97,12 @@ TEST_F(MainWindowTest, EveryMenuItemIsThereWithItsCaption)
 TEST_F(MainWindowTest, ACommandNotInThisVersionSaysSoInTheIOBox)
 {
     QbForm1& f = LoadForm1();
-    f.MenuItem(QStringLiteral("mnuUtilXr"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter X-Ray Data\" is not available in this version."));
+    // No item of this version lacks its routine: a row registered here without one stands for it.
+    MenuTable later;
+    later.AddItem(QStringLiteral("mnuUtil"), QStringLiteral("mnuUtilLater"), QStringLiteral("Enter &Later Data"));
+    RunMenuCommand(*later.Find(QStringLiteral("mnuUtilLater")));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter Later Data\" is not available in this version."));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Enter Later Data"));
 }
 
 // The two buttons are narrow (820 and 700 twips): each caption they carry is drawn whole at

@@ -227,8 +227,8 @@ const Row kEnergy[] = {
 const Row kUtilities[] = {
     {.kind = kMenu, .name = "mnuUtil", .caption = "&Utilities", .available = true},
     {.name = "mnuUtilDis", .caption = "&Program Parameters", .menu = "mnuUtil", .routine = "QbForm2", .available = true},
-    {.name = "mnuUtilLayVw", .caption = "&Toggle Layer View", .menu = "mnuUtil", .routine = "ReDisplay"},
-    {.name = "mnuUtilXr", .caption = "&Enter X-Ray Data", .menu = "mnuUtil", .routine = "XrayCoords"},
+    {.name = "mnuUtilLayVw", .caption = "&Toggle Layer View", .menu = "mnuUtil", .routine = "ReDisplay", .available = true},
+    {.name = "mnuUtilXr", .caption = "&Enter X-Ray Data", .menu = "mnuUtil", .routine = "XrayCoords", .available = true, .traps = true},
     {.name = "mnuUtilWXYZ", .caption = "Write/Export Molecule's &XYZ File", .menu = "mnuUtil", .routine = "WriteXyzFile",
      .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuUtilVwLog", .caption = "View Log or &Structure File", .menu = "mnuUtil", .routine = "ViewLogFiles",
@@ -237,7 +237,8 @@ const Row kUtilities[] = {
      .code = "HC", .noAtoms = NoAtoms::Reset, .available = true},
     {.name = "mnuUtilCp", .caption = "&Copy Structure Image to Clipboard", .menu = "mnuUtil",
      .routine = "CopyPrintImage", .available = true, .traps = true},
-    {.name = "mnuUtilGd", .caption = "Print Molecular &Graphics", .menu = "mnuUtil", .routine = "CopyPrintImage"},
+    {.name = "mnuUtilGd", .caption = "Print Molecular &Graphics", .menu = "mnuUtil", .routine = "CopyPrintImage",
+     .available = true, .traps = true},
     {.name = "mnuUtilDihedArr", .caption = "&View Dihedral Array", .menu = "mnuUtil", .routine = "ShowDihedArray",
      .code = "DihedArr", .available = true},
     {.name = "mnuUtilFlush", .caption = "&Flush Dihedral Array", .menu = "mnuUtil", .routine = "FlushDihedTab",
@@ -252,27 +253,27 @@ const Row kUtilities[] = {
 
 const Row kTools[] = {
     {.kind = kMenu, .name = "mnuTools", .caption = "&Tools", .available = true},
-    {.name = "mnuToolsCalcx", .caption = "&Calculator", .menu = "mnuTools", .routine = "ShellAndWait", .code = "CALC"},
+    {.name = "mnuToolsCalcx", .caption = "&Calculator", .menu = "mnuTools", .routine = "ShellAndWait", .code = "CALC", .available = true},
     {.name = "mnuToolsPerT", .caption = "&Periodic Table Data", .menu = "mnuTools", .routine = "QbForm11",
      .code = "PerT", .available = true},
     {.kind = kMenu, .name = "mnuToolsWWW", .caption = "&Access the Internet", .menu = "mnuTools"},
     {.name = "mnuToolsWWWg", .caption = "Search &Google", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
-     .code = "WWWg"},
+     .code = "WWWg", .available = true},
     {.name = "mnuToolsWWWi", .caption = "Search &iUCR Online", .menu = "mnuTools/mnuToolsWWW",
-     .routine = "ShellAndWait", .code = "WWWi"},
+     .routine = "ShellAndWait", .code = "WWWi", .available = true},
     {.name = "mnuToolsWWWc", .caption = "Search &CCDC", .menu = "mnuTools/mnuToolsWWW", .routine = "ShellAndWait",
-     .code = "WWWc"},
+     .code = "WWWc", .available = true},
 };
 
 const Row kHelp[] = {
     {.kind = kMenu, .name = "mnuHlp", .caption = "&Help", .available = true},
-    {.name = "mnuHlpCall", .caption = "Help using &Corvane", .menu = "mnuHlp", .routine = "HelpMenu", .code = "Help"},
+    {.name = "mnuHlpCall", .caption = "Help using &Corvane", .menu = "mnuHlp", .routine = "HelpMenu", .code = "Help", .available = true},
     {.name = "mnuHlpUpdt", .caption = "Up&date Corvane version", .menu = "mnuHlp", .routine = "UpdateVersion",
-     .code = "Updt", .hidden = true},
-    {.name = "mnuHlpShortcut", .caption = "&Create Corvane Shortcut", .menu = "mnuHlp", .routine = "MakeShortcuts"},
+     .code = "Updt", .available = true, .hidden = true},
+    {.name = "mnuHlpShortcut", .caption = "&Create Corvane Shortcut", .menu = "mnuHlp", .routine = "MakeShortcuts", .available = true},
     {.name = "mnuHlpAssoc", .caption = "&Associate Corvane with data files", .menu = "mnuHlp",
-     .routine = "AssocDataFiles", .code = "AssocQb"},
-    {.name = "mnuHlpCopyRight", .caption = "&About Corvane", .menu = "mnuHlp", .routine = "QbForm9", .code = "CpyR"},
+     .routine = "AssocDataFiles", .code = "AssocQb", .available = true},
+    {.name = "mnuHlpCopyRight", .caption = "&About Corvane", .menu = "mnuHlp", .routine = "QbForm9", .code = "CpyR", .available = true},
 };
 
 struct MenuCase {
@@ -513,13 +514,18 @@ TEST_F(MenuTableTest, CommandsNeedingTwoMoleculesSaySoAndPushNothing)
     }
 }
 
+// Every menu item of this version has its routine, so the test registers a row without one (as a
+// version that lacks a command registers it) and runs it the way the main window runs its items.
 TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
 {
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
-    f.MenuItem(QStringLiteral("mnuUtilXr"))->trigger();
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter X-Ray Data\" is not available in this version."));
+    MenuTable later;
+    later.AddItem(QStringLiteral("mnuUtil"), QStringLiteral("mnuUtilLater"), QStringLiteral("Enter &Later Data"), {},
+                  QStringLiteral("LATER"), NoAtoms::Reset);
+    RunMenuCommand(*later.Find(QStringLiteral("mnuUtilLater")));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter Later Data\" is not available in this version."));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }

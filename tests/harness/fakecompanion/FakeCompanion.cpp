@@ -5,7 +5,9 @@
 //   copy <from> <to>      copies a file, replacing the target
 //   move <from> <to>      renames a file
 //   await <file>          waits until the file exists (20 s at most)
-// The paths are host paths. The arguments it was started with are appended to "<script>.args".
+//   sleep <ms>            waits that long (a program that hangs)
+// The paths are host paths. The arguments it was started with are appended to "<script>.args",
+// joined by blanks, and to "<script>.argv", one argument a line and a line "--" after them.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,9 @@ int main(int argc, char** argv)
         std::ofstream args(std::string(script) + ".args", std::ios::app | std::ios::binary);
         for (int i = 1; i < argc; ++i) args << (i > 1 ? " " : "") << argv[i];
         args << "\n";
+        std::ofstream argv1(std::string(script) + ".argv", std::ios::app | std::ios::binary);
+        for (int i = 1; i < argc; ++i) argv1 << argv[i] << "\n";
+        argv1 << "--\n";
     }
     std::ifstream in(script, std::ios::binary);
     std::string line;
@@ -66,6 +71,8 @@ int main(int argc, char** argv)
             fs::rename(f[1], f[2], ec);
         } else if (f[0] == "await") {
             Await(f[1]);
+        } else if (f[0] == "sleep") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(f[1].c_str())));
         }
     }
     return 0;
