@@ -65,7 +65,8 @@ QString DriveFileMissingMessage()
 {
     return QStringLiteral("The file QelbrixDrive.Dat is not in the Directory C:\\ProgramData\\Qelbrix.") + CrLf +
            QStringLiteral("Copy this file from folder \\Qelbrix, to C:\\ProgramData\\Qelbrix.") + CrLf +
-           QStringLiteral("Or, browse to ") + DriveFileAddress + QStringLiteral(", for a copy.") + CrLf +
+           // No download sentence: the message comes before any setting is read, so no web
+           // address is known yet, and an invented one would send the user nowhere.
            QStringLiteral("Line 3 must point to the correct drive/directory that hosts folder \\Qelbrix") + CrLf +
            CrLf + QStringLiteral("Impossible to continue.");
 }

@@ -23,7 +23,5 @@ QString DriveFromLine3(const QString& line3);
 // The messages, as shown.
 QString DriveFileMissingMessage();
 QString ProgramMissingMessage();
-// Where a copy of the drive file can be fetched.
-inline const QString DriveFileAddress = QStringLiteral("https://www.qelbrix.org/download/qelbrixdrive.dat");
 
 } // namespace qb

@@ -63,7 +63,6 @@ QString MissingDriveFileMessage()
                           "C:\\programdata\\qelbrix. ") +
            QStringLiteral("If there is a copy in the \\Qelbrix directory, then copy this file to "
                           "C:\\programdata\\qelbrix. ") +
-           QStringLiteral("Otherwise, download a copy from ") + QLatin1String(kDownloadPage) + QStringLiteral(" ") +
            QStringLiteral("I am sorry, but I must terminate.");
 }
 

@@ -22,10 +22,9 @@ bool IsUtilityKeyword(const QString& word);
 // missing.
 enum class DriveCheck { Ok, NoDriveFile, NoModeller };
 DriveCheck FindDataDrive();
-// The critical message of a missing drive file, its four sentences run together.
+// The critical message of a missing drive file, its sentences run together. It names no download
+// page: it comes before any setting (the web address among them) is read.
 QString MissingDriveFileMessage();
-// The download page the message names.
-inline constexpr char kDownloadPage[] = "https://qelbrix.example/download/";
 
 // Status "T" when the file exists and is at least 8 bytes long, else "F"; a shorter file is
 // deleted (use it on the program's own files only). With "F" and a path given, the path becomes

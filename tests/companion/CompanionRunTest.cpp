@@ -252,7 +252,9 @@ TEST_F(CompanionRun, AMissingDriveFileEndsTheJobWithItsRecords)
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"FileConv terminated\""});
     EXPECT_TRUE(qb::conv::MissingDriveFileMessage().startsWith(
         "The critical file QELBRIXDRIVE.DAT cannot be found in the root Directory C:\\programdata\\qelbrix. If there"));
-    EXPECT_TRUE(qb::conv::MissingDriveFileMessage().endsWith(" I am sorry, but I must terminate."));
+    EXPECT_TRUE(qb::conv::MissingDriveFileMessage().endsWith(
+        "copy this file to C:\\programdata\\qelbrix. I am sorry, but I must terminate."));
+    EXPECT_FALSE(qb::conv::MissingDriveFileMessage().contains("http")) << "no download page is known yet";
 }
 
 TEST_F(CompanionRun, WithoutTheModellerAJobStillAnswers)

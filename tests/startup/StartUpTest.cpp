@@ -295,13 +295,13 @@ TEST_F(StartUpTest, MissingDriveFileEndsWithItsMessage)
     EXPECT_FALSE(Start());
     ASSERT_EQ(Messages().size(), 1);
     const QStringList lines = Messages().at(0).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 6);
+    // No web address is known before the settings are read, so no download page is named.
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines.at(0), QStringLiteral("The file QelbrixDrive.Dat is not in the Directory C:\\ProgramData\\Qelbrix."));
     EXPECT_EQ(lines.at(1), QStringLiteral("Copy this file from folder \\Qelbrix, to C:\\ProgramData\\Qelbrix."));
-    EXPECT_EQ(lines.at(2), QStringLiteral("Or, browse to ") + DriveFileAddress + QStringLiteral(", for a copy."));
-    EXPECT_EQ(lines.at(3), QStringLiteral("Line 3 must point to the correct drive/directory that hosts folder \\Qelbrix"));
-    EXPECT_EQ(lines.at(4), QString());
-    EXPECT_EQ(lines.at(5), QStringLiteral("Impossible to continue."));
+    EXPECT_EQ(lines.at(2), QStringLiteral("Line 3 must point to the correct drive/directory that hosts folder \\Qelbrix"));
+    EXPECT_EQ(lines.at(3), QString());
+    EXPECT_EQ(lines.at(4), QStringLiteral("Impossible to continue."));
     EXPECT_EQ(Form1(), nullptr);
 }
 
