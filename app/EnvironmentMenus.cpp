@@ -71,7 +71,14 @@ void EnterXrayData()
     QString ext, path;
     XrayCoords(counter, ext, path);
     if (counter > 0) {
-        AnalyseStr(NumAtoms);
+        // The typed atoms are only the rows the structure file was written from: analysing them
+        // in place emptied the molecule count, so the load that follows found no molecule to fill
+        // and the new structure never arrived. The written file is loaded into an empty molecule A
+        // instead, and the load analyses it as it analyses every structure.
+        NumAtoms = 0;
+        LastAtomA = 0;
+        NumMols = 1;
+        CurMol = 1;
         MolFile(CurMol).clear();
         GetStrCoords(path);
     }

@@ -2,6 +2,7 @@
 // user's XDG folders) and the Utilities, Tools and Help items reaching their routines.
 #include "EnvironmentFixture.h"
 
+#include "analysis/Measure.h"
 #include "app/MenuCommands.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
@@ -182,14 +183,17 @@ namespace {
 TEST_F(MenusTest, TypedXrayDataAreWrittenAndConverted)
 {
     LoadAtomData();
-    // "New", the data set's name, the units notice, the R factor; the cell; the multiplier; one
-    // chlorine atom and its coordinates; no second atom.
+    // "New", the data set's name, the units notice, the R factor; the cell; the multiplier; two
+    // chlorine atoms 2 A apart, each with its coordinates and "OK"; no third atom.
     ClickLabel(2);
     OK();
     Answer(QStringLiteral("typedxr"));
     OK();
     Answer(QStringLiteral("none"));
     for (const char* a : {"10", "10", "10", "", "90", "90", "10000", "cL", "1000", "2000", "3000"}) Answer(QString::fromLatin1(a));
+    ClickLabel(1);
+    OK();
+    for (const char* a : {"cL", "1000", "2000", "5000"}) Answer(QString::fromLatin1(a));
     ClickLabel(1);
     OK();
     Answer(QString());
@@ -199,6 +203,12 @@ TEST_F(MenusTest, TypedXrayDataAreWrittenAndConverted)
     EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\data\\typedxr.xxs")));
     EXPECT_TRUE(MolFile(1).endsWith(QStringLiteral("typedxr.xxs"), Qt::CaseInsensitive)) << MolFile(1).toStdString();
     EXPECT_TRUE(CurCmd.isEmpty()) << CurCmd.toStdString();
+    // The written structure is loaded as molecule A: both atoms, its name in the title.
+    EXPECT_EQ(NumAtoms, 2);
+    EXPECT_EQ(NumMols, 1);
+    EXPECT_EQ(AtomSym(2), QStringLiteral("Cl"));
+    EXPECT_NEAR(AtomDist(1, 2), 2.0, 1e-4);
+    EXPECT_EQ(Form1()->windowTitle(), QStringLiteral("Corvane - TYPEDXR.XXS"));
 }
 
 } // namespace
