@@ -44,9 +44,8 @@ QString LargeStructureNote()
            QStringLiteral(" atoms: delocalization and valence elaboration are not analysed.");
 }
 
-bool In(const QString& sym, const QString& set) { return set.contains(sym); }
-bool IsTerminal(int atom) { return In(AtomSym(atom), TermSyms); }
-bool IsLone(int atom) { return atom != 0 && In(AtomSym(atom), LoneSyms); }
+bool IsTerminal(int atom) { return InSet(AtomSym(atom), TermSyms); }
+bool IsLone(int atom) { return atom != 0 && InSet(AtomSym(atom), LoneSyms); }
 int Lig(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
 // Set by any pass loop that stopped at AnalysePassCap, the nested repair analysis's included; the
@@ -81,14 +80,6 @@ bool InPartialList3(int atom)
     for (long e = 1; e <= last && TSBond(3, e, 0) != 0; ++e)
         if (TSBond(3, e, 0) == atom) return true;
     return false;
-}
-
-int OrderOf(int i, int j)
-{
-    double d = 0, r = 0, f = 0;
-    int o = 0;
-    BondOrdFromDist(i, j, d, r, f, o);
-    return o;
 }
 
 struct Driver {
@@ -222,7 +213,7 @@ void Driver::PlanarMarks()
 {
     for (int a = 1; a <= NumAtoms; ++a) {
         const QString sym = AtomSym(a);
-        if (sym.isEmpty() || !In(sym, PlanarCSym)) continue;
+        if (sym.isEmpty() || !InSet(sym, PlanarCSym)) continue;
         if (sym == PlanarCSym) {
             AtomSym(a) = ElemSymbolC;
             int one = a;
@@ -243,7 +234,7 @@ void Driver::PlanarMarks()
     if (!PlanarTypes.isEmpty()) {
         for (int a = 1; a <= NumAtoms; ++a) {
             const QString sym = AtomSym(a);
-            if (sym.isEmpty() || !In(sym, HypervalSyms)) continue;
+            if (sym.isEmpty() || !InSet(sym, HypervalSyms)) continue;
             const int second = Lig(a, 2);
             if (second == 0 || IsTerminal(second)) continue;
             int mode = -1;
@@ -257,7 +248,7 @@ void Driver::PlanarMarks()
             } else {
                 bool allDouble = true;
                 for (int k = 2; k <= 4 && allDouble; ++k)
-                    allDouble = OrderOf(RingAtoms(1, k), RingAtoms(1, k + 1)) == 2;
+                    allDouble = BondOrderOf(RingAtoms(1, k), RingAtoms(1, k + 1)) == 2;
                 if (allDouble) {
                     if (IsLone(Lig(a, 3))) {
                         if (s.contains(StarStr)) s = s.left(s.size() - 1) + PiMark;
@@ -273,7 +264,7 @@ void Driver::PlanarMarks()
         }
         for (int a = 1; a <= NumAtoms; ++a) {
             QString& s = AtomSym(a);
-            if (s.isEmpty() || In(s, PlanarCBSyms) || !In(s, HyperHaloSyms)) continue;
+            if (s.isEmpty() || InSet(s, PlanarCBSyms) || !InSet(s, HyperHaloSyms)) continue;
             const int third = Lig(a, 3);
             if (PiStatus(a) >= 2 && third != 0 && !IsLone(third)) {
                 if (!s.contains(PiMark) && !s.contains(StarStr)) s += StarStr;
@@ -565,7 +556,7 @@ void SetAtomParams(int& atom)
         MetalAdjMode = 0;
         const QString& sym = AtomSym(a);
         int k = 0;
-        if (!sym.isEmpty() && !In(sym, QStringLiteral(" ."))) k = ElemRowOf(sym);
+        if (!sym.isEmpty() && !InSet(sym, QStringLiteral(" ."))) k = ElemRowOf(sym);
         if (k == 0 && !sym.isEmpty()) {
             ++NumNoData;
             if (!NoDataTypes.contains(sym)) NoDataTypes = (NoDataTypes + QStringLiteral("  ") + sym).trimmed();
@@ -573,7 +564,7 @@ void SetAtomParams(int& atom)
         if (k != 0) {
             AtomType(a) = static_cast<int>(ElemData(4, k));
             AtomRad(0, a) = ElemData(1, k);
-            if (In(sym, LoneSyms)) {
+            if (InSet(sym, LoneSyms)) {
                 if (AtomRad(2, a) == 0) AtomRad(2, a) = 1.0;
                 const int p = Ligand(a, 1);
                 if (p != 0) {
@@ -668,7 +659,7 @@ void CalibBondTol()
                 const int p = Ligand(a, s);
                 if (p == 0) break;
                 if (IsTerminal(p)) continue;
-                (void)OrderOf(a, p);
+                (void)BondOrderOf(a, p);
             }
         }
         return BondTolState == 1;

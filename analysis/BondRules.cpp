@@ -72,14 +72,6 @@ int BondOrderFromLen(double d, double rs)
 // ---------------------------------------------------------------------------------------------
 // Inductive electronegativity of carbon
 // ---------------------------------------------------------------------------------------------
-static int OrderOf(int a, int b)
-{
-    double d = 0, r = 0, f = 0;
-    int o = 0;
-    BondOrdFromDist(a, b, d, r, f, o);
-    return o;
-}
-
 static bool InDelocWithTwo(int atom)
 {
     if (DelocIdx.size() == 0)
@@ -169,7 +161,7 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
         AtomElectroneg(L, eL, yL);
         c = yL;
         t = (t + eL) * Half;
-        const int o = OrderOf(L, atom);
+        const int o = BondOrderOf(L, atom);
         if (o == 1) {
             c = 0;
         } else if (o >= 2) {
@@ -200,7 +192,7 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
         const int L = Ligand(atom, k);
         if (L == 0)
             continue;
-        if (OrderOf(L, atom) < 2)
+        if (BondOrderOf(L, atom) < 2)
             continue;
         PickFreshRefAtoms(atom);
         int R = 0, m = 0;
@@ -229,7 +221,7 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
                 double eM = 0, yM = 0;
                 AtomElectroneg(M, eM, yM);
                 double share = 0;
-                if (OrderOf(R, M) >= 2) {
+                if (BondOrderOf(R, M) >= 2) {
                     if (AromRingSize(atom) == 0 && yM >= 0)
                         share = Third;
                     else if (AromRingSize(atom) % 2 == 0 && AromRingSize(M) % 2 == 0)
@@ -260,7 +252,7 @@ void PropagateCharge(int atom, double& e, double& q, int flag)
         const int L = Ligand(atom, k);
         if (L == 0)
             continue;
-        if (OrderOf(L, atom) != 1)
+        if (BondOrderOf(L, atom) != 1)
             continue;
         PickFreshRefAtoms(atom);
         int R = 0, m = 0;

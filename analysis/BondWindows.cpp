@@ -35,17 +35,7 @@ const StepPowers BPow;
 constexpr int WinLo[6] = {0, -5, 2, 5, 8, 11};
 constexpr int WinHi[6] = {0, 2, 5, 8, 11, 14};
 
-// Class membership is a substring test on the class text, as everywhere in the analysis (so the
-// empty symbol of an erased slot belongs to every class).
-inline bool InSet(const QString& sym, const QString& set) { return set.contains(sym); }
-
 double RadSum(int i, int j) { return AtomRad(1, i) + AtomRad(1, j); }
-
-double PiLen(int status)
-{
-    // The pi status can reach the bond order (4 to 6); the table has entries 1..5 only.
-    return PiLenFac(std::clamp<long>(status, 1, PiLenFac.UBound()));
-}
 
 double LenFac(int index) { return BondLenFac(std::clamp<long>(index, 1, BondLenFac.UBound())); }
 
@@ -394,6 +384,12 @@ void MetalRadAdj()
     RadAdj(0, 1) = n;
     RadAdj(0, 0) = 1;
     RadAdj(0, 2) = sum;
+}
+
+double PiLen(int status)
+{
+    // The pi status can reach the bond order (4 to 6); the table has entries 1..5 only.
+    return PiLenFac(std::clamp<long>(status, 1, PiLenFac.UBound()));
 }
 
 } // namespace qb

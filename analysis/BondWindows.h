@@ -27,6 +27,8 @@ double PlainRefBondLen(int i, int j, const QString& code);
 // used. Leaves the plain-reference fractional order in MeasDetail(0). A query: it changes no bond
 // or pi status (only BondTolState under the "AUTO" raise rule, and MeasDetail(0)).
 void BondOrdFromDist(int i, int j, double& d, double& reflen, double& frac, int& order);
+// The bond length factor of a pi status.
+double PiLen(int status);
 // Order alone, for expressions.
 int BondOrderOf(int i, int j);
 // Rebuilds RadAdj and un-scales one atom of each bonded pair of like metals whose valence sums

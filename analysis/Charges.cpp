@@ -16,8 +16,6 @@ namespace {
 
 constexpr double RefElectroneg = 3.44;
 
-// Class membership is a substring test of the symbol in the class text.
-bool In(const QString& sym, const QString& set) { return set.contains(sym); }
 
 int LigAt(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
@@ -30,7 +28,7 @@ bool SlotIsLp(int atom, int slot)
 bool SlotIsAtom(int atom, int slot)
 {
     const int a = LigAt(atom, slot);
-    return a != 0 && !In(AtomSym(a), LoneSyms);
+    return a != 0 && !InSet(AtomSym(a), LoneSyms);
 }
 
 bool SlotIsDeloc(int atom, int slot)
@@ -279,7 +277,7 @@ void AtomElectroneg(int atom, double& en, double& q0)
     const int psym = PiSymbol(atom);
     if (sym == ElemSymbolF) {
         en = -0.27;
-    } else if (In(sym, PlanarCSym)) {
+    } else if (InSet(sym, PlanarCSym)) {
         if (ps == 1) {
             en = 0.445;
             int mode = -2;
@@ -294,9 +292,9 @@ void AtomElectroneg(int atom, double& en, double& q0)
     en += 0.25;
     if (en > 2.0) en = 0.695;
 
-    if (In(sym, PlanarCSym)) {
+    if (InSet(sym, PlanarCSym)) {
         CarbonClass(atom, ps, en, q0);
-    } else if (In(sym, Group13Syms) && sym != QLatin1String("I")) {
+    } else if (InSet(sym, Group13Syms) && sym != QLatin1String("I")) {
         if (LigAt(atom, 4) != 0) {
             q0 = -1.0;
         } else {
@@ -308,11 +306,11 @@ void AtomElectroneg(int atom, double& en, double& q0)
                 }
             }
         }
-    } else if (In(sym, ChalcoSyms)) {
+    } else if (InSet(sym, ChalcoSyms)) {
         ChalcogenClass(atom, ps, psym, en, q0);
-    } else if (In(sym, QStringLiteral("NP*As*"))) {
+    } else if (InSet(sym, QStringLiteral("NP*As*"))) {
         PnictogenClass(atom, ps, psym, en, q0);
-    } else if (In(sym, HalogenSyms) && AtomType(atom) >= 37) {
+    } else if (InSet(sym, HalogenSyms) && AtomType(atom) >= 37) {
         if (LigAt(atom, 1) == 0) {
             q0 = -0.1;
         } else if (!SlotIsLp(atom, 2)) {
@@ -340,7 +338,7 @@ void AtomCharge(int first, int atom, double& q)
         q = base;
         return;
     }
-    if (In(AtomSym(atom), LoneSyms)) {
+    if (InSet(AtomSym(atom), LoneSyms)) {
         LpCharge(Ligand(atom, 1), q, atom);
         return;
     }
@@ -355,7 +353,7 @@ void AtomCharge(int first, int atom, double& q)
     for (int s = 1; s <= MaxLig; ++s) {
         const int L = Ligand(atom, s);
         if (L == 0) break;
-        if (In(AtomSym(L), LoneSyms)) {
+        if (InSet(AtomSym(L), LoneSyms)) {
             sum += -0.1;
             continue;
         }

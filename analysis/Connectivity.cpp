@@ -25,9 +25,7 @@ namespace qb {
 
 namespace {
 
-inline bool InSet(const QString& sym, const QString& set) { return set.contains(sym); }
 
-double PiLen(int status) { return PiLenFac(std::clamp<long>(status, 1, PiLenFac.UBound())); }
 
 // True when the partner table must grow for another partner of this row.
 bool RowNeedsRoom(int atom) { return MaxLig >= 2 && Ligand(atom, MaxLig - 1) != 0; }

@@ -25,15 +25,6 @@ namespace qb {
 
 namespace {
 
-bool In(const QString& sym, const QString& set) { return set.contains(sym); }
-
-int OrderOf(int i, int j)
-{
-    double d = 0, r = 0, f = 0;
-    int o = 0;
-    BondOrdFromDist(i, j, d, r, f, o);
-    return o;
-}
 
 int PartnerCountOf(int atom)
 {
@@ -80,9 +71,9 @@ bool ConjugationPartner(int j)
 {
     if (PiStatus(j) == 2) return true;
     const QString& s = AtomSym(j);
-    if (In(s, QStringLiteral("NOS")) && In(s, QStringLiteral("OS"))) {
+    if (InSet(s, QStringLiteral("NOS")) && InSet(s, QStringLiteral("OS"))) {
         const int second = MaxLig >= 2 ? Ligand(j, 2) : 0;
-        if (In(AtomSym(second), LoneSyms)) return true;
+        if (InSet(AtomSym(second), LoneSyms)) return true;
     }
     return s == ElemSymbolN && !HasPartner(j, 4);
 }
@@ -102,11 +93,11 @@ SlotWalk WalkSlots(int i, int j)
         const int a = Ligand(i, s), b = Ligand(j, s);
         if (a == 0 && b == 0) break;
         if (a != 0) {
-            if (OrderOf(i, a) >= 2) w.iMarked = true;
+            if (BondOrderOf(i, a) >= 2) w.iMarked = true;
             if (a != j) w.outer1 = a;
         }
         if (b != 0) {
-            if (OrderOf(j, b) >= 2) {
+            if (BondOrderOf(j, b) >= 2) {
                 w.jMarked = true;
                 w.x = b;
             }
@@ -180,7 +171,7 @@ void DataAlerts(QString& molecule)
             if (j == 0) continue;
             bool shortMark = false;
             QString kind;
-            const int o = OrderOf(i, j);
+            const int o = BondOrderOf(i, j);
             if (o == 1) {
                 // A nitrogen that is trigonal by sharing its electron pair has no double bond
                 // to lack: moving its partner's double bond onto it would turn an amide into
@@ -208,7 +199,7 @@ void DataAlerts(QString& molecule)
             } else if (o == 2 || o == 3) {
                 const QString& si = AtomSym(i);
                 if (o == 2) {
-                    if (!partialAtom && NonMetalPartnerCount(i) >= 4 && (In(si, PlanarCSym) || !In(si, HyperHaloSyms))) {
+                    if (!partialAtom && NonMetalPartnerCount(i) >= 4 && (InSet(si, PlanarCSym) || !InSet(si, HyperHaloSyms))) {
                         if (crystal) {
                             shortMark = true;
                         } else {
@@ -226,7 +217,7 @@ void DataAlerts(QString& molecule)
                         if (repair) LowerBondOrder(i, j, 2, TripleToDoubleFactor);
                     }
                 }
-                if (In(AtomSym(j), TermSyms)) {
+                if (InSet(AtomSym(j), TermSyms)) {
                     if (crystal) {
                         shortMark = true;
                     } else {
@@ -325,7 +316,7 @@ void CheckElab(QString& molecule)
                          (!s.startsWith(ElemSymbolS) && n >= 6) ||
                          (!s.startsWith(ElemSymbolP) && psym != 1 && n >= 5 && t == 0);
         } else if (ps == 2) {
-            incomplete = n < 2 || (n == 2 && OrderOf(i, Ligand(i, 1)) + OrderOf(i, Ligand(i, 2)) == 2);
+            incomplete = n < 2 || (n == 2 && BondOrderOf(i, Ligand(i, 1)) + BondOrderOf(i, Ligand(i, 2)) == 2);
         } else if (ps == 3) {
             incomplete = n < 2;
         }

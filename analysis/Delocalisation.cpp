@@ -49,7 +49,6 @@ void Circle(int atom, int show)
     if (show == 1 && HooksSt().DrawAtomCircle) HooksSt().DrawAtomCircle(atom, 0.165, -1);
 }
 
-int Whole(double x) { return plat::CInt(x); }
 
 
 // For each position of the list, the other positions (ascending) whose atoms lie close enough to
@@ -471,7 +470,7 @@ void DelocAromatic(QString& molecule, int& show)
             symbols.push_back(AtomSym(a));
         }
         const double index = DelocIndexOf(ring, n);
-        AromIdx(p + 1) = Whole(index * -10000);
+        AromIdx(p + 1) = plat::CInt(index * -10000);
         if (p + 2 <= AromIdx.UBound()) AromIdx(p + 2) = 0;
         if (CurCmd == QLatin1String("FA"))
             Ask({.line1 = QStringLiteral("Cyclic delocalized pi-system found. Delocalization Index =") + NumToStr(index * 100) +
@@ -552,7 +551,7 @@ void DelocAromatic(QString& molecule, int& show)
         std::vector<int> atoms;
         for (int k = 1; k <= n; ++k) atoms.push_back(DelocIdx(k, 1));
         DelocIndex = DelocIndexOf(atoms, n);
-        DelocIdx(n + 1, 1) = Whole(DelocIndex * -10000);
+        DelocIdx(n + 1, 1) = plat::CInt(DelocIndex * -10000);
         DelocIdx(n + 1, 2) = n;
     }
     for (int k = 1; k <= n; ++k) PiSymbol(DelocIdx(k, 1)) = 2;

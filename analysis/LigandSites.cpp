@@ -10,14 +10,14 @@ namespace qb {
 
 namespace {
 
-int Whole(double x) { return static_cast<int>(std::nearbyint(x)); }
+int NearestWhole(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 struct Order {
     int order = 0;
     double frac = 0;
 };
 
-Order OrderOf(int i, int j)
+Order OrderAndFrac(int i, int j)
 {
     Order o;
     if (i == 0 || j == 0) return o;
@@ -33,7 +33,7 @@ void DelocCount(int atom, int& total, int& flag, int& pairs)
     total = 0;
     pairs = 0;
     if (AnalysisDone == 0) {
-        total = Whole(AtomRad(3, atom));
+        total = NearestWhole(AtomRad(3, atom));
         return;
     }
     const QString piDonors = QStringLiteral("ONS") + PlanarCSym;
@@ -50,10 +50,10 @@ void DelocCount(int atom, int& total, int& flag, int& pairs)
             if (n == atom) continue;
             place[++filled] = n;
         }
-        const Order xy = OrderOf(atom, y);
-        const Order y1 = OrderOf(y, place[1]);
-        const Order x1 = OrderOf(atom, place[1]);
-        const Order x2 = OrderOf(atom, place[2]);
+        const Order xy = OrderAndFrac(atom, y);
+        const Order y1 = OrderAndFrac(y, place[1]);
+        const Order x1 = OrderAndFrac(atom, place[1]);
+        const Order x2 = OrderAndFrac(atom, place[2]);
         if (piDonors.contains(AtomSym(y))) {
             if (PiStatus(y) == 1) {
                 ++total;
@@ -82,8 +82,8 @@ void DelocCount(int atom, int& total, int& flag, int& pairs)
             else if (PiStatus(y) > 1) ++pi;
         }
     }
-    const int piWhole = Whole(pi + frac);
-    total = Whole(total + frac);
+    const int piWhole = NearestWhole(pi + frac);
+    total = NearestWhole(total + frac);
     if (total == 0) total = 1;
     const double share = (piWhole + sigma) == 0 ? 0 : static_cast<double>(piWhole) / (piWhole + sigma);
     flag = share < 0.5 ? 0 : (pairs == 0 ? 1 : pairs);

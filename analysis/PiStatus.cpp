@@ -19,7 +19,6 @@ namespace {
 
 // Class membership is a substring test on the class text (the empty symbol of an erased slot
 // belongs to every class), as all the analysis rules are written.
-inline bool InSet(const QString& sym, const QString& set) { return set.contains(sym); }
 
 // The angles at a flat three-partner centre add up to 360 degrees; a tetrahedral one's to 328.
 constexpr double FlatAngleSum = 345.0;

@@ -20,7 +20,6 @@ namespace {
 
 const QString kCheckLine = QStringLiteral("Directory Created/Found");
 
-QString ProgRoot() { return ProgDrive + ProgFolder; }
 QString CheckFile() { return ProgRoot() + QStringLiteral("\\QelbrixDirChk.Txt"); }
 
 bool PlausibleFile(QString path)

@@ -37,7 +37,6 @@ namespace {
 
 ProgramEndHandler& endHandler = AppSt().endHandler;
 
-QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 // One step of the shut-down: a run-time error in it is swallowed, so the shut-down always
 // reaches the end of the process (an error report here would restart a program that is closing).

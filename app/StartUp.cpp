@@ -37,7 +37,6 @@ namespace qb {
 
 namespace {
 
-QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 QString SettingsUnusableMessage()
 {

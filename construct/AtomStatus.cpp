@@ -25,12 +25,6 @@ namespace {
 // RGB(255, 192, 192), packed red first.
 constexpr int LightRed = 255 + 192 * 256 + 192 * 65536;
 
-double Round3(double x)
-{
-    RoundTo(x, 3);
-    return x;
-}
-
 double LenFac(int piStatus) { return BondLenFac(std::clamp(piStatus, 1, 10)); }
 
 // The row of a metal in the radius-adjustment list, 0 when it is not listed.
@@ -79,7 +73,7 @@ Status Gather(int atom)
     int total = 0, flag = 0, pairs = 0;
     DelocCount(atom, total, flag, pairs);
     if (Ligand(atom, 0) == 0) SetGeomCodes(atom);
-    const double radius = Round3(st.metal ? AtomRad(1, atom) : LenFac(PiStatus(atom)) * AtomRad(0, atom));
+    const double radius = RoundedTo(st.metal ? AtomRad(1, atom) : LenFac(PiStatus(atom)) * AtomRad(0, atom), 3);
     const QString sym = AtomSym(atom);
     QString symText = sym;
     if (PiSymbol(atom) == 1) symText = PlusStr + sym;

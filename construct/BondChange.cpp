@@ -27,12 +27,6 @@ namespace qb {
 
 namespace {
 
-double Round3(double x)
-{
-    RoundTo(x, 3);
-    return x;
-}
-
 bool Yes(const QString& line1, const QString& line2 = {})
 {
     Question q;
@@ -183,13 +177,13 @@ Step OneChange()
 
     double L = -1.0;
     RefBondLen(fixed, movable, code, L);
-    if (plat::NumberText(L).size() > 6) L = Round3(L);
+    if (plat::NumberText(L).size() > 6) L = RoundedTo(L, 3);
     double dlong = 0, dshort = 0;
     BondOrdBounds(chosen, fixed, movable, dlong, dshort);
-    const double maxLen = Round3(dlong), minLen = Round3(dshort);
-    const double now = Round3(AtomDist(fixed, movable));
+    const double maxLen = RoundedTo(dlong, 3), minLen = RoundedTo(dshort, 3);
+    const double now = RoundedTo(AtomDist(fixed, movable), 3);
     const bool single = chosen == 1;
-    const double half = single ? Round3(L * std::pow(BondStepBase, -2.0)) : 0.0;
+    const double half = single ? RoundedTo(L * std::pow(BondStepBase, -2.0), 3) : 0.0;
 
     Question info;
     info.line1 = QStringLiteral("Bond Length is now -") + plat::Str(now) + QStringLiteral(". The new mean bond length -") + plat::Str(L);
@@ -246,7 +240,7 @@ Step OneChange()
 
     Question report;
     report.line1 = QStringLiteral("Mean length -") + plat::Str(L) + QStringLiteral(".  New length -") +
-                   plat::Str(Round3(AtomDist(fixed, movable))) + QStringLiteral(".  Bond type -") + plat::Str(chosen);
+                   plat::Str(RoundedTo(AtomDist(fixed, movable), 3)) + QStringLiteral(".  Bond type -") + plat::Str(chosen);
     report.line2 = QStringLiteral("Alter another bond's length?");
     report.answers = {YesStr, NoStr};
     const QString again = Ask(report).choice;

@@ -1,3 +1,4 @@
+#include "analysis/Connectivity.h"
 #include "construct/Docking.h"
 
 #include "analysis/BondWindows.h"
@@ -33,23 +34,7 @@ double Dist(int a, int b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void Pause(int ms) { WaitForUser(QStringLiteral("NAY"), ms); }
-
-void ShiftB(double dx, double dy, double dz)
-{
-    for (int i = FirstAtomB; i <= LastAtomB; ++i) {
-        AtomX(i) += dx;
-        AtomY(i) += dy;
-        AtomZ(i) += dz;
-    }
-}
-
-int PartnerCount(int atom)
-{
-    int n = 0;
-    while (n < MaxLig && Ligand(atom, n + 1) != 0) ++n;
-    return n;
-}
+void DockPause(int ms) { WaitForUser(QStringLiteral("NAY"), ms); }
 
 // The attached atom that turns with the contact atom: asked for when the atom has two partners or
 // more, else its only partner (the atom itself when it has none, so nothing turns about a slot
@@ -72,14 +57,14 @@ void OrientAndTurn(int index, int contact, int other, int attached)
     OrientOnAxes(reference, contact, 0, 1);
     StrExtents(MolName(index), 0);
     PosMol(MolName(index), index == 1 ? 2 : 3, CentrePt(index) + (index == 1 ? 1 : FirstAtomB));
-    Pause(10);
+    DockPause(10);
     const int centre = CentrePt(0);
     double d0 = Dist(contact, centre);
     double s = -4;
     int counter = 0;
     for (int step = 1; step <= 60; ++step) {
         RotateMol(MolName(index), counter, attached, s);
-        Pause(10);
+        DockPause(10);
         ReDisplay();
         const double d = Dist(contact, centre);
         if (d > d0) s *= step <= 3 ? -1 : -0.5;
@@ -209,7 +194,7 @@ void DockStr()
     ContactPoint(DockAtoms(3), DockAtoms(4), bx, by, bz);
     ShiftB(ax - bx, ay - by, az - bz);
     ReDisplay();
-    Pause(1000);
+    DockPause(1000);
 
     if (!Approach(DockAtoms(1), DockAtoms(3))) {
         RestoreCoords(before);
@@ -234,6 +219,15 @@ void DockStr()
         ReorientAndWait(kDock);
     else
         EnableMenus();
+}
+
+void ShiftB(double dx, double dy, double dz)
+{
+    for (int i = FirstAtomB; i <= LastAtomB; ++i) {
+        AtomX(i) += dx;
+        AtomY(i) += dy;
+        AtomZ(i) += dz;
+    }
 }
 
 } // namespace qb

@@ -18,5 +18,7 @@ inline const QString DockNotReachedMsg = QStringLiteral("The contact distance wa
 // back where they were before they were turned. DockType is "T" on return, and the zoom mode as
 // it was.
 void DockStr();
+// Moves every atom of molecule B by the offset.
+void ShiftB(double dx, double dy, double dz);
 
 } // namespace qb

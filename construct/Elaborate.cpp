@@ -1,5 +1,6 @@
 // Valence elaboration: the driver, the placement of new atoms and the rules that give them their
 // element, bond code and length factor.
+#include "analysis/Connectivity.h"
 #include "construct/Elaborate.h"
 
 #include "analysis/Analyse.h"
@@ -57,13 +58,6 @@ double AngleAt(ElabVec p, int c, int b)
 }
 
 double AngleAt(int a, int c, int b) { return AngleAt(Pos(a), c, b); }
-
-int PartnerCount(int a)
-{
-    int n = 0;
-    while (n < MaxLig && Ligand(a, n + 1) != 0) ++n;
-    return n;
-}
 
 // A typed answer's numeric value as every answer is read: the leading number, so that a clicked
 // atom (" 1 C") names atom 1; a number beyond the range of a double counts as none.

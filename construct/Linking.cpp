@@ -1,4 +1,5 @@
 #include "construct/Linking.h"
+#include "construct/Docking.h"
 
 #include "analysis/Analyse.h"
 #include "construct/Reorient.h"
@@ -23,15 +24,6 @@ void PlaceMolecule(int index)
 {
     StrExtents(MolName(index), 0);
     PosMol(MolName(index), index == 1 ? 2 : 3, CentrePt(index) + (index == 1 ? 1 : FirstAtomB));
-}
-
-void ShiftB(double dx, double dy, double dz)
-{
-    for (int i = FirstAtomB; i <= LastAtomB; ++i) {
-        AtomX(i) += dx;
-        AtomY(i) += dy;
-        AtomZ(i) += dz;
-    }
 }
 
 } // namespace

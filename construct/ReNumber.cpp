@@ -21,7 +21,7 @@ namespace {
 
 constexpr int Numbered = 9;
 
-bool IsCarbon(int a) { return a > 0 && !AtomSym(a).isEmpty() && PlanarCSym.contains(AtomSym(a)); }
+bool IsCarbonAt(int a) { return a > 0 && !AtomSym(a).isEmpty() && PlanarCSym.contains(AtomSym(a)); }
 
 // The carbon the user names as number `next`, or 0 when the numbering is to end.
 int AskCarbon(int next)
@@ -43,7 +43,7 @@ int AskCarbon(int next)
             if (a == 0) return 0;
         }
         // Only a carbon of the structure not numbered yet can take the number.
-        if (a >= 1 && a <= LastAtomA && IsCarbon(a) && ENegFlag(a) != Numbered) return a;
+        if (a >= 1 && a <= LastAtomA && IsCarbonAt(a) && ENegFlag(a) != Numbered) return a;
     }
 }
 
@@ -59,9 +59,9 @@ int NextInChain(int c, bool first)
     int sum = 0;
     for (int s = 1; s <= 4; ++s)
         if (lig(s) != 0) sum += ENegFlag(lig(s));
-    if ((IsCarbon(lig(4)) && sum < 27) || (IsCarbon(lig(3)) && sum < 18)) return 0;
+    if ((IsCarbonAt(lig(4)) && sum < 27) || (IsCarbonAt(lig(3)) && sum < 18)) return 0;
     for (int s = 1; s <= 4; ++s)
-        if (IsCarbon(lig(s)) && ENegFlag(lig(s)) != Numbered) return lig(s);
+        if (IsCarbonAt(lig(s)) && ENegFlag(lig(s)) != Numbered) return lig(s);
     return 0;
 }
 
@@ -88,7 +88,7 @@ void ReNumCarbons()
     const int last = LastAtomA;
     // The carbons counted from the atoms themselves (plain and planar-marked alike).
     int carbons = 0;
-    for (int a = 1; a <= last; ++a) carbons += IsCarbon(a) ? 1 : 0;
+    for (int a = 1; a <= last; ++a) carbons += IsCarbonAt(a) ? 1 : 0;
     std::vector<AtomRecord> old(static_cast<size_t>(last) + 1);
     for (int a = 1; a <= last; ++a) {
         AtomRecord& r = old[static_cast<size_t>(a)];

@@ -23,6 +23,8 @@ void TakeIOEntry(int flag = 0);
 void WaitForUser(QString& mode, int& t0, int ms);
 // The same without pacing; returns the mode.
 QString WaitForUser(const QString& mode, int ms);
+// The paced pause of a drive between its steps: the picture shows each step, and a STOP is seen.
+inline void ShowPause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
 
 // The end of a long command's run: its stop button is hidden and captioned "CONTINUE" again, and
 // O K takes answers. The lines and the box keep what the command left there for the user to

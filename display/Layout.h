@@ -4,5 +4,6 @@
 namespace qb {
 
 inline constexpr int TwipsPerPixel = 15;
+inline constexpr int Pixels(int twips) { return twips / TwipsPerPixel; }
 
 } // namespace qb

@@ -1,3 +1,4 @@
+#include "analysis/Connectivity.h"
 #include "display/Orient.h"
 
 #include "dialogue/Answers.h"
@@ -33,14 +34,6 @@ QString MolOfAtom(int atom)
 }
 
 void RingAtom(int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); }
-
-// Partners of an atom in slot order, up to the first empty slot.
-int PartnerCount(int atom)
-{
-    int n = 0;
-    while (n < MaxLig && Ligand(atom, n + 1) != 0) ++n;
-    return n;
-}
 
 } // namespace
 

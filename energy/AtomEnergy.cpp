@@ -27,7 +27,6 @@ bool IsTerminal(int atom)
     return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
 }
 
-bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
 
 struct Shift {
     double dx = 0, dy = 0, dz = 0;

@@ -96,7 +96,6 @@ void RestoreBest(double& e)
     KeepBestCoords(n, mode, e);
 }
 
-void Pause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
 
 void Redraw()
 {
@@ -352,7 +351,7 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
             prevDiff = diff;
         }
         if (ShowMinDraw == Yea || !round)
-            Pause(0);
+            ShowPause(0);
         if (DihedScanStopped()) {
             if (energyMode)
                 putBestBack();
@@ -441,7 +440,7 @@ void DihedDriver(const QString& name)
             }
         }
         DihedAutoOn = Nay;
-        Pause(10);
+        ShowPause(10);
         if (DihedScanStopped()) {
             halted = true;
             break;
@@ -544,7 +543,7 @@ void MinDihedGlobal()
     EnergySt().ScanStop = false;
     DihedDriver(name.isEmpty() ? QStringLiteral("A") : name);
     ReDisplay();
-    Pause(1000);
+    ShowPause(1000);
     EndEnergySession(0);
     ShowDihedGraph = Nay;
     EnergySt().MinModeCode = QStringLiteral("N");

@@ -34,7 +34,6 @@ const QString DockCode = QStringLiteral("DOCKA");
 
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-void Pause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
 
 void Circle(int atom)
 {
@@ -206,7 +205,7 @@ bool DockAutoDrive(DockPanel& p, const QString& subMode, double target)
         MeasureSites(p);
         CircleSites(p);
         CalcMolEnergy(0, p.key, p.energy);
-        Pause(10);
+        ShowPause(10);
         if (DihedScanStopped())
             break;
         const double g = best - p.energy;
@@ -324,7 +323,7 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         if (p.showDistance)
             p.showDistance(NumToStr(RoundedTo(p.dist, 4)));
         ShowEnergy(p);
-        Pause(pauseMs);
+        ShowPause(pauseMs);
         if (contacts >= 2 || DihedScanStopped())
             break;
     }
@@ -415,7 +414,7 @@ void DistEngProf(DockPanel& p)
     } else {
         SetCtlText(IOCtl::Label1,
                    QStringLiteral("Now resetting the inter-atomic distance to the current minimum energy position."));
-        Pause(1000);
+        ShowPause(1000);
         // From the lowest point of the scan the energy drive has only that point's valley to walk.
         p.setDist = minPos;
         PlaceSites(p, minPos);

@@ -6,10 +6,14 @@
 #include "energy/DihedArray.h"
 #include "energy/EnergyState.h"
 #include "energy/ForceField.h"
+#include "model/Globals.h"
 
 #include <QString>
 
 namespace qb {
+
+// A lone pair or lone electron site, which the force field treats as a pseudo-atom.
+inline bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
 
 // ---- Angle-bend constants (set together by InitAngleConsts) ----
 inline AngleConsts& AngleK = EnergySt().AngleK;

@@ -23,7 +23,6 @@ namespace qb {
 
 namespace {
 
-bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
 
 QString Four(double x) { return NumToStr(RoundedTo(x, 4)); }
 

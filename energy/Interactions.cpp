@@ -28,7 +28,6 @@ double PairCharge(int atom)
 
 namespace {
 
-bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
 
 // End factor of the bond from an end atom of a torsion chain.
 double EndFactor(int atom, double order)

@@ -19,7 +19,6 @@ namespace qb {
 
 namespace {
 
-bool IsLoneSym(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
 
 bool IsTerminalSym(int atom)
 {
@@ -119,7 +118,7 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved)
 {
     EnergyState& st = EnergySt();
     const TrialPlan& plan = st.Plan;
-    if (IsLoneSym(a) || CurCmd == QLatin1String("MINAM") || ShowClashes == Yea || PartialBondsInUse() ||
+    if (IsLone(a) || CurCmd == QLatin1String("MINAM") || ShowClashes == Yea || PartialBondsInUse() ||
         !st.TrialPlanOn || !KeptListOf(a) || !plan.stericMade || plan.stericList != st.NbList)
         return false;
     f.atoms.clear();

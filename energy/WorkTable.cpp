@@ -32,7 +32,6 @@ namespace qb {
 
 namespace {
 
-bool IsLone(int atom) { return AtomSym(atom) == LonePairSym || AtomSym(atom) == LoneElecSym; }
 
 // Molecule index of an atom range: 2 for B's range, 3 for a range beyond A, else 1.
 int MolOfRange(int first, int count)

@@ -23,7 +23,6 @@ namespace qb {
 
 namespace {
 
-QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 void ChooseFile(QString& path, int& attr)
 {

@@ -20,7 +20,6 @@ namespace qb {
 
 namespace {
 
-QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 // Tells in the I/O BOX that a command is not part of this version (only once the main window
 // has been activated, so that start-up stays silent).

@@ -36,7 +36,6 @@ namespace {
 
 const QString kOmitted = QStringLiteral("omitted");
 
-QString ProgRoot() { return ProgDrive + ProgFolder; }
 
 mollog::LockWait LogLockWait()
 {

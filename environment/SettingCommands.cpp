@@ -60,7 +60,7 @@ Command Split(const QString& text)
 }
 
 // A whole number of a setting: halves to even, kept inside the range an int can hold.
-int Whole(double x)
+int SettingWhole(double x)
 {
     const double r = plat::RoundHalfEven(x);
     if (r >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -111,7 +111,7 @@ Action Switch(int& flag)
 Action Number(int& value)
 {
     return [&value](const Command& c, Outcome& o) {
-        if (c.HasValue()) value = Whole(c.number);
+        if (c.HasValue()) value = SettingWhole(c.number);
         else Query(o, value);
     };
 }
@@ -124,7 +124,7 @@ Action Ranged(T& value, double lo, double hi, T fallback)
     return [&value, lo, hi, fallback](const Command& c, Outcome& o) {
         if (!c.HasValue()) return Query(o, value);
         const bool inside = c.number >= lo && c.number <= hi;
-        if constexpr (std::is_same_v<T, int>) value = inside ? Whole(c.number) : fallback;
+        if constexpr (std::is_same_v<T, int>) value = inside ? SettingWhole(c.number) : fallback;
         else value = inside ? c.number : fallback;
     };
 }
@@ -150,7 +150,7 @@ Action Toggle(YesNo& flag, const char* effect = "")
 // which of its steps run.
 void TidyUp(const Command& c)
 {
-    TidyLevel = std::clamp(Whole(std::fabs(c.number)), 1, 5);
+    TidyLevel = std::clamp(SettingWhole(std::fabs(c.number)), 1, 5);
     const VbArray<QString> kept = TidyFlags;
     for (int i = 1; i <= 5; ++i) TidyFlags(i) = i <= TidyLevel ? YeaStr : NayStr;
     TidyFlags(3) = NayStr;
@@ -239,7 +239,7 @@ const std::vector<Row>& KeywordTable()
         {Keys({"locstor", "ndelelocstor"}),
          [](const Command& c, Outcome& o) {
              if (!c.HasValue()) return Query(o, LocStorOpt);
-             const int n = Whole(c.number);
+             const int n = SettingWhole(c.number);
              LocStorOpt = n == 0 || n == 1 ? n : 2;
          }},
         {Keys({"cde", "deloceng", "de"}), Number(DelocEngOn)},
@@ -250,7 +250,7 @@ const std::vector<Row>& KeywordTable()
         {Keys({"newstrimg"}),
          [](const Command& c, Outcome& o) {
              if (!c.HasValue()) return Query(o, NewStrImage);
-             const int n = Whole(std::fabs(c.number));
+             const int n = SettingWhole(std::fabs(c.number));
              NewStrImage = n <= 2 ? n : 2;
          }},
         {Keys({"nmacvr", "nonmetatomcvr"}), Switch(NonMetalCovAdj)},
@@ -265,7 +265,7 @@ const std::vector<Row>& KeywordTable()
          }},
         {Keys({"musg", "musgesture", "mg"}),
          [](const Command& c, Outcome& o) {
-             if (c.HasValue()) MouseGesture = Whole(c.number);
+             if (c.HasValue()) MouseGesture = SettingWhole(c.number);
              else Query(o, MouseGesture = MouseGesture == 1 ? 0 : 1);
          }},
         {Keys({"xyzmot"}), Ranged(MinSt().InitBigStep, 0.001, 0.04, 0.02)},

@@ -29,7 +29,6 @@ namespace qb {
 
 namespace {
 
-QString Root() { return ProgDrive + ProgFolder; }
 
 const QString kProbe = QStringLiteral("Corvaneupd.Exe");
 const QString kAtomData = QStringLiteral("Qlbdata.dat");
@@ -75,10 +74,10 @@ void Delete(const QString& path)
 // The backup probe holds this program's own version, so that the probe is compared with it.
 void RecordOwnVersion()
 {
-    const QString backup = Root() + QStringLiteral("\\backup\\") + kProbe;
+    const QString backup = ProgRoot() + QStringLiteral("\\backup\\") + kProbe;
     if (ReadText(backup) == ProgramVersion()) return;
     try {
-        plat::MakeFolderChain(Root() + QStringLiteral("\\backup"));
+        plat::MakeFolderChain(ProgRoot() + QStringLiteral("\\backup"));
         plat::WriteAllBytes(backup, ProgramVersion().toLatin1() + "\r\n");
     } catch (const plat::RtError&) {
         Log(QStringLiteral("The version record ") + backup + QStringLiteral(" cannot be written."));
@@ -123,10 +122,10 @@ bool Fetch(const QString& name, const QString& target, const std::function<bool(
 void DailyCheck()
 {
     if (plat::DateText() == LastChkDate) return;
-    const QString probe = Root() + QStringLiteral("\\") + kProbe;
+    const QString probe = ProgRoot() + QStringLiteral("\\") + kProbe;
     bool arrived = WebOk == Yea && Present(probe);
     if (!arrived) arrived = Fetch(kProbe, kProbe);
-    const QString backup = Root() + QStringLiteral("\\backup\\") + kProbe;
+    const QString backup = ProgRoot() + QStringLiteral("\\backup\\") + kProbe;
     if (!arrived) UpdAvail = 0;
     else if (!Present(backup)) UpdAvail = 1;
     else UpdAvail = ReadText(probe) != ReadText(backup) ? 1 : 0;
@@ -139,8 +138,8 @@ void DailyCheck()
         RefreshDataFile = 0;
     }
     if (RefreshDataFile == 1) {
-        const QString data = Root() + QStringLiteral("\\") + kAtomData;
-        const QString old = Root() + QStringLiteral("\\Qlbdata.old");
+        const QString data = ProgRoot() + QStringLiteral("\\") + kAtomData;
+        const QString old = ProgRoot() + QStringLiteral("\\Qlbdata.old");
         // What arrived must read as atom data; the tables are read again from the file in use
         // when it does not.
         const auto readable = [&](const QString& scratch) {
@@ -223,16 +222,16 @@ void DeleteLateDownloads()
     for (const QString& s : late) Delete(s);
     late.clear();
     if (ProgDrive.isEmpty()) return;
-    for (const QString& name : plat::DirList(Root() + QStringLiteral("\\*.part"))) Delete(Root() + QStringLiteral("\\") + name);
+    for (const QString& name : plat::DirList(ProgRoot() + QStringLiteral("\\*.part"))) Delete(ProgRoot() + QStringLiteral("\\") + name);
 }
 
 void DownloadFile(QString& name, QString& target, int& processId)
 {
     name = WebBase + name;
-    target = Root() + QStringLiteral("\\") + target;
+    target = ProgRoot() + QStringLiteral("\\") + target;
     const QString scratch = DownloadScratch(target);
     Delete(scratch);
-    processId = Shell(Root() + QStringLiteral("\\QelbrixUtils.Exe ReadURL ") + name + QStringLiteral(" ") + scratch, 0);
+    processId = Shell(ProgRoot() + QStringLiteral("\\QelbrixUtils.Exe ReadURL ") + name + QStringLiteral(" ") + scratch, 0);
 }
 
 void ChkWebUpdate(QString& mode)
@@ -246,7 +245,7 @@ void ChkWebUpdate(QString& mode)
         return;
     }
     if (mode == QLatin1String("W")) {
-        const QString probe = Root() + QStringLiteral("\\") + kProbe;
+        const QString probe = ProgRoot() + QStringLiteral("\\") + kProbe;
         Delete(probe);
         const bool arrived = Fetch(kProbe, kProbe);
         WebAccess = arrived ? 1 : 0;
@@ -304,7 +303,7 @@ void HelpMenu()
     std::vector<QString> answers = {QStringLiteral("UG"), QStringLiteral("IBC")};
     if (online) answers.push_back(QStringLiteral("FAQ"));
     const Reply r = Ask({.line1 = online ? QStringLiteral("Get online help from the FAQ, or the USER's Guide (UG).")
-                                         : QStringLiteral("No internet connection. Help is available locally.") + Root(),
+                                         : QStringLiteral("No internet connection. Help is available locally.") + ProgRoot(),
                          .line2 = QStringLiteral("Also get help with the I/O BOX Commands (IBC). Enter EXIT otherwise."),
                          .answers = answers,
                          .hint = QString(),
@@ -318,7 +317,7 @@ void HelpMenu()
             else ShowUserGuide(QString());
         } else if (r.choice == QLatin1String("IBC")) {
             ShowUserGuide(QStringLiteral("iobox"));
-            const QString comLine = Root() + QStringLiteral("\\CorvaneComLine.dat");
+            const QString comLine = ProgRoot() + QStringLiteral("\\CorvaneComLine.dat");
             if (plat::FileExists(comLine)) Shell(QStringLiteral("Write ") + comLine, 1);
         }
         if (!online) SetCtlText(IOCtl::Label1, QString());

@@ -50,7 +50,6 @@ const FileType* FindFileType(const QString& answer)
 
 bool SaysExit(const QString& text) { return plat::LCase(text).contains(QLatin1String("exit")); }
 
-QString Root() { return ProgDrive + ProgFolder; }
 
 // The file type chosen or typed; nullptr when the user leaves. A type this search does not know
 // is asked for again.
@@ -160,7 +159,7 @@ bool XrayFolderFileMatches(const QString& hostFolder, const QString& name, const
 void SearchXrayFiles()
 {
     UpdateCmdStack(1, QStringLiteral("CPESrch"));
-    const QString searches = Root() + QStringLiteral("\\Searches");
+    const QString searches = ProgRoot() + QStringLiteral("\\Searches");
     plat::MakeFolderChain(searches);
     KillFiles(searches + QStringLiteral("\\*.*"));
 
@@ -179,7 +178,7 @@ void SearchXrayFiles()
 
         const std::vector<XrayTerm> terms = ParseXrayTerms(termLine);
         const QStringList markers = XrayStopMarkers(typeName);
-        const QString folder = Root() + QStringLiteral("\\xray\\") + QLatin1String(type->folder) + QStringLiteral("\\");
+        const QString folder = ProgRoot() + QStringLiteral("\\xray\\") + QLatin1String(type->folder) + QStringLiteral("\\");
         int hits = 0;
         // Every file of the type, in sorted order (the names' case does not matter).
         const QStringList names = plat::FolderExists(folder) ? plat::DirList(folder + QLatin1String(type->pattern))

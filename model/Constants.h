@@ -64,6 +64,7 @@ inline const QString ForeignExts =
     QStringLiteral("cif cix csd cmf pdb ent inp xcx xyz alc m3d mol mol2 sch sdf mop mm2 mm3 mm4 mmx");
 
 // Element and symbol sets (membership is a substring test).
+inline bool InSet(const QString& sym, const QString& set) { return set.contains(sym); }
 inline const QString ElemSymbolC = QStringLiteral("C");
 inline const QString ElemSymbolH = QStringLiteral("H");
 inline const QString ElemSymbolN = QStringLiteral("N");

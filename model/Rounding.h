@@ -12,5 +12,7 @@ double RoundedTo(double x, int n);
 
 // Message text of a number, beginning with a blank: " 0", "  12.5", " -12.5", " 0.5", " -0.5".
 QString NumToStr(double x);
+// The same text without its blanks, for labels and lists.
+inline QString PlainNum(double x) { return NumToStr(x).trimmed(); }
 
 } // namespace qb

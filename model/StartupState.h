@@ -39,6 +39,8 @@ StartupState& StartupSt();
 
 // The start-up state under the names the modeller's code uses.
 inline QString& ProgDrive = StartupSt().ProgDrive;
+// The program's own folder, where its data and settings files live.
+inline QString ProgRoot() { return ProgDrive + ProgFolder; }
 inline QString& CurDrive = StartupSt().CurDrive;
 inline QString& HomeDrive = StartupSt().HomeDrive;
 inline QString& TempDir = StartupSt().TempDir;

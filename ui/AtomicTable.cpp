@@ -30,7 +30,6 @@ constexpr int kCellTwips = 375;
 constexpr int kPitchTwips = 480;
 constexpr int kOriginTwips = 120;
 
-int Pixels(int twips) { return twips / TwipsPerPixel; }
 
 QPointer<QWidget>& TableWindow() { return ConstructSt().atomicTable; }
 

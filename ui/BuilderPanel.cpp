@@ -100,7 +100,6 @@ const std::map<int, const char*> kHints = {
 
 constexpr int kBondCodeLabels[] = {13, 20, 36, 37, 38, 39};
 
-int Pixels(int twips) { return twips / TwipsPerPixel; }
 
 bool IsLone(const QString& sym) { return sym == LonePairSym || sym == LoneElecSym; }
 

@@ -34,10 +34,8 @@ namespace qb {
 namespace {
 
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-QString Plain(double x) { return NumToStr(x).trimmed(); }
 double Fold(double a) { return a > 180 ? 360 - a : a; }
 
-void Pause(int ms) { WaitForUser(QStringLiteral("Show"), ms); }
 
 const QString UnloadedName = QStringLiteral("QbForm3Unloaded");
 
@@ -190,7 +188,7 @@ void ExamAnglesPanel::SelAtoms()
     scan.raw = bondAngle ? BondAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(4))
                          : DihedAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(3), DihedAtoms(4));
     scan.swept = RoundedTo(scan.raw, 4);
-    Text2->setText(Plain(RoundedTo(scan.raw, 4)));
+    Text2->setText(PlainNum(RoundedTo(scan.raw, 4)));
     Text1->setText(NumToStr(scan.step));
     ShowDistance();
     setEnabled(true);
@@ -202,7 +200,7 @@ void ExamAnglesPanel::ShowDistance()
     double d = 0, ref = 0, frac = 0;
     BondOrdFromDist(DihedAtoms(1), DihedAtoms(5), d, ref, frac, scan.order);
     scan.dist = d;
-    Text3->setText(Plain(RoundedTo(d, 4)) + QStringLiteral(" -") + QString::number(scan.order));
+    Text3->setText(PlainNum(RoundedTo(d, 4)) + QStringLiteral(" -") + QString::number(scan.order));
 }
 
 void ExamAnglesPanel::Frm3EngDisp() { ShowEnergyValue(scan.energy); }
@@ -325,7 +323,7 @@ void ExamAnglesPanel::StepMove()
 void ExamAnglesPanel::MoveClick()
 {
     moving_ = true;
-    Pause(10);
+    ShowPause(10);
     Light({5, 8}, 5);
     for (int k = 1; k <= 5; ++k)
         if (DihedAtoms(k) == 0) {
@@ -359,10 +357,10 @@ void ExamAnglesPanel::MoveClick()
     }
     moving_ = false;
     Text1->setText(NumToStr(scan.step));
-    Text2->setText(Plain(RoundedTo(Fold(scan.swept), 4)));
+    Text2->setText(PlainNum(RoundedTo(Fold(scan.swept), 4)));
     double d = 0, ref = 0, frac = 0;
     BondOrdFromDist(DihedAtoms(1), DihedAtoms(5), d, ref, frac, scan.order);
-    Text3->setText(Plain(RoundedTo(mode == QLatin1String("M") ? d : scan.dist, 4)) + QStringLiteral(" -") +
+    Text3->setText(PlainNum(RoundedTo(mode == QLatin1String("M") ? d : scan.dist, 4)) + QStringLiteral(" -") +
                    QString::number(scan.order));
     MarkDihed = Yea;
     ReDisplay();
@@ -406,7 +404,7 @@ void ExamAnglesPanel::AutoMinDihed(int ceiling)
     int sel = 0;
     QString key = scan.key;
     SelectMolAB(sel, key, first_, last_, 0);
-    Pause(10);
+    ShowPause(10);
     CalcMolEnergy(0, scan.key, scan.energy);
     Frm3EngDisp();
     DihedStepSign(0) = Sgn(scan.energy);
@@ -418,7 +416,7 @@ void ExamAnglesPanel::AutoMinDihed(int ceiling)
     Text1->setText(NumToStr(RoundedTo(scan.step, 4)));
     Text2->setText(NumToStr(RoundedTo(scan.raw, 4)));
     ShowDistance();
-    Pause(10);
+    ShowPause(10);
 }
 
 void ExamAnglesPanel::Exit()

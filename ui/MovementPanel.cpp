@@ -49,18 +49,18 @@ constexpr int kMeasure = Rgb(0, 255, 0);
 constexpr int kCapturing = Rgb(255, 255, 0);
 constexpr int kCaptureIdle = Rgb(128, 255, 128);
 
-constexpr int kWidthTwips = 3435;
+constexpr int kMoveWidthTwips = 3435;
 constexpr int kPadLabel = 33;
 constexpr int kUnitField = 29;  // the flag of the unit field Text2
 
-struct Control {
+struct MoveControl {
     int label;  // Label<n>; 0 for Text1, -1 for Text2
     const char* caption;
     int left, top, width, height;  // twips
 };
 
 // Places and captions of the panel's controls.
-constexpr Control kControls[] = {
+constexpr MoveControl kMoveControls[] = {
     {29, "Motion Mode", 120, 120, 3135, 300},
     {15, "xy", 480, 480, 480, 480},
     {16, "Y", 1440, 480, 480, 480},
@@ -162,9 +162,8 @@ int MolIndex(const QString& name)
 }
 
 int Twips(int px) { return px * TwipsPerPixel; }
-int Pixels(int twips) { return twips / TwipsPerPixel; }
 
-QPointer<QWidget>& PanelWindow() { return DisplaySt().movementPanel; }
+QPointer<QWidget>& MovePanelWindow() { return DisplaySt().movementPanel; }
 
 } // namespace
 
@@ -187,7 +186,7 @@ QbForm5::QbForm5(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
     setFocusPolicy(Qt::StrongFocus);
     // Moves over the background without a button matter too (a second molecule joins the focus).
     setMouseTracking(true);
-    for (const Control& c : kControls) {
+    for (const MoveControl& c : kMoveControls) {
         const QRect place(Pixels(c.left), Pixels(c.top), Pixels(c.width), Pixels(c.height));
         if (c.label <= 0) {
             auto* edit = new QLineEdit(this);
@@ -214,7 +213,7 @@ QbForm5::QbForm5(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
     HoldTimer->setObjectName(QStringLiteral("HoldTimer"));
     HoldTimer->setSingleShot(true);
     connect(HoldTimer, &QTimer::timeout, this, [this] { HoldTick(); });
-    setFixedSize(Pixels(kWidthTwips), Pixels(5900));
+    setFixedSize(Pixels(kMoveWidthTwips), Pixels(5900));
 }
 
 QbForm5::~QbForm5()
@@ -307,7 +306,7 @@ void QbForm5::Form_Load()
         if (where == QLatin1String("o"))
             move(m.x() + m.width() + std::max(1, Pixels(WinGap)), m.y());
         else if (where == QLatin1String("i"))
-            move(m.x() + m.width() - Pixels(kWidthTwips), m.y());
+            move(m.x() + m.width() - Pixels(kMoveWidthTwips), m.y());
     }
     p.PadPrevX = 660;
     p.PadPrevY = 540;
@@ -962,7 +961,7 @@ void QbForm5::closeEvent(QCloseEvent* e)
 
 // ---- Showing
 
-QbForm5* Form5() { return qobject_cast<QbForm5*>(PanelWindow().data()); }
+QbForm5* Form5() { return qobject_cast<QbForm5*>(MovePanelWindow().data()); }
 
 namespace {
 QbForm5* LoadPanel(bool modal)
@@ -977,7 +976,7 @@ QbForm5* LoadPanel(bool modal)
     QWidget* main = IOWidget(IOCtl::Label1) ? IOWidget(IOCtl::Label1)->window() : nullptr;
     auto* f = new QbForm5(main);
     if (modal) f->setWindowModality(Qt::ApplicationModal);
-    PanelWindow() = f;
+    MovePanelWindow() = f;
     f->Form_Load();
     return Form5();
 }

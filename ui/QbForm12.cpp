@@ -31,7 +31,6 @@ namespace {
 
 const QString DockCode = QStringLiteral("DOCKA");
 
-QString Plain(double x) { return NumToStr(x).trimmed(); }
 
 DockDistPanel* FindDockPanel() { return FindToolPanel<DockDistPanel>("QbForm12"); }
 
@@ -127,7 +126,7 @@ void DockDistPanel::SelSites()
 
 void DockDistPanel::ShowDistance()
 {
-    Text3->setText(Plain(RoundedTo(scan.dist, 4)) + QStringLiteral(" -") + QString::number(scan.order));
+    Text3->setText(PlainNum(RoundedTo(scan.dist, 4)) + QStringLiteral(" -") + QString::number(scan.order));
 }
 
 void DockDistPanel::Frm12EngDisp() { ShowEnergyValue(scan.energy); }

@@ -21,7 +21,7 @@ namespace {
 
 using namespace qb;
 
-const QString kSettings = QStringLiteral("C:\\qelbrix\\qlbdisplay.dat");
+const QString kSettingsFile = QStringLiteral("C:\\qelbrix\\qlbdisplay.dat");
 
 class SettingsWindowTest : public StartupFixture {
 protected:
@@ -73,7 +73,7 @@ TEST_F(SettingsWindowTest, AnOptionLetterTogglesItsOptionAndIsSavedAtOnce)
         EXPECT_NE(*c.flag, before);
         const QString letter = QString(QLatin1Char(*c.flag == Yea ? c.upper : char(c.upper + 32)));
         EXPECT_EQ(w->Label[c.label]->text(), letter);
-        EXPECT_TRUE(ReadLines(kSettings).at(3).contains(OptionLetterString())) << "saved at once";
+        EXPECT_TRUE(ReadLines(kSettingsFile).at(3).contains(OptionLetterString())) << "saved at once";
     }
     EXPECT_EQ(EnvironmentSt().SettingsEdited, 1);
     // The defaults: the letters of the default string, and the defaults' label light green.
