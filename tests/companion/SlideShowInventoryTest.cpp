@@ -11,7 +11,7 @@ using namespace qb::tools;
 
 namespace {
 
-const QByteArray kStructure = "0,0,0,\"C\",1\r\n1,0,0,\"#x\",0\r\n";
+const QByteArray kSlideShowInventoryStructure = "0,0,0,\"C\",1\r\n1,0,0,\"#x\",0\r\n";
 
 class SlideShow : public ToolsFixture {
 protected:
@@ -43,7 +43,7 @@ protected:
 TEST_F(SlideShow, ShowsTheMatchesInOrderAndACrystalFileAsItsStructure)
 {
     for (const char* f : {"a.sxs", "b.dxs", "c.cif", "c.xxs", "m.ccp", "m.xxs"})
-        WriteBytes(QStringLiteral("C:\\show\\") + QLatin1String(f), kStructure);
+        WriteBytes(QStringLiteral("C:\\show\\") + QLatin1String(f), kSlideShowInventoryStructure);
     FakeModeller();
     const struct {
         const char* designations;
@@ -84,8 +84,8 @@ TEST_F(Inventory, TheArgumentGivesThePatternAndWindowStyle)
 
 TEST_F(Inventory, ListsTheTreeAndRunsTheModellerOncePerFile)
 {
-    WriteBytes("C:\\qelbrix\\d\\a.sxs", kStructure);
-    WriteBytes("C:\\qelbrix\\d\\sub dir\\b.xxs", kStructure);
+    WriteBytes("C:\\qelbrix\\d\\a.sxs", kSlideShowInventoryStructure);
+    WriteBytes("C:\\qelbrix\\d\\sub dir\\b.xxs", kSlideShowInventoryStructure);
     WriteBytes("C:\\qelbrix\\d\\sub dir\\c.txt", "not a structure");
     FakeModeller();
     InventoryWindow* w = ShowInventory(false);

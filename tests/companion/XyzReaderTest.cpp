@@ -49,7 +49,7 @@ TEST_P(XyzReaderTest, WritesTheStructureRecords)
     EXPECT_EQ(ReadBytes("C:\\d\\w.xyz"), c.text);
 }
 
-const QStringList kWater = {"0,0,.1173,\"O\",1", "0,.7572,-.4692,\"H\",2", "0,-.7572,-.4692,\"H\",3",
+const QStringList kXyzReaderWater = {"0,0,.1173,\"O\",1", "0,.7572,-.4692,\"H\",2", "0,-.7572,-.4692,\"H\",3",
                             "0,0,0,\"#w\",4"};
 const QByteArray kWaterAtoms =
     "O 0.000000 0.000000 0.117300\r\nH 0.000000 0.757200 -0.469200\r\nH 0.000000 -0.757200 -0.469200\r\n";
@@ -57,15 +57,15 @@ const QByteArray kWaterAtoms =
 INSTANTIATE_TEST_SUITE_P(
     Files, XyzReaderTest,
     ::testing::Values(
-        XyzCase{"water", "3\r\nwater\r\n" + kWaterAtoms, kWater},
-        XyzCase{"emptyComment", "3\r\n\r\n" + kWaterAtoms, kWater},
-        XyzCase{"energyComment", "3\r\nEnergy: -230.12345678\r\n" + kWaterAtoms, kWater},
+        XyzCase{"water", "3\r\nwater\r\n" + kWaterAtoms, kXyzReaderWater},
+        XyzCase{"emptyComment", "3\r\n\r\n" + kWaterAtoms, kXyzReaderWater},
+        XyzCase{"energyComment", "3\r\nEnergy: -230.12345678\r\n" + kWaterAtoms, kXyzReaderWater},
         XyzCase{"extendedComment",
                 "3\nLattice=\"10.0 0.0 0.0 0.0 10.0 0.0 0.0 0.0 10.0\" Properties=species:S:1:pos:R:3 energy=-1.5\n" +
                     kWaterAtoms,
-                kWater},
-        XyzCase{"lfAndNoFinalLineEnd", "3\nwater\nO 0 0 0.1173\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692", kWater},
-        XyzCase{"twoFrames", "3\r\nframe 1\r\n" + kWaterAtoms + "3\r\nframe 2\r\n" + kWaterAtoms, kWater},
+                kXyzReaderWater},
+        XyzCase{"lfAndNoFinalLineEnd", "3\nwater\nO 0 0 0.1173\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692", kXyzReaderWater},
+        XyzCase{"twoFrames", "3\r\nframe 1\r\n" + kWaterAtoms + "3\r\nframe 2\r\n" + kWaterAtoms, kXyzReaderWater},
         XyzCase{"noCountLine",
                 "O 0 0 0\r\nH 0.75 0.58 0\r\nH -0.75 0.58 0\r\nHe 5 5 5\r\n",
                 {"0,0,0,\"O\",1", ".75,.58,0,\"H\",2", "-.75,.58,0,\"H\",3", "5,5,5,\"He\",4", "0,0,0,\"#w\",5"}},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         XyzCase{"exportWithoutComment",
                 "3\r\n O  0   0   .1173  0.000000\r\n H  0   .7572  -.4692  0.000000\r\n"
                 " H  0  -.7572  -.4692  0.000000\r\n",
-                kWater},
+                kXyzReaderWater},
         XyzCase{"oneAtomWithoutComment", "1\r\nC 0 0 0\r\n", {"0,0,0,\"C\",1", "0,0,0,\"#w\",2"}},
         XyzCase{"symbolsInEitherCaseAndNumbers",
                 "4\r\nx\r\nCL 1.5 2.5 3.25\r\nbr 0 0 1\r\n26 1 0 0\r\nc 1E-3 -2d0 +3\r\n",

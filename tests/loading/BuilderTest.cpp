@@ -47,7 +47,7 @@ bool Bonded(int a, int b)
     return false;
 }
 
-int Partners(int a)
+int BuilderPartners(int a)
 {
     int n = 0;
     for (int s = 1; s <= qb::MaxLig; ++s)
@@ -196,7 +196,7 @@ TEST_F(BuilderTest, ChairCyclohexaneCloses)
     ASSERT_EQ(qb::NumAtoms, 6);
     EXPECT_NEAR(Dist(6, 1) * qb::CCRefLen(1) / qb::ModelCCLen, 1.532, 0.001);
     EXPECT_TRUE(Bonded(6, 1)) << "the analysis finds the ring";
-    for (int a = 1; a <= 6; ++a) EXPECT_EQ(Partners(a), 2) << a;
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(BuilderPartners(a), 2) << a;
 }
 
 // Benzene: six carbons with the code "2#" and 120 degrees, turning one way round; the analysis
@@ -268,7 +268,7 @@ TEST_F(BuilderTest, ResumeQuestions)
     ASSERT_EQ(qb::NumAtoms, 4);
     for (int a = 1; a <= 4; ++a)
         if (a != 2) EXPECT_TRUE(Bonded(2, a)) << a;
-    EXPECT_EQ(Partners(2), 3);
+    EXPECT_EQ(BuilderPartners(2), 3);
 }
 
 // EXIT saves the molecule built as data\temp\NewDrawMol.sxs (made again when removed), which loads
@@ -292,12 +292,12 @@ TEST_F(BuilderTest, ExitSavesTheNewMolecule)
     EXPECT_EQ(qb::BondPattern, pattern);
     EXPECT_EQ(qb::CmdDepth, 0);
     std::vector<int> partners;
-    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(Partners(a));
+    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(BuilderPartners(a));
     const int count = qb::NumAtoms;
 
     LoadByMenu(file);
     ASSERT_EQ(qb::NumAtoms, count);
-    for (int a = 1; a <= count; ++a) EXPECT_EQ(Partners(a), partners[a - 1]) << a;
+    for (int a = 1; a <= count; ++a) EXPECT_EQ(BuilderPartners(a), partners[a - 1]) << a;
 }
 
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.

@@ -47,7 +47,7 @@ std::vector<Z> SixRing(const char* first, double r12, double r23, double r34, do
 
 // Pyridine as measured (C-N 1.338, C2-C3 1.394, C3-C4 1.392 A), with the nitrogen's lone pair
 // (0.95 A: nearer than 0.885 A the load's first analysis repairs a lone pair's length).
-std::vector<Z> Pyridine()
+std::vector<Z> ChemistryPyridine()
 {
     std::vector<Z> z = SixRing("N", 1.338, 1.394, 1.392, 123.8, 118.5, 118.6);
     z.push_back({"lp", 1, 0.95, 2, 180 - 116.8 / 2, 3, 180});
@@ -112,7 +112,7 @@ std::vector<Z> Dmso()
 }
 
 // Ferrocene, eclipsed: Cp rings 1.66 A above and below the iron, C-C 1.42, C-H 1.08 A.
-std::vector<AtomLine> Ferrocene()
+std::vector<AtomLine> ChemistryFerrocene()
 {
     const double pi = 3.14159265358979;
     const double R = 1.42 / (2 * std::sin(pi / 5));
@@ -245,7 +245,7 @@ protected:
 // was mended), and small charges on the other carbons.
 TEST_F(ChemistryTest, PyridineRingCharges)
 {
-    Load("pyridine", Lines(Pyridine()));
+    Load("pyridine", Lines(ChemistryPyridine()));
     const int n = One("N");
     ASSERT_NE(n, 0) << Dump();
     const auto ring = RingDistance(n);
@@ -374,7 +374,7 @@ struct WholeCase {
 
 std::vector<AtomLine> AceticWithLp() { return Lines(AceticAcid(true)); }
 std::vector<AtomLine> AceticWithoutLp() { return Lines(AceticAcid(false)); }
-std::vector<AtomLine> PyridineMeasured() { return Lines(Pyridine()); }
+std::vector<AtomLine> PyridineMeasured() { return Lines(ChemistryPyridine()); }
 std::vector<AtomLine> PyridineRegular() { return Lines(PyridineHexagon()); }
 std::vector<AtomLine> DmsoLines() { return Lines(Dmso()); }
 
@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"C-S 1", 2}, {"O-S 2", 1}, {"C-H 1", 6}, {"S-lp 1", 1}, {"O-lp 1", 2}}, ""},
         // The rings' 1.42 A bonds stay as drawn (the iron takes no valence of a ring carbon), in
         // the double-bond window as benzene's are.
-        WholeCase{"ferrocene", Ferrocene, {{"C-C 2", 10}, {"C-H 1", 10}, {"C-Fe 1", 10}},
+        WholeCase{"ferrocene", ChemistryFerrocene, {{"C-C 2", 10}, {"C-H 1", 10}, {"C-Fe 1", 10}},
                   "DATA ALERT -> Cov. Rad. Adjust. = 9"}),
     [](const auto& info) { return std::string(info.param.stem); });
 

@@ -38,19 +38,19 @@ std::vector<AtomLine> WaterDimer()
             {0, -3.96, 0, "O"},     {0, -3.0, 0, "H"},       {0.929, -4.2, 0, "H"}};
 }
 
-struct XYZ {
+struct DockDistanceXYZ {
     double x, y, z;
 };
 
-std::vector<XYZ> Coords()
+std::vector<DockDistanceXYZ> DockDistanceCoords()
 {
-    std::vector<XYZ> c;
+    std::vector<DockDistanceXYZ> c;
     for (int a = 1; a <= qb::NumAtoms; ++a)
         c.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
     return c;
 }
 
-double Between(const XYZ& a, const XYZ& b)
+double Between(const DockDistanceXYZ& a, const DockDistanceXYZ& b)
 {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
@@ -71,9 +71,9 @@ std::vector<int> Fragment(int from)
 }
 
 // The fixed fragment stands where it stood; the moved one kept every distance within itself.
-void ExpectRigidMove(const std::vector<int>& fixedPart, const std::vector<int>& movedPart, const std::vector<XYZ>& before)
+void ExpectRigidMove(const std::vector<int>& fixedPart, const std::vector<int>& movedPart, const std::vector<DockDistanceXYZ>& before)
 {
-    const std::vector<XYZ> after = Coords();
+    const std::vector<DockDistanceXYZ> after = DockDistanceCoords();
     for (int a : fixedPart)
         EXPECT_NEAR(Between(after[a - 1], before[a - 1]), 0.0, 1e-12) << a;
     for (int a : movedPart)
@@ -253,7 +253,7 @@ TEST_F(DockDistance, AManualStepMovesTheMoveableWaterRigidly)
     ASSERT_NE(p, nullptr);
     const std::vector<int> fixedWater = Fragment(fixed_), movedWater = Fragment(moveable_);
     ASSERT_GE(movedWater.size(), 3u);
-    const std::vector<XYZ> before = Coords();
+    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
     const double d0 = qb::AtomDist(fixed_, moveable_);
     p->LeftClick();
     p->StepClick(13); // ".1"
@@ -276,12 +276,12 @@ TEST_F(DockDistance, AManualStepInsideTheMinimumDoesNothing)
     p->Text3->setText(qb::NumToStr(p->scan.minDist - 0.05));
     p->MoveClick();
     ASSERT_LT(qb::AtomDist(fixed_, moveable_), p->scan.minDist);
-    const std::vector<XYZ> before = Coords();
+    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
     p->ManualClick();
     p->LeftClick();
     p->StepClick(13);
     p->MoveClick();
-    const std::vector<XYZ> after = Coords();
+    const std::vector<DockDistanceXYZ> after = DockDistanceCoords();
     for (std::size_t k = 0; k < before.size(); ++k)
         EXPECT_EQ(Between(after[k], before[k]), 0.0) << k + 1;
     p->Exit();
@@ -403,7 +403,7 @@ TEST_P(DockedWaters, DockLinkAndMoveThroughTheMenu)
 
     const std::vector<int> fixedWater = Fragment(o), movedWater = Fragment(site);
     EXPECT_EQ(fixedWater.size(), 5u) << "O, two H and two lone pairs";
-    const std::vector<XYZ> before = Coords();
+    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
     p->LeftClick();
     p->StepClick(13); // ".1", the sites closer
     p->MoveClick();
@@ -471,7 +471,7 @@ TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
     qb::DockDistPanel* p = OpenDimer(false);
     ASSERT_NE(p, nullptr);
     const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
-    const std::vector<XYZ> before = Coords();
+    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
     struct Case {
         const char* name;
         QString step, start;
@@ -495,7 +495,7 @@ TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
         EXPECT_TRUE(qb::Prompt(1).startsWith(c.says)) << c.name << ": " << qb::Prompt(1).toStdString();
         if (c.says.startsWith(QLatin1String("The starting")))
             EXPECT_TRUE(qb::Prompt(1).contains(qb::NumToStr(p->scan.minDist))) << c.name;
-        const std::vector<XYZ> after = Coords();
+        const std::vector<DockDistanceXYZ> after = DockDistanceCoords();
         for (std::size_t k = 0; k < before.size(); ++k)
             EXPECT_EQ(Between(after[k], before[k]), 0.0) << c.name << " atom " << k + 1;
         EXPECT_FALSE(Exists(log)) << c.name;

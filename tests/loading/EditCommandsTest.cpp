@@ -234,7 +234,7 @@ TEST_F(EditCommands, TheTransitionStateRowWithoutPartialBondsDoesNothing)
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
-std::vector<Z> Butane()
+std::vector<Z> EditCommandsButane()
 {
     std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}, {"C", 3, 1.53, 2, 112, 1, 180}};
     for (double phi : {60.0, 180.0, -60.0}) z.push_back({"H", 1, 1.09, 2, 109.5, 3, phi});
@@ -251,7 +251,7 @@ TEST_F(EditCommands, AChangedAtomMovesItsGroupsAutomaticallyOrAsPicked)
 {
     for (const bool manual : {false, true}) {
         SCOPED_TRACE(manual ? "Manual" : "Auto");
-        Load(Lines(Butane()));
+        Load(Lines(EditCommandsButane()));
         ASSERT_EQ(qb::AtomSym(4), QStringLiteral("C"));
         Record();
         Answer("2");

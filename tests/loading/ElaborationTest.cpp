@@ -87,7 +87,7 @@ std::vector<AtomLine> Acetonitrile()
     return Lines(z);
 }
 
-std::vector<AtomLine> Pyridine()
+std::vector<AtomLine> ElaborationPyridine()
 {
     std::vector<Z> z = {{"N"},
                         {"C", 1, 1.338},
@@ -140,7 +140,7 @@ std::string TestName(std::string n)
     return n;
 }
 
-int Count(const char* sym)
+int ElaborationCount(const char* sym)
 {
     int n = 0;
     for (int a = 1; a <= qb::NumAtoms; ++a) n += qb::AtomSym(a) == QLatin1String(sym);
@@ -156,7 +156,7 @@ int CountOn(const char* sym, const char* el)
     return n;
 }
 
-std::vector<int> Partners(int a)
+std::vector<int> ElaborationPartners(int a)
 {
     std::vector<int> r;
     for (int s = 1; s <= qb::MaxLig && qb::Ligand(a, s) != 0; ++s) r.push_back(qb::Ligand(a, s));
@@ -230,10 +230,10 @@ const std::vector<Case>& Cases()
              const int o = First("O");
              const int c = qb::Ligand(o, 1);
              std::vector<int> heavy;
-             for (int p : Partners(c))
+             for (int p : ElaborationPartners(c))
                  if (p != o && qb::AtomSym(p).startsWith('C')) heavy.push_back(p);
              ASSERT_EQ(heavy.size(), 2u);
-             for (int p : Partners(o)) {
+             for (int p : ElaborationPartners(o)) {
                  if (qb::AtomSym(p) != QLatin1String("lp")) continue;
                  const double d = OffPlane(p, c, heavy[0], heavy[1]);
                  const double len = qb::AtomDist(o, p);
@@ -244,19 +244,19 @@ const std::vector<Case>& Cases()
          [](int, const std::vector<AtomLine>&) {
              const int n = First("N");
              int c = 0, lp = 0;
-             for (int p : Partners(n)) {
+             for (int p : ElaborationPartners(n)) {
                  if (qb::AtomSym(p) == QLatin1String("lp")) lp = p;
                  else c = p;
              }
              ASSERT_NE(lp, 0);
              EXPECT_NEAR(Angle(c, n, lp), 180.0, 1.0);
          }},
-        {"pyridine", Pyridine, "Corva", {{"lp@N", 1}, {"lp", 1}, {"H", 0}},
+        {"pyridine", ElaborationPyridine, "Corva", {{"lp@N", 1}, {"lp", 1}, {"H", 0}},
          [](int, const std::vector<AtomLine>&) {
              const int n = First("N");
              std::vector<int> ring;
              int lp = 0;
-             for (int p : Partners(n)) {
+             for (int p : ElaborationPartners(n)) {
                  if (qb::AtomSym(p) == QLatin1String("lp")) lp = p;
                  else ring.push_back(p);
              }
@@ -267,7 +267,7 @@ const std::vector<Case>& Cases()
         {"ammonium", Ammonium, "Corva", {{"lp", 0}, {"H", 0}},
          [](int, const std::vector<AtomLine>&) {
              const int n = First("N");
-             EXPECT_EQ(Partners(n).size(), 4u);
+             EXPECT_EQ(ElaborationPartners(n).size(), 4u);
              int bonds = 0, weak = 0, intSum = 0, q = 0;
              double orders = 0;
              qb::AtomValence(n, bonds, orders, weak, intSum);
@@ -280,7 +280,7 @@ const std::vector<Case>& Cases()
          [](int, const std::vector<AtomLine>&) {
              for (int c = 1; c <= qb::NumAtoms; ++c) {
                  if (!qb::AtomSym(c).startsWith('C')) continue;
-                 const std::vector<int> p = Partners(c);
+                 const std::vector<int> p = ElaborationPartners(c);
                  ASSERT_EQ(p.size(), 4u);
                  for (size_t i = 0; i < p.size(); ++i)
                      for (size_t j = i + 1; j < p.size(); ++j)
@@ -303,7 +303,7 @@ const std::vector<Case>& Cases()
              for (int h = 1; h <= qb::NumAtoms; ++h) {
                  if (qb::AtomSym(h) != QLatin1String("H")) continue;
                  const int c = qb::Ligand(h, 1);
-                 for (int p : Partners(c))
+                 for (int p : ElaborationPartners(c))
                      if (p != h) {
                          EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
                      }
@@ -326,7 +326,7 @@ TEST_P(ElaborationTable, EachCentreGetsWhatItLacks)
         // The positions as loaded (in the model's units), to compare with afterwards.
         std::vector<AtomLine> loaded;
         for (int a = 1; a <= original; ++a) loaded.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a), ""});
-        std::map<std::string, int> startCounts = {{"H", Count("H")}, {"lp", Count("lp")}};
+        std::map<std::string, int> startCounts = {{"H", ElaborationCount("H")}, {"lp", ElaborationCount("lp")}};
         energyCalls_.clear();
         QString mode = QString::fromLatin1(k.mode), scope = QStringLiteral("all"), molecule = QStringLiteral("A");
         // Any report box is confirmed, so the run never waits on the test.
@@ -337,7 +337,7 @@ TEST_P(ElaborationTable, EachCentreGetsWhatItLacks)
             const auto at = key.find('@');
             const std::string sym = key.substr(0, at);
             int got = 0;
-            if (at == std::string::npos) got = Count(sym.c_str()) - startCounts[sym];
+            if (at == std::string::npos) got = ElaborationCount(sym.c_str()) - startCounts[sym];
             else got = CountOn(sym.c_str(), key.substr(at + 1).c_str());
             EXPECT_EQ(got, want) << key;
         }
@@ -345,7 +345,7 @@ TEST_P(ElaborationTable, EachCentreGetsWhatItLacks)
         for (int a = original + 1; a <= qb::NumAtoms; ++a) {
             const int c = qb::Ligand(a, 1);
             ASSERT_NE(c, 0) << "new atom " << a;
-            const std::vector<int> p = Partners(c);
+            const std::vector<int> p = ElaborationPartners(c);
             EXPECT_NE(std::find(p.begin(), p.end(), a), p.end()) << "new atom " << a;
         }
         if (k.check) k.check(original, loaded);
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ElaborationTable, ::testing::Range<size_t>(0,
 namespace {
 
 // A prompt as the user sees it: both lines and the answer labels.
-QString Shown()
+QString ElaborationShown()
 {
     return qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
 }
@@ -397,7 +397,7 @@ QStringList RunChosenAtom(const QStringList& symbols)
 {
     auto asked = std::make_shared<QStringList>();
     for (const QString& sym : symbols) {
-        plat::QueueCall([asked] { *asked << Shown(); });
+        plat::QueueCall([asked] { *asked << ElaborationShown(); });
         plat::QueueAnswer(sym);
     }
     plat::QueueCall([asked] { *asked << qb::Prompt(1); });
@@ -411,9 +411,9 @@ TEST_F(Elaboration, MenuItemAsksModeAndScopeThenCompletesTheMolecule)
     Load(Lines(antest::Ethanol(false)));
     const int o = First("O");
     QStringList asked;
-    Do([&] { asked << Shown(); });
+    Do([&] { asked << ElaborationShown(); });
     Choose(1);  // "Corva"
-    Do([&] { asked << Shown(); });
+    Do([&] { asked << ElaborationShown(); });
     Answer("all");
     RunMenuItem();
     ASSERT_EQ(asked.size(), 2);
@@ -424,7 +424,7 @@ TEST_F(Elaboration, MenuItemAsksModeAndScopeThenCompletesTheMolecule)
                         "all|none|Select");
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(CountOn("lp", "O"), 2);
-    EXPECT_EQ(Partners(First("O")).size(), 4u);
+    EXPECT_EQ(ElaborationPartners(First("O")).size(), 4u);
     (void)o;
     EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
     EXPECT_EQ(energyCalls_, std::vector<int>{1});
@@ -522,7 +522,7 @@ TEST_P(ElaborationPick, AClickedAtomIsTheAtomToElaborate)
     EXPECT_TRUE(asked[0].startsWith("Adding a new atom to C- 1! Identify the new atom's type.")) << asked[0].toStdString();
     EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
     EXPECT_EQ(qb::NumAtoms, before + 3) << "the methyl's three hydrogens";
-    EXPECT_EQ(Partners(1).size(), 4u);
+    EXPECT_EQ(ElaborationPartners(1).size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedOrClicked, ElaborationPick, ::testing::Bool(),
@@ -560,13 +560,13 @@ TEST_F(Elaboration, TheAtomicTableAnswersTheElementQuestion)
     KeepStatus();
     auto asked = std::make_shared<QStringList>();
     plat::QueueCall([asked] {
-        *asked << Shown();
+        *asked << ElaborationShown();
         ASSERT_NE(qb::Form11(), nullptr);
         QelbrixFixture::ClickWidget(qb::Form11()->Cell(QStringLiteral("lp")));
     });
-    plat::QueueCall([asked] { *asked << Shown(); });
+    plat::QueueCall([asked] { *asked << ElaborationShown(); });
     plat::QueueAnswer(QStringLiteral("Qq"));
-    plat::QueueCall([asked] { *asked << Shown(); });
+    plat::QueueCall([asked] { *asked << ElaborationShown(); });
     plat::QueueAnswer(QStringLiteral("lp"));
     plat::QueueCall([asked] { *asked << qb::Prompt(1); });
     plat::QueueAnswer(QStringLiteral("none"));
@@ -589,7 +589,7 @@ std::vector<AtomLine> BentWater(double angle) { return Lines({{"O"}, {"H", 1, 0.
 QString RunAll(QStringList& shown)
 {
     for (int i = 0; i < 3; ++i) {
-        plat::QueueCall([&] { shown << Shown() + "|" + qb::IOHint; });
+        plat::QueueCall([&] { shown << ElaborationShown() + "|" + qb::IOHint; });
         plat::QueueOK();
     }
     QString mode = QStringLiteral("Corva"), scope = QStringLiteral("ALL"), molecule = QStringLiteral("A");
@@ -604,7 +604,7 @@ TEST_F(Elaboration, ANearlyStraightCentreIsLeftAlone)
     QStringList shown;
     EXPECT_TRUE(RunAll(shown).isEmpty());
     EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
-    EXPECT_EQ(Count("lp"), 0);
+    EXPECT_EQ(ElaborationCount("lp"), 0);
 }
 
 TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
@@ -624,7 +624,7 @@ TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
     EXPECT_EQ(shown[0], "Atom coord errors found.|atom coord error (bond angle > 117) - C- 1,|INFO|||Review these "
                         "atoms.  Click {OK}");
     EXPECT_EQ(qb::FixSp3Atoms(1), 1);
-    EXPECT_EQ(Partners(1).size(), 3u);
+    EXPECT_EQ(ElaborationPartners(1).size(), 3u);
 }
 
 } // namespace
@@ -639,14 +639,14 @@ TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
     Load(Lines(z));
     const int c = 2;
     ASSERT_EQ(qb::AtomSym(c).left(1), QStringLiteral("C"));
-    ASSERT_EQ(Partners(c).size(), 2u);
+    ASSERT_EQ(ElaborationPartners(c).size(), 2u);
     const int before = qb::NumAtoms;
     QStringList asked;
     Choose(1);
     Answer("Select");
     Answer(QString::number(c));
     KeepStatus();
-    Do([&] { asked << Shown(); });
+    Do([&] { asked << ElaborationShown(); });
     Answer("c");
     Do([&] { asked << qb::Prompt(1) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
     Answer("1");
@@ -660,7 +660,7 @@ TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
     // The typed symbol is taken as the element it names, in the plane of the centre's partners.
     ASSERT_EQ(qb::NumAtoms, before + 1);
     int added = 0;
-    for (int p : Partners(c))
+    for (int p : ElaborationPartners(c))
         if (p > 1 && qb::AtomSym(p).startsWith('C')) added = p;
     ASSERT_NE(added, 0);
     EXPECT_NEAR(Angle(added, c, 1), 120.0, 2.0);
@@ -719,7 +719,7 @@ const std::vector<ReportCase>& ReportCases()
          [] {
              ASSERT_EQ(qb::AtomSym(1), QStringLiteral("N"));
              std::vector<int> le, h;
-             for (int p : Partners(1)) (qb::AtomSym(p) == QLatin1String("le") ? le : h).push_back(p);
+             for (int p : ElaborationPartners(1)) (qb::AtomSym(p) == QLatin1String("le") ? le : h).push_back(p);
              ASSERT_EQ(le.size(), 2u);
              ASSERT_EQ(h.size(), 3u);
              EXPECT_NEAR(Angle(le[0], 1, le[1]), 180.0, 1.0);
@@ -737,7 +737,7 @@ const std::vector<ReportCase>& ReportCases()
          [] {
              const int o = First("O");
              std::vector<int> c, lp, le;
-             for (int p : Partners(o)) {
+             for (int p : ElaborationPartners(o)) {
                  const QString& s = qb::AtomSym(p);
                  (s == QLatin1String("lp") ? lp : s == QLatin1String("le") ? le : c).push_back(p);
              }
@@ -756,7 +756,7 @@ const std::vector<ReportCase>& ReportCases()
              const int c = 1;
              ASSERT_EQ(qb::AtomSym(c), QStringLiteral("C"));
              EXPECT_EQ(qb::PiStatus(c), 2);
-             EXPECT_EQ(Partners(c).size(), 3u);
+             EXPECT_EQ(ElaborationPartners(c).size(), 3u);
          }},
     };
     return cases;
@@ -769,21 +769,21 @@ TEST_P(ElaborationReports, TheRunShowsWhatItFoundAndAddsWhatFits)
     Load(k.atoms());
     const int original = qb::NumAtoms;
     std::map<std::string, int> start;
-    for (const auto& [sym, n] : k.added) start[sym] = Count(sym.c_str());
+    for (const auto& [sym, n] : k.added) start[sym] = ElaborationCount(sym.c_str());
     QStringList boxes;
     Choose(1);  // "Corva"
     Answer("all");
     for (int i = 0; i < k.boxes.size(); ++i) {
-        Do([&] { boxes << Shown() + "|" + qb::IOHint; });
+        Do([&] { boxes << ElaborationShown() + "|" + qb::IOHint; });
         OK();
     }
     energyCalls_.clear();
     RunMenuItem();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(boxes, k.boxes);
-    for (const auto& [sym, want] : k.added) EXPECT_EQ(Count(sym.c_str()) - start[sym], want) << sym;
+    for (const auto& [sym, want] : k.added) EXPECT_EQ(ElaborationCount(sym.c_str()) - start[sym], want) << sym;
     for (int a = original + 1; a <= qb::NumAtoms; ++a) {
-        const std::vector<int> p = Partners(qb::Ligand(a, 1));
+        const std::vector<int> p = ElaborationPartners(qb::Ligand(a, 1));
         EXPECT_NE(std::find(p.begin(), p.end(), a), p.end()) << "new atom " << a;
     }
     EXPECT_EQ(qb::Elaborated(1) == qb::YeaStr, k.complete);

@@ -39,7 +39,7 @@ const QString kButane = QStringLiteral("C:\\work\\butane.sxs");
 const QStringList kCentral{QStringLiteral("4"), QStringLiteral(" 3 C"), QStringLiteral("2"), QStringLiteral("1"),
                            QStringLiteral("0")};
 
-std::vector<double> Coords()
+std::vector<double> ExamAnglesCoords()
 {
     std::vector<double> c;
     for (int a = 1; a <= qb::NumAtoms; ++a)
@@ -148,13 +148,13 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
         p->AutomaticClick();
         EXPECT_EQ(p->mode, QStringLiteral("A"));
         EXPECT_EQ(p->target, QStringLiteral("E"));
-        const std::vector<double> before = Coords();
+        const std::vector<double> before = ExamAnglesCoords();
         p->Text2->setText(QString::fromLatin1(c.typed));
         p->MoveClick();
         EXPECT_EQ(p->target, QStringLiteral("A")) << c.typed;
         EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), c.reached, 0.1) << c.typed;
         EXPECT_NEAR(plat::Val(p->Text2->text()), c.reached, 0.1) << c.typed;
-        const std::vector<double> after = Coords();
+        const std::vector<double> after = ExamAnglesCoords();
         for (int a : {3, 4, 10, 11, 12, 13, 14})
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << c.typed << " atom " << a;
@@ -229,20 +229,20 @@ TEST_F(ExamAngles, ABondAngleBendsByOneDegreeSteps)
     EXPECT_TRUE(p->Button(2)->isHidden());
     EXPECT_EQ(p->scan.angleName, QStringLiteral("Bond Angle"));
     const double a0 = qb::BondAngle(1, 2, 3), b12 = qb::AtomDist(1, 2), b23 = qb::AtomDist(2, 3);
-    const std::vector<double> before = Coords();
+    const std::vector<double> before = ExamAnglesCoords();
     p->MoveClick();
     EXPECT_NEAR(std::fabs(qb::BondAngle(1, 2, 3) - a0), 1.0, 1e-9);
     EXPECT_NEAR(plat::Val(p->Text2->text()), qb::BondAngle(1, 2, 3), 1e-4);
     EXPECT_NEAR(qb::AtomDist(1, 2), b12, 1e-9);
     EXPECT_NEAR(qb::AtomDist(2, 3), b23, 1e-9);
-    const std::vector<double> after = Coords();
+    const std::vector<double> after = ExamAnglesCoords();
     for (int a : {3, 4, 10, 11, 12, 13, 14})
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << a;
     // The driver's entry does nothing for a bond angle.
-    const std::vector<double> kept = Coords();
+    const std::vector<double> kept = ExamAnglesCoords();
     p->AutoMinDihed(1);
-    EXPECT_EQ(Coords(), kept);
+    EXPECT_EQ(ExamAnglesCoords(), kept);
     p->Exit();
 }
 

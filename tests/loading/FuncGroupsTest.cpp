@@ -14,7 +14,7 @@ using bondtest::Z;
 namespace {
 
 // Three hydrogens on atom c (bonded to b, dihedral reference d), 1.09 A, tetrahedral.
-void Methyl(std::vector<Z>& z, int c, int b, int d)
+void FuncGroupsMethyl(std::vector<Z>& z, int c, int b, int d)
 {
     for (const double phi : {0.0, 120.0, -120.0}) z.push_back({"H", c, 1.09, b, 109.5, d, 60 + phi});
 }
@@ -25,11 +25,11 @@ void CarbonylPairs(std::vector<Z>& z, int o, int c, int d)
     z.push_back({"lp", o, 0.88, c, 120, d, 180});
 }
 
-std::vector<AtomLine> Acetone()
+std::vector<AtomLine> FuncGroupsAcetone()
 {
     std::vector<Z> z = {{"C"}, {"O", 1, 1.21}, {"C", 1, 1.51, 2, 121.5}, {"C", 1, 1.51, 2, 121.5, 3, 180}};
-    Methyl(z, 3, 1, 2);
-    Methyl(z, 4, 1, 2);
+    FuncGroupsMethyl(z, 3, 1, 2);
+    FuncGroupsMethyl(z, 4, 1, 2);
     CarbonylPairs(z, 2, 1, 3);
     return FromInternal(z);
 }
@@ -38,8 +38,8 @@ std::vector<AtomLine> MethylAcetate()
 {
     std::vector<Z> z = {{"C"}, {"O", 1, 1.20}, {"O", 1, 1.34, 2, 123}, {"C", 1, 1.50, 2, 125, 3, 180},
                         {"C", 3, 1.44, 1, 116, 2, 0}};
-    Methyl(z, 4, 1, 2);
-    Methyl(z, 5, 3, 1);
+    FuncGroupsMethyl(z, 4, 1, 2);
+    FuncGroupsMethyl(z, 5, 3, 1);
     CarbonylPairs(z, 2, 1, 4);
     z.push_back({"lp", 3, 0.88, 1, 109.5, 5, 120});
     z.push_back({"lp", 3, 0.88, 1, 109.5, 5, -120});
@@ -52,14 +52,14 @@ std::vector<AtomLine> Acetamide(int nMethyls)
     std::vector<Z> z = {{"C"}, {"O", 1, 1.23}, {"N", 1, 1.33, 2, 122}, {"C", 1, 1.51, 2, 121, 3, 180},
                         {"C", 3, 1.45, 1, 121, 2, 0}};
     z.push_back(nMethyls == 2 ? Z{"C", 3, 1.45, 1, 121, 5, 180} : Z{"H", 3, 1.01, 1, 119, 5, 180});
-    Methyl(z, 4, 1, 2);
-    Methyl(z, 5, 3, 1);
-    if (nMethyls == 2) Methyl(z, 6, 3, 1);
+    FuncGroupsMethyl(z, 4, 1, 2);
+    FuncGroupsMethyl(z, 5, 3, 1);
+    if (nMethyls == 2) FuncGroupsMethyl(z, 6, 3, 1);
     CarbonylPairs(z, 2, 1, 4);
     return FromInternal(z);
 }
 
-std::vector<AtomLine> Acetonitrile()
+std::vector<AtomLine> FuncGroupsAcetonitrile()
 {
     std::vector<AtomLine> out{{0, 0, 0, "C"}, {0, 0, 1.157, "N"}, {0, 0, -1.46, "C"}, {0, 0, 2.107, "lp"}};
     for (int k = 0; k < 3; ++k) {
@@ -69,7 +69,7 @@ std::vector<AtomLine> Acetonitrile()
     return out;
 }
 
-std::vector<AtomLine> Nitrobenzene()
+std::vector<AtomLine> FuncGroupsNitrobenzene()
 {
     std::vector<AtomLine> ring = Benzene();
     // The first carbon (at +x) loses its hydrogen (the first H listed) to the nitro group.
@@ -85,7 +85,7 @@ std::vector<AtomLine> Nitrobenzene()
     return ring;
 }
 
-std::vector<AtomLine> Dmso()
+std::vector<AtomLine> FuncGroupsDmso()
 {
     std::vector<Z> z = antest::Dmso();
     z.push_back({"lp", 1, 1.35, 2, 115, 3, -130});
@@ -93,17 +93,17 @@ std::vector<AtomLine> Dmso()
     return FromInternal(z);
 }
 
-std::vector<AtomLine> Chloromethane()
+std::vector<AtomLine> FuncGroupsChloromethane()
 {
     std::vector<Z> z = {{"C"}, {"Cl", 1, 1.78}};
     for (const double phi : {0.0, 120.0, -120.0}) z.push_back({"H", 1, 1.09, 2, 108.5, phi == 0 ? 0 : 3, phi});
     return FromInternal(z);
 }
 
-std::vector<AtomLine> Methanol()
+std::vector<AtomLine> FuncGroupsMethanol()
 {
     std::vector<Z> z = {{"C"}, {"O", 1, 1.43}, {"H", 2, 0.96, 1, 108.5}};
-    Methyl(z, 1, 2, 3);
+    FuncGroupsMethyl(z, 1, 2, 3);
     z.push_back({"lp", 2, 0.88, 1, 109.5, 3, 120});
     z.push_back({"lp", 2, 0.88, 1, 109.5, 3, -120});
     return FromInternal(z);
@@ -120,12 +120,12 @@ std::vector<AtomLine> Hydrazine()
 }
 
 // n-hexane, all-anti.
-std::vector<AtomLine> Hexane()
+std::vector<AtomLine> FuncGroupsHexane()
 {
     std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 112}};
     for (int k = 4; k <= 6; ++k) z.push_back({"C", k - 1, 1.53, k - 2, 112, k - 3, 180});
-    Methyl(z, 1, 2, 3);
-    Methyl(z, 6, 5, 4);
+    FuncGroupsMethyl(z, 1, 2, 3);
+    FuncGroupsMethyl(z, 6, 5, 4);
     for (int k = 2; k <= 5; ++k) {
         z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, 121});
         z.push_back({"H", k, 1.09, k - 1, 109.5, k + 1, -121});
@@ -134,7 +134,7 @@ std::vector<AtomLine> Hexane()
 }
 
 // Chair cyclohexane from a regular puckered ring (C-C 1.53 A), two hydrogens per carbon.
-std::vector<AtomLine> Cyclohexane()
+std::vector<AtomLine> FuncGroupsCyclohexane()
 {
     const double pi = 3.14159265358979, r = 1.45, h = 0.25;
     std::vector<AtomLine> out;
@@ -160,13 +160,13 @@ std::vector<AtomLine> Dimethylacetamide() { return Acetamide(2); }
 std::vector<AtomLine> Ethylene() { return FromInternal(antest::Ethylene(1.34)); }
 
 const GroupCase kGroupCases[] = {
-    {"acetone", Acetone, "Ketone"},
-    {"cyclohexane", Cyclohexane, "Cyclic-6"},
+    {"acetone", FuncGroupsAcetone, "Ketone"},
+    {"cyclohexane", FuncGroupsCyclohexane, "Cyclic-6"},
     {"benzene", Benzene, "Aromatic-6; Unsat. Cyclic-6"},
-    {"hexane", Hexane, "Alkane"},
-    {"chloromethane", Chloromethane, "OrganoChlorine"},
+    {"hexane", FuncGroupsHexane, "Alkane"},
+    {"chloromethane", FuncGroupsChloromethane, "OrganoChlorine"},
     // The written rules add "Ether" for the alcohol's carbon.
-    {"methanol", Methanol, "Alcohol"},
+    {"methanol", FuncGroupsMethanol, "Alcohol"},
     {"ethanol", EthanolLp, "Alcohol"},
     {"pyridine", Pyridine, "Aromatic-6; Unsat. HeteroCyclic-6-N; HeteroAromatic-6"},
     {"aceticacid", AceticAcid, "Carboxylic ester/acid"},
@@ -175,9 +175,9 @@ const GroupCase kGroupCases[] = {
     {"nmethylacetamide", NMethylAcetamide, "Amide"},
     // ... and "Iminium ion" for a tertiary amide's nitrogen.
     {"dimethylacetamide", Dimethylacetamide, "Amide"},
-    {"acetonitrile", Acetonitrile, "Nitrile"},
-    {"nitrobenzene", Nitrobenzene, "Aromatic-6; Unsat. Cyclic-6; Nitro-compound"},
-    {"dmso", Dmso, "Sulphoxide"},
+    {"acetonitrile", FuncGroupsAcetonitrile, "Nitrile"},
+    {"nitrobenzene", FuncGroupsNitrobenzene, "Aromatic-6; Unsat. Cyclic-6; Nitro-compound"},
+    {"dmso", FuncGroupsDmso, "Sulphoxide"},
     // The written rules call hydrazine an amine and ethylene's carbons ions.
     {"hydrazine", Hydrazine, "hydrazine"},
     {"ethylene", Ethylene, "Alkene"},
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Molecules, FuncGroupsTest, ::testing::ValuesIn(kGroupCa
 // is no X-ray structure.
 TEST_F(QueryWorld, XRayByTheExtensionOnly)
 {
-    Load(QStringLiteral("acetone"), Acetone());
+    Load(QStringLiteral("acetone"), FuncGroupsAcetone());
     QString groups;
     for (const auto& [file, xray] : {std::pair{"c:\\work\\acetone.xxs", true},
                                      {"c:\\work.xyz\\acetone.sxs", false},

@@ -12,13 +12,13 @@ using namespace loadtest;
 
 namespace {
 
-struct Case {
+struct HugeCoordinatesCase {
     const char* name;
     double far;
     bool drawable;
 };
 
-class HugeCoordinatesTest : public LoadingWorld, public ::testing::WithParamInterface<Case> {};
+class HugeCoordinatesTest : public LoadingWorld, public ::testing::WithParamInterface<HugeCoordinatesCase> {};
 
 bool AllFinite()
 {
@@ -39,7 +39,7 @@ int NoticePixels()
 
 TEST_P(HugeCoordinatesTest, AStructureTooLargeToDrawSaysSoAndNothingOverflows)
 {
-    const Case c = GetParam();
+    const HugeCoordinatesCase c = GetParam();
     std::vector<AtomLine> atoms = Methane();
     atoms.push_back({c.far, c.far, 0, "C"});
     if (c.far < 0) atoms.push_back({-c.far, -c.far, 0, "C"});
@@ -75,9 +75,9 @@ TEST_P(HugeCoordinatesTest, AStructureTooLargeToDrawSaysSoAndNothingOverflows)
 // Apart by 5,000 units the structure is drawn (clipped); by 1e200 or 1e308 it cannot be, nor with two
 // atoms at opposite ends of the range of numbers (their difference overflows a double).
 INSTANTIATE_TEST_SUITE_P(Extents, HugeCoordinatesTest,
-                         ::testing::Values(Case{"C:\\work\\wide.sxs", 5000, true},
-                                           Case{"C:\\work\\far.sxs", 1e200, false},
-                                           Case{"C:\\work\\huge.sxs", 1e308, false},
-                                           Case{"C:\\work\\opposite.sxs", -1e308, false}));
+                         ::testing::Values(HugeCoordinatesCase{"C:\\work\\wide.sxs", 5000, true},
+                                           HugeCoordinatesCase{"C:\\work\\far.sxs", 1e200, false},
+                                           HugeCoordinatesCase{"C:\\work\\huge.sxs", 1e308, false},
+                                           HugeCoordinatesCase{"C:\\work\\opposite.sxs", -1e308, false}));
 
 } // namespace

@@ -451,21 +451,21 @@ TEST_F(LoadTest, ALoadClosesTheEnergyDataWindow)
 }
 
 // The names a structure's logs, temporary copy and pair file are built from, per molecule index.
-struct NameCase {
+struct LoadNameCase {
     int index;
     int curMol;
     const char* logBase;   // below the program folder
     const char* tempCopy;  // below the program folder, for the index built
 };
 
-class LogNameTest : public LoadTest, public ::testing::WithParamInterface<NameCase> {};
+class LogNameTest : public LoadTest, public ::testing::WithParamInterface<LoadNameCase> {};
 
 TEST_P(LogNameTest, BuildsTheNamesOfTheIndex)
 {
     LoadByMenu(kBenzene);
     LoadByMenu(kEthanol);
     ASSERT_EQ(qb::NumMols, 2);
-    const NameCase& c = GetParam();
+    const LoadNameCase& c = GetParam();
     qb::LogBase = QStringLiteral("before");
     qb::SetLogName(c.index);
     const QString prog = qb::ProgDrive + qb::ProgFolder;
@@ -482,11 +482,11 @@ TEST_P(LogNameTest, BuildsTheNamesOfTheIndex)
 
 INSTANTIATE_TEST_SUITE_P(
     Indexes, LogNameTest,
-    ::testing::Values(NameCase{1, 1, "\\logs\\BENZENE", "\\Temp\\BENZENE_temp.sxs"},
-                      NameCase{2, 2, "\\logs\\ETHANOL", "\\Temp\\ETHANOL_temp.sxs"},
-                      NameCase{3, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
-                      NameCase{0, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
-                      NameCase{4, 4, "", ""}));
+    ::testing::Values(LoadNameCase{1, 1, "\\logs\\BENZENE", "\\Temp\\BENZENE_temp.sxs"},
+                      LoadNameCase{2, 2, "\\logs\\ETHANOL", "\\Temp\\ETHANOL_temp.sxs"},
+                      LoadNameCase{3, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
+                      LoadNameCase{0, 3, "\\logs\\BENZENE_+_ETHANOL", "\\Temp\\BENZENE_+_ETHANOL_temp.sxs"},
+                      LoadNameCase{4, 4, "", ""}));
 
 TEST_F(LoadTest, ATemporaryStructureGetsNoSecondTempMark)
 {

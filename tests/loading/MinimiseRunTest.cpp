@@ -18,7 +18,7 @@ namespace {
 
 
 // Methanol with its two lone pairs, one C-H drawn long: complete valences, something to relax.
-std::vector<AtomLine> Methanol()
+std::vector<AtomLine> MinimiseRunMethanol()
 {
     return {{0.0, 0.0, 0.0, "C"},           {1.43, 0.0, 0.0, "O"},           {1.7346, 0.9104, 0.0, "H"},
             {-0.40, -1.13, 0.0, "H"},        {-0.3633, 0.5138, -0.89, "H"},   {-0.3633, 0.5138, 0.89, "H"},
@@ -38,7 +38,7 @@ protected:
 // with a result and a lower energy.
 TEST_F(MinimiseRun, TheDefaultModeLowersTheEnergy)
 {
-    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    WriteStructure(kMethanol, MinimiseRunMethanol(), QStringLiteral("methanol"));
     LoadByMenu(kMethanol);
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
     Minimise();

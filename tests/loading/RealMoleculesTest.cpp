@@ -37,7 +37,7 @@ QString Bare(int a)
     return s;
 }
 
-int Partners(int a)
+int RealMoleculesPartners(int a)
 {
     int n = 0;
     while (n < qb::MaxLig && qb::Ligand(a, n + 1) != 0) ++n;
@@ -60,7 +60,7 @@ protected:
     {
         for (int a = 1; a <= qb::NumAtoms; ++a) {
             const QString s = Bare(a);
-            EXPECT_LE(Partners(a), MostPartners(s)) << s.toStdString() << a;
+            EXPECT_LE(RealMoleculesPartners(a), MostPartners(s)) << s.toStdString() << a;
         }
     }
     // The angles between the two lone pairs (or hydrogens, `sym`) on each atom of element `centre`
@@ -71,9 +71,9 @@ protected:
         for (int c = 1; c <= qb::NumAtoms; ++c) {
             if (Bare(c) != centre) continue;
             std::vector<int> ends;
-            for (int s = 1; s <= Partners(c); ++s)
+            for (int s = 1; s <= RealMoleculesPartners(c); ++s)
                 if (qb::AtomSym(qb::Ligand(c, s)) == sym) ends.push_back(qb::Ligand(c, s));
-            if (ends.size() == 2 && Partners(c) == 4) out.push_back(qb::HooksSt().BondAngle(ends[0], c, ends[1]));
+            if (ends.size() == 2 && RealMoleculesPartners(c) == 4) out.push_back(qb::HooksSt().BondAngle(ends[0], c, ends[1]));
         }
         return out;
     }
@@ -87,7 +87,7 @@ std::vector<AtomLine> FlatHexagon(double side)
     return out;
 }
 
-struct Case {
+struct RealMoleculesCase {
     const char* stem;
     bool hydrogens;
     const char* formula;  // after elaboration
@@ -101,9 +101,9 @@ std::string Name(const char* stem, bool hydrogens)
     return n;
 }
 
-const std::vector<Case>& Cases()
+const std::vector<RealMoleculesCase>& RealMoleculesCases()
 {
-    static const std::vector<Case> cases = {
+    static const std::vector<RealMoleculesCase> cases = {
         // Four-partner carbons with one wide angle to a trigonal partner.
         {"cyclopropylbenzene", true, "C9 H10", 200},
         {"cyclopropylacetamide", true, "C5 N1 O1 H9 lp2", 200},
@@ -139,7 +139,7 @@ class RealMoleculeTable : public RealMolecules, public ::testing::WithParamInter
 
 TEST_P(RealMoleculeTable, ElaboratedCompleteAndCalculated)
 {
-    const Case& k = Cases()[GetParam()];
+    const RealMoleculesCase& k = RealMoleculesCases()[GetParam()];
     if (k.stem == std::string("flatcyclohexane")) Load(FlatHexagon(1.54));
     else if (k.stem == std::string("flatbenzene")) Load(FlatHexagon(1.395));
     else Load(Molecule(k.stem, k.hydrogens));
@@ -152,9 +152,9 @@ TEST_P(RealMoleculeTable, ElaboratedCompleteAndCalculated)
     EXPECT_LT(e, k.most);
 }
 
-INSTANTIATE_TEST_SUITE_P(Molecules, RealMoleculeTable, ::testing::Range<size_t>(0, Cases().size()),
+INSTANTIATE_TEST_SUITE_P(Molecules, RealMoleculeTable, ::testing::Range<size_t>(0, RealMoleculesCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             return Name(Cases()[info.param].stem, Cases()[info.param].hydrogens);
+                             return Name(RealMoleculesCases()[info.param].stem, RealMoleculesCases()[info.param].hydrogens);
                          });
 
 // Two lone pairs on one atom stand at the tetrahedral angle to each other whatever the angle of
@@ -204,11 +204,11 @@ TEST_F(RealMolecules, NoTorsionAcrossAHypervalentCentreFromALonePair)
             // The oxygen of an S=O or P=O: its one partner other than its lone pairs is the centre.
             const int o = qb::Ligand(lp, 1);
             int centre = 0, others = 0;
-            for (int s = 1; s <= Partners(o); ++s) {
+            for (int s = 1; s <= RealMoleculesPartners(o); ++s) {
                 const int x = qb::Ligand(o, s);
                 if (qb::AtomSym(x) != QLatin1String("lp") && qb::AtomSym(x) != QLatin1String("le")) centre = x, ++others;
             }
-            if (others != 1 || !qb::AtomSym(centre).contains(QLatin1Char('*')) || Partners(centre) < 4) continue;
+            if (others != 1 || !qb::AtomSym(centre).contains(QLatin1Char('*')) || RealMoleculesPartners(centre) < 4) continue;
             ++pairs;
             double et = -1, ep = -1;
             qb::TorsionEnergy(lp, o, 1, et, ep);
@@ -225,7 +225,7 @@ int BondsOf(const char* a, const char* b, int order)
 {
     int n = 0;
     for (int i = 1; i <= qb::NumAtoms; ++i)
-        for (int s = 1; s <= Partners(i); ++s) {
+        for (int s = 1; s <= RealMoleculesPartners(i); ++s) {
             const int j = qb::Ligand(i, s);
             if (j < i) continue;
             const bool ab = Bare(i) == QLatin1String(a) && Bare(j) == QLatin1String(b);
@@ -282,7 +282,7 @@ TEST_F(RealMolecules, NitroGroupChargesAfterElaboration)
             if (Bare(n) != QLatin1String("N")) continue;
             ++nitrogens;
             EXPECT_EQ(qb::PiStatus(n), 2);
-            EXPECT_EQ(Partners(n), 3);
+            EXPECT_EQ(RealMoleculesPartners(n), 3);
             double q = 0;
             qb::AtomCharge(1, n, q);
             EXPECT_GT(q, 0.3);
@@ -292,7 +292,7 @@ TEST_F(RealMolecules, NitroGroupChargesAfterElaboration)
                 double qo = 0;
                 qb::AtomCharge(1, o, qo);
                 EXPECT_LT(qo, -0.3);
-                EXPECT_EQ(Partners(o), 3);
+                EXPECT_EQ(RealMoleculesPartners(o), 3);
                 for (int t = 2; t <= 3; ++t) EXPECT_EQ(qb::AtomSym(qb::Ligand(o, t)), QStringLiteral("lp"));
             }
         }
@@ -373,7 +373,7 @@ TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
         for (int c = 1; c <= qb::NumAtoms; ++c) {
             if (Bare(c) != QLatin1String("C") || qb::PiStatus(c) != 2) continue;
             int sp2 = 0, sp3 = 0;
-            for (int s = 1; s <= Partners(c); ++s) {
+            for (int s = 1; s <= RealMoleculesPartners(c); ++s) {
                 const int L = qb::Ligand(c, s);
                 if (Bare(L) != QLatin1String("C")) continue;
                 (qb::PiStatus(L) == 2 ? sp2 : sp3) = L;

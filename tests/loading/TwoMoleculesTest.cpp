@@ -46,7 +46,7 @@ std::vector<double> Internal(int first, int last)
     return d;
 }
 
-std::vector<V> Coords()
+std::vector<V> TwoMoleculesCoords()
 {
     std::vector<V> c;
     for (int i = 1; i <= qb::NumAtoms; ++i) c.push_back(At(i));
@@ -212,7 +212,7 @@ TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
         if (!h1 && qb::AtomSym(i) == QLatin1String("H") && Dist(i, 1) < 1.2) h1 = i;
     }
     ASSERT_GT(Dist(h1, o) / 2, Target(h1, qb::FirstAtomB + 1));
-    const std::vector<V> before = Coords();
+    const std::vector<V> before = TwoMoleculesCoords();
     Choose(1);
     if (qb::BeginnerMode == qb::Yea) OK();
     for (int p : {h1, o, qb::FirstAtomB + 1, qb::FirstAtomB + 1}) Answer(QString::number(p));
@@ -224,7 +224,7 @@ TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(told, "The contact distance was not reached.");
     for (int i = 3; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
-    const std::vector<V> after = Coords();
+    const std::vector<V> after = TwoMoleculesCoords();
     for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-9) << k + 1;
     EXPECT_EQ(qb::DockType, "T");
 }
@@ -248,7 +248,7 @@ TEST_F(TwoMolecules, AlterDockDistanceWithOneStructureAndExit)
 {
     WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
     LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
-    const std::vector<V> before = Coords();
+    const std::vector<V> before = TwoMoleculesCoords();
     QString line1, during;
     int depth = -1;
     Do([&] {
@@ -263,7 +263,7 @@ TEST_F(TwoMolecules, AlterDockDistanceWithOneStructureAndExit)
     EXPECT_NE(during, "DOCK");
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     EXPECT_EQ(qb::MenusOn, 1);
-    const std::vector<V> after = Coords();
+    const std::vector<V> after = TwoMoleculesCoords();
     for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-12);
 }
 
@@ -470,7 +470,7 @@ TEST_F(Fragments, CleavingButanolBetweenC2AndC3)
 TEST_F(Fragments, ACleaveThatWouldMoveOneAtomIsRefusedAndLosesNothing)
 {
     LoadButanol();
-    const std::vector<V> before = Coords();
+    const std::vector<V> before = TwoMoleculesCoords();
     double right = qb::AtomX(1);
     for (int i = 1; i <= qb::NumAtoms; ++i) right = std::max(right, qb::AtomX(i));
     Choose(1);
@@ -484,7 +484,7 @@ TEST_F(Fragments, ACleaveThatWouldMoveOneAtomIsRefusedAndLosesNothing)
     EXPECT_EQ(told, "Each fragment needs at least two atoms.");
     EXPECT_EQ(qb::NumMols, 1);
     ASSERT_EQ(qb::NumAtoms, 17);
-    const std::vector<V> after = Coords();
+    const std::vector<V> after = TwoMoleculesCoords();
     for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-9) << k + 1;
     EXPECT_TRUE(qb::FragMode.isEmpty());
     EXPECT_TRUE(qb::CurCmd.isEmpty());

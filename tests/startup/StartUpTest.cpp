@@ -25,7 +25,7 @@ namespace {
 
 using namespace qb;
 
-const QString kSettings = QStringLiteral("C:\\qelbrix\\qlbdisplay.dat");
+const QString kStartUpSettings = QStringLiteral("C:\\qelbrix\\qlbdisplay.dat");
 const QString kRunMarker = QStringLiteral("C:\\temp\\qelbrix\\QelbrixRunLog.Txt");
 
 class StartUpTest : public StartupFixture {
@@ -100,7 +100,7 @@ TEST_F(StartUpTest, RealStartAndExitOnAnEmptyRoot)
     EXPECT_EQ(ProgDrive, QStringLiteral("c:"));
 
     // The settings file exists with the defaults (start count 0 until the shut-down saves).
-    const QStringList settings = ReadLines(kSettings);
+    const QStringList settings = ReadLines(kStartUpSettings);
     ASSERT_EQ(settings.size(), 8);
     EXPECT_EQ(settings.at(0), QStringLiteral("\"3-o\",-3,.5022,\"\""));
     EXPECT_EQ(settings.at(3), QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"));
@@ -132,13 +132,13 @@ TEST_F(StartUpTest, RealStartAndExitOnAnEmptyRoot)
 
     ASSERT_TRUE(Exit());
     EXPECT_FALSE(Exists(kRunMarker));
-    EXPECT_EQ(ReadLines(kSettings).last(), QStringLiteral("1"));
+    EXPECT_EQ(ReadLines(kStartUpSettings).last(), QStringLiteral("1"));
 
     // A second start raises the start count by one.
     ASSERT_TRUE(Start());
     EXPECT_EQ(StartCount, 2);
     ASSERT_TRUE(Exit());
-    EXPECT_EQ(ReadLines(kSettings).last(), QStringLiteral("2"));
+    EXPECT_EQ(ReadLines(kStartUpSettings).last(), QStringLiteral("2"));
 }
 
 TEST_F(StartUpTest, TheRunMarkerGainsTwoLinesPerStart)
@@ -156,7 +156,7 @@ TEST_F(StartUpTest, TheRunMarkerGainsTwoLinesPerStart)
 TEST_F(StartUpTest, KilojoulesInTheSettingsSelectTheirFactor)
 {
     ASSERT_TRUE(InstallIfFirstStart());
-    WriteLines(kSettings, {QStringLiteral("\"3-o\",-3,.5022,\"\""), QStringLiteral("32,24,1,0"), QStringLiteral("1,0,0,0"),
+    WriteLines(kStartUpSettings, {QStringLiteral("\"3-o\",-3,.5022,\"\""), QStringLiteral("32,24,1,0"), QStringLiteral("1,0,0,0"),
                            QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"), QStringLiteral("0,1,1,0"),
                            QStringLiteral("2,0,1,0"), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""),
                            QStringLiteral("5")});
@@ -166,28 +166,28 @@ TEST_F(StartUpTest, KilojoulesInTheSettingsSelectTheirFactor)
     EXPECT_DOUBLE_EQ(EngScale, 4.184083 * 25.0001);
     EXPECT_EQ(StartCount, 6);
     ASSERT_TRUE(Exit());
-    EXPECT_TRUE(ReadLines(kSettings).at(5).startsWith(QStringLiteral("2,")));
+    EXPECT_TRUE(ReadLines(kStartUpSettings).at(5).startsWith(QStringLiteral("2,")));
 }
 
 TEST_F(StartUpTest, SettingsRepairsReachTheFileAtExit)
 {
     ASSERT_TRUE(InstallIfFirstStart());
-    WriteLines(kSettings, {QStringLiteral("\"15-o\",2.5,.3239,\"\""), QStringLiteral("32,24,1,0"), QStringLiteral("1,0,0,0"),
+    WriteLines(kStartUpSettings, {QStringLiteral("\"15-o\",2.5,.3239,\"\""), QStringLiteral("32,24,1,0"), QStringLiteral("1,0,0,0"),
                            QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"), QStringLiteral("0,1,1,0"),
                            QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""), QStringLiteral("3")});
     ASSERT_TRUE(Start());
     EXPECT_EQ(WinSizeLevel, 3);
     EXPECT_EQ(DispMode(2), QStringLiteral("o"));
     ASSERT_TRUE(Exit());
-    EXPECT_EQ(ReadLines(kSettings).at(0), QStringLiteral("\"3-o\",-2.5,.5022,\"\""));
+    EXPECT_EQ(ReadLines(kStartUpSettings).at(0), QStringLiteral("\"3-o\",-2.5,.5022,\"\""));
 }
 
 TEST_F(StartUpTest, AnUnreadableSettingsFileIsReplacedByTheDefaultsOnce)
 {
     ASSERT_TRUE(InstallIfFirstStart());
-    WriteLines(kSettings, {QStringLiteral("garbage"), QStringLiteral("more garbage")});
+    WriteLines(kStartUpSettings, {QStringLiteral("garbage"), QStringLiteral("more garbage")});
     ASSERT_TRUE(Start());
-    EXPECT_EQ(ReadLines(kSettings).at(3), QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"));
+    EXPECT_EQ(ReadLines(kStartUpSettings).at(3), QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"));
     EXPECT_TRUE(Messages().isEmpty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(StartUpTest, SettingsThatCanNeitherBeReadNorWrittenEndWithAMessageNamingT
     ASSERT_TRUE(InstallIfFirstStart());
     // A folder where the settings file should be: it cannot be read, and the defaults cannot be
     // written over it.
-    MakeFolder(kSettings);
+    MakeFolder(kStartUpSettings);
     EXPECT_FALSE(Start());
     ASSERT_EQ(Messages().size(), 1);
     const QString m = Messages().at(0);
@@ -229,7 +229,7 @@ TEST_P(DamagedSettingsTest, TheDamagedNumberIsRepairedAndTheStartGoesOn)
                       QStringLiteral("1,0,1,0"), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""),
                       QStringLiteral("7")};
     lines[c.line] = QString::fromLatin1(c.text);
-    WriteLines(kSettings, lines);
+    WriteLines(kStartUpSettings, lines);
     WriteEthanol(QStringLiteral("C:\\work\\Ethanol.sxs"), true);
     ASSERT_TRUE(Start({QStringLiteral("C:\\work\\Ethanol.sxs")}));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartUpTest, AnEmptyOptionStringResetsTheSettingsToTheirDefaults)
 {
     ASSERT_TRUE(InstallIfFirstStart());
-    WriteLines(kSettings, {QStringLiteral("\"5-o\",-2,.9,\"\""), QStringLiteral("40,30,0,17"), QStringLiteral("0,0,0,0"),
+    WriteLines(kStartUpSettings, {QStringLiteral("\"5-o\",-2,.9,\"\""), QStringLiteral("40,30,0,17"), QStringLiteral("0,0,0,0"),
                            QStringLiteral(".05,2,\"\",.02"), QStringLiteral("1,0,0,.05"), QStringLiteral("2,0,0,1"),
                            QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""), QStringLiteral("9")});
     ASSERT_TRUE(Start());
@@ -267,7 +267,7 @@ TEST_F(StartUpTest, AnEmptyOptionStringResetsTheSettingsToTheirDefaults)
     EXPECT_DOUBLE_EQ(BondTol, DefBondTol);
     // The display code is kept.
     EXPECT_EQ(WinSizeLevel, 5);
-    const QStringList lines = ReadLines(kSettings);
+    const QStringList lines = ReadLines(kStartUpSettings);
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines.at(0), QStringLiteral("\"5-o\",-3,.5022,\"\""));
     EXPECT_EQ(lines.at(1), QStringLiteral("32,24,1,0"));
@@ -503,7 +503,7 @@ TEST_F(StartUpTest, ABatchMinimisationRunEndsTheProgram)
     ASSERT_TRUE(StartAndEnd({QStringLiteral("C:\\work\\ethanol.sxs"), QStringLiteral("minx"), QStringLiteral("1"),
                              QStringLiteral("a"), QStringLiteral("lastlog")}));
     EXPECT_FALSE(Exists(kRunMarker));
-    EXPECT_EQ(ReadLines(kSettings).last(), QStringLiteral("1"));
+    EXPECT_EQ(ReadLines(kStartUpSettings).last(), QStringLiteral("1"));
 }
 
 TEST_F(StartUpTest, MissingCompanionIsReportedAndStartUpGoesOn)
@@ -594,7 +594,7 @@ TEST_F(StartUpTest, ASaveUnderSaveAsCountsTowardsTheTidyProgram)
     ASSERT_TRUE(InstallIfFirstStart());
     WriteLines(QStringLiteral("C:\\qelbrix\\tidyqb.bat"), {QStringLiteral("rem tidy up")});
     // 59 counted events stored, pictures of new structures on, no local storage option.
-    WriteLines(kSettings, {QStringLiteral("\"3-o\",-3,.5022,\"\""), QStringLiteral("32,24,1,59"), QStringLiteral("1,0,0,0"),
+    WriteLines(kStartUpSettings, {QStringLiteral("\"3-o\",-3,.5022,\"\""), QStringLiteral("32,24,1,59"), QStringLiteral("1,0,0,0"),
                            QStringLiteral(".03,1,\" -SLCHMnQTwvdZp- \",0"), QStringLiteral("0,1,1,0"),
                            QStringLiteral("1,0,1,0"), QStringLiteral("\"c:\\qelbrix\\data\\tempdatabkup.sxs\""),
                            QStringLiteral("3")});
@@ -610,7 +610,7 @@ TEST_F(StartUpTest, ASaveUnderSaveAsCountsTowardsTheTidyProgram)
     const QStringList started = StartedAtExit();
     EXPECT_TRUE(started.contains(QStringLiteral("c:\\qelbrix\\tidyqb.bat c: YEA NAY YEA NAY NAY NAY"), Qt::CaseInsensitive))
         << started.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ReadLines(kSettings).at(1), QStringLiteral("32,24,1,60"));
+    EXPECT_EQ(ReadLines(kStartUpSettings).at(1), QStringLiteral("32,24,1,60"));
 }
 
 struct NewLogoCase {
