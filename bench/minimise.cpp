@@ -82,7 +82,10 @@ int LoadAlkane(int atoms)
     // A relative source path is relative to the build folder, where this program is made.
     const QString here = QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__))).path();
     const std::string file = (here + QStringLiteral("/alkanes/") +
-                              QString::fromLatin1(atoms == 50 ? "c16h34.sxs" : atoms == 113 ? "c37h76.sxs" : "c150h302.sxs"))
+                              QString::fromLatin1(atoms == 14    ? "c4h10.sxs"
+                                                  : atoms == 50  ? "c16h34.sxs"
+                                                  : atoms == 113 ? "c37h76.sxs"
+                                                                 : "c150h302.sxs"))
                                  .toStdString();
     struct Row {
         std::string sym;
@@ -111,7 +114,8 @@ int LoadAlkane(int atoms)
     return static_cast<int>(rows.size());
 }
 
-// A batch "a s" minimisation of the committed 50-, 113- and 452-atom alkanes from their rough start, with
+// A batch "a s" minimisation of the committed 14-, 50-, 113- and 452-atom alkanes from their rough start (the
+// butane is the smoke run's size: every alkane variant runs to its end in a second or two), with
 // the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
 // false scores every trial through the terms' own code; mend false makes the neighbour grid afresh
 // for every atom of a moving sweep; memo true gives the rows of evaluation sweeps whose inputs are
@@ -129,10 +133,10 @@ void BM_MinimiseAlkane(benchmark::State& state) { MinimiseAlkane(state, true); }
 void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, false); }
 void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state, true, false); }
 void BM_MinimiseAlkaneRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, true); }
-BENCHMARK(BM_MinimiseAlkane)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneRowMemo)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkane)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneRowMemo)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }
