@@ -60,7 +60,7 @@ QByteArray Read(const QString& path)
 }
 
 // With one seed the record is the same on every run, all but the seconds; the structure, whose
-// energy fell, is saved over the file.
+// energy fell, is saved over the file, and nothing else of the run's stays beside it.
 TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 {
     QTemporaryDir tmp;
@@ -85,6 +85,10 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     EXPECT_EQ(fields[6], "\"C2 H6 \"");
     EXPECT_NE(Read(file), QByteArray(kEthane));
     EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
+    // The molecule's folder holds only the structure and its picture: the check that proved the
+    // folder leaves no file of the program's behind.
+    EXPECT_EQ(QDir(tmp.path() + "/mols").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"ethane.sxs", "ethane_sxs.jpg"}));
 }
 
 // Whoever starts the run from a shell reads its outcome on the standard output: one line with the
