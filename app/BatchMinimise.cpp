@@ -132,8 +132,11 @@ void BatchMinLog()
     }
     // Whoever started the run from a shell learns its outcome and where the record went.
     QString file = MolFile(1).isEmpty() ? CmdArgs(1) : MolFile(1);
-    plat::OutputStreamLine(plat::HostPath(file) + QStringLiteral(": start energy") + NumToStr(RoundedTo(EnergySt().StartStrainE, 4)) +
-                           QStringLiteral(", final energy") + NumToStr(RoundedTo(m.FinalStrainE, 4)) + QStringLiteral(", ") +
+    // One blank before each number, whatever its size: the message form gives numbers of 1 and
+    // above a second blank, which a shell reader splitting the line on blanks would trip on.
+    const auto number = [](double e) { return QStringLiteral(" ") + plat::Trim(NumToStr(RoundedTo(e, 4))); };
+    plat::OutputStreamLine(plat::HostPath(file) + QStringLiteral(": start energy") + number(EnergySt().StartStrainE) +
+                           QStringLiteral(", final energy") + number(m.FinalStrainE) + QStringLiteral(", ") +
                            plat::Trim(plat::Str(m.MinTotalCycles)) + QStringLiteral(" cycles") +
                            (aborted ? QStringLiteral(" (aborted)") : QString()) + QStringLiteral(", log ") + plat::HostPath(log));
     WaitForUser(QString(), 50);

@@ -347,11 +347,14 @@ void GetDataFile(QString& path, int& attr, int& mode)
                  .line2 = QStringLiteral("Use Windows File Explorer to create the desired folder.")});
             return;
         }
-        // Every folder a request reaches gets the program's check file, which marks it as a folder
-        // the program has used (the program folder holds the original).
+        // The program's check file is copied in to prove the folder, as at start-up, and removed
+        // again: it is no part of the user's data, so a folder that did not hold one before the
+        // check holds none after it (the program folder keeps the original).
         const QString ownCheck = progFolder + QStringLiteral("\\QelbrixDirChk.Txt");
-        if (LCase(folderPath + QStringLiteral("\\QelbrixDirChk.Txt")) != LCase(ownCheck) && plat::FileExists(ownCheck))
-            XCopyFile(ownCheck, folderPath + QStringLiteral("\\"));
+        const QString check = folderPath + QStringLiteral("\\QelbrixDirChk.Txt");
+        if (LCase(check) != LCase(ownCheck) && plat::FileExists(ownCheck) && !plat::FileExists(check) &&
+            XCopyFile(ownCheck, folderPath + QStringLiteral("\\")))
+            KillFiles(check);
         if (!CurDrive.isEmpty()) plat::ChDrive(CurDrive);
         plat::ChDir(folderPath);
         fileName = LCase(fileName);

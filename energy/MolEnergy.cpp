@@ -7,6 +7,8 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/EnergyReport.h"
+#include "energy/EnergyState.h"
+#include "energy/ForceField.h"
 #include "energy/Sweep.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
@@ -82,6 +84,26 @@ void ExportIndices(const QString& path, const QString& firstLine, int count, Lis
     }
 }
 
+// Selecting a molecule rebuilds only a table that is not valid at all; a valid one built for the
+// other molecule or for the pair is not the selected range's, and its rows gave A the energy of B
+// (or of both). Such a table is rebuilt for the range.
+void TableForSelectedRange(int mol)
+{
+    const EnergyState& st = EnergySt();
+    const int rows = MolRange(2) - MolRange(1) + 1;
+    if (EngTableReady == 1 && mol >= 1 && mol <= 3 && MolRange(1) >= 1 &&
+        (st.KeyFirst != MolRange(1) || st.KeyCount != rows))
+        RefreshEnergyTable(mol, MolRange(1), rows);
+}
+
+// The atom range of molecule index k (1 A, 2 B, 3 the pair).
+bool IsRangeOf(int k)
+{
+    const int first = k == 2 ? FirstAtomB : 1;
+    const int last = k == 1 ? LastAtomA : k == 2 ? LastAtomB : NumAtoms;
+    return MolRange(1) == first && MolRange(2) == last;
+}
+
 } // namespace
 
 bool CalcMolEnergy(int show, const QString& molecule, double& energy)
@@ -93,6 +115,7 @@ bool CalcMolEnergy(int show, const QString& molecule, double& energy)
         int sel = 0, first = 0, last = 0;
         QString name = molecule;
         SelectMolAB(sel, name, first, last, 0);
+        TableForSelectedRange(sel);
         if (EngTableReady != 1)
             return false;
     }
@@ -126,6 +149,10 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
     // as it found it.
     const int wasActive = MinActive;
     MinActive = 1;
+    // An energy command finds its molecule selected already (its code keeps the evaluation from
+    // selecting again): the table must be that molecule's too.
+    if (quick && IsRangeOf(mol))
+        TableForSelectedRange(mol);
     if (Elaborated(mol) != NayStr && MolEngError(mol) != Yea)
         CalcMolEnergy(1, molecule, energy);
     else

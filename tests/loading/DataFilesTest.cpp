@@ -529,8 +529,8 @@ TEST_F(ExplorerTest, TheMousePicksAFileAndAPictureTakesItsStructure)
     EXPECT_TRUE(dataLine.startsWith("The data DRIVE\\DIRECTORY is - ")) << dataLine.toStdString();
     EXPECT_EQ(folderLabel, "File names (normally DRIVE\\DIRECTORY\\FILENAME.EXT) can contain valid wildcard symbols (* ?).");
     EXPECT_EQ(structures, QStringList({"benzene.sxs", "ethanol.sxs"}));
-    // The folder was reached by the pattern request, so it holds the program's check file too.
-    EXPECT_EQ(everything, QStringList({"benzene.sxs", "benzene.sxs.bmp", "ethanol.sxs", "QelbrixDirChk.Txt"}));
+    // The pattern request proved the folder without leaving the program's check file in it.
+    EXPECT_EQ(everything, QStringList({"benzene.sxs", "benzene.sxs.bmp", "ethanol.sxs"}));
     EXPECT_EQ(qb::NumAtoms, 12);
     EXPECT_EQ(qb::MolFile(1), "c:\\work\\benzene.sxs");
 }

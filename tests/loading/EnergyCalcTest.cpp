@@ -260,6 +260,45 @@ TEST_F(EnergyCalc, AnAtomThrownFarOutAddsNothingToTheEnergy)
     }
 }
 
+// With two molecules loaded each has its own energy: the one the user picks, and the one the
+// molecule log records for A and for B, whichever molecule's energy was worked out last.
+TEST_F(EnergyCalc, EachOfTwoMoleculesHasItsOwnEnergy)
+{
+    // A second methanol with its C-O bond drawn long: an energy of its own.
+    std::vector<AtomLine> stretched = Methanol();
+    for (int k : {1, 2, 6, 7}) stretched[static_cast<std::size_t>(k)].x += 0.07;
+    const QString kStretched = QStringLiteral("C:\\work\\stretched.sxs");
+    WriteStructure(kStretched, stretched, QStringLiteral("stretched"));
+    LoadByMenu(kStretched);
+    const double eB = qb::MolEnergy(1, 1);
+    qb::ClearMem(qb::SaveMode);
+    Settle();
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    const double eA = qb::MolEnergy(1, 1);
+    ASSERT_GT(eA, 0.0);
+    ASSERT_GT(std::fabs(eB - eA), 1.0);
+    LoadByMenu(kStretched);
+    ASSERT_EQ(qb::NumMols, 2);
+
+    for (int pick : {1, 2, 1}) {
+        SCOPED_TRACE(pick);
+        ClickLabel(pick); // "Select molecule A, or B"
+        OK();
+        const Seen seen = CalculateSeeing();
+        const double want = pick == 1 ? eA : eB;
+        EXPECT_EQ(seen.line1, kLine1 + qb::NumToStr(qb::ShownEnergy(want)));
+        EXPECT_NEAR(qb::MolEnergy(pick, 1), want, 1e-9 * want);
+    }
+    for (const char* name : {"B", "A", "A_+_B", "A"}) {
+        SCOPED_TRACE(name);
+        double e = 0;
+        ASSERT_TRUE(qb::CalcMolEnergy(0, QString::fromLatin1(name), e));
+        const double want = name[0] == 'B' ? eB : QByteArray(name) == "A" ? eA : qb::MolEnergy(3, 1);
+        EXPECT_NEAR(e, want, 1e-9 * want);
+    }
+}
+
 // The interaction queries of the Query menu on methanol, in both forms.
 class InteractionQueryTest : public EnergyCalc {
 protected:

@@ -110,23 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-// Every folder a request reaches is marked with the program's check file; the program folder's
-// own copy stays the only one there.
-TEST_F(LoadingWorld, FoldersARequestReachesGetTheCheckFile)
+// Every folder a request reaches is made when it is missing, and is proven with the program's check
+// file, which is removed again: the user's folder holds only what the user keeps there. A check file
+// that a folder held before stays.
+TEST_F(LoadingWorld, FoldersARequestReachesAreMadeAndKeepNoCheckFile)
 {
     struct Reach {
         const char* cmd;
         const char* request;
-        const char* checkFile;
+        const char* folder;
     };
     const Reach cases[] = {
-        {"SVA", "C:\\work\\new\\a2.sxs", "C:\\work\\new\\QelbrixDirChk.Txt"},
-        {"RC", "mol.xcc", "C:\\qelbrix\\xray\\QelbrixDirChk.Txt"},
-        {"RC", "D:\\elsewhere\\b.sxs", "D:\\elsewhere\\QelbrixDirChk.Txt"},
+        {"SVA", "C:\\work\\new\\a2.sxs", "C:\\work\\new"},
+        {"RC", "mol.xcc", "C:\\qelbrix\\xray"},
+        {"RC", "D:\\elsewhere\\b.sxs", "D:\\elsewhere"},
     };
+    const QString kept = QStringLiteral("C:\\work\\QelbrixDirChk.Txt");
+    WriteBytes(kept, "the user's own\r\n");
     for (const Reach& c : cases) {
-        const QString check = QLatin1String(c.checkFile);
-        EXPECT_FALSE(Exists(check)) << c.request;
+        const QString check = QLatin1String(c.folder) + QStringLiteral("\\QelbrixDirChk.Txt");
         qb::CurMol = 1;
         qb::MolFile(1).clear();
         qb::UpdateCmdStack(1, QLatin1String(c.cmd));
@@ -134,7 +136,15 @@ TEST_F(LoadingWorld, FoldersARequestReachesGetTheCheckFile)
         int attr = 0, mode = 0;
         qb::GetDataFile(path, attr, mode);
         qb::UpdateCmdStack(0, QString());
-        EXPECT_EQ(ReadBytes(check), QByteArray("Directory Created/Found\r\n")) << c.request;
+        EXPECT_TRUE(plat::FolderExists(QLatin1String(c.folder))) << c.request;
+        EXPECT_FALSE(Exists(check)) << c.request;
     }
+    qb::UpdateCmdStack(1, QStringLiteral("RC"));
+    QString path = QStringLiteral("C:\\work\\x.sxs");
+    int attr = 0, mode = 0;
+    qb::GetDataFile(path, attr, mode);
+    qb::UpdateCmdStack(0, QString());
+    EXPECT_EQ(ReadBytes(kept), QByteArray("the user's own\r\n"));
+    EXPECT_EQ(ReadLines(QStringLiteral("C:\\qelbrix\\QelbrixDirChk.Txt")), QStringList{QStringLiteral("Directory Created/Found")});
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,9 +39,9 @@ int RunMinx(const QString& root, const QString& file, const QString& log, const 
     return corvane.exitCode();
 }
 
-// A program root and an ethane structure file in its own folder, both in the temporary folder;
-// returns the file ("" when it could not be written).
-QString EthaneBesideARoot(const QTemporaryDir& tmp, QString& root)
+// A program root and an ethane structure file (or the text given) in its own folder, both in the
+// temporary folder; returns the file ("" when it could not be written).
+QString EthaneBesideARoot(const QTemporaryDir& tmp, QString& root, const QByteArray& text = kEthane)
 {
     root = tmp.path() + "/root";
     const QString mols = tmp.path() + "/mols";
@@ -49,7 +50,7 @@ QString EthaneBesideARoot(const QTemporaryDir& tmp, QString& root)
     const QString file = mols + "/ethane.sxs";
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return QString();
-    f.write(kEthane);
+    f.write(text);
     return file;
 }
 
@@ -60,7 +61,7 @@ QByteArray Read(const QString& path)
 }
 
 // With one seed the record is the same on every run, all but the seconds; the structure, whose
-// energy fell, is saved over the file.
+// energy fell, is saved over the file, and nothing else of the run's stays beside it.
 TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 {
     QTemporaryDir tmp;
@@ -85,6 +86,10 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     EXPECT_EQ(fields[6], "\"C2 H6 \"");
     EXPECT_NE(Read(file), QByteArray(kEthane));
     EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
+    // The molecule's folder holds only the structure and its picture: the check that proved the
+    // folder leaves no file of the program's behind.
+    EXPECT_EQ(QDir(tmp.path() + "/mols").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"ethane.sxs", "ethane_sxs.jpg"}));
 }
 
 // Whoever starts the run from a shell reads its outcome on the standard output: one line with the
@@ -111,6 +116,26 @@ TEST(MinxRun, TheRunSaysItsOutcomeOnOneLineAndIsNotPacedForTheEye)
         ASSERT_EQ(fields.size(), 8) << waitScale;
         EXPECT_LT(fields[6].toDouble(), 100) << "wait scale " << waitScale;
     }
+}
+
+// Energies of 1 and above stand one blank after their words on the outcome line, as the smaller
+// ones do, so the line splits on blanks the same way for every run.
+TEST(MinxRun, TheOutcomeLineGivesEveryEnergyOneBlank)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QString root;
+    // The C-C bond drawn long: the start energy lies well above 1.
+    const QString file = EthaneBesideARoot(tmp, root, QByteArray(kEthane).replace("1.532,", "1.62,").replace("1.895,", "1.983,"));
+    ASSERT_FALSE(file.isEmpty());
+    QByteArray output;
+    ASSERT_EQ(RunMinx(root, file, "alkanes", QString(), nullptr, &output), 0);
+    const QString line = QString::fromLocal8Bit(output.trimmed());
+    const QRegularExpressionMatch m =
+        QRegularExpression(": start energy (\\d[\\d.]*), final energy (\\d[\\d.]*), \\d+ cycles, log ").match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    EXPECT_GT(m.captured(1).toDouble(), 1.0) << line.toStdString();
+    EXPECT_LT(m.captured(2).toDouble(), m.captured(1).toDouble()) << line.toStdString();
 }
 
 // A modeller copied away from its companion finds no companion to start: the run must still end
