@@ -58,7 +58,9 @@ bool IsTerminalOxygenOf(int o, int n)
 }
 
 // The nitrogen of a nitro group (a nitroalkane, nitroarene, nitramine or nitrate ester): three
-// partners besides any lone pair or lone electron, two or more of them terminal oxygens.
+// partners besides any lone pair or lone electron, two or more of them terminal oxygens. Or of a
+// nitroso group (a C-nitroso compound, a nitrosamine or a nitrite ester): two partners, one of
+// them a terminal oxygen, whose N=O (1.21-1.24 A) is as long as a nitro group's.
 bool IsNitroNitrogen(int n)
 {
     if (AtomSym(n) != ElemSymbolN)
@@ -74,7 +76,7 @@ bool IsNitroNitrogen(int n)
         if (IsTerminalOxygenOf(x, n))
             ++oxygens;
     }
-    return atoms == 3 && oxygens >= 2;
+    return (atoms == 3 && oxygens >= 2) || (atoms == 2 && oxygens >= 1);
 }
 
 // A nitro group's two N-O bonds are one double bond shared by resonance: each is as long as a

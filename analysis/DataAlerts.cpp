@@ -146,6 +146,18 @@ void LowerBondOrder(int i, int j, int order, double factor)
     PiStatus(j) = order;
 }
 
+// Three partners and a single bond to each: a flat carbon short of its fourth partner. Whether the
+// elaboration left it a hydrogen short or it was drawn as a carbocation, its structure is the same
+// and says only that a partner is missing; judged from the structure at every analysis, the
+// verdict outlasts the run that found it.
+bool IsSingleBondedThree(int i)
+{
+    if (PartnerCountOf(i) != 3) return false;
+    for (int s = 1; s <= 3; ++s)
+        if (BondOrderOf(i, Ligand(i, s)) != 1) return false;
+    return true;
+}
+
 } // namespace
 
 void DataAlerts(QString& molecule)
@@ -316,7 +328,8 @@ void CheckElab(QString& molecule)
                          (!s.startsWith(ElemSymbolS) && n >= 6) ||
                          (!s.startsWith(ElemSymbolP) && psym != 1 && n >= 5 && t == 0);
         } else if (ps == 2) {
-            incomplete = n < 2 || (n == 2 && BondOrderOf(i, Ligand(i, 1)) + BondOrderOf(i, Ligand(i, 2)) == 2);
+            incomplete = n < 2 || (n == 2 && BondOrderOf(i, Ligand(i, 1)) + BondOrderOf(i, Ligand(i, 2)) == 2) ||
+                         (carbon && psym == 1 && t == 0 && IsSingleBondedThree(i));
         } else if (ps == 3) {
             incomplete = n < 2;
         }

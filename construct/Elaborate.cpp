@@ -156,6 +156,35 @@ bool IsDonorNitrogen(int c)
 
 bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
 
+// Atom partners: lone pairs and lone electrons are not counted.
+int AtomPartnerCount(int a)
+{
+    int n = 0;
+    for (int s = 1; s <= PartnerCount(a); ++s)
+        if (!SymIn(AtomSym(Ligand(a, s)), QStringLiteral("lelp"))) ++n;
+    return n;
+}
+
+// The oxygen of an N-oxide, whose single bond to a nitrogen carries the nitrogen's electron pair:
+// its only atom partner is a nitrogen with three other atom partners (an amine N-oxide), or with
+// two others and an N-O shorter than a plain single bond (an aromatic N-oxide, 1.27-1.30 A; the
+// N-OH of a hydroxamic acid or N-hydroxypyridone is 1.38-1.40 A). It takes lone pairs only.
+bool IsNOxideOxygen(int o)
+{
+    if (AtomSym(o) != QLatin1String("O") || AtomPartnerCount(o) != 1) return false;
+    int n = 0;
+    for (int s = 1; s <= PartnerCount(o) && n == 0; ++s)
+        if (!SymIn(AtomSym(Ligand(o, s)), QStringLiteral("lelp"))) n = Ligand(o, s);
+    if (n == 0 || !AtomSym(n).startsWith(QLatin1String("N"))) return false;
+    const int others = AtomPartnerCount(n) - 1;
+    if (others == 3) return true;
+    if (others != 2) return false;
+    double d = 0, r = 0, f = 0;
+    int order = 0;
+    BondOrdFromDist(n, o, d, r, f, order);
+    return order == 1 && MeasDetail(0) >= 1.0;
+}
+
 // A carbon with fewer than four partners none of whose bonds is multiple: a carbocation, or a CH2
 // or CH3 that a flat reading left a hydrogen short. Only where it came from tells the two apart.
 bool IsShortCarbon(int c)
@@ -454,7 +483,7 @@ QString Elaboration::TetraSym(int c, int k) const
     if (k == 1 && AtomType(c) <= LastHeavyType) {
         if (!SymIn(s, ChalcoSyms + QStringLiteral("NP*"))) return h;
         const bool hasLp = AtomSym(Ligand(c, 1)) == lp || AtomSym(Ligand(c, 2)) == lp;
-        return hasLp ? h : lp;
+        return hasLp && !IsNOxideOxygen(c) ? h : lp;
     }
     return lp;
 }

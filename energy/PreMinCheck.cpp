@@ -84,6 +84,14 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         return;
     }
 
+    // Any data alert leaves the structure "not elaborated" (CheckElab), so an unattended run names
+    // a fatal one first: its alert, not its valences, is why the structure is refused.
+    if (batch && !CmdHas(QStringLiteral("MINA")) && DataAlert.contains(QLatin1String("**"))) {
+        TellBatchRefusal(DataAlert);
+        Refuse(mol);
+        return;
+    }
+
     if (Elaborated(mol) == NayStr) {
         QString answer = NoStr;
         if (!CmdIn(QStringLiteral("ACDRBMINA")) && !batch && XtalData == 0)
@@ -108,11 +116,6 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             Ask({.line1 = QStringLiteral("Bond errors involving H, le, lp can be ignored. Check the log file."),
                  .line2 = QStringLiteral("However, this structure MUST be fixed by using the CONSTRUCTION menu "
                                          "options.")});
-            Refuse(mol);
-            return;
-        }
-        if (batch && DataAlert.contains(QLatin1String("**"))) {
-            TellBatchRefusal(DataAlert);
             Refuse(mol);
             return;
         }

@@ -750,9 +750,9 @@ const std::vector<ReportCase>& ReportCases()
              for (int e : le) EXPECT_NEAR(Angle(e, o, lp[0]), 90.0, 1.0);
          }},
         // A carbocation drawn flat: the analysis makes a planar carbon of the ordinary types
-        // trigonal, and a trigonal centre with three partners is complete, so a carbon never
-        // gets the lone electrons of a planar centre.
-        {"tert-butyl cation", TertButylCation, {}, {{"le", 0}, {"lp", 0}, {"H", 0}}, true, [] {
+        // trigonal, so a carbon never gets the lone electrons of a planar centre. With three
+        // single bonds it still lacks a fourth partner, and the molecule is not called complete.
+        {"tert-butyl cation", TertButylCation, {}, {{"le", 0}, {"lp", 0}, {"H", 0}}, false, [] {
              const int c = 1;
              ASSERT_EQ(qb::AtomSym(c), QStringLiteral("C"));
              EXPECT_EQ(qb::PiStatus(c), 2);

@@ -224,24 +224,58 @@ TEST(MinxRun, AMissingFileEndsTheRunWithItsMessage)
     EXPECT_FALSE(QFile::exists(root + "/c/qelbrix/batch.log"));
 }
 
+// A straight polyethylene chain of `carbons` CH2 units with two end hydrogens, as structure text.
+QByteArray ChainText(int carbons)
+{
+    const double dx = 1.2574, dy = 0.8892, hy = 0.6287, hz = 0.8900;
+    QByteArray text;
+    auto atom = [&text](double x, double y, double z, const char* e) {
+        text += QByteArray::number(x, 'f', 4) + ',' + QByteArray::number(y, 'f', 4) + ',' +
+                QByteArray::number(z, 'f', 4) + ",\"" + e + "\",1\r\n";
+    };
+    for (int i = 0; i < carbons; ++i) {
+        const double y = i % 2 ? dy : 0.0, s = i % 2 ? 1.0 : -1.0;
+        atom(i * dx, y, 0, "C");
+        atom(i * dx, y + s * hy, hz, "H");
+        atom(i * dx, y + s * hy, -hz, "H");
+    }
+    atom(-0.36, -1.03, 0, "H");
+    const int last = carbons - 1;
+    atom(last * dx + 0.36, last % 2 ? dy + 1.03 : -1.03, 0, "H");
+    return text + "1,0,0,\"#chain\",0\r\n";
+}
+
 // A structure the batch run cannot minimise keeps its record's form (" 0 Cycles Aborted"), and the
 // error stream says which file was refused and why.
 TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
 {
     const struct {
-        const char* name;
-        const char* text;
+        const char* name;  // the file is <name>mol.<ext>
+        const char* ext;
+        QByteArray text;
         const char* reason;
     } cases[] = {
         // Ethane with its C-C bond drawn at 1.75 A: a partial bond between atoms 1 and 2.
-        {"partial", "0,0,0,\"C\",1\r\n1.75,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
-                    "-0.363,0.514,-0.89,\"H\",1\r\n2.113,1.028,0,\"H\",1\r\n2.113,-0.514,0.89,\"H\",1\r\n"
-                    "2.113,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#partial\",0\r\n",
+        {"partial", "sxs",
+         "0,0,0,\"C\",1\r\n1.75,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+         "-0.363,0.514,-0.89,\"H\",1\r\n2.113,1.028,0,\"H\",1\r\n2.113,-0.514,0.89,\"H\",1\r\n"
+         "2.113,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#partial\",0\r\n",
          "was not minimised: partial bonds at atoms 1,2"},
         // Methane short of a hydrogen.
-        {"short", "0,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
-                  "-0.363,0.514,-0.89,\"H\",1\r\n1,0,0,\"#short\",0\r\n",
+        {"short", "sxs",
+         "0,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+         "-0.363,0.514,-0.89,\"H\",1\r\n1,0,0,\"#short\",0\r\n",
          "was not minimised: the valencies of some of its atoms are incomplete (not elaborated)"},
+        // Crystal data (kept as measured, never repaired) with ethane's C-C at 1.2 A, a triple
+        // bond between two carbons of four partners each: a fatal data alert. Every alert also
+        // marks the structure not elaborated, which is not why it is refused.
+        {"fatal", "xxs",
+         "0,0,0,\"C\",1\r\n1.2,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+         "-0.363,0.514,-0.89,\"H\",1\r\n1.563,1.028,0,\"H\",1\r\n1.563,-0.514,0.89,\"H\",1\r\n"
+         "1.563,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#fatal\",0\r\n",
+         "was not minimised: DATA ALERT ** ** short bond C-1 - C-2"},
+        // C683H1368: 2,051 atoms, more than the energy tables hold.
+        {"large", "sxs", ChainText(683), "was not minimised: too many atoms (more than 2048)"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -250,7 +284,7 @@ TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
         const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols";
         QDir().mkpath(root);
         QDir().mkpath(mols);
-        const QString file = mols + "/" + k.name + "mol.sxs";
+        const QString file = mols + "/" + k.name + "mol." + k.ext;
         {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -260,7 +294,9 @@ TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
         ASSERT_EQ(RunMinx(root, file, "refused", QString(), &errors), 0);
         const QByteArray record = Read(root + "/c/qelbrix/refused.log").split('\n').value(0).trimmed();
         EXPECT_TRUE(record.contains("\" 0 Cycles Aborted\"")) << record.toStdString();
-        EXPECT_TRUE(errors.contains(QByteArray(k.name) + "mol.sxs " + k.reason)) << errors.toStdString();
+        const QByteArray named = QByteArray(k.name) + "mol." + k.ext + " was not minimised: ";
+        EXPECT_EQ(errors.count(named), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QByteArray(k.name) + "mol." + k.ext + " " + k.reason)) << errors.toStdString();
     }
 }
 

@@ -125,8 +125,13 @@ const std::vector<RealMoleculesCase>& RealMoleculesCases()
         {"nitrotoluene", true, "C7 N1 O2 H7 lp4", 200},
         {"dimethylnitramine", true, "C2 N2 O2 H6 lp5", 200},
         {"methylnitrate", true, "C1 N1 O3 H3 lp6", 200},
-        // A carbocation drawn with all its atoms is complete as it stands.
-        {"tbutylcation", true, "C4 H9", 1000},
+        // Nitroso compounds and a nitrite ester: the N=O (1.24 A from the toolkit) reads double,
+        // so neither the oxygen nor the nitrogen gets a hydrogen. N-oxides: the oxygen of the
+        // single N-O takes three lone pairs and no hydrogen (an aromatic N-oxide: see below).
+        {"nitrosobenzene", true, "C6 N1 O1 H5 lp3", 1000},
+        {"nitrosotbutane", true, "C4 N1 O1 H9 lp3", 1000},
+        {"methylnitrite", true, "C1 N1 O2 H3 lp5", 1000},
+        {"trimethylamineoxide", true, "C3 N1 O1 H9 lp3", 1000},
         // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
         // 1.395 A bonds benzene.
         {"flatcyclohexane", false, "C6 H12", 1000},
@@ -258,12 +263,41 @@ TEST_F(RealMolecules, NitroBondsReadDoubleEveryOtherBondKeepsItsOrder)
         {"acetone", "C", "O", 2, 1},           {"acetonitrile", "C", "N", 3, 1},
         {"methylazide", "N", "N", 2, 1},       {"methylazide", "N", "N", 3, 1},
         {"methylisocyanate", "C", "N", 3, 1},  {"methylisocyanate", "C", "O", 2, 1},
+        {"nitrosobenzene", "N", "O", 2, 1},    {"nitrosodimethylamine", "N", "O", 2, 1},
+        {"methylnitrite", "N", "O", 2, 1},
+        {"methylnitrite", "N", "O", 1, 1},     {"trimethylamineoxide", "N", "O", 1, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.stem) + " " + k.a + "-" + k.b);
         qb::ClearMem(QStringLiteral("ReNew"));
         Load(Molecule(k.stem));
         EXPECT_EQ(BondsOf(k.a, k.b, k.order), k.count) << "order " << k.order;
+    }
+}
+
+// The oxygen of an N-oxide is given lone pairs and never a hydrogen, while the nitrogen keeps what
+// its class gives it; a nitrosamine's N=O oxygen likewise takes lone pairs only. (Each oxygen got a
+// hydrogen, as if the N-O were a hydroxylamine's.)
+TEST_F(RealMolecules, NOxideAndNitrosoOxygensTakeNoHydrogen)
+{
+    for (const char* stem : {"pyridinenoxide", "trimethylamineoxide", "nitrosodimethylamine", "nitrosobenzene"}) {
+        SCOPED_TRACE(stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem));
+        const int before = qb::NumAtoms;
+        Elaborate();
+        EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
+        int oxygens = 0;
+        for (int o = 1; o <= before; ++o) {
+            if (Bare(o) != QLatin1String("O")) continue;
+            ++oxygens;
+            for (int s = 1; s <= Partners(o); ++s) EXPECT_NE(Bare(qb::Ligand(o, s)), QStringLiteral("H"));
+        }
+        EXPECT_EQ(oxygens, 1);
+        // No hydrogen on any nitrogen either: none of these has an N-H.
+        for (int n = 1; n <= before; ++n)
+            if (Bare(n) == QLatin1String("N"))
+                for (int s = 1; s <= Partners(n); ++s) EXPECT_NE(Bare(qb::Ligand(n, s)), QStringLiteral("H"));
     }
 }
 
@@ -303,8 +337,7 @@ TEST_F(RealMolecules, NitroGroupChargesAfterElaboration)
 // A carbon that the elaboration completes as a "+" centre is a hydrogen short, and the closing
 // report says the structure is incomplete and names the carbon (diphenylmethane from its heavy
 // atoms, its CH2 opened to 119 degrees between two rings, got one hydrogen and was reported
-// complete). A carbocation drawn with all its atoms is given nothing and stays complete (see the
-// table).
+// complete).
 TEST_F(RealMolecules, ACarbonLeftAHydrogenShortIsNotCalledComplete)
 {
     Load(Molecule("diphenylmethane119", false));
@@ -317,6 +350,42 @@ TEST_F(RealMolecules, ACarbonLeftAHydrogenShortIsNotCalledComplete)
     ASSERT_NE(methylene, 0);
     EXPECT_TRUE(shown.join("\n").contains(QStringLiteral("C-") + QString::number(methylene).prepend(QLatin1Char(' ')) + ","))
         << shown.join("\n").toStdString();
+}
+
+// A flat carbon with three partners and single bonds to them lacks its fourth, and no analysis
+// calls its molecule complete, however it came to be: left a hydrogen short by the elaboration
+// (diphenylmethane from its heavy atoms, CH2 opened to 119 degrees), or drawn so with all its
+// atoms (the tert-butyl cation, which was called complete). A second elaboration, a fresh analysis
+// and a reload of the elaborated atoms keep the verdict.
+TEST_F(RealMolecules, AFlatCarbonShortOfFourPartnersIsNeverCalledComplete)
+{
+    for (const auto& [stem, hydrogens] : {std::pair{"diphenylmethane119", false}, std::pair{"tbutylcation", true}}) {
+        SCOPED_TRACE(stem);
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem, hydrogens));
+        Elaborate();
+        EXPECT_EQ(qb::Elaborated(1), qb::NayStr);
+        EXPECT_EQ(qb::AlertMsg, qb::IncompleteMsg);
+        Elaborate();
+        EXPECT_EQ(qb::Elaborated(1), qb::NayStr);
+        qb::AnalyseStr(qb::NumAtoms);
+        EXPECT_EQ(qb::Elaborated(1), qb::NayStr);
+        // The elaborated atoms (no lone pairs), loaded afresh.
+        std::vector<std::string> symbols;
+        std::vector<AtomLine> atoms;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if (qb::AtomType(a) <= qb::LastHLpType && !qb::AtomSym(a).startsWith(QLatin1Char('l')))
+                symbols.push_back(Bare(a).toStdString());
+        for (int a = 1, k = 0; a <= qb::NumAtoms; ++a)
+            if (qb::AtomType(a) <= qb::LastHLpType && !qb::AtomSym(a).startsWith(QLatin1Char('l')))
+                atoms.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a), symbols[static_cast<size_t>(k++)].c_str()});
+        const QString formula = Formula();
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(atoms);
+        Elaborate();
+        EXPECT_EQ(Formula(), formula);
+        EXPECT_EQ(qb::Elaborated(1), qb::NayStr);
+    }
 }
 
 // Lone pairs on two geminal fluorines sit on different parents, so they repel with the full

@@ -73,6 +73,12 @@ MOLS = [
     ("methylazide", build("CN=[N+]=[N-]")),
     ("methylisocyanate", build("CN=C=O")),
     ("acetaldoxime", build("C/C=N/O")),
+    # Nitroso compounds, a nitrite ester and an amine N-oxide: their N-O oxygens take no hydrogen.
+    ("nitrosobenzene", build("O=Nc1ccccc1")),
+    ("nitrosotbutane", build("CC(C)(C)N=O")),
+    ("nitrosodimethylamine", build("CN(C)N=O")),
+    ("methylnitrite", build("CON=O")),
+    ("trimethylamineoxide", build("C[N+](C)(C)[O-]")),
     # A carbocation as drawn, with every atom: the tert-butyl cation.
     ("tbutylcation", build("C[C+](C)C")),
     # Diphenylmethane with its C-CH2-C angle opened to 119 degrees.
