@@ -291,13 +291,13 @@ TEST_F(RealMolecules, NOxideAndNitrosoOxygensTakeNoHydrogen)
         for (int o = 1; o <= before; ++o) {
             if (Bare(o) != QLatin1String("O")) continue;
             ++oxygens;
-            for (int s = 1; s <= Partners(o); ++s) EXPECT_NE(Bare(qb::Ligand(o, s)), QStringLiteral("H"));
+            for (int s = 1; s <= RealMoleculesPartners(o); ++s) EXPECT_NE(Bare(qb::Ligand(o, s)), QStringLiteral("H"));
         }
         EXPECT_EQ(oxygens, 1);
         // No hydrogen on any nitrogen either: none of these has an N-H.
         for (int n = 1; n <= before; ++n)
             if (Bare(n) == QLatin1String("N"))
-                for (int s = 1; s <= Partners(n); ++s) EXPECT_NE(Bare(qb::Ligand(n, s)), QStringLiteral("H"));
+                for (int s = 1; s <= RealMoleculesPartners(n); ++s) EXPECT_NE(Bare(qb::Ligand(n, s)), QStringLiteral("H"));
     }
 }
 
