@@ -2,6 +2,7 @@
 #include "energy/RigidShift.h"
 
 #include "analysis/BondWindows.h"
+#include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -59,13 +60,15 @@ bool RigidShiftKeepsAnalysis(const std::vector<int>& ordersThen)
 
     // The reach: no working radius of the analysis exceeds the largest table or working radius of
     // the structure (factors only shrink them; a lone pair's is a third of its atom's), and no
-    // bond window is wider than (1 + CovRadAdj) x the radii's sum x (1 + BondTol). One percent and
-    // a thousandth of an Angstrom more keep the rounding of any of these far inside.
+    // bond window is wider than (1 + CovRadAdj) x the radii's sum x (1 + BondTol), with the bond
+    // tolerance at the most its calibration can raise it to. Five percent and a thousandth of an
+    // Angstrom more keep the rounding of any of these far inside.
     double rmax = 0;
     for (int a = 1; a <= n; ++a)
         rmax = std::max({rmax, AtomRad(0, a), AtomRad(1, a)});
+    const double covAdj = std::max({CovRadAdj, CovRadAdjScan, 0.0});
     const double cutAng =
-        ((1.0 + std::max(CovRadAdj, 0.0)) * 2.0 * rmax + 0.0001) * (1.0 + std::max(BondTol, 0.0)) * 1.01 + 0.001;
+        ((1.0 + covAdj) * 2.0 * rmax + 0.0001) * (1.0 + std::max({BondTol, MaxBondTol, 0.0})) * 1.05 + 0.001;
     if (!std::isfinite(cutAng) || !(UnitToAng > 0.0) || !std::isfinite(UnitToAng))
         return false;
     const double cut = cutAng / UnitToAng, cut2 = cut * cut;

@@ -7,6 +7,7 @@
 #include "analysis/Measure.h"
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
+#include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "energy/DockDrive.h"
@@ -20,6 +21,7 @@
 #include "platform/Text.h"
 #include "ui/ProfileChart.h"
 #include "ui/QbForm12.h"
+#include "ui/QbForm7.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,6 +249,53 @@ TEST_F(DockDistance, SiteAnswersOutsideTheAtomsAreAskedAgainAndExitLeaves)
     EXPECT_EQ(qb::DockPanelWindow(), nullptr);
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     EXPECT_EQ(qb::MenusOn, 1);
+    // An empty answer leaves as "exit" does, at either site.
+    for (const bool atMoveable : {false, true}) {
+        Choose(1);
+        Choose(1);
+        if (atMoveable)
+            Answer(QStringLiteral("1"));
+        Answer(QString());
+        Run("mnuMovDockA");
+        QApplication::processEvents();
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << atMoveable;
+        EXPECT_EQ(qb::DockPanelWindow(), nullptr) << atMoveable;
+        EXPECT_TRUE(qb::CurCmd.isEmpty()) << atMoveable;
+        EXPECT_EQ(qb::MenusOn, 1) << atMoveable;
+        EXPECT_DOUBLE_EQ(qb::ContactK, 40 * qb::EngScale) << atMoveable;
+    }
+}
+
+// The window opens clear of the energy data panel, which stands at the same corner of the main
+// window, outside its right edge ("o") or inside it ("i").
+TEST_F(DockDistance, TheWindowOpensClearOfTheEnergyDataPanel)
+{
+    for (const char* mode : {"o", "i"}) {
+        WriteStructure(QStringLiteral("C:\\work\\dimer.sxs"), WaterDimer(), QStringLiteral("dimer"));
+        LoadByMenu(QStringLiteral("C:\\work\\dimer.sxs"));
+        qb::DispMode(2) = QString::fromLatin1(mode);
+        qb::ShowEnergyPanel();
+        QApplication::processEvents();
+        QWidget* energy = qb::EnergyPanel();
+        ASSERT_NE(energy, nullptr) << mode;
+        ASSERT_TRUE(energy->isVisible()) << mode;
+        Choose(1);
+        Choose(1);
+        Do([this] {
+            FindSites(fixed_, moveable_);
+            Answer(QString::number(fixed_));
+            Answer(QString::number(moveable_));
+        });
+        Run("mnuMovDockA");
+        qb::DockDistPanel* p = qb::DockPanelWindow();
+        ASSERT_NE(p, nullptr) << mode;
+        EXPECT_FALSE(p->frameGeometry().intersects(energy->frameGeometry()))
+            << mode << ": the window stands over the energy data panel";
+        p->Exit();
+        qb::UnloadEnergyPanel();
+        Choose(1); // "No": no reload
+        Run("mnuStrClr");
+    }
 }
 
 // ".1" with "L <-" brings the sites 0.1 Angstrom closer; the fixed water stays where it was and
@@ -684,7 +733,7 @@ class DockFastScan : public DockDistance, public ::testing::WithParamInterface<F
 protected:
     // The structure loaded afresh, the two closest atoms of its two pieces as the sites (the
     // first piece's fixed), the sites placed at the start and the scan run without a window.
-    std::vector<ScanPoint> Scan(bool fast, int& analyses)
+    std::vector<ScanPoint> Scan(bool fast, int& analyses, double& minPos)
     {
         const FastScanCase& c = GetParam();
         if (qb::NumAtoms > 0) {
@@ -730,6 +779,7 @@ protected:
         qb::UpdateCmdStack(0, QStringLiteral("DOCKA"));
         qb::ContactK = contactK;
         EXPECT_EQ(scan.points, static_cast<int>(points.size()));
+        minPos = scan.minPos;
         // After the scan the structure stands analysed with the energy the last point had.
         double e = 0;
         qb::CalcMolEnergy(0, p.key, e);
@@ -745,10 +795,19 @@ TEST_P(DockFastScan, EnergiesAndCoordinatesAreBitIdenticalWithThePlainScan)
 {
     const FastScanCase& c = GetParam();
     int plainAnalyses = 0, fastAnalyses = 0;
-    const std::vector<ScanPoint> plain = Scan(false, plainAnalyses);
-    const std::vector<ScanPoint> fast = Scan(true, fastAnalyses);
+    double plainMin = 0, fastMin = 0;
+    const std::vector<ScanPoint> plain = Scan(false, plainAnalyses, plainMin);
+    const std::vector<ScanPoint> fast = Scan(true, fastAnalyses, fastMin);
     ASSERT_GE(plain.size(), 4u);
     ASSERT_EQ(fast.size(), plain.size());
+    // "Min" is the set distance of the lowest point, replaced only by a strictly lower one: a
+    // first point that stays lowest keeps its own.
+    std::size_t low = 0;
+    for (std::size_t k = 1; k + 1 < plain.size(); ++k)
+        if (plain[k].energy < plain[low].energy)
+            low = k;
+    EXPECT_EQ(Bits(plainMin), Bits(plain[low].setDist));
+    EXPECT_EQ(Bits(fastMin), Bits(plainMin));
     for (std::size_t k = 0; k < plain.size(); ++k) {
         if (k + 1 < plain.size()) {
             EXPECT_NE(plain[k].energy, 0.0) << k << ": the structure has energies";
