@@ -7,6 +7,7 @@
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
 #include "construct/BondLength.h"
+#include "construct/ConstructState.h"
 #include "energy/EnergyState.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
@@ -158,6 +159,11 @@ void InstallHooks()
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
     h.CollectSide = [](int x, int fixed, int moved, const QString& code, double value) {
         CollectSide(x, fixed, moved, code, value);
+    };
+    h.CollectSideBare = [](int x, int fixed, int moved, const QString& code, double value) {
+        ConstructSt().SideShiftBare = true;
+        CollectSide(x, fixed, moved, code, value);
+        ConstructSt().SideShiftBare = false;
     };
     h.PickSide = [](int fixed, int moved, const QString& code, double value) { PickSide(fixed, moved, code, value); };
     h.ElabAtoms = [](QString& mode, QString& scope, QString& molecule) { ElabAtoms(mode, scope, molecule); };

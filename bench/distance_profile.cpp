@@ -2,8 +2,8 @@
 // window: one structure holding two straight alkanes side by side (about 50, 500 and 2,000 atoms
 // in all, each alkane's atoms in the order a structure file lists them), a hydrogen of each as the
 // sites, 40 points over 1.5 Angstrom (the moveable alkane shifted, the sites measured, the
-// structure's energy), no drawing, no pauses; beside it one energy of the same structure, the
-// measure a point is held to.
+// structure's energy), no drawing, no pauses, with the fast path and with every point analysed;
+// beside it one energy of the same structure, the measure a point is held to.
 #include "AlkaneWork.h"
 #include "BenchMain.h"
 #include "DecaneBlock.h"
@@ -13,6 +13,7 @@
 #include "dialogue/CommandStack.h"
 #include "energy/DockDrive.h"
 #include "energy/Energy.h"
+#include "energy/EnergyState.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -98,9 +99,12 @@ void PutStart(const Dimer& d)
     }
 }
 
-void BM_DistanceProfileScan(benchmark::State& state)
+// fast: points whose rigid shift provably leaves the analysis as it was keep it (the switch the
+// profile has without a window); plain: every point analysed, as the window's run does.
+void Scan(benchmark::State& state, bool fast)
 {
     Dimer d = SetUp(static_cast<int>(state.range(0)));
+    qb::EnergySt().FastDistScan = fast;
     const double step = 1.5 / 39;
     qb::DistScan scan;
     for (auto _ : state) {
@@ -119,7 +123,10 @@ void BM_DistanceProfileScan(benchmark::State& state)
     // Time per point: the iteration makes `points`.
     state.SetItemsProcessed(state.iterations() * scan.points);
 }
+void BM_DistanceProfileScan(benchmark::State& state) { Scan(state, true); }
+void BM_DistanceProfileScanPlain(benchmark::State& state) { Scan(state, false); }
 BENCHMARK(BM_DistanceProfileScan)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistanceProfileScanPlain)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // One energy of the same structure: every atom evaluated once.
 void BM_DimerMoleculeEnergy(benchmark::State& state)

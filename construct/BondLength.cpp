@@ -215,7 +215,7 @@ void ShiftSide(int fixed, int moved, const QString& code, double value)
         AtomY(a) += dy;
         AtomZ(a) += dz;
     }
-    if (CurCmd != QLatin1String("CA")) {
+    if (CurCmd != QLatin1String("CA") && !ConstructSt().SideShiftBare) {
         AnalyseStr(0);
         ReDisplay();
     }

@@ -43,6 +43,9 @@ struct ConstructState {
     // Valence elaboration re-analyses the structure after every centre it passes over, as
     // written, even when nothing has changed since the last analysis (tests compare the two).
     bool ElabReanalyseAlways = false;
+    // While set, a shifted side is neither analysed nor redrawn: the caller decides (the distance
+    // profile without a window).
+    bool SideShiftBare = false;
 };
 
 ConstructState& ConstructSt();

@@ -15,6 +15,7 @@
 #include "energy/DihedProfile.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
+#include "energy/RigidShift.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -145,10 +146,13 @@ void SetUpDockSites(DockPanel& p)
     }
 }
 
-void PlaceSites(const DockPanel& p, double dist)
+namespace {
+
+// The moved side is collected from the moveable site away from the fixed one; the fixed site's
+// second partner (its first when the second is the moveable site) is kept out of it. Bare: the
+// side is neither analysed nor redrawn after the shift (SideList holds it).
+void MoveSide(const DockPanel& p, double dist, bool bare)
 {
-    // The moved side is collected from the moveable site away from the fixed one; the fixed
-    // site's second partner (its first when the second is the moveable site) is kept out of it.
     int x = MaxLig >= 2 ? Ligand(p.fixed, 2) : 0;
     if (x == p.moveable)
         x = Ligand(p.fixed, 1);
@@ -156,10 +160,15 @@ void PlaceSites(const DockPanel& p, double dist)
     const bool push = CurCmd != DockCode;
     if (push)
         UpdateCmdStack(1, DockCode);
-    HooksSt().CollectSide(x, p.fixed, p.moveable, QStringLiteral("1"), dist);
+    const Hooks& h = HooksSt();
+    (bare ? h.CollectSideBare : h.CollectSide)(x, p.fixed, p.moveable, QStringLiteral("1"), dist);
     if (push)
         UpdateCmdStack(0, DockCode);
 }
+
+} // namespace
+
+void PlaceSites(const DockPanel& p, double dist) { MoveSide(p, dist, false); }
 
 bool DockStepMove(DockPanel& p)
 {
@@ -273,6 +282,13 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
     double minE = 0, maxE = 0;
     const DistProfileSize size = DistProfileRows(step);
     st.ChartData.assign(static_cast<std::size_t>(size.rows) + 1, ChartPoint{});
+    // Without a window nothing is drawn, and a point whose rigid shift provably leaves the
+    // analysis as it was keeps the last one (the structure stands as last analysed here).
+    const bool fast = st.FastDistScan && !p.draw;
+    std::vector<int> orders;
+    if (fast)
+        orders = BondOrdersNow();
+    bool kept = false;
     for (int i = 0; i < size.n; ++i) {
         p.step = -step;
         const double d = AtomDist(p.fixed, p.moveable);
@@ -281,7 +297,17 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
             break;
         if (i > 0) {
             p.setDist = d - step;
-            PlaceSites(p, p.setDist);
+            if (fast) {
+                MoveSide(p, p.setDist, true);
+                if (RigidShiftKeepsAnalysis(orders)) {
+                    kept = true;
+                } else {
+                    AnalyseStr(0);
+                    orders = BondOrdersNow();
+                }
+            } else {
+                PlaceSites(p, p.setDist);
+            }
         } else {
             p.step = 0;
         }
@@ -327,6 +353,10 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         if (contacts >= 2 || DihedScanStopped())
             break;
     }
+    // What comes after the scan finds the structure analysed where it stands, as every point
+    // leaves it in the plain run.
+    if (kept)
+        AnalyseStr(0);
     return out;
 }
 

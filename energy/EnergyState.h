@@ -333,6 +333,10 @@ struct EnergyState {
     int CeilingHit = 0;
     // Set by a panel's STOP or close box: a drive or profile ends after its current step.
     bool ScanStop = false;
+    // A distance profile run without a window moves the side without the analysis and the redraw
+    // wherever the rigid shift provably leaves the analysis as it was; off, every point is analysed
+    // (tests compare the two bit for bit).
+    bool FastDistScan = true;
 };
 
 EnergyState& EnergySt();

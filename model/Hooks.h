@@ -149,6 +149,8 @@ struct Hooks {
     std::function<void(const QString& what)> CommandNotBuilt;
     // The side of a bond collected or picked (construction), and a molecule elaborated.
     std::function<void(int x, int fixed, int moved, const QString& code, double value)> CollectSide;
+    // The same, the side shifted but neither analysed nor redrawn (SideList holds it after).
+    std::function<void(int x, int fixed, int moved, const QString& code, double value)> CollectSideBare;
     std::function<void(int fixed, int moved, const QString& code, double value)> PickSide;
     std::function<void(QString& mode, QString& scope, QString& molecule)> ElabAtoms;
     // The examine-angles panel (ui): shown, whether it is shown, a dihedral handed to it by the

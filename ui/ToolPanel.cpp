@@ -143,14 +143,15 @@ void ToolPanel::Place()
     const int gap = WinGap / TwipsPerPixel + 1;
     QPoint at(DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap, m.top());
     // The movement panel, the energy data panel and the information list stand at the same
-    // corner: go below them.
+    // corner: go below any of them the panel would cover (not only one holding its corner: a
+    // panel two pixels off the corner was covered whole).
     for (int pass = 0; pass < 3; ++pass)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible() &&
                 (w->objectName() == QLatin1String("QbForm5") || w->objectName() == QLatin1String("QbForm7") ||
                  w->objectName() == QLatin1String("QbForm10")) &&
-                w->frameGeometry().contains(at))
-                at = w->frameGeometry().bottomLeft() + QPoint(0, gap);
+                w->frameGeometry().intersects(QRect(at, frameGeometry().size())))
+                at = QPoint(at.x(), w->frameGeometry().bottom() + gap);
     move(at);
 }
 

@@ -6,6 +6,7 @@
 #include "analysis/Measure.h"
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
+#include "display/DisplayState.h"
 #include "energy/Energy.h"
 #include "environment/InfoList.h"
 #include "model/Globals.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRect>
 #include <QTimer>
 
 #include <algorithm>
@@ -166,6 +168,32 @@ TEST_F(OneAtom, AHydrogenMovedByTheButtons)
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     EXPECT_EQ(qb::MenusOn, 1);
     EXPECT_EQ(qb::XferVals(1), 0.0);
+}
+
+// The window opens clear of the information list that carries its report, which stands at the
+// main window's corner, outside its right edge ("o") or inside it ("i").
+TEST_F(OneAtom, TheWindowOpensClearOfTheInformationList)
+{
+    for (const char* mode : {"o", "i"}) {
+        if (qb::NumAtoms > 0) {
+            Choose(1); // "No": no reload
+            Run("mnuStrClr");
+        }
+        LoadEthane();
+        qb::DispMode(2) = QString::fromLatin1(mode);
+        Answer(QStringLiteral(" 3 H"));
+        QRect panel, list;
+        WhenOpen([&](qb::AtomMinPanel* p) {
+            panel = p->frameGeometry();
+            if (qb::Form10())
+                list = qb::Form10()->frameGeometry();
+            p->Click(16); // EXIT
+        });
+        Run("mnuEngyAtmM");
+        ASSERT_TRUE(opened_) << mode;
+        ASSERT_FALSE(list.isNull()) << mode;
+        EXPECT_FALSE(panel.intersects(list)) << mode << ": the window stands over the information list";
+    }
 }
 
 // An atom of molecule B is named by its own number; the close box ends the window as EXIT does.

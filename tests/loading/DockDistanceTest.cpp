@@ -7,10 +7,12 @@
 #include "analysis/Measure.h"
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
+#include "display/DisplayState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "energy/DockDrive.h"
 #include "energy/Energy.h"
+#include "energy/EnergyState.h"
 #include "model/Globals.h"
 #include "model/Rounding.h"
 #include "model/SettingsState.h"
@@ -19,12 +21,16 @@
 #include "platform/Text.h"
 #include "ui/ProfileChart.h"
 #include "ui/QbForm12.h"
+#include "ui/QbForm7.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace loadtest;
@@ -243,6 +249,53 @@ TEST_F(DockDistance, SiteAnswersOutsideTheAtomsAreAskedAgainAndExitLeaves)
     EXPECT_EQ(qb::DockPanelWindow(), nullptr);
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     EXPECT_EQ(qb::MenusOn, 1);
+    // An empty answer leaves as "exit" does, at either site.
+    for (const bool atMoveable : {false, true}) {
+        Choose(1);
+        Choose(1);
+        if (atMoveable)
+            Answer(QStringLiteral("1"));
+        Answer(QString());
+        Run("mnuMovDockA");
+        QApplication::processEvents();
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << atMoveable;
+        EXPECT_EQ(qb::DockPanelWindow(), nullptr) << atMoveable;
+        EXPECT_TRUE(qb::CurCmd.isEmpty()) << atMoveable;
+        EXPECT_EQ(qb::MenusOn, 1) << atMoveable;
+        EXPECT_DOUBLE_EQ(qb::ContactK, 40 * qb::EngScale) << atMoveable;
+    }
+}
+
+// The window opens clear of the energy data panel, which stands at the same corner of the main
+// window, outside its right edge ("o") or inside it ("i").
+TEST_F(DockDistance, TheWindowOpensClearOfTheEnergyDataPanel)
+{
+    for (const char* mode : {"o", "i"}) {
+        WriteStructure(QStringLiteral("C:\\work\\dimer.sxs"), WaterDimer(), QStringLiteral("dimer"));
+        LoadByMenu(QStringLiteral("C:\\work\\dimer.sxs"));
+        qb::DispMode(2) = QString::fromLatin1(mode);
+        qb::ShowEnergyPanel();
+        QApplication::processEvents();
+        QWidget* energy = qb::EnergyPanel();
+        ASSERT_NE(energy, nullptr) << mode;
+        ASSERT_TRUE(energy->isVisible()) << mode;
+        Choose(1);
+        Choose(1);
+        Do([this] {
+            FindSites(fixed_, moveable_);
+            Answer(QString::number(fixed_));
+            Answer(QString::number(moveable_));
+        });
+        Run("mnuMovDockA");
+        qb::DockDistPanel* p = qb::DockPanelWindow();
+        ASSERT_NE(p, nullptr) << mode;
+        EXPECT_FALSE(p->frameGeometry().intersects(energy->frameGeometry()))
+            << mode << ": the window stands over the energy data panel";
+        p->Exit();
+        qb::UnloadEnergyPanel();
+        Choose(1); // "No": no reload
+        Run("mnuStrClr");
+    }
 }
 
 // ".1" with "L <-" brings the sites 0.1 Angstrom closer; the fixed water stays where it was and
@@ -465,6 +518,123 @@ TEST_F(DockDistance, TheProfileLogsItsPointsAndMinGoesToTheLowest)
     p->Exit();
 }
 
+// The points of the profile as the window shows them (its energy display runs once a point).
+struct ShownPoint {
+    double setDist, energy;
+};
+
+// The closing reset: "Max" and a typed distance (used as typed) are driven to at once, "No" leaves
+// the last point; without the log nothing is written and no question asked, and the energy drive
+// from the lowest point ends no higher than it.
+TEST_F(DockDistance, TheProfilesClosingReset)
+{
+    const struct {
+        const char* name;
+        bool store;
+        int choice; // answer label of the reset question; 0: typed
+        const char* typed;
+    } cases[] = {
+        {"Max", true, 2, nullptr},
+        {"typed 3.05", true, 0, "3.05"},
+        {"No", true, 3, nullptr},
+        {"no log", false, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        qb::DockDistPanel* p = OpenDimer(false);
+        ASSERT_NE(p, nullptr) << c.name;
+        const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+        std::vector<ShownPoint> shown;
+        const auto show = p->scan.showEnergy;
+        p->scan.showEnergy = [&, show] {
+            if (show)
+                show();
+            shown.push_back({p->scan.setDist, p->scan.energy});
+        };
+        Choose(c.store ? 2 : 1);
+        Answer(QStringLiteral("0.05"));
+        Answer(QStringLiteral("3.5"));
+        Choose(3); // chart: no copy
+        if (c.store) {
+            if (c.choice > 0)
+                Choose(c.choice);
+            else
+                Answer(QString::fromLatin1(c.typed));
+        }
+        p->ProfileClick();
+        p->scan.showEnergy = show;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
+        EXPECT_EQ(Exists(log), c.store) << c.name;
+        ASSERT_GE(shown.size(), 31u) << c.name;
+        std::size_t high = 0, low = 0;
+        for (std::size_t k = 1; k < 31; ++k) {
+            if (shown[k].energy > shown[high].energy)
+                high = k;
+            if (shown[k].energy < shown[low].energy)
+                low = k;
+        }
+        const double d = qb::AtomDist(fixed_, moveable_);
+        if (c.store) {
+            // "Max", the typed distance, or "No": the last point.
+            const double expected = c.choice == 2 ? shown[high].setDist : c.choice == 0 ? 3.05 : shown[30].setDist;
+            EXPECT_NEAR(d, expected, 1e-9) << c.name;
+        }
+        if (!c.store) {
+            double e = 0;
+            ASSERT_TRUE(qb::CalcMolEnergy(0, p->scan.key, e)) << c.name;
+            EXPECT_LE(e, shown[low].energy + 1e-9) << c.name;
+            EXPECT_GT(d, p->scan.minDist) << c.name;
+        }
+        p->Exit();
+        if (Exists(log))
+            QFile::remove(Host(log));
+        Choose(1); // "No": no reload
+        Run("mnuStrClr");
+    }
+}
+
+// STOP on the window, or CONTINUE on the main window, ends the profile after the point it is
+// pressed in; the chart and the closing question follow.
+TEST_F(DockDistance, StopOrContinueEndTheProfileAfterTheCurrentPoint)
+{
+    const struct {
+        const char* name;
+        bool onWindow;
+    } cases[] = {{"STOP", true}, {"CONTINUE", false}};
+    for (const auto& c : cases) {
+        qb::DockDistPanel* p = OpenDimer(false);
+        ASSERT_NE(p, nullptr) << c.name;
+        const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+        int points = 0;
+        const auto show = p->scan.showEnergy;
+        p->scan.showEnergy = [&, show] {
+            if (show)
+                show();
+            if (++points == 3) {
+                if (c.onWindow)
+                    p->Button(8)->clicked();
+                else
+                    qb::Form1()->Command1->click();
+            }
+        };
+        Choose(2); // store
+        Answer(QStringLiteral("0.05"));
+        Answer(QStringLiteral("3.5"));
+        Choose(3); // chart: no copy
+        Choose(3); // reset: "No"
+        p->ProfileClick();
+        p->scan.showEnergy = show;
+        EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
+        EXPECT_EQ(ReadLines(log).size(), 2 + 3) << c.name;
+        EXPECT_NEAR(qb::AtomDist(fixed_, moveable_), 3.4, 1e-9) << c.name;
+        EXPECT_FALSE(p->Running()) << c.name;
+        EXPECT_TRUE(p->Button(20)->isEnabled()) << c.name;
+        p->Exit();
+        QFile::remove(Host(log));
+        Choose(1); // "No": no reload
+        Run("mnuStrClr");
+    }
+}
+
 // A start at the minimum distance (or a negative step) is refused: nothing moves, no log.
 TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
 {
@@ -509,5 +679,169 @@ TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
     EXPECT_FALSE(Exists(log));
     p->Exit();
 }
+
+// ---- The profile's scan without a window: the fast path beside the plain one ------------------
+
+// Two staggered ethanes one above the other, a hydrogen of each facing the other's.
+std::vector<AtomLine> EthanePair()
+{
+    std::vector<AtomLine> out;
+    constexpr double pi = 3.14159265358979323846;
+    for (const double up : {0.0, 4.6})
+        for (int c = 0; c < 2; ++c) {
+            const double cx = 1.54 * c, hx = c == 0 ? -0.363 : 1.54 + 0.363;
+            out.push_back({cx, 0, up, "C"});
+            for (int k = 0; k < 3; ++k) {
+                const double t = (90.0 + 120.0 * k + 60.0 * c) * pi / 180;
+                out.push_back({hx, 1.027 * std::cos(t), up + 1.027 * std::sin(t), "H"});
+            }
+        }
+    return out;
+}
+
+// Two methanols (with their lone pairs: elaborated as loaded), the second's hydroxyl facing the
+// first's.
+std::vector<AtomLine> MethanolPair()
+{
+    std::vector<AtomLine> out = Methanol();
+    const std::size_t n = out.size();
+    for (std::size_t k = 0; k < n; ++k)
+        out.push_back({out[k].x, out[k].y + 3.4, out[k].z, out[k].sym});
+    return out;
+}
+
+// What one point of the scan leaves: its set distance, energy and every coordinate.
+struct ScanPoint {
+    double setDist = 0, energy = 0;
+    std::vector<double> xyz;
+};
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+struct FastScanCase {
+    const char* name;
+    std::vector<AtomLine> (*atoms)();
+    double start, step;
+    bool keepsSome;   // some points keep the last analysis
+    bool analysesSome; // some points come within reach and are analysed anew
+    bool transition = false; // a transition-state complex: the minimum lies inside the bond window
+    const char* fixedSym = nullptr; // the sites' elements (any: the closest pair)
+    const char* movedSym = nullptr;
+};
+
+class DockFastScan : public DockDistance, public ::testing::WithParamInterface<FastScanCase> {
+protected:
+    // The structure loaded afresh, the two closest atoms of its two pieces as the sites (the
+    // first piece's fixed), the sites placed at the start and the scan run without a window.
+    std::vector<ScanPoint> Scan(bool fast, int& analyses, double& minPos)
+    {
+        const FastScanCase& c = GetParam();
+        if (qb::NumAtoms > 0) {
+            Choose(1); // "No": no reload
+            Run("mnuStrClr");
+        }
+        WriteStructure(QStringLiteral("C:\\work\\pair.sxs"), c.atoms(), QStringLiteral("pair"));
+        LoadByMenu(QStringLiteral("C:\\work\\pair.sxs"));
+        // The clearing of the memory leaves a stop request that the dock command's opening of the
+        // window, bypassed here, answers.
+        qb::StopReq = qb::StopRequest::Nay;
+        const std::vector<int> first = Fragment(1);
+        qb::DockPanel p;
+        double best = 1e300;
+        for (int i : first)
+            for (int j = 1; j <= qb::NumAtoms; ++j)
+                if (std::find(first.begin(), first.end(), j) == first.end() && qb::AtomDist(i, j) < best &&
+                    (!c.fixedSym || qb::AtomSym(i) == QLatin1String(c.fixedSym)) &&
+                    (!c.movedSym || qb::AtomSym(j) == QLatin1String(c.movedSym))) {
+                    best = qb::AtomDist(i, j);
+                    p.fixed = i;
+                    p.moveable = j;
+                }
+        p.draw = false;
+        qb::UpdateCmdStack(1, QStringLiteral("DOCKA"));
+        const double contactK = qb::ContactK;
+        if (c.transition)
+            qb::ContactK = 4 * qb::EngScale;
+        qb::SetUpDockSites(p);
+        p.setDist = c.start;
+        qb::PlaceSites(p, p.setDist);
+        std::vector<ScanPoint> points;
+        p.showEnergy = [&] {
+            ScanPoint pt{p.setDist, p.energy, {}};
+            for (const XYZ& a : Coords())
+                pt.xyz.insert(pt.xyz.end(), {a.x, a.y, a.z});
+            points.push_back(std::move(pt));
+        };
+        qb::EnergySt().FastDistScan = fast;
+        const int gen = qb::EnergySt().StructGen;
+        const qb::DistScan scan = qb::DistProfileScan(p, c.step, 0, 100);
+        analyses = qb::EnergySt().StructGen - gen;
+        qb::UpdateCmdStack(0, QStringLiteral("DOCKA"));
+        qb::ContactK = contactK;
+        EXPECT_EQ(scan.points, static_cast<int>(points.size()));
+        minPos = scan.minPos;
+        // After the scan the structure stands analysed with the energy the last point had.
+        double e = 0;
+        qb::CalcMolEnergy(0, p.key, e);
+        points.push_back({p.setDist, e, {}});
+        return points;
+    }
+};
+
+// Every point's energy and coordinates come out bit for bit the same with the fast path as with
+// the plain one, which analyses every point; the fast path keeps the analysis where the moved
+// piece stays out of reach, and analyses anew where it comes within reach.
+TEST_P(DockFastScan, EnergiesAndCoordinatesAreBitIdenticalWithThePlainScan)
+{
+    const FastScanCase& c = GetParam();
+    int plainAnalyses = 0, fastAnalyses = 0;
+    double plainMin = 0, fastMin = 0;
+    const std::vector<ScanPoint> plain = Scan(false, plainAnalyses, plainMin);
+    const std::vector<ScanPoint> fast = Scan(true, fastAnalyses, fastMin);
+    ASSERT_GE(plain.size(), 4u);
+    ASSERT_EQ(fast.size(), plain.size());
+    // "Min" is the set distance of the lowest point, replaced only by a strictly lower one: a
+    // first point that stays lowest keeps its own.
+    std::size_t low = 0;
+    for (std::size_t k = 1; k + 1 < plain.size(); ++k)
+        if (plain[k].energy < plain[low].energy)
+            low = k;
+    EXPECT_EQ(Bits(plainMin), Bits(plain[low].setDist));
+    EXPECT_EQ(Bits(fastMin), Bits(plainMin));
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        if (k + 1 < plain.size()) {
+            EXPECT_NE(plain[k].energy, 0.0) << k << ": the structure has energies";
+        }
+        EXPECT_EQ(Bits(fast[k].setDist), Bits(plain[k].setDist)) << k;
+        EXPECT_EQ(Bits(fast[k].energy), Bits(plain[k].energy)) << k << ": " << fast[k].energy << " " << plain[k].energy;
+        ASSERT_EQ(fast[k].xyz.size(), plain[k].xyz.size());
+        for (std::size_t v = 0; v < plain[k].xyz.size(); ++v)
+            ASSERT_EQ(Bits(fast[k].xyz[v]), Bits(plain[k].xyz[v])) << "point " << k << " coordinate " << v;
+    }
+    // The plain scan analyses every moved point (each analysis raises the structure's generation
+    // by the same count); the fast one keeps the analysis where it can, analyses the points that
+    // come within reach, and once more after the scan.
+    const int moved = static_cast<int>(plain.size()) - 2;
+    ASSERT_GT(moved, 0);
+    ASSERT_EQ(plainAnalyses % moved, 0);
+    const int perAnalysis = plainAnalyses / moved;
+    ASSERT_GT(perAnalysis, 0);
+    if (c.keepsSome) {
+        EXPECT_LT(fastAnalyses, plainAnalyses);
+    }
+    if (c.analysesSome) {
+        EXPECT_GT(fastAnalyses, perAnalysis);
+    } else {
+        EXPECT_EQ(fastAnalyses, perAnalysis);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DockFastScan,
+    ::testing::Values(FastScanCase{"MethanolsOutOfReach", MethanolPair, 3.6, 0.05, true, false},
+                      FastScanCase{"MethanolsIntoReach", MethanolPair, 2.3, 0.025, true, true},
+                      FastScanCase{"EthanePair", EthanePair, 4.0, 1.5 / 39, true, false},
+                      FastScanCase{"TransitionStateWithinReach", MethanolPair, 2.0, 0.025, false, true, true, "H", "O"}),
+    [](const ::testing::TestParamInfo<FastScanCase>& i) { return std::string(i.param.name); });
 
 } // namespace
