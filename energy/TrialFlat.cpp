@@ -4,6 +4,7 @@
 // of i and j is sqrt(dx^2 + dy^2 + dz^2) x UnitToAng in either order (a difference and its
 // negation square to the same bits), and each sum is added in the order the plain route adds it.
 #include "energy/TrialFlat.h"
+#include "energy/Energy.h"
 
 #include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"

@@ -768,7 +768,7 @@ protected:
         std::vector<ScanPoint> points;
         p.showEnergy = [&] {
             ScanPoint pt{p.setDist, p.energy, {}};
-            for (const XYZ& a : Coords())
+            for (const DockDistanceXYZ& a : DockDistanceCoords())
                 pt.xyz.insert(pt.xyz.end(), {a.x, a.y, a.z});
             points.push_back(std::move(pt));
         };
