@@ -84,7 +84,10 @@ int LoadAlkane(int atoms)
     // A relative source path is relative to the build folder, where this program is made.
     const QString here = QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__))).path();
     const std::string file = (here + QStringLiteral("/alkanes/") +
-                              QString::fromLatin1(atoms == 50 ? "c16h34.sxs" : atoms == 113 ? "c37h76.sxs" : "c150h302.sxs"))
+                              QString::fromLatin1(atoms == 20    ? "c6h14.sxs"
+                                                  : atoms == 50  ? "c16h34.sxs"
+                                                  : atoms == 113 ? "c37h76.sxs"
+                                                                 : "c150h302.sxs"))
                                  .toStdString();
     struct Row {
         std::string sym;
@@ -113,7 +116,8 @@ int LoadAlkane(int atoms)
     return static_cast<int>(rows.size());
 }
 
-// A batch "a s" minimisation of the committed 50-, 113- and 452-atom alkanes from their rough start, with
+// A batch "a s" minimisation of the committed 20-, 50-, 113- and 452-atom alkanes from their rough start
+// (the smallest for the smoke run, the others for measuring), with
 // the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
 // false scores every trial through the terms' own code; mend false makes the neighbour grid afresh
 // for every atom of a moving sweep; memo false evaluates every row of an evaluation sweep, where
@@ -134,11 +138,11 @@ void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, fa
 void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state, true, false); }
 void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, false); }
 void BM_MinimiseAlkaneNoStamps(benchmark::State& state) { MinimiseAlkane(state, true, true, true, false); }
-BENCHMARK(BM_MinimiseAlkane)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkane)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }
