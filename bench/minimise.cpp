@@ -65,8 +65,10 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     state.counters["atoms"] = atoms;
     state.counters["energy"] = e;
     state.counters["cycles"] = qb::MinSt().MinTotalCycles;
-    // Rows of evaluation sweeps given again from their memo (0 while the memo is off).
+    // Rows of evaluation sweeps given again from their memo (0 while the memo is off), and those of
+    // them confirmed by the marks of the changed atoms alone.
     state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().RowMemoHits);
+    state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().RowStampHits);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
@@ -82,7 +84,7 @@ int LoadAlkane(int atoms)
     // A relative source path is relative to the build folder, where this program is made.
     const QString here = QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__))).path();
     const std::string file = (here + QStringLiteral("/alkanes/") +
-                              QString::fromLatin1(atoms == 14    ? "c4h10.sxs"
+                              QString::fromLatin1(atoms == 20    ? "c6h14.sxs"
                                                   : atoms == 50  ? "c16h34.sxs"
                                                   : atoms == 113 ? "c37h76.sxs"
                                                                  : "c150h302.sxs"))
@@ -114,29 +116,33 @@ int LoadAlkane(int atoms)
     return static_cast<int>(rows.size());
 }
 
-// A batch "a s" minimisation of the committed 14-, 50-, 113- and 452-atom alkanes from their rough start (the
-// butane is the smoke run's size: every alkane variant runs to its end in a second or two), with
+// A batch "a s" minimisation of the committed 20-, 50-, 113- and 452-atom alkanes from their rough start
+// (the smallest for the smoke run, the others for measuring), with
 // the benchmark's atom table (so its path is not the one of a `minx` run of the same file); flat
 // false scores every trial through the terms' own code; mend false makes the neighbour grid afresh
-// for every atom of a moving sweep; memo true gives the rows of evaluation sweeps whose inputs are
-// as they were from their memo (off by default: it finds few such rows and costs more than it saves).
-void MinimiseAlkane(benchmark::State& state, bool flat, bool mend = true, bool memo = false)
+// for every atom of a moving sweep; memo false evaluates every row of an evaluation sweep, where
+// it gives a row whose inputs are as they were from its memo; stamps false confirms each memo by
+// comparing what it read, where the marks of the atoms changed since the last sweep do it.
+void MinimiseAlkane(benchmark::State& state, bool flat, bool mend = true, bool memo = true, bool stamps = true)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
         st.FlatTrialOn = flat;
         st.GridMendOn = mend;
         st.RowMemoOn = memo;
+        st.RowStampOn = stamps;
     });
 }
 
 void BM_MinimiseAlkane(benchmark::State& state) { MinimiseAlkane(state, true); }
 void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, false); }
 void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state, true, false); }
-void BM_MinimiseAlkaneRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, true); }
-BENCHMARK(BM_MinimiseAlkane)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneRowMemo)->Arg(14)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, false); }
+void BM_MinimiseAlkaneNoStamps(benchmark::State& state) { MinimiseAlkane(state, true, true, true, false); }
+BENCHMARK(BM_MinimiseAlkane)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }

@@ -9,6 +9,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <algorithm>
 #include <array>
@@ -379,9 +380,122 @@ bool SameRun(const RowMemo& m)
     return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
 }
 
+// Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
+void Replay(int w, int a, int n, RowMemo& m, double& e)
+{
+    EnergyState& st = EnergySt();
+    int reset = 0;
+    ResetEnergyTerms(reset);
+    st.TsBondBroken = 0;
+    AtomNbrCache(0) = a;
+    for (int k = 1; k <= n; ++k)
+        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+    GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
+    e = m.e;
+    ++st.RowMemoHits;
+    // Confirmed at the coordinates this sweep's copies hold.
+    if (st.Stamps.inSweep)
+        m.serial = st.Stamps.serial;
+}
+
+// The settings a non-bonded list reads besides the coordinates and radii.
+std::vector<double> ListSettings()
+{
+    return {static_cast<double>(MvlriOn), static_cast<double>(NbCutoffAdd), CovRadAdj, BondTol, VdwBound,
+            DelocDetect == DelocMode::Yea ? 1.0 : 0.0, UnitToAng};
+}
+
+// What the marks tell of row a's memo: whether nothing it read has changed since the sweep that
+// confirmed it and no changed atom has come within the reach of a's list (so its list is the same
+// too), whether something it read has changed (it cannot serve), or neither.
+enum class StampVerdict { Unknown, Unchanged, Changed };
+
+StampVerdict ByStamps(const RowMemo& m, int a)
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (!s.usable || !s.inSweep || m.serial == 0 || m.serial != s.serial - 1)
+        return StampVerdict::Unknown;
+    const int first = s.first, last = s.first + s.count - 1;
+    for (const int x : m.read) {
+        if (x < first || x > last)
+            return StampVerdict::Unknown;
+        if (s.moved[static_cast<std::size_t>(x - first)] != 0)
+            return StampVerdict::Changed;
+    }
+    if (s.movedAtoms.empty())
+        return StampVerdict::Unchanged;
+    // Reach in coordinate units, widened far beyond any rounding of the distance.
+    const double reach = (s.reach + 0.01) / UnitToAng;
+    const double ax = AtomX(a), ay = AtomY(a), az = AtomZ(a);
+    if (ax < s.lo[0] - reach || ax > s.hi[0] + reach || ay < s.lo[1] - reach || ay > s.hi[1] + reach ||
+        az < s.lo[2] - reach || az > s.hi[2] + reach)
+        return StampVerdict::Unchanged;
+    const double reach2 = reach * reach;
+    const double* xyzr = s.xyzr.data();
+    for (const int c : s.movedAtoms) {
+        const double* p = xyzr + 4 * static_cast<std::size_t>(c - first);
+        const double dx = ax - p[0], dy = ay - p[1], dz = az - p[2];
+        // No number compares as within reach: such a row is confirmed the long way.
+        if (!(dx * dx + dy * dy + dz * dz > reach2))
+            return StampVerdict::Unknown;
+    }
+    return StampVerdict::Unchanged;
+}
+
 } // namespace
 
-bool RowFromMemo(int w, double& e)
+void BeginRowStamps()
+{
+    EnergyState& st = EnergySt();
+    RowStamps& s = st.Stamps;
+    s.usable = s.inSweep = false;
+    s.movedAtoms.clear();
+    if (!st.RowMemoOn || !st.RowStampOn || EngTableReady != 1 || st.KeyCount < 1 || st.KeyGen != st.StructGen ||
+        !(UnitToAng > 0) || !std::isfinite(UnitToAng)) {
+        s.copies = false;
+        return;
+    }
+    const int first = st.KeyFirst, count = st.KeyCount;
+    const std::size_t n = static_cast<std::size_t>(count);
+    std::vector<double> settings = ListSettings();
+    const bool same = s.copies && s.first == first && s.count == count && s.gen == st.StructGen &&
+                      SameBits(s.settings, settings) && s.xyzr.size() == 4 * n;
+    s.xyzr.resize(4 * n);
+    s.moved.assign(n, 0);
+    double rmax = 0;
+    bool boxed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = first + static_cast<int>(i);
+        const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
+        rmax = std::max(rmax, now[3]);
+        double* kept = &s.xyzr[4 * i];
+        if (same && std::memcmp(now, kept, sizeof now) != 0) {
+            s.moved[i] = 1;
+            s.movedAtoms.push_back(x);
+            for (int k = 0; k < 3; ++k) {
+                s.lo[k] = boxed ? std::min(s.lo[k], now[k]) : now[k];
+                s.hi[k] = boxed ? std::max(s.hi[k], now[k]) : now[k];
+            }
+            boxed = true;
+        }
+        std::memcpy(kept, now, sizeof now);
+    }
+    s.reach = NonBondReach(rmax);
+    // A radius or coordinate that is no number leaves every memo to be confirmed the long way.
+    s.usable = same && std::isfinite(s.reach) && (!boxed || (std::isfinite(s.lo[0] + s.lo[1] + s.lo[2]) &&
+                                                             std::isfinite(s.hi[0] + s.hi[1] + s.hi[2])));
+    s.first = first;
+    s.count = count;
+    s.gen = st.StructGen;
+    s.settings = std::move(settings);
+    s.copies = true;
+    ++s.serial;
+    s.inSweep = true;
+}
+
+void EndRowStamps() { EnergySt().Stamps.inSweep = false; }
+
+bool RowFromMemo(int w, double& e, bool stamped)
 {
     EnergyState& st = EnergySt();
     RowMemo* m = MemoOfRow(w);
@@ -396,6 +510,15 @@ bool RowFromMemo(int w, double& e)
     RowEntries(w, n, scratch);
     if (!SameBits(scratch, m->entries))
         return false;
+    const StampVerdict verdict = ByStamps(*m, a);
+    // An atom it read has moved: the comparison below could only fail.
+    if (verdict == StampVerdict::Changed)
+        return false;
+    if (stamped && verdict == StampVerdict::Unchanged) {
+        Replay(w, a, n, *m, e);
+        ++st.RowStampHits;
+        return true;
+    }
     // The atoms of its bonded terms first: a row the drive turned fails here, before any list.
     if (!CoordsAsKept(m->near4, m->xyz))
         return false;
@@ -409,15 +532,7 @@ bool RowFromMemo(int w, double& e)
     if (m->xyz.size() != 4 * m->read.size() || !CoordsAsKept(m->read, m->xyz))
         return false;
 
-    int reset = 0;
-    ResetEnergyTerms(reset);
-    st.TsBondBroken = 0;
-    AtomNbrCache(0) = a;
-    for (int k = 1; k <= n; ++k)
-        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
-    GiveAgain(w, a, n, m->bondLen, m->terms, m->tors, m->xferAfter, m->e);
-    e = m->e;
-    ++st.RowMemoHits;
+    Replay(w, a, n, *m, e);
     return true;
 }
 
@@ -455,6 +570,7 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
         m->bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
     m->xferAfter = XferVals(7);
     m->e = e;
+    m->serial = st.Stamps.inSweep ? st.Stamps.serial : 0;
     m->filled = true;
 }
 

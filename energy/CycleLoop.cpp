@@ -58,7 +58,7 @@ QString ProgressText(std::initializer_list<long> numbers)
 
 void ShowProgress()
 {
-    if (HooksSt().RefreshEnergyPanel)
+    if (HooksSt().RefreshEnergyPanel && !UnseenBatchRun())
         HooksSt().RefreshEnergyPanel();
 }
 

@@ -16,6 +16,7 @@
 #include "display/Redisplay.h"
 #include "energy/DihedArray.h"
 #include "energy/Energy.h"
+#include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -44,7 +45,7 @@ void ShowDihedOnEnergyPanel(const QString& atoms)
     if (!shown && !atoms.isEmpty())
         return;
     EnergySt().Panel.dihedral = atoms;
-    if (shown && h.RefreshEnergyPanel)
+    if (shown && h.RefreshEnergyPanel && !UnseenBatchRun())
         h.RefreshEnergyPanel();
 }
 

@@ -24,18 +24,17 @@ namespace {
 
 bool PanelShown() { return HooksSt().EnergyPanelShown && HooksSt().EnergyPanelShown(); }
 
-// A batch minimisation started without a window: nobody sees the panel, so it is not redrawn, nor
-// paused for, after every sweep (its texts are still kept). The dihedral rounds sweep thousands of
-// times, and the redrawing cost more than a fifth of such a run.
+QString Text(double x) { return NumToStr(x); }
+
+} // namespace
+
+// The dihedral rounds sweep thousands of times, and the redrawing cost more than a fifth of such a
+// run.
 bool UnseenBatchRun()
 {
     return EnergySt().UnseenQuietOn && BatchMode == Yea && CmdArgs(2) == QLatin1String("minx") &&
            plat::WithoutScreen();
 }
-
-QString Text(double x) { return NumToStr(x); }
-
-} // namespace
 
 int EnergyDecimals(double e)
 {

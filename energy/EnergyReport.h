@@ -14,6 +14,9 @@ int EnergyDecimals(double e);
 // e rounded for showing: 4 decimals up to 1000, above that EnergyDecimals(e).
 double ShownEnergy(double e, int small = 4);
 
+// A batch minimisation started without a window: nobody sees the energy panel, so it is not
+// redrawn, nor paused for, after every sweep, cycle or dihedral (its texts are still kept).
+bool UnseenBatchRun();
 // Fills the panel (when it is shown) and, under a quick energy, the main window's lines.
 void ShowEnergies(double e);
 // Appends the energy record to the log of the run (nothing for a batch mode other than YEA/NAY).

@@ -225,6 +225,28 @@ struct RowMemo {
     std::array<int, 4> tors{};
     std::vector<double> bondLen;
     double xferBefore = 0, xferAfter = 0, e = 0;
+    // The whole evaluation sweep whose coordinates it was made or confirmed with (see RowStamps);
+    // 0: made outside one, so only a comparison of its coordinates can confirm it.
+    long serial = 0;
+};
+
+// The coordinates and radii of the table's range as the last whole evaluation sweep found them,
+// with the settings the non-bonded lists read; the next such sweep marks the atoms that have
+// changed since. A row whose memo that sweep confirmed, which reads no marked atom and has no
+// marked atom within the lists' reach, is given again without comparing a coordinate or making
+// its list: neither can have changed.
+struct RowStamps {
+    long serial = 0;     // the sweep the copies were taken at; it only ever rises
+    bool copies = false; // xyzr holds the copies of the last whole evaluation sweep
+    bool usable = false; // this sweep may trust the marks
+    bool inSweep = false; // a whole evaluation sweep is running
+    int first = 0, count = 0, gen = 0;
+    std::vector<double> xyzr;  // x, y, z and radius of each atom of the range
+    std::vector<double> settings;
+    std::vector<char> moved;   // per atom of the range: changed since the last sweep
+    std::vector<int> movedAtoms;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms
+    double reach = 0;          // no list reaches farther (in coordinate units)
 };
 
 struct EnergyState {
@@ -284,12 +306,18 @@ struct EnergyState {
     long FlatTrials = 0;
     // An evaluation sweep takes a row whose inputs are all as they were from its memo (off:
     // every row is evaluated); the memos belong to one work table (key and generation), and the
-    // count of the rows so taken. Off by default: in a minimisation's dihedral rounds few rows
-    // read no atom of the turned side, and checking every row cost more than the rows it gave.
-    bool RowMemoOn = false;
+    // count of the rows so taken. In a dihedral round's scan about half the rows read no atom of
+    // the turned side; with the marks below, such a row is found without a comparison.
+    bool RowMemoOn = true;
     std::vector<RowMemo> RowMemos;
     int RowMemoGen = 0, RowMemoKeyFirst = 0, RowMemoKeyCount = 0;
     long RowMemoHits = 0;
+    // Memos confirmed by the marks of the atoms changed since the last whole evaluation sweep
+    // (off: each memo is confirmed by comparing its coordinates and making its list, which cost
+    // as much as the rows it gave), and the rows so given.
+    bool RowStampOn = true;
+    RowStamps Stamps;
+    long RowStampHits = 0;
     std::vector<double> RowMemoScratch;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.

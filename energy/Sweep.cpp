@@ -140,6 +140,15 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     } dropPlan;
     // An evaluation sweep moves no atom: its lists come from one grid, checked once.
     NonBondGridHold hold(direction == 0);
+    // A whole evaluation sweep knows which atoms changed since the last one.
+    struct Stamped {
+        explicit Stamped(bool on)
+        {
+            if (on)
+                BeginRowStamps();
+        }
+        ~Stamped() { EndRowStamps(); }
+    } stamped(direction == 0 && single == 0);
     for (int n = 0; n < treat; ++n) {
         int w;
         if (single != 0) {
@@ -165,7 +174,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         double e = 0;
         if (direction == 0) {
             // A row whose inputs are all as the last evaluation sweep found them is given again.
-            if (!RowFromMemo(w, e)) {
+            // The last row's list stays in place as its evaluation leaves it.
+            if (!RowFromMemo(w, e, single == 0 && n + 1 < treat)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
                 AtomMoveEnergyAlong(w, 0.0, 0, level, e);

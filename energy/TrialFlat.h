@@ -36,11 +36,21 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
 // (nothing it leaves differs from what the plain route then writes).
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near);
 
+// The farthest distance (Angstrom) at which either test of a non-bonded list can accept a
+// partner, for the largest radius rmax of the range, under the settings as they are.
+double NonBondReach(double rmax);
+
+// A whole evaluation sweep begins (the atoms of the table's range that changed since the last one
+// are marked, where the marks can be trusted, and the copies taken afresh) or ends.
+void BeginRowStamps();
+void EndRowStamps();
 // An evaluation sweep's row given again: where every input of row w's evaluation (its list, the
 // coordinates and radii of the atoms it reads, its table entries and the run's factors) is as its memo
 // holds it, the row's terms, energy e and writes are those of the memo (true); else nothing
-// but its non-bonded list is made, and the row must be evaluated (false).
-bool RowFromMemo(int w, double& e);
+// but (at most) its non-bonded list is made, and the row must be evaluated (false). stamped: the memo may
+// be confirmed by the marks of the changed atoms alone, with no list made (not for the last row
+// of a sweep, whose list its evaluation leaves in place).
+bool RowFromMemo(int w, double& e, bool stamped = false);
 // Keeps the evaluation of row w just made (energy e; upsets and the transfer value as they were
 // before it) as the row's memo, when it was an ordinary one.
 void KeepRowMemo(int w, double e, long upsets, double xferBefore);

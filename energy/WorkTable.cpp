@@ -298,6 +298,8 @@ bool MendGrid(NonBondGrid& g, int first, int last)
 
 } // namespace
 
+double NonBondReach(double rmax) { return GridCell(rmax); }
+
 void StructureChanged() { ++EnergySt().StructGen; }
 
 NonBondGridHold::NonBondGridHold(bool on)

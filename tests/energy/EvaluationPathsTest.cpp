@@ -2,7 +2,8 @@
 // from the scan of the range, the ring of a centre kept or searched afresh, an angle read back or
 // taken again from its sides, angles and dihedrals by the arc cosine polynomial or the written arc
 // tangent, the grid mended where a few atoms moved or made afresh, a row of an evaluation sweep
-// given again from its memo or evaluated. On a table of molecules (drawn slightly off their ideal geometry, so
+// given again from its memo (confirmed by comparing what it read, or by the marks of the atoms
+// changed since the last sweep) or evaluated. On a table of molecules (drawn slightly off their ideal geometry, so
 // no angle is a round number) every atom's energy and every one of its terms agree to the last bit,
 // and a moving sweep from one seed ends at the same coordinates with the same energy.
 #include "energy/EnergyFixture.h"
@@ -20,7 +21,7 @@ namespace {
 
 struct Paths {
     const char* name;
-    bool grid, rings, angles, hold, polynomial, mend, memo;
+    bool grid, rings, angles, hold, polynomial, mend, memo, stamps;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -34,7 +35,9 @@ protected:
         st.GridHoldOn = p.hold;
         st.GridMendOn = p.mend;
         st.RowMemoOn = p.memo;
+        st.RowStampOn = p.stamps;
         st.RowMemos.clear();
+        st.Stamps = qb::RowStamps();
         qb::AnalysisSt().FastAngles = p.polynomial;
         st.Angles.table.clear();
         st.Grid = qb::NonBondGrid();
@@ -109,17 +112,18 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                      {"twisted ethylene", Ethylene(35), 1}, {"water", Water(), 1},
                      {"formaldehyde", formaldehyde, 1},    {"cyclopropane", cyclopropane, 1},
                      {"four butanes", Butane(170), 4}};
-    const Paths plain{"plain", false, false, false, false, false, false, false};
-    const Paths fast[] = {{"plain again", false, false, false, false, false, false, false},
-                          {"grid", true, false, false, false, false, false, false},
-                          {"held grid", true, false, false, true, false, false, false},
-                          {"mended grid", true, false, false, false, false, true, false},
-                          {"rings", false, true, false, false, false, false, false},
-                          {"angles", false, false, true, false, false, false, false},
-                          {"polynomial", false, false, false, false, true, false, false},
-                          {"row memo", false, false, false, false, false, false, true},
-                          {"all fast", true, true, true, true, true, true, true}};
-    long memoHits = 0;
+    const Paths plain{"plain", false, false, false, false, false, false, false, false};
+    const Paths fast[] = {{"plain again", false, false, false, false, false, false, false, false},
+                          {"grid", true, false, false, false, false, false, false, false},
+                          {"held grid", true, false, false, true, false, false, false, false},
+                          {"mended grid", true, false, false, false, false, true, false, false},
+                          {"rings", false, true, false, false, false, false, false, false},
+                          {"angles", false, false, true, false, false, false, false, false},
+                          {"polynomial", false, false, false, false, true, false, false, false},
+                          {"row memo", false, false, false, false, false, false, true, false},
+                          {"stamped row memo", false, false, false, false, false, false, true, true},
+                          {"all fast", true, true, true, true, true, true, true, true}};
+    long memoHits = 0, stampHits = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -147,15 +151,20 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 memoHits += qb::EnergySt().RowMemoHits;
             else
                 EXPECT_EQ(qb::EnergySt().RowMemoHits, 0);
+            if (p.stamps)
+                stampHits += qb::EnergySt().RowStampHits;
+            else
+                EXPECT_EQ(qb::EnergySt().RowStampHits, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
         }
     }
     EXPECT_GT(memoHits, 0);
+    EXPECT_GT(stampHits, 0);
     qb::ShowClashes = qb::Yea;
-    // Back to the defaults: every fast form on but the row memo.
-    Use({"", true, true, true, true, true, true, false});
+    // Back to the defaults: every fast form on.
+    Use({"", true, true, true, true, true, true, true, true});
 }
 
 } // namespace

@@ -527,6 +527,8 @@ struct PlanCase {
     const char* thoroughness;
     const char* mode;
     int copies = 1; // placed side by side, close enough to touch
+    // Rows of the dihedral rounds' scans are confirmed by the marks of the changed atoms alone.
+    bool stamped = false;
 };
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
@@ -586,7 +588,10 @@ TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
     EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
     EXPECT_EQ(qb::EnergySt().FlatTrials, 0);
     EXPECT_EQ(qb::EnergySt().RowMemoHits, 0);
+    EXPECT_EQ(qb::EnergySt().RowStampHits, 0);
     const RunOutcome fast = Run(true);
+    if (GetParam().stamped)
+        EXPECT_GT(qb::EnergySt().RowStampHits, 0);
     EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
     EXPECT_GT(qb::EnergySt().BendPlanReuses, 0);
@@ -612,6 +617,23 @@ std::vector<entest::Z> GaucheButane() { return entest::Butane(70); }
 std::vector<entest::Z> TwistedEthylene() { return entest::Ethylene(25); }
 std::vector<entest::Z> WaterWithLonePairs() { return entest::Water(); }
 
+// Octane, its chain zigzag but for one gauche bond: long enough that a turn about one bond leaves
+// rows at the far end out of reach of every atom it moves.
+std::vector<entest::Z> GaucheOctane()
+{
+    std::vector<entest::Z> z = {{"C"}, {"C", 1, 1.532}, {"C", 2, 1.532, 1, 111}};
+    for (int k = 4; k <= 8; ++k)
+        z.push_back({"C", k - 1, 1.532, k - 2, 111, k - 3, k == 5 ? 65.0 : 178.0});
+    for (const double phi : {180.0, 60.0, -60.0})
+        z.push_back({"H", 1, 1.09, 2, 109.47, 3, phi});
+    for (int k = 2; k <= 7; ++k)
+        for (const double phi : {120.0, -120.0})
+            z.push_back({"H", k, 1.09, k + 1, 109.47, k - 1, phi});
+    for (const double phi : {180.0, 60.0, -60.0})
+        z.push_back({"H", 8, 1.09, 7, 109.47, 6, phi});
+    return z;
+}
+
 INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                          ::testing::Values(PlanCase{"butane_quick_special", GaucheButane, "q", "s"},
                                            PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
@@ -620,7 +642,8 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                                            // The pairs at the quick thoroughness: one short pass
                                            // still shares plans across the two molecules.
                                            PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2},
-                                           PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2}),
+                                           PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2},
+                                           PlanCase{"octane_quick_special", GaucheOctane, "q", "s", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A batch minimisation ("minx") started without a window, as the tests run, does not redraw the
