@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -63,6 +64,16 @@ inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& pre
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The same, with the program's drives in a temporary folder (removed at the end) and its temporary
+// files below drive C, for benchmarks that read and write files as a user's run does.
+inline int RunBenchmarksInTempRoot(int argc, char** argv, const std::function<void()>& prepare = {})
+{
+    QTemporaryDir root;
+    qputenv("QELBRIX_ROOT", root.path().toLocal8Bit());
+    qputenv("TEMP", (root.path() + QStringLiteral("/c/temp")).toLocal8Bit());
+    return RunBenchmarks(argc, argv, prepare);
 }
 
 } // namespace qb

@@ -161,10 +161,7 @@ BENCHMARK(BM_ConvertXyz)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir root;
-    qputenv("QELBRIX_ROOT", root.path().toLocal8Bit());
-    qputenv("TEMP", (root.path() + QStringLiteral("/c/temp")).toLocal8Bit());
-    return qb::RunBenchmarks(argc, argv, [] {
+    return qb::RunBenchmarksInTempRoot(argc, argv, [] {
         plat::MakeFolderChain(QStringLiteral("C:\\bench"));
         plat::MakeFolderChain(QStringLiteral("C:\\qelbrix\\deleted"));
         qb::conv::ConvertSt().DataDrive = QStringLiteral("C:");

@@ -63,7 +63,5 @@ BENCHMARK(BM_WriteRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir root;
-    qputenv("QELBRIX_ROOT", root.path().toUtf8());
-    return qb::RunBenchmarks(argc, argv, [] { plat::MakeFolderChain(QStringLiteral("C:\\qelbrix")); });
+    return qb::RunBenchmarksInTempRoot(argc, argv, [] { plat::MakeFolderChain(QStringLiteral("C:\\qelbrix")); });
 }

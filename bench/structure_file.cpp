@@ -85,10 +85,7 @@ BENCHMARK(BM_ReadStructureFile)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Compl
 int main(int argc, char** argv)
 {
     setenv("QELBRIX_SEED", "12345", 0);
-    QTemporaryDir root;
-    qputenv("QELBRIX_ROOT", root.path().toLocal8Bit());
-    qputenv("TEMP", (root.path() + QStringLiteral("/c/temp")).toLocal8Bit());
-    return qb::RunBenchmarks(argc, argv, [] {
+    return qb::RunBenchmarksInTempRoot(argc, argv, [] {
         plat::MakeFolderChain(QStringLiteral("C:\\qelbrix\\data"));
         plat::MakeFolderChain(QStringLiteral("C:\\temp"));
     });

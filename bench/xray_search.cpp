@@ -70,8 +70,5 @@ BENCHMARK(BM_XrayFullRead)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QELBRIX_SEED", "12345", 0);
-    QTemporaryDir root;
-    qputenv("QELBRIX_ROOT", root.path().toLocal8Bit());
-    qputenv("TEMP", (root.path() + QStringLiteral("/c/temp")).toLocal8Bit());
-    return qb::RunBenchmarks(argc, argv, [] { plat::MakeFolderChain(QStringLiteral("C:\\temp")); });
+    return qb::RunBenchmarksInTempRoot(argc, argv, [] { plat::MakeFolderChain(QStringLiteral("C:\\temp")); });
 }
