@@ -380,16 +380,23 @@ bool SameRun(const RowMemo& m)
     return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
 }
 
+// What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
+// partners' counts read.
+void StartRow(int w, int a, int n)
+{
+    int reset = 0;
+    ResetEnergyTerms(reset);
+    EnergySt().TsBondBroken = 0;
+    AtomNbrCache(0) = a;
+    for (int k = 1; k <= n; ++k)
+        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+}
+
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
-    int reset = 0;
-    ResetEnergyTerms(reset);
-    st.TsBondBroken = 0;
-    AtomNbrCache(0) = a;
-    for (int k = 1; k <= n; ++k)
-        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+    StartRow(w, a, n);
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
     e = m.e;
     ++st.RowMemoHits;
@@ -572,6 +579,118 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     m->e = e;
     m->serial = st.Stamps.inSweep ? st.Stamps.serial : 0;
     m->filled = true;
+}
+
+namespace {
+
+// The radius of each atom, as the constants of its pairs read it.
+void RadiiOf(const std::vector<int>& atoms, std::vector<double>& out)
+{
+    out.resize(atoms.size());
+    for (std::size_t k = 0; k < atoms.size(); ++k)
+        out[k] = AtomRad(1, atoms[k]);
+}
+
+// The entries of row w its flat tables were made from: those an evaluation reads, its own energy
+// (the place its last scoring wrote) aside.
+void FlatEntries(int w, int n, std::vector<double>& out)
+{
+    RowEntries(w, n, out);
+    out[3] = 0;
+}
+
+bool RowFlatsOn()
+{
+    const EnergyState& st = EnergySt();
+    return st.RowFlatOn && st.FlatTrialOn && st.TrialPlanOn;
+}
+
+} // namespace
+
+bool RowFlatEnergy(int w, double& e)
+{
+    EnergyState& st = EnergySt();
+    RowMemo* m = MemoOfRow(w);
+    if (m == nullptr || !m->flat.made || !RowFlatsOn() || EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
+        return false;
+    RowMemo::Flat& rf = m->flat;
+    const int a = static_cast<int>(EngTable(w, 0, 0));
+    const int n = static_cast<int>(EngTable(w, 0, 1));
+    if (rf.a != a || IsLone(a) || !OrdinaryEvaluation() || rf.scale != EngScale || rf.unitToAng != UnitToAng ||
+        rf.mode != st.MinModeCode || rf.tables.upsets != st.EvalUpsets ||
+        rf.tables.bonds.size() != static_cast<std::size_t>(n))
+        return false;
+    std::vector<double>& scratch = st.RowMemoScratch;
+    FlatEntries(w, n, scratch);
+    if (!SameBits(scratch, rf.entries))
+        return false;
+    RadiiOf(rf.tables.atoms, scratch);
+    if (!SameBits(scratch, rf.radii) || !SameBits(ListSettings(), rf.settings))
+        return false;
+
+    StartRow(w, a, n);
+    int near = 0;
+    NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
+    if (st.NbList != rf.list)
+        return false;
+    // The kept tables serve as the tables of a trial that has moved every atom.
+    TrialPlan& plan = st.Plan;
+    const auto lend = [&] {
+        std::swap(plan.flat, rf.tables);
+        std::swap(plan.steric, rf.steric);
+        std::swap(plan.qi, rf.qi);
+    };
+    lend();
+    plan.flat.list = st.NbListsMade;
+    const bool scored = FlatTrialEnergy(w, a, n, e, near);
+    lend();
+    if (!scored)
+        return false;
+    EngTable(w, 0, 4) = e;
+    ++st.RowFlats;
+    return true;
+}
+
+void EvaluateRowKeepingFlat(int w, int level, double& e)
+{
+    EnergyState& st = EnergySt();
+    RowMemo* m = MemoOfRow(w);
+    if (m != nullptr)
+        m->flat.made = false;
+    if (m == nullptr || !RowFlatsOn() || !EngTable.InBounds(w, 0, 4)) {
+        AtomMoveEnergyAlong(w, 0.0, 0, level, e);
+        return;
+    }
+    const int a = static_cast<int>(EngTable(w, 0, 0));
+    const int n = static_cast<int>(EngTable(w, 0, 1));
+    // The evaluation works out its plan as the first evaluation of a moving sweep's row does.
+    TrialPlan& plan = st.Plan;
+    plan = TrialPlan();
+    plan.atom = a;
+    plan.gen = st.StructGen;
+    plan.keyGen = st.KeyGen;
+    const long upsets = st.EvalUpsets;
+    AtomMoveEnergyAlong(w, 0.0, 0, level, e);
+    if (!IsLone(a) && OrdinaryEvaluation() && st.EvalUpsets == upsets && st.NbOwner == a && st.TsBondBroken == 0 &&
+        std::isfinite(e)) {
+        MakeFlatTrial(w, a, n, level, {}, true);
+        if (plan.flat.state == 1) {
+            RowMemo::Flat& rf = m->flat;
+            rf.a = a;
+            rf.scale = EngScale;
+            rf.unitToAng = UnitToAng;
+            rf.mode = st.MinModeCode;
+            FlatEntries(w, n, rf.entries);
+            rf.settings = ListSettings();
+            RadiiOf(plan.flat.atoms, rf.radii);
+            rf.list = st.NbList;
+            rf.tables = std::move(plan.flat);
+            rf.steric = std::move(plan.steric);
+            rf.qi = plan.qi;
+            rf.made = true;
+        }
+    }
+    plan = TrialPlan();
 }
 
 void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& e)
