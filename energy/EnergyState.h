@@ -41,7 +41,6 @@ struct NonBondGrid {
     std::vector<double> x, y, z;
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
-    std::vector<int> within; // room for the atoms within reach of one list
     std::vector<int> binOf, fill; // each atom's cell (kept with the grid), room for each cell's next place
     // The cells hold every atom by its coordinates (false: they were no numbers, one cell for all).
     bool binned = false;
