@@ -563,10 +563,15 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     m->scale = EngScale;
     m->unitToAng = UnitToAng;
     m->mode = st.MinModeCode;
-    if (m->near4.empty() || m->near4.front() != a)
+    // The atoms it read follow from the bonding (one generation for all the table's memos) and
+    // the list: with both as they were, they are the ones already listed.
+    const bool sameAtom = !m->near4.empty() && m->near4.front() == a;
+    if (!sameAtom)
         WithinFourBonds(a, m->near4);
-    m->list = st.NbList;
-    AtomsRead(*m, m->list, m->read);
+    if (!sameAtom || m->read.empty() || m->list != st.NbList) {
+        m->list = st.NbList;
+        AtomsRead(*m, m->list, m->read);
+    }
     CoordsOf(m->read, m->xyz);
     RowEntries(w, n, m->entries);
     m->terms = TermsNow();
@@ -599,6 +604,17 @@ void FlatEntries(int w, int n, std::vector<double>& out)
     out[3] = 0;
 }
 
+// The list settings as they are: a whole evaluation sweep's copy, taken as it began (nothing
+// changes them while it runs), or read now.
+const std::vector<double>& SettingsNow(std::vector<double>& room)
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (s.inSweep)
+        return s.settings;
+    room = ListSettings();
+    return room;
+}
+
 bool RowFlatsOn()
 {
     const EnergyState& st = EnergySt();
@@ -625,7 +641,7 @@ bool RowFlatEnergy(int w, double& e)
     if (!SameBits(scratch, rf.entries))
         return false;
     RadiiOf(rf.tables.atoms, scratch);
-    if (!SameBits(scratch, rf.radii) || !SameBits(ListSettings(), rf.settings))
+    if (!SameBits(scratch, rf.radii) || !SameBits(SettingsNow(scratch), rf.settings))
         return false;
 
     StartRow(w, a, n);
