@@ -320,19 +320,31 @@ void WithinFourBonds(int a, std::vector<int>& out)
 }
 
 // The atoms the evaluation of row w's atom reads the coordinates of, with the list it was made
-// with: those within four bonds, then each listed partner and its neighbours.
+// with: those within four bonds, then each listed partner and its neighbours (in the order of
+// their numbers, each once: a partner's neighbour is often another partner, and every sweep
+// copies or compares them all).
 void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>& read)
 {
     read = m.near4;
+    std::vector<int> near = m.near4;
+    std::sort(near.begin(), near.end());
+    const std::size_t from = read.size();
+    const auto add = [&](int x) {
+        if (!std::binary_search(near.begin(), near.end(), x))
+            read.push_back(x);
+    };
     for (const int j : list) {
-        read.push_back(j);
+        add(j);
         for (int s = 1; s <= MaxLig; ++s) {
             const int p = Ligand(j, s);
             if (p == 0)
                 break;
-            read.push_back(p);
+            add(p);
         }
     }
+    const auto rest = read.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(rest, read.end());
+    read.erase(std::unique(rest, read.end()), read.end());
 }
 
 // The coordinates and radius of each atom.
