@@ -429,6 +429,58 @@ std::vector<double> ListSettings()
 // too), whether something it read has changed (it cannot serve), or neither.
 enum class StampVerdict { Unknown, Unchanged, Changed };
 
+// The reach of the marks in coordinate units, widened far beyond any rounding of the distance.
+double StampReach(const RowStamps& s) { return (s.reach + 0.01) / UnitToAng; }
+
+// The cell of a coordinate on one axis of the changed atoms' cells, clamped to one outside them.
+int StampCell(double v, double lo, double cell, int cells)
+{
+    const double c = std::floor((v - lo) / cell);
+    return c >= cells ? cells : c >= -1 ? static_cast<int>(c) : -1;
+}
+
+// Bins the changed atoms in cells no narrower than the reach (a tenth wider, so no rounding of a
+// cell's edge can hide an atom within reach in a cell beyond the next one), widened until their
+// number is bounded by the count of changed atoms.
+void BinMovedAtoms(RowStamps& s)
+{
+    s.loose.clear();
+    s.cellAtoms.clear();
+    s.nx = s.ny = s.nz = 0;
+    s.cellStart.assign(1, 0);
+    if (s.movedAtoms.empty() || !s.usable)
+        return;
+    const std::size_t count = s.movedAtoms.size();
+    const double ext[3] = {s.hi[0] - s.lo[0], s.hi[1] - s.lo[1], s.hi[2] - s.lo[2]};
+    double across[3];
+    s.cell = CellsAcross(ext, count, StampReach(s) * 1.1, across);
+    s.nx = static_cast<int>(across[0]);
+    s.ny = static_cast<int>(across[1]);
+    s.nz = static_cast<int>(across[2]);
+    const std::size_t cells = static_cast<std::size_t>(s.nx) * s.ny * s.nz;
+    std::vector<int> cellOf(count, -1);
+    s.cellStart.assign(cells + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* p = &s.xyzr[4 * static_cast<std::size_t>(s.movedAtoms[i] - s.first)];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+            s.loose.push_back(s.movedAtoms[i]);
+            continue;
+        }
+        const auto axis = [&](int k, int n) {
+            return std::clamp(static_cast<int>(std::floor((p[k] - s.lo[k]) / s.cell)), 0, n - 1);
+        };
+        cellOf[i] = (axis(2, s.nz) * s.ny + axis(1, s.ny)) * s.nx + axis(0, s.nx);
+        ++s.cellStart[static_cast<std::size_t>(cellOf[i]) + 1];
+    }
+    for (std::size_t c = 1; c <= cells; ++c)
+        s.cellStart[c] += s.cellStart[c - 1];
+    s.cellAtoms.assign(static_cast<std::size_t>(s.cellStart[cells]), 0);
+    std::vector<int> fill(s.cellStart.begin(), s.cellStart.end() - 1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (cellOf[i] >= 0)
+            s.cellAtoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = s.movedAtoms[i];
+}
+
 StampVerdict ByStamps(const RowMemo& m, int a)
 {
     const RowStamps& s = EnergySt().Stamps;
@@ -443,21 +495,37 @@ StampVerdict ByStamps(const RowMemo& m, int a)
     }
     if (s.movedAtoms.empty())
         return StampVerdict::Unchanged;
-    // Reach in coordinate units, widened far beyond any rounding of the distance.
-    const double reach = (s.reach + 0.01) / UnitToAng;
+    const double reach = StampReach(s);
     const double ax = AtomX(a), ay = AtomY(a), az = AtomZ(a);
     if (ax < s.lo[0] - reach || ax > s.hi[0] + reach || ay < s.lo[1] - reach || ay > s.hi[1] + reach ||
         az < s.lo[2] - reach || az > s.hi[2] + reach)
         return StampVerdict::Unchanged;
+    // An atom whose place is no number is confirmed the long way.
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(az))
+        return StampVerdict::Unknown;
     const double reach2 = reach * reach;
     const double* xyzr = s.xyzr.data();
-    for (const int c : s.movedAtoms) {
+    const auto within = [&](int c) {
         const double* p = xyzr + 4 * static_cast<std::size_t>(c - first);
         const double dx = ax - p[0], dy = ay - p[1], dz = az - p[2];
-        // No number compares as within reach: such a row is confirmed the long way.
-        if (!(dx * dx + dy * dy + dz * dz > reach2))
+        // No number compares as within reach.
+        return !(dx * dx + dy * dy + dz * dz > reach2);
+    };
+    for (const int c : s.loose)
+        if (within(c))
             return StampVerdict::Unknown;
-    }
+    // The atom lies in the box widened by the reach: its cell is at most one outside the cells.
+    const int cx = StampCell(ax, s.lo[0], s.cell, s.nx), cy = StampCell(ay, s.lo[1], s.cell, s.ny),
+              cz = StampCell(az, s.lo[2], s.cell, s.nz);
+    for (int z = std::max(0, cz - 1); z <= std::min(s.nz - 1, cz + 1); ++z)
+        for (int y = std::max(0, cy - 1); y <= std::min(s.ny - 1, cy + 1); ++y) {
+            const std::size_t row = static_cast<std::size_t>(z * s.ny + y) * static_cast<std::size_t>(s.nx);
+            const int k0 = s.cellStart[row + static_cast<std::size_t>(std::max(0, cx - 1))];
+            const int k1 = s.cellStart[row + static_cast<std::size_t>(std::min(s.nx - 1, cx + 1)) + 1];
+            for (int k = k0; k < k1; ++k)
+                if (within(s.cellAtoms[static_cast<std::size_t>(k)]))
+                    return StampVerdict::Unknown;
+        }
     return StampVerdict::Unchanged;
 }
 
@@ -505,6 +573,7 @@ void BeginRowStamps()
                                                              std::isfinite(s.hi[0] + s.hi[1] + s.hi[2])));
     s.first = first;
     s.count = count;
+    BinMovedAtoms(s);
     s.gen = st.StructGen;
     s.settings = std::move(settings);
     s.copies = true;

@@ -262,6 +262,12 @@ struct RowStamps {
     std::vector<int> movedAtoms;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms
     double reach = 0;          // no list reaches farther (in coordinate units)
+    // The changed atoms binned in cells no narrower than the reach (widened where they spread far),
+    // so a row looks only at those in the 27 cells around its atom; loose: those that could not
+    // be binned (a coordinate that is no number), looked at by every row.
+    double cell = 0;
+    int nx = 0, ny = 0, nz = 0;
+    std::vector<int> cellStart, cellAtoms, loose;
 };
 
 struct EnergyState {

@@ -40,6 +40,10 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near);
 // The farthest distance (Angstrom) at which either test of a non-bonded list can accept a
 // partner, for the largest radius rmax of the range, under the settings as they are.
 double NonBondReach(double rmax);
+// The edge of cells over a box of extents ext holding this many atoms: at least cell, widened
+// (doubled) until the cells, across[k] along each axis, are no more than eight per atom (64 at
+// least), so a box spread far asks for no more cells than it has use for.
+double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3]);
 
 // Row w of an evaluation sweep scored from the flat tables its last plain evaluation made (true,
 // with energy e: the terms and writes are those of the plain evaluation); false: nothing but (at

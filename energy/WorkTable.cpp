@@ -19,6 +19,7 @@
 #include "analysis/Rings.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -165,15 +166,7 @@ void MakeGrid(NonBondGrid& g, int first, int last)
         // A range spread far (an atom thrown out by a damaged file) must not ask for more cells
         // than it has use for: the cells widen until their number is bounded by the atom count.
         // Wider cells still hold every partner within reach in the 27 around an atom.
-        const double most = std::max(64.0, 8.0 * n);
-        g.cell = std::max(g.cell, std::max({ext[0], ext[1], ext[2]}) / most);
-        for (;;) {
-            for (int k = 0; k < 3; ++k)
-                across[k] = std::floor(ext[k] / g.cell) + 1;
-            if (across[0] * across[1] * across[2] <= most)
-                break;
-            g.cell *= 2;
-        }
+        g.cell = CellsAcross(ext, static_cast<std::size_t>(n), g.cell, across);
     }
     // Coordinates that are no numbers (a damaged file) cannot be binned: the range becomes one
     // cell, which lists what the plain scan lists.
@@ -299,6 +292,19 @@ bool MendGrid(NonBondGrid& g, int first, int last)
 } // namespace
 
 double NonBondReach(double rmax) { return GridCell(rmax); }
+
+double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3])
+{
+    const double most = std::max(64.0, 8.0 * static_cast<double>(atoms));
+    cell = std::max(cell, std::max({ext[0], ext[1], ext[2]}) / most);
+    for (;;) {
+        for (int k = 0; k < 3; ++k)
+            across[k] = std::floor(ext[k] / cell) + 1;
+        if (across[0] * across[1] * across[2] <= most)
+            return cell;
+        cell *= 2;
+    }
+}
 
 void StructureChanged() { ++EnergySt().StructGen; }
 
