@@ -640,6 +640,13 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     if (IsLone(a) || !OrdinaryEvaluation() || st.EvalUpsets != upsets || st.NbOwner != a || st.NbNear != 0 ||
         !std::isfinite(e) || st.TsBondBroken != 0)
         return;
+    // A row whose atom has moved since the last whole sweep is most likely on the side a dihedral
+    // scan turns, and will have moved again by the next sweep: its memo would be copied only to be
+    // dropped. It is kept again at the first sweep that finds the atom where it was.
+    const RowStamps& s = st.Stamps;
+    if (s.inSweep && s.usable && a >= s.first && a < s.first + s.count &&
+        s.moved[static_cast<std::size_t>(a - s.first)] != 0)
+        return;
     m->xferBefore = xferBefore;
     m->scale = EngScale;
     m->unitToAng = UnitToAng;
