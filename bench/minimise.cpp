@@ -69,6 +69,7 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     // them confirmed by the marks of the changed atoms alone.
     state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().RowMemoHits);
     state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().RowStampHits);
+    state.counters["row_flats"] = static_cast<double>(qb::EnergySt().RowFlats);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
