@@ -164,8 +164,11 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         st.NbOwner = 0;
         st.AtTorsionE = 0;
         // A moving sweep tries this row's atom many times: its plan is made at its first
-        // evaluation here and kept for its trials, and dropped before the next row.
-        st.Plan = TrialPlan();
+        // evaluation here and kept for its trials, and dropped before the next row. An evaluation
+        // sweep's rows leave the plan as they found it (one that makes a row's flat tables clears
+        // it after), so it is cleared once, before the first.
+        if (direction != 0 || n == 0)
+            st.Plan = TrialPlan();
         if (direction != 0 && EngTable.InBounds(w, 0, 0)) {
             st.Plan.atom = static_cast<int>(EngTable(w, 0, 0));
             st.Plan.gen = st.StructGen;
