@@ -175,4 +175,72 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     Use({"", true, true, true, true, true, true, true, true, true});
 }
 
+// A row's flat tables are kept from one evaluation sweep to the next: whatever changes between
+// sweeps besides the coordinates (a radius, a list setting, the run's scale, the table built
+// again) must leave them unused or made again, never give the energy of the old inputs. Each case
+// is run with every fast form on and with every one off, and each sweep's energy and row shares
+// must agree to the last bit.
+TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
+{
+    struct Case {
+        const char* name;
+        void (*change)();
+    } cases[] = {
+        {"a radius", [] { qb::AtomRad(1, 2) *= 1.07; }},
+        {"the cutoff setting", [] { qb::NbCutoffAdd = 1; }},
+        {"the long-range setting", [] { qb::MvlriOn = 1 - qb::MvlriOn; }},
+        {"the scale", [] { qb::EngScale = 1.5 * qb::EngScaleBase; }},
+        {"the table built again", [] { Table(); }},
+    };
+    const auto run = [&](const Case& c, bool fast) {
+        SetUp();
+        const auto pos = bondtest::FromZ(Butane(170));
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < pos.size(); ++i)
+                Put(Butane(170)[i].sym, P3{pos[i].x + 4.1 * k, pos[i].y + 0.7 * (k % 2), pos[i].z - 1.6 * k});
+        Disturb();
+        Analyse();
+        Use({"", fast, fast, fast, fast, fast, fast, fast, fast, fast});
+        qb::ShowClashes = qb::Nay;
+        qb::ViewMinFlag = 0;
+        qb::MinLoopStatus = qb::MinLoop::Nay;
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        const auto sweep = [&] {
+            int count = 0, start = 0, dir = 0;
+            double e = 0;
+            qb::MinAtomSweep(count, start, dir, e);
+            seen.push_back(e);
+            for (const auto& share : qb::EnergySt().RowShares)
+                seen.insert(seen.end(), share.begin(), share.end());
+        };
+        // The tables are made, then serve after a move; then the change, and more moves.
+        sweep();
+        for (int step = 0; step < 4; ++step) {
+            if (step == 2)
+                c.change();
+            for (int a = 1; a <= qb::NumAtoms; a += 3)
+                qb::AtomX(a) += 0.004 * (step + 1);
+            sweep();
+        }
+        return seen;
+    };
+    const int savedMvlri = qb::MvlriOn, savedCutoff = qb::NbCutoffAdd;
+    const double savedScale = qb::EngScale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> plain = run(c, false);
+        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale;
+        const std::vector<double> fast = run(c, true);
+        EXPECT_GT(qb::EnergySt().RowFlats, 0);
+        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale;
+        ASSERT_EQ(fast.size(), plain.size());
+        for (std::size_t k = 0; k < fast.size(); ++k)
+            EXPECT_EQ(fast[k], plain[k]) << k;
+    }
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
 } // namespace
