@@ -116,6 +116,14 @@ struct FlatTrial {
     // found among the steric partners, whose distance from the atom every trial takes anyway
     // (by the same arithmetic, so the same bits).
     bool prepared = false;
+    // Also found then: the span of atom numbers the moved atoms lie in, and where each bond's length
+    // goes in the work table (its own row's place, then its partner row's, null for none), for the
+    // table as it was then: the address of the row's first entry and the table's bounds tell
+    // whether it still is.
+    int movedLo = 0, movedHi = -1;
+    std::vector<double*> lengthAt;
+    const double* tableAt = nullptr;
+    long tableBounds[6] = {};
     bool terminal = false;
     int ringTable = 0, piA = 0;
     std::vector<Bond> bonds;

@@ -15,6 +15,7 @@
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -102,12 +103,13 @@ bool PartialBondsInUse()
     return false;
 }
 
-bool KeptListOf(int a)
+bool KeptListOf(const EnergyState& st, int a)
 {
-    const EnergyState& st = EnergySt();
     return st.NbOwner == a && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == a && st.NbFirst == st.KeyFirst &&
            st.NbLast == st.KeyFirst + st.KeyCount - 1;
 }
+
+bool KeptListOf(int a) { return KeptListOf(EnergySt(), a); }
 
 // The plan's chains of a over b with the bond order a-b, or null when the plain evaluation made none.
 const TrialPlan::Torsions* PlannedChains(const TrialPlan& plan, int b, double orderAB)
@@ -243,6 +245,14 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved)
     return true;
 }
 
+void TableBounds(long* out)
+{
+    for (int d = 1; d <= 3; ++d) {
+        out[2 * d - 2] = EngTable.LBound(d);
+        out[2 * d - 1] = EngTable.UBound(d);
+    }
+}
+
 // What the tables leave for the first trial: the side facing each centre angle whose ends no trial
 // moves, and the place of each chain's far end among the steric partners.
 void Prepare(FlatTrial& f)
@@ -262,6 +272,20 @@ void Prepare(FlatTrial& f)
                 t.endSteric = static_cast<int>(k);
                 break;
             }
+    for (const int l : f.moved) {
+        const int x = f.atoms[static_cast<std::size_t>(l)];
+        f.movedLo = f.movedHi < f.movedLo ? x : std::min(f.movedLo, x);
+        f.movedHi = std::max(f.movedHi, x);
+    }
+    // Every place below was read when the tables were made.
+    f.lengthAt.clear();
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        f.lengthAt.push_back(&EngTable(f.w, static_cast<long>(k) + 1, 2));
+        f.lengthAt.push_back(b.pw != 0 && b.ps != 0 ? &EngTable(b.pw, b.ps, 2) : nullptr);
+    }
+    f.tableAt = &EngTable(f.w, 0, 0);
+    TableBounds(f.tableBounds);
     f.prepared = true;
 }
 
@@ -296,18 +320,22 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 {
     EnergyState& st = EnergySt();
     FlatTrial& f = st.Plan.flat;
-    if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(a) ||
+    if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(st, a) ||
         static_cast<std::size_t>(n) != f.bonds.size())
         return false;
     near = st.NbNear;
     if (!f.prepared)
         Prepare(f);
-    for (const int l : f.moved) {
-        const int x = f.atoms[static_cast<std::size_t>(l)];
-        double* p = &f.xyz[3 * static_cast<std::size_t>(l)];
-        p[0] = AtomX(x);
-        p[1] = AtomY(x);
-        p[2] = AtomZ(x);
+    if (!f.moved.empty()) {
+        const auto X = AtomX.Span(f.movedLo, f.movedHi), Y = AtomY.Span(f.movedLo, f.movedHi),
+                   Z = AtomZ.Span(f.movedLo, f.movedHi);
+        for (const int l : f.moved) {
+            const int x = f.atoms[static_cast<std::size_t>(l)];
+            double* p = &f.xyz[3 * static_cast<std::size_t>(l)];
+            p[0] = X[x];
+            p[1] = Y[x];
+            p[2] = Z[x];
+        }
     }
     const double* xyz = f.xyz.data();
     const Coords at{xyz, UnitToAng};
@@ -445,11 +473,21 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 
     // Nothing below can leave the trial to the plain route: what it writes is what the plain
     // route writes.
-    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-        const FlatTrial::Bond& b = f.bonds[k];
-        EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
-        if (b.pw != 0 && b.ps != 0)
-            EngTable(b.pw, b.ps, 2) = f.bondR[k];
+    long bounds[6];
+    TableBounds(bounds);
+    if (&EngTable(w, 0, 0) == f.tableAt && std::equal(bounds, bounds + 6, f.tableBounds)) {
+        for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+            *f.lengthAt[2 * k] = f.bondR[k];
+            if (double* other = f.lengthAt[2 * k + 1])
+                *other = f.bondR[k];
+        }
+    } else {
+        for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+            const FlatTrial::Bond& b = f.bonds[k];
+            EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
+            if (b.pw != 0 && b.ps != 0)
+                EngTable(b.pw, b.ps, 2) = f.bondR[k];
+        }
     }
     if (torsB >= 0) {
         TorsAtoms(1) = a;
