@@ -22,7 +22,7 @@ inline double TakeAngleOfSides(double r1, double r2, double d, bool fast)
 }
 
 // The same angle, read back from the memo where it was taken before (the same bits).
-inline double MemoAngleOfSides(AngleMemo& memo, double r1, double r2, double d, bool fast)
+[[gnu::always_inline]] inline double MemoAngleOfSides(AngleMemo& memo, double r1, double r2, double d, bool fast)
 {
     const double lo = std::min(r1, r2), hi = std::max(r1, r2);
     // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
@@ -78,7 +78,7 @@ inline double LadderRef(int ladder, double theta)
 }
 
 // The bending energy of an angle theta with the setup of its atoms.
-inline double BendFromScale(const BendSetup& b, double theta, const BendScale& s)
+[[gnu::always_inline]] inline double BendFromScale(const BendSetup& b, double theta, const BendScale& s)
 {
     constexpr double kNone = 0.0;
     if (b.none)

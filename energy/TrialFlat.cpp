@@ -56,7 +56,7 @@ struct Coords {
 struct Fan {
     double p2[3] = {}, v[3] = {}, n[3] = {}, nn = 0;
     Fan() = default;
-    Fan(const double* xyz, int l1, int l2, int l3)
+    [[gnu::always_inline]] Fan(const double* xyz, int l1, int l2, int l3)
     {
         const double* a1 = xyz + 3 * l1;
         const double* a2 = xyz + 3 * l2;
