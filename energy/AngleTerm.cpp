@@ -5,6 +5,7 @@
 // search is the main cost of the end angles, so its result is kept per centre for one structure
 // generation; CentreRingOf(centre, false) searches afresh, and tests hold both to the same rings.
 #include "energy/Energy.h"
+#include "energy/AngleArith.h"
 #include "energy/TrialFlat.h"
 
 #include "display/Rotate.h"
@@ -24,39 +25,15 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace qb {
 
 namespace {
 
-// Angle at the vertex from the three side lengths by the law of cosines.
-double TakeAngle(double r1, double r2, double d)
-{
-    const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
-    return RoundedAngleOfCos(cs, AnalysisSt().FastAngles);
-}
-
 double AngleFromSides(double r1, double r2, double d)
 {
-    AngleMemo& memo = EnergySt().Angles;
-    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
-    // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
-    if (!memo.on || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
-        return TakeAngle(r1, r2, d);
-    constexpr std::size_t kSlots = 4096;
-    if (memo.table.size() != kSlots)
-        memo.table.assign(kSlots, {});
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
-                            (bits(d) * 0x165667B19E3779F9ULL);
-    AngleMemo::Entry& e = memo.table[static_cast<std::size_t>(h >> 52) % kSlots];
-    if (e.lo == lo && e.hi == hi && e.d == d)
-        return e.angle;
-    e = {lo, hi, d, TakeAngle(r1, r2, d)};
-    return e.angle;
+    return MemoAngleOfSides(EnergySt().Angles, r1, r2, d, AnalysisSt().FastAngles);
 }
 
 // 1 for a lone electron, 3 for a lone pair (their places in "lelp"), else 0.
@@ -112,30 +89,6 @@ const CentreRing& RingOfCentre(int centre, CentreRing& fresh)
     }
     fresh = CentreRingOf(centre, st.RingCacheOn);
     return fresh;
-}
-
-// The reference angle of a ladder (see PrepareBend) for the angle theta.
-double LadderRef(int ladder, double theta)
-{
-    switch (ladder) {
-    case 1:
-        return theta <= 75 ? 60 : theta <= 95 ? 90 : theta < 117 ? TetAngle : theta < 140 ? TrigAngle
-                                                     : theta <= 160 ? kNone : LinAngle;
-    case 2:
-        return theta < 60 ? kNone : LadderRef(1, theta);
-    case 3:
-        return theta <= 100 ? 90 : theta <= 160 ? kNone : LinAngle;
-    case 4:
-        return theta <= 100 ? 90 : theta <= 140 ? TrigAngle : theta <= 160 ? kNone : LinAngle;
-    case 5:
-        return theta <= 55 ? 37 : theta <= 65 ? 60 : theta <= 85 ? 78 : theta <= 120 ? TetAngle : 149;
-    case 6:
-        return theta <= 80 ? 75 : theta <= 100 ? 90 : theta <= 120 ? 100 : theta < 170 ? 160 : theta == 170 ? kNone : LinAngle;
-    case 7:
-        return theta <= 90 ? 73.3 : theta <= 120 ? 106.9 : theta <= 160 ? kNone : LinAngle;
-    default:
-        return kNone;
-    }
 }
 
 // Everything in the bending of a1-c-a2 that the bonding decides: whether it bends at all, the
@@ -277,29 +230,7 @@ BendSetup PrepareBend(int a1, int c, int a2, int ringSize)
 }
 
 // The bending energy of an angle theta with the setup of its atoms.
-double BendFrom(const BendSetup& b, double theta)
-{
-    if (b.none)
-        return 0.0;
-    double ref = b.ladder != 0 ? LadderRef(b.ladder, theta) : b.ref, kk = b.kk;
-    if (b.fiveHyper) {
-        if (theta > 160)
-            ref = LinAngle;
-        else if (theta > 117 && theta < 140)
-            ref = TrigAngle;
-        else if (theta < 110)
-            ref = 90;
-    }
-    if (ref == kNone && theta != 0) {
-        ref = theta;
-        kk = EnergySt().AngleK.Kg;
-    }
-    if (b.smallRing)
-        kk = kk / 2;
-    const double k = EngUnitFactor * kk * (EngScaleBase != 0 ? EngScale / EngScaleBase : 1.0);
-    const double d = ref - theta;
-    return k * d * d * (1.0 + d * d / 10000.0);
-}
+double BendFrom(const BendSetup& b, double theta) { return BendFromScale(b, theta, BendScaleNow()); }
 
 double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
 {
@@ -327,8 +258,6 @@ TrialPlan::Bend* PlannedBend(int a1, int c, int a2, int ringAsked)
 
 double AngleBendEnergy(int a1, int c, int a2, double theta, int ringSize) { return BendEnergy(a1, c, a2, theta, ringSize); }
 
-double AngleOfSides(double r1, double r2, double d) { return AngleFromSides(r1, r2, d); }
-
 BendSetup BendSetupOf(int a1, int c, int a2, int ringAsked)
 {
     int ringSize = ringAsked;
@@ -338,8 +267,6 @@ BendSetup BendSetupOf(int a1, int c, int a2, int ringAsked)
     }
     return PrepareBend(a1, c, a2, ringSize);
 }
-
-double BendEnergyOf(const BendSetup& setup, double theta) { return BendFrom(setup, theta); }
 
 CentreRing CentreRingOf(int centre, bool cached)
 {

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -56,6 +58,19 @@ int DirectionPlace(const QString& axis)
         if (axis == SweepDirection(k))
             return k;
     return -1;
+}
+
+// f(x, y, z) for the coordinates of each atom in turn, through views of the coordinate tables
+// checked once for all of them.
+template <typename F>
+void WithCoords(const std::vector<int>& atoms, F&& f)
+{
+    if (atoms.empty())
+        return;
+    const auto [lo, hi] = std::minmax_element(atoms.begin(), atoms.end());
+    const auto x = AtomX.Span(*lo, *hi), y = AtomY.Span(*lo, *hi), z = AtomZ.Span(*lo, *hi);
+    for (const int i : atoms)
+        f(x[i], y[i], z[i]);
 }
 
 void MoveBy(int atom, const Shift& m)
@@ -158,10 +173,24 @@ bool OrdinaryEvaluation()
     return true;
 }
 
-// Whether a's trials may give a score again: its plan is current and its evaluation ordinary.
-bool RevisitsAllowed(int a)
+// The atoms a trial of row w's atom a at this level moves, the atom first, as the plan keeps them
+// (made afresh for another level, the places scored at the last one forgotten).
+const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
 {
-    const EnergyState& st = EnergySt();
+    TrialPlan& plan = st.Plan;
+    if (plan.movedLevel != level) {
+        plan.moved.clear();
+        plan.scored.clear();
+        plan.nextScored = 0;
+        ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
+        plan.movedLevel = level;
+    }
+    return plan.moved;
+}
+
+// Whether a's trials may give a score again: its plan is current and its evaluation ordinary.
+bool RevisitsAllowed(const EnergyState& st, int a)
+{
     if (!st.RevisitOn || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
         return false;
     return OrdinaryEvaluation();
@@ -173,14 +202,15 @@ constexpr std::array<double EnergyState::*, 10> kTerms = {
     &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
     &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
 
-std::array<double, 10> TermsNow()
+std::array<double, 10> TermsOf(const EnergyState& st)
 {
-    const EnergyState& st = EnergySt();
     std::array<double, 10> t{};
     for (std::size_t k = 0; k < t.size(); ++k)
         t[k] = st.*kTerms[k];
     return t;
 }
+
+std::array<double, 10> TermsNow() { return TermsOf(EnergySt()); }
 
 void SetTerms(const std::array<double, 10>& t)
 {
@@ -211,14 +241,23 @@ bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
 // The scoring of a position met before in a's trials, replayed: the same terms and energy, the
 // same bond lengths written at both ends, the same torsion atoms and transfer value. Null when
 // the position (or the list it was scored with) is new.
-const TrialPlan::Scored* ScoredBefore(const std::vector<double>& at, int a)
+const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<double>& at, int a)
 {
-    const EnergyState& st = EnergySt();
     if (st.NbOwner != a || !NonBondAtoms.InBounds(0) || NonBondAtoms(0) != a || st.NbFirst != st.KeyFirst ||
         st.NbLast != st.KeyFirst + st.KeyCount - 1)
         return nullptr;
+    // The few numbers of a place compared bit for bit in line, without a call.
+    const auto samePlace = [&](const std::vector<double>& kept) {
+        if (kept.size() != at.size())
+            return false;
+        for (std::size_t k = 0; k < at.size(); ++k)
+            if (std::bit_cast<std::uint64_t>(kept[k]) != std::bit_cast<std::uint64_t>(at[k]))
+                return false;
+        return true;
+    };
+    const double xfer = XferVals(7);
     for (const TrialPlan::Scored& s : st.Plan.scored)
-        if (s.list == st.NbListsMade && s.xferBefore == XferVals(7) && SameBits(s.at, at))
+        if (s.list == st.NbListsMade && s.xferBefore == xfer && samePlace(s.at))
             return &s;
     return nullptr;
 }
@@ -234,10 +273,9 @@ void Record(int base, int k, double value, double energy)
 // The scoring of a trial ends here: its energy in the table, and the place with its score kept
 // for a later trial back on it, when the scoring was an ordinary one and its list is still the one
 // in place.
-void Keep(int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore, std::vector<double> at,
-          double e)
+void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore,
+          const std::vector<double>& at, double e, const std::vector<double>* bondLen = nullptr)
 {
-    EnergyState& st = EnergySt();
     EngTable(w, 0, 4) = e;
     if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
         TrialPlan& plan = st.Plan;
@@ -250,24 +288,41 @@ void Keep(int w, int a, int n, bool revisits, long upsets, long listUsed, double
             plan.nextScored = (slot + 1) % kKept;
         }
         TrialPlan::Scored& kept = plan.scored[slot];
-        kept.at = std::move(at);
+        kept.at.assign(at.begin(), at.end());
         kept.list = listUsed;
         kept.xferBefore = xferBefore;
         kept.xferAfter = XferVals(7);
-        kept.terms = TermsNow();
+        kept.terms = TermsOf(st);
         for (int k = 0; k < 4; ++k)
             kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
-        kept.bondLen.resize(static_cast<std::size_t>(n));
-        for (int k = 1; k <= n; ++k)
-            kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
+        // The lengths as the table got them (given by the flat trial that wrote them there).
+        if (bondLen != nullptr && bondLen->size() == static_cast<std::size_t>(n)) {
+            kept.bondLen.assign(bondLen->begin(), bondLen->end());
+        } else {
+            kept.bondLen.resize(static_cast<std::size_t>(n));
+            for (int k = 1; k <= n; ++k)
+                kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
+        }
         kept.e = e;
     }
 }
 
-// A trial of the atom under trial moves scored from its flat tables (made at its first trial).
-bool FlatTrialScored(int w, int a, int n, int level, double& e, int& near)
+// The flat tables of row w's atom a while they serve its trials at this move level (made for
+// them, with nothing out of the ordinary met since): what they hold of the bonding (the partners'
+// partner counts, the atoms a trial moves) is what walking the bonding again would give.
+const FlatTrial* CurrentFlat(const EnergyState& st, int w, int a, int level)
 {
-    EnergyState& st = EnergySt();
+    const TrialPlan& plan = st.Plan;
+    const FlatTrial& f = plan.flat;
+    if (!st.FlatTrialOn || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen || f.state != 1 ||
+        f.w != w || f.level != level || f.upsets != st.EvalUpsets)
+        return nullptr;
+    return &f;
+}
+
+// A trial of the atom under trial moves scored from its flat tables (made at its first trial).
+bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e, int& near)
+{
     const TrialPlan& plan = st.Plan;
     if (!st.FlatTrialOn || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
         return false;
@@ -815,34 +870,38 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const int n = static_cast<int>(EngTable(w, 0, 1));
     if (AtomNbrCache.UBound() < MaxLig)
         AtomNbrCache.ReDim(0, MaxLig);
+    const FlatTrial* flat = step != 0 ? CurrentFlat(st, w, a, level) : nullptr;
+    if (flat != nullptr && flat->partners.size() != static_cast<std::size_t>(n))
+        flat = nullptr;
     if (AtomNbrCache(0) != a) {
         AtomNbrCache(0) = a;
         for (int k = 1; k <= n; ++k)
-            AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+            AtomNbrCache(k) = flat != nullptr ? flat->partners[static_cast<std::size_t>(k - 1)].nb
+                                              : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
     }
 
     if (step != 0) {
         const Shift m = Direction(direction, step);
-        ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
+        if (flat != nullptr)
+            WithCoords(MovedAt(st, w, a, level), [&](double& x, double& y, double& z) {
+                x += m.dx;
+                y += m.dy;
+                z += m.dz;
+            });
+        else
+            ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
     }
 
     // Where the trial has put the atom and whatever moves with it: a place scored before in these
     // trials is given its score again.
-    const bool revisits = RevisitsAllowed(a);
-    std::vector<double> at;
+    // Flat tables in use were made for an ordinary evaluation of the plan's atom: nothing since can
+    // have made it otherwise.
+    const bool revisits = flat != nullptr ? st.RevisitOn : RevisitsAllowed(st, a);
+    std::vector<double>& at = st.Plan.atNow;
+    at.clear();
     if (revisits) {
-        TrialPlan& plan = st.Plan;
-        if (plan.movedLevel != level) {
-            plan.moved.clear();
-            plan.scored.clear();
-            plan.nextScored = 0;
-            ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
-            plan.movedLevel = level;
-        }
-        at.reserve(3 * plan.moved.size());
-        for (const int x : plan.moved)
-            at.insert(at.end(), {AtomX(x), AtomY(x), AtomZ(x)});
-        if (const TrialPlan::Scored* seen = ScoredBefore(at, a)) {
+        WithCoords(MovedAt(st, w, a, level), [&](double x, double y, double z) { at.insert(at.end(), {x, y, z}); });
+        if (const TrialPlan::Scored* seen = ScoredBefore(st, at, a)) {
             ++st.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
             e = seen->e;
@@ -854,8 +913,8 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const double xferBefore = revisits ? XferVals(7) : 0.0;
 
     int near = 0;
-    if (step != 0 && FlatTrialScored(w, a, n, level, e, near)) {
-        Keep(w, a, n, revisits, upsets, st.NbListsMade, xferBefore, std::move(at), e);
+    if (step != 0 && FlatTrialScored(st, w, a, n, level, e, near)) {
+        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, at, e, &st.Plan.flat.bondR);
         return;
     }
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
@@ -937,7 +996,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     else
         StericInteract(a);
     e = ContactsAndSum(a, near);
-    Keep(w, a, n, revisits, upsets, listUsed, xferBefore, std::move(at), e);
+    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, at, e);
 }
 
 } // namespace qb

@@ -86,6 +86,7 @@ struct FlatTrial {
         int a1 = 0, a2 = 0;
         BendSetup table, fresh; // asked with the table's ring size, or (ends close) with none
         bool haveFresh = false;
+        double d = -1; // the side facing the atom when no trial moves either end (see prepared)
     };
     // Lengths and vectors between atoms a trial does not move are taken once, when the tables are
     // made (by the same arithmetic): rBC (b-c of a chain, -1 when it moves), W (the normal of the
@@ -95,6 +96,7 @@ struct FlatTrial {
         int c = 0, lc = 0, ld = 0, lend = 0, ldd = 0, oBC = 0;
         bool extended = false, fixedW = false;
         double fa = 0, fd = 0, rBC = -1, W[3] = {0, 0, 0}, WW = 0;
+        int endSteric = -1; // the far end's place among the steric partners, -1 none (see prepared)
     };
     struct Side {
         int lx = 0, ly = 0;
@@ -109,6 +111,18 @@ struct FlatTrial {
         bool skip = false;
         std::size_t chain0 = 0, chain1 = 0, side0 = 0, side1 = 0, end0 = 0, end1 = 0;
     };
+    // Set at the first trial: the facing sides no trial changes measured, and each chain's end
+    // found among the steric partners, whose distance from the atom every trial takes anyway
+    // (by the same arithmetic, so the same bits).
+    bool prepared = false;
+    // Also found then: the span of atom numbers the moved atoms lie in, and where each bond's length
+    // goes in the work table (its own row's place, then its partner row's, null for none), for the
+    // table as it was then: the address of the row's first entry and the table's bounds tell
+    // whether it still is.
+    int movedLo = 0, movedHi = -1;
+    std::vector<double*> lengthAt;
+    const double* tableAt = nullptr;
+    long tableBounds[6] = {};
     bool terminal = false;
     int ringTable = 0, piA = 0;
     std::vector<Bond> bonds;
@@ -167,6 +181,7 @@ struct TrialPlan {
     std::size_t nextBend = 0;
     std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
     int movedLevel = -1;
+    std::vector<double> atNow; // room for where a trial has put them
     std::vector<Scored> scored;
     std::size_t nextScored = 0;
     FlatTrial flat;

@@ -4,6 +4,7 @@
 // of i and j is sqrt(dx^2 + dy^2 + dz^2) x UnitToAng in either order (a difference and its
 // negation square to the same bits), and each sum is added in the order the plain route adds it.
 #include "energy/TrialFlat.h"
+#include "energy/AngleArith.h"
 #include "energy/Energy.h"
 
 #include "analysis/AnalysisState.h"
@@ -14,6 +15,7 @@
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -41,7 +43,7 @@ int LocalOf(FlatTrial& f, int atom)
 struct Coords {
     const double* p;
     double unit;
-    double Dist(int i, int j) const
+    [[gnu::always_inline]] double Dist(int i, int j) const
     {
         const double* a = p + 3 * i;
         const double* b = p + 3 * j;
@@ -52,8 +54,9 @@ struct Coords {
 
 // The dihedral fan of the analysis over local numbers: the same vectors, the same order.
 struct Fan {
-    double p2[3], v[3], n[3], nn;
-    Fan(const double* xyz, int l1, int l2, int l3)
+    double p2[3] = {}, v[3] = {}, n[3] = {}, nn = 0;
+    Fan() = default;
+    [[gnu::always_inline]] Fan(const double* xyz, int l1, int l2, int l3)
     {
         const double* a1 = xyz + 3 * l1;
         const double* a2 = xyz + 3 * l2;
@@ -76,18 +79,19 @@ struct Fan {
         W[2] = w[0] * v[1] - w[1] * v[0];
         WW = W[0] * W[0] + W[1] * W[1] + W[2] * W[2];
     }
-    double ToNormal(const double* W, double WW, bool fast) const
+    // The cosine of the dihedral: of the angle between the normals (past 1 where they are too
+    // short to give one).
+    double CosToNormal(const double* W, double WW) const
     {
         const double dot = n[0] * W[0] + n[1] * W[1] + n[2] * W[2];
         const double norm = std::sqrt(nn * WW);
-        const double c = (norm >= TolE8) ? dot / norm : 1.000001;
-        return RoundedAngleOfCos(c, fast);
+        return (norm >= TolE8) ? dot / norm : 1.000001;
     }
-    double To(const double* xyz, int l4, bool fast) const
+    double CosTo(const double* xyz, int l4) const
     {
         double W[3], WW;
         Normal(xyz, l4, W, WW);
-        return ToNormal(W, WW, fast);
+        return CosToNormal(W, WW);
     }
 };
 
@@ -99,12 +103,13 @@ bool PartialBondsInUse()
     return false;
 }
 
-bool KeptListOf(int a)
+bool KeptListOf(const EnergyState& st, int a)
 {
-    const EnergyState& st = EnergySt();
     return st.NbOwner == a && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == a && st.NbFirst == st.KeyFirst &&
            st.NbLast == st.KeyFirst + st.KeyCount - 1;
 }
+
+bool KeptListOf(int a) { return KeptListOf(EnergySt(), a); }
 
 // The plan's chains of a over b with the bond order a-b, or null when the plain evaluation made none.
 const TrialPlan::Torsions* PlannedChains(const TrialPlan& plan, int b, double orderAB)
@@ -245,6 +250,50 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
     return true;
 }
 
+void TableBounds(long* out)
+{
+    for (int d = 1; d <= 3; ++d) {
+        out[2 * d - 2] = EngTable.LBound(d);
+        out[2 * d - 1] = EngTable.UBound(d);
+    }
+}
+
+// What the tables leave for the first trial: the side facing each centre angle whose ends no trial
+// moves, and the place of each chain's far end among the steric partners.
+void Prepare(FlatTrial& f)
+{
+    std::vector<char> moves(f.atoms.size(), 0);
+    for (const int l : f.moved)
+        moves[static_cast<std::size_t>(l)] = 1;
+    const Coords at{f.xyz.data(), UnitToAng};
+    for (FlatTrial::Angle& g : f.angles) {
+        const int l1 = f.bonds[static_cast<std::size_t>(g.k)].l, l2 = f.bonds[static_cast<std::size_t>(g.m)].l;
+        if (moves[static_cast<std::size_t>(l1)] == 0 && moves[static_cast<std::size_t>(l2)] == 0)
+            g.d = at.Dist(l1, l2);
+    }
+    for (FlatTrial::Chain& t : f.chains)
+        for (std::size_t k = 0; k < f.stericLocal.size(); ++k)
+            if (f.stericLocal[k] == t.lend) {
+                t.endSteric = static_cast<int>(k);
+                break;
+            }
+    for (const int l : f.moved) {
+        const int x = f.atoms[static_cast<std::size_t>(l)];
+        f.movedLo = f.movedHi < f.movedLo ? x : std::min(f.movedLo, x);
+        f.movedHi = std::max(f.movedHi, x);
+    }
+    // Every place below was read when the tables were made.
+    f.lengthAt.clear();
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        f.lengthAt.push_back(&EngTable(f.w, static_cast<long>(k) + 1, 2));
+        f.lengthAt.push_back(b.pw != 0 && b.ps != 0 ? &EngTable(b.pw, b.ps, 2) : nullptr);
+    }
+    f.tableAt = &EngTable(f.w, 0, 0);
+    TableBounds(f.tableBounds);
+    f.prepared = true;
+}
+
 } // namespace
 
 double ContactsAndSum(int a, int near)
@@ -276,21 +325,29 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 {
     EnergyState& st = EnergySt();
     FlatTrial& f = st.Plan.flat;
-    if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(a) ||
+    if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(st, a) ||
         static_cast<std::size_t>(n) != f.bonds.size())
         return false;
     near = st.NbNear;
-    for (const int l : f.moved) {
-        const int x = f.atoms[static_cast<std::size_t>(l)];
-        double* p = &f.xyz[3 * static_cast<std::size_t>(l)];
-        p[0] = AtomX(x);
-        p[1] = AtomY(x);
-        p[2] = AtomZ(x);
+    if (!f.prepared)
+        Prepare(f);
+    if (!f.moved.empty()) {
+        const auto X = AtomX.Span(f.movedLo, f.movedHi), Y = AtomY.Span(f.movedLo, f.movedHi),
+                   Z = AtomZ.Span(f.movedLo, f.movedHi);
+        for (const int l : f.moved) {
+            const int x = f.atoms[static_cast<std::size_t>(l)];
+            double* p = &f.xyz[3 * static_cast<std::size_t>(l)];
+            p[0] = X[x];
+            p[1] = Y[x];
+            p[2] = Z[x];
+        }
     }
     const double* xyz = f.xyz.data();
     const Coords at{xyz, UnitToAng};
     const bool fast = AnalysisSt().FastAngles;
     const double scale = EngScale;
+    AngleMemo& memo = st.Angles;
+    BendScale bend = BendScaleNow();
 
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ.
@@ -325,14 +382,17 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
             if (!g.haveFresh) {
                 g.fresh = BendSetupOf(g.a1, a, g.a2, -1);
                 g.haveFresh = true;
+                // Making a setup may set the angle constants up.
+                bend = BendScaleNow();
             }
             setup = &g.fresh;
         }
-        const double d = at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
+        const double d = g.d >= 0 ? g.d
+                                  : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
         if (d == 0)
             return false;
-        const double ang = AngleOfSides(r1, r2, d);
-        angleE += BendEnergyOf(*setup, ang);
+        const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
+        angleE += BendFromScale(*setup, ang, bend);
         S += ang;
     }
     double oopE = (f.piA == 2 && n == 3) ? scale * (360 - S) * (360 - S) : 0.0;
@@ -340,16 +400,19 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     const double kT = scale * 0.140199, kP = scale * 7.0171039;
     double endE = 0, torsE = 0, piTorsE = 0;
     int torsB = -1;
-    for (const FlatTrial::Partner& p : f.partners) {
+    for (std::size_t pk = 0; pk < f.partners.size(); ++pk) {
+        const FlatTrial::Partner& p = f.partners[pk];
         if (p.skip)
             continue;
+        // The partner's distance from the atom: its bond's length, measured above.
+        const double rAB = f.bondR[pk];
         double S2 = 0;
         if (p.pb == 1 || p.pb == 2) {
             torsB = p.b;
             double et = 0, ep = 0;
             int measuredC = 0, fanC = 0;
             double rBC = -1;
-            Fan fan(xyz, 0, 0, 0);
+            Fan fan; // made at the first chain that needs it
             for (std::size_t c = p.chain0; c < p.chain1; ++c) {
                 const FlatTrial::Chain& t = f.chains[c];
                 if (t.c != measuredC) {
@@ -360,15 +423,21 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
                     fan = Fan(xyz, 0, p.lb, t.lc);
                     fanC = t.c;
                 }
-                double phi = t.extended ? Fan(xyz, 0, p.lb, t.ld).To(xyz, t.ldd, fast)
-                             : t.fixedW   ? fan.ToNormal(t.W, t.WW, fast)
-                                          : fan.To(xyz, t.ld, fast);
+                const double cs = t.extended ? Fan(xyz, 0, p.lb, t.ld).CosTo(xyz, t.ldd)
+                                  : t.fixedW   ? fan.CosToNormal(t.W, t.WW)
+                                               : fan.CosTo(xyz, t.ld);
+                // A cosine of 0 or less (or no number) gives an angle of 90 degrees or more (or
+                // none): a chain with no pi bond in its middle takes nothing from it.
+                if (t.oBC != 2 && !(cs > 0))
+                    continue;
+                double phi = RoundedAngleOfCos(cs, fast);
                 if (phi > 180)
                     phi = 360 - phi;
                 if (phi < 90) {
                     if (rBC < 0)
                         rBC = t.rBC >= 0 ? t.rBC : at.Dist(p.lb, t.lc);
-                    const double rAD = at.Dist(0, t.lend);
+                    const double rAD = t.endSteric >= 0 ? f.stericD[static_cast<std::size_t>(t.endSteric)]
+                                                         : at.Dist(0, t.lend);
                     if (rBC == 0 || rAD == 0)
                         return false;
                     const double rm = (rAD + rBC) / 2;
@@ -388,18 +457,18 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
                     const double r1 = at.Dist(sd.lx, p.lb), r2 = at.Dist(p.lb, sd.ly);
                     if (r1 == 0 || r2 == 0)
                         return false;
-                    S2 += AngleOfSides(r1, r2, at.Dist(sd.lx, sd.ly));
+                    S2 += MemoAngleOfSides(memo, r1, r2, at.Dist(sd.lx, sd.ly), fast);
                 }
             }
         }
         for (std::size_t s = p.end0; s < p.end1; ++s) {
             const FlatTrial::End& en = f.ends[s];
-            const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = at.Dist(p.lb, 0);
+            const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
             const double d = at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
                 return false;
-            const double ang = AngleOfSides(r1, r2, d);
-            endE += BendEnergyOf(en.setup, ang);
+            const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
+            endE += BendFromScale(en.setup, ang, bend);
             if (p.pb == 2)
                 S2 += ang;
         }
@@ -409,11 +478,21 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 
     // Nothing below can leave the trial to the plain route: what it writes is what the plain
     // route writes.
-    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-        const FlatTrial::Bond& b = f.bonds[k];
-        EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
-        if (b.pw != 0 && b.ps != 0)
-            EngTable(b.pw, b.ps, 2) = f.bondR[k];
+    long bounds[6];
+    TableBounds(bounds);
+    if (&EngTable(w, 0, 0) == f.tableAt && std::equal(bounds, bounds + 6, f.tableBounds)) {
+        for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+            *f.lengthAt[2 * k] = f.bondR[k];
+            if (double* other = f.lengthAt[2 * k + 1])
+                *other = f.bondR[k];
+        }
+    } else {
+        for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+            const FlatTrial::Bond& b = f.bonds[k];
+            EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
+            if (b.pw != 0 && b.ps != 0)
+                EngTable(b.pw, b.ps, 2) = f.bondR[k];
+        }
     }
     if (torsB >= 0) {
         TorsAtoms(1) = a;

@@ -12,10 +12,8 @@
 namespace qb {
 
 // Parts the plain terms and the flat trials share.
-double AngleOfSides(double r1, double r2, double d);
 // The bending setup of a1-c-a2 asked with a ring size (-1: from the ring search of the centre).
 BendSetup BendSetupOf(int a1, int c, int a2, int ringAsked);
-double BendEnergyOf(const BendSetup& setup, double theta);
 // The valence factor of a single bond to a metal (1 otherwise) and a stretching constant at the
 // anneal scale of the mode.
 double BondValenceFactor(int a, int b, int order);

@@ -7,57 +7,6 @@
 
 namespace qb {
 
-// Why the fast route gives the written form's bits.
-//
-// The result is the angle rounded to a millionth of a degree, so two ways of taking it agree
-// whenever both unrounded values lie within the same rounding interval. Let T be the exact arc
-// cosine of |c| in degrees (by the program's degree factor). Then:
-//
-// - The written form, for 1e-8 <= c^2 <= 1 - 1e-8 (angle at least 1e-4 rad from 0 and 180
-//   degrees): rounding c^2 and 1/c^2 moves 1/c^2 - 1 by at most 2 eps / c^2 (eps = 2^-53), which
-//   moves the angle by at most eps / tan(angle) <= 1e4 eps; the later subtraction, square root,
-//   arc tangent (a few units in the last place at most), division and turn past 90 add under
-//   10 eps of a radian together. So it is within 1.1e-12 rad (6.4e-11 degrees) of T.
-// - The fast route takes asin(u) = u q(u^2) for u <= 1/2, with acos x = pi/2 - asin x for
-//   x <= 1/2 and acos x = 2 asin(sqrt((1 - x)/2)) above (1 - x and the halving are exact there).
-//   q is the Taylor series of asin(u)/u economised on [0, 1/4] to degree 10 through Chebyshev
-//   polynomials: the dropped Chebyshev terms and the Taylor tail beyond 60 terms sum to under
-//   4e-15, and evaluating it (coefficients below 1.05 in sum on the range) adds under 3e-15. With
-//   the doubling, the square root and the conversion to degrees the fast value is within 1e-12
-//   degrees of T.
-//
-// Both lie within 7e-11 degrees of each other, far inside kMargin (1e-9 degrees, a thousandth
-// of a rounding step): a fast value at least kMargin clear of a half-way point rounds as the
-// written one does. Nearer a half-way point, or outside the range above, the written form is
-// taken.
-namespace {
-
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kDegPerRad = 180.0 / PiConst;
-// Above this c^2 (angles within 1e-4 rad of 0 or 180 degrees) the written form loses the
-// accuracy the proof needs, so it decides alone.
-constexpr double kNearOne = 1.0 - 1e-8;
-// Distance from a half-way point, in millionths of a degree, that a fast value must keep.
-constexpr double kMargin = 1e-3;
-
-// asin(u)/u as a polynomial in v = u^2, for v in [0, 1/4]; summed in pairs of terms (Estrin's
-// scheme) so its steps overlap.
-double AsinOverU(double v)
-{
-    static constexpr double k[] = {
-        0x1.000000000000fp+0,  0x1.5555555538db6p-3, 0x1.333333565206bp-4,  0x1.6db6ca954e93ep-5,
-        0x1.f1cb3d230646ap-6,  0x1.6e40854741e28p-6, 0x1.1f9c28ef773a7p-6,  0x1.9a7597cf2cf01p-7,
-        0x1.2705ec7521b19p-6,  -0x1.e9395f2b84537p-8, 0x1.031493bf3ec5cp-5,
-    };
-    const double v2 = v * v, v4 = v2 * v2, v8 = v4 * v4;
-    const double low = (k[0] + k[1] * v) + v2 * (k[2] + k[3] * v);
-    const double mid = (k[4] + k[5] * v) + v2 * (k[6] + k[7] * v);
-    const double high = (k[8] + k[9] * v) + v2 * k[10];
-    return (low + v4 * mid) + v8 * high;
-}
-
-} // namespace
-
 double PlainRoundedAngleOfCos(double c)
 {
     const double c2 = c * c;
@@ -69,39 +18,6 @@ double PlainRoundedAngleOfCos(double c)
         angle = 180.0 - angle;
     RoundTo(angle, 6);
     return angle;
-}
-
-bool FastRoundedAngleOfCos(double c, double& angle)
-{
-    const double c2 = c * c;
-    // Also every cosine that is not a number.
-    if (!(c2 >= TolE8 && c2 <= kNearOne))
-        return false;
-    const double x = std::fabs(c);
-    // Both branches are worked out and one kept: the cosines of one structure fall on either side
-    // of 1/2 with no pattern a jump could follow.
-    const bool small = x <= 0.5;
-    const double v = small ? c2 : (1.0 - x) * 0.5;
-    const double q = AsinOverU(v);
-    const double s = std::sqrt(v);
-    const double rad = small ? kHalfPi - x * q : 2.0 * s * q;
-    double deg = rad * kDegPerRad;
-    if (c < 0.0)
-        deg = 180.0 - deg;
-    // Rounded as RoundTo(deg, 6) rounds: the nearest whole number of millionths (adding and taking
-    // away 2^52 leaves a number below it rounded to a whole one; a half is never met here).
-    const double steps = deg * 1e6;
-    const double whole = (steps + 0x1p52) - 0x1p52;
-    if (std::fabs(steps - whole) > 0.5 - kMargin)
-        return false;
-    angle = whole / 1e6;
-    return true;
-}
-
-double RoundedAngleOfCos(double c)
-{
-    double angle;
-    return FastRoundedAngleOfCos(c, angle) ? angle : PlainRoundedAngleOfCos(c);
 }
 
 } // namespace qb

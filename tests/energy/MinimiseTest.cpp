@@ -637,6 +637,22 @@ std::vector<entest::Z> GaucheOctane()
     return z;
 }
 
+// Toluene, its ring puckered a little: the ring and its methyl group, whose atoms move together
+// with an aromatic atom at the third move level.
+std::vector<entest::Z> PuckeredToluene()
+{
+    std::vector<entest::Z> z = {{"C"}, {"C", 1, 1.40}, {"C", 2, 1.38, 1, 121}};
+    const double twist[] = {4, -5, 3};
+    for (int k = 4; k <= 6; ++k)
+        z.push_back({"C", k - 1, 1.39 + 0.01 * (k % 2), k - 2, 119.5, k - 3, twist[k - 4]});
+    z.push_back({"C", 1, 1.51, 2, 120, 3, 180});
+    for (int k = 2; k <= 6; ++k)
+        z.push_back({"H", k, 1.08, k == 2 ? 1 : k - 1, 120, k == 2 ? 6 : k - 2, 180});
+    for (const double phi : {90.0, -30.0, -150.0})
+        z.push_back({"H", 7, 1.09, 1, 109.47, 2, phi});
+    return z;
+}
+
 INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                          ::testing::Values(PlanCase{"butane_quick_special", GaucheButane, "q", "s"},
                                            PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
@@ -646,7 +662,8 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                                            // still shares plans across the two molecules.
                                            PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2},
                                            PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2},
-                                           PlanCase{"octane_quick_special", GaucheOctane, "q", "s", 1, true}),
+                                           PlanCase{"octane_quick_special", GaucheOctane, "q", "s", 1, true},
+                                           PlanCase{"toluene_special", PuckeredToluene, "a", "s"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A batch minimisation ("minx") started without a window, as the tests run, does not redraw the
