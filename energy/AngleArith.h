@@ -15,7 +15,7 @@
 namespace qb {
 
 // Angle at the vertex from the three side lengths by the law of cosines.
-inline double TakeAngleOfSides(double r1, double r2, double d, bool fast)
+[[gnu::always_inline]] inline double TakeAngleOfSides(double r1, double r2, double d, bool fast)
 {
     const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
     return RoundedAngleOfCos(cs, fast);

@@ -480,7 +480,10 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     // route writes.
     long bounds[6];
     TableBounds(bounds);
-    if (&EngTable(w, 0, 0) == f.tableAt && std::equal(bounds, bounds + 6, f.tableBounds)) {
+    bool sameTable = &EngTable(w, 0, 0) == f.tableAt;
+    for (int k = 0; k < 6; ++k)
+        sameTable = sameTable && bounds[k] == f.tableBounds[k];
+    if (sameTable) {
         for (std::size_t k = 0; k < f.bonds.size(); ++k) {
             *f.lengthAt[2 * k] = f.bondR[k];
             if (double* other = f.lengthAt[2 * k + 1])
