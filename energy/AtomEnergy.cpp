@@ -436,10 +436,19 @@ bool CoordsAsKept(const std::vector<int>& atoms, const std::vector<double>& xyz)
 // constants), beside the memo's copy of them.
 void RowEntries(int w, int n, std::vector<double>& out)
 {
-    out.clear();
-    for (int k = 0; k <= n; ++k)
-        for (int f : {0, 1, 3, 4})
-            out.push_back(EngTable(w, k, f));
+    out.resize(4 * static_cast<std::size_t>(std::max(n, 0) + 1));
+    // The row's entries lie in the table one partner after another, each partner's five fields
+    // side by side: the first and the last place are read checked, the rest between them.
+    EngTable(w, std::max(n, 0), 4);
+    const double* at = &EngTable(w, 0, 0);
+    const std::ptrdiff_t stride = n >= 1 ? &EngTable(w, 1, 0) - at : 0;
+    double* o = out.data();
+    for (int k = 0; k <= n; ++k, at += stride, o += 4) {
+        o[0] = at[0];
+        o[1] = at[1];
+        o[2] = at[3];
+        o[3] = at[4];
+    }
 }
 
 bool SameRun(const RowMemo& m)
