@@ -801,18 +801,9 @@ bool RowFlatEnergy(int w, double& e)
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
     if (st.NbList != rf.list)
         return false;
-    // The kept tables serve as the tables of a trial that has moved every atom.
-    TrialPlan& plan = st.Plan;
-    const auto lend = [&] {
-        std::swap(plan.flat, rf.tables);
-        std::swap(plan.steric, rf.steric);
-        std::swap(plan.qi, rf.qi);
-    };
-    lend();
-    plan.flat.list = st.NbListsMade;
-    const bool scored = FlatTrialEnergy(w, a, n, e, near);
-    lend();
-    if (!scored)
+    // The kept tables score the row as they score a trial that has moved every atom.
+    rf.tables.list = st.NbListsMade;
+    if (!FlatTablesEnergy(rf.tables, rf.steric, rf.qi, w, a, n, e, near))
         return false;
     EngTable(w, 0, 4) = e;
     ++st.RowFlats;

@@ -323,8 +323,14 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
 
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 {
+    TrialPlan& plan = EnergySt().Plan;
+    return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
+}
+
+bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
+                      double& e, int& near)
+{
     EnergyState& st = EnergySt();
-    FlatTrial& f = st.Plan.flat;
     if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(st, a) ||
         static_cast<std::size_t>(n) != f.bonds.size())
         return false;
@@ -507,7 +513,6 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     const double kst = scale * 0.28001;
     double stericE = 0;
     double xfer = XferVals(7);
-    std::vector<TrialPlan::StericPair>& pairs = st.Plan.steric;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         TrialPlan::StericPair& p = pairs[k];
         const double d = f.stericD[k];
@@ -518,7 +523,7 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
             p.haveQ = true;
         }
         const double steric = p.near ? 0.0 : kst * (p.c - d) * (p.c - d) * p.g * (d / p.c);
-        const double dipolar = kst * st.Plan.qi * p.qj * 0.3 / (d * d);
+        const double dipolar = kst * qi * p.qj * 0.3 / (d * d);
         const double pair = steric + dipolar;
         stericE += pair;
         if (xfer == p.j)

@@ -34,6 +34,10 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
 // energy and near the close-contact flag of its list. false: the plain route must score it
 // (nothing it leaves differs from what the plain route then writes).
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near);
+// The same from the flat tables f with their steric pairs (and the atom's charge qi), wherever
+// they are kept.
+bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
+                      double& e, int& near);
 
 // The farthest distance (Angstrom) at which either test of a non-bonded list can accept a
 // partner, for the largest radius rmax of the range, under the settings as they are.
