@@ -69,6 +69,7 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     // them confirmed by the marks of the changed atoms alone.
     state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().RowMemoHits);
     state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().RowStampHits);
+    state.counters["row_flats"] = static_cast<double>(qb::EnergySt().RowFlats);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
@@ -122,14 +123,18 @@ int LoadAlkane(int atoms)
 // false scores every trial through the terms' own code; mend false makes the neighbour grid afresh
 // for every atom of a moving sweep; memo false evaluates every row of an evaluation sweep, where
 // it gives a row whose inputs are as they were from its memo; stamps false confirms each memo by
-// comparing what it read, where the marks of the atoms changed since the last sweep do it.
-void MinimiseAlkane(benchmark::State& state, bool flat, bool mend = true, bool memo = true, bool stamps = true)
+// comparing what it read, where the marks of the atoms changed since the last sweep do it;
+// rowFlat false evaluates a row whose atoms moved through the terms' own code, where it is scored
+// from the flat tables its last evaluation made.
+void MinimiseAlkane(benchmark::State& state, bool flat, bool mend = true, bool memo = true, bool stamps = true,
+                    bool rowFlat = true)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
         st.FlatTrialOn = flat;
         st.GridMendOn = mend;
         st.RowMemoOn = memo;
         st.RowStampOn = stamps;
+        st.RowFlatOn = rowFlat;
     });
 }
 
@@ -138,11 +143,13 @@ void BM_MinimiseAlkaneNoFlat(benchmark::State& state) { MinimiseAlkane(state, fa
 void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state, true, false); }
 void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, false); }
 void BM_MinimiseAlkaneNoStamps(benchmark::State& state) { MinimiseAlkane(state, true, true, true, false); }
+void BM_MinimiseAlkaneNoRowFlat(benchmark::State& state) { MinimiseAlkane(state, true, true, true, true, false); }
 BENCHMARK(BM_MinimiseAlkane)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }

@@ -375,19 +375,31 @@ void WithinFourBonds(int a, std::vector<int>& out)
 }
 
 // The atoms the evaluation of row w's atom reads the coordinates of, with the list it was made
-// with: those within four bonds, then each listed partner and its neighbours.
+// with: those within four bonds, then each listed partner and its neighbours (in the order of
+// their numbers, each once: a partner's neighbour is often another partner, and every sweep
+// copies or compares them all).
 void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>& read)
 {
     read = m.near4;
+    std::vector<int> near = m.near4;
+    std::sort(near.begin(), near.end());
+    const std::size_t from = read.size();
+    const auto add = [&](int x) {
+        if (!std::binary_search(near.begin(), near.end(), x))
+            read.push_back(x);
+    };
     for (const int j : list) {
-        read.push_back(j);
+        add(j);
         for (int s = 1; s <= MaxLig; ++s) {
             const int p = Ligand(j, s);
             if (p == 0)
                 break;
-            read.push_back(p);
+            add(p);
         }
     }
+    const auto rest = read.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(rest, read.end());
+    read.erase(std::unique(rest, read.end()), read.end());
 }
 
 // The coordinates and radius of each atom.
@@ -435,16 +447,23 @@ bool SameRun(const RowMemo& m)
     return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
 }
 
+// What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
+// partners' counts read.
+void StartRow(int w, int a, int n)
+{
+    int reset = 0;
+    ResetEnergyTerms(reset);
+    EnergySt().TsBondBroken = 0;
+    AtomNbrCache(0) = a;
+    for (int k = 1; k <= n; ++k)
+        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+}
+
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
-    int reset = 0;
-    ResetEnergyTerms(reset);
-    st.TsBondBroken = 0;
-    AtomNbrCache(0) = a;
-    for (int k = 1; k <= n; ++k)
-        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+    StartRow(w, a, n);
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
     e = m.e;
     ++st.RowMemoHits;
@@ -465,6 +484,58 @@ std::vector<double> ListSettings()
 // too), whether something it read has changed (it cannot serve), or neither.
 enum class StampVerdict { Unknown, Unchanged, Changed };
 
+// The reach of the marks in coordinate units, widened far beyond any rounding of the distance.
+double StampReach(const RowStamps& s) { return (s.reach + 0.01) / UnitToAng; }
+
+// The cell of a coordinate on one axis of the changed atoms' cells, clamped to one outside them.
+int StampCell(double v, double lo, double cell, int cells)
+{
+    const double c = std::floor((v - lo) / cell);
+    return c >= cells ? cells : c >= -1 ? static_cast<int>(c) : -1;
+}
+
+// Bins the changed atoms in cells no narrower than the reach (a tenth wider, so no rounding of a
+// cell's edge can hide an atom within reach in a cell beyond the next one), widened until their
+// number is bounded by the count of changed atoms.
+void BinMovedAtoms(RowStamps& s)
+{
+    s.loose.clear();
+    s.cellAtoms.clear();
+    s.nx = s.ny = s.nz = 0;
+    s.cellStart.assign(1, 0);
+    if (s.movedAtoms.empty() || !s.usable)
+        return;
+    const std::size_t count = s.movedAtoms.size();
+    const double ext[3] = {s.hi[0] - s.lo[0], s.hi[1] - s.lo[1], s.hi[2] - s.lo[2]};
+    double across[3];
+    s.cell = CellsAcross(ext, count, StampReach(s) * 1.1, across);
+    s.nx = static_cast<int>(across[0]);
+    s.ny = static_cast<int>(across[1]);
+    s.nz = static_cast<int>(across[2]);
+    const std::size_t cells = static_cast<std::size_t>(s.nx) * s.ny * s.nz;
+    std::vector<int> cellOf(count, -1);
+    s.cellStart.assign(cells + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* p = &s.xyzr[4 * static_cast<std::size_t>(s.movedAtoms[i] - s.first)];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+            s.loose.push_back(s.movedAtoms[i]);
+            continue;
+        }
+        const auto axis = [&](int k, int n) {
+            return std::clamp(static_cast<int>(std::floor((p[k] - s.lo[k]) / s.cell)), 0, n - 1);
+        };
+        cellOf[i] = (axis(2, s.nz) * s.ny + axis(1, s.ny)) * s.nx + axis(0, s.nx);
+        ++s.cellStart[static_cast<std::size_t>(cellOf[i]) + 1];
+    }
+    for (std::size_t c = 1; c <= cells; ++c)
+        s.cellStart[c] += s.cellStart[c - 1];
+    s.cellAtoms.assign(static_cast<std::size_t>(s.cellStart[cells]), 0);
+    std::vector<int> fill(s.cellStart.begin(), s.cellStart.end() - 1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (cellOf[i] >= 0)
+            s.cellAtoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = s.movedAtoms[i];
+}
+
 StampVerdict ByStamps(const RowMemo& m, int a)
 {
     const RowStamps& s = EnergySt().Stamps;
@@ -479,21 +550,37 @@ StampVerdict ByStamps(const RowMemo& m, int a)
     }
     if (s.movedAtoms.empty())
         return StampVerdict::Unchanged;
-    // Reach in coordinate units, widened far beyond any rounding of the distance.
-    const double reach = (s.reach + 0.01) / UnitToAng;
+    const double reach = StampReach(s);
     const double ax = AtomX(a), ay = AtomY(a), az = AtomZ(a);
     if (ax < s.lo[0] - reach || ax > s.hi[0] + reach || ay < s.lo[1] - reach || ay > s.hi[1] + reach ||
         az < s.lo[2] - reach || az > s.hi[2] + reach)
         return StampVerdict::Unchanged;
+    // An atom whose place is no number is confirmed the long way.
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(az))
+        return StampVerdict::Unknown;
     const double reach2 = reach * reach;
     const double* xyzr = s.xyzr.data();
-    for (const int c : s.movedAtoms) {
+    const auto within = [&](int c) {
         const double* p = xyzr + 4 * static_cast<std::size_t>(c - first);
         const double dx = ax - p[0], dy = ay - p[1], dz = az - p[2];
-        // No number compares as within reach: such a row is confirmed the long way.
-        if (!(dx * dx + dy * dy + dz * dz > reach2))
+        // No number compares as within reach.
+        return !(dx * dx + dy * dy + dz * dz > reach2);
+    };
+    for (const int c : s.loose)
+        if (within(c))
             return StampVerdict::Unknown;
-    }
+    // The atom lies in the box widened by the reach: its cell is at most one outside the cells.
+    const int cx = StampCell(ax, s.lo[0], s.cell, s.nx), cy = StampCell(ay, s.lo[1], s.cell, s.ny),
+              cz = StampCell(az, s.lo[2], s.cell, s.nz);
+    for (int z = std::max(0, cz - 1); z <= std::min(s.nz - 1, cz + 1); ++z)
+        for (int y = std::max(0, cy - 1); y <= std::min(s.ny - 1, cy + 1); ++y) {
+            const std::size_t row = static_cast<std::size_t>(z * s.ny + y) * static_cast<std::size_t>(s.nx);
+            const int k0 = s.cellStart[row + static_cast<std::size_t>(std::max(0, cx - 1))];
+            const int k1 = s.cellStart[row + static_cast<std::size_t>(std::min(s.nx - 1, cx + 1)) + 1];
+            for (int k = k0; k < k1; ++k)
+                if (within(s.cellAtoms[static_cast<std::size_t>(k)]))
+                    return StampVerdict::Unknown;
+        }
     return StampVerdict::Unchanged;
 }
 
@@ -541,6 +628,7 @@ void BeginRowStamps()
                                                              std::isfinite(s.hi[0] + s.hi[1] + s.hi[2])));
     s.first = first;
     s.count = count;
+    BinMovedAtoms(s);
     s.gen = st.StructGen;
     s.settings = std::move(settings);
     s.copies = true;
@@ -607,14 +695,26 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     if (IsLone(a) || !OrdinaryEvaluation() || st.EvalUpsets != upsets || st.NbOwner != a || st.NbNear != 0 ||
         !std::isfinite(e) || st.TsBondBroken != 0)
         return;
+    // A row whose atom has moved since the last whole sweep is most likely on the side a dihedral
+    // scan turns, and will have moved again by the next sweep: its memo would be copied only to be
+    // dropped. It is kept again at the first sweep that finds the atom where it was.
+    const RowStamps& s = st.Stamps;
+    if (s.inSweep && s.usable && a >= s.first && a < s.first + s.count &&
+        s.moved[static_cast<std::size_t>(a - s.first)] != 0)
+        return;
     m->xferBefore = xferBefore;
     m->scale = EngScale;
     m->unitToAng = UnitToAng;
     m->mode = st.MinModeCode;
-    if (m->near4.empty() || m->near4.front() != a)
+    // The atoms it read follow from the bonding (one generation for all the table's memos) and
+    // the list: with both as they were, they are the ones already listed.
+    const bool sameAtom = !m->near4.empty() && m->near4.front() == a;
+    if (!sameAtom)
         WithinFourBonds(a, m->near4);
-    m->list = st.NbList;
-    AtomsRead(*m, m->list, m->read);
+    if (!sameAtom || m->read.empty() || m->list != st.NbList) {
+        m->list = st.NbList;
+        AtomsRead(*m, m->list, m->read);
+    }
     CoordsOf(m->read, m->xyz);
     RowEntries(w, n, m->entries);
     m->terms = TermsNow();
@@ -627,6 +727,129 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     m->e = e;
     m->serial = st.Stamps.inSweep ? st.Stamps.serial : 0;
     m->filled = true;
+}
+
+namespace {
+
+// The radius of each atom, as the constants of its pairs read it.
+void RadiiOf(const std::vector<int>& atoms, std::vector<double>& out)
+{
+    out.resize(atoms.size());
+    for (std::size_t k = 0; k < atoms.size(); ++k)
+        out[k] = AtomRad(1, atoms[k]);
+}
+
+// The entries of row w its flat tables were made from: those an evaluation reads, its own energy
+// (the place its last scoring wrote) aside.
+void FlatEntries(int w, int n, std::vector<double>& out)
+{
+    RowEntries(w, n, out);
+    out[3] = 0;
+}
+
+// The list settings as they are: a whole evaluation sweep's copy, taken as it began (nothing
+// changes them while it runs), or read now.
+const std::vector<double>& SettingsNow(std::vector<double>& room)
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (s.inSweep)
+        return s.settings;
+    room = ListSettings();
+    return room;
+}
+
+bool RowFlatsOn()
+{
+    const EnergyState& st = EnergySt();
+    return st.RowFlatOn && st.FlatTrialOn && st.TrialPlanOn;
+}
+
+} // namespace
+
+bool RowFlatEnergy(int w, double& e)
+{
+    EnergyState& st = EnergySt();
+    RowMemo* m = MemoOfRow(w);
+    if (m == nullptr || !m->flat.made || !RowFlatsOn() || EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
+        return false;
+    RowMemo::Flat& rf = m->flat;
+    const int a = static_cast<int>(EngTable(w, 0, 0));
+    const int n = static_cast<int>(EngTable(w, 0, 1));
+    if (rf.a != a || IsLone(a) || !OrdinaryEvaluation() || rf.scale != EngScale || rf.unitToAng != UnitToAng ||
+        rf.mode != st.MinModeCode || rf.tables.upsets != st.EvalUpsets ||
+        rf.tables.bonds.size() != static_cast<std::size_t>(n))
+        return false;
+    std::vector<double>& scratch = st.RowMemoScratch;
+    FlatEntries(w, n, scratch);
+    if (!SameBits(scratch, rf.entries))
+        return false;
+    RadiiOf(rf.tables.atoms, scratch);
+    if (!SameBits(scratch, rf.radii) || !SameBits(SettingsNow(scratch), rf.settings))
+        return false;
+
+    StartRow(w, a, n);
+    int near = 0;
+    NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
+    if (st.NbList != rf.list)
+        return false;
+    // The kept tables serve as the tables of a trial that has moved every atom.
+    TrialPlan& plan = st.Plan;
+    const auto lend = [&] {
+        std::swap(plan.flat, rf.tables);
+        std::swap(plan.steric, rf.steric);
+        std::swap(plan.qi, rf.qi);
+    };
+    lend();
+    plan.flat.list = st.NbListsMade;
+    const bool scored = FlatTrialEnergy(w, a, n, e, near);
+    lend();
+    if (!scored)
+        return false;
+    EngTable(w, 0, 4) = e;
+    ++st.RowFlats;
+    return true;
+}
+
+void EvaluateRowKeepingFlat(int w, int level, double& e)
+{
+    EnergyState& st = EnergySt();
+    RowMemo* m = MemoOfRow(w);
+    if (m != nullptr)
+        m->flat.made = false;
+    if (m == nullptr || !RowFlatsOn() || !EngTable.InBounds(w, 0, 4)) {
+        AtomMoveEnergyAlong(w, 0.0, 0, level, e);
+        return;
+    }
+    const int a = static_cast<int>(EngTable(w, 0, 0));
+    const int n = static_cast<int>(EngTable(w, 0, 1));
+    // The evaluation works out its plan as the first evaluation of a moving sweep's row does.
+    TrialPlan& plan = st.Plan;
+    plan = TrialPlan();
+    plan.atom = a;
+    plan.gen = st.StructGen;
+    plan.keyGen = st.KeyGen;
+    const long upsets = st.EvalUpsets;
+    AtomMoveEnergyAlong(w, 0.0, 0, level, e);
+    if (!IsLone(a) && OrdinaryEvaluation() && st.EvalUpsets == upsets && st.NbOwner == a && st.TsBondBroken == 0 &&
+        std::isfinite(e)) {
+        MakeFlatTrial(w, a, n, level, {}, true);
+        if (plan.flat.state == 1) {
+            RowMemo::Flat& rf = m->flat;
+            rf.a = a;
+            rf.scale = EngScale;
+            rf.unitToAng = UnitToAng;
+            rf.mode = st.MinModeCode;
+            FlatEntries(w, n, rf.entries);
+            rf.settings = ListSettings();
+            RadiiOf(plan.flat.atoms, rf.radii);
+            rf.list = st.NbList;
+            rf.tables = std::move(plan.flat);
+            rf.steric = std::move(plan.steric);
+            rf.qi = plan.qi;
+            rf.made = true;
+        }
+    }
+    plan = TrialPlan();
 }
 
 void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& e)

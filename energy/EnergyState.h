@@ -41,7 +41,6 @@ struct NonBondGrid {
     std::vector<double> x, y, z;
     std::vector<int> start; // per cell, index into order; one past the end at the back
     std::vector<int> order; // atoms sorted by cell
-    std::vector<int> within; // room for the atoms within reach of one list
     std::vector<int> binOf, fill; // each atom's cell (kept with the grid), room for each cell's next place
     // The cells hold every atom by its coordinates (false: they were no numbers, one cell for all).
     bool binned = false;
@@ -243,6 +242,22 @@ struct RowMemo {
     // The whole evaluation sweep whose coordinates it was made or confirmed with (see RowStamps);
     // 0: made outside one, so only a comparison of its coordinates can confirm it.
     long serial = 0;
+    // The row's flat tables, made from its last plain evaluation in an evaluation sweep, with all
+    // they were made under. A row whose atoms have moved is scored from them (every atom read
+    // afresh) while its atom, table entries, the radii of the atoms it reads, the list settings,
+    // the run's factors and its non-bonded list are as they were: none of the constants can then
+    // differ, since the bonding is that of one generation.
+    struct Flat {
+        bool made = false;
+        int a = 0;
+        double scale = 0, unitToAng = 0;
+        QString mode;
+        std::vector<double> entries, settings, radii;
+        std::vector<int> list;
+        FlatTrial tables;
+        std::vector<TrialPlan::StericPair> steric;
+        double qi = 0;
+    } flat;
 };
 
 // The coordinates and radii of the table's range as the last whole evaluation sweep found them,
@@ -262,6 +277,12 @@ struct RowStamps {
     std::vector<int> movedAtoms;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms
     double reach = 0;          // no list reaches farther (in coordinate units)
+    // The changed atoms binned in cells no narrower than the reach (widened where they spread far),
+    // so a row looks only at those in the 27 cells around its atom; loose: those that could not
+    // be binned (a coordinate that is no number), looked at by every row.
+    double cell = 0;
+    int nx = 0, ny = 0, nz = 0;
+    std::vector<int> cellStart, cellAtoms, loose;
 };
 
 struct EnergyState {
@@ -334,6 +355,12 @@ struct EnergyState {
     RowStamps Stamps;
     long RowStampHits = 0;
     std::vector<double> RowMemoScratch;
+    // A row of an evaluation sweep that must be evaluated (something it reads has moved) is
+    // scored from the flat tables its last plain evaluation made (off: through the terms' own
+    // code), and the count of the rows so scored. A dihedral scan turns about half the molecule
+    // at each step: those rows are evaluated at every step.
+    bool RowFlatOn = true;
+    long RowFlats = 0;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
     long NbListsMade = 0;

@@ -178,7 +178,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             if (!RowFromMemo(w, e, single == 0 && n + 1 < treat)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
-                AtomMoveEnergyAlong(w, 0.0, 0, level, e);
+                if (!RowFlatEnergy(w, e))
+                    EvaluateRowKeepingFlat(w, level, e);
                 KeepRowMemo(w, e, upsets, xfer);
             }
         } else {

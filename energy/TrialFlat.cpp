@@ -120,7 +120,7 @@ const TrialPlan::Torsions* PlannedChains(const TrialPlan& plan, int b, double or
     return nullptr;
 }
 
-bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved)
+bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool everyAtom)
 {
     EnergyState& st = EnergySt();
     const TrialPlan& plan = st.Plan;
@@ -216,8 +216,13 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved)
     }
     for (const TrialPlan::StericPair& p : plan.steric)
         f.stericLocal.push_back(LocalOf(f, p.j));
+    if (everyAtom) {
+        f.moved.resize(f.atoms.size());
+        for (std::size_t k = 0; k < f.moved.size(); ++k)
+            f.moved[k] = static_cast<int>(k);
+    }
     // What no trial moves is measured now.
-    std::vector<bool> still(f.atoms.size(), true);
+    std::vector<bool> still(f.atoms.size(), !everyAtom);
     for (const int l : f.moved)
         still[static_cast<std::size_t>(l)] = false;
     const Coords at{f.xyz.data(), UnitToAng};
@@ -307,13 +312,13 @@ double ContactsAndSum(int a, int near)
     return 0;
 }
 
-void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved)
+void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved, bool everyAtom)
 {
     FlatTrial& f = EnergySt().Plan.flat;
     f = FlatTrial();
     f.w = w;
     f.level = level;
-    f.state = Make(f, w, a, n, moved) ? 1 : -1;
+    f.state = Make(f, w, a, n, moved, everyAtom) ? 1 : -1;
 }
 
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)

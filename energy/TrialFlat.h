@@ -26,8 +26,9 @@ double PairCharge(int atom);
 double ContactsAndSum(int a, int near);
 
 // Makes the flat tables of row w's atom a (n bonds) for trials at this move level (moved: the atoms
-// a trial moves, the atom first); they are in use when Plan.flat.state is 1 after it.
-void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved);
+// a trial moves, the atom first; everyAtom: every atom the terms read is read afresh at each
+// scoring, nothing measured once); they are in use when Plan.flat.state is 1 after it.
+void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved, bool everyAtom = false);
 // One trial of row w's atom (already moved) scored flat: the atom terms, the bond lengths at both
 // ends, the torsion atoms and the transfer value as the plain evaluation leaves them; e its
 // energy and near the close-contact flag of its list. false: the plain route must score it
@@ -37,6 +38,18 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near);
 // The farthest distance (Angstrom) at which either test of a non-bonded list can accept a
 // partner, for the largest radius rmax of the range, under the settings as they are.
 double NonBondReach(double rmax);
+// The edge of cells over a box of extents ext holding this many atoms: at least cell, widened
+// (doubled) until the cells, across[k] along each axis, are no more than eight per atom (64 at
+// least), so a box spread far asks for no more cells than it has use for.
+double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3]);
+
+// Row w of an evaluation sweep scored from the flat tables its last plain evaluation made (true,
+// with energy e: the terms and writes are those of the plain evaluation); false: nothing but (at
+// most) its non-bonded list is made, and the row must be evaluated.
+bool RowFlatEnergy(int w, double& e);
+// The plain evaluation of row w in an evaluation sweep (energy e), keeping the row's flat tables
+// made from it for the next sweep.
+void EvaluateRowKeepingFlat(int w, int level, double& e);
 
 // A whole evaluation sweep begins (the atoms of the table's range that changed since the last one
 // are marked, where the marks can be trusted, and the copies taken afresh) or ends.

@@ -19,6 +19,7 @@
 #include "analysis/Rings.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -165,15 +166,7 @@ void MakeGrid(NonBondGrid& g, int first, int last)
         // A range spread far (an atom thrown out by a damaged file) must not ask for more cells
         // than it has use for: the cells widen until their number is bounded by the atom count.
         // Wider cells still hold every partner within reach in the 27 around an atom.
-        const double most = std::max(64.0, 8.0 * n);
-        g.cell = std::max(g.cell, std::max({ext[0], ext[1], ext[2]}) / most);
-        for (;;) {
-            for (int k = 0; k < 3; ++k)
-                across[k] = std::floor(ext[k] / g.cell) + 1;
-            if (across[0] * across[1] * across[2] <= most)
-                break;
-            g.cell *= 2;
-        }
+        g.cell = CellsAcross(ext, static_cast<std::size_t>(n), g.cell, across);
     }
     // Coordinates that are no numbers (a damaged file) cannot be binned: the range becomes one
     // cell, which lists what the plain scan lists.
@@ -212,7 +205,7 @@ int CellOnAxis(double v, double lo, double cell, int cells)
 
 // Moves the atom at place p of the order from cell `from` to cell `to`: the cells between shift
 // their bounds by one, each handing one atom across its edge. The order inside a cell is free, as
-// the atoms within reach are sorted before they are tested.
+// the atoms a list keeps are sorted.
 void MoveBetweenCells(NonBondGrid& g, int p, int from, int to)
 {
     std::vector<int>& o = g.order;
@@ -299,6 +292,19 @@ bool MendGrid(NonBondGrid& g, int first, int last)
 } // namespace
 
 double NonBondReach(double rmax) { return GridCell(rmax); }
+
+double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3])
+{
+    const double most = std::max(64.0, 8.0 * static_cast<double>(atoms));
+    cell = std::max(cell, std::max({ext[0], ext[1], ext[2]}) / most);
+    for (;;) {
+        for (int k = 0; k < 3; ++k)
+            across[k] = std::floor(ext[k] / cell) + 1;
+        if (across[0] * across[1] * across[2] <= most)
+            return cell;
+        cell *= 2;
+    }
+}
 
 void StructureChanged() { ++EnergySt().StructGen; }
 
@@ -519,13 +525,16 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
     };
     const double ax = AtomX(atom), ay = AtomY(atom), az = AtomZ(atom);
     const int cx = cellIdx(ax, g.minX, g.nx), cy = cellIdx(ay, g.minY, g.ny), cz = cellIdx(az, g.minZ, g.nz);
-    // Only the atoms within reach are sorted and tested: the reach is decided by the distance
-    // alone, so the order of the cells cannot change what is kept. The grid's copies are the
-    // range's coordinates (it is current), so the distance is the very one the scan would take.
+    // The two tests of TestPartner, read from the grid's copies of the range's coordinates (the
+    // grid is current, so the distance is the very one the scan would take): the same expressions
+    // in the same order, without two calls and a dozen checked reads per partner. Whether an atom
+    // is kept, or raises the flag, is decided by its distance alone, so the order the cells are
+    // read in cannot change either: the kept atoms are sorted at the end, into the scan's order.
     const double reach2 = g.reach * g.reach;
-    std::vector<int>& cand = g.within;
-    cand.clear();
-    // The grid's tables read through plain pointers: the candidates' growth cannot move them.
+    const double cut = NbCutoff(atom);
+    const double radA = AtomRad(1, atom), covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
+    const bool deloc = DelocDetect == DelocMode::Yea;
+    // The grid's tables read through plain pointers: the list's growth cannot move them.
     const double *gx = g.x.data(), *gy = g.y.data(), *gz = g.z.data();
     const int* order = g.order.data();
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
@@ -539,32 +548,23 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
                 const int j = order[k];
                 const std::size_t i = static_cast<std::size_t>(j - first);
                 const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
-                if (dx * dx + dy * dy + dz * dz <= reach2 && j != atom)
-                    cand.push_back(j);
+                const double d2 = dx * dx + dy * dy + dz * dz;
+                if (!(d2 <= reach2) || j == atom)
+                    continue;
+                double d = std::sqrt(d2) * UnitToAng;
+                if (d == 0.0)
+                    AtomDist(atom, j, d); // two atoms on one spot are met as the plain test meets them
+                const double radJ = AtomRad(1, j);
+                double m = covF * (radA + radJ) + 0.0001;
+                if (deloc)
+                    m = m * tolF;
+                if (m < d && d <= m + VdwBound)
+                    near = 1;
+                if (d <= cut + radJ)
+                    out.push_back(j);
             }
         }
-    std::sort(cand.begin(), cand.end());
-    const double cut = NbCutoff(atom);
-    // The two tests of TestPartner, read from the grid's copies of the range's coordinates (the
-    // grid is current): the same expressions in the same order, without two calls and a dozen
-    // checked reads per partner.
-    const double radA = AtomRad(1, atom), covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
-    const bool deloc = DelocDetect == DelocMode::Yea;
-    for (const int j : cand) {
-        const std::size_t i = static_cast<std::size_t>(j - first);
-        const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
-        double d = std::sqrt(dx * dx + dy * dy + dz * dz) * UnitToAng;
-        if (d == 0.0)
-            AtomDist(atom, j, d); // two atoms on one spot are met as the plain test meets them
-        const double radJ = AtomRad(1, j);
-        double m = covF * (radA + radJ) + 0.0001;
-        if (deloc)
-            m = m * tolF;
-        if (m < d && d <= m + VdwBound)
-            near = 1;
-        if (d <= cut + radJ)
-            out.push_back(j);
-    }
+    std::sort(out.begin(), out.end());
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // taken again from its sides, angles and dihedrals by the arc cosine polynomial or the written arc
 // tangent, the grid mended where a few atoms moved or made afresh, a row of an evaluation sweep
 // given again from its memo (confirmed by comparing what it read, or by the marks of the atoms
-// changed since the last sweep) or evaluated. On a table of molecules (drawn slightly off their ideal geometry, so
+// changed since the last sweep) or evaluated, a row whose atoms moved scored from the flat tables
+// its last evaluation made or through the terms' own code. On a table of molecules (drawn slightly off their ideal geometry, so
 // no angle is a round number) every atom's energy and every one of its terms agree to the last bit,
 // and a moving sweep from one seed ends at the same coordinates with the same energy.
 #include "energy/EnergyFixture.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct Paths {
     const char* name;
-    bool grid, rings, angles, hold, polynomial, mend, memo, stamps;
+    bool grid, rings, angles, hold, polynomial, mend, memo, stamps, rowFlat;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -36,6 +37,7 @@ protected:
         st.GridMendOn = p.mend;
         st.RowMemoOn = p.memo;
         st.RowStampOn = p.stamps;
+        st.RowFlatOn = p.rowFlat;
         st.RowMemos.clear();
         st.Stamps = qb::RowStamps();
         qb::AnalysisSt().FastAngles = p.polynomial;
@@ -112,18 +114,19 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                      {"twisted ethylene", Ethylene(35), 1}, {"water", Water(), 1},
                      {"formaldehyde", formaldehyde, 1},    {"cyclopropane", cyclopropane, 1},
                      {"four butanes", Butane(170), 4}};
-    const Paths plain{"plain", false, false, false, false, false, false, false, false};
-    const Paths fast[] = {{"plain again", false, false, false, false, false, false, false, false},
-                          {"grid", true, false, false, false, false, false, false, false},
-                          {"held grid", true, false, false, true, false, false, false, false},
-                          {"mended grid", true, false, false, false, false, true, false, false},
-                          {"rings", false, true, false, false, false, false, false, false},
-                          {"angles", false, false, true, false, false, false, false, false},
-                          {"polynomial", false, false, false, false, true, false, false, false},
-                          {"row memo", false, false, false, false, false, false, true, false},
-                          {"stamped row memo", false, false, false, false, false, false, true, true},
-                          {"all fast", true, true, true, true, true, true, true, true}};
-    long memoHits = 0, stampHits = 0;
+    const Paths plain{"plain", false, false, false, false, false, false, false, false, false};
+    const Paths fast[] = {{"plain again", false, false, false, false, false, false, false, false, false},
+                          {"grid", true, false, false, false, false, false, false, false, false},
+                          {"held grid", true, false, false, true, false, false, false, false, false},
+                          {"mended grid", true, false, false, false, false, true, false, false, false},
+                          {"rings", false, true, false, false, false, false, false, false, false},
+                          {"angles", false, false, true, false, false, false, false, false, false},
+                          {"polynomial", false, false, false, false, true, false, false, false, false},
+                          {"row memo", false, false, false, false, false, false, true, false, false},
+                          {"stamped row memo", false, false, false, false, false, false, true, true, false},
+                          {"flat rows", false, false, false, false, false, false, true, false, true},
+                          {"all fast", true, true, true, true, true, true, true, true, true}};
+    long memoHits = 0, stampHits = 0, rowFlats = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -155,6 +158,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 stampHits += qb::EnergySt().RowStampHits;
             else
                 EXPECT_EQ(qb::EnergySt().RowStampHits, 0);
+            if (p.rowFlat)
+                rowFlats += qb::EnergySt().RowFlats;
+            else
+                EXPECT_EQ(qb::EnergySt().RowFlats, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
@@ -162,9 +169,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     }
     EXPECT_GT(memoHits, 0);
     EXPECT_GT(stampHits, 0);
+    EXPECT_GT(rowFlats, 0);
     qb::ShowClashes = qb::Yea;
     // Back to the defaults: every fast form on.
-    Use({"", true, true, true, true, true, true, true, true});
+    Use({"", true, true, true, true, true, true, true, true, true});
 }
 
 } // namespace

@@ -602,12 +602,15 @@ TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
 }
 
 // The trials scored from the atom's flat tables (every atom but the lone pseudo-atoms, which take
-// the plain route) give the plain run to the last bit as well.
+// the plain route), and the rows of the evaluation sweeps scored from the flat tables their last
+// evaluation made, give the plain run to the last bit as well.
 TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
 {
     const RunOutcome plain = Run(false);
+    EXPECT_EQ(qb::EnergySt().RowFlats, 0);
     const RunOutcome flat = Run(true, true);
     EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
     ASSERT_GT(plain.cycles, 1);
     ExpectSameRun(flat, plain);
