@@ -534,9 +534,14 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
     const double cut = NbCutoff(atom);
     const double radA = AtomRad(1, atom), covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
     const bool deloc = DelocDetect == DelocMode::Yea;
-    // The grid's tables read through plain pointers: the list's growth cannot move them.
+    // The settings and the grid's tables are read once, through plain numbers and pointers: no
+    // test changes them, and the list's growth cannot move the tables. The range's radii lie side
+    // by side in their table (its last one read checked).
+    const double unit = UnitToAng, band = VdwBound;
     const double *gx = g.x.data(), *gy = g.y.data(), *gz = g.z.data();
     const int* order = g.order.data();
+    AtomRad(1, last);
+    const double* rad = &AtomRad(1, first);
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
         for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y) {
             const std::size_t row = static_cast<std::size_t>(z * g.ny + y) * g.nx;
@@ -551,14 +556,14 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
                 const double d2 = dx * dx + dy * dy + dz * dz;
                 if (!(d2 <= reach2) || j == atom)
                     continue;
-                double d = std::sqrt(d2) * UnitToAng;
+                double d = std::sqrt(d2) * unit;
                 if (d == 0.0)
                     AtomDist(atom, j, d); // two atoms on one spot are met as the plain test meets them
-                const double radJ = AtomRad(1, j);
+                const double radJ = rad[i];
                 double m = covF * (radA + radJ) + 0.0001;
                 if (deloc)
                     m = m * tolF;
-                if (m < d && d <= m + VdwBound)
+                if (m < d && d <= m + band)
                     near = 1;
                 if (d <= cut + radJ)
                     out.push_back(j);
