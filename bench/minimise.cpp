@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "analysis/Analyse.h"
+#include "analysis/AnalysisState.h"
 #include "app/Installation.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
@@ -144,12 +145,26 @@ void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state
 void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, false); }
 void BM_MinimiseAlkaneNoStamps(benchmark::State& state) { MinimiseAlkane(state, true, true, true, false); }
 void BM_MinimiseAlkaneNoRowFlat(benchmark::State& state) { MinimiseAlkane(state, true, true, true, true, false); }
+// Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
+// measure of what they save together, in one program and one sitting.
+void BM_MinimiseAlkaneWritten(benchmark::State& state)
+{
+    qb::AnalysisSt().FastAngles = false;
+    Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
+        st.NbUseGrid = st.RingCacheOn = st.GridHoldOn = st.GridMendOn = false;
+        st.TrialPlanOn = st.BendPlanOn = st.RevisitOn = st.FlatTrialOn = false;
+        st.RowMemoOn = st.RowStampOn = st.RowFlatOn = st.Angles.on = false;
+    });
+    qb::AnalysisSt().FastAngles = true;
+}
 BENCHMARK(BM_MinimiseAlkane)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The written route takes several times as long: not run at 452 atoms.
+BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }
