@@ -46,6 +46,11 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
         qb::BeginnerMode = qb::Nay;
         qb::QuietAnalysis = qb::Yea;
         atoms = load(static_cast<int>(state.range(0)));
+        if (atoms < 2) {
+            // A start file not found (the program moved away from its build folder) would time nothing.
+            state.SkipWithError("no structure to minimise: the start file was not read");
+            break;
+        }
         qb::AnalyseStr(qb::NumAtoms);
         qb::MolRange(1) = 1;
         qb::MolRange(2) = atoms;
