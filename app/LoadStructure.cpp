@@ -367,6 +367,9 @@ void GetStrCoords(QString& path)
     SetLabel6(QStringLiteral("I/O BOX ->"));
     PlusAtoms.Fill(0);
     MolChanged(1) = 1;
+    // A stop asked of earlier work (clearing the memory ends with one) does not hold for the
+    // structure now read: left standing, it turned the next minimisation away without a word.
+    if (StopReq == StopRequest::Yea) StopReq = StopRequest::Nay;
 
     auto giveUp = [&]() {
         MolFile(slot) = memoryEmpty ? QString() : prevFile;

@@ -434,7 +434,10 @@ void QbForm4::ViewClick()
     UpdateCmdStack(1, QStringLiteral("VIEWY"));
     SetCtlText(IOCtl::Label1, QString());
     SetCtlText(IOCtl::Command1, QStringLiteral("WAIT"));
-    SetCtlEnabled(IOCtl::Command1, false);
+    // The wait below shows this button with "Click the WAIT button to proceed.", and the turn
+    // ends at its click: a dead button could not end the turn, and stayed dead after it, so that
+    // the next command's TERMINATE could not stop an auto-rotation or a minimisation.
+    SetCtlEnabled(IOCtl::Command1, true);
     ShowButton(kCreate, false);
     ShowButton(kExit, false);
     int sel = 0, first = -1, last = 0;
@@ -462,6 +465,8 @@ void QbForm4::ViewClick()
         }
     }
     if (!self) return;
+    // The stop asked by the button has been served.
+    MinLoopStatus = MinLoop::Nay;
     SetCtlVisible(IOCtl::Command1, false);
     SetCtlEnabled(IOCtl::Command2, true);
     SetCtlText(IOCtl::Command2, QString());

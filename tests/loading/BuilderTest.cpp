@@ -100,6 +100,13 @@ protected:
         ClickWidget(f.Label(12));
         Settle();
     }
+    // Three carbons at 1.532 A and 109.47 degrees, the panel left at atom 3 as the bond atom.
+    static void BentThreeCarbons()
+    {
+        Open(QStringLiteral("C"));
+        Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+        Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3")});
+    }
     // The direction label whose turn about X, from the side of the dihedral reference, gives a
     // dihedral of the sign wanted (the frame: bond atom on X, reference in the XY plane).
     static int TwoLetters(int torsionRef, int bondAtom, int sign)
@@ -430,9 +437,7 @@ TEST_F(BuilderTest, ResetStartsTheAtomOver)
 // ("3" gives 301 ms); afterwards CREATE and EXIT are back and the user is told how to go on.
 TEST_F(BuilderTest, ViewTurnsTheModelAFullTurn)
 {
-    Open(QStringLiteral("C"));
-    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
-    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3")});
+    BentThreeCarbons();
     ASSERT_EQ(qb::NumAtoms, 3);
     const int bond = Fields().BondAtom;
     ASSERT_EQ(bond, 3);
@@ -461,6 +466,71 @@ TEST_F(BuilderTest, ViewTurnsTheModelAFullTurn)
     Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("Exit"), QString()});
     ASSERT_EQ(qb::NumAtoms, 4);
     EXPECT_TRUE(Bonded(3, 4));
+}
+
+// The turn shows "Click the WAIT button to proceed." with that button beside it: its click ends the
+// turn after the next step, and leaves the button working, so that the TERMINATE of a later
+// auto-rotation stops it (it used to be dead: the turn went on, and the rotation never ended).
+TEST_F(BuilderTest, TheWaitButtonEndsTheViewAndLeavesTheStopButtonWorking)
+{
+    BentThreeCarbons();
+    ASSERT_EQ(qb::NumAtoms, 3);
+    const int bond = Fields().BondAtom;
+    // The bearing of atom 1 from the bond atom, about the Y axis of the turn.
+    auto bearing = [bond] {
+        return std::atan2(qb::AtomZ(1) - qb::AtomZ(bond), qb::AtomX(1) - qb::AtomX(bond)) * 180.0 / M_PI;
+    };
+    const double before = bearing();
+    const double height = qb::AtomY(1) - qb::AtomY(bond);
+    ASSERT_GT(std::hypot(qb::AtomZ(1) - qb::AtomZ(bond), qb::AtomX(1) - qb::AtomX(bond)), 0.5);
+
+    QString offered;
+    bool clickable = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qb::CurCmd == QLatin1String("VIEWY") && offered.isEmpty() && !Label2().isEmpty()) {
+            offered = Label2();
+            clickable = qb::Form1()->Command1->isVisible() && qb::Form1()->Command1->isEnabled();
+        }
+    });
+    watch.start(0);
+    Continue();  // the WAIT button, clicked during the first pause
+    qb::QbForm4& f = Panel();
+    ClickWidget(f.Label(11));
+    watch.stop();
+    EXPECT_EQ(offered, QStringLiteral("Click the WAIT button to proceed."));
+    EXPECT_TRUE(clickable);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    double turned = std::remainder(before - bearing(), 360.0);
+    EXPECT_NEAR(std::abs(turned), 20.0, 1e-6) << "two steps, not a full turn";
+    EXPECT_NEAR(qb::AtomY(1) - qb::AtomY(bond), height, 1e-9);
+    EXPECT_EQ(qb::MinLoopStatus, qb::MinLoop::Nay);
+    EXPECT_EQ(qb::CurCmd, QStringLiteral("MakeM"));
+    EXPECT_TRUE(f.Label(12)->isVisible());
+    EXPECT_TRUE(f.Label(14)->isVisible());
+
+    Answer(QString());  // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(14));
+    Settle();
+    ASSERT_EQ(qb::Form4(), nullptr);
+
+    // Movement > Auto-Rotation runs until TERMINATE. Should the click not take, the guard ends the
+    // rotation, so that the test ends.
+    bool guardStopped = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardStopped = true;
+        qb::MinLoopStatus = qb::MinLoop::Stop;
+    });
+    guard.start(20000);
+    Continue();  // TERMINATE
+    qb::Form1()->MenuItem(QStringLiteral("mnuMovAutoY"))->trigger();
+    Settle();
+    guard.stop();
+    EXPECT_FALSE(guardStopped) << "TERMINATE did not stop the auto-rotation";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(qb::MenusOn, 1);
 }
 
 // The defaults the bond code brings once the third atom is due: a two-letter direction takes the

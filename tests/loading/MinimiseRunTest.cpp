@@ -32,6 +32,17 @@ protected:
         qb::Form1()->MenuItem(QStringLiteral("mnuEngyMol"))->trigger();
         Settle();
     }
+    // The run ended with a result, cycles done and a lower energy, and the program is idle again.
+    static void ExpectARunThatLoweredTheEnergy()
+    {
+        const QString result = qb::EnergySt().MinResult;
+        EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
+        EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+        EXPECT_LT(qb::MolEnergy(1, 1), qb::EnergySt().StartStrainE);
+        EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+        EXPECT_EQ(qb::MenusOn, 1);
+        EXPECT_EQ(qb::MinActive, 0);
+    }
 };
 
 // The mode prompt answered with its default (no choice made) runs the special mode; the run ends
@@ -42,14 +53,29 @@ TEST_F(MinimiseRun, TheDefaultModeLowersTheEnergy)
     LoadByMenu(kMethanol);
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
     Minimise();
-    const QString result = qb::EnergySt().MinResult;
-    EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
-    EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+    ExpectARunThatLoweredTheEnergy();
     EXPECT_EQ(qb::EnergySt().MinModeCode, QStringLiteral("N"));  // back to normal after the run
-    EXPECT_LT(qb::MolEnergy(1, 1), qb::EnergySt().StartStrainE);
-    EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
-    EXPECT_EQ(qb::MenusOn, 1);
-    EXPECT_EQ(qb::MinActive, 0);
+}
+
+// Clearing the memory ends with a stop request standing. The structure loaded afterwards, or the
+// one it reloads as its recovery copy, is new work: its first minimisation runs (it used to return
+// at once, without a word).
+TEST_F(MinimiseRun, AMoleculeLoadedAfterClearingTheMemoryMinimises)
+{
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "recovery copy reloaded" : "loaded again by the menu");
+        WriteStructure(kMethanol, MinimiseRunMethanol(), QStringLiteral("methanol"));
+        LoadByMenu(kMethanol);
+        Choose(reloaded ? 2 : 1); // "Reload the existing structure also?": "No" or "Yes"
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        ASSERT_EQ(qb::NumAtoms, reloaded ? 8 : 0);
+        if (!reloaded) LoadByMenu(kMethanol);
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        Minimise();
+        ExpectARunThatLoweredTheEnergy();
+        if (qb::NumAtoms > 0) qb::ClearMem(QStringLiteral("ReNew"));
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -457,6 +458,30 @@ TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
         }
         EXPECT_EQ(angles, 2);
     }
+}
+
+// Carbamazepine as the toolkit tidied it: its urea NH2 is pyramidal (angles adding up to about 343
+// degrees). That nitrogen is trigonal here, and each trigonal atom of three partners pays
+// EngScale x (360 - S)^2 for its angle sum S, counted once in the molecule total: some 7000 kcal/mol
+// before a minimisation, which flattens it.
+TEST_F(RealMolecules, APyramidalUreaNitrogenPaysItsFullOutOfPlaneStrain)
+{
+    Load(Molecule("carbamazepine"));
+    Elaborate();
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    Calculated();
+    double expected = 0, most = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        if (qb::PiStatus(a) != 2 || RealMoleculesPartners(a) != 3) continue;
+        const double s = qb::BondAngle(qb::Ligand(a, 1), a, qb::Ligand(a, 2)) +
+                         qb::BondAngle(qb::Ligand(a, 1), a, qb::Ligand(a, 3)) +
+                         qb::BondAngle(qb::Ligand(a, 2), a, qb::Ligand(a, 3));
+        const double term = qb::EngScale * (360 - s) * (360 - s);
+        expected += term;
+        most = std::max(most, term);
+    }
+    EXPECT_NEAR(qb::EnergySt().OopStrainE, expected, 1e-6 * expected);
+    EXPECT_GT(most, 5000.0) << "the NH2 nitrogen";
 }
 
 } // namespace
