@@ -147,6 +147,48 @@ TEST_F(LoadTest, PairFileReplacesAAndFillsB)
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - AB.SXS_+_CD.SXS"));
 }
 
+// Clearing the memory while two molecules are held leaves the molecule names as they were: a pair
+// file loaded afterwards is the pair again, and so is one saved afterwards.
+TEST_F(LoadTest, APairLoadsAsAPairAfterClearingAPair)
+{
+    std::vector<AtomLine> pair = Ethanol();
+    for (AtomLine a : Water()) {
+        a.x += 8;
+        pair.push_back(a);
+    }
+    WriteLines("C:\\work\\ab_+_cd.sxs", StructureLines(pair, 10, "pair"));
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    Choose(1); // "No": the structure is not loaded again
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::MolName(1), QStringLiteral("A"));
+    EXPECT_EQ(qb::MolName(2), QStringLiteral("B"));
+    EXPECT_EQ(qb::MolName(3), QStringLiteral("A_+_B"));
+
+    LoadByMenu("C:\\work\\ab_+_cd.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::FirstAtomB, 10);
+    EXPECT_EQ(qb::NumAtoms, 12);
+
+    // Saved and read back, the pair stays a pair.
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrSave"))->trigger();
+    Settle();
+    const QStringList saved = ReadLines("C:\\work\\ab_+_cd.sxs");
+    ASSERT_EQ(saved.size(), 13);
+    EXPECT_TRUE(saved.first().endsWith(",10")) << saved.first().toStdString();
+    Choose(1);
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+    Settle();
+    LoadByMenu("C:\\work\\ab_+_cd.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::NumAtoms, 12);
+}
+
 struct BadFileCase {
     const char* name;
     const char* file;
