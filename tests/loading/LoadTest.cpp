@@ -189,6 +189,33 @@ TEST_F(LoadTest, APairLoadsAsAPairAfterClearingAPair)
     EXPECT_EQ(qb::NumAtoms, 12);
 }
 
+// Symbols written padded to a fixed width are the elements they name: every atom of the file
+// loads, none is dropped after the padded one.
+struct PaddedSymbolCase {
+    const char* name;
+    const char* padded;  // the second atom's symbol as the file writes it
+};
+class PaddedSymbolTest : public LoadTest, public ::testing::WithParamInterface<PaddedSymbolCase> {};
+
+TEST_P(PaddedSymbolTest, EveryAtomOfTheFileLoads)
+{
+    const PaddedSymbolCase& c = GetParam();
+    const QString file = QStringLiteral("C:\\work\\ccl4.sxs");
+    WriteLines(file, {"0,0,0,\"C\",1", QStringLiteral("1.767,0,0,\"") + QLatin1String(c.padded) + "\",1",
+                      "-.589,1.666,0,\"Cl\",1", "-.589,-.833,1.443,\"Cl\",1", "-.589,-.833,-1.443,\"Cl\",1",
+                      "1,0,0,\"#carbon tetrachloride\",0"});
+    LoadByMenu(file);
+    ASSERT_EQ(qb::NumAtoms, 5) << Label1().toStdString();
+    int chlorines = 0;
+    for (int i = 1; i <= qb::NumAtoms; ++i) chlorines += qb::AtomSym(i) == QLatin1String("Cl");
+    EXPECT_EQ(chlorines, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PaddedSymbolTest,
+                         ::testing::Values(PaddedSymbolCase{"asWritten", "Cl"}, PaddedSymbolCase{"trailingBlank", "Cl "},
+                                           PaddedSymbolCase{"leadingBlank", " Cl"}, PaddedSymbolCase{"bothSides", " Cl "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BadFileCase {
     const char* name;
     const char* file;
