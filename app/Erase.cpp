@@ -169,6 +169,16 @@ void DelAtom(int n)
 
 void EraseMolData(QString& name)
 {
+    // The name handed back is the caller's: a caller that passes an entry of the molecule-name
+    // table itself ("A_+_B" when two molecules are held) must not find that entry turned into
+    // "A", which made every later pair file load as one molecule.
+    for (int k = 1; k <= 3; ++k) {
+        if (&name == &MolName(k)) {
+            QString copy = name;
+            EraseMolData(copy);
+            return;
+        }
+    }
     int sel = 0, first = -1, last = 0;
     SelectMolAB(sel, name, first, last, 0);
     if (name == MolName(3)) {

@@ -121,19 +121,38 @@ void ReadConversionSettings(QString& exts, int& flag)
 // The converted structure, found by its exact name: base & "." & an accepted extension, and for
 // a library the first unpacked part base & "_1." & extension. A file without an atom record is no
 // conversion result and is passed over (it is left where it is); a small one is: water converts.
-QString FindConvertedFile(const QString& base, int libCount)
+// A file that this conversion wrote comes before one left by an earlier conversion of another
+// file of the same stem (a structure file made from "x.xyz" before "x.cif" was converted into
+// "x.xcc"): that one is another molecule. Of two of one stem written since the request, the later
+// is this conversion's (the other may stem from a conversion a moment before).
+QString FindConvertedFile(const QString& base, int libCount, const QDateTime& since)
 {
     static const char* const exts[] = {"sxs", "xcc", "xlc", "xxs"};
     QStringList stems{base};
     // The first part that converted: a damaged first part leaves the others to load.
     for (int part = 1; part <= libCount && libCount > 1; ++part) stems << base + QStringLiteral("_") + plat::Trim(plat::Str(part));
-    for (const QString& stem : stems)
+    QString earlier;
+    for (const QString& stem : stems) {
+        QString fresh;
+        QDateTime freshTime;
         for (const char* e : exts) {
             const QString cand = stem + QStringLiteral(".") + QLatin1String(e);
-            if (!plat::FileExists(cand)) continue;
-            if (HoldsAtomRecord(cand)) return cand;
+            if (!plat::FileExists(cand) || !HoldsAtomRecord(cand)) continue;
+            QDateTime when;
+            try {
+                when = plat::FileDateTime(cand);
+            } catch (const plat::RtError&) {
+                continue; // gone meanwhile
+            }
+            if (when >= since && (fresh.isEmpty() || when > freshTime)) {
+                fresh = cand;
+                freshTime = when;
+            }
+            if (earlier.isEmpty()) earlier = cand;
         }
-    return {};
+        if (!fresh.isEmpty()) return fresh;
+    }
+    return earlier;
 }
 
 // Starts the command line and waits for it (see ShellAndWait); a program that produces files
@@ -345,7 +364,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     const QString current = MolFile(CurMol);
     const int dot = ExtDotPos(current);
     const QString base = dot > 0 ? plat::Left(current, dot - 1) : current;
-    QString taken = FindConvertedFile(base, libCount);
+    QString taken = FindConvertedFile(base, libCount, since);
     if (!taken.isEmpty() && !FileThere(taken)) taken.clear();
     if (taken.isEmpty()) {
         status = AppSt().LibraryFailures.isEmpty() ? QStringLiteral("filenotfound") : QStringLiteral("filerror");

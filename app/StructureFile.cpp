@@ -66,6 +66,16 @@ bool EndsCounting(const QString& sym)
     return sym.startsWith(QLatin1Char('#')) || sym.size() >= 3;
 }
 
+// A symbol written padded to a fixed width ("Cl ", "H  ") is the element it names: with its
+// blanks it read as a title of three characters, which ended the atom list there and silently
+// dropped every atom after it. A title ("#...") keeps its text as written.
+QString BareSymbol(const QString& sym)
+{
+    const QString bare = sym.trimmed();
+    if (bare.isEmpty() || bare.startsWith(QLatin1Char('#'))) return sym;
+    return bare;
+}
+
 bool IsAtomSymbol(const QString& sym)
 {
     return !sym.startsWith(QLatin1Char('#')) && sym.size() >= 1 && sym.size() <= 3;
@@ -82,6 +92,7 @@ ParsedFile ParseStructureFile(const QString& readPath, const QString& shownPath)
         while (!plat::Eof(f)) {
             Record r;
             plat::Input(f.No(), r.x, r.y, r.z, r.sym, r.n);
+            r.sym = BareSymbol(r.sym);
             if (!countingDone) {
                 if (r.sym != LonePairSym && r.sym != ElemSymbolH && r.sym.size() <= 3) ++p.heavyAtoms;
                 if (EndsCounting(r.sym)) countingDone = true;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -86,8 +87,12 @@ void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double&
 {
     int first = 0, last = 0;
     MolRangeOf(name, first, last);
-    xMin = yMin = zMin = 10000;
-    xMax = yMax = zMax = -10000;
+    // The box starts empty: a fixed start of +-10000 took a molecule lying beyond 10000 Angstrom
+    // (a file in a far frame) for one reaching back to 10000, so it was never centred and was
+    // drawn as a dot. Without atoms the bounds stay at those values.
+    const bool any = first <= last;
+    xMin = yMin = zMin = any ? std::numeric_limits<double>::infinity() : 10000;
+    xMax = yMax = zMax = any ? -std::numeric_limits<double>::infinity() : -10000;
     // Every atom is measured, whatever the size: a fit on every second atom left end atoms of a
     // large structure outside the picture, and one pass over the coordinates is cheap.
     for (int i = first; i <= last; ++i) {

@@ -102,7 +102,10 @@ void MisBndDist()
                 plat::OpenFile log(LogBase + QStringLiteral("-DAT.log"), plat::OpenMode::Append);
                 plat::Write(log, {line1});
             }
-            const Reply r = Ask({.line1 = line1, .line2 = MsgReorient, .answers = {QStringLiteral("No"), QStringLiteral("Yes")}});
+            // An empty box: the text another report left there (the volume's note) is no part of
+            // this question.
+            const Reply r = Ask({.line1 = line1, .line2 = MsgReorient, .answers = {QStringLiteral("No"), QStringLiteral("Yes")},
+                                 .hint = QString()});
             if (r.choice == QLatin1String("Yes")) {
                 MarkAtoms.Fill(0);
                 MarkAtoms(0) = 1;
@@ -116,7 +119,7 @@ void MisBndDist()
     }
     ReDisplay();
     // A query that finds nothing says so, rather than ending without a word.
-    if (found == 0) Ask({.line1 = QStringLiteral("No missing bonds.")});
+    if (found == 0) Ask({.line1 = QStringLiteral("No missing bonds."), .hint = QString()});
 }
 
 void MolWtReport()

@@ -59,6 +59,43 @@ TEST_F(ForeignImportTest, ResultIsFoundByItsExactName)
     EXPECT_EQ(FakeCompanionArgs(), QStringList{"FileConv c:\\work\\x.pdb 0"});
 }
 
+// A structure file left by an earlier conversion of another file of the same stem ("x.xyz" made
+// "x.sxs" an hour ago, or a moment ago) is another molecule: the file this conversion wrote is
+// the one loaded.
+struct EarlierResultCase {
+    const char* name;
+    const char* earlier;  // left by an earlier conversion
+    int ageMs;            // that long ago
+    const char* result;   // written by this one
+};
+class EarlierResultTest : public ForeignImportTest, public ::testing::WithParamInterface<EarlierResultCase> {};
+
+TEST_P(EarlierResultTest, TheFileThisConversionWroteIsTaken)
+{
+    const EarlierResultCase& c = GetParam();
+    const QString earlier = QString::fromLatin1(c.earlier);
+    WriteStructure(earlier, Water(), "an earlier conversion");
+    QFile old(Host(earlier));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addMSecs(-c.ageMs), QFileDevice::FileModificationTime));
+    old.close();
+    const QString result = QString::fromLatin1(c.result);
+    InstallFakeCompanion({Result(result), Finished()});
+    Import();
+    EXPECT_EQ(mark_, QStringLiteral("xs"));
+    EXPECT_EQ(qb::MolFile(1).toLower(), result.toLower());
+    EXPECT_EQ(ext_, result.right(2).toLower());
+    EXPECT_TRUE(Exists(earlier)); // left as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StaleBeside, EarlierResultTest,
+    ::testing::Values(EarlierResultCase{"structureBesideProteinResult", "C:\\work\\x.sxs", 3600000, "C:\\work\\x.xxs"},
+                      EarlierResultCase{"crystalResultBesideStructure", "C:\\work\\x.sxs", 3600000, "C:\\work\\x.xcc"},
+                      EarlierResultCase{"structureResultBesideCrystal", "C:\\work\\x.xcc", 3600000, "C:\\work\\x.sxs"},
+                      EarlierResultCase{"structureOfAMomentAgo", "C:\\work\\x.sxs", 500, "C:\\work\\x.xcc"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The status line names the file's whole extension, however long; a file of an unknown kind is
 // named the same way when the user is asked about it.
 struct ShownExtCase {

@@ -2,10 +2,13 @@
 // defined, no coordinate overflows, and the picture says that it cannot draw the structure.
 #include "loading/LoadingWorld.h"
 
+#include "app/ErrorReport.h"
 #include "display/Redisplay.h"
+#include "display/Scale.h"
 #include "model/Globals.h"
 #include "platform/PictureBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace loadtest;
@@ -79,5 +82,62 @@ INSTANTIATE_TEST_SUITE_P(Extents, HugeCoordinatesTest,
                                            HugeCoordinatesCase{"C:\\work\\far.sxs", 1e200, false},
                                            HugeCoordinatesCase{"C:\\work\\huge.sxs", 1e308, false},
                                            HugeCoordinatesCase{"C:\\work\\opposite.sxs", -1e308, false}));
+
+// A molecule whose file puts it far from the origin (another program's frame, tens of thousands
+// of Angstrom out) is brought to the middle of the picture and fitted there, as the same molecule
+// at the origin is: not left off the centre and drawn as a dot.
+struct FarMoleculeCase {
+    const char* name;
+    double dx, dy, dz;
+};
+
+class FarMoleculeTest : public LoadingWorld, public ::testing::WithParamInterface<FarMoleculeCase> {
+protected:
+    // Loads ethanol shifted by the offset; returns the zoom factor of the fitted picture and the
+    // centre of the atoms' box afterwards.
+    static int LoadShifted(const QString& file, double dx, double dy, double dz, double centre[3])
+    {
+        std::vector<AtomLine> atoms = Ethanol();
+        for (AtomLine& a : atoms) {
+            a.x += dx;
+            a.y += dy;
+            a.z += dz;
+        }
+        WriteStructure(file, atoms, QStringLiteral("far"));
+        LoadByMenu(file);
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (int i = 1; i <= qb::NumAtoms; ++i) {
+            const double v[3] = {qb::AtomX(i), qb::AtomY(i), qb::AtomZ(i)};
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], v[k]);
+                hi[k] = std::max(hi[k], v[k]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) centre[k] = (lo[k] + hi[k]) / 2;
+        return qb::CurrentZoomFactor();
+    }
+};
+
+TEST_P(FarMoleculeTest, IsCentredAndFittedLikeTheSameMoleculeAtTheOrigin)
+{
+    const FarMoleculeCase c = GetParam();
+    double home[3], far[3];
+    const int homeZoom = LoadShifted(QStringLiteral("C:\\work\\home.sxs"), 0, 0, 0, home);
+    ASSERT_EQ(qb::NumAtoms, 9);
+    qb::ClearMem(QString());
+    Settle();
+    const int farZoom = LoadShifted(QStringLiteral("C:\\work\\far.sxs"), c.dx, c.dy, c.dz, far);
+    ASSERT_EQ(qb::NumAtoms, 9);
+    EXPECT_EQ(farZoom, homeZoom);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(far[k], home[k], 0.1) << "axis " << k;
+    EXPECT_TRUE(qb::LastDrawNotice().isEmpty()) << qb::LastDrawNotice().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, FarMoleculeTest,
+                         ::testing::Values(FarMoleculeCase{"within", 9000, -9000, 900},
+                                           FarMoleculeCase{"beyond", 98765.4321, -45678.9, 12345.6},
+                                           FarMoleculeCase{"farNegative", -20000, -30000, -15000},
+                                           FarMoleculeCase{"oneAxis", 0, 0, 25000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

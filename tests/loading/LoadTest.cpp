@@ -147,6 +147,75 @@ TEST_F(LoadTest, PairFileReplacesAAndFillsB)
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - AB.SXS_+_CD.SXS"));
 }
 
+// Clearing the memory while two molecules are held leaves the molecule names as they were: a pair
+// file loaded afterwards is the pair again, and so is one saved afterwards.
+TEST_F(LoadTest, APairLoadsAsAPairAfterClearingAPair)
+{
+    std::vector<AtomLine> pair = Ethanol();
+    for (AtomLine a : Water()) {
+        a.x += 8;
+        pair.push_back(a);
+    }
+    WriteLines("C:\\work\\ab_+_cd.sxs", StructureLines(pair, 10, "pair"));
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    Choose(1); // "No": the structure is not loaded again
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::MolName(1), QStringLiteral("A"));
+    EXPECT_EQ(qb::MolName(2), QStringLiteral("B"));
+    EXPECT_EQ(qb::MolName(3), QStringLiteral("A_+_B"));
+
+    LoadByMenu("C:\\work\\ab_+_cd.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::FirstAtomB, 10);
+    EXPECT_EQ(qb::NumAtoms, 12);
+
+    // Saved and read back, the pair stays a pair.
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrSave"))->trigger();
+    Settle();
+    const QStringList saved = ReadLines("C:\\work\\ab_+_cd.sxs");
+    ASSERT_EQ(saved.size(), 13);
+    EXPECT_TRUE(saved.first().endsWith(",10")) << saved.first().toStdString();
+    Choose(1);
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+    Settle();
+    LoadByMenu("C:\\work\\ab_+_cd.sxs");
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::LastAtomA, 9);
+    EXPECT_EQ(qb::NumAtoms, 12);
+}
+
+// Symbols written padded to a fixed width are the elements they name: every atom of the file
+// loads, none is dropped after the padded one.
+struct PaddedSymbolCase {
+    const char* name;
+    const char* padded;  // the second atom's symbol as the file writes it
+};
+class PaddedSymbolTest : public LoadTest, public ::testing::WithParamInterface<PaddedSymbolCase> {};
+
+TEST_P(PaddedSymbolTest, EveryAtomOfTheFileLoads)
+{
+    const PaddedSymbolCase& c = GetParam();
+    const QString file = QStringLiteral("C:\\work\\ccl4.sxs");
+    WriteLines(file, {"0,0,0,\"C\",1", QStringLiteral("1.767,0,0,\"") + QLatin1String(c.padded) + "\",1",
+                      "-.589,1.666,0,\"Cl\",1", "-.589,-.833,1.443,\"Cl\",1", "-.589,-.833,-1.443,\"Cl\",1",
+                      "1,0,0,\"#carbon tetrachloride\",0"});
+    LoadByMenu(file);
+    ASSERT_EQ(qb::NumAtoms, 5) << Label1().toStdString();
+    int chlorines = 0;
+    for (int i = 1; i <= qb::NumAtoms; ++i) chlorines += qb::AtomSym(i) == QLatin1String("Cl");
+    EXPECT_EQ(chlorines, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PaddedSymbolTest,
+                         ::testing::Values(PaddedSymbolCase{"asWritten", "Cl"}, PaddedSymbolCase{"trailingBlank", "Cl "},
+                                           PaddedSymbolCase{"leadingBlank", " Cl"}, PaddedSymbolCase{"bothSides", " Cl "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BadFileCase {
     const char* name;
     const char* file;

@@ -168,6 +168,30 @@ TEST_F(QueryReportsTest, MissingBondsSaysWhenThereAreNone)
     }
 }
 
+// The volume report leaves its note in the I/O BOX; the missing-bond questions that follow show
+// their own lines only, whether a pair is offered or none is found.
+TEST_F(QueryReportsTest, MissingBondsShowNoNoteOfTheVolumeReport)
+{
+    struct Case {
+        const char* name;
+        std::vector<AtomLine> atoms;
+        const char* answer;
+    };
+    const Case cases[] = {{"pair", MethanePair(), "#1"}, {"benzene", Benzene(), ""}};
+    for (const Case& c : cases) {
+        qb::ClearMem(qb::SaveMode);
+        Settle();
+        Load(QString::fromLatin1(c.name), c.atoms);
+        Run("mnuQuerMVol");
+        ASSERT_TRUE(Text2().contains(QStringLiteral("smallest regular objects"))) << c.name;
+        QString box;
+        Do([&] { box = Text2(); });
+        EXPECT_EQ(Run("mnuQuerMisBnd", {QString::fromLatin1(c.answer)}).size(), 1) << c.name;
+        EXPECT_FALSE(box.contains(QStringLiteral("smallest regular objects"))) << c.name << ": " << box.toStdString();
+        EXPECT_EQ(qb::CmdDepth, 0) << c.name;
+    }
+}
+
 // Missing bonds with nothing loaded shows nothing and leaves the counters at 0.
 TEST_F(QueryReportsTest, MissingBondsWithNothingLoaded)
 {
