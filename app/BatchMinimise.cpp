@@ -123,6 +123,11 @@ void BatchMinLog()
     double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)
         change = 0;
+    // The run's last energy report pressed the energy panel's LOG and Stop, as a batch run does,
+    // and its loops are over: left standing, that stop ended the save's energy sweep before it
+    // began, and the saved file stored 0 as its energy.
+    if (MinLoopStatus == MinLoop::Stop)
+        MinLoopStatus = MinLoop::Nay;
     if (!aborted && change < 0)
         SaveStr(AsvMode, NumMols == 2 ? 0 : 1);
     const QString record = MinLogRecord();

@@ -85,6 +85,9 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     EXPECT_EQ(fields[4], "\" 40 Cycles\"");
     EXPECT_EQ(fields[6], "\"C2 H6 \"");
     EXPECT_NE(Read(file), QByteArray(kEthane));
+    // The saved structure stores its energy, the record's final one, in its last line.
+    const QList<QByteArray> saved = Read(file).trimmed().split('\n');
+    EXPECT_EQ(saved.last().trimmed().split(',').last(), fields[1]);
     EXPECT_EQ(Read(root + "/c/qelbrix/QlbxMinLog.dat").trimmed(), QByteArray("c:\\qelbrix\\alkanes.log"));
     // The molecule's folder holds only the structure and its picture: the check that proved the
     // folder leaves no file of the program's behind.
