@@ -496,13 +496,6 @@ enum class StampVerdict { Unknown, Unchanged, Changed };
 // The reach of the marks in coordinate units, widened far beyond any rounding of the distance.
 double StampReach(const RowStamps& s) { return (s.reach + 0.01) / UnitToAng; }
 
-// The cell of a coordinate on one axis of the changed atoms' cells, clamped to one outside them.
-int StampCell(double v, double lo, double cell, int cells)
-{
-    const double c = std::floor((v - lo) / cell);
-    return c >= cells ? cells : c >= -1 ? static_cast<int>(c) : -1;
-}
-
 // Bins the changed atoms in cells no narrower than the reach (a tenth wider, so no rounding of a
 // cell's edge can hide an atom within reach in a cell beyond the next one), widened until their
 // number is bounded by the count of changed atoms.
@@ -579,8 +572,8 @@ StampVerdict ByStamps(const RowMemo& m, int a)
         if (within(c))
             return StampVerdict::Unknown;
     // The atom lies in the box widened by the reach: its cell is at most one outside the cells.
-    const int cx = StampCell(ax, s.lo[0], s.cell, s.nx), cy = StampCell(ay, s.lo[1], s.cell, s.ny),
-              cz = StampCell(az, s.lo[2], s.cell, s.nz);
+    const int cx = CellNear(ax, s.lo[0], s.cell, s.nx), cy = CellNear(ay, s.lo[1], s.cell, s.ny),
+              cz = CellNear(az, s.lo[2], s.cell, s.nz);
     for (int z = std::max(0, cz - 1); z <= std::min(s.nz - 1, cz + 1); ++z)
         for (int y = std::max(0, cy - 1); y <= std::min(s.ny - 1, cy + 1); ++y) {
             const std::size_t row = static_cast<std::size_t>(z * s.ny + y) * static_cast<std::size_t>(s.nx);

@@ -46,6 +46,10 @@ double NonBondReach(double rmax);
 // (doubled) until the cells, across[k] along each axis, are no more than eight per atom (64 at
 // least), so a box spread far asks for no more cells than it has use for.
 double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3]);
+// The cell of a coordinate on one axis of cells from lo, clamped before it becomes a whole number
+// to one cell outside them (-1 or cells): a place far outside, or one that is no number, looks
+// from the nearest edge.
+int CellNear(double v, double lo, double cell, int cells);
 
 // Row w of an evaluation sweep scored from the flat tables its last plain evaluation made (true,
 // with energy e: the terms and writes are those of the plain evaluation); false: nothing but (at

@@ -293,6 +293,12 @@ bool MendGrid(NonBondGrid& g, int first, int last)
 
 double NonBondReach(double rmax) { return GridCell(rmax); }
 
+int CellNear(double v, double lo, double cell, int cells)
+{
+    const double c = std::floor((v - lo) / cell);
+    return c >= cells ? cells : c >= -1 ? static_cast<int>(c) : -1;
+}
+
 double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3])
 {
     const double most = std::max(64.0, 8.0 * static_cast<double>(atoms));
@@ -517,14 +523,11 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
     near = 0;
     if (g.x.empty())
         return;
-    // Clamped before it becomes a whole number: an atom far outside the range, or one that is no
-    // number, looks from its nearest edge (its distances then admit no partner anyway).
-    const auto cellIdx = [&](double v, double lo, int n) {
-        const double c = std::floor((v - lo) / g.cell);
-        return c >= n ? n : c >= -1 ? static_cast<int>(c) : -1;
-    };
+    // An atom far outside the range, or one that is no number, looks from the nearest edge (its
+    // distances then admit no partner anyway).
     const double ax = AtomX(atom), ay = AtomY(atom), az = AtomZ(atom);
-    const int cx = cellIdx(ax, g.minX, g.nx), cy = cellIdx(ay, g.minY, g.ny), cz = cellIdx(az, g.minZ, g.nz);
+    const int cx = CellNear(ax, g.minX, g.cell, g.nx), cy = CellNear(ay, g.minY, g.cell, g.ny),
+              cz = CellNear(az, g.minZ, g.cell, g.nz);
     // The two tests of TestPartner, read from the grid's copies of the range's coordinates (the
     // grid is current, so the distance is the very one the scan would take): the same expressions
     // in the same order, without two calls and a dozen checked reads per partner. Whether an atom
