@@ -41,6 +41,9 @@ struct AppState {
     // The parts of a converted library that the companion could not convert, as its error record
     // names them ("lib_2: ..."); empty when every part converted.
     QString LibraryFailures;
+    // The user's own file that the last conversion found under its output's name and left as it
+    // was, and the free name the conversion took instead; both empty when none.
+    QString ConversionKept, ConversionWritten;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up
     // to there, where the structure is reloaded.
     int RecoveryBoundary = 0;

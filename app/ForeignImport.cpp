@@ -272,6 +272,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     const QString libFile = folder + QLatin1String(kConvLibFile);
     const QString newFile = folder + QLatin1String(kConvNewFile);
     const QString errFile = folder + QLatin1String(kConvErrFile);
+    const QString keptFile = folder + QLatin1String(kConvKeptFile);
     // The status files stay behind after a conversion. Those of a job that ended within the last
     // second would pass the time test below (its second of file-time grain) and be taken for this
     // job's: they are cleared before the start. Only files written since this request count.
@@ -339,6 +340,8 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     if (libCount == 0) libCount = 1;
     if (libCount > 1) SetLabel1(PleaseWaitStr + QStringLiteral(" while we set up, and read, the first file."));
     AppSt().LibraryFailures.clear();
+    AppSt().ConversionKept.clear();
+    AppSt().ConversionWritten.clear();
     if (written(errFile)) {
         // A library whose damaged parts were named still loads its good ones; a single file that
         // failed is refused.
@@ -375,6 +378,21 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     extFound = LCase(Right(taken, 2));
     mark = QStringLiteral("xs");
     MolFile(CurMol) = taken;
+    // The structure went to a free name because a file of the user's held its own: both are told
+    // once the structure is displayed.
+    if (written(keptFile)) {
+        QString kept, into;
+        try {
+            plat::OpenFile f(keptFile, plat::OpenMode::Input);
+            plat::Input(f.No(), kept, into);
+        } catch (const plat::RtError&) {
+            kept.clear();
+        }
+        if (!kept.isEmpty() && into.compare(taken, Qt::CaseInsensitive) == 0) {
+            AppSt().ConversionKept = kept;
+            AppSt().ConversionWritten = taken;
+        }
+    }
 }
 
 } // namespace qb

@@ -439,6 +439,18 @@ void GetStrCoords(QString& path)
                                                     : QStringLiteral(" The first converted file is displayed. Not converted: ") +
                                                           failures);
                 PendingFile = folder + QStringLiteral("*.") + partExt;
+            } else if (!AppSt().ConversionKept.isEmpty()) {
+                // The user's own file under the conversion's name stays as it was; the next Load
+                // lists it beside the new one.
+                const QString kept = FileNameOf(AppSt().ConversionKept);
+                PendingMsg(1) = kept + QStringLiteral(" is kept as it was: the conversion of ") + FileNameOf(source) +
+                                QStringLiteral(" was written to ") + FileNameOf(AppSt().ConversionWritten) +
+                                QStringLiteral(",");
+                PendingMsg(2) = QStringLiteral("which is displayed. The next Load lists both.");
+                const QString& keptPath = AppSt().ConversionKept;
+                const int keptDot = ExtDotPos(keptPath);
+                PendingFile = keptDot > 0 ? Left(keptPath, keptDot - 1) + QStringLiteral("*") + Mid(keptPath, keptDot)
+                                          : keptPath;
             }
             file = MolFile(CurMol);
             if (file.isEmpty() || path.isEmpty()) {

@@ -13,7 +13,7 @@ QString ConvStatusFolder() { return plat::Trim(plat::TempDir()) + QStringLiteral
 void ClearConvStatus()
 {
     const QString folder = ConvStatusFolder();
-    for (const char* name : {kConvErrFile, kConvNewFile, kConvLibFile, kConvStatFile}) {
+    for (const char* name : {kConvErrFile, kConvNewFile, kConvLibFile, kConvStatFile, kConvKeptFile}) {
         const QString path = folder + QLatin1String(name);
         try {
             if (plat::FileExists(path)) plat::Kill(path);

@@ -13,8 +13,11 @@ inline constexpr char kConvStatFile[] = "QelbrixFilConvStat.Txt"; // the job has
 inline constexpr char kConvLibFile[] = "QelbrixFilConvLib.Txt";   // structures in a library input
 inline constexpr char kConvNewFile[] = "QelbrixFilConvN.Txt";     // stem the outputs went to
 inline constexpr char kConvErrFile[] = "QelbrixFilConvE.Txt";     // what went wrong
+// One record per output that found a different file under its name: that file (kept as it was)
+// and the free name the output took instead.
+inline constexpr char kConvKeptFile[] = "QelbrixFilConvK.Txt";
 
-// Removes the four status files: the companion at its start, and the modeller before it starts the
+// Removes the status files: the companion at its start, and the modeller before it starts the
 // companion, so no file of an earlier job is taken for the new job's.
 void ClearConvStatus();
 

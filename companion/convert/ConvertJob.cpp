@@ -16,13 +16,13 @@ namespace {
 
 // Appends one record to a status file; a status file that cannot be written must not end the job
 // before its end record.
-void AppendStatus(const char* name, const plat::WriteItem& item)
+void AppendStatus(const char* name, std::initializer_list<plat::WriteItem> items)
 {
     const QString folder = ConvStatusFolder();
     try {
         plat::MakeFolderChain(folder);
         plat::OpenFile f(folder + QLatin1String(name), plat::OpenMode::Append);
-        plat::Write(f.No(), {item});
+        plat::Write(f.No(), items);
     } catch (const plat::RtError&) {
     }
 }
@@ -39,13 +39,14 @@ QString Unquoted(QString s)
 
 } // namespace
 
-void LogNewName(const QString& stem) { AppendStatus(kConvNewFile, stem); }
-void LogLibCount(int count) { AppendStatus(kConvLibFile, count); }
-void LogConvError(const QString& text) { AppendStatus(kConvErrFile, text); }
+void LogNewName(const QString& stem) { AppendStatus(kConvNewFile, {stem}); }
+void LogLibCount(int count) { AppendStatus(kConvLibFile, {count}); }
+void LogConvError(const QString& text) { AppendStatus(kConvErrFile, {text}); }
+void LogKeptFile(const QString& kept, const QString& written) { AppendStatus(kConvKeptFile, {kept, written}); }
 
 void LogConvEnd(const QString& name)
 {
-    AppendStatus(kConvStatFile, (name.isEmpty() ? QStringLiteral("FileConv") : name) + QStringLiteral(" terminated"));
+    AppendStatus(kConvStatFile, {(name.isEmpty() ? QStringLiteral("FileConv") : name) + QStringLiteral(" terminated")});
 }
 
 bool IsKnownInputType(const QString& extension)
@@ -105,12 +106,21 @@ FileOutcome ConvertByType(const QString& file)
             for (QChar& c : safeStem)
                 if (c == u' ' || c == u'.' || c == u',') c = u'_';
             o.outputStem = p.folder + safeStem;
-            if (safeStem != p.stem) {
+            const bool renamed = safeStem != p.stem;
+            if (renamed) {
                 const QString safe = o.outputStem + QStringLiteral(".") + p.ext;
                 if (!plat::PathExists(safe)) plat::FileCopy(o.file, safe);
-                LogNewName(o.outputStem);
             }
+            std::vector<std::pair<QString, QString>>& kept = ConvertSt().KeptFiles;
+            kept.clear();
             const ConvertResult r = reader->Convert({o.file, o.outputStem});
+            // The modeller looks for the structure under the first N record: a first output that
+            // had to take a free name is named there before anything else.
+            for (const auto& [mine, written] : kept)
+                if (!r.outputs.isEmpty() && written == r.outputs.first()) LogNewName(StemPath(written));
+            if (renamed) LogNewName(o.outputStem);
+            for (const auto& [mine, written] : kept) LogKeptFile(mine, written);
+            kept.clear();
             o.outputs = r.outputs;
             o.error = r.error.isEmpty() ? QString() : o.file + QStringLiteral(": ") + r.error;
             if (r.libCount > 0) LogLibCount(r.libCount);

@@ -18,6 +18,8 @@ using qb::ClearConvStatus;
 void LogNewName(const QString& stem);
 void LogLibCount(int count);
 void LogConvError(const QString& text);
+// One output that took a free name: the file found under its own name, and the name written.
+void LogKeptFile(const QString& kept, const QString& written);
 // The end record: `name` & " terminated" ("FileConv" when the name is empty).
 void LogConvEnd(const QString& name);
 

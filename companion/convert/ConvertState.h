@@ -3,6 +3,9 @@
 // the conversion job under way. Default member initialisers are the start values.
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace qb::conv {
 
 struct ConvertState {
@@ -19,6 +22,9 @@ struct ConvertState {
     // The batch information window's program label, set once the modeller is found (the window
     // itself belongs to the batch tool).
     QString BatchInfoLabel3;
+    // Outputs written beside a file of the same name that held something else (the user's own
+    // structure): that file, and the free name taken instead, in the order written.
+    std::vector<std::pair<QString, QString>> KeptFiles;
 };
 
 ConvertState& ConvertSt();

@@ -375,8 +375,7 @@ void WriteCrystal(const Crystal& c, const QString& input, const QString& folder,
     out << plat::WriteRecordText({c.cell[0], c.cell[1], c.cell[2], c.name + c.ext})
         << plat::WriteRecordText({c.cell[3], c.cell[4], c.cell[5], c.rText});
     for (const FracAtom& a : c.atoms) out << plat::WriteRecordText({a.x, a.y, a.z, a.sym});
-    const QString xcc = stem + QStringLiteral(".xcc");
-    WriteOutputLines(xcc, out);
+    const QString xcc = WriteOutputLines(stem + QStringLiteral(".xcc"), out);
     if (!CheckOutFile(xcc)) {
         result.error = QStringLiteral("No atoms were found.");
         return;
@@ -452,7 +451,7 @@ ConvertResult ReadXcc(const ConvertRequest& request)
     r = r.trimmed();
     if (!r.isEmpty() && r != QLatin1String("+") && r != QLatin1String("^"))
         after << plat::WriteRecordText({QStringLiteral("R_Factor = ") + r});
-    const QString xxs = request.outputStem + QStringLiteral(".xxs");
+    QString xxs = request.outputStem + QStringLiteral(".xxs");
     if (out.Write(xxs, title.trimmed(), after) && CheckOutFile(xxs)) result.outputs << xxs;
     else result.error = QStringLiteral("No atoms were found.");
     return result;
@@ -494,8 +493,7 @@ ConvertResult ReadXcx(const ConvertRequest& request)
         result.error = QStringLiteral("No atoms were found.");
         return result;
     }
-    const QString xcc = request.outputStem + QStringLiteral(".xcc");
-    WriteOutputLines(xcc, out);
+    const QString xcc = WriteOutputLines(request.outputStem + QStringLiteral(".xcc"), out);
     if (CheckOutFile(xcc)) result.outputs << xcc;
     else result.error = QStringLiteral("No atoms were found.");
     return result;

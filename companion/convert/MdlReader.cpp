@@ -95,7 +95,7 @@ ConvertResult MdlReader::Convert(const ConvertRequest& request) const
             }
             out.AddAtom(x, y, z, sym, i + 1);
         }
-        const QString sxs = request.outputStem + QStringLiteral(".sxs");
+        QString sxs = request.outputStem + QStringLiteral(".sxs");
         out.Write(sxs, title);
         if (CheckOutFile(sxs)) result.outputs << sxs;
         else result.error = QStringLiteral("No atom lines were found.");

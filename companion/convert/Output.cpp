@@ -2,9 +2,11 @@
 
 #include "companion/convert/ConvertState.h"
 #include "companion/convert/Toolkit.h"
+#include "model/PathNames.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +15,71 @@ namespace qb::conv {
 
 QString DeletedFolder() { return ProgramFolder() + QStringLiteral("\\deleted\\"); }
 
-void WriteOutputLines(const QString& path, const QStringList& lines)
+namespace {
+
+QByteArray OutputBytes(const QStringList& lines)
 {
-    if (plat::FileExists(path)) {
+    QByteArray bytes;
+    for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
+    return bytes;
+}
+
+// A structure data file the user saved: the modeller writes its trailer with the molecule count
+// (1 or 2) first, where every converter writes 0. Other outputs (crystal files, library parts)
+// and a converter's own earlier structure are the converters' to write again.
+bool SavedByUser(const QString& path)
+{
+    if (!path.endsWith(QLatin1String("xs"), Qt::CaseInsensitive) || !plat::PathExists(path)) return false;
+    try {
+        const QStringList lines = plat::ReadAllLines(path);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const QString l = lines[i].trimmed();
+            if (l.isEmpty()) continue;
+            return plat::Val(l.section(u',', 0, 0)) != 0;
+        }
+    } catch (const plat::RtError&) {
+        return true; // unreadable: not ours to replace
+    }
+    return false;
+}
+
+// True when the output may be written at the path: nothing there, the same bytes, or a file that
+// is no structure the user saved.
+bool FreeFor(const QString& path, const QByteArray& bytes)
+{
+    if (!plat::PathExists(path)) return true;
+    try {
+        if (plat::ReadAllBytes(path) == bytes) return true;
+    } catch (const plat::RtError&) {
+        return false;
+    }
+    return !SavedByUser(path);
+}
+
+} // namespace
+
+QString WriteOutputLines(const QString& path, const QStringList& lines)
+{
+    const QByteArray bytes = OutputBytes(lines);
+    QString target = path;
+    if (!FreeFor(path, bytes)) {
+        const int dot = std::max(0, ExtDotPos(path));
+        const QString stem = dot > 0 ? path.left(dot - 1) : path;
+        const QString ext = dot > 0 ? path.mid(dot - 1) : QString();
+        for (int n = 2;; ++n) {
+            target = stem + QStringLiteral("-") + QString::number(n) + ext;
+            if (FreeFor(target, bytes)) break;
+        }
+        ConvertSt().KeptFiles.emplace_back(path, target);
+    }
+    // A different earlier output of the converters is replaced; a copy waits in the deleted folder.
+    if (plat::FileExists(target) && plat::ReadAllBytes(target) != bytes) {
         const QString keep = DeletedFolder();
         plat::MakeFolderChain(keep);
-        plat::FileCopy(path, keep + path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1));
+        plat::FileCopy(target, keep + target.mid(std::max(target.lastIndexOf(u'\\'), target.lastIndexOf(u'/')) + 1));
     }
-    plat::WriteAllLines(path, lines);
+    plat::WriteAllBytes(target, bytes);
+    return target;
 }
 
 void CheckFiniteAtom(double x, double y, double z, int atom)
@@ -37,14 +96,14 @@ void StructureOutput::AddAtom(double x, double y, double z, const QString& symbo
     ++atoms_;
 }
 
-bool StructureOutput::Write(const QString& path, const QString& title, const QStringList& after) const
+bool StructureOutput::Write(QString& path, const QString& title, const QStringList& after) const
 {
     if (atoms_ == 0) return false;
     QString t = title;
     t.replace(u'"', u'\'');
     QStringList all = lines_;
     all << plat::WriteRecordText({0, 0, 0, QStringLiteral("#") + t, atoms_ + 1}) << after;
-    WriteOutputLines(path, all);
+    path = WriteOutputLines(path, all);
     return true;
 }
 

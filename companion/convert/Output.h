@@ -1,17 +1,20 @@
 #pragma once
-// Writing a converter's outputs beside the input. An output never silently destroys a file the
-// user had: an existing file of that name is first copied into the program's deleted folder, and
-// the new text is written through a temporary name and renamed over it, so a failure part way
-// leaves the earlier file whole.
+// Writing a converter's outputs beside the input. An output never writes over a structure the
+// user saved under its name (a structure data file the modeller wrote): it takes the first free
+// name "<stem>-2", "<stem>-3", ... instead, and the job reports which. A file that holds exactly
+// the text to be written is written again in place; a different earlier output of the converters
+// is replaced, its copy kept in the program's deleted folder. Every file is written through a
+// temporary name and renamed, so a failure part way leaves no half file.
 #include <QString>
 #include <QStringList>
 
 namespace qb::conv {
 
-// The program's deleted folder ("...\qelbrix\deleted\"), below the data drive.
+// The program's deleted folder ("...\\qelbrix\\deleted\\"), below the data drive.
 QString DeletedFolder();
-// Writes the lines (CR LF) to the path as described above.
-void WriteOutputLines(const QString& path, const QStringList& lines);
+// Writes the lines (CR LF) as described above; returns the path written, which is `path` or the
+// free name taken in its place (then also noted in ConvertSt().KeptFiles).
+QString WriteOutputLines(const QString& path, const QStringList& lines);
 
 // Raises the runtime's overflow error, naming the atom (counted from 1), when a coordinate is not
 // a finite number: a cell or scale that carries an atom past the range of a number gives no
@@ -27,8 +30,8 @@ public:
     void AddAtom(double x, double y, double z, const QString& symbol, long serial);
     int Atoms() const { return atoms_; }
     // Writes the file, with the records `after` behind the trailer (a resolution line); false
-    // (and nothing written) when it holds no atom.
-    bool Write(const QString& path, const QString& title, const QStringList& after = {}) const;
+    // (and nothing written) when it holds no atom. `path` comes back as the path written.
+    bool Write(QString& path, const QString& title, const QStringList& after = {}) const;
 
 private:
     QStringList lines_;

@@ -109,7 +109,7 @@ void ConvertOne(const QString& input, const QString& outputStem, ConvertResult& 
     }
     QStringList after;
     if (!s.resolution.isEmpty()) after << plat::WriteRecordText({QStringLiteral("Resolution_High = ") + s.resolution});
-    const QString xxs = stem + QStringLiteral(".xxs");
+    QString xxs = stem + QStringLiteral(".xxs");
     if (!s.out.Write(xxs, title + QStringLiteral(".pdb"), after) || !CheckOutFile(xxs)) {
         result.error = QStringLiteral("No atom records were found.");
         return;

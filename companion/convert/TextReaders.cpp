@@ -172,7 +172,7 @@ QStringList SchakalItems(const QStringList& lines)
 
 void WriteStructure(const StructureOutput& out, const ConvertRequest& request, const QString& title, ConvertResult& result)
 {
-    const QString sxs = request.outputStem + QStringLiteral(".sxs");
+    QString sxs = request.outputStem + QStringLiteral(".sxs");
     if (out.Write(sxs, title) && CheckOutFile(sxs)) result.outputs << sxs;
     else if (result.error.isEmpty()) result.error = QStringLiteral("No atom lines were found.");
 }

@@ -395,8 +395,8 @@ int SplitLibrary(const QString& path, const QString& marker, const QString& ext,
         if (!endingLineHasMark) text << endMark;
         ++part;
         const QString name = stem + QStringLiteral("_") + QString::number(part) + ext;
-        WriteOutputLines(name, text);
-        if (parts) *parts << name;
+        const QString written = WriteOutputLines(name, text);
+        if (parts) *parts << written;
         text.clear();
         atomSite = markerSeen = dataSeen = false;
     };

@@ -117,7 +117,7 @@ ConvertResult XyzReader::Convert(const ConvertRequest& request) const
         result.error = QStringLiteral("No atom lines were found.");
         return result;
     }
-    const QString sxs = request.outputStem + QStringLiteral(".sxs");
+    QString sxs = request.outputStem + QStringLiteral(".sxs");
     try {
         out.Write(sxs, SplitPathName(request.outputStem + QStringLiteral(".x")).stem);
     } catch (const plat::RtError& e) {

@@ -214,13 +214,41 @@ TEST_F(CompanionRun, AnUnsafeNameIsCopiedNeverRenamed)
     EXPECT_EQ(ReadLines("C:\\d\\a_b.sxs").size(), 4);
 }
 
-TEST_F(CompanionRun, AnOutputThatExistsIsKeptInTheDeletedFolder)
+// An output never writes over a structure the user saved under its name: it takes the first free
+// name, which the N record names first, and the K record tells both. The same output again finds
+// its own file and adds none.
+TEST_F(CompanionRun, AnOutputTakesAFreeNameBesideADifferentFile)
 {
+    const QStringList mine{"1,2,3,\"C\",1", "1,0,0,\"#my own work\",0"};
     WriteBytes("C:\\d\\w.xyz", kWater);
-    WriteLines("C:\\d\\w.sxs", {"1,2,3,\"C\",1", "1,0,0,\"#my own work\",0"});
+    WriteLines("C:\\d\\w.sxs", mine);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "1"}), 0);
+        EXPECT_EQ(ReadLines("C:\\d\\w.sxs"), mine);
+        EXPECT_EQ(ReadLines("C:\\d\\w-2.sxs"), kWaterRecords);
+        EXPECT_FALSE(Exists("C:\\d\\w-3.sxs"));
+        EXPECT_EQ(StatusLines(qb::kConvNewFile), QStringList{"\"C:\\d\\w-2\""});
+        EXPECT_EQ(StatusLines(qb::kConvKeptFile), QStringList{"\"C:\\d\\w.sxs\",\"C:\\d\\w-2.sxs\""});
+    }
+    EXPECT_FALSE(Exists("C:\\qelbrix\\deleted\\w.sxs"));
+
+    // A changed input: the conversion's own earlier output is replaced (its copy kept in the
+    // deleted folder), the saved structure still kept.
+    WriteBytes("C:\\d\\w.xyz", "2\r\nhydrogen chloride\r\nH 0 0 0\r\nCl 0 0 1.2746\r\n");
     ASSERT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "1"}), 0);
-    EXPECT_EQ(ReadLines("C:\\d\\w.sxs"), kWaterRecords);
-    EXPECT_EQ(ReadLines("C:\\qelbrix\\deleted\\w.sxs"), (QStringList{"1,2,3,\"C\",1", "1,0,0,\"#my own work\",0"}));
+    EXPECT_EQ(ReadLines("C:\\d\\w.sxs"), mine);
+    EXPECT_EQ(ReadLines("C:\\d\\w-2.sxs").size(), 3);
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\deleted\\w-2.sxs"), kWaterRecords);
+    EXPECT_FALSE(Exists("C:\\d\\w-3.sxs"));
+    EXPECT_EQ(StatusLines(qb::kConvNewFile), QStringList{"\"C:\\d\\w-2\""});
+
+    // Nothing under the name: no N or K record.
+    WriteBytes("C:\\d\\v.xyz", kWater);
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\v.xyz", "1"}), 0);
+    EXPECT_EQ(ReadLines("C:\\d\\v.sxs").size(), 4);
+    EXPECT_TRUE(StatusLines(qb::kConvNewFile).isEmpty());
+    EXPECT_TRUE(StatusLines(qb::kConvKeptFile).isEmpty());
 }
 
 TEST_F(CompanionRun, HostPathsQuotesAndDottedFolders)

@@ -137,10 +137,11 @@ TEST_F(XyzReaderTest, TheTrailerKeepsItsRecordReadable)
     StructureOutput out;
     out.AddAtom(1, 2, 3, QStringLiteral("C"), 7);
     out.AddAtom(0.5, 0, -0.5, QStringLiteral("H"), 9);
-    ASSERT_TRUE(out.Write(QStringLiteral("C:\\d\\t.sxs"), QStringLiteral("say \"hi\"")));
+    QString path = QStringLiteral("C:\\d\\t.sxs"), none = QStringLiteral("C:\\d\\none.sxs");
+    ASSERT_TRUE(out.Write(path, QStringLiteral("say \"hi\"")));
     EXPECT_EQ(ReadLines("C:\\d\\t.sxs"),
               (QStringList{"1,2,3,\"C\",7", ".5,0,-.5,\"H\",9", "0,0,0,\"#say 'hi'\",3"}));
-    EXPECT_FALSE(StructureOutput().Write(QStringLiteral("C:\\d\\none.sxs"), QStringLiteral("none")));
+    EXPECT_FALSE(StructureOutput().Write(none, QStringLiteral("none")));
     EXPECT_FALSE(Exists("C:\\d\\none.sxs"));
 
     const ConvertResult r = Convert("C:\\d\\missing");

@@ -18,6 +18,8 @@
 #include "platform/Environ.h"
 #include "platform/Process.h"
 
+#include <QAction>
+
 using namespace loadtest;
 
 namespace {
@@ -199,15 +201,51 @@ INSTANTIATE_TEST_SUITE_P(
                 3, "O H H", "O1 H2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The user's own structure of the same name is not lost: it waits in the deleted folder.
-TEST_F(CompanionImportTest, AUsersSameNamedStructureIsKeptInTheDeletedFolder)
+// A chemist's session: ethanol.mol loaded (converted to ethanol.sxs beside it), completed with
+// Add Atoms/H/Lp and saved; later loaded again from ethanol.mol. The saved work stays as it was:
+// the conversion takes the free name ethanol-2.sxs, which is loaded, and says so; loaded once more
+// it finds its own ethanol-2.sxs again and adds no file.
+TEST_F(CompanionImportTest, ReloadingTheForeignFileNeverWritesOverTheSavedStructure)
 {
-    WriteStructure("C:\\work\\benzene.sxs", Benzene(), "my benzene");
-    const QByteArray mine = ReadBytes("C:\\work\\benzene.sxs");
-    WriteBytes("C:\\work\\benzene.xyz", "3\r\nnot benzene at all\r\n" + kWaterAtoms);
-    LoadByMenu("C:\\work\\benzene.xyz");
+    const QString mol = QStringLiteral("C:\\work\\ethanol.mol");
+    const QString sxs = QStringLiteral("c:\\work\\ethanol.sxs"), second = QStringLiteral("c:\\work\\ethanol-2.sxs");
+    WriteBytes(mol, "ethanol\r\n  hand drawn\r\n\r\n  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"
+                    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+                    "    1.5200    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+                    "    2.0300    1.3400    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+                    "  1  2  1  0\r\n  2  3  1  0\r\nM  END\r\n");
+    LoadByMenu(mol);
     ASSERT_EQ(qb::NumAtoms, 3);
-    EXPECT_EQ(ReadBytes(qb::ProgDrive + qb::ProgFolder + "\\deleted\\benzene.sxs"), mine);
+    ASSERT_EQ(qb::MolFile(1).toLower(), sxs);
+    Choose(1);                      // "Corva"
+    Answer(QStringLiteral("all")); // every H and lp
+    qb::Form1()->MenuItem(QStringLiteral("mnuConstHlp"))->trigger();
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 11);
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrSave"))->trigger();
+    Settle();
+    const QByteArray mine = ReadBytes(sxs);
+    ASSERT_EQ(ReadLines(sxs).size(), 12);
+
+    for (int load = 2; load <= 3; ++load) {
+        SCOPED_TRACE(load);
+        Choose(1); // "No": no reload
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        plat::QueueAnswer(mol);
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger(); // no Settle: the notice waits
+        EXPECT_EQ(ReadBytes(sxs), mine) << "the saved structure was written over";
+        ASSERT_EQ(qb::NumAtoms, 3);
+        EXPECT_EQ(qb::MolFile(1).toLower(), second);
+        EXPECT_EQ(qb::PendingMsg(1), QStringLiteral("ethanol.sxs is kept as it was: the conversion of ethanol.mol was "
+                                                    "written to ethanol-2.sxs,"));
+        EXPECT_EQ(qb::PendingMsg(2), QStringLiteral("which is displayed. The next Load lists both."));
+        EXPECT_EQ(qb::PendingFile.toLower(), QStringLiteral("c:\\work\\ethanol*.sxs"));
+        Settle();
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_FALSE(Exists(QStringLiteral("C:\\work\\ethanol-3.sxs")));
+    }
+    EXPECT_FALSE(Exists(qb::ProgDrive + qb::ProgFolder + "\\deleted\\ethanol.sxs"));
 }
 
 // A file the companion cannot read is told as such, and nothing is loaded.
