@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 
@@ -272,8 +273,17 @@ TEST_F(PanelTest, StopAndTheCloseBoxEndARunAfterItsStep)
     ASSERT_NE(p, nullptr);
     p->AutomaticClick();
     p->Text2->setText(QStringLiteral("170"));
-    plat::QueueCall([p] { p->StopClick(); });
+    // STOP pressed once the drive runs, as the user's click arrives between its steps.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, p, [p, &stop] {
+        if (!p->Running())
+            return;
+        stop.stop();
+        p->StopClick();
+    });
+    stop.start(0);
     p->MoveClick();
+    stop.stop();
     EXPECT_GT(std::fabs(qb::DihedAngle(1, 2, 3, 4) - 170.0), 1.0);
     EXPECT_FALSE(p->Running());
     EXPECT_TRUE(p->Button(5)->isEnabled());

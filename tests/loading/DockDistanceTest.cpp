@@ -89,6 +89,16 @@ void ExpectRigidMove(const std::vector<int>& fixedPart, const std::vector<int>& 
 
 class DockDistance : public PanelWorld {
 protected:
+    // The answers of a logged profile from 3.5 Angstrom in steps of 0.05, no chart copy and no
+    // closing reset.
+    static void QueueLoggedProfileWithoutReset()
+    {
+        Choose(2); // store
+        Answer(QStringLiteral("0.05"));
+        Answer(QStringLiteral("3.5"));
+        Choose(3); // chart: no copy
+        Choose(3); // reset: "No"
+    }
     // EXIT (or the close box) has closed the window and restored what the window changed.
     static void ExpectExitRestored()
     {
@@ -616,11 +626,7 @@ TEST_F(DockDistance, StopOrContinueEndTheProfileAfterTheCurrentPoint)
                     qb::Form1()->Command1->click();
             }
         };
-        Choose(2); // store
-        Answer(QStringLiteral("0.05"));
-        Answer(QStringLiteral("3.5"));
-        Choose(3); // chart: no copy
-        Choose(3); // reset: "No"
+        QueueLoggedProfileWithoutReset();
         p->ProfileClick();
         p->scan.showEnergy = show;
         EXPECT_EQ(plat::PendingScriptedActions(), 0) << c.name;
@@ -645,11 +651,7 @@ TEST_F(DockDistance, AContinueClickedBeforeTheProfileDoesNotCutItShort)
     ASSERT_TRUE(qb::Form1()->Command1->isVisible() && qb::Form1()->Command1->isEnabled());
     qb::Form1()->Command1->click();
     QApplication::processEvents();
-    Choose(2); // store
-    Answer(QStringLiteral("0.05"));
-    Answer(QStringLiteral("3.5"));
-    Choose(3); // chart: no copy
-    Choose(3); // reset: "No"
+    QueueLoggedProfileWithoutReset();
     p->ProfileClick();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(ReadLines(log).size(), 2 + 31);
@@ -663,19 +665,11 @@ TEST_F(DockDistance, AContinueClickedBeforeTheProfileDoesNotCutItShort)
         if (++points == 3)
             qb::Form1()->Command1->click();
     };
-    Choose(2);
-    Answer(QStringLiteral("0.05"));
-    Answer(QStringLiteral("3.5"));
-    Choose(3);
-    Choose(3);
+    QueueLoggedProfileWithoutReset();
     p->ProfileClick();
     p->scan.showEnergy = show;
     EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3);
-    Choose(2);
-    Answer(QStringLiteral("0.05"));
-    Answer(QStringLiteral("3.5"));
-    Choose(3);
-    Choose(3);
+    QueueLoggedProfileWithoutReset();
     p->ProfileClick();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3 + 2 + 31);
