@@ -364,7 +364,9 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
 
 void DihedDriver(const QString& name)
 {
-    if (XrayHLpOnly == 1)
+    // A diffraction structure keeps its measured dihedrals, also when its user declined the
+    // hydrogens-only restriction (2): that answer frees the atoms, not the bonds' turns.
+    if (XrayHLpOnly != 0)
         return;
     int sel = 0, first = 0, last = 0;
     QString mol = name;
@@ -461,7 +463,7 @@ void DihedRound(const QString& name)
 {
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
-    if (CurCmd != QLatin1String("MINMRB") || XrayHLpOnly == 1 || m.MinRounds > m.MaxMinCycles)
+    if (CurCmd != QLatin1String("MINMRB") || XrayHLpOnly != 0 || m.MinRounds > m.MaxMinCycles)
         return;
     const QString keptMode = st.MinModeCode, keptCmd = CurCmd;
     st.MinModeCode = QStringLiteral("DG");
