@@ -257,16 +257,14 @@ void EndEnergySession(int mode)
     }
     m.MinRoundsM = 0;
     m.MinRounds = 0;
-    if (StopReq == StopRequest::Clear) {
-        MinActive = 1;
-        int level = 2;
-        ResetEnergyTerms(level);
-    } else {
-        // The molecule totals stay: the energy data panel and its LOG show them after the command.
-        MinActive = 0;
-        int level = 0;
-        ResetEnergyTerms(level);
-    }
+    // A cleared session is reset as a run: the reset puts the mode and the stop flags back only
+    // while a run counts as active, so the run is active for the reset alone. A normal end keeps
+    // the molecule totals, which the energy data panel and its LOG show after the command. Either
+    // way the session ends with nothing active.
+    const bool cleared = StopReq == StopRequest::Clear;
+    MinActive = cleared ? 1 : 0;
+    int level = cleared ? 2 : 0;
+    ResetEnergyTerms(level);
     MinActive = 0;
     if (MenusOn == 0)
         EnableMenus();
