@@ -1,5 +1,5 @@
-// The calculator window as a user works it: typed expressions and their answers (left to right,
-// no precedence, the companion's slightly short pi in the degree factor), the variable prompt, the
+// The calculator window as a user works it: typed expressions and their answers (products and
+// quotients before sums and differences, the companion's slightly short pi in the degree factor), the variable prompt, the
 // faults that leave the window open, the equation memory that cycles, help and the trace.
 #include "ToolsFixture.h"
 
@@ -45,7 +45,9 @@ TEST_F(Calculator, AnswersTypedExpressions)
         const char* shown;
     } cases[] = {
         {"(3*va)", {"2"}, "The Answer is  6"},
-        {"(2+3*4)", {}, "The Answer is  20"},
+        {"(2+3*4)", {}, "The Answer is  14"},
+        {"(12.011*6+1.008*6)", {}, "The Answer is  78.114"},
+        {"2+3*4", {}, "The Answer is  14"},
         {"(sin30)", {}, "The Answer is  .50000000000003"},
         {"((1+2)*3)", {}, "The Answer is  9"},
         {"(2*-3)", {}, "The Answer is -6"},
