@@ -116,4 +116,20 @@ TEST_F(Calculator, HelpAndTrace)
     EXPECT_EQ(w->Label10->palette().color(QPalette::Window), PaletteColour(14));
 }
 
+// Clicked with the mouse, the Help and Recall Value buttons leave their lines standing: the click
+// is the button's, not a click on the window's background, which clears the lines.
+TEST_F(Calculator, ClickedButtonsKeepWhatTheyShow)
+{
+    CalculatorWindow* w = Open();
+    ClickWidget(w->Label5);
+    EXPECT_EQ(w->Out[0]->text(),
+              QStringLiteral("The mathematical expression to be evaluated must be explicitly delimited by using brackets"));
+    Calc(w, "(2+5)");
+    ClickWidget(w->Label3);
+    ClickWidget(w->Label6);
+    EXPECT_EQ(w->Out[0]->text(), QStringLiteral(" 7"));
+    ClickWidget(w);
+    EXPECT_TRUE(w->Out[0]->text().isEmpty()) << "a click on the background still clears them";
+}
+
 } // namespace
