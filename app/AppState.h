@@ -23,6 +23,7 @@ struct AppState {
     YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;
+    QString ImportedSource;  // the foreign file the last conversion read
     int ImportWaitLimitMs = 60000;
     QString BkupFormula;
     QString CurFormula;
