@@ -351,8 +351,9 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
                 step = -step;
             prevDiff = diff;
         }
+        // Paced for the eye, never held for a click: a drive runs to its end unless stopped.
         if (ShowMinDraw == Yea || !round)
-            ShowPause(0);
+            ShowPause(10);
         if (DihedScanStopped()) {
             if (energyMode)
                 putBestBack();

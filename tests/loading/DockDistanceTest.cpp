@@ -635,6 +635,53 @@ TEST_F(DockDistance, StopOrContinueEndTheProfileAfterTheCurrentPoint)
     }
 }
 
+// CONTINUE clicked while the window stands idle (the I/O BOX asks for it once the sites are
+// picked) stops nothing that runs: the next profile runs all its points.
+TEST_F(DockDistance, AContinueClickedBeforeTheProfileDoesNotCutItShort)
+{
+    qb::DockDistPanel* p = OpenDimer(false);
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+    ASSERT_TRUE(qb::Form1()->Command1->isVisible() && qb::Form1()->Command1->isEnabled());
+    qb::Form1()->Command1->click();
+    QApplication::processEvents();
+    Choose(2); // store
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3); // chart: no copy
+    Choose(3); // reset: "No"
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31);
+
+    // A CONTINUE that stopped a profile belongs to that profile: the next one runs whole.
+    int points = 0;
+    const auto show = p->scan.showEnergy;
+    p->scan.showEnergy = [&, show] {
+        if (show)
+            show();
+        if (++points == 3)
+            qb::Form1()->Command1->click();
+    };
+    Choose(2);
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3);
+    Choose(3);
+    p->ProfileClick();
+    p->scan.showEnergy = show;
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3);
+    Choose(2);
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3);
+    Choose(3);
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3 + 2 + 31);
+    p->Exit();
+}
+
 // A start at the minimum distance (or a negative step) is refused: nothing moves, no log.
 TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
 {

@@ -576,6 +576,29 @@ TEST_F(Fragments, AutoOnMethanolsOxygenSplitsALinkedMethanolAndWater)
     EXPECT_EQ(Content(1, qb::LastAtomA), "O H2 lp0");
 }
 
+// After the click the I/O BOX holds the atom's own line ("3 C    TBO -  3.982 ..."), which the program
+// wrote: O K takes the highlighted answer "Auto", it does not refuse that line as a typed answer.
+TEST_F(Fragments, OKAfterTheClickTakesTheHighlightedAnswerNotTheAtomsLine)
+{
+    LoadButanol();
+    Choose(1);
+    Choose(1);  // "Select"
+    ClickAtom(qb::AtomX(3), qb::AtomY(3));
+    QString told;
+    OK();  // "Auto", as highlighted
+    Do([&] { told = qb::Prompt(1); });
+    OK();
+    Run("mnuConstDiv");
+    const QString after = qb::CtlText(qb::IOCtl::Text2);
+    EXPECT_FALSE(after.contains(QStringLiteral("is not an answer here"))) << after.toStdString();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    // Every atom linked to C3 is the whole molecule: "Auto" was taken, and the split refused.
+    EXPECT_EQ(told, "Each fragment needs at least two atoms.");
+    EXPECT_EQ(qb::NumAtoms, 17);
+    EXPECT_TRUE(qb::FragMode.isEmpty());
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
 TEST_F(Fragments, AClickOnNoAtomAsksForASuitableAtom)
 {
     LoadButanol();
