@@ -428,7 +428,8 @@ protected:
         qb::CmdArgs(5) = QString::fromLatin1(log);
         EXPECT_THROW(qb::BatchMinLog(), qb::ProgramEnded);
     }
-    static QString Today() { return QDate::currentDate().toString(QStringLiteral("MMddyyyy")); }
+    // The day the test programs fix (QELBRIX_TODAY), whatever the clock says.
+    static QString Today() { return QStringLiteral("03142026"); }
 };
 
 TEST_F(BatchLogTest, TheSelectorNamesTheLog)

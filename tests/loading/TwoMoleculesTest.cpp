@@ -388,7 +388,8 @@ TEST_F(Linking, TwoMethanesJoinedThroughASingleBondGiveEthane)
         if (qb::AtomSym(i).startsWith(QLatin1Char('C'))) carbons.push_back(i);
     ASSERT_EQ(carbons.size(), 2u);
     const int c1 = carbons[0], c2 = carbons[1];
-    EXPECT_NEAR(Dist(c1, c2), (qb::AtomRad(1, c1) + qb::AtomRad(1, c2)) * qb::AngToUnit, 1e-9);
+    // Two single-bonded sp3 carbons stand their covalent radii apart: .766 + .766 = 1.532.
+    EXPECT_NEAR(Dist(c1, c2), 1.532, 1e-9);
     EXPECT_NEAR(qb::AtomY(c1), qb::AtomY(c2), 1e-9);
     EXPECT_NEAR(qb::AtomZ(c1), qb::AtomZ(c2), 1e-9);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
