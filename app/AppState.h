@@ -23,7 +23,11 @@ struct AppState {
     YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;
+    QString ImportedSource;  // the foreign file the last conversion read
     int ImportWaitLimitMs = 60000;
+    // How long the modeller waits for a download before it gives up on it: a time-out, which the
+    // wait scale leaves alone.
+    int WebWaitLimitMs = 10000;
     QString BkupFormula;
     QString CurFormula;
     QString RecoveryPath;
@@ -44,6 +48,9 @@ struct AppState {
     // The user's own file that the last conversion found under its output's name and left as it
     // was, and the free name the conversion took instead; both empty when none.
     QString ConversionKept, ConversionWritten;
+    // Why the companion refused the last single file, in its own words ("Line 3: unknown element
+    // symbol Xx"); empty when it gave no reason.
+    QString ImportFailure;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up
     // to there, where the structure is reloaded.
     int RecoveryBoundary = 0;

@@ -64,6 +64,7 @@ struct DialogueState {
     // The waits, cues and menus.
     int LastWaitEnd = 0;
     bool enterTakenOnKeyDown = false;
+    bool escapeTakenOnKeyDown = false; // the key press of an Escape that answered a question
     int MenusOn = 1;
     int refusedPushes = 0;
     bool sendingToBox = false;

@@ -31,12 +31,7 @@ namespace {
 
 const QString kDragTooBig = QStringLiteral("Structure too big to free-rotate, use the Main Menu > Movement option.");
 
-// The pick mark: a ring just outside the atom in red (colour 12 of the standard palette).
-void MarkPicked(int atom)
-{
-    int colour = plat::PaletteColour(12);
-    DrawAtomCircle(atom, 0.145, colour);
-}
+void MarkPicked(int atom) { MarkPickedAtom(atom); }
 
 QString AtomLabel(int atom) { return AtomSym(atom) + QStringLiteral("-") + LngStr(atom); }
 
@@ -149,6 +144,14 @@ void ChangeTSInstruction(int atom)
 }
 
 } // namespace
+
+void MarkPickedAtom(int atom)
+{
+    int colour = PickMarkColour();
+    DrawAtomCircle(atom, 0.145, colour);
+}
+
+int PickMarkColour() { return plat::PaletteColour(12); }
 
 int AtomNearPoint(double x, double y)
 {

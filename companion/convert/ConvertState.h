@@ -2,6 +2,7 @@
 // The companion program's state: its command line, the program folder it found, the run mode and
 // the conversion job under way. Default member initialisers are the start values.
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ struct ConvertState {
     // Outputs written beside a file of the same name that held something else (the user's own
     // structure): that file, and the free name taken instead, in the order written.
     std::vector<std::pair<QString, QString>> KeptFiles;
+    // What went wrong in this run's conversions, one line per file: the error records, and the
+    // files of a type no reader takes (those write no record). A script learns of them from the
+    // exit status and standard error.
+    QStringList JobFailures;
 };
 
 ConvertState& ConvertSt();

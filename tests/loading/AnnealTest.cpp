@@ -199,12 +199,11 @@ TEST_F(Anneal, RefusalsWriteNothing)
 
     WriteStructure(kFile, Methanol(), QStringLiteral("methanol"));
     LoadByMenu(kFile);
-    if (qb::NumMols == 2) {
-        Run("mnuEngyMolAnn");
-        EXPECT_EQ(qb::Prompt(1), QStringLiteral("There can only be one logical structure in memory."));
-        EXPECT_EQ(qb::Prompt(2), QStringLiteral("Erase the molecule whose structure will not be annealed."));
-        EXPECT_FALSE(Exists(kStem + QStringLiteral(".log")));
-    }
+    ASSERT_EQ(qb::NumMols, 2) << "methanol loaded beside the water";
+    Run("mnuEngyMolAnn");
+    EXPECT_EQ(qb::Prompt(1), QStringLiteral("There can only be one logical structure in memory."));
+    EXPECT_EQ(qb::Prompt(2), QStringLiteral("Erase the molecule whose structure will not be annealed."));
+    EXPECT_FALSE(Exists(kStem + QStringLiteral(".log")));
 }
 
 // Ethane drawn with its C-C bond at 1.75 Angstrom holds a partial bond, which the anneal's
