@@ -53,14 +53,10 @@ long g_wakeups = 0;
 void DoEvents()
 {
     ++g_wakeups;
-    RunEventsFor(1);
-}
-
-void YieldEvents()
-{
-    ++g_wakeups;
     RunEventsFor(0);
 }
+
+void YieldEvents() { DoEvents(); }
 
 namespace {
 

@@ -243,6 +243,26 @@ TEST_F(DihedDriverTest, TheRoundKeepsGaucheButaneGauche)
     EXPECT_LT(Energy(), before - 1e-6);
 }
 
+// A diffraction structure keeps its dihedrals as measured, whether the user kept the hydrogens-
+// only restriction (1) or declined it (2): neither the round nor the driver turns a bond.
+TEST_F(DihedDriverTest, ADiffractionStructuresDihedralsAreNeverDriven)
+{
+    for (int xray : {1, 2}) {
+        SCOPED_TRACE(xray);
+        Load(entest::Butane(150));
+        qb::SetDihedArray(QStringLiteral("All"));
+        StartRound();
+        qb::XrayHLpOnly = xray;
+        qb::DihedRound(QStringLiteral("A"));
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 150.0, 1e-6);
+        qb::DihedDriver(QStringLiteral("A"));
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 150.0, 1e-6);
+        EXPECT_EQ(qb::MinSt().DihedGains, 0);
+        qb::XrayHLpOnly = 0;
+        qb::UpdateCmdStack(0, QString());
+    }
+}
+
 // A whole special minimisation from 150 degrees ends anti, at an energy not above the start.
 TEST_F(DihedDriverTest, ASpecialRunOfButaneFrom150EndsAnti)
 {

@@ -2,6 +2,7 @@
 // elements typed or clicked in the atomic table, directions and CREATE clicked on the panel, the
 // next-atom questions answered in the I/O BOX; and the atomic table under Tools.
 #include "loading/LoadingWorld.h"
+#include "harness/MainWindowView.h"
 
 #include "analysis/BondWindows.h"
 #include "app/QbForm1.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -394,6 +396,81 @@ TEST_F(BuilderTest, TheProposedBondIsPreviewedInGrey)
     EXPECT_EQ(waiting->pen, qb::Rgb(255, 255, 0));
     EXPECT_NE(after->mid, -2);
     EXPECT_NE(after->mid, qb::Rgb(192, 192, 192));
+}
+
+// The new atom is drawn with the structure before the bond question: the second atom of a new
+// molecule and a later one both stand in the picture as discs while "Is the new bond OK?" waits.
+// A rejected atom leaves the picture, and the next-atom question then offers the atom the bond
+// started from, not the atom numbered before the rejected one.
+TEST_F(BuilderTest, TheNewAtomIsDrawnBeforeTheBondQuestion)
+{
+    Open(QStringLiteral("C"));
+    qtest::WatchShownPicture();
+    auto covered = std::make_shared<std::vector<double>>();
+    const auto look = [covered](int atom) {
+        Do([covered, atom] {
+            covered->push_back(qtest::CoveredNear(qb::AtomX(atom), qb::AtomY(atom), 0.15));
+        });
+    };
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    f.Text3->setText(QStringLiteral("1.532"));
+    look(2);
+    Choose(1);  // "Yes"
+    Answer(QStringLiteral("2"));
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 2);
+    // The third atom at atom 2; then back at atom 2 (its reference atom 1) for a fourth.
+    ClickWidget(f.Label(3));
+    f.Text1->setText(QStringLiteral("C"));
+    f.Text4->setText(QStringLiteral("109.47"));
+    look(3);
+    Choose(1);
+    Answer(QStringLiteral("2"));
+    Answer(QStringLiteral("1"));
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 3);
+
+    ClickWidget(f.Label(8));
+    f.Text1->setText(QStringLiteral("O"));
+    look(4);
+    auto at = std::make_shared<std::pair<double, double>>();
+    Do([at] { *at = {qb::AtomX(4), qb::AtomY(4)}; });
+    Choose(2);  // "No"
+    auto offered = std::make_shared<QString>();
+    auto gone = std::make_shared<double>(-1);
+    Do([offered, gone, at] {
+        *offered = qtest::AnswerLabels().value(0).trimmed();
+        *gone = qtest::CoveredNear(at->first, at->second, 0.15);
+    });
+    Answer(QStringLiteral("Exit"));
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(covered->size(), 3u);
+    EXPECT_GT((*covered)[0], 0.5) << "the second atom is drawn while its bond is judged";
+    EXPECT_GT((*covered)[1], 0.5) << "the third atom is drawn while its bond is judged";
+    EXPECT_GT((*covered)[2], 0.5) << "the fourth atom is drawn while its bond is judged";
+    EXPECT_EQ(*offered, QStringLiteral("2")) << "the atom the rejected bond started from";
+    EXPECT_LT(*gone, 0.5) << "the rejected atom leaves the picture";
+}
+
+// While the builder is open the menus whose commands would change the structure under it
+// (Structure with Clear the Memory, Construction, Energy, Movement) stay off, even between its
+// questions; EXIT gives them back.
+TEST_F(BuilderTest, TheMenusThatChangeTheStructureAreOffWhileTheBuilderIsOpen)
+{
+    Open(QStringLiteral("C"));
+    qb::QbForm1* main = qb::Form1();
+    EXPECT_EQ(qb::MenusOn, 1);
+    for (QMenu* m : {main->mnuStr, main->mnuConst, main->mnuEngy, main->mnuMov})
+        EXPECT_FALSE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
+    EXPECT_TRUE(main->mnuQuer->menuAction()->isEnabled());
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("Exit")});
+    EXPECT_EQ(qb::Form4(), nullptr);
+    for (QMenu* m : {main->mnuStr, main->mnuConst, main->mnuEngy, main->mnuMov})
+        EXPECT_TRUE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
 }
 
 // RESET presses its button, shows CREATE and tells how to go on; CREATE then only clears the

@@ -31,6 +31,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace loadtest;
@@ -674,6 +675,53 @@ TEST_F(DockDistance, StopOrContinueEndTheProfileAfterTheCurrentPoint)
     }
 }
 
+// CONTINUE clicked while the window stands idle (the I/O BOX asks for it once the sites are
+// picked) stops nothing that runs: the next profile runs all its points.
+TEST_F(DockDistance, AContinueClickedBeforeTheProfileDoesNotCutItShort)
+{
+    qb::DockDistPanel* p = OpenDimer(false);
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+    ASSERT_TRUE(qb::Form1()->Command1->isVisible() && qb::Form1()->Command1->isEnabled());
+    qb::Form1()->Command1->click();
+    QApplication::processEvents();
+    Choose(2); // store
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3); // chart: no copy
+    Choose(3); // reset: "No"
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31);
+
+    // A CONTINUE that stopped a profile belongs to that profile: the next one runs whole.
+    int points = 0;
+    const auto show = p->scan.showEnergy;
+    p->scan.showEnergy = [&, show] {
+        if (show)
+            show();
+        if (++points == 3)
+            qb::Form1()->Command1->click();
+    };
+    Choose(2);
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3);
+    Choose(3);
+    p->ProfileClick();
+    p->scan.showEnergy = show;
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3);
+    Choose(2);
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3);
+    Choose(3);
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3 + 2 + 31);
+    p->Exit();
+}
+
 // A start at the minimum distance (or a negative step) is refused: nothing moves, no log.
 TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
 {
@@ -884,3 +932,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FastScanCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// What the I/O BOX offers as the answer O K takes: every answer label lit as the default, and the
+// box's own text (its default number).
+struct OfferSeen {
+    QStringList lit;
+    QString box;
+};
+
+void SeeOffer(OfferSeen& seen)
+{
+    const qb::IOCtl labels[] = {qb::IOCtl::Label3, qb::IOCtl::Label4, qb::IOCtl::Label5};
+    for (qb::IOCtl l : labels)
+        if (!qb::CtlText(l).isEmpty() && qb::BackColour(l) != qb::Rgb(255, 224, 192))
+            seen.lit << qb::CtlText(l);
+    seen.box = qb::CtlText(qb::IOCtl::Text2);
+}
+
+} // namespace
+
+// The step question of the distance profile: the box holds the default step 0.015 and no label
+// offering another step is lit as the default; O K runs the profile in steps of 0.015.
+TEST_F(DockDistance, TheProfileStepThatIsLitIsTheStepTaken)
+{
+    qb::DockDistPanel* p = OpenDimer(false);
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+    ClickLabel(2); // "Yes": store
+    OK();
+    auto seen = std::make_shared<OfferSeen>();
+    Do([seen] { SeeOffer(*seen); });
+    OK(); // the step as offered
+    Answer(QStringLiteral("3.5"));
+    ClickLabel(3); // chart: "No" copy
+    OK();
+    ClickLabel(3); // "No" reset
+    OK();
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_DOUBLE_EQ(plat::Val(seen->box), 0.015) << seen->box.toStdString();
+    for (const QString& l : seen->lit)
+        EXPECT_DOUBLE_EQ(plat::Val(l), plat::Val(seen->box)) << "lit: " << l.toStdString();
+    const QStringList lines = ReadLines(log);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_NEAR(plat::Val(lines[3].split(QLatin1Char(','))[0]), 3.5 - 0.015, 1e-9);
+    p->Exit();
+}

@@ -129,3 +129,18 @@ TEST_F(ClockRandom, TheSeedComesFromQelbrixSeedElseFromTheClock)
         EXPECT_NE(CurrentSeed(), one) << (value ? value : "(unset)");
     }
 }
+
+// Long work yields between atoms; with nothing pending a yield must cost next to nothing, or a
+// pass over a large structure waits a millisecond per atom.
+TEST_F(ClockRandom, AYieldWithNothingPendingReturnsAtOnce)
+{
+    QTimer::singleShot(0, [] {});
+    DoEvents();
+    const std::uint32_t t0 = timeGetTime();
+    for (int i = 0; i < 500; ++i) DoEvents();
+    EXPECT_LT(timeGetTime() - t0, 100u);
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    DoEvents();
+    EXPECT_EQ(ran, 1);
+}
