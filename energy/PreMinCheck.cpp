@@ -132,10 +132,14 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         return;
     }
 
-    MolEngReady(mol) = Yea;
-    BuildEnergyTable(mol, first, count);
+    // The pi statuses are settled before the table is built from them: built first, the table
+    // was dropped again by the statuses' pass (or kept though they changed), and the command's
+    // minimisation found no table and asked once more about an incomplete structure the user
+    // had just let through.
     if (KeepBonds != Yea)
         SetPiStat(0);
+    MolEngReady(mol) = Yea;
+    BuildEnergyTable(mol, first, count);
     StrExtents(name, 1);
 }
 

@@ -307,17 +307,18 @@ TEST_F(PanelTest, StopAndTheCloseBoxEndARunAfterItsStep)
     ASSERT_NE(p, nullptr);
     p->AutomaticClick();
     p->Text2->setText(QStringLiteral("170"));
-    // STOP pressed once the drive runs, as the user's click arrives between its steps.
-    QTimer stop;
-    QObject::connect(&stop, &QTimer::timeout, p, [p, &stop] {
-        if (!p->Running())
-            return;
-        stop.stop();
-        p->StopClick();
+    // STOP clicked as soon as the drive has turned the dihedral (a drive's pauses run events, they
+    // take no scripted answer).
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (p->Running() && std::fabs(qb::DihedAngle(1, 2, 3, 4) - 60.0) > 1e-6) {
+            stopper.stop();
+            p->StopClick();
+        }
     });
-    stop.start(0);
+    stopper.start(0);
     p->MoveClick();
-    stop.stop();
+    stopper.stop();
     // The drive turns 2 degrees a step towards 170: STOP in the first step's pause leaves 62.
     EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 62.0, 1e-3);
     EXPECT_FALSE(p->Running());

@@ -359,17 +359,27 @@ TEST_F(DriverTest, TerminateInCycleThreeAborts)
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
-// Worked by hand: "Quick" is one pass of one round, threshold 1e-4, gain window 12, one "S" phase.
-// The scripted energies fall by 0.01 a cycle to 9.71 at cycle 30 and stay there. Cycles 2 to 30
-// gain (last gain at cycle 30); from cycle 31 each gain is 0, so the run of small gains counts
-// 1, 2, ... and its fifth, at cycle 35, ends the phase "Done" - before the iteration cap and with
-// its restarts left: "Successful". One round is all "Quick" allows, so the run ends at 35 cycles
-// with the best energy of the table, 9.71.
+// Worked by hand: "Quick" is one pass, one counted round allowed, threshold 1e-4, gain window 12,
+// one "S" phase; the sweeps give the table's energies, the dihedral loop of each round the force
+// field's energy of the structure itself (ethane as loaded: staggered, so no turn improves it).
+// Round 1 (counted: MinRounds 1): the energies fall by 0.01 a cycle to 9.71 at cycle 30 (last gain
+// at cycle 30) and stay there; cycles 31 to 35 gain 0, and the fifth such cycle ends the phase
+// "Done". Its dihedral loop then measures ethane's own energy, far below 9.71: a gain, kept as the
+// best; the loop's second pass gains nothing and ends.
+// Round 2 does not count (the round had gains): every cycle's 9.71 loses against the kept energy
+// and is restored, until cycle 42 stands 12 cycles after the last gain (cycle 30): "Done".
+// Round 3 counts (MinRounds 2): its first cycle, 43, is 13 past the last gain: "Done" at once; and
+// MinRounds 2 > 1 halts the rounds. So: 43 cycles, and the final energy is the force field's
+// energy of the loaded ethane (to rounding: the run re-centres and turns the molecule).
 TEST_F(DriverTest, ARunWithoutAStopGoesThroughItsPassesAndEndsClean)
 {
     Batch("q", "s");
     energies = Rising(10.0, -0.01, 30);
+    double loaded = 0;
+    ASSERT_TRUE(qb::CalcMolEnergy(0, QStringLiteral("A"), loaded));
     const double e = Minimise();
+    EXPECT_EQ(qb::MinSt().MinTotalCycles, 43);
+    EXPECT_NEAR(e, loaded, 1e-9);
     EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Successful"));
     EXPECT_EQ(qb::MinSt().MinPasses, 1);
     EXPECT_LE(qb::MinSt().MinTotalCycles, 90);

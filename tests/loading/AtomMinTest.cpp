@@ -265,4 +265,80 @@ TEST_F(OneAtom, TheAutomaticFormMinimisesTheMoleculeOrQuits)
     EXPECT_NEAR(qb::AtomDist(1, 2), 1.53, 0.1);
 }
 
+// The tert-butyl cation drawn with all its atoms: its flat centre lacks a fourth partner, and no
+// elaboration completes it. The manual form asks before it opens the window: "No" opens nothing,
+// "Yes" opens it on the chosen atom.
+std::vector<Z> TButylCation()
+{
+    std::vector<Z> z = {{"C"}, {"C", 1, 1.50}, {"C", 1, 1.50, 2, 120}, {"C", 1, 1.50, 2, 120, 3, 180}};
+    for (int m = 2; m <= 4; ++m)
+        for (double phi : {90.0, -30.0, -150.0}) z.push_back({"H", m, 1.09, 1, 109.47, m == 2 ? 3 : 2, phi});
+    return z;
+}
+
+TEST_F(OneAtom, AnIncompleteStructureOpensTheWindowOnlyAfterYes)
+{
+    WriteStructure(QStringLiteral("C:\\work\\tbutyl.sxs"), Lines(TButylCation()), QStringLiteral("tbutyl"));
+    LoadByMenu(QStringLiteral("C:\\work\\tbutyl.sxs"));
+    ASSERT_EQ(qb::NumAtoms, 13);
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer == 1 ? "No" : "Yes");
+        QString asked;
+        Answer(QStringLiteral("2"));
+        Do([&] { asked = Label1() + QStringLiteral("|") + Label2(); });
+        Choose(answer);
+        WhenOpen([](qb::AtomMinPanel* p) { p->close(); });
+        Run("mnuEngyAtmM");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_EQ(asked, QStringLiteral("Structures must be fully elaborated before using this routine.|"
+                                        "The outcome will be unpredictable. Do you wish to continue?"));
+        EXPECT_EQ(opened_, answer == 2);
+        EXPECT_EQ(qb::AtomMinPanelWindow(), nullptr);
+        EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+        EXPECT_EQ(qb::MenusOn, 1);
+    }
+}
+
+// Ethane drawn a hydrogen short, one of its carbon's hydrogens opened to 125 degrees from the C-C
+// bond: the completion lists that carbon as a wide-angled sp3 atom and leaves it unfinished. The
+// automatic form then offers "FixSP3", which needs no atom; the structure being incomplete, the
+// check asks first, once, and after "Yes" the short minimisation closes the wide angle.
+TEST_F(OneAtom, FixSp3ClosesAWideAngleOfAnSp3Carbon)
+{
+    std::vector<Z> z = Ethane();
+    z[2] = {"H", 1, 1.09, 2, 125.0};
+    z.erase(z.begin() + 4); // the carbon's third hydrogen is left to the completion
+    WriteStructure(QStringLiteral("C:\\work\\wide.sxs"), Lines(z), QStringLiteral("wide"));
+    LoadByMenu(QStringLiteral("C:\\work\\wide.sxs"));
+    ASSERT_EQ(qb::NumAtoms, 7);
+    const auto widest = [] {
+        double w = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if (qb::AtomSym(a) == QLatin1String("H") && qb::AtomDist(a, 1) < 1.3) w = std::max(w, qb::BondAngle(a, 1, 2));
+        return w;
+    };
+    ASSERT_NEAR(widest(), 125.0, 0.01);
+    Choose(1);                     // "Corva"
+    Answer(QStringLiteral("all")); // every atom
+    Run("mnuConstHlp");
+    ASSERT_EQ(qb::NumAtoms, 7) << "the wide carbon is left as it is";
+    ASSERT_EQ(qb::FixSp3Atoms(1), 1);
+    QString offered, valence;
+    Do([&] { offered = Label1() + QStringLiteral("|") + Label2(); });
+    Choose(2); // "FixSP3"
+    Do([&] { valence = Label1(); });
+    Choose(2); // "Yes", minimise the incomplete structure: asked once, not again by the minimiser
+    Run("mnuEngyAtmA");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(offered, QStringLiteral("Some sp3 atoms have bond angles > 118 deg. Use 'FixSP3' to minimize their energies.|"
+                                      "Or else, select/enter the number of the atom for energy minimization, then Click {OK}"));
+    EXPECT_EQ(valence, QStringLiteral("The valencies of some of the atoms in the structure are incomplete."));
+    const double after = widest();
+    EXPECT_LT(after, 121.0) << "the wide angle was not closed";
+    EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+    EXPECT_LE(qb::MinSt().MinTotalCycles, 20) << "a short run: two passes of at most 10 cycles";
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
 } // namespace
