@@ -212,6 +212,7 @@ void CursorAtomInfo(int& atom)
         }
         const QString details = AtomDetails(found, sel);
         MarkPicked(found);
+        DialogueSt().programBoxText = a + details;
         SetCtlText(IOCtl::Text2, a + details);
     } else if (CurCmd == QLatin1String("FND") && !sign.isEmpty()) {
         SetCtlText(IOCtl::Text2, QStringLiteral("Current Cursor Coordinates ->") + Coord(markX) + QStringLiteral(",") + Coord(markY));

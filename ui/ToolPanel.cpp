@@ -276,7 +276,11 @@ void ToolPanel::BeginRun()
 {
     running_ = true;
     closeAsked_ = false;
+    // A stop belongs to the run it stopped: CONTINUE clicked while the panel stood idle, or one
+    // that ended an earlier run, must not end this one at its first point.
     EnergySt().ScanStop = false;
+    if (MinLoopStatus == MinLoop::Stop)
+        MinLoopStatus = MinLoop::Nay;
     for (auto& [n, b] : buttons_) {
         enabledBefore_[n] = b->isEnabled();
         if (n != stopButton_)
@@ -290,6 +294,8 @@ void ToolPanel::EndRun()
     for (auto& [n, b] : buttons_)
         b->setEnabled(enabledBefore_.count(n) ? enabledBefore_[n] : true);
     EnergySt().ScanStop = false;
+    if (MinLoopStatus == MinLoop::Stop)
+        MinLoopStatus = MinLoop::Nay;
     if (closeAsked_) {
         closeAsked_ = false;
         // The run's loop has returned: the panel closes as EXIT closes it.

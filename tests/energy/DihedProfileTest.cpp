@@ -308,7 +308,8 @@ TEST_F(PanelTest, StopAndTheCloseBoxEndARunAfterItsStep)
     p->Text2->setText(QStringLiteral("170"));
     plat::QueueCall([p] { p->StopClick(); });
     p->MoveClick();
-    EXPECT_GT(std::fabs(qb::DihedAngle(1, 2, 3, 4) - 170.0), 1.0);
+    // The drive turns 2 degrees a step towards 170: STOP in the first step's pause leaves 62.
+    EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 62.0, 1e-3);
     EXPECT_FALSE(p->Running());
     EXPECT_TRUE(p->Button(5)->isEnabled());
     EXPECT_TRUE(p->isVisible());

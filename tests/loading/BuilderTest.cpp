@@ -356,18 +356,12 @@ TEST_F(BuilderTest, PeriodicTableData)
     qb::Form1()->MenuItem(QStringLiteral("mnuToolsPerT"))->trigger();
     Settle();
     ASSERT_EQ(lines->size(), 4);
-    int fe = -1, c = -1;
-    QString fs = QStringLiteral("Fe"), cs = QStringLiteral("C");
-    qb::HooksSt().ElementIndex(fs, fe);
-    qb::HooksSt().ElementIndex(cs, c);
-    const auto line = [](int k) {
-        return QStringLiteral("Elemental Symbol - ") + qb::ElemSym(k) + QStringLiteral("    Cov. Rad. -") +
-               qb::NumToStr(qb::ElemData(1, k)) + QStringLiteral("    Electroneg. -") + qb::NumToStr(qb::ElemData(2, k)) +
-               QStringLiteral("    At. Wt. -") + qb::NumToStr(qb::ElemData(3, k));
-    };
-    EXPECT_EQ(lines->at(0), line(fe));
+    // The installed atom data's rows: "Fe",1.32,1.83,55.845 and "C",0.766,2.55,12.011, each number
+    // in the message form: a blank, then the printed number with its sign place (" 1.32"); a
+    // fraction gets its zero before the point in place of the sign place.
+    EXPECT_EQ(lines->at(0), QStringLiteral("Elemental Symbol - Fe    Cov. Rad. -  1.32    Electroneg. -  1.83    At. Wt. -  55.845"));
+    EXPECT_EQ(lines->at(2), QStringLiteral("Elemental Symbol - C    Cov. Rad. - 0.766    Electroneg. -  2.55    At. Wt. -  12.011"));
     EXPECT_EQ(lines->at(1), QStringLiteral("The high spin state Covalent Radius."));
-    EXPECT_EQ(lines->at(2), line(c));
     EXPECT_EQ(lines->at(3), QString());
     EXPECT_EQ(qb::Form11(), nullptr);
     EXPECT_EQ(qb::CmdDepth, 0);
@@ -521,11 +515,29 @@ TEST_F(BuilderTest, ViewTurnsTheModelAFullTurn)
     std::vector<std::array<double, 3>> rel;
     for (int a = 1; a <= 3; ++a)
         rel.push_back({qb::AtomX(a) - qb::AtomX(bond), qb::AtomY(a) - qb::AtomY(bond), qb::AtomZ(a) - qb::AtomZ(bond)});
+    // The bearing of atom 1 about the turn's Y axis through the bond atom, watched during the turn.
+    const auto bearing = [bond] {
+        return std::atan2(qb::AtomZ(1) - qb::AtomZ(bond), qb::AtomX(1) - qb::AtomX(bond)) * 180.0 / M_PI;
+    };
+    ASSERT_GT(std::hypot(qb::AtomZ(1) - qb::AtomZ(bond), qb::AtomX(1) - qb::AtomX(bond)), 0.5);
+    const double start = bearing();
+    std::vector<double> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qb::CurCmd == QLatin1String("VIEWY")) seen.push_back(std::remainder(bearing() - start, 360.0));
+    });
+    watch.start(0);
     // The user holds "3" down: a key at each of the 35 pauses between the 36 steps.
     for (int k = 0; k < 35; ++k) Key('3');
     qb::QbForm4& f = Panel();
     ClickWidget(f.Label(11));
+    watch.stop();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    // Midway the molecule stood half a turn round, and every bearing seen is a whole step's.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double t) { return std::fabs(std::fabs(t) - 180.0) < 1e-6; }))
+        << "the turn never stood half way round";
+    for (double t : seen) EXPECT_NEAR(std::remainder(t, 10.0), 0.0, 1e-6) << t;
     EXPECT_EQ(f.Label(15)->text(), QStringLiteral("Rotation Pause : 301"));
     for (int a = 1; a <= 3; ++a) {
         EXPECT_NEAR(qb::AtomX(a) - qb::AtomX(bond), rel[a - 1][0], 1e-9) << a;

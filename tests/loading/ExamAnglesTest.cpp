@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -167,6 +168,48 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
         EXPECT_FALSE(p->Running());
         EXPECT_TRUE(p->Button(5)->isEnabled());
         EXPECT_TRUE(Lit(p->Button(8))) << "STOP is lit once the drive has ended";
+    }
+    p->Exit();
+}
+
+// An automatic drive runs to its end by itself: nobody clicks between its steps. The user here
+// answers nothing; should the drive wait for a click, CONTINUE is pressed for them after a while
+// (which halts the drive), and the test sees that it waited.
+TEST_F(ExamAngles, AnAutomaticDriveRunsToItsEndWithoutAClick)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    plat::SetScriptActive(false);
+    struct Resume {
+        ~Resume() { plat::SetScriptActive(true); }
+    } resume;
+    const struct {
+        const char* name;
+        const char* typedAngle; // nullptr: the energy drive
+        double lo, hi;
+    } cases[] = {{"to 180", "180", 179.88, 180.001}, {"to 100", "100", 99.9, 100.1}, {"energy", nullptr, 0, 180}};
+    for (const auto& c : cases) {
+        p->AutomaticClick();
+        if (c.typedAngle)
+            p->Text2->setText(QString::fromLatin1(c.typedAngle));
+        bool waited = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&waited] {
+            waited = true;
+            qb::Form1()->Command1->click();
+        });
+        rescue.start(3000);
+        const double e0 = Energy();
+        p->MoveClick();
+        rescue.stop();
+        EXPECT_FALSE(waited) << c.name << ": the drive stopped for a click";
+        const double phi = qb::DihedAngle(1, 2, 3, 4);
+        EXPECT_GT(phi, c.lo) << c.name;
+        EXPECT_LT(phi, c.hi) << c.name;
+        if (!c.typedAngle)
+            EXPECT_LT(Energy(), e0) << c.name;
+        EXPECT_FALSE(p->Running()) << c.name;
     }
     p->Exit();
 }

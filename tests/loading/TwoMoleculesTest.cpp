@@ -392,7 +392,8 @@ TEST_F(Linking, TwoMethanesJoinedThroughASingleBondGiveEthane)
         if (qb::AtomSym(i).startsWith(QLatin1Char('C'))) carbons.push_back(i);
     ASSERT_EQ(carbons.size(), 2u);
     const int c1 = carbons[0], c2 = carbons[1];
-    EXPECT_NEAR(Dist(c1, c2), (qb::AtomRad(1, c1) + qb::AtomRad(1, c2)) * qb::AngToUnit, 1e-9);
+    // Two single-bonded sp3 carbons stand their covalent radii apart: .766 + .766 = 1.532.
+    EXPECT_NEAR(Dist(c1, c2), 1.532, 1e-9);
     EXPECT_NEAR(qb::AtomY(c1), qb::AtomY(c2), 1e-9);
     EXPECT_NEAR(qb::AtomZ(c1), qb::AtomZ(c2), 1e-9);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
@@ -614,6 +615,29 @@ TEST_F(Fragments, AutoOnMethanolsOxygenSplitsALinkedMethanolAndWater)
     ASSERT_EQ(qb::NumMols, 2);
     EXPECT_EQ(Content(qb::FirstAtomB, qb::LastAtomB), methanol);
     EXPECT_EQ(Content(1, qb::LastAtomA), "O H2 lp0");
+}
+
+// After the click the I/O BOX holds the atom's own line ("3 C    TBO -  3.982 ..."), which the program
+// wrote: O K takes the highlighted answer "Auto", it does not refuse that line as a typed answer.
+TEST_F(Fragments, OKAfterTheClickTakesTheHighlightedAnswerNotTheAtomsLine)
+{
+    LoadButanol();
+    Choose(1);
+    Choose(1);  // "Select"
+    ClickAtom(qb::AtomX(3), qb::AtomY(3));
+    QString told;
+    OK();  // "Auto", as highlighted
+    Do([&] { told = qb::Prompt(1); });
+    OK();
+    Run("mnuConstDiv");
+    const QString after = qb::CtlText(qb::IOCtl::Text2);
+    EXPECT_FALSE(after.contains(QStringLiteral("is not an answer here"))) << after.toStdString();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    // Every atom linked to C3 is the whole molecule: "Auto" was taken, and the split refused.
+    EXPECT_EQ(told, "Each fragment needs at least two atoms.");
+    EXPECT_EQ(qb::NumAtoms, 17);
+    EXPECT_TRUE(qb::FragMode.isEmpty());
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
 TEST_F(Fragments, AClickOnNoAtomAsksForASuitableAtom)
