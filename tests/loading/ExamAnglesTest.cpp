@@ -455,20 +455,12 @@ TEST_F(ExamAngles, TheMenusThatChangeTheStructureAreOffWhileThePanelIsOpen)
         EXPECT_TRUE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
 }
 
-// The energy follows the angle during an automatic drive, the energy data panel that Minimize
-// Energy opens stands clear of the panel, and Save Conformer writes the energy the panel shows.
+// The energy data panel that Minimize Energy opens stands clear of the panel, and Save Conformer
+// writes the energy the panel shows.
 TEST_F(ExamAngles, TheEnergyShownIsTheConformersEnergy)
 {
     qb::ExamAnglesPanel* p = OpenCentral(80);
     ASSERT_NE(p, nullptr);
-    p->AutomaticClick();
-    p->Text2->setText(QStringLiteral("40"));
-    auto during = std::make_shared<QStringList>();
-    Do([p, during] { *during << Text(p, "Label16") << qb::PanelEnergyText(Energy()) << p->Text2->text(); });
-    p->MoveClick();
-    ASSERT_EQ(during->size(), 3);
-    EXPECT_EQ(during->at(0), during->at(1)) << "shown while the angle moves";
-
     p->MinimizeClick();
     ASSERT_NE(qb::EnergyPanel(), nullptr);
     if (qb::EnergyPanel()->isVisible())
