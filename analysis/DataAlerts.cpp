@@ -328,7 +328,10 @@ void CheckElab(QString& molecule)
                          (!s.startsWith(ElemSymbolS) && n >= 6) ||
                          (!s.startsWith(ElemSymbolP) && psym != 1 && n >= 5 && t == 0);
         } else if (ps == 2) {
+            // A trigonal carbon with two partners lacks its third whatever the orders of its
+            // bonds: a ring of bare carbons, delocalised, is a skeleton, not a molecule.
             incomplete = n < 2 || (n == 2 && BondOrderOf(i, Ligand(i, 1)) + BondOrderOf(i, Ligand(i, 2)) == 2) ||
+                         (carbon && n == 2 && t == 0) ||
                          (carbon && psym == 1 && t == 0 && IsSingleBondedThree(i));
         } else if (ps == 3) {
             incomplete = n < 2;

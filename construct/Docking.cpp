@@ -46,11 +46,12 @@ int AttachedAtom(int contact, int first, int last, const QString& line1)
     return Ligand(contact, 1) != 0 ? Ligand(contact, 1) : contact;
 }
 
-// The picture holds both molecules at the largest size that shows them whole, so an atom stays
-// big enough for a click to hit while the molecules are placed, turned and brought together.
+// The picture holds both molecules, with one step to spare for their turns, at the largest size
+// that shows them whole, so an atom stays big enough for a click to hit while the molecules are
+// placed, turned and brought together.
 void FitPair()
 {
-    SetPicScale(FactorHolding(MolName(3)));
+    SetPicScale(FactorHolding(MolName(3)) + 1);
     ReDisplay();
 }
 
@@ -166,7 +167,7 @@ bool PickContacts()
 
 void DockStr()
 {
-    FitPair();
+    // The picks are made at the size the user has: no zoom before them.
     const bool zoomed = DispMode(0) == QLatin1String("Zoom");
     if (zoomed) DispMode(0) = QStringLiteral("NoZoom");
     // However the command ends: the zoom mode as it was, and "T", since a "TT" left behind would

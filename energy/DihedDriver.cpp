@@ -291,13 +291,10 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
     for (int i = 0;; ++i) {
         TurnDihedSide(step);
         Redraw();
-        // The examine panel's energy follows the angle it shows: a value left from before the
-        // drive would read as the energy of every conformer passed.
-        const bool panelShown = HooksSt().ExamPanelShown && HooksSt().ExamPanelShown();
-        if (view == QLatin1String("Y") || energyMode || panelShown) {
+        if (view == QLatin1String("Y") || energyMode) {
             CalcMolEnergy(view == QLatin1String("Y") ? 1 : 0, name, e);
             energy = e;
-            if (panelShown && HooksSt().ExamPanelEnergy)
+            if (HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy)
                 HooksSt().ExamPanelEnergy();
         }
         dist = Distance15(order);

@@ -149,8 +149,9 @@ void ToolPanel::Place()
 
 QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap)
 {
-    // Below any of them the window would cover, not only one holding its corner: a panel two
-    // pixels off the corner was covered whole. A window moved down may meet another one.
+    // Below any of them the window would cover, not only one holding its corner (a panel two
+    // pixels off the corner was covered whole), in line with it. A window moved down may meet
+    // another one.
     static const char* const corner[] = {"QbForm3", "QbForm5", "QbForm7", "QbForm10", "QbForm12"};
     for (int pass = 0; pass < 5; ++pass)
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -158,7 +159,7 @@ QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap)
             const bool cornerWindow =
                 std::any_of(std::begin(corner), std::end(corner), [w](const char* n) { return w->objectName() == QLatin1String(n); });
             if (cornerWindow && w->frameGeometry().intersects(QRect(at, size)))
-                at = QPoint(at.x(), w->frameGeometry().bottom() + gap);
+                at = QPoint(w->frameGeometry().left(), w->frameGeometry().bottom() + gap);
         }
     return at;
 }

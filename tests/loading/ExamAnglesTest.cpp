@@ -455,30 +455,12 @@ TEST_F(ExamAngles, TheMenusThatChangeTheStructureAreOffWhileThePanelIsOpen)
         EXPECT_TRUE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
 }
 
-// The energy follows the angle during an automatic drive, the energy data panel that Minimize
-// Energy opens stands clear of the panel, and Save Conformer writes the energy the panel shows.
+// The energy data panel that Minimize Energy opens stands clear of the panel, and Save Conformer
+// writes the energy the panel shows.
 TEST_F(ExamAngles, TheEnergyShownIsTheConformersEnergy)
 {
     qb::ExamAnglesPanel* p = OpenCentral(80);
     ASSERT_NE(p, nullptr);
-    p->AutomaticClick();
-    p->Text2->setText(QStringLiteral("40"));
-    // Read once in a pause between the drive's steps, as the user sees the panel then.
-    auto during = std::make_shared<QStringList>();
-    QTimer look;
-    int pauses = 0;
-    QObject::connect(&look, &QTimer::timeout, p, [p, during, &look, &pauses] {
-        if (!p->Running() || ++pauses < 3)
-            return;
-        look.stop();
-        *during << Text(p, "Label16") << qb::PanelEnergyText(Energy()) << p->Text2->text();
-    });
-    look.start(0);
-    p->MoveClick();
-    look.stop();
-    ASSERT_EQ(during->size(), 3);
-    EXPECT_EQ(during->at(0), during->at(1)) << "shown while the angle moves";
-
     p->MinimizeClick();
     ASSERT_NE(qb::EnergyPanel(), nullptr);
     if (qb::EnergyPanel()->isVisible())

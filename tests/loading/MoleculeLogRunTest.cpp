@@ -98,6 +98,22 @@ TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsA
     EXPECT_EQ(ReadLines(kLog).size(), 15);
 }
 
+// A bare carbon skeleton, as the builder saves a ring of six carbons built by hand: its carbons
+// lack their hydrogens, so it is no elaborated molecule and its record gives no energy.
+TEST_F(MoleculeLogRunTest, ABareCarbonRingIsLoggedAsAPartialStructure)
+{
+    const QString ring = QStringLiteral("C:\\work\\benzene_built.sxs");
+    std::vector<AtomLine> carbons = Benzene();
+    carbons.resize(6);
+    WriteStructure(ring, carbons, QStringLiteral("benzene_built.sxs"));
+    LoadAndAnswer(ring, QStringLiteral("benzene ring"));
+    EXPECT_NE(qb::Elaborated(1), qb::YeaStr);
+    const QStringList records = Records();
+    ASSERT_GE(records.size(), 5) << ReadLines(kLog).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(records.at(0), QStringLiteral("\"c:\\work\\benzene_built.sxs\""));
+    EXPECT_EQ(records.at(3), QStringLiteral("\"A - Partial Structure.\""));
+}
+
 TEST_F(MoleculeLogRunTest, OnlyAStructureNotYetLoggedIsAskedForWhicheverMoleculeItBecomes)
 {
     WriteElaboratedEthanol(kEthanol);

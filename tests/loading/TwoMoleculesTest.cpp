@@ -233,12 +233,15 @@ TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
 }
 
 // The docking keeps the pair at a size a click can hit: the picks are made at the scale the user
-// had, each picked atom marked as a measuring pick is, and the docked pair ends at the largest size
-// that still shows both molecules whole.
+// had, each picked atom marked as a measuring pick is, and the docked pair ends one step above the
+// largest size that shows both molecules whole.
 TEST_F(TwoMolecules, TheDockingMarksItsPicksAndKeepsThePairAtAClickableSize)
 {
     LoadWaterAndMethane();
     qtest::WatchShownPicture();
+    // The user's display: the zoom mode on and no automatic fit at each redisplay (option S off).
+    qb::DispMode(0) = QStringLiteral("Zoom");
+    qb::AutoSize = qb::Nay;
     const int before = qb::CurrentZoomFactor();
     auto seen = std::make_shared<std::vector<int>>();
     Choose(1);
@@ -261,8 +264,9 @@ TEST_F(TwoMolecules, TheDockingMarksItsPicksAndKeepsThePairAtAClickableSize)
     EXPECT_EQ((*seen)[0], before) << "the picks are made at the user's scale";
     EXPECT_GT((*seen)[1], 0) << "atom 1 of A marked";
     EXPECT_GT((*seen)[2], 0) << "atom 3 of B marked";
-    EXPECT_EQ((*seen)[3], (*seen)[4]) << "the docked pair fills the picture";
+    EXPECT_EQ((*seen)[3], (*seen)[4] + 1) << "the docked pair fills the picture, one step to spare";
     EXPECT_LT((*seen)[3], 8);
+    EXPECT_EQ(qb::DispMode(0), QStringLiteral("Zoom"));
 }
 
 TEST_F(TwoMolecules, DockTwoStructuresLinksThemIntoOne)
