@@ -19,11 +19,6 @@ namespace {
 
 class UnsavedAtExit : public LoadingWorld {
 protected:
-    static void Menu(const char* item)
-    {
-        qb::Form1()->MenuItem(QLatin1String(item))->trigger();
-        Settle();
-    }
     // What the Exit question showed: its two lines and its answers.
     struct Asked {
         QString lines, answers;
@@ -42,7 +37,7 @@ protected:
         OK();          // the mode: "Corva"
         ClickLabel(1); // the scope: "all"
         OK();
-        Menu("mnuConstHlp");
+        RunMenu("mnuConstHlp");
     }
     // Ethanol as drawn without its lone pairs, loaded and completed by Add Atoms.
     static void LoadAndElaborateEthanol()
@@ -74,10 +69,10 @@ TEST_P(ExitAfterChange, ExitAsksAndSavesOrDiscardsAsAnswered)
     const QString file = qb::MolFile(1);
     QByteArray before = ReadBytes(file);
     if (c.savedThenMinimised) {
-        Menu("mnuStrSave");
+        RunMenu("mnuStrSave");
         before = ReadBytes(qb::MolFile(1));
         ASSERT_FALSE(before.isEmpty());
-        Menu("mnuEngyMol");
+        RunMenu("mnuEngyMol");
         ASSERT_LT(qb::MolEnergy(1, 1), qb::EnergySt().StartStrainE) << "the minimiser moved atoms";
     }
     const QString saved = qb::MolFile(1);
@@ -106,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ExitAfterChange,
 TEST_F(UnsavedAtExit, CancelKeepsTheProgramAndTheWork)
 {
     LoadAndElaborateEthanol();
-    Menu("mnuEngyMol");
+    RunMenu("mnuEngyMol");
     const int atoms = qb::NumAtoms;
     const double reached = qb::MolEnergy(1, 1);
     Choose(3);
@@ -128,10 +123,10 @@ TEST_F(UnsavedAtExit, ARenamedStructureIsSavedWithTheEnergyItReached)
     LoadAndElaborateEthanol();
     const QByteArray original = ReadBytes(kEthanol);
     Answer("C:\\work\\ethanol2.sxs");
-    Menu("mnuStrSavas");
+    RunMenu("mnuStrSavas");
     ASSERT_TRUE(Exists("C:\\work\\ethanol2.sxs"));
     const QByteArray renamed = ReadBytes("C:\\work\\ethanol2.sxs");
-    Menu("mnuEngyMol");
+    RunMenu("mnuEngyMol");
     const double reached = qb::MolEnergy(1, 1);
     Choose(1);
     Exit();
@@ -149,7 +144,7 @@ TEST_F(UnsavedAtExit, TheAutoSaveSaysWhereItWrote)
     WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
     const QByteArray original = ReadBytes(kBenzene);
     LoadByMenu(kBenzene);
-    Menu("mnuEngyMol");
+    RunMenu("mnuEngyMol");
     ASSERT_EQ(ReadBytes(kBenzene), original);
     ClickWidget(qb::Form1()->Command2); // the result read, O K
     Settle();
