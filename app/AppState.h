@@ -25,7 +25,11 @@ struct AppState {
     YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;
+    QString ImportedSource;  // the foreign file the last conversion read
     int ImportWaitLimitMs = 60000;
+    // How long the modeller waits for a download before it gives up on it: a time-out, which the
+    // wait scale leaves alone.
+    int WebWaitLimitMs = 10000;
     QString BkupFormula;
     QString CurFormula;
     QString RecoveryPath;

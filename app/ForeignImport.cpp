@@ -208,7 +208,7 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
 
     WaitEnd end = WaitEnd::Ended;
     if (pid != 0) {
-        const int limit = web ? 10000 : quiet ? 1000 : 5000;
+        const int limit = web ? AppSt().WebWaitLimitMs : quiet ? 1000 : 5000;
         end = ContinuePressed() ? WaitEnd::Stopped : WaitInSlices(pid, limit, ready);
     }
     if (end != WaitEnd::Stopped) KeyAnswer = keep;

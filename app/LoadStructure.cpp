@@ -407,6 +407,7 @@ void GetStrCoords(QString& path)
         int libCount = 0;
         QString mark, status;
         const QString source = file;
+        AppSt().ImportedSource = source;
         ImportForeign(convertedExt, mark, status, libCount);
         if (Len(status) < 5) {
             path = MolFile(CurMol);

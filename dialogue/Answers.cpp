@@ -201,7 +201,9 @@ QString LeadingWord(const QString& caption)
 // Texts the program itself puts into the box while a question waits: they are not the user's.
 bool WrittenByProgram(const QString& text, const PromptWait& asked)
 {
-    return text == plat::Trim(asked.ioHint) || text.startsWith(QLatin1String("Routine - "));
+    const QString shown = plat::Trim(DialogueSt().programBoxText);
+    return text == plat::Trim(asked.ioHint) || text.startsWith(QLatin1String("Routine - ")) ||
+           (!shown.isEmpty() && text == shown);
 }
 
 // A typed text at a choice question: 0 when it is no answer of the user's (the box empty or as

@@ -79,6 +79,9 @@ struct DialogueState {
     int OptionMarks[5] = {0, 0, 0, 0, 0};
     std::vector<PromptWait> promptWaits;
     QString PendingFile;       // a file (or pattern) waiting for the next load or move
+    // The last line the program itself wrote into the I/O BOX as information (a clicked atom's
+    // line): confirmed unchanged, it is no typed answer.
+    QString programBoxText;
 };
 
 DialogueState& DialogueSt();

@@ -7,6 +7,7 @@
 
 #include "app/ForeignImport.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "model/ConversionFiles.h"
@@ -315,5 +316,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LibraryCase{"middle", WaterPart(1) + DamagedPart(2) + WaterPart(3), "c:\\work\\lib_1.xxs", "lib_2"},
                       LibraryCase{"first", DamagedPart(1) + WaterPart(2) + WaterPart(3), "c:\\work\\lib_2.xxs", "lib_1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The label left of the I/O BOX names the format just read, though a file of another foreign
+// format and the same name (a molfile converted earlier) lies beside it.
+TEST_F(CompanionImportTest, TheBoxLabelNamesTheFormatJustRead)
+{
+    WriteBytes("C:\\work\\water.mol", "water\r\n  earlier\r\n\r\n  0  0  0  0  0  0  0  0  0  0999 V2000\r\nM  END\r\n");
+    WriteBytes("C:\\work\\water.pdb", WaterPart(1));
+    LoadByMenu("C:\\work\\water.pdb");
+    ASSERT_EQ(qb::NumAtoms, 3);
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label6), QStringLiteral("Read PDB")) << qb::MolFile(1).toStdString();
+}
 
 } // namespace
