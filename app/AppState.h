@@ -8,8 +8,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace qb {
 
@@ -51,6 +53,12 @@ struct AppState {
     // Why the companion refused the last single file, in its own words ("Line 3: unknown element
     // symbol Xx"); empty when it gave no reason.
     QString ImportFailure;
+    // The structure as it was last loaded or written, in a form that a turn or a shift of the
+    // whole model does not change: symbols, and each atom's distances to a few reference atoms.
+    QStringList SavedSymbols;
+    std::vector<double> SavedShape;
+    // The Exit question has been answered: the shut-down does not ask it again.
+    bool ExitChangesSettled = false;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up
     // to there, where the structure is reloaded.
     int RecoveryBoundary = 0;

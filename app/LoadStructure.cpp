@@ -1,4 +1,5 @@
 #include "app/LoadStructure.h"
+#include "app/UnsavedChanges.h"
 #include "platform/MsgBox.h"
 #include "analysis/Formula.h"
 #include "app/AppState.h"
@@ -173,7 +174,8 @@ void TempBkupChk()
         // Both sides are built the same way, so an unchanged structure compares equal.
         if (Trim(BkupFormula) != CurFormula || MolChanged(2) != 0) {
             StrUnsaved = 1;
-        } else if (MolChanged(1) != 0) {
+        } else if (MolChanged(1) != 0 || StructureChangedSinceSaved()) {
+            // A minimisation changes no formula and sets no flag: the geometry itself tells.
             if (XtalData == 0) {
                 AutoSaveChanged();
                 TempBkupStr(0);
@@ -289,6 +291,9 @@ void LoadStr()
 void GetStrCoords(QString& path)
 {
     const int entryMol = CurMol;
+    // Changes to the molecule already in memory stay unsaved when a second one is loaded beside it.
+    // A recovery copy holds changes its file has not seen.
+    const bool changedBefore = (NumAtoms > 0 && StructureChangedSinceSaved()) || !RecoveryPath.isEmpty();
     // 1. The molecule to fill.
     QString molName;
     if (LastAtomA == 0 && NumMols == 1) {
@@ -654,6 +659,7 @@ void GetStrCoords(QString& path)
 
         KillFiles(ProgDrive + ProgFolder + QStringLiteral("\\data\\tempdatabkup*.*"));
         TempBkupStr(0);
+        if (!changedBefore) NoteSavedStructure();
         AddRecentFile();
         if (!CmdHas(QStringLiteral("MINM"))) {
             MolSummaryView(XExtentLarger(index == 2 ? 2 : 1) ? QStringLiteral("X") : QStringLiteral("Y"));

@@ -1,6 +1,7 @@
 #include "app/QbForm1.h"
 #include "app/ForeignImport.h"
 #include "app/IOBoxWiring.h"
+#include "app/UnsavedChanges.h"
 #include "app/FileDialogue.h"
 #include "app/AppState.h"
 
@@ -320,6 +321,8 @@ void QbForm1::Form_Activate()
 void QbForm1::Form_Unload()
 {
     if (unloading_) return;
+    // Exit and the close button ask about unsaved changes first; "Cancel" keeps the program.
+    if (!SettleUnsavedChanges(true)) return;
     unloading_ = true;
     ShutDown();
 }
@@ -344,6 +347,8 @@ void QbForm1::closeEvent(QCloseEvent* e)
 {
     e->accept();
     Form_Unload();
+    // Cancelled at the question about unsaved changes: the window stays.
+    if (!unloading_) e->ignore();
 }
 
 void QbForm1::keyPressEvent(QKeyEvent* e)

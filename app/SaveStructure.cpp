@@ -83,12 +83,20 @@ void AutoSaveChanged()
     }
     MolPairEnergies(1);
     auto wantsSave = [](int m) { return AutoSaveWanted(MolEnergy(m, 0), MolEnergy(m, 1), TrailerRead); };
+    // A file written without a question is named where the user looks.
+    const auto tell = [](int m) {
+        SetCtlText(IOCtl::Label1, QStringLiteral("The lower energy was saved to ") + MolFile(m) + QStringLiteral("."));
+    };
     if (NumMols >= 1 && MolFile(1) == LoadedMolInfo(1, 1) && FormulaA == LoadedMolInfo(2, 1) &&
-        wantsSave(1))
+        wantsSave(1)) {
         SaveStr(AsvMode, 1);
+        tell(1);
+    }
     if (NumMols == 2 && MolFile(2) == LoadedMolInfo(1, 2) && FormulaB == LoadedMolInfo(2, 2) &&
-        wantsSave(2))
+        wantsSave(2)) {
         SaveStr(AsvMode, 2);
+        tell(2);
+    }
 }
 
 void WriteXyzFile()

@@ -15,6 +15,7 @@
 #include "dialogue/Prompt.h"
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
+#include "app/UnsavedChanges.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
 #include "environment/EventSounds.h"
@@ -90,19 +91,10 @@ void ShutDown()
 {
     QbForm1* form = Form1();
     Step([] { UpdateCmdStack(1, QStringLiteral("ShutDown")); });
-    if (BatchMode != Yea) Step([] { AutoSaveChanged(); });
-    if (StrUnsaved != 0) Step([] { TempBkupStr(4); });
     // "No" to the rename question renames nothing; the changes are dropped only on a second,
     // explicit answer. The first answer (and O K) saves them under the structure's own name.
-    if (StrUnsaved != 0 && BatchMode != Yea && NumAtoms > 0) {
-        Step([] {
-            const int index = NumMols == 2 ? 3 : 1;
-            const Reply r = Ask({.line1 = QStringLiteral("The changed structure is not saved: its changes are lost when Corvane ends."),
-                                 .line2 = QStringLiteral("Save it to ") + MolFile(index) + QStringLiteral(", or discard the changes?"),
-                                 .answers = {QStringLiteral("Save"), QStringLiteral("Discard")}});
-            if (r.choice != QLatin1String("Discard")) SaveStr(AsvMode, 0);
-        });
-    }
+    if (BatchMode != Yea) Step([] { SettleUnsavedChanges(false); });
+    else if (StrUnsaved != 0) Step([] { TempBkupStr(4); });
     if (DispChange != QLatin1String("Change")) Step([] { PlayEventSound(QStringLiteral("ShutDown")); });
     DelocDetect = DelocDetectDef;
     // The program's own temporary files in its folder: crystal coordinates, structures converted
@@ -165,6 +157,7 @@ void ShutDown()
         if (plat::FileExists(marker)) plat::Kill(marker);
     });
     Step([] { EraseAllData(); });
+    AppSt().ExitChangesSettled = false;
     EndProgram(0);
 }
 

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "environment/WindowFit.h"
 #include "app/AppState.h"
 
 #include "model/AtomData.h"
@@ -208,7 +209,14 @@ void QbForm1::StartUpForm1()
 {
     FormActive(1) = 1;
     UpdateCmdStack(1, QStringLiteral("StartUp"));
+    // A level chosen on a larger screen (or before the slider was bounded) would put the I/O BOX
+    // off this one: the largest level that fits takes its place, also in the stored settings.
+    if (const int fit = LargestFittingWinSizeLevel(); WinSizeLevel > fit) {
+        WinSizeLevel = fit;
+        DispMode(1) = QString::number(fit) + QStringLiteral("-") + DispMode(2);
+    }
     LayoutForm1();
+    PlaceWhollyOnScreen(this);
     if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     const QString cmd = plat::LCase(plat::Trim(plat::Command()));
 

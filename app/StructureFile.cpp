@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "dialogue/IOBoxControls.h"
+#include "app/UnsavedChanges.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "dialogue/Answers.h"
@@ -516,6 +517,7 @@ void WriteStrFile(int& index)
         throw plat::RtError(e.number(), e.source(), told + QStringLiteral(" - ") + file);
     }
     unsaved.written = true;
+    NoteSavedStructure();
     if (!SecondCopy.isEmpty() && !SameFile(SecondCopy, file)) writeTo(SecondCopy);
 
     if (MolTitle(index).contains(QLatin1String("_temp"))) MolTitle(index).clear();

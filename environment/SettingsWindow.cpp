@@ -10,6 +10,7 @@
 #include "display/Redisplay.h"
 #include "environment/Environment.h"
 #include "environment/EnvironmentState.h"
+#include "environment/WindowFit.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/Rounding.h"
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -150,7 +152,9 @@ void QbForm2::Form_Load()
     SetLabelColour(18, DispMode(2) == QLatin1String("i") ? kLightOrange : kLightGreen);
     Label[18]->setText(DispMode(1));
     {
+        // The slider reaches only the levels whose window the screen holds.
         const QSignalBlocker quiet(Slider1);
+        Slider1->setRange(0, std::max(WinSizeLevel, LargestFittingWinSizeLevel()));
         Slider1->setValue(WinSizeLevel);
     }
     if (QWidget* owner = parentWidget()) {
@@ -253,6 +257,8 @@ void QbForm2::Label19_Click()
     QString code = ClearMode;
     SetDisplayOption(code);
     SetDispCodes(code);
+    // The window size is one of the values the defaults bring back.
+    Slider1->setValue(DefaultWinSizeLevel);
     ShowEnvSettings();
     ReDisplayIfShown();
 }

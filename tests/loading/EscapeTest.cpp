@@ -14,11 +14,6 @@ namespace {
 
 class EscapeTest : public LoadingWorld {
 protected:
-    static void Menu(const char* item)
-    {
-        qb::Form1()->MenuItem(QLatin1String(item))->trigger();
-        Settle();
-    }
     static constexpr int kEscape = 27;
 };
 
@@ -55,7 +50,7 @@ TEST_F(EscapeTest, EscapeAnswersWithTheQuestionsWayOut)
                       qb::Form1()->Label5->text();
         });
         Key(kEscape);
-        Menu(c.menu);
+        RunMenu(c.menu);
         EXPECT_EQ(asked, QString::fromLatin1(c.line1));
         EXPECT_TRUE(answers.split(u'|').contains(QString::fromLatin1(c.wayOut))) << answers.toStdString();
         EXPECT_EQ(plat::PendingScriptedActions(), 0) << "the question was answered by the key";

@@ -331,10 +331,10 @@ TEST_F(LoadTest, ForeignFileStartsTheCompanionAndReportsItsFailure)
     for (const auto& c : plat::StartedCommands())
         if (c.commandLine == qb::ProgDrive + qb::ProgFolder + "\\QelbrixUtils.Exe FileConv c:\\work\\x.mop 0") started = true;
     EXPECT_TRUE(started);
-    // The converter reads the damaged deck and reports it: the format error, not a missing file.
+    // The converter reads the damaged deck and reports it: the format error and its line, not a missing file.
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0], QStringLiteral("Content or Format Errors."));
-    EXPECT_TRUE(told[1].startsWith(QStringLiteral("Check the coordinate data source file."))) << told[1].toStdString();
+    EXPECT_EQ(told[1], QStringLiteral("Line 5 is not an atom line: H 0.96 1 0.0 1  Click {OK}")) << "the converter's own reason";
     EXPECT_EQ(qb::NumAtoms, 0);
 }
 

@@ -108,6 +108,12 @@ void LoadingWorld::WriteStructure(const QString& virtualPath, const std::vector<
     WriteLines(virtualPath, StructureLines(atoms, 1, title));
 }
 
+void LoadingWorld::RunMenu(const char* item)
+{
+    qb::Form1()->MenuItem(QLatin1String(item))->trigger();
+    Settle();
+}
+
 void LoadingWorld::LoadByMenu(const QString& typedPath)
 {
     if (!typedPath.isEmpty()) plat::QueueAnswer(typedPath);

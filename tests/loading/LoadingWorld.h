@@ -44,6 +44,8 @@ protected:
     }
     // Structure > Load with a typed file name (and any answers queued before).
     static void LoadByMenu(const QString& typedPath);
+    // A menu item chosen by the user (answers queued before), then the events it left.
+    static void RunMenu(const char* item);
     // Lets queued events (the restart after an error) run.
     static void Settle();
     // Puts a companion program into the program folder that plays the given steps when started

@@ -2,6 +2,7 @@
 // at once, the number fields applied by "O K" (only after a click in the window), the display
 // code and the size slider, the defaults, "E X I T" and the title bar's close, and the hints.
 #include "StartupFixture.h"
+#include "environment/WindowFit.h"
 
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
@@ -161,3 +162,36 @@ TEST_F(SettingsWindowTest, HintsGoToTheMainWindowsCueLine)
 }
 
 } // namespace
+
+namespace {
+
+// The largest window-size level is the one whose window the screen holds (the 1000-pixel
+// screen took level 12 as a 1467 x 1104 window); a screen too small for the default keeps it.
+TEST(WindowSizeLevelTest, TheLargestLevelFitsTheScreen)
+{
+    struct Case {
+        QSize room;
+        int level;
+    };
+    for (const Case& c : {Case{QSize(1920, 1000), 8}, Case{QSize(1280, 720), 3}, Case{QSize(2560, 1600), 12},
+                          Case{QSize(640, 480), 3}}) {
+        SCOPED_TRACE(c.room.height());
+        EXPECT_EQ(qb::LargestWinSizeLevelFor(c.room), c.level);
+    }
+}
+
+} // namespace
+
+TEST_F(SettingsWindowTest, TheDefaultsBringTheWindowSizeBack)
+{
+    w->Slider1->setValue(7);
+    ASSERT_EQ(WinSizeLevel, 7);
+    ClickWidget(w->Label[19]); // "Default Environment Values"
+    EXPECT_EQ(WinSizeLevel, 3);
+    EXPECT_EQ(w->Slider1->value(), 3);
+    EXPECT_EQ(w->Label[18]->text(), QStringLiteral("3-") + DispMode(2));
+    ClickWidget(w->Command1);
+    ClickWidget(w->Command2);
+    Settle();
+    EXPECT_EQ(Form1()->Picture1->width(), 867) << "the main window is laid out at level 3 again";
+}

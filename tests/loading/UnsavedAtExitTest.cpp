@@ -1,0 +1,172 @@
+// Work is never lost at Exit: after an elaboration or a minimisation (the movement panel open or
+// not), Exit and the window's close button ask Save / Discard / Cancel; "Cancel" keeps the program
+// and the work; a structure saved under a new name and then minimised is saved there with the
+// energy it reached. A structure only looked at and turned is not asked about.
+#include "loading/LoadingWorld.h"
+
+#include "app/MenuCommands.h"
+#include "app/QbForm1.h"
+#include "app/ShutDown.h"
+#include "dialogue/Idle.h"
+#include "energy/Energy.h"
+#include "model/Globals.h"
+
+#include <QAction>
+
+using namespace loadtest;
+
+namespace {
+
+class UnsavedAtExit : public LoadingWorld {
+protected:
+    // What the Exit question showed: its two lines and its answers.
+    struct Asked {
+        QString lines, answers;
+    };
+    static void SeeQuestion(Asked& asked)
+    {
+        Do([&asked] {
+            asked.lines = Label1() + "|" + Label2();
+            asked.answers = qb::Form1()->Label3->text() + "|" + qb::Form1()->Label4->text() + "|" +
+                            qb::Form1()->Label5->text();
+        });
+    }
+    static void Exit() { EXPECT_THROW(qb::RunMenuCommand(QStringLiteral("mnuStrExit")), qb::ProgramEnded); }
+    static void Elaborate()
+    {
+        OK();          // the mode: "Corva"
+        ClickLabel(1); // the scope: "all"
+        OK();
+        RunMenu("mnuConstHlp");
+    }
+    // Ethanol as drawn without its lone pairs, loaded and completed by Add Atoms.
+    static void LoadAndElaborateEthanol()
+    {
+        WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+        LoadByMenu(kEthanol);
+        ASSERT_EQ(qb::NumAtoms, 9);
+        Elaborate();
+        ASSERT_GT(qb::NumAtoms, 9);
+    }
+};
+
+struct ChangeCase {
+    const char* name;
+    bool savedThenMinimised; // elaborated, saved, then minimised; else only elaborated
+    int answer;              // 1 "Save", 2 "Discard"
+};
+
+class ExitAfterChange : public UnsavedAtExit, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ExitAfterChange, ExitAsksAndSavesOrDiscardsAsAnswered)
+{
+    const ChangeCase& c = GetParam();
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol")); // no lone pairs yet
+    LoadByMenu(kEthanol);
+    const int atoms = qb::NumAtoms;
+    Elaborate();
+    ASSERT_GT(qb::NumAtoms, atoms) << "lone pairs were added";
+    const QString file = qb::MolFile(1);
+    QByteArray before = ReadBytes(file);
+    if (c.savedThenMinimised) {
+        RunMenu("mnuStrSave");
+        before = ReadBytes(qb::MolFile(1));
+        ASSERT_FALSE(before.isEmpty());
+        RunMenu("mnuEngyMol");
+        ASSERT_LT(qb::MolEnergy(1, 1), qb::EnergySt().StartStrainE) << "the minimiser moved atoms";
+    }
+    const QString saved = qb::MolFile(1);
+    Asked asked;
+    SeeQuestion(asked);
+    Choose(c.answer);
+    Exit();
+    EXPECT_EQ(asked.lines, "The changed structure is not saved: its changes are lost when Corvane ends.|"
+                           "Save it to " + saved + ", or discard the changes?");
+    EXPECT_EQ(asked.answers, "Save|Discard|Cancel");
+    if (c.answer == 2) {
+        EXPECT_EQ(ReadBytes(saved), before);
+    } else {
+        EXPECT_NE(ReadBytes(saved), before);
+        EXPECT_GT(ReadLines(saved).size(), atoms + 1) << "the lone pairs are in the file";
+    }
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ExitAfterChange,
+                         ::testing::Values(ChangeCase{"elaborated", false, 1}, ChangeCase{"savedThenMinimised", true, 1},
+                                           ChangeCase{"minimisedDiscarded", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Cancel" at Exit or at the window's close button keeps the program, the window and the work.
+TEST_F(UnsavedAtExit, CancelKeepsTheProgramAndTheWork)
+{
+    LoadAndElaborateEthanol();
+    RunMenu("mnuEngyMol");
+    const int atoms = qb::NumAtoms;
+    const double reached = qb::MolEnergy(1, 1);
+    Choose(3);
+    qb::RunMenuCommand(QStringLiteral("mnuStrExit"));
+    EXPECT_TRUE(qb::Form1()->isVisible());
+    Choose(3);
+    qb::Form1()->close();
+    Settle();
+    EXPECT_TRUE(qb::Form1()->isVisible()) << "the close button was called off too";
+    EXPECT_EQ(qb::NumAtoms, atoms);
+    EXPECT_DOUBLE_EQ(qb::MolEnergy(1, 1), reached);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+// Saved under a new name, then minimised: Exit saves the new file with the energy reached, and the
+// original keeps its own.
+TEST_F(UnsavedAtExit, ARenamedStructureIsSavedWithTheEnergyItReached)
+{
+    LoadAndElaborateEthanol();
+    const QByteArray original = ReadBytes(kEthanol);
+    Answer("C:\\work\\ethanol2.sxs");
+    RunMenu("mnuStrSavas");
+    ASSERT_TRUE(Exists("C:\\work\\ethanol2.sxs"));
+    const QByteArray renamed = ReadBytes("C:\\work\\ethanol2.sxs");
+    RunMenu("mnuEngyMol");
+    const double reached = qb::MolEnergy(1, 1);
+    Choose(1);
+    Exit();
+    const QStringList lines = ReadLines("C:\\work\\ethanol2.sxs");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_NE(ReadBytes("C:\\work\\ethanol2.sxs"), renamed);
+    EXPECT_NEAR(lines.last().section(u',', -1).toDouble(), reached, 1e-3) << lines.last().toStdString();
+    EXPECT_EQ(ReadBytes(kEthanol), original);
+}
+
+// A file written without a question (the lower energy of a minimised structure) is named in the
+// I/O BOX.
+TEST_F(UnsavedAtExit, TheAutoSaveSaysWhereItWrote)
+{
+    WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
+    const QByteArray original = ReadBytes(kBenzene);
+    LoadByMenu(kBenzene);
+    RunMenu("mnuEngyMol");
+    ASSERT_EQ(ReadBytes(kBenzene), original);
+    ClickWidget(qb::Form1()->Command2); // the result read, O K
+    Settle();
+    qb::SetIdle(); // the idle pass a mouse movement over the window makes
+    EXPECT_EQ(Label1(), QStringLiteral("The lower energy was saved to c:\\work\\benzene.sxs."));
+    EXPECT_NE(ReadBytes(kBenzene), original);
+}
+
+// Turning the model is looking at it: nothing to save, nothing asked.
+TEST_F(UnsavedAtExit, AStructureOnlyTurnedIsNotAskedAbout)
+{
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    const QByteArray original = ReadBytes(kEthanol);
+    LoadByMenu(kEthanol);
+    for (int i = 1; i <= qb::NumAtoms; ++i) {
+        const double y = qb::AtomY(i), z = qb::AtomZ(i);
+        qb::AtomY(i) = 0.6 * y - 0.8 * z;
+        qb::AtomZ(i) = 0.8 * y + 0.6 * z;
+    }
+    Exit();
+    EXPECT_EQ(ReadBytes(kEthanol), original);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+} // namespace
