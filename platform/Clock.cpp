@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/Today.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -123,7 +124,17 @@ void PauseMs(int ms)
     }
 }
 
-QString DateText() { return QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")); }
+QDate Today()
+{
+    const char* s = std::getenv("QELBRIX_TODAY");
+    if (s && *s) {
+        const QDate fixed = QDate::fromString(QString::fromLatin1(s), Qt::ISODate);
+        if (fixed.isValid()) return fixed;
+    }
+    return QDate::currentDate();
+}
+
+QString DateText() { return Today().toString(QStringLiteral("MM-dd-yyyy")); }
 QString TimeText() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 // the guide, also while another command waits for its answer.
 #include "EnvironmentFixture.h"
 
+#include "app/AppState.h"
 #include "app/MenuCommands.h"
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
@@ -17,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
@@ -195,7 +197,11 @@ TEST_F(WebHelpTest, ADownloadThatOutlivesTheWaitIsNeverUsed)
     const QString go = QStringLiteral("C:\\server\\go");
     ScriptCompanion({QStringLiteral("await\t") + Host(go), Deliver(ProbeSource(QStringLiteral("9.9.9")), QStringLiteral("Corvaneupd.Exe"))});
     SetWebBase(QStringLiteral("https://qelbrix.example/"));
+    // The modeller's wait for a download, shortened: the companion outlives it all the same.
+    AppSt().WebWaitLimitMs = 300;
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
     ChkWebUpdate(QStringLiteral("W"));
+    EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - started, 5000) << "the wait took its shortened limit";
     EXPECT_EQ(WebAccess, 0);
     EXPECT_EQ(WebOk, Nay);
     const QString scratch = DownloadScratch(kRoot + QStringLiteral("\\Corvaneupd.Exe"));

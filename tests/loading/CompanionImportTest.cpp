@@ -224,6 +224,40 @@ TEST_F(CompanionImportTest, ADamagedFileIsToldAndLoadsNothing)
     EXPECT_TRUE(Exists(qb::ConvStatusFolder() + qb::kConvErrFile));
 }
 
+// The converter's own reason reaches the I/O BOX, and the user's file is not opened anywhere.
+TEST_F(CompanionImportTest, AFailedLoadShowsTheConvertersReasonAndOpensNothing)
+{
+    struct Case {
+        const char* file;
+        QByteArray text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"C:\\work\\odd.xyz", "3\r\nwater\r\nXx 0.0 0.0 0.0\r\nH 0.76 0.59 0.0\r\nH -0.76 0.59 0.0\r\n",
+         "Line 3: unknown element symbol Xx"},
+        {"C:\\work\\short.xyz", "3\r\nwater, cut short\r\nO 0.0 0.0 0.0\r\n", "The file ends after 1 of its 3 atoms."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(c.file, c.text);
+        plat::ClearStartedCommands();
+        QString l1, l2;
+        Answer(c.file);
+        Do([&] {
+            l1 = Label1();
+            l2 = Label2();
+        });
+        LoadByMenu(QString());
+        EXPECT_EQ(qb::NumAtoms, 0);
+        EXPECT_EQ(l1, QStringLiteral("Content or Format Errors."));
+        EXPECT_EQ(l2, QString::fromLatin1(c.reason) + QStringLiteral("  Click {OK}"));
+        for (const auto& started : plat::StartedCommands())
+            EXPECT_TRUE(started.commandLine.contains(QStringLiteral(" FileConv "))) << "only the conversion starts, not: "
+                                                                                    << started.commandLine.toStdString();
+        EXPECT_EQ(ReadBytes(c.file), c.text);
+    }
+}
+
 } // namespace
 
 namespace {

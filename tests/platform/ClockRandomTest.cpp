@@ -1,7 +1,9 @@
 #include "harness/QelbrixFixture.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/Today.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -60,6 +62,22 @@ TEST_F(ClockRandom, PausesAndYieldsStillRunPendingEvents)
     EXPECT_LE(t0, timeGetTime());  // monotonic
     EXPECT_TRUE(QRegularExpression("^\\d\\d-\\d\\d-\\d{4}$").match(DateText()).hasMatch()) << DateText().toStdString();
     EXPECT_TRUE(QRegularExpression("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$").match(TimeText()).hasMatch());
+}
+
+// QELBRIX_TODAY fixes the day the program sees; unset or unreadable, the calendar's today holds.
+TEST_F(ClockRandom, TheDateCanBeFixed)
+{
+    {
+        EnvOverride e("QELBRIX_TODAY", "2031-12-31");
+        EXPECT_EQ(Today(), QDate(2031, 12, 31));
+        EXPECT_EQ(DateText(), QStringLiteral("12-31-2031"));
+    }
+    for (const char* value : {static_cast<const char*>(nullptr), "", "31.12.2031", "2031-02-30"}) {
+        EnvOverride e("QELBRIX_TODAY", value);
+        const QDate before = QDate::currentDate();
+        const QDate seen = Today();
+        EXPECT_TRUE(seen == before || seen == QDate::currentDate()) << (value ? value : "unset");
+    }
 }
 
 TEST_F(ClockRandom, TheFixedSeedRepeatsAndRandomizeDoesNotReseed)
