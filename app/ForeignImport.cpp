@@ -216,7 +216,14 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     const QStringList words = plat::SplitCommandLine(cmdLine);
     const bool viewer = pid == 0 && !words.isEmpty() &&
                         LCase(FileNameOf(words[0])).startsWith(QStringLiteral("notepad"));
-    if (viewer) {
+    const bool fileManager = pid == 0 && !words.isEmpty() &&
+                             LCase(FileNameOf(words[0])).startsWith(QStringLiteral("explorer"));
+    if (fileManager) {
+        // A folder shown by the desktop's opener: the user learns where it is on the disk.
+        Ask({.line1 = QStringLiteral("No file manager opened ") + plat::HostPath(words.mid(1).join(u' ')) +
+                      QStringLiteral(": open it yourself."),
+             .line2 = QStringLiteral("Set QELBRIX_OPENER to a file manager, or install the desktop's opener (xdg-open).")});
+    } else if (viewer) {
         // The text viewer is the desktop's opener: when there is none, the user learns that, not
         // the name of a program this system does not have.
         Ask({.line1 = QStringLiteral("No text viewer is set, so ") + words.mid(1).join(u' ') +

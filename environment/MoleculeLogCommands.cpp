@@ -289,7 +289,26 @@ void SearchMolLog()
     if (answer != QLatin1String("Exit") && !answer.isEmpty()) {
         QbForm10& list = ShowInfoList();
         list.List1->addItem(QStringLiteral("Search Terms - ") + answer);
-        for (const QString& first : mollog::SearchRecords(lines, answer)) {
+        // A structure logged from outside the program's tree has a record of its own and one of
+        // the program's copy in its data or xray folder: the copy's record is not listed again.
+        const QStringList found = mollog::SearchRecords(lines, answer);
+        const auto pathOf = [](const QString& first) {
+            QString path;
+            QuotedText(first, path);
+            return plat::LCase(path);
+        };
+        const auto inProgramTree = [](const QString& path) {
+            const QString root = plat::LCase(ProgRoot());
+            return path.startsWith(root + QStringLiteral("\\data\\")) || path.startsWith(root + QStringLiteral("\\xray\\"));
+        };
+        QStringList outsideNames;
+        for (const QString& first : found) {
+            const QString path = pathOf(first);
+            if (!inProgramTree(path)) outsideNames << FileNameOf(path);
+        }
+        for (const QString& first : found) {
+            const QString own = pathOf(first);
+            if (inProgramTree(own) && outsideNames.contains(FileNameOf(own))) continue;
             ++hits;
             list.List1->addItem(first);
             QString path;
@@ -306,9 +325,12 @@ void SearchMolLog()
         }
     }
     if (hits > 0) {
+        // The folder as the user finds it on the disk; the file manager that shows it may fail.
+        const QString onDisk = plat::HostPath(folder);
         Ask({.line1 = QStringLiteral("The files for") + QStringLiteral(" ") + plat::Str(hits) + QStringLiteral(" ") +
-                      QStringLiteral("matches/hits have been copied into \\Qelbrix\\Searches"),
+                      QStringLiteral("matches/hits have been copied into ") + onDisk,
              .line2 = QStringLiteral(" and will be shown. Clicking on any file name will start a new Corvane session with that molecule.")});
+        // A file manager that does not open it is told by the starter, with the folder's place.
         if (HooksSt().ShellAndWait) HooksSt().ShellAndWait(QStringLiteral("Explorer.Exe ") + folder, 1);
     } else {
         Ask({.line1 = QStringLiteral("There were no matches/hits, based on ALL of your search terms."),

@@ -153,6 +153,34 @@ int StartProgram(StartedCommand& rec, const QString& host, const QStringList& ar
     return static_cast<int>(pid);
 }
 
+// The opener hands the target to its viewer and ends; one that ends at once with a failure (no
+// viewer for the type, a target it cannot show) failed to open it, which the caller can tell the
+// user. One still running after a moment is taken as showing it and is left to run.
+bool RunOpener(const QString& program, const QString& what)
+{
+    auto* p = new QProcess;
+    p->setProgram(program);
+    p->setArguments({what});
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start();
+    if (!p->waitForStarted(5000)) {
+        delete p;
+        return false;
+    }
+    EventWait wait(1500);
+    while (p->state() != QProcess::NotRunning && wait.next()) {
+    }
+    if (p->state() == QProcess::NotRunning) {
+        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        delete p;
+        return ok;
+    }
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    return true;
+}
+
 int Open(StartedCommand& rec, const QString& target)
 {
     rec.action = QStringLiteral("open");
@@ -164,8 +192,7 @@ int Open(StartedCommand& rec, const QString& target)
     // The headless platform has no desktop to open anything on; a named opener is still looked
     // up there, so one that is missing fails as it would on a desktop.
     bool started = true;
-    if (!WithoutScreen()) started = QProcess::startDetached(rec.program, {what});
-    else if (!named.isEmpty()) started = !QStandardPaths::findExecutable(named).isEmpty();
+    if (!WithoutScreen() || !named.isEmpty()) started = RunOpener(rec.program, what);
     if (!started) {
         rec.action = QStringLiteral("failed");
         return 0;

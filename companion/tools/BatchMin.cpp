@@ -230,6 +230,9 @@ void BatchMinWindow::Go()
     Label1->setText(QStringLiteral("Now relax, until we are done...."));
     Command1->setText(QStringLiteral("WAIT"));
     repaint();
+    minimised_ = aborted_ = 0;
+    const QString folder = ts.BatchFolder;
+    const QString logFile = MinLogFile(ts.BatchLog);
 
     const QStringList designations = Text1->text().trimmed().split(u' ', Qt::SkipEmptyParts);
     for (const QString& d : designations) {
@@ -247,23 +250,31 @@ void BatchMinWindow::Go()
             repaint();
             QString key;
             conv::DelayWait(key, 1);
+            bool aborted = false;
             if (ts.BatchCycles == QLatin1String("max")) {
-                RunOne(file, QStringLiteral("a"), QStringLiteral("s"));
-                RunOne(file, QStringLiteral("a"), QStringLiteral("n"));
-                RunOne(file, QStringLiteral("t"), QStringLiteral("s"));
+                aborted |= RunOne(file, QStringLiteral("a"), QStringLiteral("s"));
+                aborted |= RunOne(file, QStringLiteral("a"), QStringLiteral("n"));
+                aborted |= RunOne(file, QStringLiteral("t"), QStringLiteral("s"));
             } else {
-                RunOne(file, ts.BatchCycles, ts.BatchMode);
+                aborted = RunOne(file, ts.BatchCycles, ts.BatchMode);
             }
+            ++(aborted ? aborted_ : minimised_);
         }
     }
     if (ts.BatchRepeat == QLatin1String("T")) CopyBack();
     Label3->clear();
     QString mode = QStringLiteral("start");
     StartUp(mode);
+    // The run ends with what it did and where its records are.
     if (!failure_.isEmpty()) Label1->setText(failure_);
+    else if (minimised_ + aborted_ == 0)
+        Label1->setText(QStringLiteral("No .sxs file matched in ") + plat::HostPath(folder) + QStringLiteral(": nothing was minimised."));
+    else
+        Label1->setText(QStringLiteral("Files minimised: ") + QString::number(minimised_) + QStringLiteral(", aborted: ") +
+                        QString::number(aborted_) + QStringLiteral(". The log is ") + plat::HostPath(logFile));
 }
 
-void BatchMinWindow::RunOne(const QString& file, const QString& cycles, const QString& mode)
+bool BatchMinWindow::RunOne(const QString& file, const QString& cycles, const QString& mode)
 {
     ToolsState& ts = ToolsSt();
     const QString log = MinLogFile(ts.BatchLog);
@@ -273,7 +284,15 @@ void BatchMinWindow::RunOne(const QString& file, const QString& cycles, const QS
         failure_ = QStringLiteral("The modeller could not be started: ") + ModellerPath();
     // A run that was ended at its limit, failed, or ended without its record still gets one, so
     // the log names every file of the batch.
-    if (log.isEmpty() || LineCount(log) > before) return;
+    if (log.isEmpty()) return end != RunEnd::Ended;
+    if (LineCount(log) > before) {
+        QStringList lines;
+        try {
+            lines = plat::ReadAllLines(log);
+        } catch (const plat::RtError&) {
+        }
+        return lines.mid(before).join(u' ').contains(QLatin1String("Aborted"));
+    }
     try {
         plat::OpenFile out(log, plat::OpenMode::Append);
         plat::PrintNoNewLine(out, plat::WriteRecordText({file, 0.0, 0.0, 0.0, "", " 0 Cycles Aborted", 0.0, ""}) +
@@ -281,6 +300,7 @@ void BatchMinWindow::RunOne(const QString& file, const QString& cycles, const QS
     } catch (const plat::RtError&) {
         failure_ = QStringLiteral("The minimization log cannot be written: ") + log;
     }
+    return true;
 }
 
 void BatchMinWindow::RepeatMin(QString& logPath)

@@ -37,7 +37,7 @@ private:
     void Click();
     void Start();
     void Go();
-    void RunOne(const QString& file, const QString& cycles, const QString& mode);
+    bool RunOne(const QString& file, const QString& cycles, const QString& mode);
     void CopyBack();
     struct Gathered {
         QString name;   // the file's name in the gathering folder
@@ -45,6 +45,8 @@ private:
     };
     std::vector<Gathered> gathered_;
     QString failure_;
+    int minimised_ = 0;
+    int aborted_ = 0;
 };
 
 // The window "QLBXBatchForm2", the about window.

@@ -70,7 +70,9 @@ void InventoryWindow::Click()
     ToolsState& ts = ToolsSt();
     const QString list = InventoryListFile();
     if (state == QLatin1String("START")) {
-        ts.DirFile = Text1->text().trimmed();
+        // A host path ("/home/ann/mols/*.sxs", "~/mols/*.sxs") names the same place as its drive
+        // form.
+        ts.DirFile = plat::TypedPath(Text1->text().trimmed());
         const int cut = ts.DirFile.lastIndexOf(u'\\');
         const QString folder = cut > 0 ? ts.DirFile.left(cut) : QString();
         const QString pattern = ts.DirFile.mid(cut + 1);

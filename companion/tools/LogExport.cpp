@@ -119,7 +119,27 @@ bool ExportLogToHtm(const QString& mode)
         i += 4;
     }
     MakeLogHtmHeads();
-    return Append(HtmFile(), out);
+    // Each structure has one entry on the page: a record exported again replaces its earlier
+    // entry (the one whose link names the same path) where it stands, so a second export adds
+    // nothing twice. The page is written whole and replaces the old one only when complete.
+    QStringList page = ReadLinesOf(HtmFile());
+    const auto entryAt = [&page](const QString& link) {
+        for (int i = 0; i < page.size(); ++i)
+            if (page[i] == link) return i;
+        return -1;
+    };
+    for (int r = 0; r + 5 < out.size(); r += 6) {
+        const QStringList entry = out.mid(r, 6);
+        const int at = entryAt(entry[0]);
+        if (at < 0) {
+            page << entry;
+            continue;
+        }
+        int end = at + 1;
+        while (end < page.size() && end < at + 6 && page[end - 1] != QLatin1String("<hr size=1>")) ++end;
+        page = page.mid(0, at) + entry + page.mid(end);
+    }
+    return mollog::Replace(HtmFile(), page);
 }
 
 bool ExportHtmToTxt(const QString& mode)
@@ -165,13 +185,16 @@ LogHtmWindow::LogHtmWindow(const QString& mode) : LogMode(mode)
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label3, Label4, Label2, exit}) lay->addWidget(w);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    const QString done = QStringLiteral("The task was completed successfully.");
+    // The message says where the file written lies on the disk.
+    const auto done = [](const QString& file) {
+        return QStringLiteral("The task was completed successfully: ") + plat::HostPath(file);
+    };
     Label3->onClick = [this, done] {
-        Label2->setText(ExportLogToHtm(LogMode) ? done
+        Label2->setText(ExportLogToHtm(LogMode) ? done(HtmFile())
                                                 : QStringLiteral("The file MOLECULE.LOG is missing.  End the program."));
     };
     Label4->onClick = [this, done] {
-        Label2->setText(ExportHtmToTxt(LogMode) ? done : QStringLiteral("The file MOLECULE.HTM is missing."));
+        Label2->setText(ExportHtmToTxt(LogMode) ? done(TxtFile()) : QStringLiteral("The file MOLECULE.HTM is missing."));
     };
     Label1->setText(QStringLiteral("Click the appropriate label to copy data from one file type to the other."));
     Label2->clear();

@@ -39,6 +39,15 @@ void FolderList::SetPath(const QString& path)
     }
 }
 
+QString FolderList::Path() const
+{
+    const QListWidgetItem* picked = currentItem();
+    if (!picked || !picked->isSelected()) return path_;
+    QString p = picked->data(Qt::UserRole).toString();
+    while (p.size() > 3 && p.endsWith(u'\\')) p.chop(1);
+    return p;
+}
+
 void FolderList::Open(QListWidgetItem* item)
 {
     if (!item) return;
@@ -52,9 +61,12 @@ DriveList::DriveList(FolderList* folders, QWidget* parent) : QComboBox(parent)
     setObjectName(QStringLiteral("Drive1"));
     const QDir root(plat::RootDir());
     for (const QString& d : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (d.size() == 1 && d[0].isLetter()) addItem(d.toUpper() + QStringLiteral(":"));
+        if (d.size() == 1 && d[0].isLetter() && d.toLower() != QLatin1String("z")) addItem(d.toUpper() + QStringLiteral(":"));
+    addItem(QStringLiteral("Z:"));
     connect(this, &QComboBox::currentTextChanged, this, [folders](const QString& drive) {
-        if (!drive.isEmpty()) folders->SetPath(drive.toUpper() + QStringLiteral("\\"));
+        if (drive.isEmpty()) return;
+        if (drive == QLatin1String("Z:")) folders->SetPath(plat::VirtualPath(QDir::homePath()));
+        else folders->SetPath(drive.toUpper() + QStringLiteral("\\"));
     });
 }
 

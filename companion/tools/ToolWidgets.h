@@ -12,11 +12,12 @@
 namespace qb::tools {
 
 // The folder list: the chosen folder's chain and its sub-folders; a double click (or Enter) opens
-// the folder under it. Paths are the programs' own ("C:\qelbrix\data").
+// the folder under it. Paths are the programs' own ("C:\qelbrix\data"). The chosen folder is
+// the one selected by a click, else the one open.
 class FolderList : public QListWidget {
 public:
     explicit FolderList(QWidget* parent = nullptr);
-    QString Path() const { return path_; }
+    QString Path() const;
     void SetPath(const QString& path);
 
 private:
@@ -24,7 +25,9 @@ private:
     QString path_;
 };
 
-// The drive list: the drives below the program root; a change shows that drive's root folder.
+// The drive list: the drives below the program root, and "Z:", the host's file system, as the
+// modeller's file explorer offers it; a change shows that drive's root folder (for "Z:" the
+// user's home folder).
 class DriveList : public QComboBox {
 public:
     DriveList(FolderList* folders, QWidget* parent = nullptr);

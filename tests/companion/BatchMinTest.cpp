@@ -8,6 +8,11 @@
 #include "platform/Files.h"
 
 #include <QDate>
+#include <QDir>
+#include <QListWidget>
+
+#include "platform/Paths.h"
+#include "platform/UiEvents.h"
 
 using namespace qb::tools;
 
@@ -38,11 +43,15 @@ TEST_F(BatchMin, EachMatchingFileIsMinimisedInOrderWithTheChosenOptions)
         int cyclesOption;   // 0: the default
         const char* log;    // custom log typed, or nullptr
         QStringList expected; // "<file> <cycles> <mode> <log>"
+        const char* summary;  // the status line at the end (the stand-in modeller writes no record)
     } cases[] = {
-        {"defaults", "a* b*", 0, nullptr, {"a1 a s newlog", "a2 a s newlog", "b1 a s newlog"}},
-        {"rigorous", "b*", 4, nullptr, {"b1 a s newlog", "b1 a n newlog", "b1 t s newlog"}},
-        {"no zz file ends the run", "zz* a*", 0, nullptr, {}},
-        {"custom log without its extension", "b1", 0, "mylog.log", {"b1 a s mylog"}},
+        {"defaults", "a* b*", 0, nullptr, {"a1 a s newlog", "a2 a s newlog", "b1 a s newlog"},
+         "Files minimised: 0, aborted: 3. The log is "},
+        {"rigorous", "b*", 4, nullptr, {"b1 a s newlog", "b1 a n newlog", "b1 t s newlog"},
+         "Files minimised: 0, aborted: 1. The log is "},
+        {"no zz file ends the run", "zz* a*", 0, nullptr, {}, "No .sxs file matched in "},
+        {"custom log without its extension", "b1", 0, "mylog.log", {"b1 a s mylog"},
+         "Files minimised: 0, aborted: 1. The log is "},
     };
     for (const char* f : {"a1", "a2", "b1"})
         WriteBytes(QStringLiteral("C:\\run 1.d\\%1.sxs").arg(QLatin1String(f)), kStructure);
@@ -74,11 +83,43 @@ TEST_F(BatchMin, EachMatchingFileIsMinimisedInOrderWithTheChosenOptions)
         EXPECT_TRUE(w->Option[2]->isChecked());
         EXPECT_TRUE(w->Option[7]->isChecked());
         EXPECT_TRUE(w->Option[10]->isChecked());
-        EXPECT_EQ(w->Label1->text(), QStringLiteral("Select the desired options and then click START"));
+        EXPECT_TRUE(w->Label1->text().startsWith(QString::fromLatin1(c.summary))) << w->Label1->text().toStdString();
+        if (!c.expected.isEmpty()) {
+            const QString log = c.log ? QStringLiteral("C:\\qelbrix\\mylog.log") : TodayLog();
+            EXPECT_TRUE(w->Label1->text().endsWith(Host(log.toLower()))) << w->Label1->text().toStdString();
+        }
         EXPECT_EQ(w->Command1->text(), QStringLiteral("START"));
         w->close();
         QFile::remove(Script() + ".argv");
     }
+}
+
+// The user reaches the host's file system through drive Z: (the home folder opens), and a folder
+// selected by one click in the folder list is the one processed.
+TEST_F(BatchMin, TheHostDriveIsOfferedAndAFolderSelectedByOneClickIsTaken)
+{
+    BatchMinWindow* w = Open(QStringLiteral("C:\\qelbrix"));
+    const int z = w->Drive1->findText(QStringLiteral("Z:"));
+    ASSERT_GE(z, 0);
+    w->Drive1->setCurrentIndex(z);
+    EXPECT_EQ(w->Dir1->Path(), plat::VirtualPath(QDir::homePath()));
+    w->close();
+
+    for (const char* f : {"m1", "m2"}) WriteBytes(QStringLiteral("C:\\mols\\%1.sxs").arg(QLatin1String(f)), kStructure);
+    FakeModeller();
+    w = Open(QStringLiteral("C:\\"));
+    QListWidgetItem* mols = nullptr;
+    for (int i = 0; i < w->Dir1->count(); ++i)
+        if (w->Dir1->item(i)->text().trimmed() == QLatin1String("mols")) mols = w->Dir1->item(i);
+    ASSERT_NE(mols, nullptr);
+    plat::ClickWidget(w->Dir1->viewport(), Qt::LeftButton, w->Dir1->visualItemRect(mols).center());
+    w->Command1->click();
+    ASSERT_EQ(w->Command1->text(), QStringLiteral("GO")) << w->Label1->text().toStdString();
+    w->Command1->click();
+    EXPECT_EQ(Runs().size(), 2u);
+    EXPECT_TRUE(w->Label1->text().startsWith(QStringLiteral("Files minimised: 0, aborted: 2. The log is ")))
+        << w->Label1->text().toStdString();
+    w->close();
 }
 
 TEST_F(BatchMin, TheWindowTellsWhichFileRuns)

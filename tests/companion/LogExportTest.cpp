@@ -40,7 +40,8 @@ TEST_F(LogExport, ANewExportAppendsTheRecordsToThePageAndTheTextFile)
     EXPECT_EQ(ReadLines("C:\\qelbrix\\MolSrchData.htm").size(), 7);
 
     w->Label3->onClick();
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("The task was completed successfully."));
+    EXPECT_EQ(w->Label2->text(),
+              QStringLiteral("The task was completed successfully: ") + Host("C:\\qelbrix\\molecule.htm"));
     EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.htm").mid(13),
               (QStringList{"<a href=\"c:\\qelbrix\\data\\benzene.sxs\">c:\\qelbrix\\data\\benzene.sxs</a><br>",
                            "aromatic #; Benzene ring<br>", "C6H6<br>", "A - 12.3456 kcal/mol<br>",
@@ -50,6 +51,31 @@ TEST_F(LogExport, ANewExportAppendsTheRecordsToThePageAndTheTextFile)
               (QStringList{"\"File path/Name\"", "\"Molecule Description\"", "\"Molecular Formula\"",
                            "\"Molecular Energy\"", "\"Date*\"", "\"c:\\qelbrix\\data\\benzene.sxs\"",
                            "\"aromatic #; Benzene ring\"", "\"C6H6\"", "\"A - 12.3456 kcal/mol\"", "01-02-2025,  # - 1"}));
+}
+
+// Exported twice, the page holds each structure once; a record whose energy changed in between
+// replaces its entry where it stands. The message names the page's place on the disk.
+TEST_F(LogExport, ASecondExportWritesEachRecordOnce)
+{
+    QStringList second = Benzene();
+    second[0] = "\"c:\\qelbrix\\data\\second.sxs\"";
+    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene() + second));
+    LogHtmWindow* w = LogToHtmStart(QStringLiteral("all"));
+    ClickWidget(w->Label3);
+    const QStringList once = ReadLines("C:\\qelbrix\\molecule.htm");
+    ASSERT_EQ(once.size(), 13 + 2 * 6);
+    EXPECT_TRUE(w->Label2->text().endsWith(Host("C:\\qelbrix\\molecule.htm"))) << w->Label2->text().toStdString();
+    ClickWidget(w->Label3);
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.htm"), once);
+
+    QStringList cooler = Benzene();
+    cooler[3] = "\"A - 11.5 kcal/mol\"";
+    WriteLines("C:\\qelbrix\\molecule.log", Log(cooler + second));
+    ClickWidget(w->Label3);
+    const QStringList page = ReadLines("C:\\qelbrix\\molecule.htm");
+    ASSERT_EQ(page.size(), 13 + 2 * 6);
+    EXPECT_EQ(page[13 + 3], QStringLiteral("A - 11.5 kcal/mol<br>"));
+    EXPECT_EQ(page.mid(19), once.mid(19)) << "the other entry stays as it was";
 }
 
 TEST_F(LogExport, MarkupCharactersSurviveLogToPageToText)

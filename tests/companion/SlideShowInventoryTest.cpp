@@ -105,4 +105,23 @@ TEST_F(Inventory, ListsTheTreeAndRunsTheModellerOncePerFile)
     EXPECT_FALSE(Exists(InventoryListFile()));
 }
 
+// The pattern typed as a host path lists the same files as its drive form.
+TEST_F(Inventory, AHostPathTypedAsThePatternIsListed)
+{
+    WriteBytes("C:\\qelbrix\\d\\a.sxs", kSlideShowInventoryStructure);
+    WriteBytes("C:\\qelbrix\\d\\sub dir\\b.sxs", kSlideShowInventoryStructure);
+    FakeModeller();
+    InventoryWindow* w = ShowInventory(false);
+    w->Text1->setText(Host("C:\\qelbrix\\d") + QStringLiteral("/*.sxs"));
+    w->Command1->click();
+    EXPECT_EQ(w->Command1->text(), QStringLiteral("EXECUTE"));
+    const QStringList listed = ReadLines(InventoryListFile());
+    ASSERT_EQ(listed.size(), 2) << listed.join(u'|').toStdString();
+    EXPECT_TRUE(listed[0].endsWith(QStringLiteral("\\a.sxs"), Qt::CaseInsensitive)) << listed[0].toStdString();
+    EXPECT_TRUE(listed[1].endsWith(QStringLiteral("\\sub dir\\b.sxs"), Qt::CaseInsensitive)) << listed[1].toStdString();
+    w->Command1->click();
+    EXPECT_EQ(Runs().size(), 2);
+    w->Command1->click();
+}
+
 } // namespace

@@ -262,7 +262,8 @@ protected:
 TEST_F(MoleculeLogSearchTest, RecordsHoldingEveryTermAreListedAndTheirFilesCopied)
 {
     const Seen s = Search(QStringLiteral("ketone aromatic"));
-    EXPECT_EQ(s.line1, QStringLiteral("The files for  2 matches/hits have been copied into \\Qelbrix\\Searches"));
+    EXPECT_EQ(s.line1, QStringLiteral("The files for  2 matches/hits have been copied into ") +
+                           Host(QStringLiteral("C:\\qelbrix\\Searches")));
     EXPECT_EQ(s.line2, QStringLiteral(" and will be shown. Clicking on any file name will start a new Corvane session with that molecule."));
     EXPECT_EQ(s.list, QStringList({QStringLiteral("Search Terms - ketone aromatic"), QStringLiteral("\"c:\\work\\acetophenone.sxs\""),
                                    QStringLiteral("\"c:\\work\\v1.2\\benzophenone.sxs\"")}));
@@ -272,6 +273,41 @@ TEST_F(MoleculeLogSearchTest, RecordsHoldingEveryTermAreListedAndTheirFilesCopie
     ASSERT_FALSE(plat::StartedCommands().empty());
     EXPECT_EQ(plat::StartedCommands().back().commandLine, QStringLiteral("Explorer.Exe c:\\qelbrix\\Searches"));
     EXPECT_EQ(qb::Form10(), nullptr) << "the list window is closed at the end";
+}
+
+// A structure logged from the user's folder also has a record of the program's own copy: it is
+// listed once. A file manager that does not open the folder is told, with the folder's place.
+TEST_F(MoleculeLogSearchTest, EachStructureIsListedOnceAndAFailedOpenerIsTold)
+{
+    QStringList log = ReadLines(kLog);
+    log << QStringLiteral("\"c:\\qelbrix\\data\\acetophenone.sxs\"") << QStringLiteral("\"Ketone; Aromatic-6\"")
+        << QStringLiteral("\"C3\"") << QStringLiteral("\"A - 1 kcal/mol\"") << QStringLiteral("\"01-01-2026,  # - 5\"");
+    WriteLines(kLog, log);
+    WriteLines(QStringLiteral("C:\\qelbrix\\data\\acetophenone.sxs"), {QStringLiteral("0,0,0,\"C\",1")});
+    qputenv("QELBRIX_OPENER", "false");
+    Seen s;
+    QString failed1, failed2;
+    Answer(QStringLiteral("ketone aromatic"));
+    Do([&] {
+        s.line1 = Label1();
+        if (qb::QbForm10* f = qb::Form10())
+            for (int i = 0; i < f->List1->count(); ++i) s.list << f->List1->item(i)->text();
+    });
+    OK();
+    Do([&] {
+        failed1 = Label1();
+        failed2 = Label2();
+    });
+    OK();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogSearch"))->trigger();
+    Settle();
+    qunsetenv("QELBRIX_OPENER");
+    EXPECT_TRUE(s.line1.startsWith(QStringLiteral("The files for  2 matches/hits"))) << s.line1.toStdString();
+    EXPECT_EQ(s.list, QStringList({QStringLiteral("Search Terms - ketone aromatic"), QStringLiteral("\"c:\\work\\acetophenone.sxs\""),
+                                   QStringLiteral("\"c:\\work\\v1.2\\benzophenone.sxs\"")}));
+    EXPECT_EQ(failed1, QStringLiteral("No file manager opened ") + Host(QStringLiteral("C:\\qelbrix\\Searches")) +
+                           QStringLiteral(": open it yourself."));
+    EXPECT_TRUE(failed2.startsWith(QStringLiteral("Set QELBRIX_OPENER to a file manager"))) << failed2.toStdString();
 }
 
 TEST_F(MoleculeLogSearchTest, NoHitsTwoBlanksTheHeaderAndExitTellTheSame)
