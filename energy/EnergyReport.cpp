@@ -9,6 +9,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "model/Hooks.h"
@@ -32,7 +33,7 @@ QString Text(double x) { return NumToStr(x); }
 // run.
 bool UnseenBatchRun()
 {
-    return EnergySt().UnseenQuietOn && BatchMode == Yea && CmdArgs(2) == QLatin1String("minx") &&
+    return EngineRoutes().unseenQuiet && BatchMode == Yea && CmdArgs(2) == QLatin1String("minx") &&
            plat::WithoutScreen();
 }
 
