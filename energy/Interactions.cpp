@@ -389,11 +389,8 @@ void StericInteract(int atom)
 {
     EnergyState& st = EnergySt();
     st.AtStericE = 0;
-    if (atom <= 0) {
-        if (atom == 0 && Observer().Command() == QLatin1String("ST"))
-            InteractionQuery(false);
+    if (atom <= 0)
         return;
-    }
     double total = 0;
     ForEachStericPair(atom, [&](int j, double, double steric, double dipolar) {
         const double pair = steric + dipolar;
@@ -417,11 +414,8 @@ void LonePairInteract(int atom)
 {
     EnergyState& st = EnergySt();
     st.AtLonePairE = st.AtLpShareE = 0;
-    if (atom <= 0) {
-        if (atom == 0 && Observer().Command() == QLatin1String("LP"))
-            InteractionQuery(true);
+    if (atom <= 0)
         return;
-    }
     ForEachLonePair(atom, [&](int j, double, double e, double shared) {
         st.AtLpShareE += shared;
         st.AtLonePairE += e;

@@ -35,6 +35,12 @@ public:
     virtual void Redraw() const = 0;
     // A cycle's energies: the energy panel's caption, energies and lights.
     virtual void CycleEnergies() const = 0;
+    // An evaluation's energies e (the molecule totals in the energy state): the energy panel
+    // and, for a quick energy, the main window's lines and the energy record.
+    virtual void Energies(double e) const = 0;
+    // Nobody sees the run (a batch minimisation without a screen): the panel is not redrawn, nor
+    // paused for, after every sweep, cycle or dihedral.
+    virtual bool Unwatched() const = 0;
 
     // A fault the user must see: two lines, then a wait of five seconds.
     virtual void Fault(const QString& line1, const QString& line2) const = 0;

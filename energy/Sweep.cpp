@@ -222,7 +222,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
         ClashAtoms.Fill(0);
     if (st.SweepShowEng != 0 || ViewMinFlag != 0)
-        ShowEnergies(energy);
+        Observer().Energies(energy);
 }
 
 } // namespace qb

@@ -9,6 +9,9 @@
 #include "display/Redisplay.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/StartupState.h"
+#include "platform/Process.h"
+#include "ui/EnergyPanelReport.h"
 
 namespace qb {
 
@@ -40,6 +43,11 @@ public:
         if (HooksSt().RefreshEnergyPanel)
             HooksSt().RefreshEnergyPanel();
     }
+    void Energies(double e) const override { ShowEnergies(e); }
+    bool Unwatched() const override
+    {
+        return BatchMode == Yea && CmdArgs(2) == QLatin1String("minx") && plat::WithoutScreen();
+    }
     void Fault(const QString& line1, const QString& line2) const override
     {
         SetCtlText(IOCtl::Label1, line1);
@@ -62,6 +70,8 @@ public:
     void Busy() const override {}
     void Redraw() const override {}
     void CycleEnergies() const override {}
+    void Energies(double) const override {}
+    bool Unwatched() const override { return true; }
     void Fault(const QString&, const QString&) const override {}
     void FaultNotice(const QString&, const QString&) const override {}
 };

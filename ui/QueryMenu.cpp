@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "construct/AtomStatus.h"
+#include "ui/InteractionReport.h"
 #include "ui/QueryReports.h"
 #include "ui/SubStructure.h"
 #include "platform/Clock.h"
@@ -177,9 +178,15 @@ void AddQueryMenu(MenuTable& table)
         void (*run)();
     };
     for (const Interaction& q : {Interaction{"mnuQuerLp", "Lone &Pair Interact.", "mnuQuerLpAl", "mnuQuerLpVw",
-                                             "LonePairInteract", "LP", [] { LonePairInteract(0); }},
+                                             "LonePairInteract", "LP", [] {
+                                                 LonePairInteract(0);
+                                                 InteractionQuery(true);
+                                             }},
                                  Interaction{"mnuQuerSt", "Stereo-&Elect. Interactions", "mnuQuerStAl",
-                                             "mnuQuerStVw", "StericInteract", "ST", [] { StericInteract(0); }}}) {
+                                             "mnuQuerStVw", "StericInteract", "ST", [] {
+                                                 StericInteract(0);
+                                                 InteractionQuery(false);
+                                             }}}) {
         table.AddMenu(q.menu, q.caption, m);
         const QString sub = m + QLatin1Char('/') + QLatin1String(q.menu);
         MenuCommand& logged = table.AddItem(sub, q.logged, "Auto-Log Data", q.routine, q.code, NoAtoms::Reset);
