@@ -349,6 +349,19 @@ TEST_F(InteractionQueryTest, PromptsOfBothFormsAndBothQueries)
     EXPECT_TRUE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
 }
 
+// The atoms asked for by an interaction query are no measurement: after the query the next
+// measuring click begins a new set instead of adding to the atoms picked before it.
+TEST_F(InteractionQueryTest, AfterAnInteractionQueryTheNextMeasuringClickStartsANewSet)
+{
+    for (const char* item : {"mnuQuerStAl", "mnuQuerStVw", "mnuQuerLpAl", "mnuQuerLpVw"}) {
+        SCOPED_TRACE(item);
+        qb::DisplaySt().PickRestart = 0;
+        Answer(QStringLiteral("abc"));
+        Run(item);
+        EXPECT_EQ(qb::DisplaySt().PickRestart, 1);
+    }
+}
+
 TEST_F(InteractionQueryTest, StericLogOfTheWholeMoleculeAgreesWithThePanel)
 {
     for (int run = 0; run < 2; ++run) {
@@ -415,6 +428,9 @@ TEST_F(InteractionQueryTest, OneLonePairShownAndAnAtomThatIsNoLonePairEndsTheVie
                             [](const QString& l) { return l.startsWith(QStringLiteral("Total Interaction Energy ->")); }));
     // The view form logs nothing.
     EXPECT_FALSE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
+    // Methanol's lone pair meets only its partner on the oxygen (every atom lies within two bonds
+    // of it): the view took fewer O Ks than were queued.
+    plat::ClearScriptedActions();
 
     // A typed atom that is not a lone pair: the view ends at once, with no further prompt.
     bool asked = false;
