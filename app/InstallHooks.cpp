@@ -24,6 +24,7 @@
 #include "display/DisplaySettings.h"
 #include "display/Picking.h"
 #include "display/Redisplay.h"
+#include "display/Rotate.h"
 #include "energy/Energy.h"
 #include "energy/ForceField.h"
 #include "energy/Minimise.h"
@@ -34,6 +35,7 @@
 #include "ui/BuilderPanel.h"
 #include "ui/QbForm12.h"
 #include "ui/AtomicTable.h"
+#include "ui/EnergyRunObserver.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
 
@@ -44,6 +46,11 @@ namespace qb {
 void InstallHooks()
 {
     Hooks& h = HooksSt();
+    h.EnergyObserver = &DialogueRunObserver();
+    h.TurnMolecule = [](const QString& name, double angle) {
+        int counter = 0;
+        RotateMol(name, counter, 0, angle);
+    };
     h.CursorAtomInfo = [](int& atom) { CursorAtomInfo(atom); };
     h.AtomStatus = [](int& atom) { AtomStatus(atom); };
     h.SplitStr = [](int& atom) { SplitStr(atom); };

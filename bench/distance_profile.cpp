@@ -14,6 +14,7 @@
 #include "energy/DockDrive.h"
 #include "energy/Energy.h"
 #include "energy/EnergyState.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -104,7 +105,7 @@ void PutStart(const Dimer& d)
 void Scan(benchmark::State& state, bool fast)
 {
     Dimer d = SetUp(static_cast<int>(state.range(0)));
-    qb::EnergySt().FastDistScan = fast;
+    qb::EngineRoutes().fastDistScan = fast;
     const double step = 1.5 / 39;
     qb::DistScan scan;
     for (auto _ : state) {

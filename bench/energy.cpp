@@ -7,6 +7,7 @@
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
 #include "energy/Energy.h"
+#include "energy/Routes.h"
 #include "energy/Sweep.h"
 #include "model/SettingsState.h"
 #include "platform/Random.h"
@@ -51,8 +52,8 @@ BENCHMARK(BM_BuildEnergyTable)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kM
 void EvaluateAll(benchmark::State& state, bool fast)
 {
     const int n = Prepare(static_cast<int>(state.range(0)));
-    qb::EnergySt().NbUseGrid = fast;
-    qb::EnergySt().RingCacheOn = fast;
+    qb::EngineRoutes().grid = fast;
+    qb::EngineRoutes().ringCache = fast;
     qb::AnalysisSt().FastAngles = fast;
     qb::BuildEnergyTable(1, 1, n);
     double total = 0;

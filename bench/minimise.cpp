@@ -10,6 +10,7 @@
 #include "dialogue/DialogueState.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
+#include "energy/Routes.h"
 #include "platform/Random.h"
 #include "model/StartupState.h"
 
@@ -32,7 +33,7 @@ namespace {
 using namespace benchblock;
 
 // One batch minimisation per iteration of the atoms load(range) places, in mode ("s", "n", "a")
-// at the automatic thoroughness, from seed; set(EnergyState) picks the evaluation's routes.
+// at the automatic thoroughness, from seed; set(Routes) picks the evaluation's routes.
 template <typename Load, typename Set>
 void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set)
 {
@@ -55,7 +56,8 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
         qb::MolRange(1) = 1;
         qb::MolRange(2) = atoms;
         qb::EnergySt() = qb::EnergyState();
-        set(qb::EnergySt());
+        qb::EngineRoutes() = qb::Routes();
+        set(qb::EngineRoutes());
         qb::InstallIfFirstStart();
         qb::ProgDrive = QStringLiteral("c:");
         qb::CurDrive = qb::ProgDrive;
@@ -81,7 +83,7 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
 void Minimise(benchmark::State& state, const char* mode, bool plan = true)
 {
-    Run(state, LoadBlock, mode, 1, [&](qb::EnergyState& st) { st.TrialPlanOn = plan; });
+    Run(state, LoadBlock, mode, 1, [&](qb::Routes& routes) { routes.trialPlan = plan; });
 }
 
 // The atoms of a committed alkane start file beside this source (bench/alkanes), in file order:
@@ -135,12 +137,12 @@ int LoadAlkane(int atoms)
 void MinimiseAlkane(benchmark::State& state, bool flat, bool mend = true, bool memo = true, bool stamps = true,
                     bool rowFlat = true)
 {
-    Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
-        st.FlatTrialOn = flat;
-        st.GridMendOn = mend;
-        st.RowMemoOn = memo;
-        st.RowStampOn = stamps;
-        st.RowFlatOn = rowFlat;
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) {
+        routes.flatTrial = flat;
+        routes.gridMend = mend;
+        routes.rowMemo = memo;
+        routes.rowStamp = stamps;
+        routes.rowFlat = rowFlat;
     });
 }
 
@@ -155,10 +157,8 @@ void BM_MinimiseAlkaneNoRowFlat(benchmark::State& state) { MinimiseAlkane(state,
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
 {
     qb::AnalysisSt().FastAngles = false;
-    Run(state, LoadAlkane, "s", 7, [&](qb::EnergyState& st) {
-        st.NbUseGrid = st.RingCacheOn = st.GridHoldOn = st.GridMendOn = false;
-        st.TrialPlanOn = st.BendPlanOn = st.RevisitOn = st.FlatTrialOn = false;
-        st.RowMemoOn = st.RowStampOn = st.RowFlatOn = st.Angles.on = false;
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) {
+        routes = qb::Routes::Plain();
     });
     qb::AnalysisSt().FastAngles = true;
 }

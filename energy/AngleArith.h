@@ -21,20 +21,21 @@ namespace qb {
     return RoundedAngleOfCos(cs, fast);
 }
 
-// The same angle, read back from the memo where it was taken before (the same bits).
-[[gnu::always_inline]] inline double MemoAngleOfSides(AngleMemo& memo, double r1, double r2, double d, bool fast)
+// The same angle, read back from the memo where it was taken before (the same bits); no memo:
+// taken afresh.
+[[gnu::always_inline]] inline double MemoAngleOfSides(AngleMemo* memo, double r1, double r2, double d, bool fast)
 {
     const double lo = std::min(r1, r2), hi = std::max(r1, r2);
     // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
-    if (!memo.on || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
+    if (memo == nullptr || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
         return TakeAngleOfSides(r1, r2, d, fast);
     constexpr std::size_t kSlots = 4096;
-    if (memo.table.size() != kSlots) [[unlikely]]
-        memo.table.assign(kSlots, {});
+    if (memo->table.size() != kSlots) [[unlikely]]
+        memo->table.assign(kSlots, {});
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
                             (bits(d) * 0x165667B19E3779F9ULL);
-    AngleMemo::Entry& e = memo.table[static_cast<std::size_t>(h >> 52) % kSlots];
+    AngleMemo::Entry& e = memo->table[static_cast<std::size_t>(h >> 52) % kSlots];
     if (e.lo == lo && e.hi == hi && e.d == d)
         return e.angle;
     e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};

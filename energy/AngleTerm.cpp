@@ -5,10 +5,12 @@
 // search is the main cost of the end angles, so its result is kept per centre for one structure
 // generation; CentreRingOf(centre, false) searches afresh, and tests hold both to the same rings.
 #include "energy/Energy.h"
+#include "energy/Routes.h"
+#include "energy/RunObserver.h"
+#include "model/Hooks.h"
 #include "energy/AngleArith.h"
 #include "energy/TrialFlat.h"
 
-#include "display/Rotate.h"
 #include "platform/Random.h"
 
 #include "analysis/AnalysisState.h"
@@ -16,10 +18,6 @@
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
 #include "analysis/Rings.h"
-#include "dialogue/Answers.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
 #include "platform/Text.h"
@@ -33,7 +31,7 @@ namespace {
 
 double AngleFromSides(double r1, double r2, double d)
 {
-    return MemoAngleOfSides(EnergySt().Angles, r1, r2, d, AnalysisSt().FastAngles);
+    return MemoAngleOfSides(EngineRoutes().angleMemo ? &EnergySt().Angles : nullptr, r1, r2, d, AnalysisSt().FastAngles);
 }
 
 // 1 for a lone electron, 3 for a lone pair (their places in "lelp"), else 0.
@@ -82,12 +80,12 @@ constexpr double kNone = 0.0;
 const CentreRing& RingOfCentre(int centre, CentreRing& fresh)
 {
     EnergyState& st = EnergySt();
-    if (st.RingCacheOn && st.CacheGen == st.StructGen) {
+    if (EngineRoutes().ringCache && st.CacheGen == st.StructGen) {
         auto it = st.Rings.find(centre);
         if (it != st.Rings.end())
             return it->second;
     }
-    fresh = CentreRingOf(centre, st.RingCacheOn);
+    fresh = CentreRingOf(centre, EngineRoutes().ringCache);
     return fresh;
 }
 
@@ -244,7 +242,7 @@ TrialPlan::Bend* PlannedBend(int a1, int c, int a2, int ringAsked)
 {
     EnergyState& st = EnergySt();
     TrialPlan& plan = st.Plan;
-    if (!st.BendPlanOn || plan.atom == 0 || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
+    if (!EngineRoutes().bendPlan || plan.atom == 0 || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
         return nullptr;
     if (plan.nextBend >= plan.bends.size())
         plan.bends.resize(plan.nextBend + 1);
@@ -324,11 +322,10 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         if (BatchMode == Yea) {
             StopReq = StopRequest::Yea;
         } else {
-            if (!CmdHas(QStringLiteral("MIN"))) {
-                SetCtlText(IOCtl::Label1, QStringLiteral("Zero bond length issues in BondAngleCalc."));
-                SetCtlText(IOCtl::Label2, plat::Str(a1) + QStringLiteral("  -  ") + plat::Str(c) + QStringLiteral("  -  ") +
-                                              plat::Str(a2));
-                WaitForUser(QString(), 5000);
+            if (!Observer().Command().contains(QLatin1String("MIN"))) {
+                Observer().Fault(QStringLiteral("Zero bond length issues in BondAngleCalc."),
+                                 plat::Str(a1) + QStringLiteral("  -  ") + plat::Str(c) + QStringLiteral("  -  ") +
+                                     plat::Str(a2));
                 RecheckNonBondGrid();
             }
             if (want && EngTableReady == 1) {
@@ -336,8 +333,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
                 // the evaluation has always done; a rigid turn keeps every length, so only an
                 // energy evaluation turns it, never a measurement of the analysis.
                 const QString name = MolName(NumMols == 2 && c >= FirstAtomB ? 2 : 1);
-                int counter = 0;
-                RotateMol(name, counter, 0, 5.0 + plat::Rnd());
+                HooksSt().TurnMolecule(name, 5.0 + plat::Rnd());
                 const EnergyState& st = EnergySt();
                 const int mol = st.KeyMol, first = st.KeyFirst, count = st.KeyCount;
                 BuildEnergyTable(mol, 0, 0);

@@ -1,13 +1,14 @@
 // The per-atom evaluation: an optional trial move of one atom (with its terminal atoms or its
 // group), then every term that involves it, each counted in full.
 #include "energy/Energy.h"
+#include "energy/Routes.h"
+#include "energy/RunObserver.h"
 #include "energy/Sweep.h"
+#include "energy/Terms.h"
 #include "energy/TrialFlat.h"
 
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -165,7 +166,7 @@ void PutBondLength(int w, int k, int a, double r)
 // per-term record, no clashes shown, no partial bonds that may break), so it may be given again.
 bool OrdinaryEvaluation()
 {
-    if (CurCmd == QLatin1String("MINAM") || ShowClashes == Yea)
+    if (Observer().Command() == QLatin1String("MINAM") || ShowClashes == Yea)
         return false;
     for (int list = 1; list <= 3; ++list)
         if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
@@ -191,7 +192,7 @@ const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
 // Whether a's trials may give a score again: its plan is current and its evaluation ordinary.
 bool RevisitsAllowed(const EnergyState& st, int a)
 {
-    if (!st.RevisitOn || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
+    if (!EngineRoutes().revisit || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
         return false;
     return OrdinaryEvaluation();
 }
@@ -264,7 +265,7 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<d
 
 void Record(int base, int k, double value, double energy)
 {
-    if (k < 1 || k > 4 || CurCmd != QLatin1String("MINAM"))
+    if (k < 1 || k > 4 || Observer().Command() != QLatin1String("MINAM"))
         return;
     AtomEngDetail(base + 2 * k - 1) = value;
     AtomEngDetail(base + 2 * k) = energy;
@@ -314,7 +315,7 @@ const FlatTrial* CurrentFlat(const EnergyState& st, int w, int a, int level)
 {
     const TrialPlan& plan = st.Plan;
     const FlatTrial& f = plan.flat;
-    if (!st.FlatTrialOn || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen || f.state != 1 ||
+    if (!EngineRoutes().flatTrial || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen || f.state != 1 ||
         f.w != w || f.level != level || f.upsets != st.EvalUpsets)
         return nullptr;
     return &f;
@@ -324,7 +325,7 @@ const FlatTrial* CurrentFlat(const EnergyState& st, int w, int a, int level)
 bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e, int& near)
 {
     const TrialPlan& plan = st.Plan;
-    if (!st.FlatTrialOn || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
+    if (!EngineRoutes().flatTrial || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
         return false;
     if (plan.flat.state == 0 || plan.flat.w != w || plan.flat.level != level) {
         std::vector<int> moved;
@@ -341,7 +342,7 @@ bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e,
 RowMemo* MemoOfRow(int w)
 {
     EnergyState& st = EnergySt();
-    if (!st.RowMemoOn || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
+    if (!EngineRoutes().rowMemo || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
         return nullptr;
     if (st.RowMemoGen != st.StructGen || st.RowMemoKeyFirst != st.KeyFirst || st.RowMemoKeyCount != st.KeyCount ||
         st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
@@ -594,7 +595,7 @@ void BeginRowStamps()
     RowStamps& s = st.Stamps;
     s.usable = s.inSweep = false;
     s.movedAtoms.clear();
-    if (!st.RowMemoOn || !st.RowStampOn || EngTableReady != 1 || st.KeyCount < 1 || st.KeyGen != st.StructGen ||
+    if (!EngineRoutes().rowMemo || !EngineRoutes().rowStamp || EngTableReady != 1 || st.KeyCount < 1 || st.KeyGen != st.StructGen ||
         !(UnitToAng > 0) || !std::isfinite(UnitToAng)) {
         s.copies = false;
         return;
@@ -763,7 +764,7 @@ const std::vector<double>& SettingsNow(std::vector<double>& room)
 bool RowFlatsOn()
 {
     const EnergyState& st = EnergySt();
-    return st.RowFlatOn && st.FlatTrialOn && st.TrialPlanOn;
+    return EngineRoutes().rowFlat && EngineRoutes().flatTrial && EngineRoutes().trialPlan;
 }
 
 } // namespace
@@ -889,7 +890,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     // trials is given its score again.
     // Flat tables in use were made for an ordinary evaluation of the plan's atom: nothing since can
     // have made it otherwise.
-    const bool revisits = flat != nullptr ? st.RevisitOn : RevisitsAllowed(st, a);
+    const bool revisits = flat != nullptr ? EngineRoutes().revisit : RevisitsAllowed(st, a);
     std::vector<double>& at = st.Plan.atNow;
     at.clear();
     if (revisits) {
@@ -919,7 +920,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         if (st.TsBondBroken == 1) {
             // The bonding has been made again: nothing kept from the old bonding may serve.
             st.Plan = TrialPlan();
-            SetCtlText(IOCtl::Label2, QStringLiteral("Transition State bond broken"));
+            Observer().Progress(2, QStringLiteral("Transition State bond broken"));
             e = 0;
             return;
         }
@@ -943,7 +944,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     }
     // Out-of-plane strain needs a plane: three partners. A trigonal atom read without its lone pair
     // has two, and its one angle against 360 degrees would pass for a bent-out centre.
-    st.AtOopE = (PiStatus(a) == 2 && n == 3) ? EngScale * (360 - S) * (360 - S) : 0.0;
+    st.AtOopE = (PiStatus(a) == 2 && n == 3) ? OutOfPlaneEnergy(EngScale, S) : 0.0;
 
     int ends = 0;
     for (int k = 1; k <= n; ++k) {
@@ -980,7 +981,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
             Record(16, ++ends, ang, ee);
         }
         if (pb == 2 && nb >= 3)
-            st.AtOopE += EngScale * (360 - S2) * (360 - S2);
+            st.AtOopE += OutOfPlaneEnergy(EngScale, S2);
     }
 
     st.AtStericE = st.AtLonePairE = st.AtLpShareE = 0;

@@ -2,6 +2,8 @@
 // constant fixed at the bond's first evaluation after a table build, the anneal scale, the valence
 // factor of single bonds to metals and the breaking of over-stretched partial bonds.
 #include "energy/Energy.h"
+#include "energy/RunObserver.h"
+#include "energy/Terms.h"
 #include "energy/TrialFlat.h"
 
 #include "analysis/BondWindows.h"
@@ -9,10 +11,6 @@
 #include "analysis/DataAlerts.h"
 #include "analysis/Measure.h"
 #include "analysis/PartialBonds.h"
-#include "dialogue/Answers.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/Prompt.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
@@ -67,7 +65,7 @@ void EnergyFault()
     ++st.EvalUpsets;
     const int mol = std::clamp(st.KeyMol, 1, 3);
     MolEngError(mol) = Yea;
-    if (QStringLiteral("VRCg").contains(CurCmd))
+    if (QStringLiteral("VRCg").contains(Observer().Command()))
         return;
     if (st.FaultTold)
         return;
@@ -79,9 +77,8 @@ void EnergyFault()
     const QString renamed = dot > slash ? file.left(dot) + QStringLiteral("MinError") + file.mid(dot)
                                         : file + QStringLiteral("MinError");
     MolFile(mol) = renamed;
-    Prompt(1) = QStringLiteral("The energy minimization process has encountered unexpected errors.");
-    Prompt(2) = QStringLiteral("The stucture data will be saved as ") + renamed;
-    DataIO(0, 1);
+    Observer().FaultNotice(QStringLiteral("The energy minimization process has encountered unexpected errors."),
+                           QStringLiteral("The stucture data will be saved as ") + renamed);
     if (HooksSt().RecoveryReload)
         HooksSt().RecoveryReload();
     RecheckNonBondGrid();
@@ -121,10 +118,9 @@ void BondEnergy(int w, int s, double& r, double& e)
         ++st.EvalUpsets;
         if (!st.FaultTold) {
             st.FaultTold = true;
-            SetCtlText(IOCtl::Label1, QStringLiteral("Error in Bond Energy Calculation module."));
-            SetCtlText(IOCtl::Label2, QStringLiteral("Zero or identical atoms? - ") + AtomTag(a) + Blank4Str +
-                                          AtomTag(b) + QStringLiteral("."));
-            WaitForUser(QString(), 5000);
+            Observer().Fault(QStringLiteral("Error in Bond Energy Calculation module."),
+                             QStringLiteral("Zero or identical atoms? - ") + AtomTag(a) + Blank4Str + AtomTag(b) +
+                                 QStringLiteral("."));
             RecheckNonBondGrid();
         }
         return;
@@ -212,7 +208,7 @@ void BondEnergy(int w, int s, double& r, double& e)
         }
     }
     const double f = BondValenceFactor(a, b, o), kk = AnnealedStretch(k);
-    e = (r0 - r) * (r0 - r) * kk * f;
+    e = StretchEnergy(r0, r, kk, f);
     if (!std::isfinite(e)) {
         e = 0;
         EnergyFault();

@@ -10,15 +10,12 @@
 // the start energy of the run is an evaluation at the base scale.
 #include "energy/Minimise.h"
 
-#include "dialogue/Answers.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/NumberHelpers.h"
-#include "display/Redisplay.h"
-#include "display/Rotate.h"
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
+#include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/Rounding.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -58,8 +55,8 @@ QString ProgressText(std::initializer_list<long> numbers)
 
 void ShowProgress()
 {
-    if (HooksSt().RefreshEnergyPanel && !UnseenBatchRun())
-        HooksSt().RefreshEnergyPanel();
+    if (!UnseenBatchRun())
+        Observer().CycleEnergies();
 }
 
 void ShowCaptionAndEnergy()
@@ -90,7 +87,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     ResetEnergyTerms(level);
     const int count = st.KeyCount;
 
-    if (CmdHas(QStringLiteral("MINM")) && EngFormUp != Yea) {
+    if (Observer().Command().contains(QLatin1String("MINM")) && EngFormUp != Yea) {
         if (HooksSt().ShowEnergyPanel)
             HooksSt().ShowEnergyPanel();
         EngFormUp = Yea;
@@ -156,7 +153,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                     EnergySt().StartStrainE = e;
                 }
             }
-            ReDisplay();
+            Observer().Redraw();
 
             bool reduce = false;
             if (EnergySt().MinIter == 0 && gain < 0 && MinCycles > 1) {
@@ -231,7 +228,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             m.Progress.restarts = ProgressText({restartCount + 1, m.MinRoundsM, tryCount});
             ShowCaptionAndEnergy();
 
-            if (WaitForUser(QStringLiteral("Show"), 50) == YeaStr)
+            if (Observer().Pause(50))
                 pauseStopped = true;
 
             if (reduce) {
@@ -244,8 +241,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                     EnergySt().BigStep = m.InitBigStep;
                 }
                 EnergySt().SmallStep = 0.1 * EnergySt().BigStep;
-                int counter = 0;
-                RotateMol(name, counter, 0, static_cast<double>(plat::Rnd()) * 10 + 10);
+                HooksSt().TurnMolecule(name, static_cast<double>(plat::Rnd()) * 10 + 10);
             }
 
             if (MinLoopStatus == MinLoop::Stop || MinLoopStatus == MinLoop::Halt ||
@@ -258,7 +254,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
         }
 
         if (MinLoopStatus == MinLoop::Stop || pauseStopped) {
-            WaitForUser(QString(), -1);
+            Observer().Wait(-1);
             st.AnnealPhases = 0;
             EnergySt().MinResult = QStringLiteral("Aborted");
         } else if (EnergySt().MinIter < iterCap && restartCount < restartLimit) {
@@ -275,7 +271,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             mode = QStringLiteral("AC");
         } else if (mode == QLatin1String("AC") && st.AnnealPhases == 1) {
             mode = QStringLiteral("S");
-            UpdateCmdStack(2, QStringLiteral("MINMRB"));
+            Observer().StackCommand(2, QStringLiteral("MINMRB"));
         }
         EnergySt().MinModeCaption = CaptionOf(mode);
         ShowCaptionAndEnergy();
@@ -283,14 +279,14 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
 
     m.StallCount += noGainRun + smallRiseCount;
     m.FailCount += riseCount;
-    WaitForUser(QStringLiteral("Show"), 5);
+    Observer().Pause(5);
     MinActive = 0;
     if (MinLoopStatus != MinLoop::Stop)
         MinLoopStatus = MinLoop::Cycle;
     if (EnergySt().MinResult == QLatin1String("Aborted")) {
-        if (CurCmd == QLatin1String("MINMRB"))
-            UpdateCmdStack(2, QStringLiteral("MINM"));
-        if (CurCmd == QLatin1String("MINM"))
+        if (Observer().Command() == QLatin1String("MINMRB"))
+            Observer().StackCommand(2, QStringLiteral("MINM"));
+        if (Observer().Command() == QLatin1String("MINM"))
             m.MinRoundsM = m.MaxMinCycles;
     }
 }

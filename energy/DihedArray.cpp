@@ -3,7 +3,6 @@
 
 #include "analysis/BondWindows.h"
 #include "analysis/Rings.h"
-#include "dialogue/NumberHelpers.h"
 #include "model/Globals.h"
 #include "platform/Text.h"
 

@@ -16,6 +16,7 @@
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
 #include "energy/RigidShift.h"
+#include "energy/Routes.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -284,7 +285,7 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
     st.ChartData.assign(static_cast<std::size_t>(size.rows) + 1, ChartPoint{});
     // Without a window nothing is drawn, and a point whose rigid shift provably leaves the
     // analysis as it was keeps the last one (the structure stands as last analysed here).
-    const bool fast = st.FastDistScan && !p.draw;
+    const bool fast = EngineRoutes().fastDistScan && !p.draw;
     std::vector<int> orders;
     if (fast)
         orders = BondOrdersNow();

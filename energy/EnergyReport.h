@@ -1,9 +1,6 @@
 #pragma once
-// Energies as the user sees them: the number of decimals an energy is shown with, the report of an
-// evaluation on the energy data panel and the main window's two message lines, and the energy
-// record of the logs ("-SED.log" beside the structure, one "EnergyData.log" for a batch run).
-// The panel itself is a window of the user interface; this side only fills its texts and asks it,
-// through the hooks table, to show and repaint them.
+// Energies as the user sees them: the number of decimals an energy is shown with, and whether
+// anybody watches the run (the report itself is the user interface's, ui/EnergyPanelReport.h).
 #include <QString>
 
 namespace qb {
@@ -17,13 +14,5 @@ double ShownEnergy(double e, int small = 4);
 // A batch minimisation started without a window: nobody sees the energy panel, so it is not
 // redrawn, nor paused for, after every sweep, cycle or dihedral (its texts are still kept).
 bool UnseenBatchRun();
-// Fills the panel (when it is shown) and, under a quick energy, the main window's lines.
-void ShowEnergies(double e);
-// Appends the energy record to the log of the run (nothing for a batch mode other than YEA/NAY).
-void LogEnergyData();
-// The panel's "Stop": ends a minimisation from its second cycle on.
-void EnergyPanelStop();
-// The energy record's header line.
-const QString& EnergyLogHeader();
 
 } // namespace qb

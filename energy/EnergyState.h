@@ -190,13 +190,12 @@ struct TrialPlan {
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
 // sides at it (in either order, the arithmetic giving the same bits) and the side facing it, so an
 // angle met again (the centre angle of an atom, then the end angle of each of its partners) is
-// read back instead of taken again. Off, every angle is taken afresh.
+// read back instead of taken again (see Routes).
 struct AngleMemo {
     struct Entry {
         // No number: an empty slot matches no sides.
         double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo, d = lo, angle = 0;
     };
-    bool on = true;
     std::vector<Entry> table;
 };
 
@@ -303,19 +302,14 @@ struct EnergyState {
     // Non-bonded list of one atom, its close-contact flag and the range it was made from.
     int NbOwner = 0, NbNear = 0, NbFirst = 0, NbLast = 0;
     std::vector<int> NbList;
-    bool NbUseGrid = true;
     NonBondGrid Grid;
-    // An evaluation sweep holds the grid (no atom moves while it runs); off, no sweep holds it.
-    bool GridHoldOn = true;
+    // An evaluation sweep holds the grid (no atom moves while it runs).
     bool GridHeld = false;
-    // A grid whose range moved in a few atoms is mended by moving those atoms between cells (off:
-    // it is made again), and the count of the grids so mended.
-    bool GridMendOn = true;
+    // The grids mended by moving a few atoms between cells instead of being made again.
     long GridMends = 0;
 
     // Caches of one generation.
     int CacheGen = 0;
-    bool RingCacheOn = true;
     std::unordered_map<int, CentreRing> Rings;
     std::unordered_map<int, double> LpBaseRad; // a shared lone pair's radius before halving
     AngleMemo Angles;
@@ -323,43 +317,26 @@ struct EnergyState {
     int ExclOwner = 0, ExclGen = 0;
     std::vector<int> Excl;
 
-    // The plan of the atom under trial moves; off, every trial walks its terms afresh.
-    bool TrialPlanOn = true;
+    // The plan of the atom under trial moves.
     TrialPlan Plan;
     // Evaluations that found their terms' chains or pairs already worked out in the plan.
     long TrialPlanReuses = 0;
-    // The bending setups of the atom under trial moves are made once for its trials (off: at
-    // every angle).
-    bool BendPlanOn = true;
+    // Bending setups made once for an atom's trials and read again; trials answered by a score
+    // of the same position; trials scored from the flat tables (see Routes).
     long BendPlanReuses = 0;
-    // A trial back on a position its atom was scored at gives that score again (off: every trial
-    // is scored afresh); the count of the trials it answered.
-    bool RevisitOn = true;
     long RevisitHits = 0;
-    // The trials of an atom are scored from its flat tables (off: through the terms' own code);
-    // the count of the trials so scored.
-    bool FlatTrialOn = true;
     long FlatTrials = 0;
-    // An evaluation sweep takes a row whose inputs are all as they were from its memo (off:
-    // every row is evaluated); the memos belong to one work table (key and generation), and the
-    // count of the rows so taken. In a dihedral round's scan about half the rows read no atom of
-    // the turned side; with the marks below, such a row is found without a comparison.
-    bool RowMemoOn = true;
+    // The rows' memos of the evaluation sweeps; they belong to one work table (key and
+    // generation), and the count of the rows taken from them.
     std::vector<RowMemo> RowMemos;
     int RowMemoGen = 0, RowMemoKeyFirst = 0, RowMemoKeyCount = 0;
     long RowMemoHits = 0;
-    // Memos confirmed by the marks of the atoms changed since the last whole evaluation sweep
-    // (off: each memo is confirmed by comparing its coordinates and making its list, which cost
-    // as much as the rows it gave), and the rows so given.
-    bool RowStampOn = true;
+    // The marks of the atoms changed since the last whole evaluation sweep, and the rows whose
+    // memos they confirmed.
     RowStamps Stamps;
     long RowStampHits = 0;
     std::vector<double> RowMemoScratch;
-    // A row of an evaluation sweep that must be evaluated (something it reads has moved) is
-    // scored from the flat tables its last plain evaluation made (off: through the terms' own
-    // code), and the count of the rows so scored. A dihedral scan turns about half the molecule
-    // at each step: those rows are evaluated at every step.
-    bool RowFlatOn = true;
+    // Rows of an evaluation sweep scored from their flat tables.
     long RowFlats = 0;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
@@ -374,9 +351,6 @@ struct EnergyState {
     int AxisMoves = AxisMovesSet, AxisLevel = 0, MinIter = 0;
     // 1 when an evaluation sweep shows its energies at its end.
     int SweepShowEng = 0;
-    // A batch minimisation started without a window does not redraw the energy panel after each
-    // sweep (off: it does, as a watched run).
-    bool UnseenQuietOn = true;
     // The molecule's energy now (the best of a run once saved) and at the run's first sweep.
     double StrainE = NoEnergyYet, StartStrainE = 0;
     // "NOK", "Successful", "Searching" or "Aborted"; empty before the first run.
@@ -403,10 +377,6 @@ struct EnergyState {
     int CeilingHit = 0;
     // Set by a panel's STOP or close box: a drive or profile ends after its current step.
     bool ScanStop = false;
-    // A distance profile run without a window moves the side without the analysis and the redraw
-    // wherever the rigid shift provably leaves the analysis as it was; off, every point is analysed
-    // (tests compare the two bit for bit).
-    bool FastDistScan = true;
 };
 
 EnergyState& EnergySt();

@@ -1,7 +1,6 @@
 #pragma once
-// The Query menu's interaction reports: the steric and dipolar interactions of an atom or of the
-// whole molecule ("ST", into "-STI.log"), and the interactions of the lone pairs and lone electrons
-// ("LP", into "-LPI.log"), each listed, drawn and logged as the user asks.
+// The interactions of one atom as the energy terms add them up, for the Query menu's interaction
+// reports (ui/InteractionReport.h).
 #include <vector>
 
 namespace qb {
@@ -17,8 +16,5 @@ struct InteractionPair {
 std::vector<InteractionPair> StericPairs(int atom);
 std::vector<InteractionPair> LonePairPairs(int atom);
 
-// The interactive query: lonePairs false for "ST", true for "LP". The form ("Auto-Log Data" or
-// "View Onscreen") is QueryAutoLog.
-void InteractionQuery(bool lonePairs);
 
 } // namespace qb

@@ -1,9 +1,8 @@
 // Torsion, steric and dipolar, lone-pair and close-contact energies of one atom.
 #include "energy/Energy.h"
-#include "energy/TrialFlat.h"
 #include "energy/InteractionQuery.h"
-
-#include "dialogue/CommandStack.h"
+#include "energy/Routes.h"
+#include "energy/TrialFlat.h"
 
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
@@ -246,7 +245,7 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
     EnergyState& st = EnergySt();
     // The chains of the atom under trial moves are walked once for all its trials: the bonding
     // cannot change while one atom is tried (a broken partial bond ends the evaluation first).
-    if (st.TrialPlanOn && st.Plan.atom == a && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
+    if (EngineRoutes().trialPlan && st.Plan.atom == a && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
         for (const TrialPlan::Torsions& t : st.Plan.torsions)
             if (t.b == b && t.orderAB == orderAB) {
                 ++st.TrialPlanReuses;
@@ -285,7 +284,7 @@ void ForEachStericPair(int i, F&& f)
     const std::vector<int>& list = ListOf(i);
     const double kst = EngScale * 0.28001;
     EnergyState& st = EnergySt();
-    if (st.TrialPlanOn && st.Plan.atom == i && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
+    if (EngineRoutes().trialPlan && st.Plan.atom == i && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
         // The atom under trial moves: the pair constants of its list are worked out once, and a
         // partner's charge the first time the pair is inside its distance (as the plain walk
         // reads it there).
@@ -394,11 +393,8 @@ void StericInteract(int atom)
 {
     EnergyState& st = EnergySt();
     st.AtStericE = 0;
-    if (atom <= 0) {
-        if (atom == 0 && CurCmd == QLatin1String("ST"))
-            InteractionQuery(false);
+    if (atom <= 0)
         return;
-    }
     double total = 0;
     ForEachStericPair(atom, [&](int j, double, double steric, double dipolar) {
         const double pair = steric + dipolar;
@@ -422,11 +418,8 @@ void LonePairInteract(int atom)
 {
     EnergyState& st = EnergySt();
     st.AtLonePairE = st.AtLpShareE = 0;
-    if (atom <= 0) {
-        if (atom == 0 && CurCmd == QLatin1String("LP"))
-            InteractionQuery(true);
+    if (atom <= 0)
         return;
-    }
     ForEachLonePair(atom, [&](int j, double, double e, double shared) {
         st.AtLpShareE += shared;
         st.AtLonePairE += e;

@@ -3,16 +3,15 @@
 // A, B and the pair, and the delocalisation and aromatic energy of the aromaticity analysis.
 #include "energy/Energy.h"
 
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/NumberHelpers.h"
 #include "energy/EnergyReport.h"
 #include "energy/EnergyState.h"
 #include "energy/ForceField.h"
+#include "energy/RunObserver.h"
 #include "energy/Sweep.h"
 #include "model/Globals.h"
-#include "model/StartupState.h"
 #include "model/Hooks.h"
+#include "model/Rounding.h"
+#include "model/StartupState.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -111,10 +110,10 @@ bool CalcMolEnergy(int show, const QString& molecule, double& energy)
     EnergySt().SweepShowEng = show;
     if (EngTableReady != 1)
         return false;
-    if (!CmdHas(QStringLiteral("MIN"))) {
+    if (!Observer().Command().contains(QLatin1String("MIN"))) {
         int sel = 0, first = 0, last = 0;
         QString name = molecule;
-        SelectMolAB(sel, name, first, last, 0);
+        Observer().ChooseMolecule(sel, name, first, last, 0);
         TableForSelectedRange(sel);
         if (EngTableReady != 1)
             return false;
@@ -130,11 +129,11 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
         NumMols = StrLoaded = CurMol = 0;
         return;
     }
-    UpdateCmdStack(1, cmd);
+    Observer().StackCommand(1, cmd);
     const int mol = MolIndex(molecule);
     const bool quick = cmd.contains(QLatin1String("MINQ"));
     if (quick) {
-        SetWorkingMenusEnabled(false);
+        Observer().Busy();
         if (EngTableReady == 1) {
             const Hooks& h = HooksSt();
             if (h.ShowEnergyPanel && !(h.EnergyPanelShown && h.EnergyPanelShown())) {
@@ -162,7 +161,7 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
         EndEnergySession(1);
     else
         MinActive = wasActive;
-    UpdateCmdStack(0, QString());
+    Observer().StackCommand(0, QString());
 }
 
 void MolPairEnergies(int slot)
@@ -176,7 +175,7 @@ void MolPairEnergies(int slot)
         BuildEnergyTable(m, 0, 0);
         int sel = m, first = 0, last = 0;
         QString name = MolName(m);
-        SelectMolAB(sel, name, first, last, 0);
+        Observer().ChooseMolecule(sel, name, first, last, 0);
         double e = 0;
         QuickMolEnergy(QStringLiteral("QME"), MolName(m), e);
         MolEnergyNow(m) = e;

@@ -5,9 +5,9 @@
 #include "energy/Sweep.h"
 
 #include "analysis/PartialBonds.h"
-#include "dialogue/CommandStack.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
+#include "energy/RunObserver.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
@@ -90,7 +90,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     EnergyState& st = EnergySt();
     if (MinLoopStatus == MinLoop::Stop)
         return;
-    if (QStringLiteral("MINMRB").contains(CurCmd) && !CurCmd.isEmpty() && TSBond.size() > 0 &&
+    const QString cmd = Observer().Command();
+    if (QStringLiteral("MINMRB").contains(cmd) && !cmd.isEmpty() && TSBond.size() > 0 &&
         TSBond.InBounds(1, 0, 1) && TSBond(1, 0, 0) == 1)
         TSBond(1, 0, 1) = 1;
 
@@ -221,7 +222,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
         ClashAtoms.Fill(0);
     if (st.SweepShowEng != 0 || ViewMinFlag != 0)
-        ShowEnergies(energy);
+        Observer().Energies(energy);
 }
 
 } // namespace qb

@@ -10,8 +10,10 @@
 #include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
-#include "dialogue/CommandStack.h"
 #include "energy/ForceField.h"
+#include "energy/Routes.h"
+#include "energy/RunObserver.h"
+#include "energy/Terms.h"
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
 
@@ -124,8 +126,8 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
 {
     EnergyState& st = EnergySt();
     const TrialPlan& plan = st.Plan;
-    if (IsLone(a) || CurCmd == QLatin1String("MINAM") || ShowClashes == Yea || PartialBondsInUse() ||
-        !st.TrialPlanOn || !KeptListOf(a) || !plan.stericMade || plan.stericList != st.NbList)
+    if (IsLone(a) || Observer().Command() == QLatin1String("MINAM") || ShowClashes == Yea || PartialBondsInUse() ||
+        !EngineRoutes().trialPlan || !KeptListOf(a) || !plan.stericMade || plan.stericList != st.NbList)
         return false;
     f.atoms.clear();
     f.xyz.clear();
@@ -352,7 +354,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
     const Coords at{xyz, UnitToAng};
     const bool fast = AnalysisSt().FastAngles;
     const double scale = EngScale;
-    AngleMemo& memo = st.Angles;
+    AngleMemo* memo = EngineRoutes().angleMemo ? &st.Angles : nullptr;
     BendScale bend = BendScaleNow();
 
     // Every length first: one of no length leaves the trial to the plain route before anything
@@ -372,7 +374,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
     for (std::size_t k = 0; k < f.bonds.size(); ++k) {
         const FlatTrial::Bond& b = f.bonds[k];
         const double r = f.bondR[k];
-        const double eb = (b.r0 - r) * (b.r0 - r) * b.kk * b.f;
+        const double eb = StretchEnergy(b.r0, r, b.kk, b.f);
         if (!std::isfinite(eb))
             return false;
         bondE += eb;
@@ -401,7 +403,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
         angleE += BendFromScale(*setup, ang, bend);
         S += ang;
     }
-    double oopE = (f.piA == 2 && n == 3) ? scale * (360 - S) * (360 - S) : 0.0;
+    double oopE = (f.piA == 2 && n == 3) ? OutOfPlaneEnergy(scale, S) : 0.0;
 
     const double kT = scale * 0.140199, kP = scale * 7.0171039;
     double endE = 0, torsE = 0, piTorsE = 0;
@@ -479,7 +481,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
                 S2 += ang;
         }
         if (p.pb == 2 && p.nb >= 3)
-            oopE += scale * (360 - S2) * (360 - S2);
+            oopE += OutOfPlaneEnergy(scale, S2);
     }
 
     // Nothing below can leave the trial to the plain route: what it writes is what the plain

@@ -17,8 +17,9 @@
 #include "analysis/PartialBonds.h"
 #include "analysis/PiStatus.h"
 #include "analysis/Rings.h"
-#include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
+#include "energy/Routes.h"
+#include "energy/RunObserver.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
@@ -245,7 +246,7 @@ void MoveBetweenCells(NonBondGrid& g, int p, int from, int to)
 // range or reach, coordinates that are no numbers or lie outside its box, or many atoms moved.
 bool MendGrid(NonBondGrid& g, int first, int last)
 {
-    if (!EnergySt().GridMendOn || !g.binned || g.first != first || g.last != last || g.x.empty() ||
+    if (!EngineRoutes().gridMend || !g.binned || g.first != first || g.last != last || g.x.empty() ||
         g.reach != GridCell(g.rmax) || g.binOf.size() != g.x.size())
         return false;
     AtomX(last);
@@ -317,7 +318,7 @@ void StructureChanged() { ++EnergySt().StructGen; }
 NonBondGridHold::NonBondGridHold(bool on)
 {
     EnergyState& st = EnergySt();
-    if (!on || !st.GridHoldOn || st.GridHeld)
+    if (!on || !EngineRoutes().gridHold || st.GridHeld)
         return;
     st.Grid.checked = false;
     st.GridHeld = held_ = true;
@@ -600,7 +601,7 @@ void NonBondList(int atom, int first, int last, int& near)
         near = st.NbNear;
         return;
     }
-    if (st.NbUseGrid)
+    if (EngineRoutes().grid)
         GridInto(atom, first, last, st.NbNear, st.NbList);
     else
         ScanInto(atom, first, last, st.NbNear, st.NbList);
@@ -626,7 +627,7 @@ void RefreshNonBond(int atom)
 {
     int sel = 0, first = 0, last = 0;
     QString name;
-    SelectMolAB(sel, name, first, last, atom);
+    Observer().ChooseMolecule(sel, name, first, last, atom);
     if (EngTableReady != 1)
         return;
     const int saved = NbCutoffAdd;

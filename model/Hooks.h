@@ -22,7 +22,12 @@ class PictureBox;
 
 namespace qb {
 
+class RunObserver;
+
 struct Hooks {
+    // What the force field tells and asks while it runs (energy/RunObserver.h): the dialogue's
+    // observer, or a quiet one for a run nobody watches.
+    const RunObserver* EnergyObserver = nullptr;
     // The atom information of the picture (display): the atom typed into the I/O BOX.
     std::function<void(int& atom)> CursorAtomInfo;
     // The atom status review (construction).
@@ -83,6 +88,9 @@ struct Hooks {
     // Starts an outside program and waits for it (application); a start that fails is told to
     // the user. Returns the process id, 0 for a failed start.
     std::function<int(const QString& cmdLine, int style)> ShellAndWait;
+    // A molecule turned about a point through its centre by angle degrees (display's movement):
+    // the force field shakes a stalled structure or one with coincident atoms this way.
+    std::function<void(const QString& name, double angle)> TurnMolecule;
     // The recovery reload after an energy evaluation failure (application).
     std::function<void()> RecoveryReload;
 

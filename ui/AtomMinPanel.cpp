@@ -4,7 +4,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
-#include "energy/AtomMin.h"
+#include "ui/AtomMin.h"
 #include "environment/InfoList.h"
 #include "model/Constants.h"
 #include "model/Globals.h"

@@ -102,7 +102,7 @@ const std::map<int, const char*> kHints = {
 constexpr int kBondCodeLabels[] = {13, 20, 36, 37, 38, 39};
 
 
-bool IsLone(const QString& sym) { return sym == LonePairSym || sym == LoneElecSym; }
+bool IsLoneSymbol(const QString& sym) { return sym == LonePairSym || sym == LoneElecSym; }
 
 // The atom number or caption of an answer: the typed text, else the chosen caption.
 QString AnswerText(const Reply& r) { return r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed(); }
@@ -360,7 +360,7 @@ void QbForm4::FixData(bool checkElement)
         const QSignalBlocker blocker(Text1);
         Text1->setText(sym);
     }
-    if (IsLone(sym)) Ligand(n, 1) = b.BondAtom;
+    if (IsLoneSymbol(sym)) Ligand(n, 1) = b.BondAtom;
     for (int k = 0; k <= 4; ++k) AtomRad(k, n) = 0;
     int atom = n;
     SetAtomParams(atom);
@@ -617,7 +617,7 @@ bool QbForm4::AskFirstElement(int atom, bool exitShown)
         QString sym = AnswerText(r);
         if (sym.isEmpty() || sym == ExitStr) return false;
         // A molecule never starts with a lone pair or lone electron.
-        if (IsLone(sym.toLower())) sym = ElemSymbolC;
+        if (IsLoneSymbol(sym.toLower())) sym = ElemSymbolC;
         int idx = 0;
         if (KnownElement(sym, idx)) {
             MakeFirstAtom(atom, sym);
@@ -802,7 +802,7 @@ void QbForm4::PlaceAtom()
         b.HintsOn = Nay;
         return;
     }
-    if (IsLone(AtomSym(n))) Ligand(n, 1) = b.BondAtom;
+    if (IsLoneSymbol(AtomSym(n))) Ligand(n, 1) = b.BondAtom;
     int bond = b.BondAtom, atom = n;
     SetAtomParams(bond);
     SetAtomParams(atom);

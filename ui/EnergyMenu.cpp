@@ -6,12 +6,12 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
-#include "energy/Anneal.h"
-#include "energy/AtomMin.h"
-#include "ui/AtomMinPanel.h"
 #include "energy/DihedDriver.h"
 #include "energy/Minimise.h"
 #include "model/Globals.h"
+#include "ui/Anneal.h"
+#include "ui/AtomMin.h"
+#include "ui/AtomMinPanel.h"
 
 namespace qb {
 

@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "model/Hooks.h"
+#include "ui/EnergyPanelReport.h"
 #include "ui/ToolPanel.h"
 
 #include <QApplication>

@@ -14,6 +14,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "construct/AtomStatus.h"
+#include "ui/InteractionReport.h"
 #include "ui/QueryReports.h"
 #include "ui/SubStructure.h"
 #include "platform/Clock.h"
@@ -182,11 +183,13 @@ void AddQueryMenu(MenuTable& table)
                                              "LonePairInteract", "LP",
                                              [] {
                                                  LonePairInteract(0);
+                                                 InteractionQuery(true);
                                                  DisplaySt().PickRestart = 1;
                                              }},
                                  Interaction{"mnuQuerSt", "Stereo-&Elect. Interactions", "mnuQuerStAl",
                                              "mnuQuerStVw", "StericInteract", "ST", [] {
                                                  StericInteract(0);
+                                                 InteractionQuery(false);
                                                  DisplaySt().PickRestart = 1;
                                              }}}) {
         table.AddMenu(q.menu, q.caption, m);

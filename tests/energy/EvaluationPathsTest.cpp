@@ -10,6 +10,7 @@
 #include "energy/EnergyFixture.h"
 
 #include "analysis/AnalysisState.h"
+#include "energy/Routes.h"
 #include "energy/Sweep.h"
 #include "platform/Random.h"
 
@@ -30,14 +31,15 @@ protected:
     static void Use(const Paths& p)
     {
         qb::EnergyState& st = qb::EnergySt();
-        st.NbUseGrid = p.grid;
-        st.RingCacheOn = p.rings;
-        st.Angles.on = p.angles;
-        st.GridHoldOn = p.hold;
-        st.GridMendOn = p.mend;
-        st.RowMemoOn = p.memo;
-        st.RowStampOn = p.stamps;
-        st.RowFlatOn = p.rowFlat;
+        qb::Routes& routes = qb::EngineRoutes();
+        routes.grid = p.grid;
+        routes.ringCache = p.rings;
+        routes.angleMemo = p.angles;
+        routes.gridHold = p.hold;
+        routes.gridMend = p.mend;
+        routes.rowMemo = p.memo;
+        routes.rowStamp = p.stamps;
+        routes.rowFlat = p.rowFlat;
         st.RowMemos.clear();
         st.Stamps = qb::RowStamps();
         qb::AnalysisSt().FastAngles = p.polynomial;

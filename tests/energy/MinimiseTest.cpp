@@ -13,9 +13,11 @@
 #include "app/ShutDown.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
+#include "energy/Routes.h"
 #include "model/Hooks.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "ui/EnergyRunObserver.h"
 
 #include <QDate>
 
@@ -587,12 +589,13 @@ protected:
         qb::NumAtoms = 0;
         qb::EnergySt() = qb::EnergyState();
         qb::MinSt() = qb::MinimiserState();
-        qb::EnergySt().TrialPlanOn = fast;
-        qb::EnergySt().RevisitOn = fast;
-        qb::EnergySt().BendPlanOn = fast;
-        qb::EnergySt().FlatTrialOn = flat;
-        qb::EnergySt().GridMendOn = fast;
-        qb::EnergySt().RowMemoOn = fast;
+        qb::EngineRoutes() = qb::Routes();
+        qb::EngineRoutes().trialPlan = fast;
+        qb::EngineRoutes().revisit = fast;
+        qb::EngineRoutes().bendPlan = fast;
+        qb::EngineRoutes().flatTrial = flat;
+        qb::EngineRoutes().gridMend = fast;
+        qb::EngineRoutes().rowMemo = fast;
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
         const std::vector<entest::Z> atoms = GetParam().molecule();
@@ -658,6 +661,25 @@ TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
     ASSERT_GT(plain.cycles, 1);
     ExpectSameRun(flat, plain);
+}
+
+// The engine tells and asks only through its observer: a run that nobody watches (no message
+// line, no pacing wait, no redraw, no panel) is the watched run to the last bit.
+TEST_P(TrialPlanTest, ARunNobodyWatchesIsTheWatchedRun)
+{
+    const RunOutcome watched = Run(true, true);
+    struct Quiet {
+        const qb::RunObserver* kept = qb::HooksSt().EnergyObserver;
+        Quiet() { qb::HooksSt().EnergyObserver = &qb::QuietRunObserver(); }
+        ~Quiet() { qb::HooksSt().EnergyObserver = kept; }
+    };
+    RunOutcome quiet;
+    {
+        const Quiet q;
+        quiet = Run(true, true);
+    }
+    ASSERT_GT(watched.cycles, 1);
+    ExpectSameRun(quiet, watched);
 }
 
 std::vector<entest::Z> GaucheButane() { return entest::Butane(70); }
@@ -730,7 +752,7 @@ TEST_F(RealMinimiseTest, AnUnseenMinxRunRedrawsNoPanelAndIsTheSameRun)
         qb::NumAtoms = 0;
         qb::EnergySt() = qb::EnergyState();
         qb::MinSt() = qb::MinimiserState();
-        qb::EnergySt().UnseenQuietOn = c.quiet;
+        qb::EngineRoutes().unseenQuiet = c.quiet;
         qb::EngScale = qb::EngScaleBase;
         int refreshes = 0;
         qb::HooksSt().EnergyPanelShown = [] { return true; };

@@ -1,6 +1,7 @@
 // The energy work table and the non-bonded list: what a build writes, when a table is reused, the
 // lone-pair radius, the resets, and the grid list beside the plain scan.
 #include "energy/EnergyFixture.h"
+#include "energy/Routes.h"
 
 #include "analysis/Rings.h"
 #include "model/SettingsState.h"
@@ -291,7 +292,7 @@ TEST_F(WorkTable, ListCutoffAndKeptNearFlag)
         qb::MvlriOn = c.mvlri;
         qb::NbCutoffAdd = c.add;
         for (bool grid : {false, true}) {
-            qb::EnergySt().NbUseGrid = grid;
+            qb::EngineRoutes().grid = grid;
             qb::EnergySt().NbOwner = 0;
             int near = -1;
             qb::NonBondList(1, 1, 3, near);
@@ -454,12 +455,12 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
     }
     EXPECT_GT(nearSeen, 0);
     // Off, the grid is made again each time, with the same lists.
-    qb::EnergySt().GridMendOn = false;
+    qb::EngineRoutes().gridMend = false;
     qb::AtomX(3) += 1.7;
     const long before = qb::EnergySt().GridMends;
     BothFormsAgree(nearSeen);
     EXPECT_EQ(qb::EnergySt().GridMends, before);
-    qb::EnergySt().GridMendOn = true;
+    qb::EngineRoutes().gridMend = true;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
-#include "energy/Anneal.h"
+#include "ui/Anneal.h"
 #include "energy/Energy.h"
 #include "model/Globals.h"
 #include "platform/ScriptedAnswers.h"

@@ -13,6 +13,7 @@
 #include "energy/DockDrive.h"
 #include "energy/Energy.h"
 #include "energy/EnergyState.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Rounding.h"
 #include "model/SettingsState.h"
@@ -853,7 +854,7 @@ protected:
                 pt.xyz.insert(pt.xyz.end(), {a.x, a.y, a.z});
             points.push_back(std::move(pt));
         };
-        qb::EnergySt().FastDistScan = fast;
+        qb::EngineRoutes().fastDistScan = fast;
         const int gen = qb::EnergySt().StructGen;
         const qb::DistScan scan = qb::DistProfileScan(p, c.step, 0, 100);
         analyses = qb::EnergySt().StructGen - gen;

@@ -17,6 +17,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "model/Hooks.h"
+#include "ui/EnergyPanelReport.h"
 #include "ui/QbForm7.h"
 #include "display/DisplayState.h"
 

@@ -20,6 +20,7 @@
 #include "model/StartupState.h"
 #include "platform/MsgBox.h"
 #include "platform/ScriptedAnswers.h"
+#include "ui/EnergyPanelReport.h"
 #include "ui/QbForm7.h"
 
 #include <QAction>

@@ -2,6 +2,8 @@
 // allow-list of today's exceptions that may only shrink:
 //
 //   layers   a folder includes only folders below it (or itself); the order is the one in Rank().
+//            The force field is an engine: it also includes nothing of the dialogue, the display
+//            or what lies above it (see Barred()), though those lie below it by rank.
 //   globals  no mutable variable lives at namespace scope, as a static member or as a
 //            function-local static, outside platform/ and the program-state object.
 //
@@ -46,6 +48,17 @@ int Rank(const std::string& folder)
         {"app", 8},        {"apps", 9}};
     const auto it = ranks.find(folder);
     return it == ranks.end() ? -1 : it->second;
+}
+
+// Folders that a folder may not include although they lie below it. The force field computes
+// and minimises; what it must tell or ask goes through its run observer, so it runs the same
+// headless, in a benchmark or on worker threads.
+bool Barred(const std::string& from, const std::string& to)
+{
+    static const std::map<std::string, std::set<std::string>> barred = {
+        {"energy", {"dialogue", "display", "ui", "app", "apps", "environment"}}};
+    const auto it = barred.find(from);
+    return it != barred.end() && it->second.count(to) > 0;
 }
 
 std::string FolderOf(const std::string& relPath)
@@ -163,7 +176,7 @@ std::set<std::string> LayerFindings(const fs::path& root)
             const std::string target = m[1];
             const std::string to = FolderOf(target);
             if (to.empty() || to == from || Rank(to) < 0) continue;
-            if (Rank(to) < Rank(from)) continue;
+            if (Rank(to) < Rank(from) && !Barred(from, to)) continue;
             found.insert(rel + " -> " + target);
         }
     }

@@ -1,5 +1,5 @@
 // One-atom minimisation by hand (the minimise-atom-energy window) and its short automatic form.
-#include "energy/AtomMin.h"
+#include "ui/AtomMin.h"
 
 #include "analysis/Analyse.h"
 #include "dialogue/Answers.h"

@@ -1,7 +1,7 @@
 // The interaction queries. Each interaction is listed from the atom under study, so an all-atoms
 // run meets every pair twice: its steric and dipolar totals are halved, like its torsion total,
 // and then agree with the molecule's steric/dipolar energy on the energy data panel.
-#include "energy/InteractionQuery.h"
+#include "ui/InteractionReport.h"
 
 #include "analysis/BondWindows.h"
 #include "dialogue/Ask.h"
@@ -10,6 +10,7 @@
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "energy/Energy.h"
+#include "energy/InteractionQuery.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "model/Hooks.h"

@@ -1,5 +1,5 @@
 // Annealing into numbered conformer files.
-#include "energy/Anneal.h"
+#include "ui/Anneal.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/Ask.h"

@@ -1,0 +1,59 @@
+#pragma once
+// The routes the force field takes to its results. Each switch picks a faster way to the same bits
+// as the plain way; the program runs with all of them on and never turns one off. Tests turn them
+// off to run the plain algorithm beside the fast one and compare the two bit for bit, and the
+// benchmarks to measure what each one gains. A test's fresh start puts them back on.
+namespace qb {
+
+struct Routes {
+    // The non-bonded lists are made from a cell grid over the range (off: every atom is compared).
+    bool grid = true;
+    // An evaluation sweep holds the grid (no atom moves while it runs); off, no sweep holds it.
+    bool gridHold = true;
+    // A grid whose range moved in a few atoms is mended by moving those atoms between cells (off:
+    // it is made again).
+    bool gridMend = true;
+    // The smallest ring through a centre is kept for the structure generation (off: searched at
+    // every angle).
+    bool ringCache = true;
+    // An angle met again from the same three side lengths is read back (off: taken afresh).
+    bool angleMemo = true;
+    // The plan of the atom under trial moves; off, every trial walks its terms afresh.
+    bool trialPlan = true;
+    // The bending setups of the atom under trial moves are made once for its trials (off: at
+    // every angle).
+    bool bendPlan = true;
+    // A trial back on a position its atom was scored at gives that score again (off: every trial
+    // is scored afresh).
+    bool revisit = true;
+    // The trials of an atom are scored from its flat tables (off: through the terms' own code).
+    bool flatTrial = true;
+    // An evaluation sweep takes a row whose inputs are all as they were from its memo (off: every
+    // row is evaluated). In a dihedral round's scan about half the rows read no atom of the turned
+    // side.
+    bool rowMemo = true;
+    // Memos confirmed by the marks of the atoms changed since the last whole evaluation sweep
+    // (off: each memo is confirmed by comparing its coordinates and making its list).
+    bool rowStamp = true;
+    // A row of an evaluation sweep that must be evaluated is scored from the flat tables its last
+    // plain evaluation made (off: through the terms' own code).
+    bool rowFlat = true;
+    // A batch minimisation started without a window does not redraw the energy panel after each
+    // sweep (off: it does, as a watched run).
+    bool unseenQuiet = true;
+    // A distance profile run without a window moves the side without the analysis and the redraw
+    // wherever the rigid shift provably leaves the analysis as it was (off: every point is
+    // analysed).
+    bool fastDistScan = true;
+
+    // Every switch off: the plain algorithm throughout.
+    static Routes Plain()
+    {
+        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false};
+    }
+};
+
+// The routes of the running program (its default), or those a test or benchmark has set.
+Routes& EngineRoutes();
+
+} // namespace qb

@@ -1,0 +1,17 @@
+#include "energy/RunObserver.h"
+
+#include "model/Hooks.h"
+
+#include <QtGlobal>
+
+namespace qb {
+
+const RunObserver& Observer()
+{
+    const RunObserver* o = HooksSt().EnergyObserver;
+    if (o == nullptr)
+        qFatal("The force field runs without an observer: InstallHooks was not called.");
+    return *o;
+}
+
+} // namespace qb

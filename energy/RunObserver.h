@@ -1,0 +1,58 @@
+#pragma once
+// What the force field tells and asks while it runs. The engine computes; everything the user sees
+// or answers during an evaluation, a minimisation or a scan (message lines, the pacing waits that
+// let the window breathe and STOP be pressed, the redrawn picture, the energy panel after a cycle,
+// a fault, the choice of a molecule) goes through this one interface. The dialogue side implements
+// it (ui/EnergyRunObserver), and a run nobody watches gets a quiet one that tells nothing and does
+// not wait. The application installs the dialogue's observer with the hooks; an engine without an
+// observer stops at once instead of computing with nobody to answer.
+//
+// An observer holds no state of its own: the command stack and the stop flags it reads and writes
+// belong to the program state, so every method is const.
+#include <QString>
+
+namespace qb {
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+
+    // The command code the run serves (on top of the command stack): a few details of the terms
+    // depend on it (the one-atom panel's records, the interaction logs, partial-bond moves).
+    virtual QString Command() const = 0;
+    // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top.
+    virtual void StackCommand(int mode, const QString& code) const = 0;
+
+    // Progress: one of the main window's two message lines.
+    virtual void Progress(int line, const QString& text) const = 0;
+    // A pacing pause of ms milliseconds between steps; true when the user pressed STOP in it.
+    virtual bool Pause(int ms) const = 0;
+    // A plain wait of ms milliseconds (-1: the wait that takes a stop at the end of a run).
+    virtual void Wait(int ms) const = 0;
+    // The run keeps the program busy: the working menus are off until its command ends.
+    virtual void Busy() const = 0;
+    // The picture redrawn after the coordinates moved.
+    virtual void Redraw() const = 0;
+    // A cycle's energies: the energy panel's caption, energies and lights.
+    virtual void CycleEnergies() const = 0;
+    // An evaluation's energies e (the molecule totals in the energy state): the energy panel
+    // and, for a quick energy, the main window's lines and the energy record.
+    virtual void Energies(double e) const = 0;
+    // Nobody sees the run (a batch minimisation without a screen): the panel is not redrawn, nor
+    // paused for, after every sweep, cycle or dihedral.
+    virtual bool Unwatched() const = 0;
+
+    // A fault the user must see: two lines, then a wait of five seconds.
+    virtual void Fault(const QString& line1, const QString& line2) const = 0;
+    // A fault after which the structure is saved under a new name: told as a prompt.
+    virtual void FaultNotice(const QString& line1, const QString& line2) const = 0;
+
+    // A question the run needs answered: the molecule to work on (A, B or A_+_B) with its atom
+    // range, as the dialogue's molecule choice gives it.
+    virtual void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const = 0;
+};
+
+// The observer of the running program.
+const RunObserver& Observer();
+
+} // namespace qb
