@@ -19,6 +19,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
+#include "construct/Linking.h"
 #include "construct/Elaborate.h"
 #include "display/AtomDraw.h"
 #include "display/DisplaySettings.h"
@@ -67,6 +68,7 @@ void InstallHooks()
     h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == Yea; };
+    h.LinkMols = [] { LinkMols(); };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.ShowAtomicTable = [] { ShowAtomicTable(); };
     h.UnloadAtomicTable = [] { UnloadAtomicTable(); };

@@ -67,6 +67,8 @@ struct Hooks {
     std::function<void()> RelocateMolB;
     // Whether the structure's need exceeds the tables' maximum (file handling).
     std::function<bool()> TooManyAtoms;
+    // Molecules A and B merged into one molecule A, no atom moved (construction).
+    std::function<void()> LinkMols;
     // A typed element symbol normalised, with its atom data entry (file handling).
     std::function<void(QString& sym, int& idx)> ElementIndex;
     // The atomic table window (ui) shown beside an element question, and unloaded after it.
