@@ -155,9 +155,6 @@ void InstallHooks()
                 m->setEnabled(on);
             }
     };
-    h.CommandNotBuilt = [](const QString& what) {
-        if (QbForm1* f = Form1()) f->CommandNotBuilt(what);
-    };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
     h.CollectSide = [](int x, int fixed, int moved, const QString& code, double value) {
         CollectSide(x, fixed, moved, code, value);

@@ -147,8 +147,6 @@ struct Hooks {
     std::function<QWidget*()> MainWindow;
     std::function<QWidget*(int control)> MainWindowControl;
     std::function<void(bool on)> EnableWorkingMenus;
-    // Tells in the I/O BOX that a command is not part of this version (application).
-    std::function<void(const QString& what)> CommandNotBuilt;
     // The side of a bond collected or picked (construction), and a molecule elaborated.
     std::function<void(int x, int fixed, int moved, const QString& code, double value)> CollectSide;
     // The same, the side shifted but neither analysed nor redrawn (SideList holds it after).
