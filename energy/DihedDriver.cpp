@@ -291,10 +291,13 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
     for (int i = 0;; ++i) {
         TurnDihedSide(step);
         Redraw();
-        if (view == QLatin1String("Y") || energyMode) {
+        // The examine panel's energy follows the angle it shows: a value left from before the
+        // drive would read as the energy of every conformer passed.
+        const bool panelShown = HooksSt().ExamPanelShown && HooksSt().ExamPanelShown();
+        if (view == QLatin1String("Y") || energyMode || panelShown) {
             CalcMolEnergy(view == QLatin1String("Y") ? 1 : 0, name, e);
             energy = e;
-            if (HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy)
+            if (panelShown && HooksSt().ExamPanelEnergy)
                 HooksSt().ExamPanelEnergy();
         }
         dist = Distance15(order);
@@ -351,8 +354,9 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
                 step = -step;
             prevDiff = diff;
         }
+        // Paced for the eye, never held for a click: a drive runs to its end unless stopped.
         if (ShowMinDraw == Yea || !round)
-            ShowPause(0);
+            ShowPause(10);
         if (DihedScanStopped()) {
             if (energyMode)
                 putBestBack();

@@ -356,6 +356,12 @@ void ForEachLonePair(int i, F&& f)
         if (j == i || j == p || j == 0)
             continue;
         const bool lone = IsLone(j);
+        // A lone pair stands for its parent: like every bonded pair, it leaves out the atoms
+        // within two bonds of the parent and the lone pairs they carry. (Met at full weight with
+        // their charges' sign, a nitro oxygen's lone pairs pulled on its own nitrogen by some 75
+        // kcal/mol each.) The parent's own other lone pairs keep their weakened weight.
+        if (lone ? (Ligand(j, 1) != p && Excluded(p, Ligand(j, 1))) : Excluded(p, j))
+            continue;
         const double d = AtomDist(i, j);
         const double c = AtomRad(1, i) + AtomRad(1, j) + (lone ? 2.191 : 1.922);
         if (d >= c)

@@ -275,6 +275,16 @@ void EndEnergySession(int mode)
     DihedScanOn = Nay;
 }
 
+QString UnsettledPartialBondAtoms()
+{
+    QString atoms;
+    if (!InUse(3))
+        return atoms;
+    for (long e = 1; TSBond.InBounds(3, e, 0) && TSBond(3, e, 0) != 0; ++e)
+        atoms += (atoms.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(TSBond(3, e, 0));
+    return atoms;
+}
+
 void MinimizeMol(double& energy)
 {
     MinimiserState& m = MinSt();
@@ -290,10 +300,7 @@ void MinimizeMol(double& energy)
     // One-electron and ionic bonds are settled before anything is measured.
     if (InUse(3)) {
         if (batch) {
-            QString atoms;
-            for (long e = 1; TSBond.InBounds(3, e, 0) && TSBond(3, e, 0) != 0; ++e)
-                atoms += (atoms.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(TSBond(3, e, 0));
-            TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + atoms);
+            TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + UnsettledPartialBondAtoms());
             return;
         }
         if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0)

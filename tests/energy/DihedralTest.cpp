@@ -228,7 +228,8 @@ TEST_F(DihedDriverTest, TheRoundTurnsButaneFrom150ToAnti)
     EXPECT_EQ(qb::EnergySt().MinModeCode, QStringLiteral("N"));
 }
 
-// From 60 degrees a local search rightly stays in the gauche well.
+// From 60 degrees a local search rightly stays in the gauche well, but it does search: the
+// eclipsing strain of the drawn 60 degrees is eased by opening the dihedral a little.
 TEST_F(DihedDriverTest, TheRoundKeepsGaucheButaneGauche)
 {
     Load(entest::Butane(60));
@@ -236,8 +237,10 @@ TEST_F(DihedDriverTest, TheRoundKeepsGaucheButaneGauche)
     StartRound();
     const double before = qb::EnergySt().StrainE;
     qb::DihedRound(QStringLiteral("A"));
-    EXPECT_LT(qb::DihedAngle(1, 2, 3, 4), 100.0);
-    EXPECT_LE(Energy(), before + 1e-9);
+    const double phi = qb::DihedAngle(1, 2, 3, 4);
+    EXPECT_GT(phi, 61.0) << "the round moved nothing";
+    EXPECT_LT(phi, 100.0);
+    EXPECT_LT(Energy(), before - 1e-6);
 }
 
 // A diffraction structure keeps its dihedrals as measured, whether the user kept the hydrogens-
@@ -356,6 +359,8 @@ TEST_P(DriveTest, EndsAtTheTargetOrAfter360Steps)
     if (!GetParam().reachable) {
         EXPECT_GT(std::fabs(dist - GetParam().target), 0.5);
     } else if (angleMode) {
+        // The dihedral measured on the structure, not the routine's own account of it.
+        EXPECT_NEAR(std::fabs(qb::DihedAngle(1, 2, 3, 4)), GetParam().target, 0.1);
         EXPECT_NEAR(angle, GetParam().target, 0.1);
     } else {
         EXPECT_NEAR(qb::AtomDist(1, 4), GetParam().target, 0.001);

@@ -194,6 +194,15 @@ TEST_F(MinimiseTest, APhaseOfLossesFromIteration38EndsAt48)
     EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Searching"));
 }
 
+// After eight cycles without a gain the status line offers to stop, with the energy rounded as
+// every shown energy is.
+TEST_F(MinimiseTest, TheSafeToStopLineShowsTheEnergyRounded)
+{
+    energies = {14.2643326832236};
+    RunLoop(QStringLiteral("AH"), 0, 1);
+    EXPECT_EQ(qb::MinSt().MinStatusMsg, QStringLiteral("It's safe to stop now") + qb::NumToStr(14.2643) + qb::EngUnitText);
+}
+
 TEST_F(MinimiseTest, ProgressShowsIterationRisesAndStalls)
 {
     energies = {10.0, 10 - 1e-6, 10 - 2e-6, 10 - 3e-6, 10 - 4e-6, 10 - 5e-6};
@@ -419,7 +428,8 @@ protected:
         qb::CmdArgs(5) = QString::fromLatin1(log);
         EXPECT_THROW(qb::BatchMinLog(), qb::ProgramEnded);
     }
-    static QString Today() { return QDate::currentDate().toString(QStringLiteral("MMddyyyy")); }
+    // The day the test programs fix (QELBRIX_TODAY), whatever the clock says.
+    static QString Today() { return QStringLiteral("03142026"); }
 };
 
 TEST_F(BatchLogTest, TheSelectorNamesTheLog)

@@ -427,6 +427,9 @@ TEST_F(InteractionQueryTest, OneLonePairShownAndAnAtomThatIsNoLonePairEndsTheVie
                             [](const QString& l) { return l.startsWith(QStringLiteral("Total Interaction Energy ->")); }));
     // The view form logs nothing.
     EXPECT_FALSE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
+    // Methanol's lone pair meets only its partner on the oxygen (every atom lies within two bonds
+    // of it): the view took fewer O Ks than were queued.
+    plat::ClearScriptedActions();
 
     // A typed atom that is not a lone pair: the view ends at once, with no further prompt.
     bool asked = false;

@@ -102,12 +102,12 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 
 // Whoever starts the run from a shell reads its outcome on the standard output: one line with the
 // file, the start and final energies, the cycles and the log's full path. Nobody watches the run,
-// so the pauses that pace the picture for the eye are skipped: with every pause stretched a
-// hundred times (the 50 ms after each of the 40 cycles would be over 200 s) the run has the same
-// outcome, and its record's seconds follow the work alone.
+// so the pauses that pace the picture for the eye are skipped: with every pause stretched ten
+// times (the 50 ms after each of the 40 cycles would be 20 s) the run has the same outcome, and
+// its record's seconds follow the work alone.
 TEST(MinxRun, TheRunSaysItsOutcomeOnOneLineAndIsNotPacedForTheEye)
 {
-    for (const char* waitScale : {"0", "100"}) {
+    for (const char* waitScale : {"0", "10"}) {
         QTemporaryDir tmp;
         ASSERT_TRUE(tmp.isValid());
         QString root;
@@ -122,7 +122,7 @@ TEST(MinxRun, TheRunSaysItsOutcomeOnOneLineAndIsNotPacedForTheEye)
         EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 40 cycles, log " + root + "/c/qelbrix/alkanes.log");
         const QList<QByteArray> fields = Read(root + "/c/qelbrix/alkanes.log").split('\n')[0].trimmed().split(',');
         ASSERT_EQ(fields.size(), 8) << waitScale;
-        EXPECT_LT(fields[6].toDouble(), 100) << "wait scale " << waitScale;
+        EXPECT_LT(fields[6].toDouble(), 10) << "wait scale " << waitScale << ": the run was paced";
     }
 }
 

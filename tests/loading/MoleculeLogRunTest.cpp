@@ -63,7 +63,7 @@ protected:
 
 TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsAndEnergy)
 {
-    const QString today = plat::DateText();
+    const QString today = QStringLiteral("03-14-2026"); // the day the test programs fix
     WriteElaboratedEthanol(kEthanol);
     EXPECT_EQ(LoadAndAnswer(kEthanol, QStringLiteral("grain spirit")), kKeywordLine);
     const QStringList lines = ReadLines(kLog);
@@ -71,8 +71,14 @@ TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsA
     EXPECT_EQ(lines.at(5), QStringLiteral("\"c:\\work\\ethanol.sxs\""));
     EXPECT_EQ(lines.at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
     EXPECT_EQ(lines.at(7), QStringLiteral("\"C2 O1 H6 lp2\""));
-    // The installed ethanol's energy, as the force field gives it on every machine.
-    EXPECT_EQ(lines.at(8), QStringLiteral("\"A - 18.8798 kcal/mol\""));
+    // The installed ethanol's energy, as the force field gives it on every machine. Its lone
+    // pairs leave out the atoms within two bonds of their oxygen: each lost, by
+    // e = kLP qi qj (c - d)^3 with kLP = 4.14401 x 25.0001 = 103.6006644, qi = -1 and
+    // c = 0.2013 + r + 1.922, its pairs with the methylene carbon (q -0.086659, r 0.766, d 1.864343:
+    // 9.667044), the hydroxyl hydrogen (q 0.088469, r 0.32, d 1.448572: -9.021245), the methyl
+    // carbon (q -0.017749, d 2.539302: 0.078839) and the nearer methylene hydrogen (q 0.04333,
+    // d 2.261345: -0.027042), 0.697596 each: 18.879789 - 2 x 0.697596 = 17.484597.
+    EXPECT_EQ(lines.at(8), QStringLiteral("\"A - 17.4846 kcal/mol\""));
     EXPECT_EQ(lines.at(9), QStringLiteral("\"") + today + QStringLiteral(",  # - 1\""));
     // The copy in the program's data tree has its own record with the same description.
     EXPECT_TRUE(Exists(QStringLiteral("C:\\qelbrix\\data\\ethanol.sxs")));

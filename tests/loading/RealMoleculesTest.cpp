@@ -12,6 +12,8 @@
 #include "analysis/Analyse.h"
 #include "app/ErrorReport.h"
 #include "energy/ForceField.h"
+#include "energy/EnergyState.h"
+#include "energy/InteractionQuery.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 
@@ -56,6 +58,14 @@ int MostPartners(const QString& sym)
 
 class RealMolecules : public ElaborateWorld {
 protected:
+    // A fixture loaded afresh and elaborated: whether it came out complete.
+    bool ElaboratedComplete(const char* stem, bool hydrogens = true)
+    {
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem, hydrogens));
+        Elaborate();
+        return qb::Elaborated(1) == qb::YeaStr;
+    }
     // No atom has more partners than its element allows, and no hydrogen two.
     static void ExpectSoundValences()
     {
@@ -389,41 +399,122 @@ TEST_F(RealMolecules, AFlatCarbonShortOfFourPartnersIsNeverCalledComplete)
     }
 }
 
-// Lone pairs on two geminal fluorines sit on different parents, so they repel with the full
-// lone-pair constant, as the force field is written (only pairs on one atom are weakened, to
-// 0.05 of it): e = kLP qi qj (c - d)^3 with kLP = 4.14401 EngScale and c = ri + rj + 2.191,
-// half of it counted from each side. 1,1-difluoroethane and trifluorotoluene are complete and
-// finite with it.
-TEST_F(RealMolecules, GeminalFluorineLonePairsRepelAtFullStrength)
+// Bonds between atoms a and b (0 when the same atom), counted through the partner table; 3 stands
+// for "three or more".
+int BondsApart(int a, int b)
 {
-    for (const char* stem : {"difluoroethane", "trifluorotoluene"}) {
+    if (a == b) return 0;
+    std::vector<int> ring = {a};
+    for (int depth = 1; depth <= 2; ++depth) {
+        std::vector<int> next;
+        for (int x : ring)
+            for (int s = 1; s <= RealMoleculesPartners(x); ++s) {
+                const int y = qb::Ligand(x, s);
+                if (y == b) return depth;
+                next.push_back(y);
+            }
+        ring = next;
+    }
+    return 3;
+}
+
+// The lone-pair energy e = w qi qj (c - d)^3 of lone pairs i and j with the weight w, from the
+// charges of the work table and c = ri + rj + 2.191.
+double LonePairValue(int i, int j, double w)
+{
+    const double c = qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191;
+    double d = 0;
+    qb::AtomDist(i, j, d);
+    return d >= c ? 0.0 : w * qb::EngCharge(qb::EngRow(i)) * qb::EngCharge(qb::EngRow(j)) * std::pow(c - d, 3);
+}
+
+// A lone pair stands for its parent, and like every bonded pair it leaves out the atoms within two
+// bonds of its parent and their lone pairs. (It met them at full weight, with their charges' sign:
+// each nitro oxygen's lone pairs pulled on their own nitrogen by some 75 kcal/mol, so nitromethane
+// came out at -172 kcal/mol and nitrotoluene at -119, while an ether paid some 13 kcal/mol per lone
+// pair and carbon pair.) What is left of an ether's lone-pair energy is the pair of lone pairs on
+// its oxygen, at the weakened weight of one parent, and each molecule's energy is positive.
+TEST_F(RealMolecules, LonePairsLeaveOutAtomsWithinTwoBondsOfTheirParent)
+{
+    const double kLP = 4.14401 * qb::EngScale;
+    for (const char* stem : {"nitromethane", "nitrotoluene", "dimethylether", "methylbenzoate", "ethyleneglycol"}) {
         SCOPED_TRACE(stem);
-        qb::ClearMem(QStringLiteral("ReNew"));
-        Load(Molecule(stem));
-        Elaborate();
-        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+        ASSERT_TRUE(ElaboratedComplete(stem));
         const double e = Calculated();
         EXPECT_TRUE(std::isfinite(e));
-        EXPECT_LT(e, 300);
-        int pairs = 0;
-        for (int i = 1; i <= qb::NumAtoms && pairs == 0; ++i) {
-            if (qb::AtomSym(i) != QLatin1String("lp") || Bare(qb::Ligand(i, 1)) != QLatin1String("F")) continue;
-            for (int j = 1; j <= qb::NumAtoms; ++j) {
-                if (qb::AtomSym(j) != QLatin1String("lp") || Bare(qb::Ligand(j, 1)) != QLatin1String("F")) continue;
-                if (qb::Ligand(j, 1) == qb::Ligand(i, 1)) continue;
-                const double c = qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191;
-                double dist = 0;
-                qb::AtomDist(i, j, dist);
-                if (dist >= c) continue;
-                const double want = 4.14401 * qb::EngScale * qb::EngCharge(qb::EngRow(i)) * qb::EngCharge(qb::EngRow(j)) *
-                                    std::pow(c - dist, 3);
-                qb::XferVals(7) = j;
-                qb::LonePairInteract(i);
-                EXPECT_NEAR(qb::XferVals(7), want, 1e-9 + 1e-9 * std::fabs(want)) << "lp " << i << " lp " << j;
+        EXPECT_GT(e, 0.0);
+        EXPECT_LT(e, 200.0);
+        EXPECT_GE(qb::EnergySt().LonePairE, 0.0);
+        int pairs = 0, siblings = 0;
+        for (int lp = 1; lp <= qb::NumAtoms; ++lp) {
+            if (qb::AtomSym(lp) != QLatin1String("lp")) continue;
+            const int p = qb::Ligand(lp, 1);
+            for (const qb::InteractionPair& x : qb::LonePairPairs(lp)) {
+                const int j = x.partner;
+                const bool lone = qb::AtomSym(j) == QLatin1String("lp") || qb::AtomSym(j) == QLatin1String("le");
+                const int q = lone ? qb::Ligand(j, 1) : j;
+                if (lone && q == p) {
+                    // The written weight of two lone pairs on one atom: 0.05 kLP.
+                    EXPECT_NEAR(x.value, LonePairValue(lp, j, 0.05 * kLP), 1e-9);
+                    ++siblings;
+                    continue;
+                }
+                EXPECT_EQ(BondsApart(p, q), 3) << "lp " << lp << " on " << p << " meets " << j;
                 ++pairs;
             }
         }
-        EXPECT_GE(pairs, 1);
+        EXPECT_GT(siblings, 0);
+        if (stem == std::string("dimethylether")) {
+            // Every atom lies within two bonds of the oxygen: the two lone pairs are all that is
+            // left, e = 0.05 kLP qi qj (c - d)^3, half of it counted from each side.
+            EXPECT_EQ(pairs, 0);
+            int a = 0, b = 0;
+            for (int lp = 1; lp <= qb::NumAtoms; ++lp)
+                if (qb::AtomSym(lp) == QLatin1String("lp")) (a == 0 ? a : b) = lp;
+            EXPECT_NEAR(qb::EnergySt().LonePairE, LonePairValue(a, b, 0.05 * kLP), 1e-6);
+        }
+    }
+}
+
+// Lone pairs on two geminal fluorines are five bonds apart but their parents only two, so they
+// leave each other out. Beyond two bonds of the parent a lone pair meets atoms and lone pairs on
+// other parents at the full constant, as the force field is written (the ethylene glycol oxygens'
+// lone pairs and the hydrogens on the far carbon, O-C-C-H): e = kLP qi qj (c - d)^3 with
+// kLP = 4.14401 EngScale and c = ri + rj + 2.191 for a lone pair, + 1.922 for an atom.
+TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBonds)
+{
+    const double kLP = 4.14401 * qb::EngScale;
+    for (const char* stem : {"difluoroethane", "trifluorotoluene", "ethyleneglycol"}) {
+        SCOPED_TRACE(stem);
+        ASSERT_TRUE(ElaboratedComplete(stem));
+        const double e = Calculated();
+        EXPECT_TRUE(std::isfinite(e));
+        EXPECT_LT(e, 300);
+        int near = 0, far = 0;
+        for (int i = 1; i <= qb::NumAtoms; ++i) {
+            if (qb::AtomSym(i) != QLatin1String("lp")) continue;
+            const int p = qb::Ligand(i, 1);
+            // Lone pairs on other fluorines: never met.
+            for (int j = 1; j <= qb::NumAtoms; ++j) {
+                if (qb::AtomSym(j) != QLatin1String("lp") || qb::Ligand(j, 1) == p || Bare(p) != QLatin1String("F")) continue;
+                if (LonePairValue(i, j, kLP) == 0.0) continue;
+                qb::XferVals(7) = j;
+                qb::LonePairInteract(i);
+                EXPECT_EQ(qb::XferVals(7), j) << "lp " << i << " lp " << j << ": no pair value";
+                ++near;
+            }
+            for (const qb::InteractionPair& x : qb::LonePairPairs(i)) {
+                const int j = x.partner;
+                const bool lone = qb::AtomSym(j) == QLatin1String("lp");
+                if (lone && qb::Ligand(j, 1) == p) continue;
+                const double c = qb::AtomRad(1, i) + qb::AtomRad(1, j) + (lone ? 2.191 : 1.922);
+                const double want =
+                    kLP * qb::EngCharge(qb::EngRow(i)) * qb::EngCharge(qb::EngRow(j)) * std::pow(c - x.distance, 3);
+                EXPECT_NEAR(x.value, want, 1e-9 + 1e-9 * std::fabs(want)) << "lp " << i << " and " << j;
+                ++far;
+            }
+        }
+        EXPECT_GE(stem == std::string("ethyleneglycol") ? far : near, 1);
     }
 }
 

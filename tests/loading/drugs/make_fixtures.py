@@ -83,6 +83,9 @@ MOLS = [
     ("tbutylcation", build("C[C+](C)C")),
     # Diphenylmethane with its C-CH2-C angle opened to 119 degrees.
     ("diphenylmethane119", opened("c1ccccc1Cc1ccccc1", "c[CH2]c", 119.0)),
+    # Lone pairs beside atoms two bonds from their oxygen, and across an O-C-C-O chain.
+    ("dimethylether", build("COC")),
+    ("ethyleneglycol", build("OCCO")),
 ]
 
 # Small molecules whose force-field geometry is poor (MMFF stretches CO2 to 1.40 A), by hand from
