@@ -57,7 +57,17 @@ QString ImageStem(const QString& structurePath)
 
 void SetChartWidget(QWidget* chart) { gChart = chart; }
 
-QWidget* ChartWidget() { return gChart; }
+QWidget* ChartWidget()
+{
+    if (gChart) return gChart;
+    auto& standIn = DisplaySt().chartStandIn;
+    if (!standIn) {
+        standIn.reset(new QLabel(QStringLiteral("Energy profile")));
+        standIn->resize(600, 400);
+        standIn->setAlignment(Qt::AlignCenter);
+    }
+    return standIn.get();
+}
 
 void SaveAsJPG(QString& bmpPath, QString& jpgPath)
 {
@@ -161,8 +171,6 @@ void CopyPrintChart(QString& structureName)
          .mode = 1}).choice;
     if (choice == QLatin1String("Copy")) IOAnswer = chartName;
     if (choice == QLatin1String("No")) return;
-    // Only the chart window asks, and it registers itself first; without it there is no chart.
-    if (!ChartWidget()) return;
     const QImage chart = ChartWidget()->grab().toImage();
     plat::SetClipboardImage(chart);
     WaitForUser(QStringLiteral("NAY"), 10);
