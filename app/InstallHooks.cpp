@@ -19,6 +19,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
+#include "construct/Linking.h"
 #include "construct/Elaborate.h"
 #include "display/AtomDraw.h"
 #include "display/DisplaySettings.h"
@@ -76,6 +77,7 @@ void InstallHooks()
     h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == Yea; };
+    h.LinkMols = [] { LinkMols(); };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
     h.ShowAtomicTable = [] { ShowAtomicTable(); };
     h.UnloadAtomicTable = [] { UnloadAtomicTable(); };
@@ -168,9 +170,6 @@ void InstallHooks()
                 m->menuAction()->setEnabled(enabled);
                 m->setEnabled(enabled);
             }
-    };
-    h.CommandNotBuilt = [](const QString& what) {
-        if (QbForm1* f = Form1()) f->CommandNotBuilt(what);
     };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
     h.CollectSide = [](int x, int fixed, int moved, const QString& code, double value) {

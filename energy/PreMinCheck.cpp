@@ -11,6 +11,7 @@
 #include "display/Scale.h"
 #include "energy/ForceField.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "platform/MsgBox.h"
 
 namespace qb {
@@ -62,7 +63,9 @@ void TellBatchRefusal(const QString& reason)
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
     const bool batch = BatchMode == Yea;
-    name = QStringLiteral("C1");
+    // A caller that names the pair has chosen both molecules; any other name is asked for anew.
+    if (name != MolName(3))
+        name = QStringLiteral("C1");
     mol = 0;
     first = 0;
     last = 0;
@@ -122,14 +125,26 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     }
 
     if (CmdHas(QStringLiteral("MINM")) && mol == 3) {
-        // Joining the two molecules into one cluster is not available here: the pair is never
-        // minimised as two loose molecules.
-        if (!batch)
-            Ask({.line1 = QStringLiteral("  "),
-                 .line2 = QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"),
-                 .answers = {YesStr, NoStr}});
-        StopReq = StopRequest::Yea;
-        return;
+        // The two molecules go on as one cluster, molecule A, or not at all; unattended, not at
+        // all.
+        const bool link = !batch && Ask({.line1 = QStringLiteral("  "),
+                                         .line2 = QStringLiteral("TWO structures are in memory.  Link them into a "
+                                                                 "cluster and then proceed?"),
+                                         .answers = {YesStr, NoStr}})
+                                            .choice == YesStr;
+        if (link && HooksSt().LinkMols)
+            HooksSt().LinkMols();
+        if (!link || NumMols != 1) {
+            StopReq = StopRequest::Yea;
+            return;
+        }
+        name = MolName(1);
+        mol = 1;
+        SelectMolAB(mol, name, first, last, 0);
+        if (TooLarge(last - first + 1, msgFlag)) {
+            Refuse(mol);
+            return;
+        }
     }
 
     // The pi statuses are settled before the table is built from them: built first, the table
@@ -139,7 +154,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     if (KeepBonds != Yea)
         SetPiStat(0);
     MolEngReady(mol) = Yea;
-    BuildEnergyTable(mol, first, count);
+    BuildEnergyTable(mol, first, last - first + 1);
     StrExtents(name, 1);
 }
 

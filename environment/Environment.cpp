@@ -18,18 +18,6 @@
 
 namespace qb {
 
-namespace {
-
-
-// Tells in the I/O BOX that a command is not part of this version (only once the main window
-// has been activated, so that start-up stays silent).
-void NotInThisVersion(const QString& what)
-{
-    if (FormActive(1) == 1 && HooksSt().CommandNotBuilt) HooksSt().CommandNotBuilt(what);
-}
-
-} // namespace
-
 void SetDispCodes(const QString& code)
 {
     AutoSize = ShowSymbols = StartMoveWin = MarkDihed = AutoTempFile = ColourStyle =
@@ -57,6 +45,14 @@ void SetDispCodes(const QString& code)
     DelocDetectDef = DelocDetect;
 }
 
-void MakeUacTasks() {}
+void MakeUacTasks()
+{
+    // Windows' elevation tasks have no counterpart here. The version and task-list queries are
+    // asked as the start-up asks them, so they are recorded like every translated command line,
+    // and translate to nothing: no task list comes back, and no task is made.
+    const QString scratch = ProgDrive + ProgFolder + QStringLiteral("\\corvaneuacstat.txt");
+    plat::Shell(QStringLiteral("cmd /c ver >> ") + scratch, 0);
+    plat::Shell(QStringLiteral("cmd /c schtasks /query >> ") + scratch, 0);
+}
 
 } // namespace qb

@@ -1,7 +1,6 @@
 #pragma once
 // Environment services the modeller's core calls: the option letters, the "~" setting commands,
-// the molecule log, web access, event sounds and the data-file commands. Web access, sounds and
-// the X-ray file search keep their contracts in a reduced form (noted at each).
+// the molecule log, web access, event sounds and the data-file commands.
 #include "platform/Array.h"
 
 #include <QString>
@@ -29,14 +28,14 @@ void MakeMolLog();
 // The molecule log's full (virtual) name.
 QString MoleculeLogFile();
 
-// Web probe "W", logo download "L", version check "V": silent no-ops (no web access here).
+// Web probe "W", logo download "L", version check "V" (WebUpdate.h tells how).
 void ChkWebUpdate(const QString& mode);
-// Event sounds: nothing when AudioOn is no or a batch keyword ("minx", "invnt") runs; the
-// sound player is not part of this system, so a request switches AudioOn off.
+// The sound of an event, from the program folder's waves folder (EventSounds.h tells how).
 void PlayEventSound(const QString& event);
-// Windows scheduled-task bookkeeping: nothing to do on this platform.
+// Windows' elevation tasks at start-up: the version and task-list queries are recorded and
+// translate to nothing, so no task is made.
 void MakeUacTasks();
-// Leaves BrowserExe and AltBrowserExe empty (the desktop opener serves web addresses).
+// The browser command (WebUpdate.h tells how).
 void DefaultBrowser();
 // The record of the current structure: the lookup (found 1 when a record holds the whole path;
 // desc the keywords found by path, else by file name), the keyword question after a load
@@ -55,7 +54,7 @@ void SearchMolLog();
 void ViewMolLog();
 // The text between the first two double quotes of a line holding a backslash, trimmed.
 void QuotedText(const QString& line, QString& result);
-// The Structure menu's X-ray file search: not part of this version.
+// The Structure menu's X-ray file search (XraySearch.h tells how).
 void SearchXrayFiles();
 // The data-file commands ("DELFL"/"DELFLX", "MVFL", "ATTR", "MolDat"): each holds its code while
 // the file dialogue chooses the file and does the operation.

@@ -131,7 +131,9 @@ void SetLogName(int index)
     const QString stems[4] = {QString(), stemA, stemB, stemA + PairSepStr + stemB};
     const QString exts[4] = {QString(), extA, extB, extA};
 
-    if (NumMols == 2) MolFile(3) = plat::LCase(CurDrive + CurFolder + QStringLiteral("\\") + stems[3] + extA);
+    // The pair is named after its two molecules, unless it was read from a file of its own name.
+    if (NumMols == 2 && !NamedPairFile(MolFile(3)))
+        MolFile(3) = plat::LCase(CurDrive + CurFolder + QStringLiteral("\\") + stems[3] + extA);
     StrName = NumMols == 2 ? fileA + PairSepStr + fileB : fileA;
     const QString& stem = stems[index];
     const QString temp = plat::LCase(stem).contains(QStringLiteral("_temp")) ? QString() : QStringLiteral("_temp");

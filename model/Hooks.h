@@ -72,6 +72,8 @@ struct Hooks {
     std::function<void()> RelocateMolB;
     // Whether the structure's need exceeds the tables' maximum (file handling).
     std::function<bool()> TooManyAtoms;
+    // Molecules A and B merged into one molecule A, no atom moved (construction).
+    std::function<void()> LinkMols;
     // A typed element symbol normalised, with its atom data entry (file handling).
     std::function<void(QString& sym, int& idx)> ElementIndex;
     // The atomic table window (ui) shown beside an element question, and unloaded after it.
@@ -153,8 +155,6 @@ struct Hooks {
     std::function<QWidget*()> MainWindow;
     std::function<QWidget*(int control)> MainWindowControl;
     std::function<void(bool on)> EnableWorkingMenus;
-    // Tells in the I/O BOX that a command is not part of this version (application).
-    std::function<void(const QString& what)> CommandNotBuilt;
     // The side of a bond collected or picked (construction), and a molecule elaborated.
     std::function<void(int x, int fixed, int moved, const QString& code, double value)> CollectSide;
     // The same, the side shifted but neither analysed nor redrawn (SideList holds it after).

@@ -74,8 +74,26 @@ void SplitPairName()
         else
             MolFile(2) = folder + after;
     } else {
-        MolFile(2) = folder + QStringLiteral("unnamed") + ext;
+        // A pair kept in a file of its own name is saved back whole under that name; A and B get
+        // names of their own beside it, so that neither is written over the pair's file.
+        MolFile(3) = p;
+        MolFile(1) = PairMemberFile(p, 1);
+        MolFile(2) = PairMemberFile(p, 2);
     }
+}
+
+QString PairMemberFile(const QString& pairFile, int index)
+{
+    const int dot = ExtDotPos(pairFile);
+    const QString stem = dot > 0 ? pairFile.left(dot - 1) : pairFile;
+    const QString ext = dot > 0 ? pairFile.mid(dot - 1) : QString();
+    return stem + (index == 1 ? QStringLiteral("_a") : QStringLiteral("_b")) + ext;
+}
+
+bool NamedPairFile(const QString& pairFile)
+{
+    return !pairFile.isEmpty() && MolFile(1) == PairMemberFile(pairFile, 1) &&
+           MolFile(2) == PairMemberFile(pairFile, 2);
 }
 
 } // namespace qb

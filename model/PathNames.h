@@ -22,9 +22,14 @@ QString FileNameOf(const QString& path);
 // Stem of a file name: up to its last ".", the whole name when it has none.
 QString StemOf(const QString& fileName);
 // Derives the file names of molecules A and B from a pair name in MolFile(1) (the two parts of
-// "a_+_b.sxs"; "unnamed" for a missing part); the pair keeps its name in MolFile(3). Nothing happens
-// unless two molecules are loaded and the pair has no name yet.
+// "a_+_b.sxs"; "unnamed" for a missing part); the pair keeps its name in MolFile(3). A pair file
+// named without "_+_" ("x.sxs") keeps its name too, A and B becoming "x_a.sxs" and "x_b.sxs" beside
+// it. Nothing happens unless two molecules are loaded and the pair has no name yet.
 void SplitPairName();
+// The name SplitPairName gives molecule A (index 1) or B (2) of a pair file named without "_+_".
+QString PairMemberFile(const QString& pairFile, int index);
+// Whether pairFile is such a pair file of the molecules as they are named now.
+bool NamedPairFile(const QString& pairFile);
 // Whether two paths name the same file (letter case aside).
 bool SameFile(const QString& a, const QString& b);
 

@@ -250,6 +250,24 @@ TEST_F(WebHelpTest, BrowserCommandFromARegistryCommand)
     EXPECT_EQ(BrowserExe, QStringLiteral("xdg-open "));
 }
 
+// The elevation tasks of the start-up have no counterpart on Linux: their two queries are recorded
+// as asked, translate to nothing, and leave no scratch file and no task behind.
+TEST_F(WebHelpTest, TheElevationTasksAreRecordedAndDoNothing)
+{
+    plat::ClearStartedCommands();
+    MakeUacTasks();
+    const auto& started = plat::StartedCommands();
+    ASSERT_EQ(started.size(), 2u);
+    const QString scratch = ProgDrive + ProgFolder + QStringLiteral("\\corvaneuacstat.txt");
+    EXPECT_EQ(started[0].commandLine, QStringLiteral("cmd /c ver >> ") + scratch);
+    EXPECT_EQ(started[1].commandLine, QStringLiteral("cmd /c schtasks /query >> ") + scratch);
+    for (const plat::StartedCommand& c : started) {
+        EXPECT_EQ(c.action, QStringLiteral("none")) << c.commandLine.toStdString();
+        EXPECT_EQ(c.windowStyle, 0);
+    }
+    EXPECT_FALSE(Exists(scratch));
+}
+
 TEST_F(WebHelpTest, UpdateVersionOfflineTellsWhy)
 {
     struct Case {

@@ -54,9 +54,10 @@ TEST_F(FilesFixture, SplitPairNameTable)
     const Case cases[] = {
         {"C:\\m\\ab_+_cd.sxs", "C:\\m\\ab.sxs", "C:\\m\\cd.sxs", "C:\\m\\ab_+_cd.sxs"},
         {"C:\\m\\ab_+_.sxs", "C:\\m\\ab.sxs", "C:\\m\\unnamed.sxs", "C:\\m\\ab_+_.sxs"},
-        {"C:\\m\\ab.sxs", "C:\\m\\ab.sxs", "C:\\m\\unnamed.sxs", ""},
+        // A pair file named without the separator stays the pair's; A and B are named beside it.
+        {"C:\\m\\ab.sxs", "C:\\m\\ab_a.sxs", "C:\\m\\ab_b.sxs", "C:\\m\\ab.sxs"},
         // Only the file name tells a pair: a folder named with the separator does not.
-        {"C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\unnamed.sxs", ""},
+        {"C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\ab_a.sxs", "C:\\x_+_y\\ab_b.sxs", "C:\\x_+_y\\ab.sxs"},
         {"C:\\x_+_y\\ab_+_cd.sxs", "C:\\x_+_y\\ab.sxs", "C:\\x_+_y\\cd.sxs", "C:\\x_+_y\\ab_+_cd.sxs"},
     };
     for (const Case& c : cases) {

@@ -86,6 +86,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  "c:\\work\\a2.sxs", "c:\\work\\b2.sxs", "c:\\work\\ab2.sxs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pair kept in one file of its own name, without "_+_" in it, is saved back whole under that
+// name: molecule A no longer takes the pair's file over, and B no longer goes to "unnamed".
+TEST_F(SaveAsPairTest, APairFileOfItsOwnNameIsSavedBackWhole)
+{
+    std::vector<AtomLine> pair = Methanol();
+    const std::vector<AtomLine> water = Water();
+    const int firstB = static_cast<int>(pair.size()) + 1;
+    for (AtomLine a : water) {
+        a.x += 8;
+        pair.push_back(a);
+    }
+    WriteLines(QStringLiteral("C:\\work\\complex.sxs"), StructureLines(pair, firstB, QStringLiteral("complex")));
+    const QStringList both = Symbols(QStringLiteral("C:\\work\\complex.sxs"));
+    LoadByMenu(QStringLiteral("C:\\work\\complex.sxs"));
+    ASSERT_EQ(qb::NumMols, 2);
+    ASSERT_EQ(qb::FirstAtomB, firstB);
+    Run("mnuStrSave");
+    EXPECT_EQ(qb::MolFile(3), QStringLiteral("c:\\work\\complex.sxs"));
+    EXPECT_EQ(Symbols(QStringLiteral("C:\\work\\complex.sxs")), both);
+    EXPECT_EQ(Symbols(qb::MolFile(1)), both.mid(0, firstB - 1));
+    EXPECT_EQ(Symbols(qb::MolFile(2)), both.mid(firstB - 1));
+    EXPECT_FALSE(Exists(QStringLiteral("C:\\work\\unnamed.sxs")));
+    // A second save keeps every name and every file's molecules.
+    Run("mnuStrSave");
+    EXPECT_EQ(qb::MolFile(3), QStringLiteral("c:\\work\\complex.sxs"));
+    EXPECT_EQ(Symbols(QStringLiteral("C:\\work\\complex.sxs")), both);
+}
+
 } // namespace
 
 namespace {

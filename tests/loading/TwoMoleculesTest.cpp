@@ -4,6 +4,7 @@
 #include "harness/MainWindowView.h"
 #include "display/Scale.h"
 #include "loading/LoadingWorld.h"
+#include "energy/Minimise.h"
 #include "loading/ZLines.h"
 
 #include "app/QbForm1.h"
@@ -457,6 +458,44 @@ TEST_F(Linking, MakeOneLogicalStructureMergesWithoutMovingAtoms)
     Run("mnuConstLk");
     EXPECT_EQ(qb::NumMols, 1);
     EXPECT_EQ(qb::NumAtoms, total);
+}
+
+// An energy command that reaches the pre-minimisation check with both molecules named offers to
+// link them into one cluster: "Yes" links them and the command goes on with the cluster as molecule
+// A, its energy table built; "No" stops the command and leaves both molecules as they were.
+TEST_F(Linking, ThePreMinimisationClusterQuestionLinksOnYes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        LoadTwoMethanes();
+        ASSERT_EQ(qb::Elaborated(3), qb::YeaStr);
+        const int total = qb::NumAtoms;
+        const double x = qb::AtomX(total);
+        QString line2;
+        Do([&] { line2 = Label2(); });
+        Choose(yes ? 1 : 2);
+        qb::UpdateCmdStack(1, QStringLiteral("MINMRB"));
+        QString name = QStringLiteral("A_+_B");
+        int mol = 0, first = 0, last = 0;
+        qb::PreMinCheck(name, mol, first, last, 1);
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_EQ(line2, QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"));
+        EXPECT_EQ(qb::AtomX(total), x) << "no atom moves";
+        if (yes) {
+            EXPECT_EQ(qb::StopReq, qb::StopRequest::Nay);
+            EXPECT_EQ(qb::NumMols, 1);
+            EXPECT_EQ(name, QStringLiteral("A"));
+            EXPECT_EQ(mol, 1);
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(last, total);
+            EXPECT_EQ(qb::MolEngReady(1), qb::Yea);
+        } else {
+            EXPECT_EQ(qb::StopReq, qb::StopRequest::Yea);
+            EXPECT_EQ(qb::NumMols, 2);
+            qb::StopReq = qb::StopRequest::Nay;
+        }
+        Run("mnuStrClr");
+    }
 }
 
 // ---- Fragments
