@@ -23,7 +23,11 @@ struct AppState {
     YesNo ForeignSource = Nay;
     QString ReadSrcFile;
     QString ReadSrcExt;
+    QString ImportedSource;  // the foreign file the last conversion read
     int ImportWaitLimitMs = 60000;
+    // How long the modeller waits for a download before it gives up on it: a time-out, which the
+    // wait scale leaves alone.
+    int WebWaitLimitMs = 10000;
     QString BkupFormula;
     QString CurFormula;
     QString RecoveryPath;
@@ -41,6 +45,9 @@ struct AppState {
     // The parts of a converted library that the companion could not convert, as its error record
     // names them ("lib_2: ..."); empty when every part converted.
     QString LibraryFailures;
+    // Why the companion refused the last single file, in its own words ("Line 3: unknown element
+    // symbol Xx"); empty when it gave no reason.
+    QString ImportFailure;
     // Commands running under TrapErrors: an energy failure inside one abandons the evaluation up
     // to there, where the structure is reloaded.
     int RecoveryBoundary = 0;

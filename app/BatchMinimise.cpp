@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "model/StartupState.h"
+#include "platform/Today.h"
 
 #include <QDate>
 
@@ -63,7 +64,7 @@ QString MinLogPath(const QString& selector)
             return QString();
         return ProgDrive + ProgFolder + QStringLiteral("\\") + word + QStringLiteral(".log");
     }
-    return ProgDrive + ProgFolder + QStringLiteral("\\QlbxMin") + QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
+    return ProgDrive + ProgFolder + QStringLiteral("\\QlbxMin") + plat::Today().toString(QStringLiteral("MMddyyyy")) +
            QStringLiteral(".log");
 }
 

@@ -42,9 +42,19 @@ void FindSourceFile()
     const QString stem3 = file.left(file.size() - 3);
     const QString folder = FolderOf(file);
     bool found = false;
+    // The file just converted is the source, though other foreign files of the same name (an
+    // earlier conversion of a .mol beside this .pdb) may sort before it.
+    const QString imported = AppSt().ImportedSource;
+    const QString importedExt = plat::LCase(plat::Right(imported, 3));
+    if (!imported.isEmpty() && plat::LCase(imported.left(imported.size() - 3)) == plat::LCase(stem3) &&
+        ForeignExts.contains(importedExt) && plat::FileExists(imported)) {
+        ReadSrcExt = QStringLiteral(".") + importedExt;
+        ReadSrcFile = file.left(file.size() - 4) + ReadSrcExt;
+        found = true;
+    }
     try {
         // Beside the file: the first companion whose extension is a foreign one.
-        for (const QString& name : plat::DirList(stem3 + QStringLiteral("*"))) {
+        for (const QString& name : found ? QStringList() : plat::DirList(stem3 + QStringLiteral("*"))) {
             const QString e = plat::LCase(plat::Right(name, 3));
             if (e.size() == 3 && ForeignExts.contains(e) && (folder + name).size() == file.size()) {
                 ReadSrcExt = QStringLiteral(".") + e;

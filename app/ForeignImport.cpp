@@ -99,6 +99,18 @@ bool ReadOneRecord(const QString& path, T& value)
     }
 }
 
+// The reason in an error record of the companion: the record names the file first ("C:\\work\\
+// bad.xyz: Line 3: ..."), which the user knows; a record without a path is the reason itself.
+QString ReasonOfRecord(const QString& record)
+{
+    const qsizetype colon = record.indexOf(QStringLiteral(": "));
+    if (colon > 0) {
+        const QString head = record.left(colon);
+        if (head.contains(u'\\') || head.contains(u'/')) return Trim(record.mid(colon + 2));
+    }
+    return Trim(record);
+}
+
 // The conversion settings: extensions the companion converts and the flag handed to it.
 void ReadConversionSettings(QString& exts, int& flag)
 {
@@ -196,7 +208,7 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
 
     WaitEnd end = WaitEnd::Ended;
     if (pid != 0) {
-        const int limit = web ? 10000 : quiet ? 1000 : 5000;
+        const int limit = web ? AppSt().WebWaitLimitMs : quiet ? 1000 : 5000;
         end = ContinuePressed() ? WaitEnd::Stopped : WaitInSlices(pid, limit, ready);
     }
     if (end != WaitEnd::Stopped) KeyAnswer = keep;
@@ -339,6 +351,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
     if (libCount == 0) libCount = 1;
     if (libCount > 1) SetLabel1(PleaseWaitStr + QStringLiteral(" while we set up, and read, the first file."));
     AppSt().LibraryFailures.clear();
+    AppSt().ImportFailure.clear();
     if (written(errFile)) {
         // A library whose damaged parts were named still loads its good ones; a single file that
         // failed is refused.
@@ -348,6 +361,7 @@ void ImportForeign(QString& extFound, QString& mark, QString& status, int& libCo
             if (failed.startsWith(prefix, Qt::CaseInsensitive)) failed = failed.mid(prefix.size());
             AppSt().LibraryFailures = Trim(failed).isEmpty() ? QStringLiteral("?") : Trim(failed);
         } else {
+            if (ReadOneRecord(errFile, failed)) AppSt().ImportFailure = ReasonOfRecord(failed);
             status = QStringLiteral("filerror");
             MolFile(CurMol) = name;
             return;

@@ -31,6 +31,8 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/ExamPanel.h"
+#include "ui/BuilderPanel.h"
+#include "ui/QbForm12.h"
 #include "ui/AtomicTable.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
@@ -147,10 +149,17 @@ void InstallHooks()
     h.EnableWorkingMenus = [](bool on) {
         QbForm1* f = Form1();
         if (!f) return;
+        // While the builder or a tool panel works on the structure, the menus whose commands
+        // would load, clear, rebuild or move it under the panel stay off; Query, Utilities and
+        // Tools only read it.
+        const bool held = BuilderHoldsStructure() || (ExamPanel() && ExamPanel()->isVisible()) ||
+                          DockPanelWindow() != nullptr;
         for (QMenu* m : {f->mnuStr, f->mnuConst, f->mnuEngy, f->mnuMov, f->mnuQuer, f->mnuUtil, f->mnuTools})
             if (m) {
-                m->menuAction()->setEnabled(on);
-                m->setEnabled(on);
+                const bool changes = m == f->mnuStr || m == f->mnuConst || m == f->mnuEngy || m == f->mnuMov;
+                const bool enabled = on && !(held && changes);
+                m->menuAction()->setEnabled(enabled);
+                m->setEnabled(enabled);
             }
     };
     h.CommandNotBuilt = [](const QString& what) {

@@ -402,6 +402,7 @@ void GetStrCoords(QString& path)
         int libCount = 0;
         QString mark, status;
         const QString source = file;
+        AppSt().ImportedSource = source;
         ImportForeign(convertedExt, mark, status, libCount);
         if (Len(status) < 5) {
             path = MolFile(CurMol);
@@ -448,15 +449,15 @@ void GetStrCoords(QString& path)
         } else {
             // A user who answered "No" to the incompatibility question has been told all there is:
             // the file is there and unread, not missing, and nothing is opened for viewing.
+            // The companion's own reason is the line the user needs; the file itself is not
+            // opened: a viewer the user did not ask for is an editor where it can be changed.
             if (BatchMode != Yea && status != QLatin1String("userabort")) {
+                const QString reason = status.startsWith(QStringLiteral("filerror")) ? AppSt().ImportFailure : QString();
                 InfoPrompt(status.startsWith(QStringLiteral("filerror")) ? QStringLiteral("Content or Format Errors.")
                                                                          : QStringLiteral("The working file is missing."),
-                           QStringLiteral("Check the coordinate data source file."));
-                if (!MolFile(CurMol).isEmpty()) {
-                    int pid = 0;
-                    ShellAndWait(QStringLiteral("notepad.exe ") + MolFile(CurMol), pid, 1);
-                }
+                           reason.isEmpty() ? QStringLiteral("Check the coordinate data source file.") : reason);
             }
+            AppSt().ImportFailure.clear();
             giveUp();
             return;
         }

@@ -23,8 +23,9 @@ namespace qb {
 
 QString XyzExportName(const QString& strPath)
 {
-    // The extension dot decides, so "mol.first.sxs" keeps its whole stem.
-    return ChangeExt(strPath, QStringLiteral("XYZ"));
+    // The extension dot decides, so "mol.first.sxs" keeps its whole stem. Lower case, as the
+    // format's own extension is written on the host.
+    return ChangeExt(strPath, QStringLiteral("xyz"));
 }
 
 QString XyzLine(const QString& sym, double x, double y, double z)
@@ -115,10 +116,9 @@ void WriteXyzFile()
     int count = 0;
     for (int i = first; i <= last; ++i)
         if (!LoneSyms.contains(AtomSym(i))) ++count;
-    // The comment line holds the title (the file's stem without one), on one line.
-    QString title = plat::Trim(MolTitle(sel));
-    if (title.isEmpty()) title = StemOf(FileNameOf(file));
-    title.replace(u'\r', u' ').replace(u'\n', u' ');
+    // The comment line names the structure as it is now called: the stem the export shares with
+    // the structure file (a title read from the file may belong to a name it had before).
+    const QString title = StemOf(FileNameOf(file));
     {
         plat::OpenFile out(file, plat::OpenMode::Replace);
         plat::Print(out, {LngStr(count)});

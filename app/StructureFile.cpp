@@ -423,6 +423,13 @@ void WriteStrFile(int& index)
             CurMol = oldCurMol;
             return;
         }
+        // A title that only named the old file names the new one: a structure saved under a new
+        // name must not carry the old name in its title line.
+        QString oldTag;
+        SourceTag(oldTag, remembered);
+        if (!oldTag.isEmpty() && MolTitle(index).compare(oldTag, Qt::CaseInsensitive) == 0 &&
+            !SameFile(remembered, chosen))
+            MolTitle(index).clear();
         MolFile(index) = chosen;
         if (index == 1) SplitPairName();
     } else if (CurCmd == AsvMode) {

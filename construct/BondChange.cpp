@@ -12,6 +12,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/AtomDraw.h"
+#include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
@@ -144,11 +145,11 @@ Step OneChange()
     pick.mode = 1;
     const int fixed = AskAtom(pick);
     if (fixed == 0) return Step::End;
-    DrawAtomCircle(fixed, 0.165, -1);
+    MarkPickedAtom(fixed);
     pick.line2 = ClickEnterStr + QStringLiteral("the movable, or the second atom.");
     const int movable = AskAtom(pick, fixed);
     if (movable == 0) return Step::End;
-    DrawAtomCircle(movable, 0.165, -1);
+    MarkPickedAtom(movable);
 
     double d = 0, reflen = 0, frac = 0;
     int order = 0;

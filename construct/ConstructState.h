@@ -28,6 +28,9 @@ struct BuilderFields {
     QString BuildMolName;
     int NewElemIndex = 0;  // -1 while CREATE reads the boxes
     YesNo HintsOn;
+    // The atom the last rejected bond started from: the next-atom question offers it, not the
+    // atom numbered before the rejected one (which may be any atom, a hydrogen as well). 0: none.
+    int RejectedFrom = 0;
 };
 
 struct ConstructState {

@@ -46,6 +46,14 @@ int AttachedAtom(int contact, int first, int last, const QString& line1)
     return Ligand(contact, 1) != 0 ? Ligand(contact, 1) : contact;
 }
 
+// The picture holds both molecules at the largest size that shows them whole, so an atom stays
+// big enough for a click to hit while the molecules are placed, turned and brought together.
+void FitPair()
+{
+    SetPicScale(FactorHolding(MolName(3)));
+    ReDisplay();
+}
+
 // Orients one molecule on its contact and turns it about Z through the attached atom, by -4
 // degree steps that reverse (and later halve) whenever the contact atom draws away from the
 // centre point, until the contact atom lies beside the attached atom (right of it for A, left for
@@ -57,6 +65,7 @@ void OrientAndTurn(int index, int contact, int other, int attached)
     OrientOnAxes(reference, contact, 0, 1);
     StrExtents(MolName(index), 0);
     PosMol(MolName(index), index == 1 ? 2 : 3, CentrePt(index) + (index == 1 ? 1 : FirstAtomB));
+    FitPair();
     DockPause(10);
     const int centre = CentrePt(0);
     double d0 = Dist(contact, centre);
@@ -157,8 +166,7 @@ bool PickContacts()
 
 void DockStr()
 {
-    SetPicScale(0);
-    ReDisplay();
+    FitPair();
     const bool zoomed = DispMode(0) == QLatin1String("Zoom");
     if (zoomed) DispMode(0) = QStringLiteral("NoZoom");
     // However the command ends: the zoom mode as it was, and "T", since a "TT" left behind would
@@ -193,7 +201,7 @@ void DockStr()
     ContactPoint(DockAtoms(1), DockAtoms(2), ax, ay, az);
     ContactPoint(DockAtoms(3), DockAtoms(4), bx, by, bz);
     ShiftB(ax - bx, ay - by, az - bz);
-    ReDisplay();
+    FitPair();
     DockPause(1000);
 
     if (!Approach(DockAtoms(1), DockAtoms(3))) {
@@ -208,7 +216,7 @@ void DockStr()
     UpdateCmdStack(1, QStringLiteral("VIEWX"));
     int counter = 0;
     RotateMol(MolName(3), counter, DockAtoms(5), 90);
-    ReDisplay();
+    FitPair();
     UpdateCmdStack(0, QStringLiteral("VIEWX"));
     SetCtlText(IOCtl::Command2, OKStr);
 

@@ -4,6 +4,7 @@
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "display/AtomDraw.h"
+#include "display/Picking.h"
 #include "display/Orient.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
@@ -43,7 +44,7 @@ int PickMarkedAtom(int first, int last, const QString& line1, const QString& lin
         const int atom = AskAtom(line1, line2);
         if (atom == 0) return 0;
         if (atom < first || atom > last) continue;
-        DrawAtomCircle(atom, 0.165, -1);
+        MarkPickedAtom(atom);
         return atom;
     }
 }

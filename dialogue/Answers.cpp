@@ -201,7 +201,9 @@ QString LeadingWord(const QString& caption)
 // Texts the program itself puts into the box while a question waits: they are not the user's.
 bool WrittenByProgram(const QString& text, const PromptWait& asked)
 {
-    return text == plat::Trim(asked.ioHint) || text.startsWith(QLatin1String("Routine - "));
+    const QString shown = plat::Trim(DialogueSt().programBoxText);
+    return text == plat::Trim(asked.ioHint) || text.startsWith(QLatin1String("Routine - ")) ||
+           (!shown.isEmpty() && text == shown);
 }
 
 // A typed text at a choice question: 0 when it is no answer of the user's (the box empty or as
@@ -404,11 +406,37 @@ namespace {
 // Set when the key-down of Enter has taken the entry, so that the key press of the same Enter
 // does not take it a second time (which ran a typed setting command twice).
 bool& enterTakenOnKeyDown = DialogueSt().enterTakenOnKeyDown;
+bool& escapeTakenOnKeyDown = DialogueSt().escapeTakenOnKeyDown;
+} // namespace
+
+namespace {
+// Escape at a question answers with the question's own way out, as a click on that answer and
+// O K would; a question without one (an information prompt, a typed value) is left waiting.
+bool AnswerWithWayOut()
+{
+    if (IOWaiting != Yea || !CtlVisible(IOCtl::Command2) || !CtlEnabled(IOCtl::Command2)) return false;
+    const IOCtl labels[] = {IOCtl::Label3, IOCtl::Label4, IOCtl::Label5};
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = plat::Trim(CtlText(labels[i]));
+        for (const char* way : {"exit", "no", "none", "cancel"})
+            if (caption.compare(QLatin1String(way), Qt::CaseInsensitive) == 0) {
+                AnswerLabelClick(i + 1);
+                Command2Click();
+                return true;
+            }
+    }
+    return false;
+}
 } // namespace
 
 void GetKeyDown(int keyCode)
 {
     enterTakenOnKeyDown = false;
+    escapeTakenOnKeyDown = false;
+    if (keyCode == 27 && AnswerWithWayOut()) {
+        escapeTakenOnKeyDown = true;
+        return;
+    }
     switch (keyCode) {
     case 13:
         EnterWait = 0;
@@ -427,6 +455,10 @@ void GetKeyDown(int keyCode)
 
 void GetKeyPress(int keyChar)
 {
+    if (keyChar == 27 && escapeTakenOnKeyDown) {
+        escapeTakenOnKeyDown = false;
+        return;
+    }
     KeyAnswer = plat::UCase(plat::Chr(keyChar & 0xFF));
     const bool alreadyTaken = enterTakenOnKeyDown;
     enterTakenOnKeyDown = false;

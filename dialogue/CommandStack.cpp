@@ -111,6 +111,11 @@ void EnableMenus()
     MenusOn = 1;
 }
 
+void RefreshWorkingMenus()
+{
+    if (MenusOn == 1) SetWorkingMenusEnabled(true);
+}
+
 void DisableMenus()
 {
     SetWorkingMenusEnabled(false);

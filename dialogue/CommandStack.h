@@ -31,5 +31,8 @@ void ShowCmdArray();
 // Movement, Query, Utilities, Tools. Help is never switched off.
 void EnableMenus();
 void DisableMenus();
+// Applies the working menus' state again (after a panel that holds the structure has closed, the
+// commands it kept off come back when the menus are on).
+void RefreshWorkingMenus();
 
 } // namespace qb

@@ -64,6 +64,7 @@ struct DialogueState {
     // The waits, cues and menus.
     int LastWaitEnd = 0;
     bool enterTakenOnKeyDown = false;
+    bool escapeTakenOnKeyDown = false; // the key press of an Escape that answered a question
     int MenusOn = 1;
     int refusedPushes = 0;
     bool sendingToBox = false;
@@ -78,6 +79,9 @@ struct DialogueState {
     int OptionMarks[5] = {0, 0, 0, 0, 0};
     std::vector<PromptWait> promptWaits;
     QString PendingFile;       // a file (or pattern) waiting for the next load or move
+    // The last line the program itself wrote into the I/O BOX as information (a clicked atom's
+    // line): confirmed unchanged, it is no typed answer.
+    QString programBoxText;
 };
 
 DialogueState& DialogueSt();

@@ -141,6 +141,11 @@ void DataIO(int mode, int wait)
     int total = plat::Trim(IOHint).size();
     for (int i = 1; i <= 5; ++i) total += plat::Trim(Prompt(i)).size();
     PromptShown = Yea;
+    // In a typed question the box's number is the default that O K takes; a first answer label
+    // that offers another number must not be lit as if it were that default.
+    const bool boxHoldsOtherDefault = mode == 1 && plat::IsNumeric(plat::Trim(IOHint)) &&
+                                      plat::IsNumeric(plat::Trim(Prompt(3))) &&
+                                      plat::Val(IOHint) != plat::Val(Prompt(3));
 
     if (Prompt(3).isEmpty() && mode == 0 && total > 0) {
         Prompt(3) = kInfo;
@@ -169,7 +174,7 @@ void DataIO(int mode, int wait)
             SetBackColour(IOCtl::Label3, Rgb(255, 0, 0));
             RefreshCtl(IOCtl::Label3);
         } else if (!Prompt(3).isEmpty()) {
-            SetBackColour(IOCtl::Label3, Rgb(192, 255, 192));
+            SetBackColour(IOCtl::Label3, boxHoldsOtherDefault ? Rgb(255, 224, 192) : Rgb(192, 255, 192));
         }
         SetCtlVisible(IOCtl::Command1, false);
         SetCtlVisible(IOCtl::Command2, true);

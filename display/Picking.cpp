@@ -31,12 +31,7 @@ namespace {
 
 const QString kDragTooBig = QStringLiteral("Structure too big to free-rotate, use the Main Menu > Movement option.");
 
-// The pick mark: a ring just outside the atom in red (colour 12 of the standard palette).
-void MarkPicked(int atom)
-{
-    int colour = plat::PaletteColour(12);
-    DrawAtomCircle(atom, 0.145, colour);
-}
+void MarkPicked(int atom) { MarkPickedAtom(atom); }
 
 QString AtomLabel(int atom) { return AtomSym(atom) + QStringLiteral("-") + LngStr(atom); }
 
@@ -150,6 +145,14 @@ void ChangeTSInstruction(int atom)
 
 } // namespace
 
+void MarkPickedAtom(int atom)
+{
+    int colour = PickMarkColour();
+    DrawAtomCircle(atom, 0.145, colour);
+}
+
+int PickMarkColour() { return plat::PaletteColour(12); }
+
 int AtomNearPoint(double x, double y)
 {
     for (int k = 1; k <= 4; ++k) {
@@ -209,6 +212,7 @@ void CursorAtomInfo(int& atom)
         }
         const QString details = AtomDetails(found, sel);
         MarkPicked(found);
+        DialogueSt().programBoxText = a + details;
         SetCtlText(IOCtl::Text2, a + details);
     } else if (CurCmd == QLatin1String("FND") && !sign.isEmpty()) {
         SetCtlText(IOCtl::Text2, QStringLiteral("Current Cursor Coordinates ->") + Coord(markX) + QStringLiteral(",") + Coord(markY));

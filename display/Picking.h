@@ -16,6 +16,11 @@ namespace qb {
 // many atoms still fits one 60 Hz frame (bench/movement.cpp). Larger ones use the movement panel.
 inline constexpr int MaxDragAtoms = 3000;
 
+// The mark of a picked atom: a ring just outside it in red (colour 12 of the standard palette),
+// as a measuring pick draws it. Every command that asks the user to pick atoms marks them so.
+void MarkPickedAtom(int atom);
+int PickMarkColour();
+
 // The first atom (by number) within half windows of 0.05, 0.10, 0.15 and 0.20 around the point,
 // erased atoms skipped; 0 for none. Depth plays no part: of overlapping atoms the lower number wins.
 int AtomNearPoint(double x, double y);

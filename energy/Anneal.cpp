@@ -55,6 +55,12 @@ int NextAnnealNumber(const QString& stem)
     return largest + 1;
 }
 
+namespace {
+
+QString NothingAnnealed() { return QStringLiteral("Nothing has been annealed or written."); }
+
+} // namespace
+
 void AnnealMol()
 {
     if (NumAtoms == 0) {
@@ -88,10 +94,22 @@ void AnnealMol()
         return;
     }
 
+    // Its cycles run unattended, and an unattended minimisation refuses partial bonds that only
+    // an attended one settles: every cycle would be refused, and its "conformer" be the structure
+    // as it was. The user is told here, where the cycles would have told nobody.
+    const QString partial = UnsettledPartialBondAtoms();
+    if (!partial.isEmpty()) {
+        Ask({.line1 = QStringLiteral("The structure holds partial bonds at atoms ") + partial +
+                      QStringLiteral(", which annealing cannot settle."),
+             .line2 = NothingAnnealed()});
+        return;
+    }
+
     const YesNo batchBefore = BatchMode;
     // Numbering continues above every conformer file already there, so none is ever written over.
     const int firstNumber = NextAnnealNumber(stem);
     QString lastWritten;
+    bool refused = false;
     try {
         for (int c = 0; c < cycles; ++c) {
             const int k = firstNumber + c;
@@ -103,6 +121,12 @@ void AnnealMol()
             EnergySt().MinResult.clear();
             double e = 0;
             MinimizeMol(e);
+            // A minimiser that refused before it began set no result: no cycle has run, and none
+            // will. Nothing is recorded for it.
+            if (EnergySt().MinResult.isEmpty() && StopReq != StopRequest::Clear) {
+                refused = true;
+                break;
+            }
             // A refusal of the minimiser's own check leaves the structure unminimised: aborted.
             const bool aborted =
                 EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Clear;
@@ -129,6 +153,9 @@ void AnnealMol()
     // The structure in memory is the last conformer written; the user's own file keeps its name
     // only when none was, so that no later save puts a conformer over it.
     MolFile(1) = lastWritten.isEmpty() ? original : lastWritten;
+    if (refused)
+        Ask({.line1 = QStringLiteral("The minimiser refused the structure, so the anneal has stopped."),
+             .line2 = lastWritten.isEmpty() ? NothingAnnealed() : QStringLiteral("The conformers written so far stay.")});
 }
 
 } // namespace qb

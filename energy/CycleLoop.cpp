@@ -221,7 +221,8 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             } else if (sinceGain >= 5) {
                 EnergySt().AxisLevel = 2;
                 if (sinceGain >= 8)
-                    m.MinStatusMsg = QStringLiteral("It's safe to stop now") + NumToStr(EnergySt().StrainE) + EngUnitText;
+                    m.MinStatusMsg = QStringLiteral("It's safe to stop now") + NumToStr(ShownEnergy(EnergySt().StrainE)) +
+                                      EngUnitText;
             }
 
             m.Progress.counts = ProgressText({EnergySt().MinIter, m.FailCount + riseCount, m.StallCount + noGainRun + smallRiseCount});

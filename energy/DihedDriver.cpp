@@ -291,10 +291,13 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
     for (int i = 0;; ++i) {
         TurnDihedSide(step);
         Redraw();
-        if (view == QLatin1String("Y") || energyMode) {
+        // The examine panel's energy follows the angle it shows: a value left from before the
+        // drive would read as the energy of every conformer passed.
+        const bool panelShown = HooksSt().ExamPanelShown && HooksSt().ExamPanelShown();
+        if (view == QLatin1String("Y") || energyMode || panelShown) {
             CalcMolEnergy(view == QLatin1String("Y") ? 1 : 0, name, e);
             energy = e;
-            if (HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy)
+            if (panelShown && HooksSt().ExamPanelEnergy)
                 HooksSt().ExamPanelEnergy();
         }
         dist = Distance15(order);
@@ -351,8 +354,9 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
                 step = -step;
             prevDiff = diff;
         }
+        // Paced for the eye, never held for a click: a drive runs to its end unless stopped.
         if (ShowMinDraw == Yea || !round)
-            ShowPause(0);
+            ShowPause(10);
         if (DihedScanStopped()) {
             if (energyMode)
                 putBestBack();
@@ -364,7 +368,9 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
 
 void DihedDriver(const QString& name)
 {
-    if (XrayHLpOnly == 1)
+    // A diffraction structure keeps its measured dihedrals, also when its user declined the
+    // hydrogens-only restriction (2): that answer frees the atoms, not the bonds' turns.
+    if (XrayHLpOnly != 0)
         return;
     int sel = 0, first = 0, last = 0;
     QString mol = name;
@@ -461,7 +467,7 @@ void DihedRound(const QString& name)
 {
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
-    if (CurCmd != QLatin1String("MINMRB") || XrayHLpOnly == 1 || m.MinRounds > m.MaxMinCycles)
+    if (CurCmd != QLatin1String("MINMRB") || XrayHLpOnly != 0 || m.MinRounds > m.MaxMinCycles)
         return;
     const QString keptMode = st.MinModeCode, keptCmd = CurCmd;
     st.MinModeCode = QStringLiteral("DG");

@@ -174,7 +174,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         plat::Open(logPath, plat::OpenMode::Append, fileNo);
         plat::Write(fileNo, {p.angleName + QStringLiteral(" Energy Profile data") +
                              (minimised ? QStringLiteral(", Minimized") : QStringLiteral(", UnMinimized"))});
-        plat::Write(fileNo, {QStringLiteral("BDMode$, Relative Energy")});
+        plat::Write(fileNo, {p.angleName + QStringLiteral(", Relative Energy")});
     }
 
     MarkDihed = Yea;
@@ -264,7 +264,10 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         plat::Close(fileNo);
 
     const bool halted = MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea;
-    if (driverRun && ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted && HooksSt().ShowProfileChart)
+    // The panel's own profile shows its chart too, unless STOP or the close box ended it: the
+    // points are the result the user asked for.
+    const bool chart = driverRun ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
+    if (chart && HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
     SetCtlText(IOCtl::Text2, QString());
     WaitForUser(QStringLiteral("Show"), -1);

@@ -160,6 +160,20 @@ void BatchMode_()
         st.MinModeCode = QStringLiteral("AH");
 }
 
+// The analysis between passes starts a new structure generation, and it ends by recomputing
+// every molecule's energy, which leaves the last molecule's range selected (B's, with a pair).
+// The run goes on over its own molecule: its table and its range again, or its sweeps and its
+// best coordinates would cover only the first rows of the pair's table while the whole pair is
+// turned at random, drifting B into A.
+void AnalyseForRun(int mol, const QString& name, int first, int last)
+{
+    AnalyseStr(NumAtoms);
+    BuildEnergyTable(mol, first, last - first + 1);
+    int sel = mol, from = -1, to = 0;
+    QString chosen = name;
+    SelectMolAB(sel, chosen, from, to, 0);
+}
+
 } // namespace
 
 void SetMinThoroughness()
@@ -243,16 +257,14 @@ void EndEnergySession(int mode)
     }
     m.MinRoundsM = 0;
     m.MinRounds = 0;
-    if (StopReq == StopRequest::Clear) {
-        MinActive = 1;
-        int level = 2;
-        ResetEnergyTerms(level);
-    } else {
-        // The molecule totals stay: the energy data panel and its LOG show them after the command.
-        MinActive = 0;
-        int level = 0;
-        ResetEnergyTerms(level);
-    }
+    // A cleared session is reset as a run: the reset puts the mode and the stop flags back only
+    // while a run counts as active, so the run is active for the reset alone. A normal end keeps
+    // the molecule totals, which the energy data panel and its LOG show after the command. Either
+    // way the session ends with nothing active.
+    const bool cleared = StopReq == StopRequest::Clear;
+    MinActive = cleared ? 1 : 0;
+    int level = cleared ? 2 : 0;
+    ResetEnergyTerms(level);
     MinActive = 0;
     if (MenusOn == 0)
         EnableMenus();
@@ -261,6 +273,16 @@ void EndEnergySession(int mode)
     plat::YieldEvents();
     PutAwayStopButton();
     DihedScanOn = Nay;
+}
+
+QString UnsettledPartialBondAtoms()
+{
+    QString atoms;
+    if (!InUse(3))
+        return atoms;
+    for (long e = 1; TSBond.InBounds(3, e, 0) && TSBond(3, e, 0) != 0; ++e)
+        atoms += (atoms.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(TSBond(3, e, 0));
+    return atoms;
 }
 
 void MinimizeMol(double& energy)
@@ -278,10 +300,7 @@ void MinimizeMol(double& energy)
     // One-electron and ionic bonds are settled before anything is measured.
     if (InUse(3)) {
         if (batch) {
-            QString atoms;
-            for (long e = 1; TSBond.InBounds(3, e, 0) && TSBond(3, e, 0) != 0; ++e)
-                atoms += (atoms.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(TSBond(3, e, 0));
-            TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + atoms);
+            TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + UnsettledPartialBondAtoms());
             return;
         }
         if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0)
@@ -297,6 +316,13 @@ void MinimizeMol(double& energy)
         StopReq = StopRequest::Clear;
         return;
     }
+    // The redraw and the re-centring hand back the name of the molecule they handled last ("B"
+    // after drawing a pair); the run's own name must survive them, or its rounds and its final
+    // energy would be one molecule's.
+    const auto redraw = [&name] {
+        QString drawn = name;
+        ReDisplay(drawn);
+    };
 
     SetCtlText(IOCtl::Text2, Blank4Str);
     if (ShortMinRun != 1) {
@@ -350,7 +376,8 @@ void MinimizeMol(double& energy)
         const bool dihedRound = DihedTab.size() > 0 && DihedTab(DihedTab.LBound(1), 1) != 0 &&
                                 DihedSetMode != QLatin1String("none") && XrayHLpOnly != 1 && ShortMinRun != 1;
         UpdateCmdStack(1, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
-        AutoCentre(name);
+        QString centred = name;
+        AutoCentre(centred);
 
         EnergySt().StrainE = energy != 0 ? energy : NoEnergyYet + 2;
         m.BestStrainE = EnergySt().StrainE;
@@ -358,7 +385,7 @@ void MinimizeMol(double& energy)
         int count = st.KeyCount, save = 0;
         double below = EnergySt().StrainE - 1e-6;
         KeepBestCoords(count, save, below);
-        ReDisplay(name);
+        redraw();
 
         m.MinRounds = m.MinRoundsM = m.DihedGains = m.LastGainCycle = m.FailCount = 0;
         m.LastGainE = 0;
@@ -383,17 +410,16 @@ void MinimizeMol(double& energy)
                 m.DihedGains = 0;
             }
             if (++round == 3 && keepBondsAtStart) {
-                AnalyseStr(NumAtoms);
-                KeepBonds = Nay;
                 // The analysis may have removed or re-sorted atoms, and it starts a new structure
                 // generation: the table is built again, and the coordinates as they now stand are
                 // the best, so that no restore scatters them over the old rows.
-                BuildEnergyTable(mol, first, last - first + 1);
+                AnalyseForRun(mol, name, first, last);
+                KeepBonds = Nay;
                 double now = m.BestStrainE - 1e-6;
                 int n = 0, mode0 = 0;
                 KeepBestCoords(n, mode0, now);
             }
-            ReDisplay(name);
+            redraw();
             if (!m.MinStatusMsg.isEmpty())
                 SetCtlText(IOCtl::Label1, m.MinStatusMsg);
             if (MolEngReady(mol) == Yea && EngTableReady == 1)
@@ -413,7 +439,7 @@ void MinimizeMol(double& energy)
                     break;
             }
             DihedRound(name);
-            ReDisplay(name);
+            redraw();
             WaitForUser(QStringLiteral("Show"), 5);
         }
 
@@ -431,11 +457,9 @@ void MinimizeMol(double& energy)
         ShowMinDraw = Yea;
         if (MinLoopStatus == MinLoop::Stop)
             EnergySt().MinResult = QStringLiteral("Aborted");
-        AnalyseStr(NumAtoms);
-        // The analysis starts a new structure generation; the next pass and the final energy
-        // need the molecule's table again.
-        BuildEnergyTable(mol, first, last - first + 1);
-        ReDisplay(name);
+        // The next pass and the final energy need the molecule's table again.
+        AnalyseForRun(mol, name, first, last);
+        redraw();
         m.BestX.clear();
         m.BestY.clear();
         m.BestZ.clear();

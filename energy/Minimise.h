@@ -39,6 +39,10 @@ void MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
 // Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
 // is the final energy. The outcome is in MinResult, StrainE, MinSeconds, MinTotalCycles.
 void MinimizeMol(double& energy);
+// The atoms of the one-electron and ionic partial bonds that only an attended minimisation
+// settles (it asks about them), as "4,12"; empty when there are none. An unattended run refuses
+// a structure that holds any.
+QString UnsettledPartialBondAtoms();
 // Chooses and checks the molecule and builds its work table; a stop request refuses. msgFlag 1
 // tells the user when the molecule is too large.
 void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);

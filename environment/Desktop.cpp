@@ -155,19 +155,29 @@ QStringList QelbrixMimeTypes()
     return types;
 }
 
+namespace {
+// An entry starts its program under the root this run uses: a launcher passes no environment of
+// the user's shell, and without it the program would lay out and use a tree of its own.
+QStringList UnderThisRoot(const QStringList& command)
+{
+    return QStringList{QStringLiteral("env"), QStringLiteral("QELBRIX_ROOT=") + plat::RootDir()} + command;
+}
+} // namespace
+
 QString CorvaneDesktopEntry()
 {
     QStringList mime = QelbrixMimeTypes();
     for (const char* f : kForeignTypes) mime << QLatin1String(f);
     return Entry(QStringLiteral("Corvane"), QStringLiteral("Corvane Shortcut"),
-                 {plat::ProgramBinary(QStringLiteral("corvane")), QStringLiteral("%f")}, mime.join(QLatin1Char(';')) + QLatin1Char(';'));
+                 UnderThisRoot({plat::ProgramBinary(QStringLiteral("corvane")), QStringLiteral("%f")}),
+                 mime.join(QLatin1Char(';')) + QLatin1Char(';'));
 }
 
 QString CorvaneXDesktopEntry()
 {
-    // The batch tools of the companion stand where the Windows batch starter stood.
+    // The batch starter in the program folder, which hands its arguments to the modeller.
     return Entry(QStringLiteral("CorvaneX"), QStringLiteral("CorvaneX Shortcut"),
-                 {plat::ProgramBinary(QStringLiteral("QelbrixUtils")), QStringLiteral("qelbrixbatch")}, QString());
+                 UnderThisRoot({HostRoot() + QStringLiteral("/corvanex")}), QString());
 }
 
 QString QelbrixMimePackage()

@@ -430,7 +430,8 @@ void QbForm8::ShowModal()
             }
         }
     } else {
-        while (!finished_ && isVisible()) plat::DoEvents();
+        plat::EventWait wait(-1);
+        while (!finished_ && isVisible()) wait.next();
         if (!finished_) pick = kEscape;
     }
     finished_ = true;

@@ -9,6 +9,7 @@
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
 #include "display/DisplaySettings.h"
 #include "display/Redisplay.h"
 #include "energy/EnergyState.h"
@@ -29,6 +30,7 @@
 #include <type_traits>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace qb {
 
@@ -75,6 +77,8 @@ struct Outcome {
     QString listedText;
     bool showListing = false;
     QString effect;
+    std::optional<double> taken;  // the value the setting holds after a value command
+    QString told;                 // what a command that runs something says it did
 };
 
 using Action = std::function<void(const Command&, Outcome&)>;
@@ -102,7 +106,7 @@ void Query(Outcome& o, double value)
 Action Switch(int& flag)
 {
     return [&flag](const Command& c, Outcome& o) {
-        if (c.HasValue()) flag = c.number != 0 ? 1 : 0;
+        if (c.HasValue()) o.taken = flag = c.number != 0 ? 1 : 0;
         else Query(o, flag);
     };
 }
@@ -111,7 +115,7 @@ Action Switch(int& flag)
 Action Number(int& value)
 {
     return [&value](const Command& c, Outcome& o) {
-        if (c.HasValue()) value = SettingWhole(c.number);
+        if (c.HasValue()) o.taken = value = SettingWhole(c.number);
         else Query(o, value);
     };
 }
@@ -126,6 +130,7 @@ Action Ranged(T& value, double lo, double hi, T fallback)
         const bool inside = c.number >= lo && c.number <= hi;
         if constexpr (std::is_same_v<T, int>) value = inside ? SettingWhole(c.number) : fallback;
         else value = inside ? c.number : fallback;
+        o.taken = static_cast<double>(value);
     };
 }
 
@@ -193,13 +198,13 @@ const std::vector<Row>& KeywordTable()
         {Keys({"z", "charge"}), Option("Z")},
         {Keys({"xu", "unbonded"}),
          [](const Command& c, Outcome& o) {
-             if (c.HasValue()) DelUnbonded = c.number != 0 ? 1 : 0;
+             if (c.HasValue()) o.taken = DelUnbonded = c.number != 0 ? 1 : 0;
              else Query(o, DelUnbonded = 1 - DelUnbonded);
              DelUnbondedSet = DelUnbonded;
          }},
         {Keys({"xc", "tooclose"}),
          [](const Command& c, Outcome& o) {
-             if (c.HasValue()) DelTooClose = c.number != 0 ? 1 : 0;
+             if (c.HasValue()) o.taken = DelTooClose = c.number != 0 ? 1 : 0;
              else Query(o, DelTooClose = 1 - DelTooClose);
              DelTooCloseSet = DelTooClose;
          }},
@@ -221,8 +226,12 @@ const std::vector<Row>& KeywordTable()
         {Keys({"adjbnd"}), Switch(AutoAdjBonds)},
         {Keys({"tidy", "itidy"}),
          [](const Command& c, Outcome& o) {
-             if (c.HasValue()) TidyUp(c);
-             else o.showListing = true;
+             if (c.HasValue()) {
+                 TidyUp(c);
+                 o.told = QStringLiteral("The tidy-up ran at level ") + QString::number(TidyLevel) + QStringLiteral(".");
+             } else {
+                 o.showListing = true;
+             }
          }},
         {Keys({"mpix", "mpixbcol"}),
          [](const Command& c, Outcome&) { PictureBackground(c.HasValue() && c.number != 0 ? 1 : 0); }},
@@ -240,7 +249,7 @@ const std::vector<Row>& KeywordTable()
          [](const Command& c, Outcome& o) {
              if (!c.HasValue()) return Query(o, LocStorOpt);
              const int n = SettingWhole(c.number);
-             LocStorOpt = n == 0 || n == 1 ? n : 2;
+             o.taken = LocStorOpt = n == 0 || n == 1 ? n : 2;
          }},
         {Keys({"cde", "deloceng", "de"}), Number(DelocEngOn)},
         {Keys({"kw", "keywords"}), [](const Command&, Outcome& o) { o.showListing = true; }},
@@ -251,7 +260,7 @@ const std::vector<Row>& KeywordTable()
          [](const Command& c, Outcome& o) {
              if (!c.HasValue()) return Query(o, NewStrImage);
              const int n = SettingWhole(std::fabs(c.number));
-             NewStrImage = n <= 2 ? n : 2;
+             o.taken = NewStrImage = n <= 2 ? n : 2;
          }},
         {Keys({"nmacvr", "nonmetatomcvr"}), Switch(NonMetalCovAdj)},
         {Keys({"oxid", "ox"}),
@@ -265,7 +274,7 @@ const std::vector<Row>& KeywordTable()
          }},
         {Keys({"musg", "musgesture", "mg"}),
          [](const Command& c, Outcome& o) {
-             if (c.HasValue()) MouseGesture = SettingWhole(c.number);
+             if (c.HasValue()) o.taken = MouseGesture = SettingWhole(c.number);
              else Query(o, MouseGesture = MouseGesture == 1 ? 0 : 1);
          }},
         {Keys({"xyzmot"}), Ranged(MinSt().InitBigStep, 0.001, 0.04, 0.02)},
@@ -290,6 +299,17 @@ QString ListedValue(const Command& c, const Outcome& o)
     if (!o.listedText.isEmpty()) return o.listedText;
     const double n = o.showListing ? o.listedNumber : c.number;
     return n == 0 ? QStringLiteral(" 0") : Shown(n);
+}
+
+// The I/O BOX line for a command that changed something: the value the setting now holds (a
+// value out of range shows the fallback it took), or that the key is no setting at all.
+QString ToldLine(const Command& c, const Outcome& o, bool known)
+{
+    if (!o.told.isEmpty()) return o.told;
+    if (!known) return QStringLiteral("~") + c.key + QStringLiteral(" is not a setting: nothing changed.");
+    if (o.taken) return QStringLiteral("Setting ") + c.key + QStringLiteral(" is now ") + plat::Trim(NumToStr(*o.taken)) + QStringLiteral(".");
+    if (!o.listedText.isEmpty()) return QStringLiteral("Setting ") + c.key + QStringLiteral(" is now ") + plat::Trim(o.listedText) + QStringLiteral(".");
+    return QStringLiteral("Setting ") + c.key + QStringLiteral(" done.");
 }
 
 QStringList TrailerLines()
@@ -360,8 +380,8 @@ void SetEnvVars(QString& line)
     }
 
     const bool windowActive = FormActive(1) == 1;
-    QStringList listed;
-    bool showListing = false;
+    QStringList listed, told;
+    bool showListing = false, emptyCommand = false;
     std::optional<Question> element;
     QString lastKey;
     while (true) {
@@ -382,7 +402,9 @@ void SetEnvVars(QString& line)
         }
         const Command c = Split(text);
         lastKey = c.key;
-        if (c.key.isEmpty()) showListing = true;
+        // An empty command asks for the listing only when it is all the line holds: "~ ~vdwb 0.6"
+        // (a "~" typed after the one a click puts into the box) is a value command.
+        if (c.key.isEmpty()) emptyCommand = true;
         if (c.key.left(2) == QLatin1String("el")) {
             element = ElementQuery(c);
             break;
@@ -393,15 +415,18 @@ void SetEnvVars(QString& line)
             continue;
         }
         Outcome o;
+        bool known = false;
         for (const Row& row : KeywordTable())
             if (row.matches(c.key)) {
                 row.act(c, o);
+                known = true;
                 break;
             }
         showListing = showListing || o.showListing;
         if (!c.key.isEmpty()) {
             listed << c.key + QStringLiteral(" -") + ListedValue(c, o);
             AppendToListing({listed.last()});
+            if (!o.showListing) told << ToldLine(c, o, known);
         }
         // During start-up the display is not there yet: the display options wait for the window.
         if (windowActive && !o.effect.isEmpty()) {
@@ -415,9 +440,12 @@ void SetEnvVars(QString& line)
         if (last) break;
     }
 
+    if (emptyCommand && listed.isEmpty()) showListing = true;
     if (!windowActive) return;
     if (!lastKey.isEmpty() && StartArg == 1) AppendToListing(TrailerLines());
     StartArg = 0;
+    // What the commands did is told where they were typed.
+    if (!told.isEmpty()) SetCtlText(IOCtl::Label1, told.join(QStringLiteral("    ")));
     if (element) {
         Ask(*element);
     } else if (showListing && HooksSt().ShellAndWait) {

@@ -3,6 +3,7 @@
 
 #include "model/Hooks.h"
 
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -162,8 +163,20 @@ void ShowUserGuide(const QString& section)
         if (section.isEmpty()) text->moveCursor(QTextCursor::Start);
         else text->scrollToAnchor(section);
     }
+    // Wholly on the screen the main window is on, and in front, so that it is seen whatever
+    // window had the focus when it was asked for.
+    if (QScreen* screen = w->parentWidget() ? w->parentWidget()->screen() : w->screen()) {
+        const QRect avail = screen->availableGeometry();
+        QRect frame(w->pos(), w->size());
+        if (!avail.contains(frame)) {
+            frame.setSize(frame.size().boundedTo(avail.size()));
+            frame.moveCenter(avail.center());
+            w->setGeometry(frame);
+        }
+    }
     w->show();
     w->raise();
+    w->activateWindow();
 }
 
 } // namespace qb

@@ -302,8 +302,10 @@ void HelpMenu()
     const bool online = Online();
     std::vector<QString> answers = {QStringLiteral("UG"), QStringLiteral("IBC")};
     if (online) answers.push_back(QStringLiteral("FAQ"));
+    // Offline the guide is the one built into the program: the line names nothing else (no web
+    // connection was tried, and no file in the program folder is involved).
     const Reply r = Ask({.line1 = online ? QStringLiteral("Get online help from the FAQ, or the USER's Guide (UG).")
-                                         : QStringLiteral("No internet connection. Help is available locally.") + ProgRoot(),
+                                         : QStringLiteral("Help is built in: the USER's Guide (UG)."),
                          .line2 = QStringLiteral("Also get help with the I/O BOX Commands (IBC). Enter EXIT otherwise."),
                          .answers = answers,
                          .hint = QString(),

@@ -91,11 +91,131 @@ struct StepOp {
     QString op;
     double right = 0;
 };
+
+// The operation a step works out in the innermost bracket, chosen by precedence: a function
+// first, then a power, then the first multiplication or division, then the first addition or
+// subtraction. `from` to `to` is the text it stands for (its operands with their signs and the
+// blanks around them), written over by its value.
+struct Operation {
+    QString op;
+    int at = -1;
+    int from = 0;
+    int to = 0;
+};
+
+bool NumberChar(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('d') ||
+           c == QLatin1Char('E') || c == QLatin1Char('D');
+}
+
+// The last character before `i` that is not a blank; a null character at the start.
+QChar CharBefore(const QString& text, int i)
+{
+    while (--i >= 0)
+        if (text.at(i) != QLatin1Char(' ')) return text.at(i);
+    return QChar();
+}
+
+// A "+" or "-" that begins an operand: at the start of the bracket, or after an operator.
+bool SignAt(const QString& text, int i)
+{
+    const QChar before = CharBefore(text, i);
+    return before.isNull() || kOperators.contains(before);
+}
+
+// The end of the operand that starts at `i`: blanks, a sign, the number and the blanks after it.
+int OperandEnd(const QString& text, int i)
+{
+    const int n = static_cast<int>(text.size());
+    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) ++i;
+    while (i < n && (NumberChar(text.at(i)) || ((text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')) &&
+                                                 AfterExponent(text, i))))
+        ++i;
+    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    return i;
+}
+
+// The start of the operand that ends just before `i`, with its sign and the blanks before it.
+int OperandStart(const QString& text, int i)
+{
+    int j = i - 1;
+    while (j >= 0 && text.at(j) == QLatin1Char(' ')) --j;
+    while (j >= 0 && (NumberChar(text.at(j)) ||
+                      ((text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')) && AfterExponent(text, j))))
+        --j;
+    if (j >= 0 && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')) && SignAt(text, j)) --j;
+    while (j >= 0 && text.at(j) == QLatin1Char(' ')) --j;
+    return j + 1;
+}
+
+// The binary operator of `ops` that comes first in `group`; -1 when there is none. A sign of an
+// operand or of an exponent is no operator.
+int FirstOperator(const QString& group, const QString& ops)
+{
+    for (int i = 1; i < group.size(); ++i) {
+        const QChar c = group.at(i);
+        if (!ops.contains(c) || AfterExponent(group, i)) continue;
+        if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && SignAt(group, i)) continue;
+        return i;
+    }
+    return -1;
+}
+
+Operation PickOperation(const QString& group)
+{
+    Operation o;
+    // The last function first, so that a function of a function ("sincos0") takes its inner one.
+    for (int i = static_cast<int>(group.size()) - 3; i >= 0 && o.at < 0; --i) {
+        const QString name = group.mid(i, 3);
+        if (name == QLatin1String("sin") || name == QLatin1String("tan") || name == QLatin1String("cos") ||
+            name == QLatin1String("log") || name == QLatin1String("atn")) {
+            o = {name, i, i, OperandEnd(group, i + 3)};
+        }
+    }
+    if (o.at >= 0) {
+        if (CharBefore(group, o.at).isNull()) o.from = 0;
+        return o;
+    }
+    for (const QString& level : {QStringLiteral("^"), QStringLiteral("*/"), QStringLiteral("+-")}) {
+        const int at = FirstOperator(group, level);
+        if (at < 0) continue;
+        return {group.mid(at, 1), at, OperandStart(group, at), OperandEnd(group, at + 1)};
+    }
+    return o;
+}
+
+// A step by precedence, when the innermost bracket holds an operation of its own; false leaves
+// the step to the plain scan (a lone number, letters that name no function).
+bool PrecedenceStep(const QString& inner, QString& expr, int open, double& value, StepOp& done, CalcStyle style)
+{
+    const int paren = inner.indexOf(QLatin1Char(')'));
+    const QString group = paren >= 0 ? inner.left(paren) : inner;
+    const Operation o = PickOperation(group);
+    if (o.at < 0) return false;
+    // An operation that fills its bracket closes it in the same step.
+    const double a = o.op.size() == 1 ? ReadNumber(group.mid(o.from, o.at - o.from)) : 0.0;
+    done.op = o.op;
+    done.right = ReadNumber(group.mid(o.at + o.op.size(), o.to - o.at - o.op.size()));
+    value = Compute(o.op, a, done.right, value, DegreeFactor(style));
+    if (!std::isfinite(value)) return true;
+    const bool close = paren >= 0 && o.from == 0 && o.to == group.size();
+    const int at = open + 1 + o.from - (close ? 1 : 0);
+    const int length = o.to - o.from + (close ? 2 : 0);
+    expr.replace(at, length, ValueText(value, style));
+    return true;
+}
+
 StepOp InnermostStep(QString& inner, QString& expr, double& value, int& more, CalcStyle style)
 {
     StepOp done;
     const int open = expr.lastIndexOf(QLatin1Char('('));
     inner = expr.mid(open + 1);
+    if (PrecedenceStep(inner, expr, open, value, done, style)) {
+        more = 1;
+        return done;
+    }
 
     // The operation: the first operator after the first character (a leading sign belongs to the
     // first number), or the first group of function letters, whichever comes first.

@@ -1,9 +1,10 @@
 #pragma once
 // The arithmetic evaluator behind the I/O BOX hints, the "~(...)" setting command and the
 // companion's calculator. It rewrites the expression text itself: it takes the innermost bracket,
-// works out its first operation, writes the value back into the text, and repeats until one number
-// is left. It has no operator precedence on purpose: "(2+3*4)" is 20, as users of the calculator
-// have always been given.
+// works out one operation there, writes the value back into the text, and repeats until one number
+// is left. The operation is chosen as arithmetic is read: functions first, then powers, then
+// multiplication and division, then addition and subtraction, each level from left to right;
+// "(2+3*4)" is 14.
 #include "platform/Array.h"
 
 #include <QString>
@@ -37,8 +38,8 @@ struct CalcRun {
 // range or an undefined value ends it with that fault.
 CalcRun CalcReduce(const QString& text, CalcStyle style, const std::function<void(const QString&)>& onStep = {});
 
-// One step on the part of `expr` after its last "(" (`inner` receives that part): the first
-// operation there is worked out and written back in its place. `more` is 0 when nothing was left
+// One step on the part of `expr` after its last "(" (`inner` receives that part): the operation
+// that comes first by precedence is worked out and written back in its place. `more` is 0 when nothing was left
 // to do; `value` is the step's value.
 void CalcInnermost(QString& inner, QString& expr, double& value, int& more,
                    CalcStyle style = CalcStyle::Modeller);

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/Today.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -52,14 +53,10 @@ long g_wakeups = 0;
 void DoEvents()
 {
     ++g_wakeups;
-    RunEventsFor(1);
-}
-
-void YieldEvents()
-{
-    ++g_wakeups;
     RunEventsFor(0);
 }
+
+void YieldEvents() { DoEvents(); }
 
 namespace {
 
@@ -127,7 +124,17 @@ void PauseMs(int ms)
     }
 }
 
-QString DateText() { return QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")); }
+QDate Today()
+{
+    const char* s = std::getenv("QELBRIX_TODAY");
+    if (s && *s) {
+        const QDate fixed = QDate::fromString(QString::fromLatin1(s), Qt::ISODate);
+        if (fixed.isValid()) return fixed;
+    }
+    return QDate::currentDate();
+}
+
+QString DateText() { return Today().toString(QStringLiteral("MM-dd-yyyy")); }
 QString TimeText() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
 } // namespace plat

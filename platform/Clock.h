@@ -17,10 +17,10 @@ inline int timeEndPeriod(int) { return 0; }
 // Seconds since midnight, local time (the runtime's Timer).
 double SecondsSinceMidnight();
 
-// Runs every pending event (handlers may start nested dialogues inside it), blocking about 1 ms
-// for more so that a wait loop never spins a core.
+// Runs every pending event (handlers may start nested dialogues inside it) and returns at once:
+// long work calls it often, so it must cost nothing when nothing is pending. A loop that waits for
+// something blocks in an EventWait (or on the process it waits for), never on repeated calls.
 void DoEvents();
-// Runs the pending events and returns at once.
 void YieldEvents();
 
 // One wait that sleeps until something happens: each next() blocks until the event loop has

@@ -205,6 +205,14 @@ void PictureBox::setDevicePixelRatioOverride(double ratio)
 
 void PictureBox::syncSize(bool askScreen)
 {
+    // Every drawing call passes here. What is drawn must reach the screen: a mark or a proposed
+    // bond drawn after the last redisplay stayed in the image, unseen, until the next redisplay
+    // had cleared it. One repaint is asked for per batch of drawing, done with the next pass of
+    // the event loop.
+    if (!repaintAsked_) {
+        repaintAsked_ = true;
+        update();
+    }
     // Asking the screen costs more than a small shape: drawing calls keep the ratio found at
     // the last clear, resize or paint.
     const double ratio = askScreen ? screenRatio() : dpr_;
@@ -915,6 +923,7 @@ bool PictureBox::saveJpeg(const QString& hostPath, int quality) { return SaveIma
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
+    repaintAsked_ = false;
     endDrawing();
     syncSize(true);
     QPainter p(this);

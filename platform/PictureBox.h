@@ -240,6 +240,7 @@ private:
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
     bool pixelScale_ = true;
     int backColor_ = 0, foreColor_ = 0, fillColor_ = 0;
+    bool repaintAsked_ = false;  // a repaint is due for what was drawn since the last one
     int fillStyle_ = FillTransparent;
     int drawWidth_ = 1, drawStyle_ = PenSolid, drawMode_ = DrawCopyPen;
     double curX_ = 0, curY_ = 0;

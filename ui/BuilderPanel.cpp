@@ -34,6 +34,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <memory>
 
 namespace qb {
 
@@ -692,7 +693,10 @@ bool QbForm4::NextAtom()
                                   : QStringLiteral("Resume at Atom # ?");
         // Only an atom that exists, or the first atom of a new molecule B, can be resumed at: a
         // later CREATE never rewrites an atom already there.
-        const int answer = AskAtomNumber(line1, line2, {plat::Str(b.NewAtom), ExitStr}, [one](int n) {
+        // After a rejected bond the offer is the atom it started from.
+        const int offered = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
+        b.RejectedFrom = 0;
+        const int answer = AskAtomNumber(line1, line2, {plat::Str(offered), ExitStr}, [one](int n) {
             return (n >= 1 && n <= LastAtomA) || (one && n == FirstAtomB) ||
                    (!one && n >= FirstAtomB && n <= LastAtomB);
         });
@@ -803,6 +807,53 @@ void QbForm4::PlaceAtom()
     SetAtomParams(bond);
     SetAtomParams(atom);
     PlaceBuiltAtom(n, b.BondAtom, b.AngleRefAtom, b.DirCode, b.NewBondLen, b.NewBondAngle, b.NewTorsion);
+    // The new atom is drawn with the structure before the user is asked to judge it: counted in
+    // its molecule and bonded for the drawing only, then given back whatever the answer (CREATE
+    // counts a kept atom in for good).
+    struct CountedIn {
+        int lastA = LastAtomA, lastB = LastAtomB, num = NumAtoms, loaded = StrLoaded, mols = NumMols;
+        int atom, partner, atomSlot = 0, partnerSlot = 0;
+        CountedIn(int a, int p) : atom(a), partner(p)
+        {
+            const bool inB = NumMols == 2 && p >= FirstAtomB;
+            if (inB) LastAtomB = std::max(LastAtomB, a);
+            else LastAtomA = std::max(LastAtomA, a);
+            if (NumMols == 0) NumMols = 1;
+            NumAtoms = std::max(NumAtoms, a);
+            StrLoaded = 1;
+            // Drawn at the size the analysis gives it once kept.
+            if (DispRad(a) == 0) DispRad(a) = BondLenFac(std::clamp(PiStatus(a), 1, 10)) * AtomRad(1, a);
+            atomSlot = FreeSlot(a);
+            partnerSlot = FreeSlot(p);
+            if (atomSlot > 0 && partnerSlot > 0) {
+                Ligand(a, atomSlot) = p;
+                Ligand(p, partnerSlot) = a;
+            }
+        }
+        static int FreeSlot(int a)
+        {
+            for (int s = 1; s < MaxLig; ++s)
+                if (Ligand(a, s) == 0) return s;
+            return 0;
+        }
+        ~CountedIn()
+        {
+            if (atomSlot > 0 && partnerSlot > 0) {
+                Ligand(atom, atomSlot) = 0;
+                Ligand(partner, partnerSlot) = 0;
+            }
+            LastAtomA = lastA;
+            LastAtomB = lastB;
+            NumAtoms = num;
+            StrLoaded = loaded;
+            NumMols = mols;
+        }
+    };
+    auto counted = std::make_unique<CountedIn>(n, b.BondAtom);
+    {
+        QString name = b.BuildMolName.isEmpty() ? QStringLiteral("A") : b.BuildMolName;
+        ReDisplay(name);
+    }
     // The proposed bond is shown in light grey while the user judges it; the pen is left yellow.
     PreviewBond(b.BondAtom, n, kPreview);
     Mark(4, n);
@@ -818,13 +869,17 @@ void QbForm4::PlaceAtom()
     const Reply r = Ask({.line1 = QStringLiteral("Now at the new atom ") + AtomSym(n) + plat::Str(n) + QStringLiteral(". Is the new bond OK?"),
                          .line2 = QStringLiteral("Coordinates -") + coord(AtomX(n)) + coord(AtomY(n)) + coord(AtomZ(n)),
                          .answers = {YesStr, NoStr}});
+    counted.reset();
     if (!self || exiting_) return;
     ShowButton(kExit, true);
+    b.RejectedFrom = 0;
     if (r.choice == NoStr) {
-        // A rejected bond is drawn over in the background's black.
-        PreviewBond(b.BondAtom, n, 0);
-        DrawAtomCircle(n, 0.165, 0);
+        // A rejected atom leaves the picture: the structure is drawn again without it.
         MarkAtoms(4) = 0;
+        QString name = b.BuildMolName.isEmpty() ? QStringLiteral("A") : b.BuildMolName;
+        ReDisplay(name);
+        for (int k = 1; k <= 3; ++k) Mark(k, MarkAtoms(k));
+        b.RejectedFrom = b.BondAtom;
         --b.NewAtom;
     }
     b.NewElemIndex = 0;
@@ -876,6 +931,12 @@ void QbForm4::closeEvent(QCloseEvent* e)
 // ---- Opening
 
 QbForm4* Form4() { return qobject_cast<QbForm4*>(PanelWindow().data()); }
+
+bool BuilderHoldsStructure()
+{
+    const QbForm4* f = Form4();
+    return f && !f->exiting_;
+}
 
 void StartConstruct()
 {

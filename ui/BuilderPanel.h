@@ -72,10 +72,13 @@ private:
     std::map<int, QLabel*> labels_;
     std::map<int, int> colours_;
     bool exiting_ = false;
+    friend bool BuilderHoldsStructure();
 };
 
 // The panel while it is loaded, else null.
 QbForm4* Form4();
+// True while the builder is open and not on its way out: the structure is the panel's.
+bool BuilderHoldsStructure();
 // Construction > "Create or Modify a Molecule".
 void StartConstruct();
 

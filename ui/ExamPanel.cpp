@@ -10,6 +10,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/AtomDraw.h"
+#include "display/Picking.h"
 #include "display/Redisplay.h"
 #include "energy/DihedDriver.h"
 #include "energy/Energy.h"
@@ -105,7 +106,7 @@ int ExamAnglesPanel::AskAtom(const QString& what, bool orExit, bool once, const 
         if (a == 0 && !once)
             continue;
         if (a > 0)
-            DrawAtomCircle(a, 0.165, -1);
+            MarkPickedAtom(a);
         return a;
     }
 }
@@ -469,6 +470,7 @@ void UnloadExamPanel()
         p->setObjectName(UnloadedName);
     }
     FormActive(3) = 0;
+    RefreshWorkingMenus();
 }
 
 void InstallExamPanelHooks(Hooks& h)

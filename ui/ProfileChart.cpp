@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPen>
@@ -31,8 +32,12 @@ double X(const ChartPoint& p) { return plat::Val(p.x); }
 bool ZeroRow(const ChartPoint& p) { return X(p) == 0 && p.y == 0; }
 bool FullRow(const ChartPoint& p) { return X(p) != 0 && p.y != 0; }
 
-// At most this many rows carry their text on the x axis.
+// At most this many rows carry their text on the x axis, fewer where the plot's width does not
+// hold them whole: the plot lies this many pixels inside the window, and labels stand at least
+// this far apart.
 constexpr int MaxAxisLabels = 13;
+constexpr int PlotMargins = 140;
+constexpr int LabelGap = 16;
 
 class ChartWindow : public QWidget {
 public:
@@ -64,8 +69,24 @@ public:
         chart->legend()->hide();
         auto* xAxis = new QCategoryAxis;
         xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        xAxis->setTitleText(xTitle);
+        auto* yAxis = new QValueAxis;
+        yAxis->setTitleText(QStringLiteral("Relative energy (") + EngUnitText.trimmed() + QLatin1Char(')'));
+        chart->addAxis(xAxis, Qt::AlignBottom);
+        chart->addAxis(yAxis, Qt::AlignLeft);
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
         const int n = static_cast<int>(rows.points.size());
-        const int every = std::max(1, (n + MaxAxisLabels - 1) / MaxAxisLabels);
+        const int windowWidth = std::max(300, rows.width / TwipsPerPixel);
+        // As many labels as the plot holds whole, in the font the chart gives them: a label wider
+        // than its share was cut to "11...".
+        const QFontMetrics metrics(xAxis->labelsFont());
+        int widest = 1;
+        for (const ChartPoint& p : rows.points)
+            widest = std::max(widest, metrics.horizontalAdvance(p.x));
+        const int room = std::max(1, (windowWidth - PlotMargins) / (widest + LabelGap));
+        const int labels = std::clamp(room, 1, MaxAxisLabels);
+        const int every = std::max(1, (n + labels - 1) / labels);
         QStringList used;
         for (int k = 0; k < n; k += every) {
             // The axis keeps one label per text: a scan that ran back repeats a text, which gets
@@ -77,18 +98,11 @@ public:
             xAxis->append(label, k + 1);
         }
         xAxis->setRange(1, std::max(2, n));
-        xAxis->setTitleText(xTitle);
-        auto* yAxis = new QValueAxis;
-        yAxis->setTitleText(QStringLiteral("Relative energy (") + EngUnitText.trimmed() + QLatin1Char(')'));
-        chart->addAxis(xAxis, Qt::AlignBottom);
-        chart->addAxis(yAxis, Qt::AlignLeft);
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
         view_ = new QChartView(chart, this);
         view_->setObjectName(QStringLiteral("MSChart1"));
         view_->setRenderHint(QPainter::Antialiasing);
         layout->addWidget(view_);
-        resize(std::max(300, rows.width / TwipsPerPixel), 400);
+        resize(windowWidth, 400);
         SetChartWidget(view_);
     }
     ~ChartWindow() override

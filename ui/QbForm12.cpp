@@ -318,6 +318,7 @@ void UnloadDockDistancePanel()
     if (DockDistPanel* p = FindDockPanel())
         p->hide();
     FormActive(12) = 0;
+    RefreshWorkingMenus();
 }
 
 } // namespace qb

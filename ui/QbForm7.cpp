@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "model/Hooks.h"
+#include "ui/ToolPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,14 +85,9 @@ public:
         log_->setStyleSheet(QString());
         Repaint();
         if (QWidget* main = parentWidget()) {
-            QPoint at = main->geometry().topRight() + QPoint(5, 0);
-            // The movement panel stands at the same corner; the energies go below it, so neither
-            // hides the other's buttons.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("QbForm5") && w->isVisible() &&
-                    w->frameGeometry().contains(at))
-                    at = w->frameGeometry().bottomLeft() + QPoint(0, 5);
-            move(at);
+            // The movement panel and the angle and distance panels stand at the same corner; the
+            // energies go below them, so none hides the other's buttons.
+            move(ClearOfCornerWindows(this, main->geometry().topRight() + QPoint(5, 0), frameGeometry().size(), 5));
         }
         show();
         WaitForUser(QString(), 100);

@@ -7,6 +7,7 @@
 #include "dialogue/Idle.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/AtomDraw.h"
+#include "display/DisplayState.h"
 #include "display/Orient.h"
 #include "display/Redisplay.h"
 #include "energy/ForceField.h"
@@ -176,10 +177,18 @@ void AddQueryMenu(MenuTable& table)
         const char *menu, *caption, *logged, *shown, *routine, *code;
         void (*run)();
     };
+    // Their atom picks are no measurement: the next measuring click starts a new set.
     for (const Interaction& q : {Interaction{"mnuQuerLp", "Lone &Pair Interact.", "mnuQuerLpAl", "mnuQuerLpVw",
-                                             "LonePairInteract", "LP", [] { LonePairInteract(0); }},
+                                             "LonePairInteract", "LP",
+                                             [] {
+                                                 LonePairInteract(0);
+                                                 DisplaySt().PickRestart = 1;
+                                             }},
                                  Interaction{"mnuQuerSt", "Stereo-&Elect. Interactions", "mnuQuerStAl",
-                                             "mnuQuerStVw", "StericInteract", "ST", [] { StericInteract(0); }}}) {
+                                             "mnuQuerStVw", "StericInteract", "ST", [] {
+                                                 StericInteract(0);
+                                                 DisplaySt().PickRestart = 1;
+                                             }}}) {
         table.AddMenu(q.menu, q.caption, m);
         const QString sub = m + QLatin1Char('/') + QLatin1String(q.menu);
         MenuCommand& logged = table.AddItem(sub, q.logged, "Auto-Log Data", q.routine, q.code, NoAtoms::Reset);

@@ -1,5 +1,7 @@
 #include "ui/ToolPanel.h"
 
+#include <algorithm>
+
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/NumberHelpers.h"
@@ -142,17 +144,23 @@ void ToolPanel::Place()
     const QRect m = main->frameGeometry();
     const int gap = WinGap / TwipsPerPixel + 1;
     QPoint at(DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap, m.top());
-    // The movement panel, the energy data panel and the information list stand at the same
-    // corner: go below any of them the panel would cover (not only one holding its corner: a
-    // panel two pixels off the corner was covered whole).
-    for (int pass = 0; pass < 3; ++pass)
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isVisible() &&
-                (w->objectName() == QLatin1String("QbForm5") || w->objectName() == QLatin1String("QbForm7") ||
-                 w->objectName() == QLatin1String("QbForm10")) &&
-                w->frameGeometry().intersects(QRect(at, frameGeometry().size())))
+    move(ClearOfCornerWindows(this, at, frameGeometry().size(), gap));
+}
+
+QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap)
+{
+    // Below any of them the window would cover, not only one holding its corner: a panel two
+    // pixels off the corner was covered whole. A window moved down may meet another one.
+    static const char* const corner[] = {"QbForm3", "QbForm5", "QbForm7", "QbForm10", "QbForm12"};
+    for (int pass = 0; pass < 5; ++pass)
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == self || !w->isVisible()) continue;
+            const bool cornerWindow =
+                std::any_of(std::begin(corner), std::end(corner), [w](const char* n) { return w->objectName() == QLatin1String(n); });
+            if (cornerWindow && w->frameGeometry().intersects(QRect(at, size)))
                 at = QPoint(at.x(), w->frameGeometry().bottom() + gap);
-    move(at);
+        }
+    return at;
 }
 
 void ToolPanel::LightStepBox()
@@ -267,7 +275,11 @@ void ToolPanel::BeginRun()
 {
     running_ = true;
     closeAsked_ = false;
+    // A stop belongs to the run it stopped: CONTINUE clicked while the panel stood idle, or one
+    // that ended an earlier run, must not end this one at its first point.
     EnergySt().ScanStop = false;
+    if (MinLoopStatus == MinLoop::Stop)
+        MinLoopStatus = MinLoop::Nay;
     for (auto& [n, b] : buttons_) {
         enabledBefore_[n] = b->isEnabled();
         if (n != stopButton_)
@@ -281,6 +293,8 @@ void ToolPanel::EndRun()
     for (auto& [n, b] : buttons_)
         b->setEnabled(enabledBefore_.count(n) ? enabledBefore_[n] : true);
     EnergySt().ScanStop = false;
+    if (MinLoopStatus == MinLoop::Stop)
+        MinLoopStatus = MinLoop::Nay;
     if (closeAsked_) {
         closeAsked_ = false;
         // The run's loop has returned: the panel closes as EXIT closes it.

@@ -152,6 +152,11 @@ private:
     bool closeAsked_ = false;
 };
 
+// The side windows that stand at the main window's top right corner (the movement panel, the
+// energy data panel, the information list and the two angle and distance panels) share it: a
+// window of the given size placed at `at` goes below every visible one of them it would cover.
+QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap);
+
 // The panel of class P whose object name is `name` among the top-level windows (nullptr when none
 // is loaded).
 template <class P>

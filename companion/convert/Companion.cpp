@@ -138,6 +138,8 @@ void DelayWait(QString& key, double seconds)
     const std::uint32_t t0 = plat::timeGetTime();
     // A timed pause scaled down to nothing still lets the windows show what was just set, as the
     // whole pause would: the pending events run once.
+    // Between looks at the key the wait sleeps until an event comes or its time is up.
+    plat::EventWait wait(untilKey ? -1 : limit);
     bool yielded = false;
     for (;;) {
         if (keyed()) {
@@ -145,7 +147,10 @@ void DelayWait(QString& key, double seconds)
             return;
         }
         if (!untilKey && static_cast<int>(plat::timeGetTime() - t0) >= limit && (yielded || !timed)) return;
-        plat::DoEvents();
+        if (yielded)
+            wait.next();
+        else
+            plat::DoEvents();
         yielded = true;
     }
 }

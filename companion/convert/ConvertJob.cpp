@@ -41,7 +41,11 @@ QString Unquoted(QString s)
 
 void LogNewName(const QString& stem) { AppendStatus(kConvNewFile, stem); }
 void LogLibCount(int count) { AppendStatus(kConvLibFile, count); }
-void LogConvError(const QString& text) { AppendStatus(kConvErrFile, text); }
+void LogConvError(const QString& text)
+{
+    ConvertSt().JobFailures << text;
+    AppendStatus(kConvErrFile, text);
+}
 
 void LogConvEnd(const QString& name)
 {
@@ -93,6 +97,7 @@ FileOutcome ConvertByType(const QString& file)
     const Reader* reader = ReaderFor(o.ext);
     if (!reader) {
         o.refused = true;
+        ConvertSt().JobFailures << o.file + QStringLiteral(": files of this type are not converted.");
         return o;
     }
     o.member = reader->Name();

@@ -2,6 +2,7 @@
 // The companion program's state: its command line, the program folder it found, the run mode and
 // the conversion job under way. Default member initialisers are the start values.
 #include <QString>
+#include <QStringList>
 
 namespace qb::conv {
 
@@ -19,6 +20,10 @@ struct ConvertState {
     // The batch information window's program label, set once the modeller is found (the window
     // itself belongs to the batch tool).
     QString BatchInfoLabel3;
+    // What went wrong in this run's conversions, one line per file: the error records, and the
+    // files of a type no reader takes (those write no record). A script learns of them from the
+    // exit status and standard error.
+    QStringList JobFailures;
 };
 
 ConvertState& ConvertSt();

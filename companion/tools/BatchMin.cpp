@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
+#include "platform/Today.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -90,7 +91,7 @@ QString MinLogFile(const QString& selector)
         return (conv::ProgramFolder() + QStringLiteral("\\") + word + QStringLiteral(".log")).toLower();
     }
     return (conv::ProgramFolder() + QStringLiteral("\\QlbxMin") +
-            QDate::currentDate().toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".log"))
+            plat::Today().toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".log"))
         .toLower();
 }
 

@@ -19,11 +19,15 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace qb {
 
 using namespace qb::conv;
 
 namespace {
+
+int JobStatus();
 
 // A message the user must see, or, when nobody can see it (a hidden start), the error record of
 // a conversion job.
@@ -44,12 +48,34 @@ int RunFileConv(QApplication& app)
     st.RunMode = args.runMode;
     const bool unattended = st.HiddenStart || st.RunMode != 0;
     const QStringList files = JobFiles(args.fileArg);
+    if (files.isEmpty()) st.JobFailures << args.fileArg + QStringLiteral(": no file matches.");
     QTimer::singleShot(0, &app, [&app, files, unattended] {
         if (unattended) RunFileConvJob(files);
         else RunFileConvJobInWindows(files);
         app.quit();
     });
-    return app.exec();
+    app.exec();
+    return JobStatus();
+}
+
+// The status files are the modeller's; a script reads the exit status and one line on standard
+// error: the failure itself, or how many files failed and the first of them.
+int JobStatus()
+{
+    const QStringList& failed = ConvertSt().JobFailures;
+    if (failed.isEmpty()) return 0;
+    const QString line = failed.size() == 1 ? failed.first()
+                                            : QString::number(failed.size()) + QStringLiteral(" files not converted; the first: ") +
+                                                  failed.first();
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return 1;
+}
+
+QString UsageLine()
+{
+    return QStringLiteral("usage: QelbrixUtils [FileConv <file or pattern> [0|1] | <file to convert> | qelbrixbatch | "
+                          "zadudov | inventory | logtohtm | readurl <address> <file> | slideshow | updtmol | "
+                          "qlbdelfile <name> | makecorvanex]");
 }
 
 } // namespace
@@ -64,11 +90,20 @@ int RunCompanion(QApplication& app)
     st.RunMode = cmd.runMode;
     const QString keyword = cmd.keyword.toLower();
     const bool job = keyword == QLatin1String("fileconv") && !cmd.arg2.isEmpty();
+    if (keyword == QLatin1String("--help") || keyword == QLatin1String("-h")) {
+        std::fprintf(stdout, "%s\n", UsageLine().toLocal8Bit().constData());
+        return 0;
+    }
+    if (!keyword.isEmpty() && !IsUtilityKeyword(keyword)) {
+        std::fprintf(stderr, "%s\n", UsageLine().toLocal8Bit().constData());
+        return 2;
+    }
 
     switch (FindDataDrive()) {
     case DriveCheck::NoDriveFile:
         Critical(MissingDriveFileMessage(), job);
         if (job) LogConvEnd(QString());
+        std::fprintf(stderr, "%s\n", MissingDriveFileMessage().toLocal8Bit().constData());
         return 1;
     case DriveCheck::NoModeller:
         // Without the modeller beside it the companion has nothing to work for; a conversion job
@@ -77,6 +112,7 @@ int RunCompanion(QApplication& app)
             LogConvError(QStringLiteral("The program Corvane cannot be found in ") + ProgramFolder() +
                          QStringLiteral("."));
             LogConvEnd(QString());
+            return JobStatus();
         }
         return 0;
     case DriveCheck::Ok:

@@ -99,7 +99,11 @@ FileOutcome ConvertInWindow(const QString& file)
 void ToolLabel::mousePressEvent(QMouseEvent* e)
 {
     QLabel::mousePressEvent(e);
-    if (onClick) onClick();
+    if (!onClick) return;
+    // The click is the button's: passed on, the window behind it would take it as a click on its
+    // background (the calculator clears its output lines there, wiping what the button showed).
+    e->accept();
+    onClick();
 }
 
 LauncherWindow::LauncherWindow()

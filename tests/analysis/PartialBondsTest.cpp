@@ -243,10 +243,16 @@ TEST_F(PartialBondsTest, NoLongBondsLeaveNoListAndTheReviewAsItWas)
     PutSorted(antest::Methane(1.09));
     BondingFixtureT::Perceive();
     ASSERT_EQ(NumBondEnds, 0);
+    // The lists an earlier structure left behind: every cell in use.
+    TSBond.ReDim(1, 3, 0, 3, 0, 1);
+    for (int m = 1; m <= 3; ++m)
+        for (int e = 0; e <= 3; ++e)
+            for (int k = 0; k <= 1; ++k) TSBond(m, e, k) = 4;
     TSReviewed = Yea;
     FindTSBonds();
-    EXPECT_EQ(TSBond(1, 0, 0), 0);
-    EXPECT_EQ(TSBond(3, 0, 0), 0);
+    for (int m = 1; m <= 3; ++m)
+        for (int e = 0; e <= TSBond.UBound(2); ++e)
+            for (int k = 0; k <= 1; ++k) EXPECT_EQ(TSBond(m, e, k), 0) << m << " " << e << " " << k;
     EXPECT_EQ(TSReviewed, Yea);
 }
 

@@ -140,19 +140,32 @@ INSTANTIATE_TEST_SUITE_P(Structures, ScanReuseTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A saturated molecule repeats its scan unchanged after the first pass: the second connectivity
-// pass, the count after the pi statuses and the final scan are all taken from the record.
+// pass, the count after the pi statuses and the final scan are all taken from the record, and the
+// analysis ends exactly as one that scans every time.
 TEST_F(AnalysisFixture, RepeatedScansOfASaturatedMoleculeAreTakenFromTheRecord)
 {
-    Molecule(antest::Ethane(1.53));
-    for (int a = 1; a <= NumAtoms; ++a) {
-        AtomType(a) = 0;
-        for (int r = 0; r <= 4; ++r) AtomRad(r, a) = 0;
-    }
-    AnalysisSt().ReuseScans = true;
-    AnalysisSt().ScansReused = 0;
-    AnalysisSt().LastScan = ScanRecord{};
-    Analyse();
+    const auto run = [this](bool reuse) {
+        ClearAtoms();
+        Molecule(antest::Ethane(1.53));
+        for (int a = 1; a <= NumAtoms; ++a) {
+            AtomType(a) = 0;
+            for (int r = 0; r <= 4; ++r) AtomRad(r, a) = 0;
+        }
+        AnalysisSt().ReuseScans = reuse;
+        AnalysisSt().ScansReused = 0;
+        AnalysisSt().LastScan = ScanRecord{};
+        Analyse();
+        return Take();
+    };
+    const Snapshot plain = run(false);
+    EXPECT_EQ(AnalysisSt().ScansReused, 0);
+    const Snapshot fast = run(true);
     EXPECT_EQ(AnalysisSt().ScansReused, 3);
+    EXPECT_EQ(fast.syms, plain.syms);
+    EXPECT_EQ(fast.ints, plain.ints);
+    EXPECT_EQ(fast.reals, plain.reals);
+    EXPECT_EQ(fast.summary, plain.summary);
+    AnalysisSt().ReuseScans = true;
 }
 
 } // namespace

@@ -112,19 +112,28 @@ TEST_F(StructuresTest, NaphthaleneRingsFromTheFusionCarbon)
     EXPECT_EQ(AlertMsg, QString());
 }
 
+// Acetic acid with both oxygens' lone pairs is complete; its twin that lacks one lone pair of
+// the hydroxyl oxygen is the same molecule otherwise, and is not.
 TEST_F(StructuresTest, AceticAcidWithLonePairsIsComplete)
 {
-    Name(QStringLiteral("acetic"));
-    PutSorted(antest::AceticAcid());
-    Analyse();
-    ASSERT_EQ(NumAtoms, 12);
-    int carbonyl = 0;
-    for (int a = 1; a <= NumAtoms; ++a)
-        if (AtomSym(a) == ElemSymbolC && PiStatus(a) == 2) carbonyl = a;
-    ASSERT_NE(carbonyl, 0);
-    EXPECT_EQ(DataAlert, QString());
-    EXPECT_EQ(Elaborated(1), YeaStr);
-    EXPECT_EQ(AlertMsg, QString());
+    for (const bool complete : {true, false}) {
+        std::vector<Z> atoms = antest::AceticAcid();
+        if (!complete) atoms.pop_back();
+        ClearAtoms();
+        Name(QStringLiteral("acetic"));
+        PutSorted(atoms);
+        Analyse();
+        ASSERT_EQ(NumAtoms, complete ? 12 : 11);
+        int carbonyl = 0;
+        for (int a = 1; a <= NumAtoms; ++a)
+            if (AtomSym(a) == ElemSymbolC && PiStatus(a) == 2) carbonyl = a;
+        ASSERT_NE(carbonyl, 0) << complete;
+        EXPECT_EQ(Elaborated(1), complete ? YeaStr : NayStr) << complete;
+        if (complete) {
+            EXPECT_EQ(DataAlert, QString());
+            EXPECT_EQ(AlertMsg, QString());
+        }
+    }
 }
 
 TEST_F(StructuresTest, MethylacetamideNitrogenIsTrigonal)

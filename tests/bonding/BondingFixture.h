@@ -103,7 +103,20 @@ protected:
         Base::SetUp();
         qb::InitGlobals();
         qb::DimAtomArrays(1024);
-        // Resizing keeps what earlier tests left in the per-atom tables: start from empty ones.
+        ClearAtoms();
+        qb::ChargeDepth = 0;
+        qb::MetalAdjMode = 0;
+        qb::NbCutoffAdd = 0;
+        DerivedTables();
+        ElemTable();
+        qb::FixHLengths = 0;
+    }
+
+public:
+    // No atoms, and nothing derived from earlier ones (resizing keeps what earlier tests left in
+    // the per-atom tables), so that a test can put a second structure after its first.
+    static void ClearAtoms()
+    {
         qb::Ligand.Fill(0);
         qb::Ligand(0, 0) = qb::MaxLig;
         qb::AtomSym.Fill(QString());
@@ -116,17 +129,11 @@ protected:
         qb::CumulAtoms.Fill(0);
         qb::PlusAtoms.Fill(0);
         qb::NonBondAtoms.Fill(0);
-        qb::ChargeDepth = 0;
-        qb::MetalAdjMode = 0;
-        qb::NbCutoffAdd = 0;
-        DerivedTables();
-        ElemTable();
         qb::NumAtoms = qb::LastAtomA = qb::LastAtomB = qb::NumMols = 0;
         qb::FirstAtomB = 1;
-        qb::FixHLengths = 0;
+        qb::BondTol = qb::DefBondTol;
     }
 
-public:
     // What the atom data reader derives: energy unit, tolerances and the length factor tables.
     static void DerivedTables()
     {

@@ -7,9 +7,10 @@
 #include "companion/tools/UtilsWindows.h"
 #include "platform/Paths.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 using namespace qb;
 
@@ -36,11 +37,19 @@ TEST_F(BatStarter, WrittenWithItsModeKeptWhileCurrentReplacedOtherwise)
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                   QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
 
-    // "checkmake" keeps a current starter untouched.
+    // "checkmake" keeps a current starter untouched. Its time is set back a day first, so any
+    // rewrite shows however coarse the file system's clock is.
+    const QDateTime dayOld = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile f(host);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(dayOld, QFileDevice::FileModificationTime));
+    }
     const QDateTime written = QFileInfo(host).lastModified();
-    QThread::msleep(20);
+    ASSERT_LT(written, QDateTime::currentDateTime().addSecs(-3600));
     MakeBatStarter({"checkmake"});
     EXPECT_EQ(QFileInfo(host).lastModified(), written);
+    EXPECT_EQ(ReadBytes("C:\\qelbrix\\corvanex"), StarterText(Modeller()));
     EXPECT_FALSE(Exists("C:\\qelbrix\\corvanex.old"));
 
     // An edited one is replaced, the edited text kept as corvanex.old.

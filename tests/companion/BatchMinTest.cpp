@@ -25,8 +25,8 @@ protected:
     }
     static QString TodayLog()
     {
-        return QStringLiteral("C:\\qelbrix\\qlbxmin") + QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
-               QStringLiteral(".log");
+        // The day the test programs fix (QELBRIX_TODAY), whatever the clock says.
+        return QStringLiteral("C:\\qelbrix\\qlbxmin03142026.log");
     }
 };
 

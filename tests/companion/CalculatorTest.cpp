@@ -1,5 +1,5 @@
-// The calculator window as a user works it: typed expressions and their answers (left to right,
-// no precedence, the companion's slightly short pi in the degree factor), the variable prompt, the
+// The calculator window as a user works it: typed expressions and their answers (products and
+// quotients before sums and differences, the companion's slightly short pi in the degree factor), the variable prompt, the
 // faults that leave the window open, the equation memory that cycles, help and the trace.
 #include "ToolsFixture.h"
 
@@ -45,7 +45,9 @@ TEST_F(Calculator, AnswersTypedExpressions)
         const char* shown;
     } cases[] = {
         {"(3*va)", {"2"}, "The Answer is  6"},
-        {"(2+3*4)", {}, "The Answer is  20"},
+        {"(2+3*4)", {}, "The Answer is  14"},
+        {"(12.011*6+1.008*6)", {}, "The Answer is  78.114"},
+        {"2+3*4", {}, "The Answer is  14"},
         {"(sin30)", {}, "The Answer is  .50000000000003"},
         {"((1+2)*3)", {}, "The Answer is  9"},
         {"(2*-3)", {}, "The Answer is -6"},
@@ -112,6 +114,22 @@ TEST_F(Calculator, HelpAndTrace)
     EXPECT_EQ(w->Out[4]->text(), QStringLiteral("9")); // the last step stays in the lowest line
     w->Label10->onClick();
     EXPECT_EQ(w->Label10->palette().color(QPalette::Window), PaletteColour(14));
+}
+
+// Clicked with the mouse, the Help and Recall Value buttons leave their lines standing: the click
+// is the button's, not a click on the window's background, which clears the lines.
+TEST_F(Calculator, ClickedButtonsKeepWhatTheyShow)
+{
+    CalculatorWindow* w = Open();
+    ClickWidget(w->Label5);
+    EXPECT_EQ(w->Out[0]->text(),
+              QStringLiteral("The mathematical expression to be evaluated must be explicitly delimited by using brackets"));
+    Calc(w, "(2+5)");
+    ClickWidget(w->Label3);
+    ClickWidget(w->Label6);
+    EXPECT_EQ(w->Out[0]->text(), QStringLiteral(" 7"));
+    ClickWidget(w);
+    EXPECT_TRUE(w->Out[0]->text().isEmpty()) << "a click on the background still clears them";
 }
 
 } // namespace

@@ -31,8 +31,20 @@ protected:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QELBRIX_UTILS_BIN), args);
         if (!harness::WaitForEnd(p)) return -1;
+        out_ = QString::fromLocal8Bit(p.readAllStandardOutput());
+        err_ = QString::fromLocal8Bit(p.readAllStandardError());
         return p.exitCode();
     }
+    // The lines the last run wrote to standard output or standard error that are its own (the
+    // toolkit's notes about the test machine left out).
+    static QStringList OwnLines(const QString& text)
+    {
+        QStringList lines;
+        for (const QString& l : text.split(u'\n', Qt::SkipEmptyParts))
+            if (!l.startsWith(QLatin1String("QStandardPaths")) && !l.startsWith(QLatin1String("This plugin"))) lines << l;
+        return lines;
+    }
+    QString out_, err_;
     static QString Status(const char* name) { return qb::ConvStatusFolder() + QLatin1String(name); }
     static QStringList StatusLines(const char* name)
     {
@@ -94,7 +106,7 @@ TEST_F(CompanionRun, AWildcardConvertsEveryFileInNameOrderWithOneEndRecord)
     WriteBytes("C:\\d\\B.xyz", "nothing here");
     WriteBytes("C:\\d\\a.xyz", "1\r\n\r\nX y z w\r\n");
     WriteBytes("C:\\d\\d.txt", kWater);
-    ASSERT_EQ(Run({"fileconv", "C:\\d\\*.xyz", "1"}), 0);
+    ASSERT_EQ(Run({"fileconv", "C:\\d\\*.xyz", "1"}), 1) << "two of the three failed";
     EXPECT_TRUE(Exists("C:\\d\\c.sxs"));
     EXPECT_FALSE(Exists("C:\\d\\d.sxs"));
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
@@ -107,7 +119,7 @@ TEST_F(CompanionRun, AWildcardConvertsEveryFileInNameOrderWithOneEndRecord)
 TEST_F(CompanionRun, AnUnknownTypeIsPassedOverWithItsEndRecord)
 {
     WriteBytes("C:\\d\\x.inp", kWater);
-    ASSERT_EQ(Run({"FileConv", "C:\\d\\x.inp", "1"}), 0);
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\x.inp", "1"}), 1);
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"inp terminated\""});
     EXPECT_FALSE(Exists("C:\\d\\x.sxs"));
     EXPECT_FALSE(Exists(Status(qb::kConvErrFile)));
@@ -128,7 +140,7 @@ TEST_P(BadInputRun, EndsWithTheErrorAndEndRecordsAndTheInputUnchanged)
     const QString input = "C:\\d\\bad." + ext;
     WriteBytes(input, GetParam().bytes);
     const QByteArray before = Sha(input);
-    ASSERT_EQ(Run({"FileConv", input, "0"}), 0);
+    ASSERT_EQ(Run({"FileConv", input, "0"}), 1);
     EXPECT_EQ(Sha(input), before);
     for (const char* out : {"sxs", "xxs", "xcc"})
         if (ext != QLatin1String(out)) EXPECT_FALSE(Exists("C:\\d\\bad." + QString::fromLatin1(out))) << out;
@@ -181,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BadInputRun,
 
 TEST_F(CompanionRun, AMissingInputEndsWithTheErrorAndEndRecords)
 {
-    ASSERT_EQ(Run({"FileConv", "C:\\d\\gone.xyz", "0"}), 0);
+    ASSERT_EQ(Run({"FileConv", "C:\\d\\gone.xyz", "0"}), 1);
     EXPECT_EQ(StatusLines(qb::kConvErrFile), QStringList{"\"C:\\d\\gone.xyz: the file cannot be found.\""});
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
 }
@@ -190,9 +202,51 @@ TEST_F(CompanionRun, AnUnknownKeywordClearsTheStatusFilesAndWritesNothing)
 {
     for (const char* f : {qb::kConvErrFile, qb::kConvNewFile, qb::kConvLibFile, qb::kConvStatFile})
         WriteLines(Status(f), {"\"earlier run\""});
-    ASSERT_EQ(Run({"frobnicate"}), 0);
+    ASSERT_EQ(Run({"frobnicate"}), 2);
     for (const char* f : {qb::kConvErrFile, qb::kConvNewFile, qb::kConvLibFile, qb::kConvStatFile})
         EXPECT_FALSE(Exists(Status(f))) << f;
+}
+
+// A script tells failure from success: a failed job ends with a status other than 0 and its reason
+// on standard error, a wrong keyword with the usage line; the status files are the same as ever.
+TEST_F(CompanionRun, TheCommandLineTellsAScriptWhatWentWrong)
+{
+    WriteBytes("C:\\d\\w.xyz", kWater);
+    WriteBytes("C:\\d\\damaged.xyz", "3\r\nwater\r\nXx 0 0 0\r\nH 1 0 0\r\nH 0 1 0\r\n");
+    struct Case {
+        QStringList args;
+        int status;
+        const char* err;  // the one line on standard error ("" none)
+        bool usageOut;    // the usage line on standard output
+    };
+    const QString usage = QStringLiteral("usage: QelbrixUtils [FileConv <file or pattern> [0|1]");
+    const Case cases[] = {
+        {{"FileConv", "C:\\d\\w.xyz", "1"}, 0, "", false},
+        {{"FileConv", "C:\\d\\damaged.xyz", "1"}, 1, "C:\\d\\damaged.xyz: Line 3: unknown element symbol Xx", false},
+        {{"FileConv", "C:\\d\\gone.xyz", "1"}, 1, "C:\\d\\gone.xyz: the file cannot be found.", false},
+        {{"FileConv", "C:\\d\\none*.xyz", "1"}, 1, "C:\\d\\none*.xyz: no file matches.", false},
+        {{"frobnicate"}, 2, "usage", false},
+        {{"--help"}, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(Run(c.args), c.status);
+        const QStringList err = OwnLines(err_);
+        if (QLatin1String(c.err) == QLatin1String("usage")) {
+            ASSERT_EQ(err.size(), 1);
+            EXPECT_TRUE(err[0].startsWith(usage)) << err[0].toStdString();
+        } else if (*c.err) {
+            EXPECT_EQ(err, QStringList{QString::fromLatin1(c.err)});
+        } else {
+            EXPECT_TRUE(err.isEmpty()) << err_.toStdString();
+        }
+        const QStringList out = OwnLines(out_);
+        EXPECT_EQ(!out.isEmpty() && out[0].startsWith(usage), c.usageOut) << out_.toStdString();
+    }
+    // The damaged file's records are those the modeller has always read.
+    Run({"FileConv", "C:\\d\\damaged.xyz", "0"});
+    EXPECT_EQ(StatusLines(qb::kConvErrFile), QStringList{"\"C:\\d\\damaged.xyz: Line 3: unknown element symbol Xx\""});
+    EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
 }
 
 // A blank in the name: the input stays, a copy under the safe name is made, the outputs go to the
@@ -263,7 +317,7 @@ TEST_F(CompanionRun, WithoutTheModellerAJobStillAnswers)
     QProcessEnvironment extra;
     extra.insert("QELBRIX_BIN_DIR", emptyBin.path());
     WriteBytes("C:\\d\\w.xyz", kWater);
-    EXPECT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "0"}, true, extra), 0);
+    EXPECT_EQ(Run({"FileConv", "C:\\d\\w.xyz", "0"}, true, extra), 1);
     EXPECT_FALSE(Exists("C:\\d\\w.sxs"));
     EXPECT_EQ(StatusLines(qb::kConvErrFile).size(), 1);
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"FileConv terminated\""});

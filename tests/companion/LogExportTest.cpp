@@ -36,7 +36,7 @@ TEST_F(LogExport, ANewExportAppendsTheRecordsToThePageAndTheTextFile)
     const QStringList head = ReadLines("C:\\qelbrix\\molecule.htm");
     ASSERT_EQ(head.size(), 13);
     EXPECT_EQ(head[5], QStringLiteral("<body bgcolor=#ffffd8>"));
-    EXPECT_EQ(head[11], QStringLiteral("<i>Setup Date - ") + plat::DateText() + QStringLiteral("</i>"));
+    EXPECT_EQ(head[11], QStringLiteral("<i>Setup Date - 03-14-2026</i>"));
     EXPECT_EQ(ReadLines("C:\\qelbrix\\MolSrchData.htm").size(), 7);
 
     w->Label3->onClick();

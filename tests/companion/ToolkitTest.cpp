@@ -8,6 +8,7 @@
 #include "companion/convert/Toolkit.h"
 #include "harness/QelbrixFixture.h"
 #include "model/ConversionFiles.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +364,21 @@ TEST_F(ToolkitFiles, DelayWaitReturnsAtOnceOrOnAKey)
     DelayWait(key, -5);
     EXPECT_EQ(ConvertSt().KeyFlag, QStringLiteral("T"));
     DelayWait(key, 1); // scaled to nothing in tests
+    EXPECT_EQ(key, QStringLiteral("F"));
+}
+
+// A timed pause sleeps until its end or an event: it does not spin on the event loop.
+TEST_F(ToolkitFiles, DelayWaitSleepsWithoutSpinning)
+{
+    qputenv("QELBRIX_WAIT_SCALE", "1");
+    QString key;
+    const long before = plat::EventWaitWakeups();
+    const std::uint32_t t0 = plat::timeGetTime();
+    DelayWait(key, 0.3);
+    const std::uint32_t took = plat::timeGetTime() - t0;
+    qputenv("QELBRIX_WAIT_SCALE", "0");
+    EXPECT_GE(took, 290u);
+    EXPECT_LE(plat::EventWaitWakeups() - before, 20);
     EXPECT_EQ(key, QStringLiteral("F"));
 }
 

@@ -17,8 +17,10 @@
 #include "display/ImageExport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 
@@ -89,13 +91,17 @@ TEST_F(ProfileTest, EthaneInTenDegreeStepsLogsAFullTurn)
     ClickLabel(1); // "No": no quick minimisation
     OK();
     Answer(QStringLiteral("10"));
+    int rows = -1;
+    plat::QueueCall([&rows] { rows = static_cast<int>(qb::EnergySt().ChartData.size()); });
+    ClickLabel(3); // the chart, shown with its rows: "No" copy
+    OK();
     ClickLabel(3); // "No": stay where the scan ended
     OK();
     qb::DihedEngProf(p, 0);
     const QStringList lines = plat::ReadAllLines(QStringLiteral("c:\\qelbrix\\logs\\ethane-DAEP.log"));
     ASSERT_EQ(lines.size(), 39) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("\"Dihedral Angle Energy Profile data, UnMinimized\""));
-    EXPECT_EQ(lines[1], QStringLiteral("\"BDMode$, Relative Energy\""));
+    EXPECT_EQ(lines[1], QStringLiteral("\"Dihedral Angle, Relative Energy\""));
     for (int k = 2; k < lines.size(); ++k) {
         const QStringList items = lines[k].split(QLatin1Char(','));
         ASSERT_EQ(items.size(), 2) << lines[k].toStdString();
@@ -103,7 +109,7 @@ TEST_F(ProfileTest, EthaneInTenDegreeStepsLogsAFullTurn)
     }
     EXPECT_LT(std::fabs(plat::Val(lines[2 + 35].split(QLatin1Char(','))[1])), 1e-6);
     EXPECT_GT(plat::Val(lines[2 + 5].split(QLatin1Char(','))[1]), 0.5); // eclipsed, 60 degrees on
-    EXPECT_EQ(static_cast<int>(qb::EnergySt().ChartData.size()), 38);
+    EXPECT_EQ(rows, 38);
     EXPECT_EQ(qb::EnergySt().CeilingHit, 0);
     EXPECT_EQ(qb::ShortMinRun, 0);
     // The scan ends one step past a whole turn.
@@ -121,6 +127,8 @@ TEST_F(ProfileTest, MinTurnsToTheLowestPoint)
     ClickLabel(1); // no minimisation
     OK();
     Answer(QStringLiteral("10"));
+    ClickLabel(3); // the chart: "No" copy
+    OK();
     ClickLabel(1); // "Min"
     OK();
     qb::DihedEngProf(p, 0);
@@ -168,6 +176,32 @@ TEST(ChartPen, BlackOrBlueAfterACeilingHit)
 {
     EXPECT_EQ(qb::ChartPenColour(0), 0);
     EXPECT_EQ(qb::ChartPenColour(1), 0x0800FF);
+}
+
+// A driver's chart of 180 points: every label on the angle axis is shown whole, each within its
+// share of the plot's width (labels such as "114.47" were cut to "11...").
+TEST_F(ProfileTest, TheAxisLabelsOfALongProfileAreShownWhole)
+{
+    std::vector<qb::ChartPoint> rows(1);
+    for (int k = 1; k <= 180; ++k)
+        rows.push_back(Pt(QString::number(100 + k * 2 + 0.47, 'f', 2).toLatin1().constData(), 0.1 * k));
+    qb::EnergySt().ChartData = rows;
+    QWidget* w = qb::ShowProfileChart(QStringLiteral("Dihedral angle (deg)"));
+    ASSERT_NE(w, nullptr);
+    auto* view = w->findChild<QChartView*>(QStringLiteral("MSChart1"));
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    auto* axis = dynamic_cast<QCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    const QStringList labels = axis->categoriesLabels();
+    ASSERT_GE(labels.size(), 2);
+    const QFontMetrics metrics(axis->labelsFont());
+    int widest = 0;
+    for (const QString& l : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(l));
+    const double share = view->chart()->plotArea().width() / labels.size();
+    EXPECT_GE(share, widest) << labels.size() << " labels of " << widest << " px in " << view->chart()->plotArea().width();
+    qb::UnloadProfileChart();
 }
 
 TEST_F(ProfileTest, TheChartDrawsItsPointsOrSaysThereAreNone)
@@ -274,7 +308,8 @@ TEST_F(PanelTest, StopAndTheCloseBoxEndARunAfterItsStep)
     p->Text2->setText(QStringLiteral("170"));
     plat::QueueCall([p] { p->StopClick(); });
     p->MoveClick();
-    EXPECT_GT(std::fabs(qb::DihedAngle(1, 2, 3, 4) - 170.0), 1.0);
+    // The drive turns 2 degrees a step towards 170: STOP in the first step's pause leaves 62.
+    EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 62.0, 1e-3);
     EXPECT_FALSE(p->Running());
     EXPECT_TRUE(p->Button(5)->isEnabled());
     EXPECT_TRUE(p->isVisible());

@@ -228,7 +228,8 @@ TEST_F(DihedDriverTest, TheRoundTurnsButaneFrom150ToAnti)
     EXPECT_EQ(qb::EnergySt().MinModeCode, QStringLiteral("N"));
 }
 
-// From 60 degrees a local search rightly stays in the gauche well.
+// From 60 degrees a local search rightly stays in the gauche well, but it does search: the
+// eclipsing strain of the drawn 60 degrees is eased by opening the dihedral a little.
 TEST_F(DihedDriverTest, TheRoundKeepsGaucheButaneGauche)
 {
     Load(entest::Butane(60));
@@ -236,8 +237,30 @@ TEST_F(DihedDriverTest, TheRoundKeepsGaucheButaneGauche)
     StartRound();
     const double before = qb::EnergySt().StrainE;
     qb::DihedRound(QStringLiteral("A"));
-    EXPECT_LT(qb::DihedAngle(1, 2, 3, 4), 100.0);
-    EXPECT_LE(Energy(), before + 1e-9);
+    const double phi = qb::DihedAngle(1, 2, 3, 4);
+    EXPECT_GT(phi, 61.0) << "the round moved nothing";
+    EXPECT_LT(phi, 100.0);
+    EXPECT_LT(Energy(), before - 1e-6);
+}
+
+// A diffraction structure keeps its dihedrals as measured, whether the user kept the hydrogens-
+// only restriction (1) or declined it (2): neither the round nor the driver turns a bond.
+TEST_F(DihedDriverTest, ADiffractionStructuresDihedralsAreNeverDriven)
+{
+    for (int xray : {1, 2}) {
+        SCOPED_TRACE(xray);
+        Load(entest::Butane(150));
+        qb::SetDihedArray(QStringLiteral("All"));
+        StartRound();
+        qb::XrayHLpOnly = xray;
+        qb::DihedRound(QStringLiteral("A"));
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 150.0, 1e-6);
+        qb::DihedDriver(QStringLiteral("A"));
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 150.0, 1e-6);
+        EXPECT_EQ(qb::MinSt().DihedGains, 0);
+        qb::XrayHLpOnly = 0;
+        qb::UpdateCmdStack(0, QString());
+    }
 }
 
 // A whole special minimisation from 150 degrees ends anti, at an energy not above the start.
@@ -336,6 +359,8 @@ TEST_P(DriveTest, EndsAtTheTargetOrAfter360Steps)
     if (!GetParam().reachable) {
         EXPECT_GT(std::fabs(dist - GetParam().target), 0.5);
     } else if (angleMode) {
+        // The dihedral measured on the structure, not the routine's own account of it.
+        EXPECT_NEAR(std::fabs(qb::DihedAngle(1, 2, 3, 4)), GetParam().target, 0.1);
         EXPECT_NEAR(angle, GetParam().target, 0.1);
     } else {
         EXPECT_NEAR(qb::AtomDist(1, 4), GetParam().target, 0.001);

@@ -157,6 +157,30 @@ INSTANTIATE_TEST_SUITE_P(
         ConvergeCase{"capRaisedThenEnds", "S", 1, 4, Rising(100, -0.01, 200), 87, "Searching"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The end of an energy session leaves nothing active. A session ended after a refusal ("Clear")
+// is reset as a run: its mode, its phases and its stop flags go back and every energy table is
+// invalid; a normal end keeps the molecule totals for the energy data panel to show.
+TEST_F(MinimiseTest, TheEndOfASessionLeavesNothingActive)
+{
+    for (bool cleared : {true, false}) {
+        SCOPED_TRACE(cleared);
+        qb::MinActive = 1;
+        qb::EnergySt().MinModeCode = QStringLiteral("AH");
+        qb::EnergySt().AnnealPhases = 2;
+        qb::EnergySt().BondStrainE = 1.25;
+        qb::MolEngReady(1) = qb::Yea;
+        qb::StopReq = cleared ? qb::StopRequest::Clear : qb::StopRequest::Nay;
+        int mode = 1;
+        qb::EndEnergySession(mode);
+        EXPECT_EQ(qb::MinActive, 0);
+        EXPECT_EQ(qb::StopReq, qb::StopRequest::Nay);
+        EXPECT_EQ(qb::EnergySt().MinModeCode, cleared ? QStringLiteral("N") : QStringLiteral("AH"));
+        EXPECT_EQ(qb::EnergySt().AnnealPhases, cleared ? 0 : 2);
+        EXPECT_EQ(qb::MolEngReady(1), cleared ? qb::Nay : qb::Yea);
+        EXPECT_EQ(qb::EnergySt().BondStrainE, cleared ? 0.0 : 1.25);
+    }
+}
+
 // Gains until iteration 37, then only losses: no iteration without loss raises the cap, so the
 // phase ends at iteration 48.
 TEST_F(MinimiseTest, APhaseOfLossesFromIteration38EndsAt48)
@@ -168,6 +192,15 @@ TEST_F(MinimiseTest, APhaseOfLossesFromIteration38EndsAt48)
     EXPECT_EQ(qb::EnergySt().MinIter, 48);
     EXPECT_EQ(qb::MinCycles, 49);
     EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Searching"));
+}
+
+// After eight cycles without a gain the status line offers to stop, with the energy rounded as
+// every shown energy is.
+TEST_F(MinimiseTest, TheSafeToStopLineShowsTheEnergyRounded)
+{
+    energies = {14.2643326832236};
+    RunLoop(QStringLiteral("AH"), 0, 1);
+    EXPECT_EQ(qb::MinSt().MinStatusMsg, QStringLiteral("It's safe to stop now") + qb::NumToStr(14.2643) + qb::EngUnitText);
 }
 
 TEST_F(MinimiseTest, ProgressShowsIterationRisesAndStalls)
@@ -395,7 +428,8 @@ protected:
         qb::CmdArgs(5) = QString::fromLatin1(log);
         EXPECT_THROW(qb::BatchMinLog(), qb::ProgramEnded);
     }
-    static QString Today() { return QDate::currentDate().toString(QStringLiteral("MMddyyyy")); }
+    // The day the test programs fix (QELBRIX_TODAY), whatever the clock says.
+    static QString Today() { return QStringLiteral("03142026"); }
 };
 
 TEST_F(BatchLogTest, TheSelectorNamesTheLog)

@@ -9,6 +9,7 @@
 #include "environment/Desktop.h"
 #include "model/AtomData.h"
 #include "model/SettingsState.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Tools.h"
 
@@ -84,6 +85,29 @@ TEST_F(DesktopTest, ShortcutsPassTheValidatorAlsoUnderARootWithABlank)
     RunMenuCommand(QStringLiteral("mnuHlpShortcut"));
     EXPECT_FALSE(QFile::exists(home_ + QStringLiteral("/Desktop/corvane.desktop")));
     EXPECT_TRUE(CurCmd.isEmpty());
+}
+
+// The entries start their programs under the user's root, and CorvaneX is the batch starter in
+// the program folder (which hands its arguments to the modeller), not a companion's window.
+TEST_F(DesktopTest, EntriesStartTheirProgramsUnderTheUsersRoot)
+{
+    Home(QStringLiteral("home"));
+    OK();
+    RunMenuCommand(QStringLiteral("mnuHlpShortcut"));
+    const QString apps = home_ + QStringLiteral("/.local/share/applications/");
+    const auto execOf = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("Exec=")) return QString::fromUtf8(line.mid(5));
+        return QString();
+    };
+    const QString root = DesktopStringValue(DesktopExecArg(QStringLiteral("QELBRIX_ROOT=") + plat::RootDir()));
+    const QString starter = DesktopStringValue(DesktopExecArg(Host(QStringLiteral("C:\\qelbrix\\corvanex"))));
+    EXPECT_EQ(execOf(apps + QStringLiteral("corvanex.desktop")), QStringLiteral("env ") + root + u' ' + starter);
+    const QString corvane = execOf(apps + QStringLiteral("corvane.desktop"));
+    EXPECT_TRUE(corvane.startsWith(QStringLiteral("env ") + root + u' ')) << corvane.toStdString();
+    EXPECT_TRUE(corvane.endsWith(QStringLiteral(" %f"))) << corvane.toStdString();
 }
 
 TEST_F(DesktopTest, ExecArgumentsAreQuotedAsTheRulesAsk)

@@ -4,6 +4,7 @@
 // the guide, also while another command waits for its answer.
 #include "EnvironmentFixture.h"
 
+#include "app/AppState.h"
 #include "app/MenuCommands.h"
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
@@ -17,8 +18,10 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
@@ -194,7 +197,11 @@ TEST_F(WebHelpTest, ADownloadThatOutlivesTheWaitIsNeverUsed)
     const QString go = QStringLiteral("C:\\server\\go");
     ScriptCompanion({QStringLiteral("await\t") + Host(go), Deliver(ProbeSource(QStringLiteral("9.9.9")), QStringLiteral("Corvaneupd.Exe"))});
     SetWebBase(QStringLiteral("https://qelbrix.example/"));
+    // The modeller's wait for a download, shortened: the companion outlives it all the same.
+    AppSt().WebWaitLimitMs = 300;
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
     ChkWebUpdate(QStringLiteral("W"));
+    EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - started, 5000) << "the wait took its shortened limit";
     EXPECT_EQ(WebAccess, 0);
     EXPECT_EQ(WebOk, Nay);
     const QString scratch = DownloadScratch(kRoot + QStringLiteral("\\Corvaneupd.Exe"));
@@ -279,7 +286,7 @@ TEST_F(WebHelpTest, HelpOfflineShowsTheGuideAndTheCommandFile)
     });
     Answer(QStringLiteral("EXIT"));
     RunMenuCommand(QStringLiteral("mnuHlpCall"));
-    EXPECT_EQ(l1, QStringLiteral("No internet connection. Help is available locally.") + ProgDrive + ProgFolder);
+    EXPECT_EQ(l1, QStringLiteral("Help is built in: the USER's Guide (UG)."));
     EXPECT_EQ(l2, QStringLiteral("Also get help with the I/O BOX Commands (IBC). Enter EXIT otherwise."));
     EXPECT_EQ(UserGuideView(), nullptr) << "EXIT opens nothing";
     EXPECT_TRUE(plat::StartedCommands().empty());
@@ -302,6 +309,25 @@ TEST_F(WebHelpTest, HelpOfflineShowsTheGuideAndTheCommandFile)
     EXPECT_EQ(plat::StartedCommands().at(0).action, QStringLiteral("open"));
 }
 
+// The user picks Help > "Help using Corvane" in the main window with no web address set, reads
+// the question and answers UG: the guide's window is shown, in front, wholly on the screen, and
+// the question claimed nothing untrue (no lost connection, no program path).
+TEST_F(WebHelpTest, HelpFromTheMenuShowsTheGuideAndSaysOnlyWhatIsTrue)
+{
+    WebBase.clear();
+    QString l1;
+    Do([&] { l1 = CtlText(IOCtl::Label1); });
+    ClickLabel(1); // "UG"
+    OK();
+    Form1()->MenuItem(QStringLiteral("mnuHlpCall"))->trigger();
+    EXPECT_FALSE(l1.contains(QStringLiteral("internet"), Qt::CaseInsensitive)) << l1.toStdString();
+    EXPECT_FALSE(l1.contains(QLatin1Char('\\'))) << l1.toStdString();
+    ASSERT_NE(UserGuideView(), nullptr);
+    QWidget* guide = UserGuideView()->window();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(guide->screen()->availableGeometry().contains(guide->geometry()));
+}
+
 TEST_F(WebHelpTest, HelpDuringAWaitingCommandGivesItsQuestionBack)
 {
     WebAccess = 0;
@@ -319,7 +345,7 @@ TEST_F(WebHelpTest, HelpDuringAWaitingCommandGivesItsQuestionBack)
     const Reply r = Ask({.line1 = QStringLiteral("How many atoms?"), .line2 = QStringLiteral("Type a number."),
                          .hint = QStringLiteral("6"), .mode = 1});
     UpdateCmdStack(0, QString());
-    EXPECT_TRUE(duringHelp.startsWith(QStringLiteral("No internet connection.")));
+    EXPECT_TRUE(duringHelp.startsWith(QStringLiteral("Help is built in")));
     EXPECT_EQ(afterHelp, QStringLiteral("How many atoms?"));
     EXPECT_TRUE(afterHint.startsWith(QStringLiteral("6"))) << afterHint.toStdString();
     EXPECT_EQ(r.typed, QStringLiteral("12")) << "the command gets its own answer";

@@ -15,10 +15,10 @@ TEST_F(FilesFixture, XyzExportNames)
     const struct {
         QString in, out;
     } cases[] = {
-        {"C:\\d\\mol.sxs", "C:\\d\\mol.XYZ"},
-        {"C:\\d\\mol.first.sxs", "C:\\d\\mol.first.XYZ"},  // the extension dot, not the first one
-        {"c:\\my.dir\\mol.sxs", "c:\\my.dir\\mol.XYZ"},  // a dot in a folder name does not count
-        {"C:\\d\\mol", "C:\\d\\mol.XYZ"},
+        {"C:\\d\\mol.sxs", "C:\\d\\mol.xyz"},
+        {"C:\\d\\mol.first.sxs", "C:\\d\\mol.first.xyz"},  // the extension dot, not the first one
+        {"c:\\my.dir\\mol.sxs", "c:\\my.dir\\mol.xyz"},  // a dot in a folder name does not count
+        {"C:\\d\\mol", "C:\\d\\mol.xyz"},
     };
     for (const auto& c : cases) EXPECT_EQ(XyzExportName(c.in), c.out);
 }
@@ -44,15 +44,15 @@ TEST_F(FilesFixture, XyzExportLeavesOutLonePairs)
     Do([&] { shown = Prompt(1); });
     OK();  // "The XYZ file has been stored."
     WriteXyzFile();
-    const QStringList lines = ReadLines(DataPath("x.XYZ"));
+    const QStringList lines = ReadLines(DataPath("x.xyz"));
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("8"));
-    EXPECT_EQ(lines[1], QStringLiteral("x")) << "the comment line: the title, or the file's stem";
+    EXPECT_EQ(lines[1], QStringLiteral("x")) << "the comment line: the file's stem";
     EXPECT_EQ(lines[2], QStringLiteral("C 1.500000 0.250000 -2.000000"));
     EXPECT_EQ(lines[9], QStringLiteral("H 7.000000 0.000000 0.000000"));
     EXPECT_EQ(shown, QStringLiteral("The XYZ file has been stored."));
     // Lines end in CR LF.
-    EXPECT_TRUE(ReadBytes(DataPath("x.XYZ")).endsWith("0.000000\r\n"));
+    EXPECT_TRUE(ReadBytes(DataPath("x.xyz")).endsWith("0.000000\r\n"));
 }
 
 TEST_F(FilesFixture, SaveWithTwoMoleculesWritesThreeFiles)
@@ -96,7 +96,7 @@ TEST_F(FilesFixture, XyzExportOfAPairUsesThePairFile)
     WithWindow();
     OK();
     WriteXyzFile();
-    const QStringList lines = ReadLines(DataPath("aa_+_bb.XYZ"));
+    const QStringList lines = ReadLines(DataPath("aa_+_bb.xyz"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("3"));
     EXPECT_EQ(lines[4], QStringLiteral("H 5.900000 0.000000 -1.000000"));

@@ -1,4 +1,5 @@
-// Every test program runs the real forms without a display, with no pauses and a fixed seed.
+// Every test program runs the real forms without a display, with no pauses, a fixed seed and a
+// fixed date (a run that crosses midnight names its dated logs as its checks do).
 #include "app/InstallHooks.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QELBRIX_WAIT_SCALE", "0", 0);
     setenv("QELBRIX_SEED", "12345", 0);
+    setenv("QELBRIX_TODAY", "2026-03-14", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     qb::InstallHooks();

@@ -199,12 +199,41 @@ TEST_F(Anneal, RefusalsWriteNothing)
 
     WriteStructure(kFile, Methanol(), QStringLiteral("methanol"));
     LoadByMenu(kFile);
-    if (qb::NumMols == 2) {
-        Run("mnuEngyMolAnn");
-        EXPECT_EQ(qb::Prompt(1), QStringLiteral("There can only be one logical structure in memory."));
-        EXPECT_EQ(qb::Prompt(2), QStringLiteral("Erase the molecule whose structure will not be annealed."));
-        EXPECT_FALSE(Exists(kStem + QStringLiteral(".log")));
-    }
+    ASSERT_EQ(qb::NumMols, 2) << "methanol loaded beside the water";
+    Run("mnuEngyMolAnn");
+    EXPECT_EQ(qb::Prompt(1), QStringLiteral("There can only be one logical structure in memory."));
+    EXPECT_EQ(qb::Prompt(2), QStringLiteral("Erase the molecule whose structure will not be annealed."));
+    EXPECT_FALSE(Exists(kStem + QStringLiteral(".log")));
+}
+
+// Ethane drawn with its C-C bond at 1.75 Angstrom holds a partial bond, which the anneal's
+// unattended cycles cannot settle: the refusal is told in the I/O BOX, and no conformer file and
+// no log record is written.
+TEST_F(Anneal, APartialBondIsRefusedInTheIOBoxAndNothingIsWritten)
+{
+    const QString file = QStringLiteral("C:\\work\\ethane.sxs");
+    WriteBytes(file, "0,0,0,\"C\",1\r\n1.75,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+                     "-0.363,0.514,-0.89,\"H\",1\r\n2.113,1.028,0,\"H\",1\r\n2.113,-0.514,0.89,\"H\",1\r\n"
+                     "2.113,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#partial\",0\r\n");
+    LoadByMenu(file);
+    ASSERT_EQ(qb::NumAtoms, 8);
+    const QString stem = QStringLiteral("C:\\work\\ethaneAnn");
+    Answer(QStringLiteral("3"));
+    QString told1, told2;
+    Do([&] {
+        told1 = qb::Prompt(1);
+        told2 = qb::Prompt(2);
+    });
+    OK();
+    Run("mnuEngyMolAnn");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(told1, QStringLiteral("The structure holds partial bonds at atoms 1,2, which annealing cannot settle."));
+    EXPECT_TRUE(told2.startsWith(QStringLiteral("Nothing has been annealed or written."))) << told2.toStdString();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_FALSE(Exists(stem + QString::number(k) + QStringLiteral(".sxs"))) << k;
+    EXPECT_FALSE(Exists(stem + QStringLiteral(".log")));
+    EXPECT_EQ(qb::MolFile(1).toLower(), file.toLower());
+    EXPECT_EQ(qb::BatchMode, qb::Nay);
 }
 
 } // namespace

@@ -81,7 +81,9 @@ TEST_F(AtomStatusReview, ACustomRadiusIsMadeLargerOnRequest)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     ASSERT_GE(Asked().size(), 1);
     EXPECT_EQ(Asked()[0], "You wish to alter the covalent radius manually. Click Stet to do nothing||Stet|Smaller|Larger");
-    EXPECT_NEAR(qb::AtomRad(1, 2), qb::BondLenFac(1) * qb::AtomRad(0, 2) / qb::RadFacNonMetal, 1e-12);
+    // "Larger" divides carbon's installed radius, .766, by the non-metal factor .93209442:
+    // .766 / .93209442 = .82180516.
+    EXPECT_NEAR(qb::AtomRad(1, 2), 0.82180516, 1e-8);
     EXPECT_EQ(qb::PiStatus(2), 1);
 }
 

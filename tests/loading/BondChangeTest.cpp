@@ -2,6 +2,7 @@
 // change, the sides that move with the movable atom (chosen automatically or picked, by number or
 // by a click), a ring bond, the caution at the edge of the length window, and a new bond made by
 // minimisation.
+#include "harness/MainWindowView.h"
 #include "loading/EditWorld.h"
 
 #include "analysis/AnalysisFixture.h"
@@ -195,6 +196,28 @@ TEST_F(BondChange, ARingBondMovesBothAtomsHalfTheChange)
     for (int a = 3; a <= 6; ++a) EXPECT_NEAR(Moved(before, a, 4), 0.0, 1e-9) << a;
     // No side question for a ring bond.
     for (const QString& s : Asked()) EXPECT_FALSE(s.contains("Auto|Manual")) << s.toStdString();
+}
+
+// The two atoms picked for the bond are marked on the screen, as a measuring pick is marked,
+// while the bond type is asked.
+TEST_F(BondChange, ThePickedAtomsAreMarked)
+{
+    Load(Lines(Cyclohexane()));
+    qtest::WatchShownPicture();
+    auto marks = std::make_shared<std::vector<int>>();
+    Answer(QStringLiteral("1"));
+    Answer(QStringLiteral("2"));
+    Do([marks] { *marks = {qtest::PickMarkPixels(1), qtest::PickMarkPixels(2), qtest::PickMarkPixels(4)}; });
+    Choose(1);
+    OK();
+    Answer(QStringLiteral("1.60"));
+    End();
+    Run("mnuConstBnd");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(marks->size(), 3u);
+    EXPECT_GT((*marks)[0], 0) << "the fixed atom";
+    EXPECT_GT((*marks)[1], 0) << "the movable atom";
+    EXPECT_EQ((*marks)[2], 0) << "an atom not picked";
 }
 
 TEST_F(BondChange, TheCautionStartsJustAboveTheOrderHalfLength)

@@ -2,6 +2,7 @@
 // elements typed or clicked in the atomic table, directions and CREATE clicked on the panel, the
 // next-atom questions answered in the I/O BOX; and the atomic table under Tools.
 #include "loading/LoadingWorld.h"
+#include "harness/MainWindowView.h"
 
 #include "analysis/BondWindows.h"
 #include "app/QbForm1.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -354,18 +356,12 @@ TEST_F(BuilderTest, PeriodicTableData)
     qb::Form1()->MenuItem(QStringLiteral("mnuToolsPerT"))->trigger();
     Settle();
     ASSERT_EQ(lines->size(), 4);
-    int fe = -1, c = -1;
-    QString fs = QStringLiteral("Fe"), cs = QStringLiteral("C");
-    qb::HooksSt().ElementIndex(fs, fe);
-    qb::HooksSt().ElementIndex(cs, c);
-    const auto line = [](int k) {
-        return QStringLiteral("Elemental Symbol - ") + qb::ElemSym(k) + QStringLiteral("    Cov. Rad. -") +
-               qb::NumToStr(qb::ElemData(1, k)) + QStringLiteral("    Electroneg. -") + qb::NumToStr(qb::ElemData(2, k)) +
-               QStringLiteral("    At. Wt. -") + qb::NumToStr(qb::ElemData(3, k));
-    };
-    EXPECT_EQ(lines->at(0), line(fe));
+    // The installed atom data's rows: "Fe",1.32,1.83,55.845 and "C",0.766,2.55,12.011, each number
+    // in the message form: a blank, then the printed number with its sign place (" 1.32"); a
+    // fraction gets its zero before the point in place of the sign place.
+    EXPECT_EQ(lines->at(0), QStringLiteral("Elemental Symbol - Fe    Cov. Rad. -  1.32    Electroneg. -  1.83    At. Wt. -  55.845"));
+    EXPECT_EQ(lines->at(2), QStringLiteral("Elemental Symbol - C    Cov. Rad. - 0.766    Electroneg. -  2.55    At. Wt. -  12.011"));
     EXPECT_EQ(lines->at(1), QStringLiteral("The high spin state Covalent Radius."));
-    EXPECT_EQ(lines->at(2), line(c));
     EXPECT_EQ(lines->at(3), QString());
     EXPECT_EQ(qb::Form11(), nullptr);
     EXPECT_EQ(qb::CmdDepth, 0);
@@ -400,6 +396,81 @@ TEST_F(BuilderTest, TheProposedBondIsPreviewedInGrey)
     EXPECT_EQ(waiting->pen, qb::Rgb(255, 255, 0));
     EXPECT_NE(after->mid, -2);
     EXPECT_NE(after->mid, qb::Rgb(192, 192, 192));
+}
+
+// The new atom is drawn with the structure before the bond question: the second atom of a new
+// molecule and a later one both stand in the picture as discs while "Is the new bond OK?" waits.
+// A rejected atom leaves the picture, and the next-atom question then offers the atom the bond
+// started from, not the atom numbered before the rejected one.
+TEST_F(BuilderTest, TheNewAtomIsDrawnBeforeTheBondQuestion)
+{
+    Open(QStringLiteral("C"));
+    qtest::WatchShownPicture();
+    auto covered = std::make_shared<std::vector<double>>();
+    const auto look = [covered](int atom) {
+        Do([covered, atom] {
+            covered->push_back(qtest::CoveredNear(qb::AtomX(atom), qb::AtomY(atom), 0.15));
+        });
+    };
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    f.Text3->setText(QStringLiteral("1.532"));
+    look(2);
+    Choose(1);  // "Yes"
+    Answer(QStringLiteral("2"));
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 2);
+    // The third atom at atom 2; then back at atom 2 (its reference atom 1) for a fourth.
+    ClickWidget(f.Label(3));
+    f.Text1->setText(QStringLiteral("C"));
+    f.Text4->setText(QStringLiteral("109.47"));
+    look(3);
+    Choose(1);
+    Answer(QStringLiteral("2"));
+    Answer(QStringLiteral("1"));
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 3);
+
+    ClickWidget(f.Label(8));
+    f.Text1->setText(QStringLiteral("O"));
+    look(4);
+    auto at = std::make_shared<std::pair<double, double>>();
+    Do([at] { *at = {qb::AtomX(4), qb::AtomY(4)}; });
+    Choose(2);  // "No"
+    auto offered = std::make_shared<QString>();
+    auto gone = std::make_shared<double>(-1);
+    Do([offered, gone, at] {
+        *offered = qtest::AnswerLabels().value(0).trimmed();
+        *gone = qtest::CoveredNear(at->first, at->second, 0.15);
+    });
+    Answer(QStringLiteral("Exit"));
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(covered->size(), 3u);
+    EXPECT_GT((*covered)[0], 0.5) << "the second atom is drawn while its bond is judged";
+    EXPECT_GT((*covered)[1], 0.5) << "the third atom is drawn while its bond is judged";
+    EXPECT_GT((*covered)[2], 0.5) << "the fourth atom is drawn while its bond is judged";
+    EXPECT_EQ(*offered, QStringLiteral("2")) << "the atom the rejected bond started from";
+    EXPECT_LT(*gone, 0.5) << "the rejected atom leaves the picture";
+}
+
+// While the builder is open the menus whose commands would change the structure under it
+// (Structure with Clear the Memory, Construction, Energy, Movement) stay off, even between its
+// questions; EXIT gives them back.
+TEST_F(BuilderTest, TheMenusThatChangeTheStructureAreOffWhileTheBuilderIsOpen)
+{
+    Open(QStringLiteral("C"));
+    qb::QbForm1* main = qb::Form1();
+    EXPECT_EQ(qb::MenusOn, 1);
+    for (QMenu* m : {main->mnuStr, main->mnuConst, main->mnuEngy, main->mnuMov})
+        EXPECT_FALSE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
+    EXPECT_TRUE(main->mnuQuer->menuAction()->isEnabled());
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("Exit")});
+    EXPECT_EQ(qb::Form4(), nullptr);
+    for (QMenu* m : {main->mnuStr, main->mnuConst, main->mnuEngy, main->mnuMov})
+        EXPECT_TRUE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
 }
 
 // RESET presses its button, shows CREATE and tells how to go on; CREATE then only clears the
@@ -444,11 +515,29 @@ TEST_F(BuilderTest, ViewTurnsTheModelAFullTurn)
     std::vector<std::array<double, 3>> rel;
     for (int a = 1; a <= 3; ++a)
         rel.push_back({qb::AtomX(a) - qb::AtomX(bond), qb::AtomY(a) - qb::AtomY(bond), qb::AtomZ(a) - qb::AtomZ(bond)});
+    // The bearing of atom 1 about the turn's Y axis through the bond atom, watched during the turn.
+    const auto bearing = [bond] {
+        return std::atan2(qb::AtomZ(1) - qb::AtomZ(bond), qb::AtomX(1) - qb::AtomX(bond)) * 180.0 / M_PI;
+    };
+    ASSERT_GT(std::hypot(qb::AtomZ(1) - qb::AtomZ(bond), qb::AtomX(1) - qb::AtomX(bond)), 0.5);
+    const double start = bearing();
+    std::vector<double> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qb::CurCmd == QLatin1String("VIEWY")) seen.push_back(std::remainder(bearing() - start, 360.0));
+    });
+    watch.start(0);
     // The user holds "3" down: a key at each of the 35 pauses between the 36 steps.
     for (int k = 0; k < 35; ++k) Key('3');
     qb::QbForm4& f = Panel();
     ClickWidget(f.Label(11));
+    watch.stop();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    // Midway the molecule stood half a turn round, and every bearing seen is a whole step's.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double t) { return std::fabs(std::fabs(t) - 180.0) < 1e-6; }))
+        << "the turn never stood half way round";
+    for (double t : seen) EXPECT_NEAR(std::remainder(t, 10.0), 0.0, 1e-6) << t;
     EXPECT_EQ(f.Label(15)->text(), QStringLiteral("Rotation Pause : 301"));
     for (int a = 1; a <= 3; ++a) {
         EXPECT_NEAR(qb::AtomX(a) - qb::AtomX(bond), rel[a - 1][0], 1e-9) << a;

@@ -7,6 +7,7 @@
 
 #include "app/ForeignImport.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "app/QbForm1.h"
 #include "model/ConversionFiles.h"
@@ -223,6 +224,40 @@ TEST_F(CompanionImportTest, ADamagedFileIsToldAndLoadsNothing)
     EXPECT_TRUE(Exists(qb::ConvStatusFolder() + qb::kConvErrFile));
 }
 
+// The converter's own reason reaches the I/O BOX, and the user's file is not opened anywhere.
+TEST_F(CompanionImportTest, AFailedLoadShowsTheConvertersReasonAndOpensNothing)
+{
+    struct Case {
+        const char* file;
+        QByteArray text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"C:\\work\\odd.xyz", "3\r\nwater\r\nXx 0.0 0.0 0.0\r\nH 0.76 0.59 0.0\r\nH -0.76 0.59 0.0\r\n",
+         "Line 3: unknown element symbol Xx"},
+        {"C:\\work\\short.xyz", "3\r\nwater, cut short\r\nO 0.0 0.0 0.0\r\n", "The file ends after 1 of its 3 atoms."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(c.file, c.text);
+        plat::ClearStartedCommands();
+        QString l1, l2;
+        Answer(c.file);
+        Do([&] {
+            l1 = Label1();
+            l2 = Label2();
+        });
+        LoadByMenu(QString());
+        EXPECT_EQ(qb::NumAtoms, 0);
+        EXPECT_EQ(l1, QStringLiteral("Content or Format Errors."));
+        EXPECT_EQ(l2, QString::fromLatin1(c.reason) + QStringLiteral("  Click {OK}"));
+        for (const auto& started : plat::StartedCommands())
+            EXPECT_TRUE(started.commandLine.contains(QStringLiteral(" FileConv "))) << "only the conversion starts, not: "
+                                                                                    << started.commandLine.toStdString();
+        EXPECT_EQ(ReadBytes(c.file), c.text);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -281,5 +316,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LibraryCase{"middle", WaterPart(1) + DamagedPart(2) + WaterPart(3), "c:\\work\\lib_1.xxs", "lib_2"},
                       LibraryCase{"first", DamagedPart(1) + WaterPart(2) + WaterPart(3), "c:\\work\\lib_2.xxs", "lib_1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The label left of the I/O BOX names the format just read, though a file of another foreign
+// format and the same name (a molfile converted earlier) lies beside it.
+TEST_F(CompanionImportTest, TheBoxLabelNamesTheFormatJustRead)
+{
+    WriteBytes("C:\\work\\water.mol", "water\r\n  earlier\r\n\r\n  0  0  0  0  0  0  0  0  0  0999 V2000\r\nM  END\r\n");
+    WriteBytes("C:\\work\\water.pdb", WaterPart(1));
+    LoadByMenu("C:\\work\\water.pdb");
+    ASSERT_EQ(qb::NumAtoms, 3);
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label6), QStringLiteral("Read PDB")) << qb::MolFile(1).toStdString();
+}
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using namespace loadtest;
@@ -364,19 +365,44 @@ TEST_F(DockDistance, TheDistanceDriveEndsAtTheTypedTarget)
     p->Exit();
 }
 
-// The energy drive ends on a structure no higher than where it started, the sites outside the
-// minimum distance.
+// The energy drive, started 1.8 Angstrom apart on the outer slope of the hydrogen bond's well,
+// walks down it in steps of .001 Angstrom (the first step, outwards, rises and turns the drive
+// round) and ends at the well's floor: strictly lower than it started, and within a step of the
+// lowest of the energies measured every .001 Angstrom from 1.70 to 1.80 by the distance drive.
 TEST_F(DockDistance, TheEnergyDriveEndsNoHigherThanItStarted)
 {
     qb::DockDistPanel* p = OpenDimer(false);
     ASSERT_NE(p, nullptr);
-    double e0 = 0;
-    qb::CalcMolEnergy(0, p->scan.key, e0);
+    const auto energy = [p] {
+        double e = 0;
+        qb::CalcMolEnergy(0, p->scan.key, e);
+        return e;
+    };
+    const auto driveTo = [&](double d) {
+        p->AutomaticClick();
+        p->Text3->setText(QString::number(d, 'f', 3));
+        p->MoveClick();
+    };
+    double floorAt = 0, floorE = 1e9;
+    for (int k = 0; k <= 100; ++k) {
+        driveTo(1.70 + 0.001 * k);
+        const double e = energy();
+        if (e < floorE) {
+            floorE = e;
+            floorAt = 1.70 + 0.001 * k;
+        }
+    }
+    ASSERT_GT(floorAt, 1.701) << "the floor lies inside the sampled range";
+    ASSERT_LT(floorAt, 1.799);
+    driveTo(1.8);
+    const double e0 = energy();
+    ASSERT_GT(e0, floorE + 0.1) << "the start lies on the slope";
     p->AutomaticClick();
     p->MoveClick();
-    double e1 = 0;
-    qb::CalcMolEnergy(0, p->scan.key, e1);
-    EXPECT_LE(e1, e0 + 1e-9);
+    const double e1 = energy();
+    EXPECT_LT(e1, e0 - 0.1) << "the drive went down the slope";
+    EXPECT_NEAR(qb::AtomDist(fixed_, moveable_), floorAt, 0.0011);
+    EXPECT_LE(e1, floorE + 0.01);
     EXPECT_GT(qb::AtomDist(fixed_, moveable_), p->scan.minDist);
     p->Exit();
 }
@@ -477,8 +503,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, DockedWaters, ::testing::Bool());
 
 // ---- The distance energy profile --------------------------------------------------------------
 
-// From 3.5 Angstrom at 0.05: 31 points logged, the first at the start with relative energy 0;
-// "Min" puts the sites at the lowest point's distance.
+// From 3.15 Angstrom at 0.05: 31 points logged, the first at the start with relative energy 0,
+// the last at 1.65 Angstrom, on the wall of the hydrogen bond's well; "Min" puts the sites at the
+// lowest point's distance, which lies inside the profile, so it is no end point.
 TEST_F(DockDistance, TheProfileLogsItsPointsAndMinGoesToTheLowest)
 {
     qb::DockDistPanel* p = OpenDimer(false);
@@ -487,7 +514,7 @@ TEST_F(DockDistance, TheProfileLogsItsPointsAndMinGoesToTheLowest)
     ClickLabel(2); // "Yes": store
     OK();
     Answer(QStringLiteral("0.05"));
-    Answer(QStringLiteral("3.5"));
+    Answer(QStringLiteral("3.15"));
     ClickLabel(3); // chart: "No" copy
     OK();
     ClickLabel(1); // "Min"
@@ -500,18 +527,21 @@ TEST_F(DockDistance, TheProfileLogsItsPointsAndMinGoesToTheLowest)
     EXPECT_EQ(lines[1], QStringLiteral("\"Distance, Energy\""));
     const QStringList first = lines[2].split(QLatin1Char(','));
     ASSERT_EQ(first.size(), 2);
-    EXPECT_DOUBLE_EQ(plat::Val(first[0]), 3.5);
+    EXPECT_DOUBLE_EQ(plat::Val(first[0]), 3.15);
     EXPECT_EQ(plat::Val(first[1]), 0.0);
     EXPECT_EQ(lines.size(), 2 + 31) << "the minimum distance or two close contacts ended it early";
-    double lowest = 0, at = 3.5;
+    double lowest = 0, at = 3.15;
     for (int k = 2; k < lines.size(); ++k) {
         const QStringList r = lines[k].split(QLatin1Char(','));
-        EXPECT_NEAR(plat::Val(r[0]), 3.5 - 0.05 * (k - 2), 1e-9) << k;
+        EXPECT_NEAR(plat::Val(r[0]), 3.15 - 0.05 * (k - 2), 1e-9) << k;
         if (plat::Val(r[1]) < lowest) {
             lowest = plat::Val(r[1]);
             at = plat::Val(r[0]);
         }
     }
+    EXPECT_LT(lowest, -5.0) << "the well is deeper than the far plateau";
+    EXPECT_GT(at, 1.65 + 0.01) << "the lowest point is the last one: Min and No could not be told apart";
+    EXPECT_LT(at, 3.15 - 0.01);
     EXPECT_NEAR(qb::AtomDist(fixed_, moveable_), at, 1e-3);
     EXPECT_FALSE(p->Running());
     EXPECT_TRUE(p->Button(20)->isEnabled());
@@ -523,9 +553,11 @@ struct ShownPoint {
     double setDist, energy;
 };
 
-// The closing reset: "Max" and a typed distance (used as typed) are driven to at once, "No" leaves
-// the last point; without the log nothing is written and no question asked, and the energy drive
-// from the lowest point ends no higher than it.
+// The closing reset, after a profile from 3.15 Angstrom whose highest point is its first (the far
+// plateau), its lowest inside the hydrogen bond's well and its last on the well's wall, so that
+// every answer has its own place: "Min" and "Max" go to their points, a typed distance is used as
+// typed, "No" leaves the last point; without the log nothing is written and no question asked, and
+// the energy drive from the lowest point ends no higher than it.
 TEST_F(DockDistance, TheProfilesClosingReset)
 {
     const struct {
@@ -534,6 +566,7 @@ TEST_F(DockDistance, TheProfilesClosingReset)
         int choice; // answer label of the reset question; 0: typed
         const char* typed;
     } cases[] = {
+        {"Min", true, 1, nullptr},
         {"Max", true, 2, nullptr},
         {"typed 3.05", true, 0, "3.05"},
         {"No", true, 3, nullptr},
@@ -552,7 +585,7 @@ TEST_F(DockDistance, TheProfilesClosingReset)
         };
         Choose(c.store ? 2 : 1);
         Answer(QStringLiteral("0.05"));
-        Answer(QStringLiteral("3.5"));
+        Answer(QStringLiteral("3.15"));
         Choose(3); // chart: no copy
         if (c.store) {
             if (c.choice > 0)
@@ -572,10 +605,17 @@ TEST_F(DockDistance, TheProfilesClosingReset)
             if (shown[k].energy < shown[low].energy)
                 low = k;
         }
+        // Three different places for the three answers.
+        EXPECT_EQ(high, 0u) << c.name;
+        EXPECT_GT(low, 0u) << c.name;
+        EXPECT_LT(low, 30u) << c.name;
         const double d = qb::AtomDist(fixed_, moveable_);
         if (c.store) {
-            // "Max", the typed distance, or "No": the last point.
-            const double expected = c.choice == 2 ? shown[high].setDist : c.choice == 0 ? 3.05 : shown[30].setDist;
+            // "Min", "Max", the typed distance, or "No": the last point.
+            const double expected = c.choice == 1   ? shown[low].setDist
+                                    : c.choice == 2 ? shown[high].setDist
+                                    : c.choice == 0 ? 3.05
+                                                    : shown[30].setDist;
             EXPECT_NEAR(d, expected, 1e-9) << c.name;
         }
         if (!c.store) {
@@ -633,6 +673,53 @@ TEST_F(DockDistance, StopOrContinueEndTheProfileAfterTheCurrentPoint)
         Choose(1); // "No": no reload
         Run("mnuStrClr");
     }
+}
+
+// CONTINUE clicked while the window stands idle (the I/O BOX asks for it once the sites are
+// picked) stops nothing that runs: the next profile runs all its points.
+TEST_F(DockDistance, AContinueClickedBeforeTheProfileDoesNotCutItShort)
+{
+    qb::DockDistPanel* p = OpenDimer(false);
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+    ASSERT_TRUE(qb::Form1()->Command1->isVisible() && qb::Form1()->Command1->isEnabled());
+    qb::Form1()->Command1->click();
+    QApplication::processEvents();
+    Choose(2); // store
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3); // chart: no copy
+    Choose(3); // reset: "No"
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31);
+
+    // A CONTINUE that stopped a profile belongs to that profile: the next one runs whole.
+    int points = 0;
+    const auto show = p->scan.showEnergy;
+    p->scan.showEnergy = [&, show] {
+        if (show)
+            show();
+        if (++points == 3)
+            qb::Form1()->Command1->click();
+    };
+    Choose(2);
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3);
+    Choose(3);
+    p->ProfileClick();
+    p->scan.showEnergy = show;
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3);
+    Choose(2);
+    Answer(QStringLiteral("0.05"));
+    Answer(QStringLiteral("3.5"));
+    Choose(3);
+    Choose(3);
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(ReadLines(log).size(), 2 + 31 + 2 + 3 + 2 + 31);
+    p->Exit();
 }
 
 // A start at the minimum distance (or a negative step) is refused: nothing moves, no log.
@@ -845,3 +932,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FastScanCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+// What the I/O BOX offers as the answer O K takes: every answer label lit as the default, and the
+// box's own text (its default number).
+struct OfferSeen {
+    QStringList lit;
+    QString box;
+};
+
+void SeeOffer(OfferSeen& seen)
+{
+    const qb::IOCtl labels[] = {qb::IOCtl::Label3, qb::IOCtl::Label4, qb::IOCtl::Label5};
+    for (qb::IOCtl l : labels)
+        if (!qb::CtlText(l).isEmpty() && qb::BackColour(l) != qb::Rgb(255, 224, 192))
+            seen.lit << qb::CtlText(l);
+    seen.box = qb::CtlText(qb::IOCtl::Text2);
+}
+
+} // namespace
+
+// The step question of the distance profile: the box holds the default step 0.015 and no label
+// offering another step is lit as the default; O K runs the profile in steps of 0.015.
+TEST_F(DockDistance, TheProfileStepThatIsLitIsTheStepTaken)
+{
+    qb::DockDistPanel* p = OpenDimer(false);
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
+    ClickLabel(2); // "Yes": store
+    OK();
+    auto seen = std::make_shared<OfferSeen>();
+    Do([seen] { SeeOffer(*seen); });
+    OK(); // the step as offered
+    Answer(QStringLiteral("3.5"));
+    ClickLabel(3); // chart: "No" copy
+    OK();
+    ClickLabel(3); // "No" reset
+    OK();
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_DOUBLE_EQ(plat::Val(seen->box), 0.015) << seen->box.toStdString();
+    for (const QString& l : seen->lit)
+        EXPECT_DOUBLE_EQ(plat::Val(l), plat::Val(seen->box)) << "lit: " << l.toStdString();
+    const QStringList lines = ReadLines(log);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_NEAR(plat::Val(lines[3].split(QLatin1Char(','))[0]), 3.5 - 0.015, 1e-9);
+    p->Exit();
+}

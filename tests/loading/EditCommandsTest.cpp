@@ -295,10 +295,13 @@ TEST_F(EditCommands, AChangedAtomMovesItsGroupsAutomaticallyOrAsPicked)
         int si = 0;
         for (int a = 1; a <= qb::NumAtoms; ++a)
             if (qb::AtomSym(a) == QLatin1String("Si")) si = a;
+        // The single bonds' reference lengths, the installed covalent radii added (Si 1.11, C .766,
+        // H .32): Si-C 1.876, Si-H 1.43 Angstrom.
         int c = 0, h = 0;
         for (int p : Partners(si)) {
-            (qb::AtomSym(p) == QLatin1String("H") ? h : c) += 1;
-            EXPECT_NEAR(Dist(si, p), qb::PlainRefBondLen(si, p, "1"), 0.01) << p;
+            const bool hydrogen = qb::AtomSym(p) == QLatin1String("H");
+            (hydrogen ? h : c) += 1;
+            EXPECT_NEAR(Dist(si, p), hydrogen ? 1.43 : 1.876, 0.01) << p;
         }
         EXPECT_EQ(c, 2);
         EXPECT_EQ(h, 2);

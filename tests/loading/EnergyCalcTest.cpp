@@ -348,6 +348,19 @@ TEST_F(InteractionQueryTest, PromptsOfBothFormsAndBothQueries)
     EXPECT_TRUE(Exists(qb::LogBase + QStringLiteral("-LPI.log")));
 }
 
+// The atoms asked for by an interaction query are no measurement: after the query the next
+// measuring click begins a new set instead of adding to the atoms picked before it.
+TEST_F(InteractionQueryTest, AfterAnInteractionQueryTheNextMeasuringClickStartsANewSet)
+{
+    for (const char* item : {"mnuQuerStAl", "mnuQuerStVw", "mnuQuerLpAl", "mnuQuerLpVw"}) {
+        SCOPED_TRACE(item);
+        qb::DisplaySt().PickRestart = 0;
+        Answer(QStringLiteral("abc"));
+        Run(item);
+        EXPECT_EQ(qb::DisplaySt().PickRestart, 1);
+    }
+}
+
 TEST_F(InteractionQueryTest, StericLogOfTheWholeMoleculeAgreesWithThePanel)
 {
     for (int run = 0; run < 2; ++run) {

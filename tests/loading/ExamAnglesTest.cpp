@@ -10,6 +10,9 @@
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
+#include "display/Picking.h"
+#include "harness/MainWindowView.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/DihedProfile.h"
 #include "energy/Energy.h"
@@ -24,8 +27,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace loadtest;
@@ -162,6 +168,48 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
         EXPECT_FALSE(p->Running());
         EXPECT_TRUE(p->Button(5)->isEnabled());
         EXPECT_TRUE(Lit(p->Button(8))) << "STOP is lit once the drive has ended";
+    }
+    p->Exit();
+}
+
+// An automatic drive runs to its end by itself: nobody clicks between its steps. The user here
+// answers nothing; should the drive wait for a click, CONTINUE is pressed for them after a while
+// (which halts the drive), and the test sees that it waited.
+TEST_F(ExamAngles, AnAutomaticDriveRunsToItsEndWithoutAClick)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    plat::SetScriptActive(false);
+    struct Resume {
+        ~Resume() { plat::SetScriptActive(true); }
+    } resume;
+    const struct {
+        const char* name;
+        const char* typedAngle; // nullptr: the energy drive
+        double lo, hi;
+    } cases[] = {{"to 180", "180", 179.88, 180.001}, {"to 100", "100", 99.9, 100.1}, {"energy", nullptr, 0, 180}};
+    for (const auto& c : cases) {
+        p->AutomaticClick();
+        if (c.typedAngle)
+            p->Text2->setText(QString::fromLatin1(c.typedAngle));
+        bool waited = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&waited] {
+            waited = true;
+            qb::Form1()->Command1->click();
+        });
+        rescue.start(3000);
+        const double e0 = Energy();
+        p->MoveClick();
+        rescue.stop();
+        EXPECT_FALSE(waited) << c.name << ": the drive stopped for a click";
+        const double phi = qb::DihedAngle(1, 2, 3, 4);
+        EXPECT_GT(phi, c.lo) << c.name;
+        EXPECT_LT(phi, c.hi) << c.name;
+        if (!c.typedAngle)
+            EXPECT_LT(Energy(), e0) << c.name;
+        EXPECT_FALSE(p->Running()) << c.name;
     }
     p->Exit();
 }
@@ -344,6 +392,129 @@ TEST_F(ExamAngles, TheEnergyPanelNamesTheDihedralBeingTurned)
     EXPECT_TRUE(named.contains(QStringLiteral("1-2-3-4|1-2-3-4"))) << named.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(qb::EnergySt().Panel.dihedral.isEmpty());
     EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
+// The panel's own profile as the user runs it: the step question's box holds the default 10 and
+// no label offering another step is lit as that default; O K turns in 10 degree steps; the log's
+// second record names the angle it lists, and the chart is shown.
+TEST_F(ExamAngles, TheProfileTakesTheLitStepLogsItsAngleAndShowsItsChart)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DAEP.log");
+    ClickLabel(2); // "Yes": store the profile
+    OK();
+    ClickLabel(1); // "No": no quick minimisation
+    OK();
+    auto lit = std::make_shared<QStringList>();
+    auto box = std::make_shared<QString>();
+    Do([lit, box] {
+        for (qb::IOCtl l : {qb::IOCtl::Label3, qb::IOCtl::Label4, qb::IOCtl::Label5})
+            if (!qb::CtlText(l).isEmpty() && qb::BackColour(l) != qb::Rgb(255, 224, 192))
+                *lit << qb::CtlText(l);
+        *box = qb::CtlText(qb::IOCtl::Text2);
+    });
+    OK(); // the step as offered
+    auto chart = std::make_shared<bool>(false);
+    Do([chart] { *chart = qb::ProfileChart() != nullptr && qb::ProfileChart()->isVisible(); });
+    ClickLabel(3); // chart: "No" copy
+    OK();
+    ClickLabel(3); // "No": left where the scan ended
+    OK();
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(plat::Val(*box), 10.0) << box->toStdString();
+    for (const QString& l : *lit)
+        EXPECT_EQ(plat::Val(l), plat::Val(*box)) << "lit: " << l.toStdString();
+    const QStringList lines = ReadLines(log);
+    ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("\"Dihedral Angle, Relative Energy\""));
+    const double a0 = plat::Val(lines[2].split(QLatin1Char(','))[0]);
+    const double a1 = plat::Val(lines[3].split(QLatin1Char(','))[0]);
+    EXPECT_NEAR(std::fabs(a1 - a0), 10.0, 1e-3);
+    EXPECT_TRUE(*chart) << "the profile's chart is shown";
+    p->Exit();
+}
+
+// While the panel holds the structure, the menus whose commands would change it under the panel
+// (Structure with Clear the Memory, Construction, Energy, Movement) stay off; Query stays on.
+// EXIT gives them back.
+TEST_F(ExamAngles, TheMenusThatChangeTheStructureAreOffWhileThePanelIsOpen)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    qb::QbForm1* f = qb::Form1();
+    p->MoveClick(); // a step and its prompts: the menus are switched on again after each
+    EXPECT_EQ(qb::MenusOn, 1);
+    for (QMenu* m : {f->mnuStr, f->mnuConst, f->mnuEngy, f->mnuMov})
+        EXPECT_FALSE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
+    EXPECT_TRUE(f->mnuQuer->menuAction()->isEnabled());
+    p->Exit();
+    QApplication::processEvents();
+    for (QMenu* m : {f->mnuStr, f->mnuConst, f->mnuEngy, f->mnuMov})
+        EXPECT_TRUE(m->menuAction()->isEnabled()) << m->objectName().toStdString();
+}
+
+// The energy follows the angle during an automatic drive, the energy data panel that Minimize
+// Energy opens stands clear of the panel, and Save Conformer writes the energy the panel shows.
+TEST_F(ExamAngles, TheEnergyShownIsTheConformersEnergy)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(80);
+    ASSERT_NE(p, nullptr);
+    p->AutomaticClick();
+    p->Text2->setText(QStringLiteral("40"));
+    auto during = std::make_shared<QStringList>();
+    Do([p, during] { *during << Text(p, "Label16") << qb::PanelEnergyText(Energy()) << p->Text2->text(); });
+    p->MoveClick();
+    ASSERT_EQ(during->size(), 3);
+    EXPECT_EQ(during->at(0), during->at(1)) << "shown while the angle moves";
+
+    p->MinimizeClick();
+    ASSERT_NE(qb::EnergyPanel(), nullptr);
+    if (qb::EnergyPanel()->isVisible())
+        EXPECT_FALSE(qb::EnergyPanel()->frameGeometry().intersects(p->frameGeometry()));
+
+    const QString conformer = QStringLiteral("C:\\work\\butane-min.sxs");
+    p->ManualClick();
+    Answer(conformer);
+    Answer(QStringLiteral("omitted"));
+    p->SaveClick();
+    ASSERT_TRUE(Exists(conformer));
+    const QStringList trailer = ReadLines(conformer).last().split(QLatin1Char(','));
+    ASSERT_EQ(trailer.size(), 5);
+    EXPECT_NEAR(plat::Val(trailer[4]), plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
+    EXPECT_NE(plat::Val(trailer[4]), 0.0);
+    p->Exit();
+}
+
+// Each atom picked for the dihedral is marked in the picture as a measuring pick is marked.
+TEST_F(ExamAngles, EachPickedAtomIsMarked)
+{
+    LoadButane(60);
+    qtest::WatchShownPicture();
+    if (qb::ShowMinDraw == qb::Nay)
+        Choose(2);
+    auto marks = std::make_shared<std::vector<int>>();
+    const auto look = [marks](int atom) {
+        Do([marks, atom] {
+            marks->push_back(qtest::PickMarkPixels(atom));
+        });
+    };
+    Answer(QStringLiteral("4"));
+    look(4);
+    Answer(QStringLiteral("3"));
+    look(3);
+    Answer(QStringLiteral("2"));
+    look(2);
+    Answer(QStringLiteral("1"));
+    Answer(QStringLiteral("0"));
+    Choose(1);
+    Run("mnuMovRbnd");
+    ASSERT_EQ(marks->size(), 3u);
+    for (std::size_t k = 0; k < marks->size(); ++k)
+        EXPECT_GT((*marks)[k], 0) << "pick " << k + 1;
+    if (qb::ExamPanel())
+        qb::ExamPanel()->Exit();
 }
 
 } // namespace

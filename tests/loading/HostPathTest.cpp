@@ -88,7 +88,7 @@ TEST_F(HostPathTest, TypedHostPathsLoadAndTheDefaultsStayInTheProgramTree)
     OK();
     qb::Form1()->MenuItem(QStringLiteral("mnuUtilWXYZ"))->trigger();
     Settle();
-    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\data\\copy1.XYZ")));
+    EXPECT_TRUE(Exists(qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\data\\copy1.xyz")));
 
     // A typed "~/..." path names the same file as its host path.
     EXPECT_EQ(plat::TypedPath(QStringLiteral("~/x.sxs")), plat::VirtualPath(QDir::homePath() + QStringLiteral("/x.sxs")));

@@ -460,7 +460,6 @@ struct ImportFailureCase {
     Companion companion;
     const char* line1; // the first message the user sees
     const char* line2;
-    bool sourceShown;  // the source file is opened for the user to look at
 };
 
 class ImportFailureTest : public ForeignLoadTest, public ::testing::WithParamInterface<ImportFailureCase> {};
@@ -491,19 +490,18 @@ TEST_P(ImportFailureTest, IsToldAndKeepsWhatWasLoaded)
     bool shown = false;
     for (const auto& started : plat::StartedCommands())
         if (started.commandLine == QStringLiteral("notepad.exe c:\\work\\x.pdb")) shown = true;
-    EXPECT_EQ(shown, c.sourceShown);
+    EXPECT_FALSE(shown) << "the user's file is not opened unasked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ImportFailureTest,
     ::testing::Values(ImportFailureCase{"companionMissing", Companion::Missing,
                                         "The assigned task - %P\\QelbrixUtils.Exe FileConv c:\\work\\x.pdb 0",
-                                        "was not completed, maybe due to an error.", false},
+                                        "was not completed, maybe due to an error."},
                       ImportFailureCase{"companionFailed", Companion::EndsWithoutStatus, "Content or Format Errors.",
-                                        "Check the coordinate data source file.", true},
+                                        "Check the coordinate data source file."},
                       ImportFailureCase{"nothingConverted", Companion::ConvertsNothing,
-                                        "The working file is missing.", "Check the coordinate data source file.",
-                                        true}),
+                                        "The working file is missing.", "Check the coordinate data source file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The energy data window shows the structure loaded before: a load closes it.

@@ -7,11 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QVector3D>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -22,10 +26,11 @@ const char* const kEthane =
 
 // Runs the modeller to its end; returns its exit status (-1 when it hung).
 int RunMinx(const QString& root, const QString& file, const QString& log, const QString& binDir = QString(),
-            QByteArray* errors = nullptr, QByteArray* output = nullptr, const char* waitScale = "0")
+            QByteArray* errors = nullptr, QByteArray* output = nullptr, const char* waitScale = "0",
+            const char* seed = "7")
 {
     QProcess corvane;
-    QProcessEnvironment env = harness::RunEnvironment(root, "7");
+    QProcessEnvironment env = harness::RunEnvironment(root, seed);
     env.insert("QELBRIX_WAIT_SCALE", waitScale);
     if (!binDir.isEmpty())
         env.insert("QELBRIX_BIN_DIR", binDir);
@@ -97,12 +102,12 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 
 // Whoever starts the run from a shell reads its outcome on the standard output: one line with the
 // file, the start and final energies, the cycles and the log's full path. Nobody watches the run,
-// so the pauses that pace the picture for the eye are skipped: with every pause stretched a
-// hundred times (the 50 ms after each of the 40 cycles would be over 200 s) the run has the same
-// outcome, and its record's seconds follow the work alone.
+// so the pauses that pace the picture for the eye are skipped: with every pause stretched ten
+// times (the 50 ms after each of the 40 cycles would be 20 s) the run has the same outcome, and
+// its record's seconds follow the work alone.
 TEST(MinxRun, TheRunSaysItsOutcomeOnOneLineAndIsNotPacedForTheEye)
 {
-    for (const char* waitScale : {"0", "100"}) {
+    for (const char* waitScale : {"0", "10"}) {
         QTemporaryDir tmp;
         ASSERT_TRUE(tmp.isValid());
         QString root;
@@ -117,7 +122,7 @@ TEST(MinxRun, TheRunSaysItsOutcomeOnOneLineAndIsNotPacedForTheEye)
         EXPECT_EQ(line, file + ": start energy 0.5426, final energy 0.3232, 40 cycles, log " + root + "/c/qelbrix/alkanes.log");
         const QList<QByteArray> fields = Read(root + "/c/qelbrix/alkanes.log").split('\n')[0].trimmed().split(',');
         ASSERT_EQ(fields.size(), 8) << waitScale;
-        EXPECT_LT(fields[6].toDouble(), 100) << "wait scale " << waitScale;
+        EXPECT_LT(fields[6].toDouble(), 10) << "wait scale " << waitScale << ": the run was paced";
     }
 }
 
@@ -302,5 +307,152 @@ TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
         EXPECT_TRUE(errors.contains(QByteArray(k.name) + "mol." + k.ext + " " + k.reason)) << errors.toStdString();
     }
 }
+
+// One atom of a structure file.
+struct FileAtom {
+    double x, y, z;
+    QByteArray sym;
+};
+
+// The atom records of a structure file and the energy its trailer stores.
+std::vector<FileAtom> FileAtoms(const QByteArray& text, double* energy = nullptr)
+{
+    std::vector<FileAtom> atoms;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(',');
+        if (f.size() < 5) continue;
+        const QByteArray sym = f[3].mid(1, f[3].size() - 2);
+        if (sym.startsWith('#')) {
+            if (energy) *energy = f[4].toDouble();
+            break;
+        }
+        atoms.push_back({f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), sym});
+    }
+    return atoms;
+}
+
+double Dist(const FileAtom& a, const FileAtom& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// An all-trans hexane: six carbons in a zigzag in the xy plane, C-C 1.533 A and C-C-C 111
+// degrees, with its fourteen hydrogens tetrahedral at 1.09 A; the first carbon at x = shift.
+std::vector<FileAtom> Hexane(double shift)
+{
+    const double cc = 1.533, half = 111.0 / 2 * M_PI / 180, ch = 1.09;
+    std::vector<QVector3D> c;
+    for (int i = 0; i < 6; ++i)
+        c.emplace_back(float(shift + i * cc * std::sin(half)), float(i % 2 ? cc * std::cos(half) : 0.0), 0.0f);
+    std::vector<FileAtom> atoms;
+    for (const QVector3D& p : c) atoms.push_back({p.x(), p.y(), p.z(), "C"});
+    const QVector3D up(0, 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        std::vector<QVector3D> hs;
+        if (i > 0 && i < 5) {
+            // Both hydrogens of a CH2 in the plane through the bisector, perpendicular to the chain.
+            const QVector3D b = -((c[i - 1] - c[i]).normalized() + (c[i + 1] - c[i]).normalized()).normalized();
+            const double t = 109.47 / 2 * M_PI / 180;
+            for (int s : {1, -1}) hs.push_back(b * float(std::cos(t)) + up * float(s * std::sin(t)));
+        } else {
+            // The methyl hydrogens staggered, the first anti to the carbon two along.
+            const int n = i == 0 ? 1 : 4, far = i == 0 ? 2 : 3;
+            const QVector3D u = (c[n] - c[i]).normalized();
+            QVector3D w = c[far] - c[n];
+            w = (w - u * QVector3D::dotProduct(w, u)).normalized();
+            const QVector3D p = -w, q = QVector3D::crossProduct(u, p);
+            for (int k = 0; k < 3; ++k) {
+                const double phi = k * 120 * M_PI / 180;
+                hs.push_back(u * float(-1.0 / 3) + (p * float(std::cos(phi)) + q * float(std::sin(phi))) * float(std::sqrt(8.0 / 9)));
+            }
+        }
+        for (const QVector3D& d : hs) {
+            const QVector3D h = c[i] + d * float(ch);
+            atoms.push_back({h.x(), h.y(), h.z(), "H"});
+        }
+    }
+    return atoms;
+}
+
+// Two hexanes in one structure file as the modeller writes a pair: every atom marked with the
+// first atom of B, B shifted along x.
+QByteArray HexanePair(double shift)
+{
+    std::vector<FileAtom> atoms = Hexane(0);
+    const std::vector<FileAtom> b = Hexane(shift);
+    atoms.insert(atoms.end(), b.begin(), b.end());
+    QByteArray text;
+    for (const FileAtom& a : atoms)
+        text += QByteArray::number(a.x, 'f', 4) + ',' + QByteArray::number(a.y, 'f', 4) + ',' +
+                QByteArray::number(a.z, 'f', 4) + ",\"" + a.sym + "\",21\r\n";
+    return text + "1,0,0,\"#hexanes\",0\r\n";
+}
+
+// Two molecules minimised together are minimised as one pair from the first round to the last:
+// every bond of A and of B keeps its length (within 0.1 A), the energy falls, and the record's
+// final energy is the pair's, the one its saved file stores, never one molecule's. With B close to
+// A (10 A along x) the rounds after the first pass swept A's rows alone while the whole pair was
+// turned at random, which drove B into A; 25 A apart the record gave A's energy alone.
+struct PairCase {
+    double shift;
+    const char* seed;
+};
+
+class MinxPair : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(MinxPair, BothMoleculesComeOutWholeAndTheRecordHasThePairsEnergy)
+{
+    const PairCase& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString root = tmp.path() + "/root", mols = tmp.path() + "/mols";
+    QDir().mkpath(root);
+    QDir().mkpath(mols);
+    const QString file = mols + "/hexa_+_hexb.sxs";
+    const QByteArray drawn = HexanePair(c.shift);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(drawn);
+    }
+    QByteArray errors;
+    ASSERT_EQ(RunMinx(root, file, "pairs", QString(), &errors, nullptr, "0", c.seed), 0) << errors.toStdString();
+    const QList<QByteArray> fields = Read(root + "/c/qelbrix/pairs.log").trimmed().split(',');
+    ASSERT_EQ(fields.size(), 8);
+    const double start = fields[1].toDouble(), final = fields[2].toDouble();
+    EXPECT_LT(final, start);
+
+    double saved = 0;
+    const std::vector<FileAtom> before = FileAtoms(drawn), after = FileAtoms(Read(file), &saved);
+    ASSERT_EQ(after.size(), before.size());
+    int bonds = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        for (std::size_t j = i + 1; j < before.size(); ++j) {
+            const bool carbons = before[i].sym == "C" && before[j].sym == "C";
+            if (before[i].sym == "H" && before[j].sym == "H") continue;
+            if (Dist(before[i], before[j]) > (carbons ? 1.7 : 1.2)) continue;
+            ++bonds;
+            EXPECT_NEAR(Dist(after[i], after[j]), Dist(before[i], before[j]), 0.1) << "atoms " << i + 1 << "-" << j + 1;
+        }
+    EXPECT_EQ(bonds, 2 * 19);
+    // The pair's stored energy is A's plus B's. Far apart the molecules do not interact, and the
+    // record's final energy is that sum; close together the record adds what they feel of each
+    // other, which is far less than either molecule's own energy.
+    const double a = [&] { double e = 0; FileAtoms(Read(mols + "/hexa.sxs"), &e); return e; }();
+    const double b = [&] { double e = 0; FileAtoms(Read(mols + "/hexb.sxs"), &e); return e; }();
+    EXPECT_NEAR(saved, a + b, 2e-4);
+    if (c.shift >= 25)
+        EXPECT_NEAR(final, saved, 2e-4);
+    else
+        EXPECT_NEAR(final, saved, std::min(a, b) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MinxPair,
+                         ::testing::Values(PairCase{10, "1"}, PairCase{10, "2"}, PairCase{10, "3"},
+                                           PairCase{10, "4"}, PairCase{25, "1"}, PairCase{25, "2"},
+                                           PairCase{25, "3"}),
+                         [](const auto& info) {
+                             return "apart" + std::to_string(int(info.param.shift)) + "seed" + info.param.seed;
+                         });
 
 } // namespace

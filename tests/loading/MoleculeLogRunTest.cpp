@@ -63,7 +63,7 @@ protected:
 
 TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsAndEnergy)
 {
-    const QString today = plat::DateText();
+    const QString today = QStringLiteral("03-14-2026"); // the day the test programs fix
     WriteElaboratedEthanol(kEthanol);
     EXPECT_EQ(LoadAndAnswer(kEthanol, QStringLiteral("grain spirit")), kKeywordLine);
     const QStringList lines = ReadLines(kLog);

@@ -87,3 +87,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A structure titled by its file's name (as the builder's NewDrawMol.sxs is) saved under a new
+// name: the new file's title line names the new file, not the old one.
+class SaveAsTitle : public LoadingWorld {};
+
+TEST_F(SaveAsTitle, TheTitleLineNamesTheFileWritten)
+{
+    const QString first = QStringLiteral("C:\\work\\newdrawmol.sxs");
+    const QString saved = QStringLiteral("C:\\work\\benzene_built.sxs");
+    WriteStructure(first, Methanol(), QStringLiteral("newdrawmol.sxs"));
+    LoadByMenu(first);
+    Answer(saved);
+    Answer(QStringLiteral("omitted"));
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrSavas"))->trigger();
+    Settle();
+    ASSERT_TRUE(Exists(saved));
+    const QStringList trailer = ReadLines(saved).last().split(u',');
+    ASSERT_EQ(trailer.size(), 5);
+    EXPECT_EQ(trailer[3].toLower(), QStringLiteral("\"#benzene_built.sxs\"")) << trailer[3].toStdString();
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // Two molecules made one and one made two, as a chemist does it through the menus: docking B onto
 // A, linking, joining templates through a new bond, fragmenting and mirroring, on small real
 // molecules loaded from files.
+#include "harness/MainWindowView.h"
+#include "display/Scale.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -21,6 +23,7 @@
 #include <QAction>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace loadtest;
@@ -229,6 +232,39 @@ TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
     EXPECT_EQ(qb::DockType, "T");
 }
 
+// The docking keeps the pair at a size a click can hit: the picks are made at the scale the user
+// had, each picked atom marked as a measuring pick is, and the docked pair ends at the largest size
+// that still shows both molecules whole.
+TEST_F(TwoMolecules, TheDockingMarksItsPicksAndKeepsThePairAtAClickableSize)
+{
+    LoadWaterAndMethane();
+    qtest::WatchShownPicture();
+    const int before = qb::CurrentZoomFactor();
+    auto seen = std::make_shared<std::vector<int>>();
+    Choose(1);
+    if (qb::BeginnerMode == qb::Yea) OK();
+    Answer(QStringLiteral("2"));
+    Do([seen] { seen->push_back(qb::CurrentZoomFactor()); seen->push_back(qtest::PickMarkPixels(2)); });
+    Answer(QStringLiteral("2"));
+    Answer(QString::number(qb::FirstAtomB + 1));
+    Do([seen] { seen->push_back(qtest::PickMarkPixels(qb::FirstAtomB + 1)); });
+    Answer(QString::number(qb::FirstAtomB + 1));
+    Do([seen] {
+        seen->push_back(qb::CurrentZoomFactor());
+        seen->push_back(qb::FactorHolding(qb::MolName(3)));
+    });
+    Choose(1);
+    qb::UpdateCmdStack(1, QStringLiteral("DOCK"));
+    qb::DockStr();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(seen->size(), 5u);
+    EXPECT_EQ((*seen)[0], before) << "the picks are made at the user's scale";
+    EXPECT_GT((*seen)[1], 0) << "atom 1 of A marked";
+    EXPECT_GT((*seen)[2], 0) << "atom 3 of B marked";
+    EXPECT_EQ((*seen)[3], (*seen)[4]) << "the docked pair fills the picture";
+    EXPECT_LT((*seen)[3], 8);
+}
+
 TEST_F(TwoMolecules, DockTwoStructuresLinksThemIntoOne)
 {
     LoadWaterAndMethane();
@@ -352,7 +388,8 @@ TEST_F(Linking, TwoMethanesJoinedThroughASingleBondGiveEthane)
         if (qb::AtomSym(i).startsWith(QLatin1Char('C'))) carbons.push_back(i);
     ASSERT_EQ(carbons.size(), 2u);
     const int c1 = carbons[0], c2 = carbons[1];
-    EXPECT_NEAR(Dist(c1, c2), (qb::AtomRad(1, c1) + qb::AtomRad(1, c2)) * qb::AngToUnit, 1e-9);
+    // Two single-bonded sp3 carbons stand their covalent radii apart: .766 + .766 = 1.532.
+    EXPECT_NEAR(Dist(c1, c2), 1.532, 1e-9);
     EXPECT_NEAR(qb::AtomY(c1), qb::AtomY(c2), 1e-9);
     EXPECT_NEAR(qb::AtomZ(c1), qb::AtomZ(c2), 1e-9);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
@@ -574,6 +611,29 @@ TEST_F(Fragments, AutoOnMethanolsOxygenSplitsALinkedMethanolAndWater)
     ASSERT_EQ(qb::NumMols, 2);
     EXPECT_EQ(Content(qb::FirstAtomB, qb::LastAtomB), methanol);
     EXPECT_EQ(Content(1, qb::LastAtomA), "O H2 lp0");
+}
+
+// After the click the I/O BOX holds the atom's own line ("3 C    TBO -  3.982 ..."), which the program
+// wrote: O K takes the highlighted answer "Auto", it does not refuse that line as a typed answer.
+TEST_F(Fragments, OKAfterTheClickTakesTheHighlightedAnswerNotTheAtomsLine)
+{
+    LoadButanol();
+    Choose(1);
+    Choose(1);  // "Select"
+    ClickAtom(qb::AtomX(3), qb::AtomY(3));
+    QString told;
+    OK();  // "Auto", as highlighted
+    Do([&] { told = qb::Prompt(1); });
+    OK();
+    Run("mnuConstDiv");
+    const QString after = qb::CtlText(qb::IOCtl::Text2);
+    EXPECT_FALSE(after.contains(QStringLiteral("is not an answer here"))) << after.toStdString();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    // Every atom linked to C3 is the whole molecule: "Auto" was taken, and the split refused.
+    EXPECT_EQ(told, "Each fragment needs at least two atoms.");
+    EXPECT_EQ(qb::NumAtoms, 17);
+    EXPECT_TRUE(qb::FragMode.isEmpty());
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
 TEST_F(Fragments, AClickOnNoAtomAsksForASuitableAtom)

@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 
 #include <QAction>
+#include <QDir>
 
 using namespace loadtest;
 
@@ -69,6 +70,28 @@ TEST_F(XyzExportTest, TheImportedFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(qb::FormulaOf(qb::FirstAtomB, qb::LastAtomB), qb::FormulaOf(1, qb::LastAtomA));
 }
 
+// Saved under a new name, then exported: the export is named after the new name with the
+// format's lower-case extension, and its comment line names it so, not the title it was read with.
+TEST_F(XyzExportTest, TheExportCarriesTheNameTheStructureHasNow)
+{
+    WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("old water title"));
+    LoadByMenu(QStringLiteral("C:\\work\\water.sxs"));
+    ASSERT_EQ(qb::NumAtoms, 3);
+    Answer(QStringLiteral("wet"));
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrSavas"))->trigger();
+    Settle();
+    const QString data = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\data");
+    ASSERT_EQ(qb::MolFile(1), (data + QStringLiteral("\\wet.sxs")).toLower());
+    OK();
+    qb::Form1()->MenuItem(QStringLiteral("mnuUtilWXYZ"))->trigger();
+    Settle();
+    EXPECT_TRUE(QDir(Host(data)).entryList(QDir::Files).contains(QStringLiteral("wet.xyz")))
+        << QDir(Host(data)).entryList(QDir::Files).join(u' ').toStdString();
+    const QStringList lines = ReadLines(data + QStringLiteral("\\wet.xyz"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1], QStringLiteral("wet"));
+}
+
 // The export read by an outside reader's rules: the count, a comment line, then exactly that
 // many lines of a symbol and three numbers, each atom where the model has it (Z mirrored).
 TEST_F(XyzExportTest, AnOutsideReaderTakesTheExport)
@@ -99,7 +122,7 @@ TEST_F(XyzExportTest, AnOutsideReaderTakesTheExport)
         OK();
         qb::Form1()->MenuItem(QStringLiteral("mnuUtilWXYZ"))->trigger();
         Settle();
-        const QString xyz = QStringLiteral("C:\\work\\") + QLatin1String(c.name) + QStringLiteral(".XYZ");
+        const QString xyz = QStringLiteral("C:\\work\\") + QLatin1String(c.name) + QStringLiteral(".xyz");
         EXPECT_EQ(told, QStringLiteral("The XYZ file has been stored."));
         EXPECT_EQ(where.section(QStringLiteral("  Click {OK}"), 0, 0).toLower(), xyz.toLower())
             << "the message names the file written";

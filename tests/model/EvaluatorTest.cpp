@@ -21,11 +21,25 @@ struct Case {
     const char* answer;
 };
 
-// Left to right, innermost bracket first, no precedence; answers in the message form (4 places).
+// Innermost bracket first; within it functions, then powers, then * and /, then + and -, each
+// level left to right; answers in the message form (4 places).
 TEST(Evaluator, AnswersTable)
 {
     const Case cases[] = {
-        {"(2+3*4)", " 20"},
+        {"(2+3*4)", " 14"},
+        {"2+3*4", " 14"},
+        {"(12.011*6+1.008*6)", " 78.114"},
+        {"(10-4-3)", " 3"},
+        {"(8/4/2)", " 1"},
+        {"(2*3^2)", " 18"},
+        {"(1+2*-3)", " -5"},
+        {"(5+-2*3)", " -1"},
+        {"(1-2*3)", " -5"},
+        {"(2 * 3 + 4 / 8)", " 6.5"},
+        {"(2*(3+4)*5)", " 70"},
+        {"(2*sin30+1)", " 2"},
+        {"(1e2*2+1e-2*100)", " 201"},
+        {"(-2^2)", " 4"},
         {"((1+2)*3)", " 9"},
         {"(sin30)", " 0.5"},
         {"(cos60)", " 0.5"},
@@ -80,6 +94,13 @@ TEST(Evaluator, StepsRewriteTheTextWhereTheOperationStands)
     EXPECT_EQ(value, 13);
     EXPECT_EQ(more, 1);
 
+    // A product before the sum that stands before it: only the product's text is rewritten.
+    expr = QStringLiteral("(2+3*4)");
+    CalcInnermost(inner, expr, value, more);
+    EXPECT_EQ(expr, QStringLiteral("(2+12)"));
+    CalcInnermost(inner, expr, value, more);
+    EXPECT_EQ(expr, QStringLiteral("14"));
+
     // A lone number in brackets loses them; a bare number is the end.
     expr = QStringLiteral("(4)");
     CalcInnermost(inner, expr, value, more);
@@ -104,7 +125,7 @@ TEST(Evaluator, ReplaceGoesOnAfterEachReplacement)
 TEST(Evaluator, CompanionWritesPrintedFormUnrounded)
 {
     EXPECT_EQ(Evaluate(QStringLiteral("(1/3)"), CalcStyle::Companion), QStringLiteral(" .333333333333333"));
-    EXPECT_EQ(Evaluate(QStringLiteral("(2+3*4)"), CalcStyle::Companion), QStringLiteral(" 20"));
+    EXPECT_EQ(Evaluate(QStringLiteral("(2+3*4)"), CalcStyle::Companion), QStringLiteral(" 14"));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "harness/QelbrixFixture.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/Today.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -62,6 +64,22 @@ TEST_F(ClockRandom, PausesAndYieldsStillRunPendingEvents)
     EXPECT_TRUE(QRegularExpression("^([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$").match(TimeText()).hasMatch());
 }
 
+// QELBRIX_TODAY fixes the day the program sees; unset or unreadable, the calendar's today holds.
+TEST_F(ClockRandom, TheDateCanBeFixed)
+{
+    {
+        EnvOverride e("QELBRIX_TODAY", "2031-12-31");
+        EXPECT_EQ(Today(), QDate(2031, 12, 31));
+        EXPECT_EQ(DateText(), QStringLiteral("12-31-2031"));
+    }
+    for (const char* value : {static_cast<const char*>(nullptr), "", "31.12.2031", "2031-02-30"}) {
+        EnvOverride e("QELBRIX_TODAY", value);
+        const QDate before = QDate::currentDate();
+        const QDate seen = Today();
+        EXPECT_TRUE(seen == before || seen == QDate::currentDate()) << (value ? value : "unset");
+    }
+}
+
 TEST_F(ClockRandom, TheFixedSeedRepeatsAndRandomizeDoesNotReseed)
 {
     EXPECT_EQ(CurrentSeed(), 12345u);
@@ -110,4 +128,19 @@ TEST_F(ClockRandom, TheSeedComesFromQelbrixSeedElseFromTheClock)
         ReseedFromEnvironment();
         EXPECT_NE(CurrentSeed(), one) << (value ? value : "(unset)");
     }
+}
+
+// Long work yields between atoms; with nothing pending a yield must cost next to nothing, or a
+// pass over a large structure waits a millisecond per atom.
+TEST_F(ClockRandom, AYieldWithNothingPendingReturnsAtOnce)
+{
+    QTimer::singleShot(0, [] {});
+    DoEvents();
+    const std::uint32_t t0 = timeGetTime();
+    for (int i = 0; i < 500; ++i) DoEvents();
+    EXPECT_LT(timeGetTime() - t0, 100u);
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    DoEvents();
+    EXPECT_EQ(ran, 1);
 }

@@ -65,7 +65,7 @@ TEST_F(EnvironmentTest, CalculatorLinesShowTheExpressionWithItsValueAndListNothi
         const char* command;
         const char* shown;
     };
-    for (const Case& c : {Case{"~(2+3*4)", "(2+3*4) = 20"}, Case{" ~ (2+3)", "(2+3) = 5"},
+    for (const Case& c : {Case{"~(2+3*4)", "(2+3*4) = 14"}, Case{" ~ (2+3)", "(2+3) = 5"},
                           Case{"~vdwb (0.5)", "(0.5) = 0.5"}, Case{"~(1/0)", "(1/0) = Infinity"}}) {
         SCOPED_TRACE(c.command);
         QString line = QString::fromLatin1(c.command);
@@ -78,6 +78,20 @@ TEST_F(EnvironmentTest, CalculatorLinesShowTheExpressionWithItsValueAndListNothi
     }
     EXPECT_DOUBLE_EQ(VdwBound, DefVdwBound) << "a calculator line sets nothing";
     EXPECT_FALSE(plat::FileExists(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")));
+}
+
+// A chemist types a molar mass into the idle I/O BOX: products before the sum.
+TEST_F(EnvironmentTest, ACalculatorLineTypedIntoTheBoxReadsProductsBeforeSums)
+{
+    QbForm1& f = LoadForm1();
+    FormActive(1) = 1;
+    QString shown;
+    Do([&] { shown = f.Label1->text(); });
+    OK();
+    ClickWidget(f.Text2);
+    TypeKeys(f.Text2, QStringLiteral("(12.011*6+1.008*6)"));
+    PressEnter(f.Text2);
+    EXPECT_EQ(shown, QStringLiteral("(12.011*6+1.008*6) = 78.114"));
 }
 
 TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)

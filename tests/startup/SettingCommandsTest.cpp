@@ -141,6 +141,7 @@ TEST_F(SettingCommandsTest, ACommandTypedIntoTheIdleBoxRunsWhenEnterIsPressed)
     const Case cases[] = {
         {"typed with the keyboard alone", false, "~vdwb 0.6", 0.6, "vdwb - 0.6"},
         {"typed after a click in the box", true, "vdwb 0.7", 0.7, "vdwb - 0.7"},
+        {"a tilde typed after the one a click puts there", true, "~vdwb 0.6", 0.6, "vdwb - 0.6"},
         {"a value out of range takes the fallback", false, "~vdwb 2", 0.5022, "vdwb - 2"},
     };
     NewListingLines();
@@ -161,6 +162,9 @@ TEST_F(SettingCommandsTest, ACommandTypedIntoTheIdleBoxRunsWhenEnterIsPressed)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QString::fromLatin1(c.listed));
         EXPECT_FALSE(box->text().contains(QLatin1Char('~'))) << "the box is emptied once the command ran";
+        EXPECT_FALSE(ListingShown()) << "a value command opens no listing";
+        EXPECT_EQ(Form1()->Label1->text(), QStringLiteral("Setting vdwb is now %1.").arg(c.vdwBound))
+            << "the change is told in the I/O BOX";
     }
     // Text that is no setting command runs nothing and lists nothing.
     Form1()->Text2->selectAll();
@@ -290,8 +294,9 @@ TEST_F(SettingCommandsTest, TheTidyUpRunsItsBatchFileWithTheLevelsFlags)
         EXPECT_EQ(run.action, QStringLiteral("none")) << "recorded, no failed start";
         EXPECT_EQ(NoTidy, 0);
         for (int i = 0; i <= 6; ++i) EXPECT_EQ(TidyFlags(i), i == 3 ? NayStr : before(i)) << i;
+        EXPECT_EQ(Form1()->Label1->text(), QStringLiteral("The tidy-up ran at level %1.").arg(c.level))
+            << "no failure reported";
     }
-    EXPECT_TRUE(Form1()->Label1->text().isEmpty()) << "no failure reported";
 }
 
 TEST_F(SettingCommandsTest, TheCommandLineFileSetsQuietlyAndTheAnnealFactorIsResetAfterIt)
