@@ -59,6 +59,10 @@ struct AnalysisState {
         double ref = 0;
     };
     std::array<CentreSlot, 3> CentreSlots{};
+    // Ring nitrogens made trigonal by the delocalisation analysis (a substituted azole donor),
+    // since the last full pi-status reset: a later run of that analysis reads them as it found
+    // them, tetrahedral donors.
+    std::vector<int> RescuedDonors;
     ScanRecord LastScan;
     // false: every scan runs in full (the reference for the reuse).
     bool ReuseScans = true;

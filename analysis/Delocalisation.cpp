@@ -11,6 +11,7 @@
 #include "analysis/AnalysisState.h"
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
+#include "analysis/Connectivity.h"
 
 #include "model/Globals.h"
 #include "model/SettingsState.h"
@@ -296,6 +297,12 @@ void DelocAromatic(QString& molecule, int& show)
     if (sel < 1 || first < 1) return;
     last = std::min(last, NumAtoms);
     const int cumulCount = CumulAtoms.InBounds(CumulAtomsDim) ? CumulAtoms(CumulAtomsDim) : 0;
+    // Donors an earlier run made trigonal are read as that run found them.
+    std::vector<int>& rescued = AnalysisSt().RescuedDonors;
+    for (const int x : rescued)
+        if (x >= first && x <= last && PiStatus(x) == 2) PiStatus(x) = 1;
+    rescued.erase(std::remove_if(rescued.begin(), rescued.end(), [&](int x) { return x >= first && x <= last; }),
+                  rescued.end());
     std::vector<char> isPi(static_cast<size_t>(last) + 1, 0);
     for (int a = first; a <= last; ++a) {
         AromRingSize(a) = 0;
@@ -481,7 +488,18 @@ void DelocAromatic(QString& molecule, int& show)
     // A donor only belongs to the delocalised system through a ring it closes: one left outside
     // every ring keeps the symbol it came with and stays out of the open system.
     for (const auto& [x, symbol] : donors.symbols) {
-        if (AromRingSize(x) != 0) continue;
+        if (AromRingSize(x) != 0) {
+            // A ring nitrogen with three atom partners (an N-aryl pyrazole's, an indole's N-H)
+            // gives the ring its electron pair: it is trigonal and complete with its partners. Left
+            // tetrahedral it was given two lone electrons and five partners.
+            const auto atom = [](int l) { return !InSet(AtomSym(l), LoneSyms); };
+            if (AtomSym(x) == ElemSymbolN && PartnerCount(x) == 3 && atom(Ligand(x, 1)) && atom(Ligand(x, 2)) &&
+                atom(Ligand(x, 3))) {
+                PiStatus(x) = 2;
+                rescued.push_back(x);
+            }
+            continue;
+        }
         inSystem[static_cast<size_t>(x)] = 0;
         PiSymbol(x) = symbol;
         for (int e = 1; e <= m; ++e)

@@ -1,6 +1,7 @@
 // Pi status, pi symbols, symbol marks, geometry codes and valence sums of the atoms.
 #include "analysis/PiStatus.h"
 
+#include "analysis/AnalysisState.h"
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
 #include "analysis/Connectivity.h"
@@ -69,7 +70,9 @@ bool IsTetrahedralPartner(int L)
 // Three partners in one plane with the atom, or two opening wider than a trigonal angle. A
 // chain carbon singly bonded to two tetrahedral partners is a saturated centre whatever its angle
 // (a flat sketch of cyclohexane, a chain opened by crowding): its angle alone does not make it
-// trigonal. (A heteroatom so opened keeps its planar reading: it is not made trigonal by it.)
+// trigonal. So is a secondary amine's nitrogen between two such partners (a "+" reading gave it an
+// atom whose element the elaboration had to ask for). (An oxygen so opened keeps its planar
+// reading: it is not made trigonal by it.)
 bool IsPlanarCentre(int a, int n)
 {
     if (n == 3)
@@ -77,7 +80,8 @@ bool IsPlanarCentre(int a, int n)
     if (n != 2 || Angle(Ligand(a, 1), a, Ligand(a, 2)) <= PlanarAngle)
         return false;
     const int l1 = Ligand(a, 1), l2 = Ligand(a, 2);
-    const bool saturated = InSet(AtomSym(a), PlanarCSym) && BondOrderOf(a, l1) == 1 && BondOrderOf(a, l2) == 1 &&
+    const bool saturated = (InSet(AtomSym(a), PlanarCSym) || AtomSym(a) == ElemSymbolN) && BondOrderOf(a, l1) == 1 &&
+                           BondOrderOf(a, l2) == 1 &&
                            IsTetrahedralPartner(l1) && IsTetrahedralPartner(l2);
     return !saturated;
 }
@@ -315,6 +319,9 @@ void SetPiStat(int atom)
     } else if (atom > 0) {
         PiStatus(atom) = 0;
     }
+    std::vector<int>& rescued = AnalysisSt().RescuedDonors;
+    if (atom == 0) rescued.clear();
+    else if (atom > 0) rescued.erase(std::remove(rescued.begin(), rescued.end(), atom), rescued.end());
     if (atom > 0) {
         ClassifyAtom(atom);
     } else {
@@ -341,7 +348,14 @@ void SetPiSymbols(int& atom)
             // Only an atom with room for a pi partner's plane can be flat beside it: a four-partner
             // atom with one wide angle (a cyclopropyl carbon's exocyclic angles, a crowded
             // quaternary carbon beside a ring) is still tetrahedral.
-            if (PiSymbol(a) == 0 && PiStatus(a) == 1 && n <= 3) {
+            // A carbon with three partners is flat beside its pi partner only when the three lie
+            // flat with it: a cyclopropyl CH's exocyclic angles are 118-124 degrees by nature, and
+            // the "+" reading would give it two atoms more, five partners.
+            const auto pyramidalCarbon = [&] {
+                return n == 3 && InSet(AtomSym(a), PlanarCSym) &&
+                       DihedAngle(Ligand(a, 1), Ligand(a, 2), Ligand(a, 3), a) >= PlanarDihed;
+            };
+            if (PiSymbol(a) == 0 && PiStatus(a) == 1 && n <= 3 && !pyramidalCarbon()) {
                 for (int s = 1; s <= n; ++s) {
                     const int L = Ligand(a, s);
                     if (PiStatus(L) < 2)
@@ -389,7 +403,14 @@ void GeomCodeAtom(int atom, int& code)
             ++c117;
     const bool allBelow117 = a12 < 117.0 && a13 < 117.0 && a32 < 117.0;
     // Three or four partners that are neither planar: tetrahedral-like, right-angled, or other.
-    const int bentClass = allBelow117 ? 4 : (c117 == 0 ? 6 : 5);
+    int bentClass = allBelow117 ? 4 : (c117 == 0 ? 6 : 5);
+    // A main-group centre with one wide angle is read as the elaboration reads it: trigonal-like
+    // only when its first two partners open wide and its first three lie flat with it. Any other
+    // is the tetrahedral centre the elaboration completed, and keeps tetrahedral references (an
+    // aryl piperazine nitrogen at 119 degrees was held at 90 to its lone pair).
+    if (bentClass == 5 && !metal && n >= 3 &&
+        !(a12 >= PlanarAngle && DihedAngle(l1, l2, Ligand(atom, 3), atom) < PlanarDihed))
+        bentClass = 4;
     switch (n) {
     case 2:
         if (a12 > 160.0)

@@ -185,6 +185,15 @@ bool IsNOxideOxygen(int o)
     return order == 1 && MeasDetail(0) >= 1.0;
 }
 
+// An atom whose one atom partner (lone pairs and lone electrons aside) is a carbon.
+bool IsTerminalOnCarbon(int a)
+{
+    if (AtomPartnerCount(a) != 1) return false;
+    for (int s = 1; s <= PartnerCount(a); ++s)
+        if (!SymIn(AtomSym(Ligand(a, s)), QStringLiteral("lelp"))) return IsCarbon(Ligand(a, s));
+    return false;
+}
+
 // A carbon with fewer than four partners none of whose bonds is multiple: a carbocation, or a CH2
 // or CH3 that a flat reading left a hydrogen short. Only where it came from tells the two apart.
 bool IsShortCarbon(int c)
@@ -572,10 +581,6 @@ bool TetraPositionsImpl(const ElabVec& a, const ElabVec& b, ElabVec& p1, ElabVec
         tooWide = theta > 90.0;
         return false;
     }
-    if (theta > TrigAngle + 1.0) {
-        tooWide = true;
-        return false;
-    }
     // The two new bonds lie in the plane through the partners' bisector that stands across their
     // plane, on the far side from them, and make the tetrahedral angle with each other, whatever
     // the partners' own angle: a pair of lone pairs (or hydrogens) is never squeezed together by a
@@ -687,6 +692,10 @@ void Elaboration::AddAtom()
                     else if (nitrogen && RingHasOtherDonor(c)) kind.sym = lp;
                     else kind.sym = SymIn(s, QStringLiteral("OS*")) ? lp : h;
                 } else if (nitrogen && !lpNear && IsDonorNitrogen(c)) {
+                    kind.sym = h;
+                } else if (nitrogen && lpNear && PiSymbol(c) == 2 && IsTerminalOnCarbon(c)) {
+                    // The =NH of an amidine or guanidine: its one lone pair is placed, the last
+                    // place is its hydrogen (it was given a second lone pair, a hydrogen short).
                     kind.sym = h;
                 } else if (PiSymbol(c) == 2) {
                     kind.sym = lp;
@@ -913,6 +922,9 @@ Elaboration::Next Elaboration::ProcessCentre()
                     PiStatus(c) = 2;
                 }
             } else {
+                // A distorted tetrahedral centre is listed for review and still completed: passed
+                // over, it was a lone pair short and its whole molecule called incomplete (a
+                // diarylamine's N-H at 126 degrees).
                 ListAtom(coordList_, c);
                 bool stored = false;
                 for (int k = 1; k <= Sp3ListDim; ++k)
@@ -923,7 +935,12 @@ Elaboration::Next Elaboration::ProcessCentre()
                         stored = true;
                     }
                 }
-                return Next::Finish;
+                // Not flat, so no "+" centre either: it is completed tetrahedrally.
+                if (PiSymbol(c) == 1) {
+                    PiSymbol(c) = 0;
+                    for (long k = PlusAtoms.LBound(1); k <= PlusAtoms.UBound(1); ++k)
+                        if (PlusAtoms(k, 1) == c) PlusAtoms(k, 1) = 0;
+                }
             }
         } else {
             ListAtom(planarList_, c);
@@ -954,6 +971,8 @@ Elaboration::Next Elaboration::ProcessCentre()
     for (long k = PlusAtoms.LBound(1); k <= PlusAtoms.UBound(1); ++k)
         if (PlusAtoms(k, 1) == c) plusListed = true;
     if (PiSymbol(c) == 1 && ligCount_ == 3 && plusListed) {
+        // A carbon never takes a fifth partner: a flat one with three is a cation as drawn.
+        if (IsCarbon(c)) return Next::Finish;
         geom_ = QStringLiteral("trigonalbipyramidal");
         AddAtom();
     } else {

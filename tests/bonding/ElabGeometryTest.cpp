@@ -36,7 +36,11 @@ TEST(ElabGeometry, TwoTetrahedralPositionsFromThePartnerAngle)
         {60.0, true, 120.0, 109.47122},
         {120.0, true, 0, 109.47122},              // a flat sketch: above and below the plane
         {120.8, true, 0, 109.47122},
-        {125.0, false, 0, 0},                     // wider than trigonal: no tetrahedral position
+        // Wider than trigonal (a CH2 opened between two quaternary carbons): the same closed form
+        // still gives two positions 109.47 degrees apart. (It refused them, and the elaboration
+        // stopped with its error at the first such carbon.)
+        {125.0, true, 0, 109.47122},
+        {150.0, true, 0, 109.47122},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.angle);

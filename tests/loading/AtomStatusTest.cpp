@@ -168,7 +168,8 @@ TEST_F(AtomStatusReview, WithoutAStructureNoAtomNumberIsTaken)
 
 // Add Atoms on one chosen atom with two partners asks for its pi status first ("SYx"); a chain
 // carbon between two saturated partners reads as tetrahedral even when its angle is wide, and kept
-// so it cannot take its two new atoms there.
+// so it takes its two new atoms there, asked for one by one (it stopped with an error at the
+// atom's angle).
 TEST_F(AtomStatusReview, OneChosenAtomIsReviewedStraightToItsChanges)
 {
     Load(Lines({{"C"}, {"C", 1, 1.53}, {"C", 2, 1.53, 1, 150}}));
@@ -181,17 +182,24 @@ TEST_F(AtomStatusReview, OneChosenAtomIsReviewedStraightToItsChanges)
     Choose(1);  // the present, plain symbol
     RecordOutcome();
     Record();
-    OK();  // the error at the atom
+    Answer("H");  // the first new atom
+    Record();
+    Answer("H");  // the second
     Answer("none");
     Run("mnuConstHlp");
     const QStringList asked = Asked();
     plat::ClearScriptedActions();
-    ASSERT_EQ(asked.size(), 4) << asked.join("\n").toStdString();
+    ASSERT_EQ(asked.size(), 5) << asked.join("\n").toStdString();
     EXPECT_TRUE(asked[0].endsWith("|What is the new pi-atom status?|1|2|3")) << asked[0].toStdString();
     EXPECT_TRUE(asked[1].endsWith("|C|+C|")) << asked[1].toStdString();
     bool sawError = false;
     for (const QString& s : asked) sawError = sawError || s.contains("Check the bond angle at this atom.");
-    EXPECT_TRUE(sawError) << asked.join("\n").toStdString();
+    EXPECT_FALSE(sawError) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked[3].contains("Identify the new atom's type.")) << asked[3].toStdString();
+    EXPECT_TRUE(asked[4].contains("Identify the new atom's type.")) << asked[4].toStdString();
+    int hydrogens = 0;
+    for (int s = 1; s <= qb::MaxLig && qb::Ligand(2, s) != 0; ++s) hydrogens += qb::AtomSym(qb::Ligand(2, s)) == "H";
+    EXPECT_EQ(hydrogens, 2);
     // The review itself is skipped: no "Exit"/"Alter" display under "SYx".
     for (const QString& s : asked) EXPECT_FALSE(s.endsWith("|Exit|Alter|")) << s.toStdString();
 }

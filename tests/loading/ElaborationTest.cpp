@@ -607,10 +607,11 @@ TEST_F(Elaboration, ANearlyStraightCentreIsLeftAlone)
     EXPECT_EQ(ElaborationCount("lp"), 0);
 }
 
-TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
+TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndCompleted)
 {
     // A tertiary carbon whose first two partners open to 118 degrees while the third stands well
-    // out of their plane: no tetrahedral position fits, so it is listed and kept for repair.
+    // out of their plane: it is listed and kept for repair, and still gets its hydrogen (it was
+    // passed over, and its molecule called incomplete with nothing else missing).
     std::vector<Z> z = {{"C"}, {"C", 1, 1.53}, {"C", 1, 1.53, 2, 118.0}, {"C", 1, 1.53, 2, 100.0, 3, 105.0}};
     Methyl(z, 2, 1, 3);
     Methyl(z, 3, 1, 2);
@@ -624,7 +625,8 @@ TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndLeftAlone)
     EXPECT_EQ(shown[0], "Atom coord errors found.|atom coord error (bond angle > 117) - C- 1,|INFO|||Review these "
                         "atoms.  Click {OK}");
     EXPECT_EQ(qb::FixSp3Atoms(1), 1);
-    EXPECT_EQ(ElaborationPartners(1).size(), 3u);
+    EXPECT_EQ(ElaborationPartners(1).size(), 4u);
+    EXPECT_EQ(ElaborationCount("H"), 10);
 }
 
 } // namespace

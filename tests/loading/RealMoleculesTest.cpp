@@ -8,6 +8,7 @@
 #include "analysis/BondWindows.h"
 #include "analysis/Charges.h"
 #include "analysis/Measure.h"
+#include "analysis/Delocalisation.h"
 #include "energy/Energy.h"
 #include "analysis/Analyse.h"
 #include "app/ErrorReport.h"
@@ -143,6 +144,26 @@ const std::vector<RealMoleculesCase>& RealMoleculesCases()
         {"nitrosotbutane", true, "C4 N1 O1 H9 lp3", 1000},
         {"methylnitrite", true, "C1 N1 O2 H3 lp5", 1000},
         {"trimethylamineoxide", true, "C3 N1 O1 H9 lp3", 1000},
+        // From the heavy atoms alone: a cyclopropyl CH, whose exocyclic angles are 118-124
+        // degrees, takes one hydrogen (it was made a "+" centre and given two atoms more), and a
+        // CH2 opened between two quaternary carbons takes two (the elaboration stopped at it).
+        {"cyclopropylbenzene", false, "C9 H10", 400},
+        {"cyclopropylacetamide", false, "C5 N1 O1 H9 lp2", 400},
+        {"tetramethylpentane", false, "C9 H20", 200},
+        // N-aryl pyrazoles: the ring's donor nitrogen is complete with its three partners (it was
+        // given two lone electrons, five partners, and the molecule never had an energy).
+        {"phenylpyrazole", true, "C9 N2 H8 lp1", 400},
+        {"phenylpyrazole", false, "C9 N2 H8 lp1", 400},
+        {"celecoxib", true, "C17 S1 N3 O2 F3 H14 lp15", 1000},
+        {"celecoxib", false, "C17 S1 N3 O2 F3 H14 lp15", 1000},
+        // A diarylamine's N-H at 126 degrees: the nitrogen gets its lone pair (it was passed
+        // over, and the molecule called incomplete).
+        {"diclofenac", true, "C14 N1 O2 Cl2 H11 lp11", 1000},
+        // A terminal =NH of an amidine or guanidine from the heavy atoms: one hydrogen, one lone
+        // pair (it got two lone pairs).
+        {"methylguanidine", false, "C2 N3 H7 lp1", 400},
+        {"benzamidine", false, "C7 N2 H8 lp1", 400},
+        {"metformin", false, "C4 N5 H11 lp3", 400},
         // Flat 2-D sketches: single bonds at 120 degrees are cyclohexane (strained as drawn),
         // 1.395 A bonds benzene.
         {"flatcyclohexane", false, "C6 H12", 1000},
@@ -515,6 +536,140 @@ TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBond
             }
         }
         EXPECT_GE(stem == std::string("ethyleneglycol") ? far : near, 1);
+    }
+}
+
+// The tetrahedral centres of a molecule after its elaboration: a carbon or nitrogen of pi status 1,
+// no "+" symbol and four partners.
+std::vector<int> TetrahedralCentres()
+{
+    std::vector<int> out;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        const QString s = Bare(a);
+        if ((s == QLatin1String("C") || s == QLatin1String("N")) && qb::PiStatus(a) == 1 && qb::PiSymbol(a) == 0 &&
+            RealMoleculesPartners(a) == 4)
+            out.push_back(a);
+    }
+    return out;
+}
+
+// A centre the elaboration completed as tetrahedral keeps tetrahedral references whatever one of
+// its angles says: geometry code 41, never the code 51 whose references are 90 and 120 degrees.
+// (Ciprofloxacin's aryl piperazine nitrogen, one angle 119 degrees, held its lone pair at 90
+// degrees with the lone-pair constant; the CH2 of 2,2,4,4-tetramethylpentane, opened to 123
+// degrees, held its H-C-H at 90.) Its C-N-lp angles are then bent towards 109.47 degrees with
+// Kf = 0.055: e = 0.055 d^2 (1 + d^2 / 10000).
+TEST_F(RealMolecules, AWideAngleAtATetrahedralCentreKeepsTetrahedralReferences)
+{
+    for (const char* stem : {"ciprofloxacin", "tetramethylpentane"}) {
+        SCOPED_TRACE(stem);
+        ASSERT_TRUE(ElaboratedComplete(stem));
+        EXPECT_TRUE(std::isfinite(Calculated()));
+        int wide = 0;
+        for (int a : TetrahedralCentres()) {
+            const int n = RealMoleculesPartners(a);
+            double widest = 0;
+            for (int s = 1; s < n; ++s)
+                for (int t = s + 1; t <= n; ++t)
+                    widest = std::max(widest, qb::BondAngle(qb::Ligand(a, s), a, qb::Ligand(a, t)));
+            if (widest > 117.0 && widest < 140.0) ++wide;
+            EXPECT_EQ(qb::Ligand(a, 0), 41) << Bare(a).toStdString() << a << " widest " << widest;
+            if (Bare(a) != QLatin1String("N") || qb::AtomSym(qb::Ligand(a, 4)) != QLatin1String("lp")) continue;
+            for (int s = 1; s <= 3; ++s) {
+                double angle = 0, e = 0;
+                int want = 1, slot = 0;
+                qb::BondAngleCalc(qb::Ligand(a, s), a, qb::Ligand(a, 4), angle, want, e, slot);
+                const double d = 109.47122 - angle;
+                EXPECT_NEAR(e, 0.055 * d * d * (1 + d * d / 10000), 1e-9) << "N" << a << " angle " << angle;
+            }
+        }
+        EXPECT_GE(wide, 1);
+    }
+}
+
+// An azole's donor nitrogen with three atom partners (celecoxib's N-aryl pyrazole), which the
+// delocalisation analysis takes into its aromatic ring, is trigonal and complete with its three
+// partners: no lone pair, no lone electrons. A second run of that analysis (the Query menu's
+// aromaticity) finds the same ring and leaves it trigonal.
+TEST_F(RealMolecules, ASubstitutedAzoleNitrogenIsTrigonalAndComplete)
+{
+    for (const auto& [stem, hydrogens] : {std::pair{"celecoxib", true}, std::pair{"celecoxib", false}}) {
+        SCOPED_TRACE(std::string(stem) + (hydrogens ? "" : " heavy"));
+        ASSERT_TRUE(ElaboratedComplete(stem, hydrogens));
+        EXPECT_TRUE(std::isfinite(Calculated()));
+        int donors = 0;
+        for (int n = 1; n <= qb::NumAtoms; ++n) {
+            if (Bare(n) != QLatin1String("N") || qb::AromRingSize(n) != 5) continue;
+            bool lone = false;
+            for (int s = 1; s <= RealMoleculesPartners(n); ++s) lone = lone || qb::AtomSym(qb::Ligand(n, s)).startsWith('l');
+            if (lone) continue;
+            ++donors;
+            EXPECT_EQ(RealMoleculesPartners(n), 3);
+            EXPECT_EQ(qb::PiStatus(n), 2);
+            QString mol = QStringLiteral("A");
+            int show = 0;
+            qb::DelocAromatic(mol, show);
+            EXPECT_EQ(qb::AromRingSize(n), 5);
+            EXPECT_EQ(qb::PiStatus(n), 2);
+        }
+        EXPECT_EQ(donors, 1);
+    }
+}
+
+// An amine whose nitrogen opens one angle wide (a diarylamine's N-H at 126 degrees, a secondary
+// amine's at 119) is listed for review and still completed with its lone pair; a molecule whose
+// atoms are all there is complete whatever its angles. (Each was passed over and its molecule
+// called incomplete.) From the heavy atoms alone, the secondary amine's nitrogen between two
+// saturated carbons gets its hydrogen and lone pair by rule (it was read as a flat "+" centre, and
+// the elaboration asked for the element of its new atom).
+TEST_F(RealMolecules, AWideAmineIsListedAndStillGetsItsLonePair)
+{
+    for (const auto& [stem, hydrogens] :
+         {std::pair{"diclofenac", true}, std::pair{"metoprolol", true}, std::pair{"metoprolol", false}}) {
+        SCOPED_TRACE(std::string(stem) + (hydrogens ? "" : " heavy"));
+        qb::ClearMem(QStringLiteral("ReNew"));
+        Load(Molecule(stem, hydrogens));
+        const int atoms = qb::NumAtoms;
+        const QString shown = Elaborate().join(QLatin1Char('\n'));
+        EXPECT_FALSE(shown.contains(QStringLiteral("Identify the new atom's type"))) << shown.toStdString();
+        ASSERT_EQ(qb::Elaborated(1), qb::YeaStr) << shown.toStdString();
+        EXPECT_TRUE(std::isfinite(Calculated()));
+        int listed = 0;
+        for (int n = 1; n <= atoms; ++n) {
+            if (Bare(n) != QLatin1String("N")) continue;
+            int pairs = 0, others = 0;
+            for (int s = 1; s <= RealMoleculesPartners(n); ++s)
+                (qb::AtomSym(qb::Ligand(n, s)) == QLatin1String("lp") ? pairs : others)++;
+            if (others != 3 || qb::PiStatus(n) != 1 || qb::PiSymbol(n) != 0) continue;
+            EXPECT_EQ(pairs, 1) << "N" << n;
+            if (shown.contains(QStringLiteral("N-") + QString::number(n).prepend(QLatin1Char(' ')) + ",")) ++listed;
+        }
+        EXPECT_GE(listed, 1) << shown.toStdString();
+    }
+}
+
+// From the heavy atoms alone, the terminal =NH of an amidine or guanidine takes one lone pair and
+// one hydrogen, and every other terminal nitrogen on a carbon two hydrogens: no nitrogen ends with
+// two lone pairs beside one atom.
+TEST_F(RealMolecules, ATerminalImineNitrogenTakesOneHydrogenAndOneLonePair)
+{
+    for (const char* stem : {"methylguanidine", "benzamidine", "metformin"}) {
+        SCOPED_TRACE(stem);
+        ASSERT_TRUE(ElaboratedComplete(stem, false));
+        int imines = 0;
+        for (int n = 1; n <= qb::NumAtoms; ++n) {
+            if (Bare(n) != QLatin1String("N")) continue;
+            int h = 0, lp = 0, heavy = 0;
+            for (int s = 1; s <= RealMoleculesPartners(n); ++s) {
+                const QString x = qb::AtomSym(qb::Ligand(n, s));
+                (x == QLatin1String("H") ? h : x == QLatin1String("lp") ? lp : heavy)++;
+            }
+            if (heavy != 1) continue;
+            EXPECT_EQ(h + lp, 2) << "N" << n;
+            EXPECT_GE(h, 1) << "N" << n;
+            if (lp == 1) ++imines;
+        }
+        EXPECT_GE(imines, 1);
     }
 }
 

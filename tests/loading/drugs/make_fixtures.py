@@ -86,6 +86,20 @@ MOLS = [
     # Lone pairs beside atoms two bonds from their oxygen, and across an O-C-C-O chain.
     ("dimethylether", build("COC")),
     ("ethyleneglycol", build("OCCO")),
+    # An aryl piperazine nitrogen with one angle of 119 degrees, and a CH2 opened between two
+    # quaternary carbons: tetrahedral centres with one wide angle.
+    ("ciprofloxacin", build("OC(=O)C1=CN(C2CC2)c2cc(N3CCNCC3)c(F)cc2C1=O")),
+    ("tetramethylpentane", build("CC(C)(C)CC(C)(C)C")),
+    # Azoles whose donor nitrogen carries a substituent.
+    ("celecoxib", build("Cc1ccc(cc1)-c1cc(nn1-c1ccc(cc1)S(N)(=O)=O)C(F)(F)F")),
+    ("phenylpyrazole", build("c1ccc(cc1)-n1cccn1")),
+    # Amines with a wide angle at the nitrogen.
+    ("diclofenac", build("OC(=O)Cc1ccccc1Nc1c(Cl)cccc1Cl")),
+    ("metoprolol", build("COCCc1ccc(OCC(O)CNC(C)C)cc1")),
+    # Amidines and guanidines with a terminal =NH.
+    ("methylguanidine", build("CNC(N)=N")),
+    ("benzamidine", build("NC(=N)c1ccccc1")),
+    ("metformin", build("CN(C)C(=N)NC(N)=N")),
 ]
 
 # Small molecules whose force-field geometry is poor (MMFF stretches CO2 to 1.40 A), by hand from
