@@ -300,9 +300,10 @@ TEST_F(OneAtom, AnIncompleteStructureOpensTheWindowOnlyAfterYes)
 }
 
 // Ethane drawn a hydrogen short, one of its carbon's hydrogens opened to 125 degrees from the C-C
-// bond: the completion lists that carbon as a wide-angled sp3 atom and leaves it unfinished. The
-// automatic form then offers "FixSP3", which needs no atom; the structure being incomplete, the
-// check asks first, once, and after "Yes" the short minimisation closes the wide angle.
+// bond: the completion gives that carbon its hydrogen by the closed form and lists it as a
+// wide-angled sp3 atom. The automatic form then offers "FixSP3", which needs no atom; the
+// structure being complete, nothing more is asked, and the short minimisation closes the wide
+// angle.
 TEST_F(OneAtom, FixSp3ClosesAWideAngleOfAnSp3Carbon)
 {
     std::vector<Z> z = Ethane();
@@ -321,18 +322,15 @@ TEST_F(OneAtom, FixSp3ClosesAWideAngleOfAnSp3Carbon)
     Choose(1);                     // "Corva"
     Answer(QStringLiteral("all")); // every atom
     Run("mnuConstHlp");
-    ASSERT_EQ(qb::NumAtoms, 7) << "the wide carbon is left as it is";
+    ASSERT_EQ(qb::NumAtoms, 8) << "the wide carbon is completed";
     ASSERT_EQ(qb::FixSp3Atoms(1), 1);
-    QString offered, valence;
+    QString offered;
     Do([&] { offered = Label1() + QStringLiteral("|") + Label2(); });
     Choose(2); // "FixSP3"
-    Do([&] { valence = Label1(); });
-    Choose(2); // "Yes", minimise the incomplete structure: asked once, not again by the minimiser
     Run("mnuEngyAtmA");
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(offered, QStringLiteral("Some sp3 atoms have bond angles > 118 deg. Use 'FixSP3' to minimize their energies.|"
                                       "Or else, select/enter the number of the atom for energy minimization, then Click {OK}"));
-    EXPECT_EQ(valence, QStringLiteral("The valencies of some of the atoms in the structure are incomplete."));
     const double after = widest();
     EXPECT_LT(after, 121.0) << "the wide angle was not closed";
     EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
