@@ -290,13 +290,22 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
     const int cap = energyMode ? 90 : 360;
     for (int i = 0;; ++i) {
         TurnDihedSide(step);
-        Redraw();
+        const bool panel = HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy;
         if (view == QLatin1String("Y") || energyMode) {
             CalcMolEnergy(view == QLatin1String("Y") ? 1 : 0, name, e);
             energy = e;
-            if (HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy)
-                HooksSt().ExamPanelEnergy();
+            if (panel)
+                HooksSt().ExamPanelEnergy(e);
+        } else if (panel) {
+            // The panel shows the conformer's energy as it turns; a drive to an angle or a distance
+            // does not steer by it, so it is computed apart and the drive's own results stay as
+            // they were.
+            double shown = e;
+            if (CalcMolEnergy(0, name, shown))
+                HooksSt().ExamPanelEnergy(shown);
         }
+        // Drawn once the panel shows this conformer's energy, so picture and value change together.
+        Redraw();
         dist = Distance15(order);
         // The swept angle from the signed dihedral (a reading exactly on 0 or 180 is no tie).
         swept = SweptAngleNow();

@@ -162,11 +162,11 @@ struct Hooks {
     std::function<void(int fixed, int moved, const QString& code, double value)> PickSide;
     std::function<void(QString& mode, QString& scope, QString& molecule)> ElabAtoms;
     // The examine-angles panel (ui): shown, whether it is shown, a dihedral handed to it by the
-    // driver (key, ceiling flag), its energy shown, its angle fields emptied, and unloaded.
+    // driver (key, ceiling flag), the energy of the conformer a drive has reached shown, its angle fields emptied, and unloaded.
     std::function<void()> ShowExamPanel;
     std::function<bool()> ExamPanelShown;
     std::function<void(const QString& key, int ceiling)> ActivatAutoMin;
-    std::function<void()> ExamPanelEnergy;
+    std::function<void(double energy)> ExamPanelEnergy;
     std::function<void()> ClearExamPanel;
     std::function<void()> UnloadExamPanel;
     // The profile chart (ui): shown from ChartData, offered for copying or printing, unloaded.

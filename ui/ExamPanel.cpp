@@ -484,9 +484,10 @@ void InstallExamPanelHooks(Hooks& h)
         if (ExamAnglesPanel* p = FindExamPanel())
             p->ActivatAutoMin(key, ceiling);
     };
-    h.ExamPanelEnergy = [] {
+    // Shown at once: the drive's own pause after the step is the pacing.
+    h.ExamPanelEnergy = [](double e) {
         if (ExamAnglesPanel* p = FindExamPanel())
-            p->Frm3EngDisp();
+            p->SetEnergyLabel(e);
     };
     h.ClearExamPanel = [] {
         if (ExamAnglesPanel* p = FindExamPanel()) {

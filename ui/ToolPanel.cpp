@@ -210,6 +210,11 @@ void ToolPanel::EnergyClick()
 void ToolPanel::ShowEnergyValue(double e)
 {
     WaitForUser(QStringLiteral("Show"), 10);
+    SetEnergyLabel(e);
+}
+
+void ToolPanel::SetEnergyLabel(double e)
+{
     if (auto* l = findChild<QLabel*>(QStringLiteral("Label16")))
         l->setText(PanelEnergyText(e));
 }

@@ -69,6 +69,8 @@ public:
     bool Running() const { return running_; }
     void BeginRun();
     void EndRun();
+    // The energy value shown at once, for a drive that paces its own steps.
+    void SetEnergyLabel(double e);
 
     // The buttons' actions, as a click runs them.
     virtual void ManualClick() = 0;

@@ -214,6 +214,44 @@ TEST_F(ExamAngles, AnAutomaticDriveRunsToItsEndWithoutAClick)
     p->Exit();
 }
 
+// While an automatic drive turns the dihedral, the energy shown follows the conformer: read in
+// the pauses between the drive's steps, it is the energy of the structure as it stands then, and
+// no longer the energy it showed before the drive.
+TEST_F(ExamAngles, TheEnergyShownFollowsTheConformerDuringADrive)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(79);
+    ASSERT_NE(p, nullptr);
+    const QString before = Text(p, "Label16");
+    ASSERT_EQ(before, qb::PanelEnergyText(Energy()));
+    p->AutomaticClick();
+    p->Text2->setText(QStringLiteral("39"));
+    struct Seen {
+        double phi;
+        QString shown, actual;
+    };
+    std::vector<Seen> seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (p->Running())
+            seen.push_back({qb::DihedAngle(1, 2, 3, 4), Text(p, "Label16"), qb::PanelEnergyText(Energy())});
+    });
+    look.start(0);
+    p->MoveClick();
+    look.stop();
+    EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 39.0, 0.1);
+    ASSERT_GE(seen.size(), 5u);
+    int moved = 0;
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.shown, s.actual) << "at " << s.phi << " degrees";
+        if (std::fabs(s.phi - 79.0) > 1)
+            ++moved;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_NE(seen.back().shown, before);
+    EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy()));
+    p->Exit();
+}
+
 // Automatic to a typed distance (sub-mode "D"): the 1-4 distance ends within 0.001 Angstrom.
 TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedDistance)
 {
