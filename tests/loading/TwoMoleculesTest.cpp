@@ -19,9 +19,11 @@
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "platform/ScriptedAnswers.h"
+#include "ui/MovementPanel.h"
 #include "ui/QbForm12.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -737,6 +739,86 @@ TEST_F(TwoMolecules, EnantiomerizeMirrorsAndTheMirrorImageIsSaved)
     LoadByMenu(QStringLiteral("C:\\work\\mirror.sxs"));
     ASSERT_EQ(qb::NumAtoms, 5);
     EXPECT_LT(Chirality() * before, 0);
+}
+
+// ---- The reorientation question that opens docking, template linking and fragmenting
+
+// "Yes" shows the movement panel and the command goes on to its first pick once the panel is
+// closed; "Stop" ends the command there with every atom where it was and the menus back on.
+TEST_F(TwoMolecules, TheOpeningReorientationQuestionOfferYesAndStop)
+{
+    struct Case {
+        const char* command;
+        bool pair;            // water and methane loaded, else butanol alone
+        const char* stopLine; // the second line of the question
+        const char* nextLine; // the first line asked after the panel closed
+    };
+    const Case cases[] = {
+        {"mnuMovDock", true, "Abort the exercise, leave the structures unchanged, by clicking Stop",
+         "Left- or Right-Click on, or enter the number of, the first atom, Atom 1, of Molecule A"},
+        {"mnuConstLkT", true, "Abort the exercise, leave the structures unchanged, by clicking Stop",
+         "Left- or Right-Click on, or enter the number of, the disposable atom of Molecule A"},
+        {"mnuConstDiv", false, "To terminate/end click <STOP>",
+         "Either cleave the molecule along a vertical plane, or select the"},
+    };
+    qb::BeginnerMode = qb::Nay;
+    for (const Case& c : cases) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(c.command) + (yes ? " Yes" : " Stop"));
+            qb::UpdateCmdStack(-1, QString());
+            Run("mnuStrClr");
+            if (c.pair) {
+                LoadWaterAndMethane();
+            } else {
+                WriteStructure(QStringLiteral("C:\\work\\butanol.sxs"), AlongX(ButanolChain(), 1, 4), QStringLiteral("butanol"));
+                LoadByMenu(QStringLiteral("C:\\work\\butanol.sxs"));
+            }
+            if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+            Settle();
+            const int mols = qb::NumMols, atoms = qb::NumAtoms;
+            const std::vector<V> before = TwoMoleculesCoords();
+            auto asked = std::make_shared<QStringList>();
+            Do([asked] { *asked << qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
+            Choose(yes ? 2 : 3);
+            // The panel, once shown, is seen and closed as the user would close it.
+            auto panel = std::make_shared<QStringList>();
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
+                qb::QbForm5* f = qb::Form5();
+                if (!f || !f->isVisible()) return;
+                *panel << QStringLiteral("shown");
+                poll.stop();
+                f->ExitClick();
+            });
+            if (yes) {
+                poll.start();
+                Do([asked] { *asked << qb::Prompt(1); });
+                Answer(c.pair ? QStringLiteral("0") : QStringLiteral("Exit"));
+            }
+            Run(c.command);
+            poll.stop();
+            EXPECT_EQ(plat::PendingScriptedActions(), 0);
+            ASSERT_GE(asked->size(), 1u);
+            EXPECT_EQ(asked->at(0), QStringLiteral("Move the molecule into a better orientation?|") + c.stopLine + "|No|Yes|Stop");
+            if (yes) {
+                EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown";
+                ASSERT_EQ(asked->size(), 2);
+                EXPECT_EQ(asked->at(1), c.nextLine);
+            } else {
+                EXPECT_TRUE(panel->isEmpty());
+                EXPECT_EQ(asked->size(), 1) << "nothing more is asked";
+                const std::vector<V> after = TwoMoleculesCoords();
+                ASSERT_EQ(after.size(), before.size());
+                for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-12) << k + 1;
+            }
+            EXPECT_EQ(qb::Form5(), nullptr);
+            EXPECT_EQ(qb::NumMols, mols);
+            EXPECT_EQ(qb::NumAtoms, atoms);
+            EXPECT_TRUE(qb::CurCmd.isEmpty());
+            EXPECT_EQ(qb::MenusOn, 1);
+        }
+    }
 }
 
 } // namespace
