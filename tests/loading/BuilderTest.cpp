@@ -18,6 +18,7 @@
 #include "model/SettingsState.h"
 #include "ui/AtomicTable.h"
 #include "ui/BuilderPanel.h"
+#include "ui/MovementPanel.h"
 #include "display/Redisplay.h"
 #include "platform/PictureBox.h"
 #include "platform/ScriptedAnswers.h"
@@ -32,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace loadtest;
 
@@ -750,6 +752,222 @@ TEST_F(BuilderTest, MoleculeBStartsAtTheNumberOffered)
     EXPECT_GT(Dist(2, 3), 2.0) << "B stands apart from A";
     EXPECT_TRUE(Exists(qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol.sxs")));
     EXPECT_TRUE(Exists(qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol_+_.sxs"))) << "and the pair";
+}
+
+} // namespace
+
+namespace {
+
+double BuilderAngle(int a, int b, int c)
+{
+    const double ux = qb::AtomX(a) - qb::AtomX(b), uy = qb::AtomY(a) - qb::AtomY(b), uz = qb::AtomZ(a) - qb::AtomZ(b);
+    const double vx = qb::AtomX(c) - qb::AtomX(b), vy = qb::AtomY(c) - qb::AtomY(b), vz = qb::AtomZ(c) - qb::AtomZ(b);
+    return std::acos((ux * vx + uy * vy + uz * vz) / (Dist(a, b) * Dist(c, b))) * 180 / M_PI;
+}
+
+// Distances between every two atoms of a range but one, sorted: unchanged by a rigid move and by
+// a renumbering.
+std::vector<double> BuilderShape(int first, int last, int skip = 0)
+{
+    std::vector<double> d;
+    for (int i = first; i <= last; ++i)
+        for (int j = i + 1; j <= last; ++j)
+            if (i != skip && j != skip) d.push_back(Dist(i, j));
+    std::sort(d.begin(), d.end());
+    return d;
+}
+
+// True when one of the angles is the one wanted.
+bool OneIs(const std::vector<double>& angles, double wanted, double tolerance)
+{
+    return std::any_of(angles.begin(), angles.end(), [&](double a) { return std::abs(a - wanted) < tolerance; });
+}
+
+double BuilderExtremeX(int first, int last, bool wantMax)
+{
+    double x = qb::AtomX(first);
+    for (int i = first + 1; i <= last; ++i) x = wantMax ? std::max(x, qb::AtomX(i)) : std::min(x, qb::AtomX(i));
+    return x;
+}
+
+class BuilderOnLoaded : public BuilderTest {
+protected:
+    void LoadWater(bool withMethane)
+    {
+        WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
+        LoadByMenu(QStringLiteral("C:\\work\\water.sxs"));
+        if (withMethane) {
+            WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
+            LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
+        }
+        if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+        Settle();
+    }
+    // Opens the builder from the menu; the answer to the opening question is recorded, then the
+    // resume question is answered with the bond atom and the angle's reference atom.
+    static void OpenAt(int choice, int bondAtom, int reference, const std::shared_ptr<QStringList>& seen)
+    {
+        Seen(seen);
+        Choose(choice);
+        Seen(seen);
+        Answer(QString::number(bondAtom));
+        Answer(QString::number(reference));
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
+        Settle();
+    }
+
+    // What the panel holds once CREATE has placed the new atom, seen at the next resume question.
+    struct Placed {
+        int atom = 0, lastA = 0, firstB = 0, lastB = 0;
+        QString sym;  // the bond atom's
+        double length = 0, gap = 0;
+        std::vector<double> hAngles;
+        bool bonded = false;
+        std::vector<double> shapeA, shapeB;
+    };
+    // One chlorine at the length and angle typed; the resume question after it is answered "Exit".
+    static std::shared_ptr<Placed> CreateChlorine(const char* length, const char* angle, int firstOfA, int lastOfA)
+    {
+        auto seen = std::make_shared<Placed>();
+        qb::QbForm4& f = Panel();
+        f.Text1->setText(QStringLiteral("Cl"));
+        f.Text3->setText(QString::fromLatin1(length));
+        f.Text4->setText(QString::fromLatin1(angle));
+        Choose(1);  // "Yes", the new bond is OK
+        Do([seen, firstOfA, lastOfA] {
+            // The analysis after CREATE sorts the atoms, so the chlorine is found by its symbol.
+            Placed& p = *seen;
+            p.lastA = qb::LastAtomA;
+            p.firstB = qb::FirstAtomB;
+            p.lastB = qb::LastAtomB;
+            for (int i = 1; i <= qb::NumAtoms; ++i)
+                if (qb::AtomSym(i) == QLatin1String("Cl")) p.atom = i;
+            if (p.atom == 0) return;
+            const int bond = qb::Ligand(p.atom, 1);
+            p.bonded = bond != 0 && qb::Ligand(p.atom, 2) == 0;
+            p.sym = bond ? qb::AtomSym(bond) : QString();
+            p.length = bond ? Dist(bond, p.atom) : 0;
+            // The angle typed is the one at the reference atom, a hydrogen on the bond atom.
+            for (int s = 1; s <= qb::MaxLig && bond; ++s) {
+                const int h = qb::Ligand(bond, s);
+                if (h && qb::AtomSym(h) == QLatin1String("H")) p.hAngles.push_back(BuilderAngle(h, bond, p.atom));
+            }
+            const bool inA = p.atom <= qb::LastAtomA;
+            p.shapeA = BuilderShape(firstOfA, inA ? lastOfA + 1 : lastOfA, p.atom);
+            if (qb::NumMols == 2) {
+                p.shapeB = BuilderShape(qb::FirstAtomB, qb::LastAtomB, p.atom);
+                p.gap = BuilderExtremeX(qb::FirstAtomB, qb::LastAtomB, false) - BuilderExtremeX(1, qb::LastAtomA, true);
+            }
+        });
+        Answer(QStringLiteral("Exit"));
+        ClickWidget(f.Label(12));
+        Settle();
+        return seen;
+    }
+};
+
+// "No" to the opening question: the resume question offers the first atom of a new B; a chlorine
+// bonded to water's O lands at the length and angle typed, and the water keeps its shape.
+TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
+{
+    LoadWater(false);
+    const int loaded = qb::NumAtoms;
+    ASSERT_GE(loaded, 3);
+    const std::vector<double> before = BuilderShape(1, loaded);
+    auto seen = std::make_shared<QStringList>();
+    OpenAt(2, 1, 2, seen);
+    ASSERT_NE(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::Form5(), nullptr) << "\"No\" opens no movement panel";
+    ASSERT_EQ(seen->size(), 2);
+    EXPECT_EQ(seen->at(0), QStringLiteral("Move the structure to better see the construction site? | "));
+    EXPECT_EQ(seen->at(1), QStringLiteral("The first atom of a new molecule (B) will be atom #%1 | "
+                                          "Start a new structure, or work on the current structure. Resume at Atom # ?")
+                               .arg(loaded + 1));
+    EXPECT_EQ(Fields().BondAtom, 1);
+    EXPECT_EQ(Fields().AngleRefAtom, 2);
+    EXPECT_EQ(Fields().NewAtom, loaded + 1);
+    const auto placed = CreateChlorine("1.69", "104.0", 1, loaded);
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_NE(placed->atom, 0) << "the chlorine is there";
+    EXPECT_EQ(placed->sym, QStringLiteral("O"));
+    EXPECT_TRUE(placed->bonded);
+    EXPECT_NEAR(placed->length, 1.69, 1e-3);
+    EXPECT_TRUE(OneIs(placed->hAngles, 104.0, 0.05));
+    EXPECT_EQ(placed->lastA, loaded + 1);
+    ASSERT_EQ(placed->shapeA.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(placed->shapeA[k], before[k], 1e-9) << k;
+    EXPECT_EQ(qb::NumMols, 1);
+    EXPECT_EQ(qb::NumAtoms, loaded + 1);
+}
+
+// With water as A and methane as B: extending A puts the new atom at the end of A, renumbers B
+// behind it whole and keeps B aside, right of A.
+TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
+{
+    {
+        const bool inB = false;
+        qb::UpdateCmdStack(-1, QString());
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        LoadWater(true);
+        ASSERT_EQ(qb::NumMols, 2);
+        const int lastA = qb::LastAtomA, firstB = qb::FirstAtomB, lastB = qb::LastAtomB;
+        ASSERT_EQ(qb::AtomSym(firstB), QStringLiteral("C"));
+        const std::vector<double> methane = BuilderShape(firstB, lastB);
+        const std::vector<double> water = BuilderShape(1, lastA);
+        auto seen = std::make_shared<QStringList>();
+        OpenAt(2, inB ? firstB : 1, inB ? firstB + 1 : 2, seen);
+        ASSERT_NE(qb::Form4(), nullptr);
+        ASSERT_EQ(seen->size(), 2);
+        EXPECT_EQ(seen->at(1), QStringLiteral(" | Resume at Atom # ?"));
+        const auto placed = CreateChlorine("1.78", "109.47", 1, lastA);
+        EXPECT_EQ(qb::Form4(), nullptr);
+        ASSERT_NE(placed->atom, 0) << "the chlorine is there";
+        EXPECT_EQ(placed->sym, QString::fromLatin1(inB ? "C" : "O"));
+        EXPECT_TRUE(placed->bonded);
+        EXPECT_NEAR(placed->length, 1.78, 1e-3);
+        EXPECT_TRUE(OneIs(placed->hAngles, 109.47, 0.05));
+        EXPECT_EQ(placed->atom > placed->lastA, inB);
+        EXPECT_EQ(placed->lastA, inB ? lastA : lastA + 1);
+        EXPECT_EQ(placed->firstB, inB ? firstB : firstB + 1);
+        EXPECT_EQ(placed->lastB, lastB + 1);
+        // Both molecules moved rigidly, if at all; B stands aside, right of A.
+        ASSERT_EQ(placed->shapeB.size(), methane.size());
+        for (size_t k = 0; k < methane.size(); ++k) EXPECT_NEAR(placed->shapeB[k], methane[k], 1e-9) << k;
+        for (size_t k = 0; k < water.size(); ++k) EXPECT_NEAR(placed->shapeA[k], water[k], 1e-9) << k;
+        EXPECT_GT(placed->gap, 0.5);
+        EXPECT_EQ(qb::NumMols, 2);
+        EXPECT_EQ(qb::NumAtoms, lastB + 1);
+    }
+}
+
+// "Yes" to the opening question: the movement panel opens, modal, before the builder; the builder
+// waits for it to close and then asks where to resume.
+TEST_F(BuilderOnLoaded, YesShowsTheMovementPanelFirst)
+{
+    LoadWater(false);
+    auto order = std::make_shared<QStringList>();
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [order, &poll] {
+        qb::QbForm5* panel = qb::Form5();
+        if (!panel || !panel->isVisible()) return;
+        *order << QStringLiteral("panel%1 builder%2")
+                      .arg(panel->isModal() ? QStringLiteral(" modal") : QString())
+                      .arg(qb::Form4() ? QStringLiteral(" open") : QStringLiteral(" not yet"));
+        poll.stop();
+        panel->ExitClick();
+    });
+    poll.start();
+    auto seen = std::make_shared<QStringList>();
+    OpenAt(1, 1, 2, seen);
+    ASSERT_EQ(*order, QStringList{QStringLiteral("panel modal builder not yet")});
+    EXPECT_EQ(qb::Form5(), nullptr);
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(seen->size(), 2);
+    EXPECT_TRUE(seen->at(1).endsWith(QStringLiteral("Resume at Atom # ?")));
+    EXPECT_EQ(Fields().BondAtom, 1);
+    EXPECT_EQ(Fields().NewAtom, 4);
 }
 
 } // namespace

@@ -19,9 +19,11 @@
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "platform/ScriptedAnswers.h"
+#include "ui/MovementPanel.h"
 #include "ui/QbForm12.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -737,6 +739,167 @@ TEST_F(TwoMolecules, EnantiomerizeMirrorsAndTheMirrorImageIsSaved)
     LoadByMenu(QStringLiteral("C:\\work\\mirror.sxs"));
     ASSERT_EQ(qb::NumAtoms, 5);
     EXPECT_LT(Chirality() * before, 0);
+}
+
+// ---- The reorientation question that opens docking, template linking and fragmenting
+
+// "Yes" shows the movement panel and the command goes on to its first pick once the panel is
+// closed; "Stop" ends the command there with every atom where it was and the menus back on.
+TEST_F(TwoMolecules, TheOpeningReorientationQuestionOfferYesAndStop)
+{
+    struct Case {
+        const char* command;
+        bool pair;            // water and methane loaded, else butanol alone
+        const char* stopLine; // the second line of the question
+        const char* nextLine; // the first line asked after the panel closed
+    };
+    const Case cases[] = {
+        {"mnuMovDock", true, "Abort the exercise, leave the structures unchanged, by clicking Stop",
+         "Left- or Right-Click on, or enter the number of, the first atom, Atom 1, of Molecule A"},
+        {"mnuConstLkT", true, "Abort the exercise, leave the structures unchanged, by clicking Stop",
+         "Left- or Right-Click on, or enter the number of, the disposable atom of Molecule A"},
+        {"mnuConstDiv", false, "To terminate/end click <STOP>",
+         "Either cleave the molecule along a vertical plane, or select the"},
+    };
+    qb::BeginnerMode = qb::Nay;
+    for (const Case& c : cases) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(c.command) + (yes ? " Yes" : " Stop"));
+            qb::UpdateCmdStack(-1, QString());
+            Run("mnuStrClr");
+            if (c.pair) {
+                LoadWaterAndMethane();
+            } else {
+                WriteStructure(QStringLiteral("C:\\work\\butanol.sxs"), AlongX(ButanolChain(), 1, 4), QStringLiteral("butanol"));
+                LoadByMenu(QStringLiteral("C:\\work\\butanol.sxs"));
+            }
+            if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+            Settle();
+            const int mols = qb::NumMols, atoms = qb::NumAtoms;
+            const std::vector<V> before = TwoMoleculesCoords();
+            auto asked = std::make_shared<QStringList>();
+            Do([asked] { *asked << qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
+            Choose(yes ? 2 : 3);
+            // The panel, once shown, is seen and closed as the user would close it.
+            auto panel = std::make_shared<QStringList>();
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
+                qb::QbForm5* f = qb::Form5();
+                if (!f || !f->isVisible()) return;
+                *panel << QStringLiteral("shown");
+                poll.stop();
+                f->ExitClick();
+            });
+            if (yes) {
+                poll.start();
+                Do([asked] { *asked << qb::Prompt(1); });
+                Answer(c.pair ? QStringLiteral("0") : QStringLiteral("Exit"));
+            }
+            Run(c.command);
+            poll.stop();
+            EXPECT_EQ(plat::PendingScriptedActions(), 0);
+            ASSERT_GE(asked->size(), 1u);
+            EXPECT_EQ(asked->at(0), QStringLiteral("Move the molecule into a better orientation?|") + c.stopLine + "|No|Yes|Stop");
+            if (yes) {
+                EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown";
+                ASSERT_EQ(asked->size(), 2);
+                EXPECT_EQ(asked->at(1), c.nextLine);
+            } else {
+                EXPECT_TRUE(panel->isEmpty());
+                EXPECT_EQ(asked->size(), 1) << "nothing more is asked";
+                const std::vector<V> after = TwoMoleculesCoords();
+                ASSERT_EQ(after.size(), before.size());
+                for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-12) << k + 1;
+            }
+            EXPECT_EQ(qb::Form5(), nullptr);
+            EXPECT_EQ(qb::NumMols, mols);
+            EXPECT_EQ(qb::NumAtoms, atoms);
+            EXPECT_TRUE(qb::CurCmd.isEmpty());
+            EXPECT_EQ(qb::MenusOn, 1);
+        }
+    }
+}
+
+// Two methyl templates joined through a double bond give ethylene, two methylene templates through
+// a triple bond acetylene, one hydrogen of each given up. The bond shortens by powers of the bond
+// step b = 0.96545037: b^4 = 0.868800 for a double bond, b^7 = 0.781825 for a triple one, so the
+// two carbons (covalent radii .766 + .766 = 1.532) are placed 1.532 x 0.868800 = 1.33100 and
+// 1.532 x 0.781825 = 1.19776 apart. A double bond closes with the dihedral check and its pivot
+// advice and then shows the movement panel; a triple bond asks the reorientation question, whose
+// "Yes" shows the panel too.
+TEST_F(Linking, JoiningThroughADoubleOrTripleBond)
+{
+    struct Case {
+        const char* order;
+        std::vector<AtomLine> part;  // each template
+        double length;
+        const char* closing;  // the closing prompt's first two lines and its answers
+    };
+    const Case cases[] = {
+        {"2", {{0, 0, 0, "C"}, {1.09, 0, 0, "H"}, {-0.545, 0.944, 0, "H"}, {-0.545, -0.944, 0, "H"}}, 1.33100, "Check the dihedrals to ensure that they are suitable.|"
+                       "Click on the PIVOT button, then click a bonding atom, to set the rotation axis.  Click {OK}|INFO"},
+        {"3", {{0, 0, 0, "C"}, {1.09, 0, 0, "H"}, {-1.09, 0, 0, "H"}}, 1.19776, "Move the molecule into a better orientation?||No|Yes"},
+    };
+    qb::BeginnerMode = qb::Nay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        qb::UpdateCmdStack(-1, QString());
+        Run("mnuStrClr");
+        WriteStructure(QStringLiteral("C:\\work\\first.sxs"), c.part, QStringLiteral("first"));
+        WriteStructure(QStringLiteral("C:\\work\\second.sxs"), c.part, QStringLiteral("second"));
+        LoadByMenu(QStringLiteral("C:\\work\\first.sxs"));
+        LoadByMenu(QStringLiteral("C:\\work\\second.sxs"));
+        const int size = static_cast<int>(c.part.size());
+        ASSERT_EQ(qb::NumMols, 2);
+        ASSERT_EQ(qb::NumAtoms, 2 * size);
+        if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+        Settle();
+        Choose(1);  // no reorientation first
+        for (int p : {2, 1, size + 2, size + 1}) Answer(QString::number(p));
+        Choose(QString::fromLatin1(c.order).toInt());
+        auto closing = std::make_shared<QString>();
+        Do([closing] {
+            *closing = qb::Prompt(1) + "|" + qb::Prompt(2);
+            for (int k = 3; k <= 5 && !qb::Prompt(k).isEmpty(); ++k) *closing += "|" + qb::Prompt(k);
+        });
+        if (QLatin1String(c.order) == QLatin1String("2"))
+            OK();
+        else
+            Choose(2);  // "Yes"
+        auto panel = std::make_shared<QStringList>();
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
+            qb::QbForm5* f = qb::Form5();
+            if (!f || !f->isVisible()) return;
+            *panel << QStringLiteral("shown");
+            poll.stop();
+            f->ExitClick();
+        });
+        poll.start();
+        Run("mnuConstLkT");
+        poll.stop();
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_EQ(*closing, QString::fromLatin1(c.closing));
+        EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown at the close";
+        EXPECT_EQ(qb::Form5(), nullptr);
+        EXPECT_EQ(qb::NumMols, 1);
+        ASSERT_EQ(qb::NumAtoms, 2 * size - 2);
+        std::vector<int> carbons;
+        for (int i = 1; i <= qb::NumAtoms; ++i)
+            if (qb::AtomSym(i).startsWith(QLatin1Char('C'))) carbons.push_back(i);
+        ASSERT_EQ(carbons.size(), 2u);
+        const int c1 = carbons[0], c2 = carbons[1];
+        EXPECT_NEAR(Dist(c1, c2), c.length, 1e-4);
+        EXPECT_NEAR(qb::AtomY(c1), qb::AtomY(c2), 1e-9);
+        EXPECT_NEAR(qb::AtomZ(c1), qb::AtomZ(c2), 1e-9);
+        bool bonded = false;
+        for (int s = 1; s <= qb::MaxLig; ++s) bonded = bonded || qb::Ligand(c1, s) == c2;
+        EXPECT_TRUE(bonded) << "the analysis bonds the two carbons";
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+        EXPECT_EQ(qb::MenusOn, 1);
+    }
 }
 
 } // namespace
