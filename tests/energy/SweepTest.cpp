@@ -133,6 +133,18 @@ std::array<double, 7> TotalsFromTerms()
     return t;
 }
 
+// Methanol's angle total worked by hand from its Z-matrix: both centres are tetrahedral (code 41),
+// so every angle bends towards 109.47122 degrees with 0.055 (lone pairs or not):
+// e = 0.055 d^2 (1 + d^2 / 10000), d = 109.47122 - theta.
+//   at C: O-C-H 109.470000 (x3) and H-C-H 109.472441 (x3), some 8.2e-8 each
+//   at O: C-O-H 108.5 -> 0.0518846; C-O-lp 109.5 (x2) -> 4.55559e-5 each;
+//         H-O-lp 109.940623 (x2) -> 0.0121189 each; lp-O-lp 109.442426 -> 4.56004e-5
+//   total 0.0762597 (with 0.075 it would be 0.1040, with 90 degrees for the lone pairs thousands).
+// Its lone-pair total by hand: every atom lies within two bonds of the oxygen, so only the oxygen's
+// two lone pairs meet, at 0.05 kLP (kLP = 4.14401 EngScale, EngScale 25.0001) with charges -1 each
+// (0.2989 x 0.61^-2.6333 = 1.099, held to 1) and radii 0.33 x 0.61 = 0.2013:
+// c = 2 x 0.2013 + 2.191 = 2.5936, d = 2 x 0.88 x sin(109.442426 / 2) = 1.4367786,
+// e = 0.05 x 4.14401 x 25.0001 x 1.1568214^3 = 8.019208, half counted from either side.
 TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
 {
     Load(Methanol());
@@ -145,6 +157,8 @@ TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
     const char* names[] = {"bond", "angle", "steric/dipolar", "torsion", "lone pair", "out-of-plane", "MDVE"};
     for (int k = 0; k < 7; ++k)
         EXPECT_NEAR(got[k], want[k], 1e-9) << names[k];
+    EXPECT_NEAR(got[1], 0.0762597, 1e-6);
+    EXPECT_NEAR(got[4], 8.019208, 1e-5);
     EXPECT_NE(got[2], 0.0);
     EXPECT_NE(got[4], 0.0);
     EXPECT_GT(e, 0.0);

@@ -502,9 +502,26 @@ TEST_F(RealMolecules, LonePairsLeaveOutAtomsWithinTwoBondsOfTheirParent)
 // other parents at the full constant, as the force field is written (the ethylene glycol oxygens'
 // lone pairs and the hydrogens on the far carbon, O-C-C-H): e = kLP qi qj (c - d)^3 with
 // kLP = 4.14401 EngScale and c = ri + rj + 2.191 for a lone pair, + 1.922 for an atom.
+// Worked from the atom data file's radii (H 0.32, C 0.766, O 0.61, F 0.6; none of them adjusted):
+// a lone pair's radius is 0.33 of its parent's, times 1.07 on a parent of more than two lone pairs,
+// so 0.33 x 1.07 x 0.6 = 0.21186 on a fluorine and 0.33 x 0.61 = 0.2013 on an oxygen; c is then
+// 0.21186 + 0.21186 + 2.191 = 2.61472 between two fluorine lone pairs, 0.2013 + 0.32 + 1.922 =
+// 2.4433 from an oxygen lone pair to a hydrogen.
+// A lone pair's charge is -t, t = 0.2989 R^-2.6333 of its tetrahedral parent (radius R), rounded to
+// three places and held to 1 at most, times b^7 (0.96545037^7 = 0.781825) on a fluorine:
+//   oxygen:   0.2989 x 0.61^-2.6333 = 1.099 -> 1, q = -1
+//   fluorine: 0.2989 x 0.60^-2.6333 = 1.147 -> 1, q = -0.781825
+// so an oxygen lone pair and a hydrogen of charge qH at d meet with -kLP qH (2.4433 - d)^3.
 TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBonds)
 {
     const double kLP = 4.14401 * qb::EngScale;
+    const auto radius = [](int a) {
+        const QString s = Bare(a);
+        if (s == QLatin1String("lp")) return Bare(qb::Ligand(a, 1)) == QLatin1String("F") ? 0.21186 : 0.2013;
+        return s == QLatin1String("H") ? 0.32 : s == QLatin1String("C") ? 0.766
+             : s == QLatin1String("O") ? 0.61 : s == QLatin1String("F") ? 0.6 : -1.0;
+    };
+    const auto lpCharge = [](int lp) { return Bare(qb::Ligand(lp, 1)) == QLatin1String("F") ? -0.781825 : -1.0; };
     for (const char* stem : {"difluoroethane", "trifluorotoluene", "ethyleneglycol"}) {
         SCOPED_TRACE(stem);
         ASSERT_TRUE(ElaboratedComplete(stem));
@@ -515,10 +532,14 @@ TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBond
         for (int i = 1; i <= qb::NumAtoms; ++i) {
             if (qb::AtomSym(i) != QLatin1String("lp")) continue;
             const int p = qb::Ligand(i, 1);
-            // Lone pairs on other fluorines: never met.
+            const double qi = lpCharge(i);
+            EXPECT_NEAR(qb::EngCharge(qb::EngRow(i)), qi, 1e-6) << "lp " << i;
+            // Lone pairs on other fluorines within reach: never met.
             for (int j = 1; j <= qb::NumAtoms; ++j) {
                 if (qb::AtomSym(j) != QLatin1String("lp") || qb::Ligand(j, 1) == p || Bare(p) != QLatin1String("F")) continue;
-                if (LonePairValue(i, j, kLP) == 0.0) continue;
+                double d = 0;
+                qb::AtomDist(i, j, d);
+                if (d >= 2 * 0.21186 + 2.191) continue;
                 qb::XferVals(7) = j;
                 qb::LonePairInteract(i);
                 EXPECT_EQ(qb::XferVals(7), j) << "lp " << i << " lp " << j << ": no pair value";
@@ -528,10 +549,12 @@ TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBond
                 const int j = x.partner;
                 const bool lone = qb::AtomSym(j) == QLatin1String("lp");
                 if (lone && qb::Ligand(j, 1) == p) continue;
-                const double c = qb::AtomRad(1, i) + qb::AtomRad(1, j) + (lone ? 2.191 : 1.922);
-                const double want =
-                    kLP * qb::EngCharge(qb::EngRow(i)) * qb::EngCharge(qb::EngRow(j)) * std::pow(c - x.distance, 3);
-                EXPECT_NEAR(x.value, want, 1e-9 + 1e-9 * std::fabs(want)) << "lp " << i << " and " << j;
+                ASSERT_GT(radius(j), 0) << qb::AtomSym(j).toStdString();
+                const double c = radius(i) + radius(j) + (lone ? 2.191 : 1.922);
+                // A lone partner's charge is worked above; an atom's rests on the whole charge model.
+                const double qj = lone ? lpCharge(j) : qb::EngCharge(qb::EngRow(j));
+                const double want = kLP * qi * qj * std::pow(c - x.distance, 3);
+                EXPECT_NEAR(x.value, want, 1e-12 + 1e-5 * std::fabs(want)) << "lp " << i << " and " << j;
                 ++far;
             }
         }
@@ -675,34 +698,47 @@ TEST_F(RealMolecules, ATerminalImineNitrogenTakesOneHydrogenAndOneLonePair)
 
 // Cis and trans alkenes bend each C=C-C angle towards one reference, 120.5 degrees with the
 // constant 0.055 (a trigonal carbon whose third partner is a hydrogen), as the force field is
-// written: a cis alkene's angles, opened by the crowding of its two chain ends, cost more.
+// written: e = 0.055 d^2 (1 + d^2 / 10000), d = 120.5 - theta. A cis alkene's angles, opened by the
+// crowding of its two chain ends, cost more. The angles measured on the fixture's coordinates
+// (which the elaboration leaves in place) and the two C=C-C energies of each molecule:
+//   Z-2-pentene  C3-C2-C1 127.727539, C2-C3-C4 127.647012: 2.888061 + 2.823738 = 5.711799
+//   E-2-pentene  C3-C2-C1 123.969071, C2-C3-C4 123.914279: 0.662691 + 0.641899 = 1.304590
+//   Z-3-hexene   C4-C3-C2 127.410085, C3-C4-C5 127.411123: 2.638750 + 2.639547 = 5.278297
+//   E-3-hexene   C4-C3-C2 123.909584, C3-C4-C5 123.909584: 0.640133 + 0.640133 = 1.280266
+// (e.g. d = -7.227539: 0.055 x 52.237320 x 1.0052237 = 2.888061). A reference of 120 would give
+// Z-2-pentene 6.54 and E-2-pentene 1.71; the tetrahedral 109.47 six to eighteen times more.
 TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
 {
-    for (const char* stem : {"zpentene", "epentene", "zhexene", "ehexene"}) {
-        SCOPED_TRACE(stem);
+    const struct {
+        const char* stem;
+        double energy;
+    } cases[] = {{"zpentene", 5.711799}, {"epentene", 1.304590}, {"zhexene", 5.278297}, {"ehexene", 1.280266}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
         qb::ClearMem(QStringLiteral("ReNew"));
-        Load(Molecule(stem));
+        Load(Molecule(c.stem));
         Elaborate();
         ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
         EXPECT_TRUE(std::isfinite(Calculated()));
         int angles = 0;
-        for (int c = 1; c <= qb::NumAtoms; ++c) {
-            if (Bare(c) != QLatin1String("C") || qb::PiStatus(c) != 2) continue;
+        double sum = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            if (Bare(a) != QLatin1String("C") || qb::PiStatus(a) != 2) continue;
             int sp2 = 0, sp3 = 0;
-            for (int s = 1; s <= RealMoleculesPartners(c); ++s) {
-                const int L = qb::Ligand(c, s);
+            for (int s = 1; s <= RealMoleculesPartners(a); ++s) {
+                const int L = qb::Ligand(a, s);
                 if (Bare(L) != QLatin1String("C")) continue;
                 (qb::PiStatus(L) == 2 ? sp2 : sp3) = L;
             }
             if (sp2 == 0 || sp3 == 0) continue;
             double angle = 0, e = 0;
             int want = 1, slot = 0;
-            qb::BondAngleCalc(sp2, c, sp3, angle, want, e, slot);
-            const double dev = 120.5 - angle;
-            EXPECT_NEAR(e, 0.055 * dev * dev * (1 + dev * dev / 10000), 1e-9) << "angle " << angle;
+            qb::BondAngleCalc(sp2, a, sp3, angle, want, e, slot);
+            sum += e;
             ++angles;
         }
         EXPECT_EQ(angles, 2);
+        EXPECT_NEAR(sum, c.energy, 2e-6);
     }
 }
 
