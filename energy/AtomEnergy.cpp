@@ -763,7 +763,6 @@ const std::vector<double>& SettingsNow(std::vector<double>& room)
 
 bool RowFlatsOn()
 {
-    const EnergyState& st = EnergySt();
     return EngineRoutes().rowFlat && EngineRoutes().flatTrial && EngineRoutes().trialPlan;
 }
 
