@@ -40,11 +40,8 @@ const MenuTable& MenuCommands()
 
 void RunMenuCommand(const MenuCommand& row)
 {
-    if (!row.handler) {
-        if (row.kind == MenuKind::Item)
-            if (QbForm1* f = Form1()) f->CommandNotBuilt(row.caption);
-        return;
-    }
+    // Rules and bare menu titles carry no routine; every item does (the menu table's test holds it).
+    if (!row.handler) return;
     if (NumAtoms == 0 && row.noAtoms != NoAtoms::Run) {
         if (row.noAtoms == NoAtoms::Reset) {
             NumMols = 0;

@@ -8,7 +8,7 @@ namespace qb {
 // Every row of the eight menus, in menu order. Built at first use and never changed.
 const MenuTable& MenuCommands();
 
-// Runs a command: "not available" when it has no handler; with no atoms in memory its empty-
+// Runs a command: nothing for a row without a handler; with no atoms in memory its empty-
 // memory action; then its precondition, the step before, its code pushed, the working menus off
 // where the row says so, the handler (inside the error trap where the row says so), the menus on,
 // the step after and the code popped.

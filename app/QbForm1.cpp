@@ -82,12 +82,6 @@ int AsciiOf(const QKeyEvent* e)
     return c < 256 ? c : 0;
 }
 
-QString PlainCaption(const QString& caption)
-{
-    QString c = caption;
-    return c.remove(QLatin1Char('&'));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -280,12 +274,6 @@ QStringList QbForm1::MenuItemNames() const
         if (a->objectName().startsWith(QLatin1String("mnu")) && !names.contains(a->objectName()))
             names << a->objectName();
     return names;
-}
-
-void QbForm1::CommandNotBuilt(const QString& caption)
-{
-    Label1->setText(PlainCaption(caption));
-    Text2->setText(QStringLiteral("\"%1\" is not available in this version.").arg(PlainCaption(caption)));
 }
 
 // ---------------------------------------------------------------------------------------------

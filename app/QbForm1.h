@@ -115,9 +115,6 @@ public:
     QAction* MenuItem(const QString& name) const;
     QStringList MenuItemNames() const;
 
-    // The handler of a command whose routine is not in this build: tells so in the I/O BOX.
-    void CommandNotBuilt(const QString& caption);
-
 signals:
     // Form-level events for the dialogue routines.
     void formKeyDown(int keyCode, int shift);

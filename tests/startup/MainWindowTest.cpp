@@ -94,15 +94,19 @@ TEST_F(MainWindowTest, EveryMenuItemIsThereWithItsCaption)
     EXPECT_GE(f.MenuItemNames().size(), 120);
 }
 
-TEST_F(MainWindowTest, ACommandNotInThisVersionSaysSoInTheIOBox)
+// Every command the menus offer runs a routine of this version: a menu item without one would do
+// nothing when chosen, so none is registered.
+TEST_F(MainWindowTest, EveryMenuItemRunsARoutine)
 {
     QbForm1& f = LoadForm1();
-    // No item of this version lacks its routine: a row registered here without one stands for it.
-    MenuTable later;
-    later.AddItem(QStringLiteral("mnuUtil"), QStringLiteral("mnuUtilLater"), QStringLiteral("Enter &Later Data"));
-    RunMenuCommand(*later.Find(QStringLiteral("mnuUtilLater")));
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter Later Data\" is not available in this version."));
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("Enter Later Data"));
+    int items = 0;
+    for (const MenuCommand& row : MenuCommands().Rows()) {
+        if (row.kind != MenuKind::Item) continue;
+        ++items;
+        EXPECT_TRUE(static_cast<bool>(row.handler)) << row.name.toStdString();
+        EXPECT_NE(f.MenuItem(row.name), nullptr) << row.name.toStdString();
+    }
+    EXPECT_GE(items, 80);
 }
 
 // The two buttons are narrow (820 and 700 twips): each caption they carry is drawn whole at

@@ -514,18 +514,19 @@ TEST_F(MenuTableTest, CommandsNeedingTwoMoleculesSaySoAndPushNothing)
     }
 }
 
-// Every menu item of this version has its routine, so the test registers a row without one (as a
-// version that lacks a command registers it) and runs it the way the main window runs its items.
-TEST_F(MenuTableTest, ACommandNotAvailableChangesNothingButTheIOBox)
+// Every menu item of this version has its routine, so the test registers a row without one and runs
+// it the way the main window runs its items: nothing happens, not even its empty-memory action.
+TEST_F(MenuTableTest, ARowWithoutARoutineChangesNothing)
 {
     QbForm1& f = LoadForm1();
     NumAtoms = 0;
     NumMols = 2;
+    f.Text2->setText(QStringLiteral("typed"));
     MenuTable later;
     later.AddItem(QStringLiteral("mnuUtil"), QStringLiteral("mnuUtilLater"), QStringLiteral("Enter &Later Data"), {},
                   QStringLiteral("LATER"), NoAtoms::Reset);
     RunMenuCommand(*later.Find(QStringLiteral("mnuUtilLater")));
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("\"Enter Later Data\" is not available in this version."));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("typed"));
     EXPECT_EQ(NumMols, 2) << "the empty-memory action belongs to the command, which is not there";
     EXPECT_EQ(CmdDepth, 0);
 }
