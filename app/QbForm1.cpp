@@ -377,6 +377,9 @@ void DiscardForm1()
     if (theForm1) {
         QbForm1* f = theForm1.data();
         theForm1.clear();
+        // The form going away takes the focus from its O K button, which must not start the idle
+        // chores on a program that is being taken down.
+        f->Command2->blockSignals(true);
         f->hide();
         delete f;
     }

@@ -16,6 +16,8 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 namespace qb {
@@ -100,17 +102,22 @@ void ShowEnergies(double e)
     else
         line1 = QStringLiteral("The current molecular strain energy :") + EnergyText(cur);
     SetCtlText(IOCtl::Label1, line1);
-    if (CurCmd == QLatin1String("MINQPRE")) {
+    if (CurCmd == QLatin1String("MINQPRE"))
         SetCtlText(IOCtl::Label2, QStringLiteral("     Click {OK}"));
-        // The line names the O K button, so the button is there to click, whatever the command
-        // before (a rename-and-save) left hidden.
-        SetCtlText(IOCtl::Command2, OKStr);
-        SetCtlVisible(IOCtl::Command2, true);
-        SetCtlEnabled(IOCtl::Command2, true);
-    } else
+    else
         SetCtlText(IOCtl::Label2, QStringLiteral("The total stereo-electronic energy :") + EnergyText(total) +
                                       QStringLiteral("    The strain energy :") + EnergyText(cur) +
                                       QStringLiteral("    The delocalization energy :") + EnergyText(-deloc));
+    // The report waits for O K or Enter, so both are at hand here, whatever the command before (a
+    // rename-and-save, a foreign file's load) left hidden or wherever the keyboard went.
+    SetCtlText(IOCtl::Command2, OKStr);
+    SetCtlVisible(IOCtl::Command2, true);
+    SetCtlEnabled(IOCtl::Command2, true);
+    // A window manager may still have made a side panel the active window. The box takes the
+    // focus before its window is active again, so the O K button's focus is not passed through.
+    FocusCtl(IOCtl::Text2);
+    if (QWidget* box = IOWidget(IOCtl::Text2); box && !box->isActiveWindow())
+        box->window()->activateWindow();
     WaitForUser(QString(), 0);
 }
 

@@ -38,6 +38,9 @@ public:
     explicit EnergyPanelWindow(QWidget* owner) : QWidget(owner, Qt::Tool)
     {
         setObjectName(QStringLiteral("QbForm7"));
+        // The panel only shows values: the keyboard stays with the main window, where Enter in the
+        // I/O BOX answers the report's wait.
+        setAttribute(Qt::WA_ShowWithoutActivating);
         auto* grid = new QGridLayout(this);
         const auto label = [this](const char* name, const QString& text = {}) {
             auto* l = new QLabel(text, this);

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
@@ -146,6 +147,45 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
 
 // The movement panel and the energy data panel both open at the main window's right edge; a
 // calculation made while the movement panel is up puts its energies below it, not over it.
+// A structure read from a foreign file ends its load with an information line that puts O K away.
+// The energy's last wait must still offer O K, and the energy data panel, opening beside the main
+// window, must leave the keyboard with the I/O BOX, so that Enter there ends the wait.
+TEST_F(EnergyCalc, TheLastWaitOffersOKAndEnterInTheBoxEndsIt)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(kMethanol);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    qb::SetCtlVisible(qb::IOCtl::Command2, false);
+    ASSERT_FALSE(qb::CtlVisible(qb::IOCtl::Command2));
+    bool okVisible = false, okEnabled = false, boxHasFocus = false, enterAnswered = false;
+    QString focused;
+    Do([&] {
+        okVisible = qb::CtlVisible(qb::IOCtl::Command2);
+        okEnabled = qb::CtlEnabled(qb::IOCtl::Command2);
+        QWidget* f = QApplication::focusWidget();
+        focused = f ? f->objectName() : QStringLiteral("<none>");
+        boxHasFocus = f && f == qb::IOWidget(qb::IOCtl::Text2);
+        // The user's Enter goes where the keyboard is.
+        if (f) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(f, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(f, &up);
+        }
+        enterAnswered = !qb::KeyAnswer.isEmpty() && qb::KeyAnswer != QLatin1String("Waiting");
+    });
+    Calculate();
+    EXPECT_TRUE(okVisible);
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(boxHasFocus) << focused.toStdString();
+    EXPECT_TRUE(enterAnswered);
+    QWidget* panel = qb::EnergyPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
 TEST_F(EnergyCalc, TheEnergyPanelOpensClearOfTheMovementPanel)
 {
     WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
