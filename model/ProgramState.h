@@ -25,7 +25,15 @@ namespace qb {
 
 class ProgramState {
 public:
-    static ProgramState& Instance();
+    // Defined here so that the accessors of the state structs, called in the innermost loops of
+    // the force field, inline it. Never destroyed: the windows and pictures the state refers to
+    // must not be torn down after the application object, and what it holds stays reachable to
+    // the very end of the process.
+    static ProgramState& Instance()
+    {
+        static ProgramState* const state = new ProgramState();
+        return *state;
+    }
 
     // The state struct of type T, made with its start values at first use.
     template <typename T>

@@ -84,12 +84,12 @@ public:
 
     T& operator()(long i)
     {
-        if (i < lb_ || i > ub_) RaiseRt(9);
+        if (i < lb_ || i > ub_) RaiseSubscriptOutOfRange();
         return data_[i - lb_];
     }
     const T& operator()(long i) const
     {
-        if (i < lb_ || i > ub_) RaiseRt(9);
+        if (i < lb_ || i > ub_) RaiseSubscriptOutOfRange();
         return data_[i - lb_];
     }
     // The view of elements first..last (none when last < first); a range reaching outside the
@@ -97,13 +97,13 @@ public:
     TableSpan<T> Span(long first, long last)
     {
         if (last < first) return {};
-        if (first < lb_ || last > ub_) RaiseRt(9);
+        if (first < lb_ || last > ub_) RaiseSubscriptOutOfRange();
         return {data_.get() + (first - lb_), first, last};
     }
     TableSpan<const T> Span(long first, long last) const
     {
         if (last < first) return {};
-        if (first < lb_ || last > ub_) RaiseRt(9);
+        if (first < lb_ || last > ub_) RaiseSubscriptOutOfRange();
         return {data_.get() + (first - lb_), first, last};
     }
     long LBound() const noexcept { return lb_; }
@@ -189,7 +189,7 @@ private:
     static std::ptrdiff_t Extent(long lb, long ub) { return ub >= lb ? ub - lb + 1 : 0; }
     void Check(long i, long j) const
     {
-        if (i < lb1_ || i > ub1_ || j < lb2_ || j > ub2_) RaiseRt(9);
+        if (i < lb1_ || i > ub1_ || j < lb2_ || j > ub2_) RaiseSubscriptOutOfRange();
     }
     std::ptrdiff_t Offset(long i, long j) const { return (i - lb1_) * Extent(lb2_, ub2_) + (j - lb2_); }
 
@@ -239,7 +239,7 @@ private:
     static long Ext(long lb, long ub) { return ub >= lb ? ub - lb + 1 : 0; }
     void Check(long i, long j, long k) const
     {
-        if (!InBounds(i, j, k)) RaiseRt(9);
+        if (!InBounds(i, j, k)) RaiseSubscriptOutOfRange();
     }
     long Off(long i, long j, long k) const
     {

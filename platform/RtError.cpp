@@ -42,4 +42,6 @@ void RaiseRt(int number, const QString& source, const QString& description)
     throw RtError(number, source, description);
 }
 
+void RaiseSubscriptOutOfRange() { RaiseRt(9); }
+
 } // namespace plat

@@ -28,5 +28,9 @@ QString RtErrorText(int number);
 
 // Raise error `number`; description defaults to the runtime's text for it.
 [[noreturn]] void RaiseRt(int number, const QString& source = {}, const QString& description = {});
+// Error 9, "Subscript out of range", as RaiseRt(9) raises it. The checked tables call this on every
+// element access: it takes no arguments to build and is kept out of the way of the hot paths,
+// so their accesses stay small enough to inline.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseSubscriptOutOfRange();
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "harness/Sanitizers.h"
 #include "platform/Array.h"
 #include <gtest/gtest.h>
+#include <array>
 #include <limits>
 
 using plat::RtError;
@@ -21,6 +22,21 @@ TEST(VbArray, BoundsAreCheckedWithError9)
     EXPECT_EQ(ErrorOf([&] { a(0) = 1; }), 9);
     EXPECT_EQ(ErrorOf([&] { (void)a(4); }), 9);
     EXPECT_EQ(a(1), 1.5);
+    // The three-dimensional table (the energy work table) raises the same error, with the
+    // runtime's own text.
+    plat::VbArray3<int> t;
+    t.ReDim(1, 2, 0, 3, 0, 1);
+    t(2, 3, 1) = 7;
+    EXPECT_EQ(t(2, 3, 1), 7);
+    for (const auto& [i, j, k] : {std::array<long, 3>{0, 0, 0}, {3, 0, 0}, {1, 4, 0}, {1, 0, 2}, {1, -1, 0}}) {
+        QString text;
+        try {
+            (void)t(i, j, k);
+        } catch (const RtError& e) {
+            text = e.description();
+        }
+        EXPECT_EQ(text, QStringLiteral("Subscript out of range")) << i << "," << j << "," << k;
+    }
 }
 
 TEST(VbArray, SpanIsCheckedOnceAndIndexedAsTheTable)
