@@ -23,6 +23,17 @@ public:
 private:
     const WorkPool* previous_;
 };
+// A short pause inside a busy wait. Not a yield: on a busy machine a thread that yields is put
+// behind every other program's threads and comes back long after the range it waited for is over.
+inline void SpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Watches for ready() for about a tenth of a millisecond; true when it came.
 template <typename Ready>
 bool SpinUntil(Ready ready)
@@ -31,7 +42,7 @@ bool SpinUntil(Ready ready)
     for (int k = 0;; ++k) {
         if (ready()) return true;
         if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) return ready();
-        std::this_thread::yield();
+        SpinPause();
     }
 }
 } // namespace
@@ -62,8 +73,8 @@ void WorkPool::Start(int threads)
 {
     stopping_ = false;
     // A worker counts ranges from the one before its start: read inside the new thread, the count
-    // could already include a range that then no worker but the new one would know to wait for.
-    const std::uint64_t seen = generation_;
+    // could already include a range that the new worker would then never join.
+    const std::uint64_t seen = state_.load();
     for (int k = 1; k < threads; ++k) workers_.emplace_back([this, seen] { WorkerLoop(seen); });
 }
 
@@ -111,19 +122,22 @@ void WorkPool::Run(int count, Call call, void* context)
     next_.store(0, std::memory_order_relaxed);
     failedAt_ = -1;
     failure_ = nullptr;
-    working_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(m_);
-        generation_.fetch_add(1, std::memory_order_release);
+        state_.fetch_add(1);   // open
         if (sleepers_ > 0) wake_.notify_all();
     }
     {
         RunningFor running(this);
         Work();
     }
-    if (!SpinUntil([this] { return working_.load(std::memory_order_acquire) == 0; })) {
+    // Every index is claimed: close the range, then wait for the workers still inside it. A worker
+    // that arrives after the close finds it closed and touches nothing, so the caller never waits
+    // for a worker that was too late to help (on a busy machine that can be many a range).
+    state_.fetch_add(1);
+    if (!SpinUntil([this] { return active_.load() == 0; })) {
         std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return working_.load(std::memory_order_acquire) == 0; });
+        done_.wait(lock, [this] { return active_.load() == 0; });
     }
     call_ = nullptr;
     context_ = nullptr;
@@ -155,17 +169,22 @@ void WorkPool::Work()
 void WorkPool::WorkerLoop(std::uint64_t seen)
 {
     RunningFor running(this);
+    const auto moved = [&] { return state_.load(std::memory_order_acquire) != seen; };
     for (;;) {
-        if (!SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; })) {
+        if (!SpinUntil(moved)) {
             std::unique_lock<std::mutex> lock(m_);
             ++sleepers_;
-            wake_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_acquire) != seen; });
+            wake_.wait(lock, [&] { return stopping_ || moved(); });
             --sleepers_;
             if (stopping_) return;
         }
-        seen = generation_.load(std::memory_order_acquire);
-        Work();
-        if (working_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        seen = state_.load();
+        if (seen % 2 == 0) continue;   // closed before this worker came
+        // Counted in first, then sure the range is still open: the caller closes it first, then
+        // reads the count, so either it waits for this worker or this worker sees it closed.
+        active_.fetch_add(1);
+        if (state_.load() == seen) Work();
+        if (active_.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(m_);
             done_.notify_one();
         }

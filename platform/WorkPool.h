@@ -62,15 +62,16 @@ private:
     std::vector<std::thread> workers_;
     std::mutex busy_;   // held by the one range the workers share
 
-    // A range is announced by a new generation. Workers that finished a range watch for the next
-    // one for a short while before they sleep, and the caller watches for the last worker before
-    // it sleeps: a minimisation runs thousands of short ranges a second, and waking a sleeping
-    // thread costs about as much as one of them.
+    // The range's state: odd while a range is open to the workers, even while none is; each
+    // range adds two. Workers that finished a range watch for the next one for a short while
+    // before they sleep, and the caller watches for the last worker before it sleeps: a
+    // minimisation runs thousands of short ranges a second, and waking a sleeping thread costs
+    // about as much as one of them.
     std::mutex m_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    std::atomic<std::uint64_t> generation_{0};
-    std::atomic<int> working_{0};   // workers not yet through the current range
+    std::atomic<std::uint64_t> state_{0};
+    std::atomic<int> active_{0};    // workers inside the open range
     int sleepers_ = 0;              // workers asleep on wake_ (under m_)
     bool stopping_ = false;         // under m_
 
