@@ -34,6 +34,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace qb {
@@ -134,6 +135,32 @@ void PreviewBond(int from, int to, int colour)
 }
 
 QPointer<QWidget>& PanelWindow() { return ConstructSt().builderPanel; }
+
+// An atom's place and element, to find it again once the analysis has ordered the atoms by type
+// and given it another number.
+struct AtomWhere {
+    double x = 0, y = 0, z = 0;
+    QString sym;
+};
+
+AtomWhere WhereIs(int a) { return {AtomX(a), AtomY(a), AtomZ(a), AtomSym(a)}; }
+
+// The atom of that element nearest the place (0: none). The ordering moves whole records, so
+// this is the atom itself, at the place it had (or next to it, should the analysis mend a bond).
+int FindAtom(const AtomWhere& w)
+{
+    int found = 0;
+    double best = 0;
+    for (int i = 1; i <= NumAtoms; ++i) {
+        if (AtomSym(i) != w.sym) continue;
+        const double d = std::hypot(AtomX(i) - w.x, AtomY(i) - w.y, AtomZ(i) - w.z);
+        if (found == 0 || d < best) {
+            found = i;
+            best = d;
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -510,6 +537,9 @@ void QbForm4::CreateClick()
     b.NewTorsion = plat::Val(Text5->text());
     PlaceAtom();
     if (!self || exiting_) return;
+    // The atom the next question offers: the new one, or the one a rejected bond started from.
+    int& followed = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
+    const AtomWhere where = WhereIs(followed);
     if (StrLoaded == 0) {
         StrLoaded = 1;
         LastAtomA = b.NewAtom;
@@ -527,7 +557,9 @@ void QbForm4::CreateClick()
         if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
     }
     AnalyseStr(0);
-    if (!self || exiting_ || b.DirCode == QLatin1String("STOP")) return;
+    if (!self || exiting_) return;
+    if (const int now = FindAtom(where); now > 0) followed = now;
+    if (b.DirCode == QLatin1String("STOP")) return;
     QString name = b.BuildMolName;
     ReDisplay(name);
     DirClick(3);
@@ -664,8 +696,11 @@ bool QbForm4::NextAtom()
     if (NumAtoms == 2 * MaxAtoms - 2) return true;
     for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
     b.AtomDlgState = Yea;
-    Label(kStatus)->setText(b.NewAtom < 1 ? QStringLiteral("New Atom Data")
-                                          : QStringLiteral("Now at Atom - ") + AtomSym(b.NewAtom) + plat::Str(b.NewAtom));
+    // After a rejected bond the builder stands at the atom it started from.
+    const int current = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
+    b.RejectedFrom = 0;
+    Label(kStatus)->setText(current < 1 ? QStringLiteral("New Atom Data")
+                                        : QStringLiteral("Now at Atom - ") + AtomSym(current) + plat::Str(current));
     auto leave = [&] {
         b.AtomDlgState = Nay;
         ExitClick();
@@ -693,10 +728,7 @@ bool QbForm4::NextAtom()
                                   : QStringLiteral("Resume at Atom # ?");
         // Only an atom that exists, or the first atom of a new molecule B, can be resumed at: a
         // later CREATE never rewrites an atom already there.
-        // After a rejected bond the offer is the atom it started from.
-        const int offered = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
-        b.RejectedFrom = 0;
-        const int answer = AskAtomNumber(line1, line2, {plat::Str(offered), ExitStr}, [one](int n) {
+        const int answer = AskAtomNumber(line1, line2, {plat::Str(current), ExitStr}, [one](int n) {
             return (n >= 1 && n <= LastAtomA) || (one && n == FirstAtomB) ||
                    (!one && n >= FirstAtomB && n <= LastAtomB);
         });

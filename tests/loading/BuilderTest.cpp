@@ -792,14 +792,23 @@ double BuilderExtremeX(int first, int last, bool wantMax)
 
 class BuilderOnLoaded : public BuilderTest {
 protected:
-    void LoadWater(bool withMethane)
+    // Water or ethanol alone, or water and methane as a pair with water as A or as B.
+    enum class Held { Water, Ethanol, WaterThenMethane, MethaneThenWater };
+    void Load(Held held)
     {
-        WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
-        LoadByMenu(QStringLiteral("C:\\work\\water.sxs"));
-        if (withMethane) {
-            WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
-            LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
+        if (held == Held::Ethanol) {
+            WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+            LoadByMenu(kEthanol);
+            if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+            Settle();
+            return;
         }
+        WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
+        WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
+        const QString water = QStringLiteral("C:\\work\\water.sxs"), methane = QStringLiteral("C:\\work\\methane.sxs");
+        if (held == Held::MethaneThenWater) LoadByMenu(methane);
+        LoadByMenu(water);
+        if (held == Held::WaterThenMethane) LoadByMenu(methane);
         if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
         Settle();
     }
@@ -870,7 +879,7 @@ protected:
 // bonded to water's O lands at the length and angle typed, and the water keeps its shape.
 TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
 {
-    LoadWater(false);
+    Load(Held::Water);
     const int loaded = qb::NumAtoms;
     ASSERT_GE(loaded, 3);
     const std::vector<double> before = BuilderShape(1, loaded);
@@ -900,30 +909,104 @@ TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
     EXPECT_EQ(qb::NumAtoms, loaded + 1);
 }
 
-// With water as A and methane as B: extending A puts the new atom at the end of A, renumbers B
-// behind it whole and keeps B aside, right of A.
+// The analysis after CREATE orders the atoms by type, so a new carbon moves in front of the
+// oxygen and hydrogens numbered before it. The builder follows it: the panel names the carbon with
+// its new number, and the resume question offers that number, which resumes at the carbon. Once in
+// a skeleton built on the panel (C-C-O, a carbon at the middle one) and once on loaded ethanol
+// (a carbon at the oxygen, the methyl ether).
+TEST_F(BuilderOnLoaded, TheNewAtomIsFollowedThroughTheRenumbering)
+{
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded ethanol" : "built skeleton");
+        if (loaded) {
+            qb::UpdateCmdStack(-1, QString());
+            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+            Settle();
+            Load(Held::Ethanol);
+            int oxygen = 0, hydrogen = 0;
+            for (int i = 1; i <= qb::NumAtoms; ++i)
+                if (qb::AtomSym(i) == QLatin1String("O")) oxygen = i;
+            for (int s = 1; s <= qb::MaxLig && oxygen; ++s)
+                if (qb::AtomSym(qb::Ligand(oxygen, s)) == QLatin1String("H")) hydrogen = qb::Ligand(oxygen, s);
+            ASSERT_NE(hydrogen, 0);
+            ASSERT_GT(qb::NumAtoms, oxygen) << "hydrogens are numbered after the oxygen";
+            auto seen = std::make_shared<QStringList>();
+            OpenAt(2, oxygen, hydrogen, seen);
+        } else {
+            Open(QStringLiteral("C"));
+            Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+            Create(QStringLiteral("O"), 3, "1.43", "109.47", "", {QStringLiteral("2"), QStringLiteral("1")});
+            ASSERT_EQ(qb::AtomSym(3), QStringLiteral("O"));
+        }
+        ASSERT_NE(qb::Form4(), nullptr);
+        const int newAtom = Fields().NewAtom;
+        ASSERT_EQ(newAtom, qb::NumAtoms + 1);
+        qb::QbForm4& f = Panel();
+        ClickWidget(f.Label(2));
+        f.Text1->setText(QStringLiteral("C"));
+        f.Text3->setText(QStringLiteral("1.43"));
+        f.Text4->setText(QStringLiteral("109.47"));
+        // Where the carbon is drawn while its bond is judged, then what the panel and the resume
+        // question say of it.
+        auto drawn = std::make_shared<std::array<double, 3>>();
+        Do([drawn, newAtom] { *drawn = {qb::AtomX(newAtom), qb::AtomY(newAtom), qb::AtomZ(newAtom)}; });
+        Choose(1);  // "Yes"
+        auto carbon = std::make_shared<int>(0);
+        auto status = std::make_shared<QString>();
+        auto offered = std::make_shared<QString>();
+        Do([=] {
+            for (int i = 1; i <= qb::NumAtoms; ++i)
+                if (qb::AtomX(i) == (*drawn)[0] && qb::AtomY(i) == (*drawn)[1] && qb::AtomZ(i) == (*drawn)[2]) *carbon = i;
+            *status = qb::Form4()->Label(15)->text();
+            *offered = qtest::AnswerLabels().value(0).trimmed();
+        });
+        Choose(1);  // the offered atom
+        Answer(QStringLiteral("Exit"));  // no dihedral reference: the panel waits
+        ClickWidget(f.Label(12));
+        Settle();
+        ASSERT_NE(*carbon, 0) << "the carbon is where it was drawn";
+        ASSERT_LT(*carbon, newAtom) << "and numbered in front of the atoms of later types";
+        EXPECT_EQ(qb::AtomSym(*carbon), QStringLiteral("C"));
+        EXPECT_EQ(*status, QStringLiteral("Now at Atom - C") + plat::Str(*carbon));
+        EXPECT_EQ(*offered, QString::number(*carbon));
+        ASSERT_NE(qb::Form4(), nullptr);
+        EXPECT_EQ(Fields().BondAtom, *carbon) << "the offered answer resumes at the new carbon";
+        EXPECT_EQ(qb::AtomSym(qb::Ligand(*carbon, 1)), loaded ? QStringLiteral("O") : QStringLiteral("C"));
+        EXPECT_EQ(qb::Ligand(*carbon, 2), 0);
+        Answer(QString());  // the save-as dialogue takes the offered name
+        ClickWidget(f.Label(14));
+        Settle();
+    }
+}
+
+// A loaded pair, water and methane, extended at water's oxygen as A and as B: a new atom of A goes
+// to the end of A and B is renumbered behind it whole; a new atom of B goes to the end of B. Both
+// molecules keep their shapes, B stands aside, right of A, and the counts take the one new atom.
+// (Water's oxygen has room for the chlorine; on methane's saturated carbon it would land on a
+// hydrogen, which the analysis then drops.)
 TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
 {
-    {
-        const bool inB = false;
+    for (const bool inB : {false, true}) {
+        SCOPED_TRACE(inB ? "water as B" : "water as A");
         qb::UpdateCmdStack(-1, QString());
         qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
         Settle();
-        LoadWater(true);
+        Load(inB ? Held::MethaneThenWater : Held::WaterThenMethane);
         ASSERT_EQ(qb::NumMols, 2);
         const int lastA = qb::LastAtomA, firstB = qb::FirstAtomB, lastB = qb::LastAtomB;
-        ASSERT_EQ(qb::AtomSym(firstB), QStringLiteral("C"));
-        const std::vector<double> methane = BuilderShape(firstB, lastB);
-        const std::vector<double> water = BuilderShape(1, lastA);
+        ASSERT_EQ(qb::AtomSym(inB ? firstB : 1), QStringLiteral("O"));
+        const std::vector<double> molB = BuilderShape(firstB, lastB);
+        const std::vector<double> molA = BuilderShape(1, lastA);
         auto seen = std::make_shared<QStringList>();
         OpenAt(2, inB ? firstB : 1, inB ? firstB + 1 : 2, seen);
         ASSERT_NE(qb::Form4(), nullptr);
         ASSERT_EQ(seen->size(), 2);
         EXPECT_EQ(seen->at(1), QStringLiteral(" | Resume at Atom # ?"));
+        EXPECT_EQ(Fields().NewAtom, inB ? lastB + 1 : lastA + 1);
         const auto placed = CreateChlorine("1.78", "109.47", 1, lastA);
         EXPECT_EQ(qb::Form4(), nullptr);
         ASSERT_NE(placed->atom, 0) << "the chlorine is there";
-        EXPECT_EQ(placed->sym, QString::fromLatin1(inB ? "C" : "O"));
+        EXPECT_EQ(placed->sym, QStringLiteral("O"));
         EXPECT_TRUE(placed->bonded);
         EXPECT_NEAR(placed->length, 1.78, 1e-3);
         EXPECT_TRUE(OneIs(placed->hAngles, 109.47, 0.05));
@@ -932,9 +1015,10 @@ TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
         EXPECT_EQ(placed->firstB, inB ? firstB : firstB + 1);
         EXPECT_EQ(placed->lastB, lastB + 1);
         // Both molecules moved rigidly, if at all; B stands aside, right of A.
-        ASSERT_EQ(placed->shapeB.size(), methane.size());
-        for (size_t k = 0; k < methane.size(); ++k) EXPECT_NEAR(placed->shapeB[k], methane[k], 1e-9) << k;
-        for (size_t k = 0; k < water.size(); ++k) EXPECT_NEAR(placed->shapeA[k], water[k], 1e-9) << k;
+        ASSERT_EQ(placed->shapeB.size(), molB.size());
+        for (size_t k = 0; k < molB.size(); ++k) EXPECT_NEAR(placed->shapeB[k], molB[k], 1e-9) << k;
+        ASSERT_EQ(placed->shapeA.size(), molA.size());
+        for (size_t k = 0; k < molA.size(); ++k) EXPECT_NEAR(placed->shapeA[k], molA[k], 1e-9) << k;
         EXPECT_GT(placed->gap, 0.5);
         EXPECT_EQ(qb::NumMols, 2);
         EXPECT_EQ(qb::NumAtoms, lastB + 1);
@@ -945,7 +1029,7 @@ TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
 // waits for it to close and then asks where to resume.
 TEST_F(BuilderOnLoaded, YesShowsTheMovementPanelFirst)
 {
-    LoadWater(false);
+    Load(Held::Water);
     auto order = std::make_shared<QStringList>();
     QTimer poll;
     poll.setInterval(5);
