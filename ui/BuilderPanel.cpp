@@ -555,6 +555,9 @@ void QbForm4::CreateClick()
         NumAtoms = LastAtomB;
         MolBNewFirst = LastAtomA + 1;
         if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
+        // Moving B back sizes the tables to the pair as it stands, 11 atoms a molecule at the
+        // least: the builder keeps the room it opened with, or B would stop growing at atom 11.
+        if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
     }
     AnalyseStr(0);
     if (!self || exiting_) return;

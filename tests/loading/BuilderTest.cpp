@@ -1025,6 +1025,54 @@ TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
     }
 }
 
+// Molecule B of a loaded pair grows as long a chain as A would: methane as A, water as B, and
+// three carbons in a row at water's oxygen (B's atoms then run to number 11). Each answer to the
+// resume question is the atom it offers, the carbon just made.
+TEST_F(BuilderOnLoaded, BOfALoadedPairTakesAChainOfThree)
+{
+    Load(Held::MethaneThenWater);
+    ASSERT_EQ(qb::NumMols, 2);
+    const int firstB = qb::FirstAtomB, lastB = qb::LastAtomB;
+    ASSERT_EQ(qb::AtomSym(firstB), QStringLiteral("O"));
+    auto seen = std::make_shared<QStringList>();
+    OpenAt(2, firstB, firstB + 1, seen);
+    ASSERT_NE(qb::Form4(), nullptr);
+    auto asked = std::make_shared<QStringList>();
+    qb::QbForm4& f = Panel();
+    for (int k = 1; k <= 3; ++k) {
+        ClickWidget(f.Label(k == 1 ? 3 : 2));
+        f.Text1->setText(QStringLiteral("C"));
+        f.Text3->setText(QStringLiteral("1.43"));
+        f.Text4->setText(QStringLiteral("109.47"));
+        Do([asked] { *asked << Label1(); });
+        Choose(1);  // "Yes", the new bond is OK
+        if (k < 3) {
+            Choose(1);  // the offered atom: the new carbon
+            if (k == 1) Answer(QString::number(firstB + 2));  // dihedral reference: a hydrogen of the oxygen
+        } else {
+            Answer(QStringLiteral("Exit"));
+            Answer(QString());  // the save-as dialogue takes the offered name
+        }
+        ClickWidget(f.Label(12));
+        Settle();
+    }
+    ASSERT_EQ(asked->size(), 3);
+    for (const QString& q : *asked) EXPECT_TRUE(q.endsWith(QStringLiteral("Is the new bond OK?"))) << q.toStdString();
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::FirstAtomB, firstB);
+    ASSERT_EQ(qb::LastAtomB, lastB + 3);
+    // B is now 1-propoxy: three carbons in a chain, the first at the oxygen.
+    int carbons = 0, oxygen = 0;
+    for (int i = firstB; i <= qb::LastAtomB; ++i) {
+        if (qb::AtomSym(i) == QLatin1String("C")) ++carbons;
+        if (qb::AtomSym(i) == QLatin1String("O")) oxygen = i;
+    }
+    EXPECT_EQ(carbons, 3);
+    ASSERT_NE(oxygen, 0);
+    EXPECT_EQ(BuilderPartners(oxygen), 3);
+}
+
 // "Yes" to the opening question: the movement panel opens, modal, before the builder; the builder
 // waits for it to close and then asks where to resume.
 TEST_F(BuilderOnLoaded, YesShowsTheMovementPanelFirst)
