@@ -1078,22 +1078,14 @@ TEST_F(BuilderOnLoaded, BOfALoadedPairTakesAChainOfThree)
 TEST_F(BuilderOnLoaded, YesShowsTheMovementPanelFirst)
 {
     Load(Held::Water);
-    auto order = std::make_shared<QStringList>();
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [order, &poll] {
-        qb::QbForm5* panel = qb::Form5();
-        if (!panel || !panel->isVisible()) return;
-        *order << QStringLiteral("panel%1 builder%2")
-                      .arg(panel->isModal() ? QStringLiteral(" modal") : QString())
-                      .arg(qb::Form4() ? QStringLiteral(" open") : QStringLiteral(" not yet"));
-        poll.stop();
-        panel->ExitClick();
+    const MovementPanelCloser panel([](const qb::QbForm5& shown) {
+        return QStringLiteral("panel%1 builder%2")
+            .arg(shown.isModal() ? QStringLiteral(" modal") : QString())
+            .arg(qb::Form4() ? QStringLiteral(" open") : QStringLiteral(" not yet"));
     });
-    poll.start();
     auto seen = std::make_shared<QStringList>();
     OpenAt(1, 1, 2, seen);
-    ASSERT_EQ(*order, QStringList{QStringLiteral("panel modal builder not yet")});
+    ASSERT_EQ(panel.seen(), QStringList{QStringLiteral("panel modal builder not yet")});
     EXPECT_EQ(qb::Form5(), nullptr);
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(seen->size(), 2);

@@ -23,7 +23,6 @@
 #include "ui/QbForm12.h"
 
 #include <QAction>
-#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -781,32 +780,22 @@ TEST_F(TwoMolecules, TheOpeningReorientationQuestionOfferYesAndStop)
             Do([asked] { *asked << qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
             Choose(yes ? 2 : 3);
             // The panel, once shown, is seen and closed as the user would close it.
-            auto panel = std::make_shared<QStringList>();
-            QTimer poll;
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
-                qb::QbForm5* f = qb::Form5();
-                if (!f || !f->isVisible()) return;
-                *panel << QStringLiteral("shown");
-                poll.stop();
-                f->ExitClick();
-            });
+            const MovementPanelCloser panel;
             if (yes) {
-                poll.start();
                 Do([asked] { *asked << qb::Prompt(1); });
                 Answer(c.pair ? QStringLiteral("0") : QStringLiteral("Exit"));
             }
             Run(c.command);
-            poll.stop();
+            const QStringList shown = panel.seen();
             EXPECT_EQ(plat::PendingScriptedActions(), 0);
             ASSERT_GE(asked->size(), 1u);
             EXPECT_EQ(asked->at(0), QStringLiteral("Move the molecule into a better orientation?|") + c.stopLine + "|No|Yes|Stop");
             if (yes) {
-                EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown";
+                EXPECT_EQ(shown, QStringList{QStringLiteral("shown")}) << "the movement panel was shown";
                 ASSERT_EQ(asked->size(), 2);
                 EXPECT_EQ(asked->at(1), c.nextLine);
             } else {
-                EXPECT_TRUE(panel->isEmpty());
+                EXPECT_TRUE(shown.isEmpty()) << "no movement panel";
                 EXPECT_EQ(asked->size(), 1) << "nothing more is asked";
                 const std::vector<V> after = TwoMoleculesCoords();
                 ASSERT_EQ(after.size(), before.size());
@@ -867,22 +856,12 @@ TEST_F(Linking, JoiningThroughADoubleOrTripleBond)
             OK();
         else
             Choose(2);  // "Yes"
-        auto panel = std::make_shared<QStringList>();
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
-            qb::QbForm5* f = qb::Form5();
-            if (!f || !f->isVisible()) return;
-            *panel << QStringLiteral("shown");
-            poll.stop();
-            f->ExitClick();
-        });
-        poll.start();
+        const MovementPanelCloser panel;
         Run("mnuConstLkT");
-        poll.stop();
+        const QStringList shown = panel.seen();
         EXPECT_EQ(plat::PendingScriptedActions(), 0);
         EXPECT_EQ(*closing, QString::fromLatin1(c.closing));
-        EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown at the close";
+        EXPECT_EQ(shown, QStringList{QStringLiteral("shown")}) << "the movement panel was shown at the close";
         EXPECT_EQ(qb::Form5(), nullptr);
         EXPECT_EQ(qb::NumMols, 1);
         ASSERT_EQ(qb::NumAtoms, 2 * size - 2);
