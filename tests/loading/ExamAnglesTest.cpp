@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -514,6 +515,74 @@ TEST_F(ExamAngles, TheEnergyShownIsTheConformersEnergy)
     ASSERT_EQ(trailer.size(), 5);
     EXPECT_NEAR(plat::Val(trailer[4]), plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
     EXPECT_NE(plat::Val(trailer[4]), 0.0);
+    p->Exit();
+}
+
+// Save Conformer writes the energy the panel shows, whatever ran before it: Energy > "Minimize
+// Dihedral Angle Energies" before the panel was opened, an automatic drive to an angle, the drive
+// to the energy minimum, and the minimised energy profile.
+TEST_F(ExamAngles, SaveConformerWritesTheShownEnergyAfterEachRoute)
+{
+    LoadButane(80);
+    // Energy > Calculate leaves the energy data panel open; the global command then turns each
+    // dihedral to its minimum, its rotations not drawn, with no minimisation first.
+    Run("mnuEngyMsr");
+    Choose(2);
+    Choose(1);
+    for (int k = 0; k < 3; ++k) Choose(3);
+    Run("mnuEngyDihedGlob");
+    ASSERT_EQ(plat::PendingScriptedActions(), 0);
+    if (qb::ShowMinDraw == qb::Nay) Choose(2);
+    for (const QString& a : kCentral) Answer(a);
+    Choose(1);
+    Run("mnuMovRbnd");
+    qb::ExamAnglesPanel* p = qb::ExamPanel();
+    ASSERT_NE(p, nullptr);
+    const struct {
+        const char* name;
+        std::function<void(qb::ExamAnglesPanel*)> before;
+    } routes[] = {
+        {"global", [](qb::ExamAnglesPanel*) {}},
+        {"drive", [](qb::ExamAnglesPanel* panel) {
+             panel->AutomaticClick();
+             panel->Text2->setText(QStringLiteral("180"));
+             panel->MoveClick();
+         }},
+        {"energy-drive", [](qb::ExamAnglesPanel* panel) {
+             panel->AutomaticClick();
+             panel->MoveClick();
+         }},
+        {"minimised-profile", [](qb::ExamAnglesPanel* panel) {
+             // Not stored; minimised; the step offered; the chart not copied; left at the minimum.
+             for (int label : {1, 2}) {
+                 ClickLabel(label);
+                 OK();
+             }
+             OK();
+             for (int label : {3, 1}) {
+                 ClickLabel(label);
+                 OK();
+             }
+             panel->ProfileClick();
+         }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        r.before(p);
+        ASSERT_EQ(plat::PendingScriptedActions(), 0);
+        p->ManualClick();
+        p->MoveClick();  // a step with Molecule Energy lit: the conformer's energy is shown
+        const QString conformer = QStringLiteral("C:\\work\\butane-%1.sxs").arg(QLatin1String(r.name));
+        Answer(conformer);
+        Answer(QStringLiteral("omitted"));
+        p->SaveClick();
+        ASSERT_TRUE(Exists(conformer));
+        const QStringList trailer = ReadLines(conformer).last().split(QLatin1Char(','));
+        ASSERT_EQ(trailer.size(), 5);
+        EXPECT_NE(plat::Val(trailer[4]), 0.0);
+        EXPECT_NEAR(plat::Val(trailer[4]), plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
+        EXPECT_NEAR(plat::Val(trailer[4]), Energy(), 1e-3);
+    }
     p->Exit();
 }
 
