@@ -94,6 +94,21 @@ protected:
         return qb::ExamPanel();
     }
     static qb::ExamAnglesPanel* OpenCentral(double phi) { return Open(phi, kCentral, 1); }
+    // Save Conformer under the name given, the molecule log entry omitted; the energy the file's
+    // trailer holds.
+    static double SaveConformer(qb::ExamAnglesPanel* p, const QString& file)
+    {
+        Answer(file);
+        Answer(QStringLiteral("omitted"));
+        p->SaveClick();
+        if (!Exists(file)) {
+            ADD_FAILURE() << "no conformer written";
+            return 0;
+        }
+        const QStringList trailer = ReadLines(file).last().split(QLatin1Char(','));
+        EXPECT_EQ(trailer.size(), 5);
+        return plat::Val(trailer.value(4));
+    }
 };
 
 // The selection from the menu: the dihedral's atoms, the side collected automatically, the angle
@@ -505,16 +520,10 @@ TEST_F(ExamAngles, TheEnergyShownIsTheConformersEnergy)
     if (qb::EnergyPanel()->isVisible())
         EXPECT_FALSE(qb::EnergyPanel()->frameGeometry().intersects(p->frameGeometry()));
 
-    const QString conformer = QStringLiteral("C:\\work\\butane-min.sxs");
     p->ManualClick();
-    Answer(conformer);
-    Answer(QStringLiteral("omitted"));
-    p->SaveClick();
-    ASSERT_TRUE(Exists(conformer));
-    const QStringList trailer = ReadLines(conformer).last().split(QLatin1Char(','));
-    ASSERT_EQ(trailer.size(), 5);
-    EXPECT_NEAR(plat::Val(trailer[4]), plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
-    EXPECT_NE(plat::Val(trailer[4]), 0.0);
+    const double written = SaveConformer(p, QStringLiteral("C:\\work\\butane-min.sxs"));
+    EXPECT_NEAR(written, plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
+    EXPECT_NE(written, 0.0);
     p->Exit();
 }
 
@@ -572,16 +581,10 @@ TEST_F(ExamAngles, SaveConformerWritesTheShownEnergyAfterEachRoute)
         ASSERT_EQ(plat::PendingScriptedActions(), 0);
         p->ManualClick();
         p->MoveClick();  // a step with Molecule Energy lit: the conformer's energy is shown
-        const QString conformer = QStringLiteral("C:\\work\\butane-%1.sxs").arg(QLatin1String(r.name));
-        Answer(conformer);
-        Answer(QStringLiteral("omitted"));
-        p->SaveClick();
-        ASSERT_TRUE(Exists(conformer));
-        const QStringList trailer = ReadLines(conformer).last().split(QLatin1Char(','));
-        ASSERT_EQ(trailer.size(), 5);
-        EXPECT_NE(plat::Val(trailer[4]), 0.0);
-        EXPECT_NEAR(plat::Val(trailer[4]), plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
-        EXPECT_NEAR(plat::Val(trailer[4]), Energy(), 1e-3);
+        const double written = SaveConformer(p, QStringLiteral("C:\\work\\butane-%1.sxs").arg(QLatin1String(r.name)));
+        EXPECT_NE(written, 0.0);
+        EXPECT_NEAR(written, plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
+        EXPECT_NEAR(written, Energy(), 1e-3);
     }
     p->Exit();
 }
