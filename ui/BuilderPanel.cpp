@@ -537,6 +537,20 @@ void QbForm4::CreateClick()
     b.NewTorsion = plat::Val(Text5->text());
     PlaceAtom();
     if (!self || exiting_) return;
+    const bool firstOfA = StrLoaded == 0;
+    const bool firstOfB = NumMols == 2 && b.BondAtom == FirstAtomB && LastAtomB < FirstAtomB + 1;
+    if (b.RejectedFrom > 0 && (firstOfA || firstOfB)) {
+        // The second atom of a new molecule rejected: its first atom is all there is of it, not
+        // yet a molecule to analyse (which would erase a lone atom) nor one to resume elsewhere,
+        // so the panel waits for the second atom again.
+        b.RejectedFrom = 0;
+        b.NewAtom = b.BondAtom + 1;
+        Label(kStatus)->setText(QStringLiteral("New Atom - ") + AtomSym(b.BondAtom) + plat::Str(b.BondAtom));
+        SetCtlText(IOCtl::Command2, QString());
+        SetCtlText(IOCtl::Label1, QStringLiteral("Select the next atom"));
+        FixData(true);
+        return;
+    }
     // The atom the next question offers: the new one, or the one a rejected bond started from.
     int& followed = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
     const AtomWhere where = WhereIs(followed);

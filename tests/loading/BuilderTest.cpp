@@ -111,6 +111,7 @@ protected:
         Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
         Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3")});
     }
+    static void RejectTheSecondAtom(bool inB);
     // The direction label whose turn about X, from the side of the dihedral reference, gives a
     // dihedral of the sign wanted (the frame: bond atom on X, reference in the XY plane).
     static int TwoLetters(int torsionRef, int bondAtom, int sign)
@@ -389,11 +390,10 @@ TEST_F(BuilderTest, TheProposedBondIsPreviewedInGrey)
     };
     Do([waiting, look] { look(*waiting); });
     Choose(2);  // "No"
-    // The second atom is drawn again at its old place: where it was proposed, nothing grey stays.
-    Do([after, look] { look(*after); });
-    Answer(QStringLiteral("Exit"));
     ClickWidget(f.Label(12));
     Settle();
+    // The panel waits for the second atom again: where it was proposed, nothing grey stays.
+    look(*after);
     EXPECT_EQ(waiting->mid, qb::Rgb(192, 192, 192));
     EXPECT_EQ(waiting->pen, qb::Rgb(255, 255, 0));
     EXPECT_NE(after->mid, -2);
@@ -457,6 +457,71 @@ TEST_F(BuilderTest, TheNewAtomIsDrawnBeforeTheBondQuestion)
     EXPECT_EQ(*offered, QStringLiteral("2")) << "the atom the rejected bond started from";
     EXPECT_LT(*gone, 0.5) << "the rejected atom leaves the picture";
 }
+
+// "No" to the second atom of a new molecule, A or B: its first atom stays, nothing else is asked
+// (there is no other atom of it to resume at), and CREATE places the second atom again.
+void BuilderTest::RejectTheSecondAtom(bool inB)
+{
+    // A: N, then a carbon; B (after an ethane A): O, then a hydrogen.
+    const int first = inB ? 3 : 1;
+    const QString firstSym = inB ? QStringLiteral("O") : QStringLiteral("N");
+    const QString second = inB ? QStringLiteral("H") : QStringLiteral("C");
+    const double length = inB ? 0.96 : 1.47;
+    if (inB) {
+        Open(QStringLiteral("C"));
+        Panel().Text1->setText(QStringLiteral("C"));
+        Choose(1);
+        Answer(QStringLiteral("3"));  // the first atom of B
+        Answer(firstSym);
+        ClickWidget(Panel().Label(12));
+        Settle();
+        ASSERT_EQ(qb::NumMols, 2);
+    } else {
+        Open(firstSym);
+    }
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(second);
+    Choose(2);  // "No"
+    // Should a question come, it is seen and left with "Exit" (and the save-as dialogue that
+    // follows with the name it offers).
+    auto asked = std::make_shared<QStringList>();
+    Seen(asked);
+    Answer(QStringLiteral("Exit"));
+    Answer(QString());
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_TRUE(asked->isEmpty()) << asked->join(QLatin1Char('/')).toStdString();
+    plat::ClearScriptedActions();
+    ASSERT_NE(qb::Form4(), nullptr);
+    EXPECT_EQ(Fields().BondAtom, first);
+    EXPECT_EQ(Fields().NewAtom, first + 1);
+    EXPECT_EQ(qb::AtomSym(first), firstSym);
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("New Atom - ") + firstSym + plat::Str(first));
+    EXPECT_TRUE(f.Label(12)->isVisible()) << "CREATE waits for the second atom";
+
+    auto seen = std::make_shared<QStringList>();
+    f.Text1->setText(second);
+    f.Text3->setText(QString::number(length));
+    Choose(1);  // "Yes"
+    Seen(seen);
+    Answer(QStringLiteral("Exit"));
+    Answer(QString());  // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(seen->size(), 1);
+    EXPECT_TRUE(seen->at(0).endsWith(QStringLiteral("Resume at Atom # ?")));
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, first + 1);
+    EXPECT_EQ(qb::NumMols, inB ? 2 : 1);
+    // Ordered by type: the carbon of A comes before its nitrogen, B's oxygen before its hydrogen.
+    const QString pair = qb::AtomSym(first) + qb::AtomSym(first + 1);
+    EXPECT_EQ(pair, inB ? QStringLiteral("OH") : QStringLiteral("CN"));
+    EXPECT_TRUE(Bonded(first, first + 1));
+    EXPECT_NEAR(Dist(first, first + 1), length * qb::ModelCCLen / qb::CCRefLen(1), 1e-9);
+}
+
+TEST_F(BuilderTest, RejectingTheSecondAtomOfAKeepsTheFirst) { RejectTheSecondAtom(false); }
+TEST_F(BuilderTest, RejectingTheSecondAtomOfBKeepsTheFirst) { RejectTheSecondAtom(true); }
 
 // While the builder is open the menus whose commands would change the structure under it
 // (Structure with Clear the Memory, Construction, Energy, Movement) stay off, even between its
