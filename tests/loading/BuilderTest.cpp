@@ -1004,6 +1004,24 @@ protected:
         for (int i = 0; i < n; ++i) atoms.push_back({i * dx, i % 2 ? dy : 0.0, 0, "C"});
         return atoms;
     }
+    static void LoadChain(int n)
+    {
+        WriteStructure(QStringLiteral("C:\\work\\chain.sxs"), Chain(n), QStringLiteral("chain"));
+        LoadByMenu(QStringLiteral("C:\\work\\chain.sxs"));
+    }
+    // Opens the builder on the loaded structure, not moved, and answers its next questions (the
+    // atom to resume at, then any reference atoms or the first element of a new B); the question
+    // that the last answer goes to is recorded in `seen` when given.
+    static void OpenResuming(const QStringList& answers, const std::shared_ptr<QStringList>& seen = nullptr)
+    {
+        Choose(2); // "No": the structure is not moved
+        for (int k = 0; k < answers.size(); ++k) {
+            if (seen && k == answers.size() - 1) Seen(seen);
+            Answer(answers[k]);
+        }
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
+        Settle();
+    }
 };
 
 // Resuming at the end of an isobutane skeleton (C3, whose one partner C2 holds three): the builder
@@ -1019,12 +1037,7 @@ TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
     ASSERT_EQ(BuilderPartners(2), 3);
     ASSERT_EQ(BuilderPartners(3), 1);
     auto seen = std::make_shared<QStringList>();
-    Choose(2); // "No": the structure is not moved
-    Answer(QStringLiteral("3"));
-    Seen(seen);
-    Answer(QStringLiteral("4"));
-    qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
-    Settle();
+    OpenResuming({QStringLiteral("3"), QStringLiteral("4")}, seen);
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(*seen, QStringList{QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom. | ")});
     EXPECT_EQ(Fields().BondAtom, 3);
@@ -1053,14 +1066,10 @@ TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
 // and neither an element typed nor CREATE touches C1023; EXIT keeps the 1023 atoms.
 TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
 {
-    WriteStructure(QStringLiteral("C:\\work\\chain.sxs"), Chain(1022), QStringLiteral("chain"));
-    LoadByMenu(QStringLiteral("C:\\work\\chain.sxs"));
+    LoadChain(1022);
     ASSERT_EQ(qb::NumAtoms, 1022);
     ASSERT_EQ(BuilderPartners(1022), 1);
-    Choose(2); // "No": the structure is not moved
-    Answer(QStringLiteral("1022"));
-    qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
-    Settle();
+    OpenResuming({QStringLiteral("1022")});
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(qb::MaxAtoms, 1024);
     ASSERT_EQ(Fields().NewAtom, 1023);
@@ -1103,14 +1112,9 @@ TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
 // of it, and the panel says why; EXIT keeps the chain.
 TEST_F(BuilderReferences, TheTablesEndStopsThePlacement)
 {
-    WriteStructure(QStringLiteral("C:\\work\\chain.sxs"), Chain(1022), QStringLiteral("chain"));
-    LoadByMenu(QStringLiteral("C:\\work\\chain.sxs"));
+    LoadChain(1022);
     ASSERT_EQ(qb::NumAtoms, 1022);
-    Choose(2); // "No": the structure is not moved
-    Answer(QStringLiteral("1023")); // the first atom of a new B
-    Answer(QStringLiteral("N"));
-    qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
-    Settle();
+    OpenResuming({QStringLiteral("1023"), QStringLiteral("N")}); // the first atom of a new B, nitrogen
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(Fields().NewAtom, 1024);
     qb::QbForm4& f = Panel();
@@ -1135,8 +1139,7 @@ TEST_F(BuilderReferences, TheTablesEndStopsThePlacement)
 // one session (the second used to find A "full"), anti to each other.
 TEST_F(BuilderReferences, APairsMoleculeAGrowsByMoreThanOneAtom)
 {
-    WriteStructure(QStringLiteral("C:\\work\\chain.sxs"), Chain(12), QStringLiteral("chain"));
-    LoadByMenu(QStringLiteral("C:\\work\\chain.sxs"));
+    LoadChain(12);
     WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
     LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
     if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
@@ -1145,10 +1148,7 @@ TEST_F(BuilderReferences, APairsMoleculeAGrowsByMoreThanOneAtom)
     ASSERT_EQ(qb::LastAtomA, 12);
     ASSERT_EQ(qb::AtomSym(qb::FirstAtomB), QStringLiteral("C"));
     const std::vector<double> methane = BuilderShape(qb::FirstAtomB, qb::LastAtomB);
-    Choose(2); // "No": the structure is not moved
-    Answer(QStringLiteral("12"));
-    qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
-    Settle();
+    OpenResuming({QStringLiteral("12")});
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(Fields().NewAtom, 13);
     Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("13")});
@@ -1172,11 +1172,7 @@ TEST_F(BuilderReferences, ANewMoleculeBesideWaterGrowsToNineAtoms)
 {
     LoadWater(false);
     ASSERT_EQ(qb::NumAtoms, 3);
-    Choose(2); // "No": the structure is not moved
-    Answer(QStringLiteral("4")); // the first atom of a new B
-    Answer(QStringLiteral("C"));
-    qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
-    Settle();
+    OpenResuming({QStringLiteral("4"), QStringLiteral("C")}); // the first atom of a new B, carbon
     ASSERT_NE(qb::Form4(), nullptr);
     for (int atom = 5; atom <= 12; ++atom) {
         SCOPED_TRACE(atom);
