@@ -514,7 +514,10 @@ void MinDihedGlobal()
     int mol = 0, first = 0, last = 0;
     PreMinCheck(name, mol, first, last, 1);
     if (StopReq == StopRequest::Yea || mol < 1 || MolEngReady(mol) != Yea) {
-        if (StopReq != StopRequest::Yea)
+        // An incomplete structure is told why the routine refuses it, also after the user's own
+        // "No" to going on regardless; a structure too large has been told its limit.
+        const bool incomplete = mol >= 1 && mol <= 3 && Elaborated(mol) != YeaStr && last - first + 1 <= MaxEngAtoms;
+        if (StopReq != StopRequest::Yea || incomplete)
             Ask({.line1 = QStringLiteral("Structures must be fully elaborated before using this routine."),
                  .line2 = QStringLiteral("The valencies of all the atoms must be satisfied."),
                  .mode = 0});
@@ -541,8 +544,13 @@ void MinDihedGlobal()
                                                    "data."),
                            .answers = {NoStr, YesStr}});
     if (pre.choice == YesStr) {
+        // The minimisation leaves its own viewing settings behind; the dihedrals are turned as
+        // the user asked above.
+        const YesNo draw = ShowMinDraw, graph = ShowDihedGraph;
         double e = 0;
         MinimizeMol(e);
+        ShowMinDraw = draw;
+        ShowDihedGraph = graph;
         LoadAllDiheds();
         DisableMenus();
     }
