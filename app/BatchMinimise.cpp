@@ -27,16 +27,15 @@ namespace qb {
 
 QString MinLogPath(const QString& selector) { return minlog::LogPath(ProgRoot(), selector); }
 
-minlog::Record MinLogRecord()
+minlog::Record MinLogRecord(const MinOutcome& outcome)
 {
     const MinimiserState& m = MinSt();
-    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
+    const bool aborted = outcome.result == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
     QString file = MolFile(1);
     if (file.size() < 10)
         file = CmdArgs(1);
-    return minlog::RunRecord(file, EnergySt().StartStrainE, m.FinalStrainE, m.MinTotalCycles,
-                             EnergySt().MinResult == QLatin1String("Successful"), aborted, EnergySt().MinSeconds,
-                             FormulaA);
+    return minlog::RunRecord(file, EnergySt().StartStrainE, m.FinalStrainE, outcome.cycles,
+                             outcome.result == QLatin1String("Successful"), aborted, outcome.seconds, FormulaA);
 }
 
 void BatchMinLog()
@@ -58,30 +57,30 @@ void BatchMinLog()
     EnergySt().MinSeconds = 0;
     EnergySt().MinResult.clear();
     double energy = 0;
+    MinOutcome outcome;
     try {
-        MinimizeMol(energy);
+        outcome = MinimizeMol(energy);
     } catch (const EnergyRecovery&) {
         // An evaluation that failed ends the run as aborted; the structure is not saved.
-        EnergySt().MinResult = QStringLiteral("Aborted");
+        outcome = {.result = QStringLiteral("Aborted"), .seconds = EnergySt().MinSeconds, .cycles = m.MinTotalCycles};
         m.FinalStrainE = 0;
     }
     if (m.FinalStrainE == 0 && EnergySt().StartStrainE == 0)
-        EnergySt().MinResult = QStringLiteral("Aborted");
-    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
+        outcome.result = QStringLiteral("Aborted");
+    // The record and the panel tell the run's outcome.
+    EnergySt().MinResult = outcome.result;
+    const bool aborted = outcome.result == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
     CurMol = 1;
     double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)
         change = 0;
     // The run's last energy report pressed the energy panel's LOG and Stop, as a batch run does,
-    // and its loops are over: left standing, that stop ended the save's energy sweep before it
-    // began, and the saved file stored 0 as its energy.
-    if (MinLoopStatus == MinLoop::Stop)
-        MinLoopStatus = MinLoop::Nay;
+    // after its loops: that stop went to no run, so the save's energy sweep runs whole.
     if (!aborted && change < 0)
         SaveStr(AsvMode, NumMols == 2 ? 0 : 1);
     // A record that cannot be written is said on the error stream; the companion's batch tool
     // gives the run its aborted record then.
-    if (!minlog::AppendRecord(log, MinLogRecord()))
+    if (!minlog::AppendRecord(log, MinLogRecord(outcome)))
         plat::ErrorStreamNote(QStringLiteral("Corvane - Information"),
                               QStringLiteral("The minimization log cannot be written: ") + plat::HostPath(log));
     // Whoever started the run from a shell learns its outcome and where the record went.
@@ -91,7 +90,7 @@ void BatchMinLog()
     const auto number = [](double e) { return QStringLiteral(" ") + plat::Trim(NumToStr(RoundedTo(e, 4))); };
     plat::OutputStreamLine(plat::HostPath(file) + QStringLiteral(": start energy") + number(EnergySt().StartStrainE) +
                            QStringLiteral(", final energy") + number(m.FinalStrainE) + QStringLiteral(", ") +
-                           plat::Trim(plat::Str(m.MinTotalCycles)) + QStringLiteral(" cycles") +
+                           plat::Trim(plat::Str(outcome.cycles)) + QStringLiteral(" cycles") +
                            (aborted ? QStringLiteral(" (aborted)") : QString()) + QStringLiteral(", log ") + plat::HostPath(log));
     WaitForUser(QString(), 50);
     NoTidy = 1;

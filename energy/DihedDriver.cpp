@@ -13,6 +13,7 @@
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "model/Rounding.h"
 
 #include <QScopeGuard>
@@ -139,7 +140,7 @@ double SweptAngleNow()
 
 bool DihedScanStopped()
 {
-    return MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea || EnergySt().ScanStop;
+    return RunStopped() || StopReq == StopRequest::Yea;
 }
 
 void CollectDihedSide(int x, int fixed, int moved)

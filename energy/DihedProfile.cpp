@@ -11,6 +11,7 @@
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "model/Rounding.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
@@ -176,7 +177,6 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
 
     MarkDihed = Yea;
     DihedStepSign(365) = 0;
-    st.ScanStop = false;
     int ceilingCount = 0, chartRow = 0;
     double turn = step;
     std::vector<double> relE(366, 0.0);
@@ -260,7 +260,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
     if (logState != 0)
         plat::Close(fileNo);
 
-    const bool halted = MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea;
+    const bool halted = DihedScanStopped();
     // The panel's own profile shows its chart too, unless STOP or the close box ended it: the
     // points are the result the user asked for.
     const bool chart = driverRun ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
@@ -268,8 +268,9 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         HooksSt().ShowProfileChart();
     o.BoxText(QString());
     o.Pause(-1);
-    st.ScanStop = false;
 
+    // The closing turn is a drive of its own: the stop that ended the profile does not end it.
+    const RunStop closing(false);
     if (driverRun && halted) {
         // CONTINUE ended the global command: no closing question.
     } else if (logState == 2) {

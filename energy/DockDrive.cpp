@@ -14,6 +14,7 @@
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "model/Rounding.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -271,7 +272,6 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
     EnergyState& st = EnergySt();
     double e0 = 0;
     CalcMolEnergy(1, p.key, e0);
-    st.ScanStop = false;
     int contacts = 0, chartRow = 0;
     DistScan out;
     out.minPos = out.maxPos = p.setDist;
@@ -419,9 +419,7 @@ void DistEngProf(DockPanel& p)
     Observer().BoxText(QString());
     Observer().Pause(-1);
     // The closing reset runs after a stopped scan too; it is a drive of its own.
-    st.ScanStop = false;
-    if (MinLoopStatus == MinLoop::Stop)
-        MinLoopStatus = MinLoop::Nay;
+    const RunStop closing(false);
 
     const auto drive = [&p](double target) {
         if (p.driveTo) {

@@ -13,10 +13,12 @@
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "model/Rounding.h"
 #include "platform/Clock.h"
 
 #include <cmath>
+#include <optional>
 
 namespace qb {
 
@@ -279,13 +281,13 @@ QString UnsettledPartialBondAtoms()
     return atoms;
 }
 
-void MinimizeMol(double& energy)
+MinOutcome MinimizeMol(double& energy)
 {
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
     if (NumAtoms == 0) {
         NumMols = StrLoaded = CurMol = 0;
-        return;
+        return {};
     }
     RunGuard guard;
     const RunObserver& o = Observer();
@@ -296,7 +298,7 @@ void MinimizeMol(double& energy)
     if (InUse(3)) {
         if (batch) {
             TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + UnsettledPartialBondAtoms());
-            return;
+            return {};
         }
         if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0)
             OneElecBondAsk();
@@ -309,7 +311,7 @@ void MinimizeMol(double& energy)
     PreMinCheck(name, mol, first, last, 1);
     if (StopReq == StopRequest::Yea) {
         StopReq = StopRequest::Clear;
-        return;
+        return {};
     }
     // The redraw and the re-centring hand back the name of the molecule they handled last ("B"
     // after drawing a pair); the run's own name must survive them, or its rounds and its final
@@ -339,7 +341,7 @@ void MinimizeMol(double& energy)
             st.MinModeCode != QLatin1String("AH")) {
             st.MinModeCode = QStringLiteral("N");
             EndEnergySession(0);
-            return;
+            return {};
         }
     }
 
@@ -349,6 +351,10 @@ void MinimizeMol(double& energy)
     const YesNo keptDraw = ShowMinDraw;
     const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
     o.Menus(false);
+    // The run's own stop: STOP and TERMINATE reach it while its passes go on, and it ends with
+    // them, before the final energy, whose sweeps a stop must not cut short.
+    std::optional<RunStop> run;
+    run.emplace();
     EnergySt().StartStrainE = 0;
     const int keptDeloc = DelocEngOn;
     DelocEngOn = 0;
@@ -390,7 +396,7 @@ void MinimizeMol(double& energy)
         const int cycleCap = m.MinThoro == QLatin1String("Quick") ? 90 : 360;
         o.Pause(10);
 
-        while (StopReq != StopRequest::Yea && MinLoopStatus != MinLoop::Stop) {
+        while (StopReq != StopRequest::Yea && !run->Stopped()) {
             if (o.Shown(2).isEmpty())
                 o.Progress(2, QStringLiteral("Working..."));
             energy = 0;
@@ -419,7 +425,7 @@ void MinimizeMol(double& energy)
                 MinLoopStatus = MinLoop::Halt;
                 break;
             }
-            if (StopReq == StopRequest::Yea || MinLoopStatus == MinLoop::Stop)
+            if (StopReq == StopRequest::Yea || run->Stopped())
                 break;
             if (o.Command() == QLatin1String("MINM")) {
                 if (m.MinRoundsM >= m.MaxMinCycles || MinCycles >= cycleCap) {
@@ -434,7 +440,7 @@ void MinimizeMol(double& energy)
             o.Pause(5);
         }
 
-        const bool stopped = StopReq == StopRequest::Yea || MinLoopStatus == MinLoop::Stop;
+        const bool stopped = StopReq == StopRequest::Yea || run->Stopped();
         if (o.Shown(2) == QLatin1String("Working..."))
             o.Progress(2, QString());
         ViewMinFlag = 1;
@@ -446,7 +452,7 @@ void MinimizeMol(double& energy)
         if (o.Command().contains(QLatin1String("MIN")) && o.Command() != QLatin1String("MinmMolE"))
             o.StackCommand(0, QString());
         ShowMinDraw = Yea;
-        if (MinLoopStatus == MinLoop::Stop)
+        if (run->Stopped())
             EnergySt().MinResult = QStringLiteral("Aborted");
         // The next pass and the final energy need the molecule's table again.
         AnalyseForRun(mol, name, first, last);
@@ -461,6 +467,8 @@ void MinimizeMol(double& energy)
             break;
     }
 
+    const bool stopped = run->Stopped();
+    run.reset();
     DelocEngOn = keptDeloc;
     st.AnnealPhases = 0;
     st.MinModeCode = QStringLiteral("N");
@@ -485,6 +493,11 @@ void MinimizeMol(double& energy)
     }
     if (listMarked)
         TSBond(1, 0, 1) = 0;
+    return {.result = EnergySt().MinResult,
+            .strainE = energy,
+            .seconds = EnergySt().MinSeconds,
+            .cycles = m.MinTotalCycles,
+            .stopped = stopped};
 }
 
 } // namespace qb

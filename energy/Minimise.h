@@ -36,9 +36,21 @@ void KeepBestCoords(int& count, int& mode, double& energy);
 // The cycle loop of one round (atom 0: the whole molecule). mode may change between anneal
 // phases; energy returns the energy of the best coordinates, which are put back.
 void MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
+// What a minimisation came to: its result ("Successful", "Searching", "Aborted"; empty when it
+// never began its passes), its final strain energy, its seconds and its cycles, and whether a stop
+// ended it. The energy panel and the batch log show the same values (MinResult, StrainE,
+// MinSeconds, MinTotalCycles in the energy state).
+struct MinOutcome {
+    QString result;
+    double strainE = 0;
+    double seconds = 0;
+    int cycles = 0;
+    bool stopped = false;
+};
 // Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
-// is the final energy. The outcome is in MinResult, StrainE, MinSeconds, MinTotalCycles.
-void MinimizeMol(double& energy);
+// is the final energy. The run owns its stop (model/RunStop.h): a stop pressed in an earlier run,
+// or left standing by another command, does not reach it.
+MinOutcome MinimizeMol(double& energy);
 // The atoms of the one-electron and ionic partial bonds that only an attended minimisation
 // settles (it asks about them), as "4,12"; empty when there are none. An unattended run refuses
 // a structure that holds any.

@@ -12,6 +12,7 @@
 #include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 
 namespace qb {
 
@@ -64,7 +65,8 @@ void MinDihedGlobal()
     if (HooksSt().ShowExamPanel)
         HooksSt().ShowExamPanel();
     MinActive = 1;
-    EnergySt().ScanStop = false;
+    // The driver's turns are one run, with their own stop.
+    const RunStop run;
     DihedDriver(name.isEmpty() ? QStringLiteral("A") : name);
     ReDisplay();
     ShowPause(1000);
@@ -101,7 +103,6 @@ void ExamDihed()
     }
     EngTableHold = 0;
     DisableMenus();
-    EnergySt().ScanStop = false;
     if (HooksSt().ShowExamPanel)
         HooksSt().ShowExamPanel();
 }
