@@ -308,8 +308,7 @@ MinOutcome MinimizeMol(double& energy)
 
     QString name = batch ? QStringLiteral("A") : QString();
     int mol = 0, first = 0, last = 0;
-    PreMinCheck(name, mol, first, last, 1);
-    if (StopReq == StopRequest::Yea) {
+    if (!PreMinCheck(name, mol, first, last, 1)) {
         StopReq = StopRequest::Clear;
         return {};
     }

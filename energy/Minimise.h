@@ -55,9 +55,11 @@ MinOutcome MinimizeMol(double& energy);
 // settles (it asks about them), as "4,12"; empty when there are none. An unattended run refuses
 // a structure that holds any.
 QString UnsettledPartialBondAtoms();
-// Chooses and checks the molecule and builds its work table; a stop request refuses. msgFlag 1
-// tells the user when the molecule is too large.
-void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
+// Chooses and checks the molecule and builds its work table; msgFlag 1 tells the user when the
+// molecule is too large. The verdict is returned: false when the molecule is refused (the stop
+// request says so too, for the callers that read it); a stop request standing from earlier work
+// does not turn a molecule whose table is ready away.
+bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
 // In a batch run, one line on the error stream naming the structure file and why it is not
 // minimised (its record only says that the run was aborted).
 void TellBatchRefusal(const QString& reason);

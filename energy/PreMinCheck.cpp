@@ -64,7 +64,7 @@ void TellBatchRefusal(const QString& reason)
                           file + QStringLiteral(" was not minimised: ") + reason);
 }
 
-void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
+bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
     const bool batch = BatchMode == Yea;
     // A caller that names the pair has chosen both molecules; any other name is asked for anew.
@@ -76,11 +76,11 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     Observer().ChooseMolecule(mol, name, first, last, 0);
     if (mol < 1 || mol > 3 || first < 1) {
         StopReq = StopRequest::Yea;
-        return;
+        return false;
     }
     const int count = last - first + 1;
     if (TableIsFor(mol, first, count))
-        return;
+        return true;
 
     // Too large first: such a molecule is never analysed for its valences, so "incomplete" would
     // be the wrong reason to give.
@@ -88,7 +88,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     if (TooLarge(count, msgFlag)) {
         TellBatchRefusal(QStringLiteral("too many atoms (more than ") + QString::number(MaxEngAtoms) + QStringLiteral(")"));
         Refuse(mol);
-        return;
+        return false;
     }
 
     // Any data alert leaves the structure "not elaborated" (CheckElab), so an unattended run names
@@ -96,7 +96,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     if (batch && !CommandHas(QStringLiteral("MINA")) && DataAlert.contains(QLatin1String("**"))) {
         TellBatchRefusal(DataAlert);
         Refuse(mol);
-        return;
+        return false;
     }
 
     if (Elaborated(mol) == NayStr) {
@@ -110,7 +110,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         if (answer != YesStr) {
             TellBatchRefusal(QStringLiteral("the valencies of some of its atoms are incomplete (not elaborated)"));
             Refuse(mol);
-            return;
+            return false;
         }
     }
 
@@ -124,7 +124,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
                  .line2 = QStringLiteral("However, this structure MUST be fixed by using the CONSTRUCTION menu "
                                          "options.")});
             Refuse(mol);
-            return;
+            return false;
         }
     }
 
@@ -140,14 +140,14 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             HooksSt().LinkMols();
         if (!link || NumMols != 1) {
             StopReq = StopRequest::Yea;
-            return;
+            return false;
         }
         name = MolName(1);
         mol = 1;
         Observer().ChooseMolecule(mol, name, first, last, 0);
         if (TooLarge(last - first + 1, msgFlag)) {
             Refuse(mol);
-            return;
+            return false;
         }
     }
 
@@ -160,6 +160,7 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     MolEngReady(mol) = Yea;
     BuildEnergyTable(mol, first, last - first + 1);
     Observer().Extents(name);
+    return true;
 }
 
 } // namespace qb

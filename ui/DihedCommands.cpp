@@ -24,9 +24,9 @@ void MinDihedGlobal()
     }
     QString name;
     int mol = 0, first = 0, last = 0;
-    PreMinCheck(name, mol, first, last, 1);
-    if (StopReq == StopRequest::Yea || mol < 1 || MolEngReady(mol) != Yea) {
-        if (StopReq != StopRequest::Yea)
+    const bool accepted = PreMinCheck(name, mol, first, last, 1);
+    if (!accepted || mol < 1 || MolEngReady(mol) != Yea) {
+        if (accepted)
             Ask({.line1 = QStringLiteral("Structures must be fully elaborated before using this routine."),
                  .line2 = QStringLiteral("The valencies of all the atoms must be satisfied."),
                  .mode = 0});

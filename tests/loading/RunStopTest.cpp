@@ -94,4 +94,19 @@ TEST_F(RunStopTest, TerminateEndsItsOwnMinimisationAndNotTheNextCommand)
     EXPECT_EQ(qb::MenusOn, 1);
 }
 
+// The pre-minimisation check returns its verdict: a stop request left standing by earlier work
+// (the error report's clear-up ends with one) does not turn away a molecule whose table is ready.
+TEST_F(RunStopTest, AStopRequestLeftByEarlierWorkDoesNotTurnAReadyMoleculeAway)
+{
+    Key(13);
+    RunMenu("mnuEngyMsr");
+    ASSERT_GT(qb::MolEnergy(1, 1), 0);
+    qb::StopReq = qb::StopRequest::Yea;
+    MinimisationAnswers();
+    RunMenu("mnuEngyMol");
+    const QString result = qb::EnergySt().MinResult;
+    EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
+    EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+}
+
 } // namespace
