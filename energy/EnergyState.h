@@ -375,8 +375,6 @@ struct EnergyState {
     // window; CeilingHit 1 once the profile passed its energy ceiling.
     std::vector<ChartPoint> ChartData;
     int CeilingHit = 0;
-    // Set by a panel's STOP or close box: a drive or profile ends after its current step.
-    bool ScanStop = false;
 };
 
 EnergyState& EnergySt();

@@ -10,6 +10,7 @@
 #include "energy/RunObserver.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "model/SettingsState.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -88,7 +89,7 @@ const QString& SweepDirection(int k) { return Directions().at(static_cast<std::s
 void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 {
     EnergyState& st = EnergySt();
-    if (MinLoopStatus == MinLoop::Stop)
+    if (RunStopped())
         return;
     const QString cmd = Observer().Command();
     if (QStringLiteral("MINMRB").contains(cmd) && !cmd.isEmpty() && TSBond.size() > 0 &&

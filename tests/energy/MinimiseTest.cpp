@@ -15,6 +15,7 @@
 #include "energy/Minimise.h"
 #include "energy/Routes.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "ui/EnergyRunObserver.h"
@@ -82,6 +83,8 @@ protected:
         qb::UpdateCmdStack(1, QStringLiteral("MINM"));
         qb::EnergySt().MinModeCode = mode;
         double e = 0;
+        // The cycle loop runs inside a minimisation, which owns the stop.
+        const qb::RunStop run;
         qb::MinCycleLoop(QStringLiteral("A"), 0, qb::EnergySt().MinModeCode, e);
         finalEnergy = e;
     }
@@ -226,7 +229,7 @@ TEST_F(MinimiseTest, OnlyALossAboveOneThousandthRestores)
         energies = {10.0, 10.0 + loss, 10.0};
         onSweep = [] {
             if (qb::MinCycles >= 3)
-                qb::MinLoopStatus = qb::MinLoop::Stop;
+                qb::StopRun();
         };
         qb::MinCycles = 0;
         qb::MinLoopStatus = qb::MinLoop::Nay;

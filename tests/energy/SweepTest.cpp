@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "model/RunStop.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 
@@ -266,7 +267,9 @@ TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
 TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
 {
     Load(Methanol());
-    qb::MinLoopStatus = qb::MinLoop::Stop;
+    // STOP pressed in the run the sweep belongs to.
+    qb::RunStop run;
+    ASSERT_TRUE(qb::StopRun());
     double e = 12.5;
     int count = 0, start = 0, direction = 1;
     const std::vector<double> before = Coords();
