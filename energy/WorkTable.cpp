@@ -21,6 +21,7 @@
 #include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "energy/TrialFlat.h"
+#include "energy/Terms.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -78,7 +79,7 @@ namespace {
 
 double NbCutoff(int atom)
 {
-    return (IsLone(atom) ? 2.191 : 1.68) + AtomRad(1, atom) + 0.309 - 0.3 * MvlriOn + NbCutoffAdd;
+    return NonBondCutoff(IsLone(atom), AtomRad(1, atom), MvlriOn, NbCutoffAdd);
 }
 
 // The two tests of the list for atom j (the same in both forms).
@@ -99,7 +100,7 @@ void TestPartner(int atom, int j, double cut, std::vector<int>& out, int& near)
 // reads can change between lists, so a grid is current only for the reach it was made with.
 double GridCell(double rmax)
 {
-    const double cutReach = 2.191 + rmax + 0.309 + std::max(0, NbCutoffAdd) + rmax;
+    const double cutReach = halvex::kLoneGapLone + rmax + halvex::kListReach + std::max(0, NbCutoffAdd) + rmax;
     const double bandReach = (1.0 + CovRadAdj) * 2 * rmax * (1.0 + std::max(0.0, BondTol)) + 0.0001 + VdwBound;
     return std::max({cutReach, bandReach, 0.5}) + 1e-6;
 }
