@@ -92,7 +92,26 @@ int CellNear(double v, double lo, double cell, int cells);
 // Row w of an evaluation sweep scored from the flat tables its last plain evaluation made (true,
 // with energy e: the terms and writes are those of the plain evaluation); false: nothing but (at
 // most) its non-bonded list is made, and the row must be evaluated.
-bool RowFlatEnergy(int w, double& e);
+struct RowAhead;
+bool RowFlatEnergy(int w, double& e, RowAhead* ahead = nullptr);
+// A row of a whole evaluation sweep scored ahead by a worker, before the sweep visits it in turn:
+// its non-bonded list (haveList) and the scoring of its flat tables with what it read. The visit
+// takes them where all it checks holds and they were made from what it would read itself; else
+// it makes them as it always has.
+struct RowAhead {
+    bool made = false, haveList = false;
+    const FlatTrial* tables = nullptr;
+    std::vector<int> list;
+    int near = 0, mvlri = 0, cutoffAdd = 0;
+    FlatInputs in;
+    FlatVerdict verdict = FlatVerdict::Serial;
+    FlatScore score;
+};
+// Rows 1 .. count of a whole evaluation sweep likely to be scored from their flat tables (their
+// memo cannot serve: an atom it read has moved), scored ahead on the worker pool into ahead
+// (by row); nothing when the pool has one worker.
+void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead);
+
 // The plain evaluation of row w in an evaluation sweep (energy e), keeping the row's flat tables
 // made from it for the next sweep.
 void EvaluateRowKeepingFlat(int w, int level, double& e);
