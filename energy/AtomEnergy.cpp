@@ -6,7 +6,7 @@
 #include "energy/Sweep.h"
 #include "energy/Terms.h"
 #include "energy/TrialFlat.h"
-#include "platform/WorkerPool.h"
+#include "model/Workers.h"
 
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
@@ -822,8 +822,8 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
 {
     ahead.clear();
     EnergyState& st = EnergySt();
-    const int workers = plat::WorkerCount();
-    if (workers <= 1 || !RowFlatsOn() || EngTableReady != 1 || count < 2 || !OrdinaryEvaluation())
+    plat::WorkPool& pool = Workers();
+    if (pool.Threads() <= 1 || !RowFlatsOn() || EngTableReady != 1 || count < 2 || !OrdinaryEvaluation())
         return;
     // The rows whose memo cannot serve, with flat tables to score them from.
     std::vector<int> rows;
@@ -851,27 +851,36 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     const bool lists = ListsAhead(first, last);
     const FlatInputs in = FlatInputsNow(false);
     const bool memoOn = EngineRoutes().angleMemo;
-    if (st.WorkerAngles.size() != static_cast<std::size_t>(workers) || st.WorkerAnglesFast != in.fast) {
-        st.WorkerAngles.assign(static_cast<std::size_t>(workers), AngleMemo());
+    // The rows are dealt out in runs, each with its own memo of angles, a few runs a thread (one
+    // held up leaves the others to take the rest), none shorter than the rows a worker is given.
+    const int runs = static_cast<int>(
+        std::min<std::size_t>(rows.size() / perWorker, 4 * static_cast<std::size_t>(pool.Threads())));
+    if (st.WorkerAnglesFast != in.fast) {
+        st.WorkerAngles.clear();
         st.WorkerAnglesFast = in.fast;
     }
-    // Each worker writes its row's slot, the row's own flat tables (their room for one scoring)
-    // and its own memo of angles: nothing another row reads.
-    const int most = static_cast<int>(rows.size() / perWorker);
-    plat::ForEachIndex(static_cast<int>(rows.size()), most, [&](int i, int worker) {
-        const int w = rows[static_cast<std::size_t>(i)];
-        RowMemo::Flat& rf = st.RowMemos[static_cast<std::size_t>(w)].flat;
-        RowAhead& slot = ahead[static_cast<std::size_t>(w)];
-        slot.tables = &rf.tables;
-        slot.in = in;
-        slot.mvlri = MvlriOn;
-        slot.cutoffAdd = NbCutoffAdd;
-        if (lists)
-            slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
-        AngleMemo* memo = memoOn ? &st.WorkerAngles[static_cast<std::size_t>(worker)] : nullptr;
-        slot.verdict = ScoreFlat(rf.tables, rf.steric, rf.qi, rf.a, static_cast<int>(rf.tables.bonds.size()), in, memo,
-                                 slot.score);
-        slot.made = true;
+    if (st.WorkerAngles.size() < static_cast<std::size_t>(runs))
+        st.WorkerAngles.resize(static_cast<std::size_t>(runs));
+    // Each run writes its rows' slots, the rows' own flat tables (their room for one scoring) and
+    // its own memo of angles: nothing another run reads.
+    pool.For(runs, [&](int run) {
+        AngleMemo* memo = memoOn ? &st.WorkerAngles[static_cast<std::size_t>(run)] : nullptr;
+        const std::size_t from = rows.size() * static_cast<std::size_t>(run) / static_cast<std::size_t>(runs);
+        const std::size_t to = rows.size() * static_cast<std::size_t>(run + 1) / static_cast<std::size_t>(runs);
+        for (std::size_t i = from; i < to; ++i) {
+            const int w = rows[i];
+            RowMemo::Flat& rf = st.RowMemos[static_cast<std::size_t>(w)].flat;
+            RowAhead& slot = ahead[static_cast<std::size_t>(w)];
+            slot.tables = &rf.tables;
+            slot.in = in;
+            slot.mvlri = MvlriOn;
+            slot.cutoffAdd = NbCutoffAdd;
+            if (lists)
+                slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
+            slot.verdict = ScoreFlat(rf.tables, rf.steric, rf.qi, rf.a, static_cast<int>(rf.tables.bonds.size()), in,
+                                     memo, slot.score);
+            slot.made = true;
+        }
     });
 }
 

@@ -338,8 +338,8 @@ struct EnergyState {
     std::vector<double> RowMemoScratch;
     // Rows of an evaluation sweep scored from their flat tables.
     long RowFlats = 0;
-    // Rows of an evaluation sweep scored ahead by the workers and taken, and the workers' own memos
-    // of angles (for the arc cosine form they were filled with).
+    // Rows of an evaluation sweep scored ahead by the workers and taken, and the memos of angles of
+    // the runs of rows the workers take (for the arc cosine form they were filled with).
     long RowsAhead = 0;
     std::vector<AngleMemo> WorkerAngles;
     bool WorkerAnglesFast = false;

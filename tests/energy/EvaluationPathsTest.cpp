@@ -13,7 +13,7 @@
 #include "energy/Routes.h"
 #include "energy/Sweep.h"
 #include "platform/Random.h"
-#include "platform/WorkerPool.h"
+#include "model/Workers.h"
 
 #include <cmath>
 #include <vector>
@@ -45,7 +45,7 @@ protected:
         routes.rowFlat = p.rowFlat;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
-        plat::SetWorkerCount(p.threads);
+        qb::Workers().SetThreads(p.threads);
         st.RowMemos.clear();
         st.Stamps = qb::RowStamps();
         qb::AnalysisSt().FastAngles = p.polynomial;
@@ -190,7 +190,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     // Back to the defaults: every fast form on, the pool's workers and their share as the program has them.
     Use({"", true, true, true, true, true, true, true, true, true});
     qb::EngineRoutes().rowsPerWorker = qb::Routes().rowsPerWorker;
-    plat::SetWorkerCount(0);
+    qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
 }
 
 // A row's flat tables are kept from one evaluation sweep to the next: whatever changes between

@@ -17,7 +17,7 @@
 #include "model/Hooks.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
-#include "platform/WorkerPool.h"
+#include "model/Workers.h"
 #include "ui/EnergyRunObserver.h"
 
 #include <QDate>
@@ -599,7 +599,7 @@ protected:
         qb::EngineRoutes().rowMemo = fast;
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
-        plat::SetWorkerCount(threads);
+        qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
         const std::vector<entest::Z> atoms = GetParam().molecule();
@@ -679,7 +679,7 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
         EXPECT_GT(qb::EnergySt().RowsAhead, 0);
         ExpectSameRun(many, one);
     }
-    plat::SetWorkerCount(0);
+    qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
     qb::EngineRoutes() = qb::Routes();
 }
 
