@@ -1359,7 +1359,7 @@ TEST_F(BuilderReferences, APairsMoleculeAGrowsByMoreThanOneAtom)
 // atom 11, used to stop at the tables' "end": the tables had been sized for water).
 TEST_F(BuilderReferences, ANewMoleculeBesideWaterGrowsToNineAtoms)
 {
-    LoadWater(false);
+    Load(Held::Water);
     ASSERT_EQ(qb::NumAtoms, 3);
     OpenResuming({QStringLiteral("4"), QStringLiteral("C")}); // the first atom of a new B, carbon
     ASSERT_NE(qb::Form4(), nullptr);
