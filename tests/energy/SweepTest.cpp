@@ -145,6 +145,18 @@ std::array<double, 7> TotalsFromTerms()
 // (0.2989 x 0.61^-2.6333 = 1.099, held to 1) and radii 0.33 x 0.61 = 0.2013:
 // c = 2 x 0.2013 + 2.191 = 2.5936, d = 2 x 0.88 x sin(109.442426 / 2) = 1.4367786,
 // e = 0.05 x 4.14401 x 25.0001 x 1.1568214^3 = 8.019208, half counted from either side.
+// Its torsion total by hand: only chains X-C-O-Y whose dihedral is below 90 degrees eclipse, each
+// with e = fX fY kT cos^4(phi) / rm^2, kT = 0.140199 EngScale = 3.50498902, rm the mean of the X-Y
+// and C-O (1.43) distances, f 1 for an atom on single bonds and 1.25 for a lone pair; each chain
+// is counted half from either end. About the C-O axis (x) an atom stands at x and radius p:
+//   H on C: x = 1.09 cos 109.47 = -0.363311, p = 1.09 sin 109.47 = 1.027670, at 180, 60, -60
+//   H on O: x = 1.43 - 0.96 cos 108.5 = 1.734612, p = 0.910391, at 0
+//   lp:     x = 1.43 - 0.88 cos 109.5 = 1.723750, p = 0.829525, at 120 and -120
+// so two H-C-O-H and four H-C-O-lp dihedrals stand at 60 degrees (cos^4 = 0.0625), the rest at 180;
+// d^2 = dx^2 + p1^2 + p2^2 - p1 p2 (the 60 degrees):
+//   H-C-O-H:  d = 2.313141, rm = 1.871570, e = 3.50498902 x 0.0625 / rm^2 = 0.06253949 (x2)
+//   H-C-O-lp: d = 2.290756, rm = 1.860378, e = 1.25 x 3.50498902 x 0.0625 / rm^2 = 0.07911781 (x4)
+//   total 0.12507898 + 0.31647124 = 0.44155022
 TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
 {
     Load(Methanol());
@@ -159,6 +171,7 @@ TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
         EXPECT_NEAR(got[k], want[k], 1e-9) << names[k];
     EXPECT_NEAR(got[1], 0.0762597, 1e-6);
     EXPECT_NEAR(got[4], 8.019208, 1e-5);
+    EXPECT_NEAR(got[3], 0.44155022, 1e-7);
     EXPECT_NE(got[2], 0.0);
     EXPECT_NE(got[4], 0.0);
     EXPECT_GT(e, 0.0);
