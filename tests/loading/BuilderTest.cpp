@@ -1,6 +1,7 @@
 // The molecule builder driven as a chemist drives it: Construction > "Create or Modify a Molecule",
 // elements typed or clicked in the atomic table, directions and CREATE clicked on the panel, the
 // next-atom questions answered in the I/O BOX; and the atomic table under Tools.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 #include "harness/MainWindowView.h"
@@ -40,24 +41,13 @@ using namespace loadtest;
 
 namespace {
 
-double Dist(int a, int b)
-{
-    return std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b));
-}
+using geom::Dist;
 
 bool Bonded(int a, int b)
 {
     for (int s = 1; s <= qb::MaxLig; ++s)
         if (qb::Ligand(a, s) == b) return true;
     return false;
-}
-
-int BuilderPartners(int a)
-{
-    int n = 0;
-    for (int s = 1; s <= qb::MaxLig; ++s)
-        if (qb::Ligand(a, s) != 0) ++n;
-    return n;
 }
 
 class BuilderTest : public LoadingWorld {
@@ -209,7 +199,7 @@ TEST_F(BuilderTest, ChairCyclohexaneCloses)
     ASSERT_EQ(qb::NumAtoms, 6);
     EXPECT_NEAR(Dist(6, 1) * qb::CCRefLen(1) / qb::ModelCCLen, 1.532, 0.001);
     EXPECT_TRUE(Bonded(6, 1)) << "the analysis finds the ring";
-    for (int a = 1; a <= 6; ++a) EXPECT_EQ(BuilderPartners(a), 2) << a;
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(geom::PartnerCount(a), 2) << a;
 }
 
 // Benzene: six carbons with the code "2#" and 120 degrees, turning one way round; the analysis
@@ -281,7 +271,7 @@ TEST_F(BuilderTest, ResumeQuestions)
     ASSERT_EQ(qb::NumAtoms, 4);
     for (int a = 1; a <= 4; ++a)
         if (a != 2) EXPECT_TRUE(Bonded(2, a)) << a;
-    EXPECT_EQ(BuilderPartners(2), 3);
+    EXPECT_EQ(geom::PartnerCount(2), 3);
 }
 
 // EXIT saves the molecule built as data\temp\NewDrawMol.sxs (made again when removed), which loads
@@ -305,12 +295,12 @@ TEST_F(BuilderTest, ExitSavesTheNewMolecule)
     EXPECT_EQ(qb::BondPattern, pattern);
     EXPECT_EQ(qb::CmdDepth, 0);
     std::vector<int> partners;
-    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(BuilderPartners(a));
+    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(geom::PartnerCount(a));
     const int count = qb::NumAtoms;
 
     LoadByMenu(file);
     ASSERT_EQ(qb::NumAtoms, count);
-    for (int a = 1; a <= count; ++a) EXPECT_EQ(BuilderPartners(a), partners[a - 1]) << a;
+    for (int a = 1; a <= count; ++a) EXPECT_EQ(geom::PartnerCount(a), partners[a - 1]) << a;
 }
 
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.

@@ -2,6 +2,7 @@
 // "Rotate/&Examine a Bond/Dihedral Angle", the dihedral (or a bond angle) picked in the I/O BOX,
 // then each of the panel's modes run by its buttons and read back from its boxes, its labels and
 // the structure; and the energy data panel naming the dihedral the global command turns.
+#include "harness/Geometry.h"
 #include "loading/PanelWorld.h"
 #include "loading/ZLines.h"
 
@@ -45,14 +46,6 @@ const QString kButane = QStringLiteral("C:\\work\\butane.sxs");
 // and C2 (turning), the moving atom C1 (typed as a click puts it into the box), the distance to C4.
 const QStringList kCentral{QStringLiteral("4"), QStringLiteral(" 3 C"), QStringLiteral("2"), QStringLiteral("1"),
                            QStringLiteral("0")};
-
-std::vector<double> ExamAnglesCoords()
-{
-    std::vector<double> c;
-    for (int a = 1; a <= qb::NumAtoms; ++a)
-        c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-    return c;
-}
 
 double Energy()
 {
@@ -170,16 +163,16 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
         p->AutomaticClick();
         EXPECT_EQ(p->mode, QStringLiteral("A"));
         EXPECT_EQ(p->target, QStringLiteral("E"));
-        const std::vector<double> before = ExamAnglesCoords();
+        const std::vector<geom::Point> before = geom::Coords();
         p->Text2->setText(QString::fromLatin1(c.typed));
         p->MoveClick();
         EXPECT_EQ(p->target, QStringLiteral("A")) << c.typed;
         EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), c.reached, 0.1) << c.typed;
         EXPECT_NEAR(plat::Val(p->Text2->text()), c.reached, 0.1) << c.typed;
-        const std::vector<double> after = ExamAnglesCoords();
-        for (int a : {3, 4, 10, 11, 12, 13, 14})
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << c.typed << " atom " << a;
+        {
+            SCOPED_TRACE(c.typed);
+            geom::ExpectInPlace(before, {3, 4, 10, 11, 12, 13, 14});
+        }
         EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy())) << c.typed;
         EXPECT_FALSE(p->Running());
         EXPECT_TRUE(p->Button(5)->isEnabled());
@@ -331,20 +324,17 @@ TEST_F(ExamAngles, ABondAngleBendsByOneDegreeSteps)
     EXPECT_TRUE(p->Button(2)->isHidden());
     EXPECT_EQ(p->scan.angleName, QStringLiteral("Bond Angle"));
     const double a0 = qb::BondAngle(1, 2, 3), b12 = qb::AtomDist(1, 2), b23 = qb::AtomDist(2, 3);
-    const std::vector<double> before = ExamAnglesCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     p->MoveClick();
     EXPECT_NEAR(std::fabs(qb::BondAngle(1, 2, 3) - a0), 1.0, 1e-9);
     EXPECT_NEAR(plat::Val(p->Text2->text()), qb::BondAngle(1, 2, 3), 1e-4);
     EXPECT_NEAR(qb::AtomDist(1, 2), b12, 1e-9);
     EXPECT_NEAR(qb::AtomDist(2, 3), b23, 1e-9);
-    const std::vector<double> after = ExamAnglesCoords();
-    for (int a : {3, 4, 10, 11, 12, 13, 14})
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << a;
+    geom::ExpectInPlace(before, {3, 4, 10, 11, 12, 13, 14});
     // The driver's entry does nothing for a bond angle.
-    const std::vector<double> kept = ExamAnglesCoords();
+    const std::vector<geom::Point> kept = geom::Coords();
     p->AutoMinDihed(1);
-    EXPECT_EQ(ExamAnglesCoords(), kept);
+    EXPECT_EQ(geom::Coords(), kept);
     p->Exit();
 }
 

@@ -2,6 +2,7 @@
 // modeller with a structure file and "minx a s LOG" on its command line, a fixed seed and no
 // waits. It minimises without a window, appends one record to the log and ends by itself.
 #include "harness/ProgramRuns.h"
+#include "harness/Geometry.h"
 #include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 
@@ -369,10 +370,7 @@ std::vector<FileAtom> FileAtoms(const QByteArray& text, double* energy = nullptr
     return atoms;
 }
 
-double Dist(const FileAtom& a, const FileAtom& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
+using geom::Dist;
 
 // An all-trans hexane: six carbons in a zigzag in the xy plane, C-C 1.533 A and C-C-C 111
 // degrees, with its fourteen hydrogens tetrahedral at 1.09 A; the first carbon at x = shift.
