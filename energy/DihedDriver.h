@@ -29,7 +29,8 @@ void DihedRound(const QString& name);
 // The angle as a sweep counts it: the dihedral from 0 to 360 in the sense a positive turn
 // increases it (the bond angle itself for (2) = (3)), rounded to 4 places.
 double SweptAngleNow();
-// Whether a drive or profile is to end: TERMINATE, a stop request or a panel's STOP.
+// Whether a drive or profile is to end: its run was stopped (TERMINATE, a panel's STOP or close
+// box) or the energy routines were asked to refuse.
 bool DihedScanStopped();
 // The side collected for the bond (2)-(3) with the moved atom (2), less the atoms reached only
 // through the fixed atom (3), into SideList (0-terminated).

@@ -7,8 +7,9 @@
 // not wait. The application installs the dialogue's observer with the hooks; an engine without an
 // observer stops at once instead of computing with nobody to answer.
 //
-// An observer holds no state of its own: the command stack and the stop flags it reads and writes
-// belong to the program state, so every method is const.
+// An observer holds no state of its own: the command stack and the I/O BOX it reads and writes
+// belong to the program state, so every method is const. A run's stop is the run's own
+// (model/RunStop.h), not the observer's.
 #include <QString>
 
 #include <optional>
@@ -90,8 +91,8 @@ public:
     // A question the run needs answered. A quiet run answers none (an empty reply): its callers
     // do not ask.
     virtual RunReply Ask(const RunQuestion& q) const = 0;
-    // The molecule to work on (A, B or A_+_B) with its atom
-    // range, as the dialogue's molecule choice gives it.
+    // The molecule to work on (A, B or A_+_B) with its atom range, as the dialogue's molecule
+    // choice gives it.
     virtual void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const = 0;
 };
 
