@@ -575,7 +575,10 @@ void QbForm4::CreateClick()
     AnalyseStr(0);
     if (!self || exiting_) return;
     if (const int now = FindAtom(where); now > 0) followed = now;
-    if (b.DirCode == QLatin1String("STOP")) return;
+    if (b.DirCode == QLatin1String("STOP")) {
+        MoleculeFull();
+        return;
+    }
     QString name = b.BuildMolName;
     ReDisplay(name);
     DirClick(3);
@@ -756,6 +759,9 @@ bool QbForm4::NextAtom()
             b.NewAtom = 0;
             return leave();
         }
+        // Each new atom of a pair brings B back behind A, which sizes the tables as tight as the
+        // pair: they are grown again, so that a molecule is full only when the tables cannot grow.
+        if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
         Label(kBondSym)->setText(AtomSym(b.BondAtom));
         const bool inA = b.BondAtom <= LastAtomA;
         const bool inB = NumMols == 2 && b.BondAtom >= FirstAtomB;
@@ -810,7 +816,7 @@ bool QbForm4::NextAtom()
             Label(kStatus)->setText(QStringLiteral("New Atom - ") + AtomSym(FirstAtomB) + plat::Str(FirstAtomB));
         } else if (inA) {
             if (LastAtomA < 2) return true;
-            if (LastAtomA == MaxAtoms - 1) return true;
+            if (LastAtomA == MaxAtoms - 1) return MoleculeFull();
             b.NewAtom = LastAtomA + 1;
             CurMol = 1;
             if (NumMols == 2) {
@@ -819,7 +825,7 @@ bool QbForm4::NextAtom()
             }
             OrientOnAxes(b.AngleRefAtom, b.BondAtom, b.TorsionRefAtom, 1);
         } else if (inB) {
-            if (LastAtomB == FirstAtomB + MaxAtoms - 1) return true;
+            if (LastAtomB == FirstAtomB + MaxAtoms - 1) return MoleculeFull();
             b.NewAtom = LastAtomB + 1;
             CurMol = 2;
             OrientOnAxes(b.AngleRefAtom, b.BondAtom, b.TorsionRefAtom, 1);
@@ -829,6 +835,22 @@ bool QbForm4::NextAtom()
     }
     Label(kDefaults)->setText(QStringLiteral("Use Default Bond, Angle Values"));
     FixData(true);
+    return true;
+}
+
+bool QbForm4::MoleculeFull()
+{
+    BuilderFields& b = B();
+    // No atom is being made: the number last given belongs to an atom that exists, and an element
+    // typed or a CREATE would rewrite it (a carbon of the chain turned into the next atom typed,
+    // bonded elsewhere). The molecule is kept as it is; EXIT saves it.
+    b.NewAtom = b.BondAtom = 0;
+    b.DirCode = QStringLiteral("STOP");
+    ShowButton(kCreate, false);
+    ShowButton(kExit, true);
+    Label(kStatus)->setText(QStringLiteral("The molecule is full"));
+    SetCtlText(IOCtl::Label1, QStringLiteral("No more atoms fit this molecule."));
+    SetCtlText(IOCtl::Label2, QStringLiteral("Click EXIT to keep it as it is."));
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The molecule builder driven as a chemist drives it: Construction > "Create or Modify a Molecule",
 // elements typed or clicked in the atomic table, directions and CREATE clicked on the panel, the
 // next-atom questions answered in the I/O BOX; and the atomic table under Tools.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
+#include "loading/ZLines.h"
 #include "harness/MainWindowView.h"
 
 #include "analysis/BondWindows.h"
@@ -39,24 +41,13 @@ using namespace loadtest;
 
 namespace {
 
-double Dist(int a, int b)
-{
-    return std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b));
-}
+using geom::Dist;
 
 bool Bonded(int a, int b)
 {
     for (int s = 1; s <= qb::MaxLig; ++s)
         if (qb::Ligand(a, s) == b) return true;
     return false;
-}
-
-int BuilderPartners(int a)
-{
-    int n = 0;
-    for (int s = 1; s <= qb::MaxLig; ++s)
-        if (qb::Ligand(a, s) != 0) ++n;
-    return n;
 }
 
 class BuilderTest : public LoadingWorld {
@@ -208,7 +199,7 @@ TEST_F(BuilderTest, ChairCyclohexaneCloses)
     ASSERT_EQ(qb::NumAtoms, 6);
     EXPECT_NEAR(Dist(6, 1) * qb::CCRefLen(1) / qb::ModelCCLen, 1.532, 0.001);
     EXPECT_TRUE(Bonded(6, 1)) << "the analysis finds the ring";
-    for (int a = 1; a <= 6; ++a) EXPECT_EQ(BuilderPartners(a), 2) << a;
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(geom::PartnerCount(a), 2) << a;
 }
 
 // Benzene: six carbons with the code "2#" and 120 degrees, turning one way round; the analysis
@@ -280,7 +271,7 @@ TEST_F(BuilderTest, ResumeQuestions)
     ASSERT_EQ(qb::NumAtoms, 4);
     for (int a = 1; a <= 4; ++a)
         if (a != 2) EXPECT_TRUE(Bonded(2, a)) << a;
-    EXPECT_EQ(BuilderPartners(2), 3);
+    EXPECT_EQ(geom::PartnerCount(2), 3);
 }
 
 // EXIT saves the molecule built as data\temp\NewDrawMol.sxs (made again when removed), which loads
@@ -304,12 +295,12 @@ TEST_F(BuilderTest, ExitSavesTheNewMolecule)
     EXPECT_EQ(qb::BondPattern, pattern);
     EXPECT_EQ(qb::CmdDepth, 0);
     std::vector<int> partners;
-    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(BuilderPartners(a));
+    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(geom::PartnerCount(a));
     const int count = qb::NumAtoms;
 
     LoadByMenu(file);
     ASSERT_EQ(qb::NumAtoms, count);
-    for (int a = 1; a <= count; ++a) EXPECT_EQ(BuilderPartners(a), partners[a - 1]) << a;
+    for (int a = 1; a <= count; ++a) EXPECT_EQ(geom::PartnerCount(a), partners[a - 1]) << a;
 }
 
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.
@@ -1157,6 +1148,225 @@ TEST_F(BuilderOnLoaded, YesShowsTheMovementPanelFirst)
     EXPECT_TRUE(seen->at(1).endsWith(QStringLiteral("Resume at Atom # ?")));
     EXPECT_EQ(Fields().BondAtom, 1);
     EXPECT_EQ(Fields().NewAtom, 4);
+}
+
+} // namespace
+
+namespace {
+
+double BuilderDihedral(int a, int b, int c, int d)
+{
+    // The angle between the planes (a, b, c) and (b, c, d), unsigned.
+    const double b1[3] = {qb::AtomX(b) - qb::AtomX(a), qb::AtomY(b) - qb::AtomY(a), qb::AtomZ(b) - qb::AtomZ(a)};
+    const double b2[3] = {qb::AtomX(c) - qb::AtomX(b), qb::AtomY(c) - qb::AtomY(b), qb::AtomZ(c) - qb::AtomZ(b)};
+    const double b3[3] = {qb::AtomX(d) - qb::AtomX(c), qb::AtomY(d) - qb::AtomY(c), qb::AtomZ(d) - qb::AtomZ(c)};
+    const auto cross = [](const double* u, const double* v, double* w) {
+        w[0] = u[1] * v[2] - u[2] * v[1];
+        w[1] = u[2] * v[0] - u[0] * v[2];
+        w[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    double n1[3], n2[3];
+    cross(b1, b2, n1);
+    cross(b2, b3, n2);
+    const double dot = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2];
+    const double len = std::hypot(n1[0], n1[1], n1[2]) * std::hypot(n2[0], n2[1], n2[2]);
+    return std::acos(std::clamp(dot / len, -1.0, 1.0)) * 180 / M_PI;
+}
+
+class BuilderReferences : public BuilderOnLoaded {
+protected:
+    // A zig-zag chain of n carbons along x, 1.532 Angstrom apart at 109.47 degrees.
+    static std::vector<AtomLine> Chain(int n)
+    {
+        std::vector<AtomLine> atoms;
+        const double dx = 1.532 * std::sin(109.47 / 2 * M_PI / 180), dy = 1.532 * std::cos(109.47 / 2 * M_PI / 180);
+        for (int i = 0; i < n; ++i) atoms.push_back({i * dx, i % 2 ? dy : 0.0, 0, "C"});
+        return atoms;
+    }
+    static void LoadChain(int n)
+    {
+        WriteStructure(QStringLiteral("C:\\work\\chain.sxs"), Chain(n), QStringLiteral("chain"));
+        LoadByMenu(QStringLiteral("C:\\work\\chain.sxs"));
+    }
+    // Opens the builder on the loaded structure, not moved, and answers its next questions (the
+    // atom to resume at, then any reference atoms or the first element of a new B); the question
+    // that the last answer goes to is recorded in `seen` when given.
+    static void OpenResuming(const QStringList& answers, const std::shared_ptr<QStringList>& seen = nullptr)
+    {
+        Choose(2); // "No": the structure is not moved
+        for (int k = 0; k < answers.size(); ++k) {
+            if (seen && k == answers.size() - 1) Seen(seen);
+            Answer(answers[k]);
+        }
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
+        Settle();
+    }
+};
+
+// Resuming at the end of an isobutane skeleton (C3, whose one partner C2 holds three): the builder
+// asks for the dihedral reference, and the new atom's dihedral is taken from the atom given (C4),
+// not from the partner it would take by itself (C1). With 180 degrees the new atom stands anti to
+// C4 and, C1 and C4 lying 120 degrees apart about the C2-C3 bond, at 60 degrees to C1.
+TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
+{
+    const std::vector<bondtest::Z> z = {{"C"}, {"C", 1, 1.532}, {"C", 2, 1.532, 1, 109.47}, {"C", 2, 1.532, 1, 109.47, 3, 120}};
+    WriteStructure(QStringLiteral("C:\\work\\isobutane.sxs"), Lines(z), QStringLiteral("isobutane"));
+    LoadByMenu(QStringLiteral("C:\\work\\isobutane.sxs"));
+    ASSERT_EQ(qb::NumAtoms, 4);
+    ASSERT_EQ(BuilderPartners(2), 3);
+    ASSERT_EQ(BuilderPartners(3), 1);
+    auto seen = std::make_shared<QStringList>();
+    OpenResuming({QStringLiteral("3"), QStringLiteral("4")}, seen);
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(*seen, QStringList{QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom. | ")});
+    EXPECT_EQ(Fields().BondAtom, 3);
+    EXPECT_EQ(Fields().AngleRefAtom, 2);
+    EXPECT_EQ(Fields().TorsionRefAtom, 4);
+    EXPECT_EQ(Fields().NewAtom, 5);
+    EXPECT_EQ(qb::MarkAtoms(3), 4);
+
+    // The new atom as it stands while "Is the new bond OK?" waits.
+    auto placed = std::make_shared<std::array<double, 4>>();
+    Do([placed] {
+        *placed = {BuilderDihedral(4, 2, 3, 5), BuilderDihedral(1, 2, 3, 5), BuilderAngle(2, 3, 5), Dist(3, 5)};
+    });
+    const int label = TwoLetters(4, 3, 1);
+    Create(QStringLiteral("C"), label, "1.532", "109.47", "180", {QStringLiteral("Exit"), QString()});
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_NEAR((*placed)[0], 180.0, 1e-6);
+    EXPECT_NEAR((*placed)[1], 60.0, 0.01) << "as far as the file's coordinates hold the skeleton's 120";
+    EXPECT_NEAR((*placed)[2], 109.47, 1e-6);
+    EXPECT_NEAR((*placed)[3], 1.532, 1e-9);
+    EXPECT_EQ(qb::NumAtoms, 5);
+}
+
+// A molecule of MaxAtoms - 1 atoms is full (the tables hold 1024 per molecule here): a chain of
+// 1022 carbons takes one more, C1023 on C1022; resuming in it then gives no new number, says so,
+// and neither an element typed nor CREATE touches C1023; EXIT keeps the 1023 atoms.
+TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
+{
+    LoadChain(1022);
+    ASSERT_EQ(qb::NumAtoms, 1022);
+    ASSERT_EQ(BuilderPartners(1022), 1);
+    OpenResuming({QStringLiteral("1022")});
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::MaxAtoms, 1024);
+    ASSERT_EQ(Fields().NewAtom, 1023);
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("1")});
+    ASSERT_EQ(qb::NumAtoms, 1023);
+    ASSERT_TRUE(Bonded(1022, 1023));
+    const std::array<double, 3> at = {qb::AtomX(1023), qb::AtomY(1023), qb::AtomZ(1023)};
+    qb::QbForm4& f = Panel();
+    EXPECT_EQ(Fields().NewAtom, 0);
+    EXPECT_FALSE(f.Label(12)->isVisible());
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("The molecule is full"));
+    EXPECT_EQ(Label1(), QStringLiteral("No more atoms fit this molecule."));
+
+    f.Text1->setText(QStringLiteral("O"));
+    ClickWidget(f.Label(17)); // "Use Default Bond, Angle Values"
+    ClickWidget(f.Label(3));
+    Choose(1);
+    Answer(QStringLiteral("Exit"));
+    f.CreateClick();
+    Settle();
+    EXPECT_EQ(qb::AtomSym(1023), QStringLiteral("C"));
+    EXPECT_EQ(qb::AtomX(1023), at[0]);
+    EXPECT_EQ(qb::AtomY(1023), at[1]);
+    EXPECT_EQ(qb::AtomZ(1023), at[2]);
+    EXPECT_TRUE(Bonded(1022, 1023));
+    EXPECT_FALSE(Bonded(1, 1023));
+    EXPECT_EQ(qb::NumAtoms, 1023);
+    plat::ClearScriptedActions();
+
+    Answer(QString()); // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(14));
+    Settle();
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::NumAtoms, 1023);
+    EXPECT_EQ(qb::AtomSym(1023), QStringLiteral("C"));
+}
+
+// The tables' end: beside the 1022-carbon chain a new molecule B starts at 1023, and its second
+// atom would be number 1024 (MaxAtoms): the placement stops and asks nothing, nothing is made
+// of it, and the panel says why; EXIT keeps the chain.
+TEST_F(BuilderReferences, TheTablesEndStopsThePlacement)
+{
+    LoadChain(1022);
+    ASSERT_EQ(qb::NumAtoms, 1022);
+    OpenResuming({QStringLiteral("1023"), QStringLiteral("N")}); // the first atom of a new B, nitrogen
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(Fields().NewAtom, 1024);
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    const int queued = plat::PendingScriptedActions();
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_EQ(plat::PendingScriptedActions(), queued) << "nothing asked";
+    EXPECT_EQ(Fields().DirCode, QStringLiteral("STOP"));
+    EXPECT_EQ(Fields().NewAtom, 0);
+    EXPECT_FALSE(f.Label(12)->isVisible());
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("The molecule is full"));
+    Answer(QString()); // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(14));
+    Settle();
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::NumAtoms, 1022);
+}
+
+// With two molecules loaded the builder's tables are sized afresh after each new atom, as tight
+// as the pair; they are not full for that. A 12-carbon chain beside methane takes two carbons in
+// one session (the second used to find A "full"), anti to each other.
+TEST_F(BuilderReferences, APairsMoleculeAGrowsByMoreThanOneAtom)
+{
+    LoadChain(12);
+    WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
+    LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
+    if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+    Settle();
+    ASSERT_EQ(qb::NumMols, 2);
+    ASSERT_EQ(qb::LastAtomA, 12);
+    ASSERT_EQ(qb::AtomSym(qb::FirstAtomB), QStringLiteral("C"));
+    const std::vector<double> methane = BuilderShape(qb::FirstAtomB, qb::LastAtomB);
+    OpenResuming({QStringLiteral("12")});
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(Fields().NewAtom, 13);
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("13")});
+    EXPECT_EQ(Fields().NewAtom, 14);
+    Create(QStringLiteral("C"), TwoLetters(Fields().TorsionRefAtom, Fields().BondAtom, 1), "1.532", "109.47", "180",
+           {QStringLiteral("Exit"), QString()});
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, 12 + 2 + 5);
+    EXPECT_EQ(qb::LastAtomA, 14);
+    EXPECT_TRUE(Bonded(12, 13));
+    EXPECT_TRUE(Bonded(13, 14));
+    EXPECT_NEAR(BuilderDihedral(11, 12, 13, 14), 180.0, 1e-6);
+    const std::vector<double> after = BuilderShape(qb::FirstAtomB, qb::LastAtomB);
+    ASSERT_EQ(after.size(), methane.size());
+    for (std::size_t k = 0; k < methane.size(); ++k) EXPECT_NEAR(after[k], methane[k], 1e-9) << k;
+}
+
+// A new molecule B beside water grows to nine carbons, all anti from the fourth on (its eighth,
+// atom 11, used to stop at the tables' "end": the tables had been sized for water).
+TEST_F(BuilderReferences, ANewMoleculeBesideWaterGrowsToNineAtoms)
+{
+    Load(Held::Water);
+    ASSERT_EQ(qb::NumAtoms, 3);
+    OpenResuming({QStringLiteral("4"), QStringLiteral("C")}); // the first atom of a new B, carbon
+    ASSERT_NE(qb::Form4(), nullptr);
+    for (int atom = 5; atom <= 12; ++atom) {
+        SCOPED_TRACE(atom);
+        ASSERT_EQ(Fields().NewAtom, atom);
+        const QStringList next = atom < 12 ? QStringList{QString::number(atom)} : QStringList{QStringLiteral("Exit"), QString()};
+        if (atom <= 6)
+            Create(QStringLiteral("C"), atom == 5 ? 0 : 3, "1.532", "109.47", "", next);
+        else
+            Create(QStringLiteral("C"), TwoLetters(Fields().TorsionRefAtom, Fields().BondAtom, 1), "1.532", "109.47", "180", next);
+    }
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::FirstAtomB, 4);
+    EXPECT_EQ(qb::LastAtomB, 12);
+    for (int a = 5; a <= 12; ++a) EXPECT_TRUE(Bonded(a - 1, a)) << a;
 }
 
 } // namespace
