@@ -45,6 +45,11 @@ struct Routes {
     // wherever the rigid shift provably leaves the analysis as it was (off: every point is
     // analysed).
     bool fastDistScan = true;
+    // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
+    // worker given this many rows at least (fewer would not repay its waking); tests give it one
+    // so that their small molecules are spread over the workers too. The pool's worker count
+    // (QELBRIX_THREADS) says how many there are; one is the single thread of before.
+    int rowsPerWorker = 16;
 
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()

@@ -923,9 +923,13 @@ bool PictureBox::saveJpeg(const QString& hostPath, int quality) { return SaveIma
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    repaintAsked_ = false;
     endDrawing();
     syncSize(true);
+    // This paint shows everything drawn so far, so the repaint that drawing asked for is done:
+    // cleared after the size check, which asks for one as every drawing call does, or each paint
+    // would ask for the next and an idle picture would be copied to the screen at every pass of
+    // the event loop.
+    repaintAsked_ = false;
     QPainter p(this);
     p.drawImage(0, 0, img_);
 }

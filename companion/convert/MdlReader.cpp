@@ -37,19 +37,23 @@ bool ColumnNumber(const QString& line, int start, int width, double& value)
 }
 
 // One line of the V2000 atom block: x, y and z in columns 1-30 (ten each), the symbol in columns
-// 32-34. A line whose columns have slipped is read by its first four tokens.
-bool ReadAtomLine(const QString& line, double& x, double& y, double& z, QString& sym)
+// 32-34. A line whose columns have slipped is read by its first four tokens. When the coordinates
+// read but the symbol names no element, `unknown` holds the symbol as written.
+bool ReadAtomLine(const QString& line, double& x, double& y, double& z, QString& sym, QString& unknown)
 {
+    QString column;
     if (ColumnNumber(line, 0, 10, x) && ColumnNumber(line, 10, 10, y) && ColumnNumber(line, 20, 10, z)) {
-        sym = ElementSymbol(line.mid(31, 3));
-        return !sym.isEmpty();
+        column = line.mid(31, 3);
+    } else {
+        const QStringList t = line.split(u' ', Qt::SkipEmptyParts);
+        if (t.size() < 4 || !plat::IsNumeric(t[0]) || !plat::IsNumeric(t[1]) || !plat::IsNumeric(t[2])) return false;
+        x = plat::Val(t[0]);
+        y = plat::Val(t[1]);
+        z = plat::Val(t[2]);
+        column = t[3];
     }
-    const QStringList t = line.split(u' ', Qt::SkipEmptyParts);
-    if (t.size() < 4 || !plat::IsNumeric(t[0]) || !plat::IsNumeric(t[1]) || !plat::IsNumeric(t[2])) return false;
-    x = plat::Val(t[0]);
-    y = plat::Val(t[1]);
-    z = plat::Val(t[2]);
-    sym = ElementSymbol(t[3]);
+    sym = ElementSymbol(column);
+    if (sym.isEmpty()) unknown = column.trimmed();
     return !sym.isEmpty();
 }
 
@@ -85,15 +89,24 @@ ConvertResult MdlReader::Convert(const ConvertRequest& request) const
             return result;
         }
         StructureOutput out;
+        // Atoms whose symbol names no element: the file is refused, each one named by its line.
+        QStringList unknownLines;
         for (int i = 0; i < atoms; ++i) {
             const QString& line = raw[4 + i];
             double x = 0, y = 0, z = 0;
-            QString sym;
-            if (!ReadAtomLine(line, x, y, z, sym)) {
+            QString sym, unknown;
+            if (ReadAtomLine(line, x, y, z, sym, unknown)) {
+                out.AddAtom(x, y, z, sym, i + 1);
+            } else if (!unknown.isEmpty()) {
+                unknownLines << QStringLiteral("Line %1: unknown element symbol %2").arg(5 + i).arg(unknown);
+            } else {
                 result.error = QStringLiteral("Line %1 is not an atom line: %2").arg(5 + i).arg(line.trimmed().left(60));
                 return result;
             }
-            out.AddAtom(x, y, z, sym, i + 1);
+        }
+        if (!unknownLines.isEmpty()) {
+            result.error = unknownLines.join(QStringLiteral("; "));
+            return result;
         }
         QString sxs = request.outputStem + QStringLiteral(".sxs");
         out.Write(sxs, title);

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace qb::tools {
 
 namespace {
@@ -93,6 +96,24 @@ QStringList ReadLinesOf(const QString& file)
     }
 }
 
+// Each structure has one entry in an export: a record exported again replaces its earlier entry
+// (the one whose first line names the same path) where it stands, and a new one is added at the
+// end, so a second export adds nothing twice. `out` holds whole entries of `size` lines;
+// `entryEnd` gives the line after the existing entry that starts at a line.
+QStringList Merged(QStringList file, const QStringList& out, int size,
+                   const std::function<int(const QStringList&, int)>& entryEnd)
+{
+    for (int r = 0; r + size <= out.size(); r += size) {
+        const QStringList entry = out.mid(r, size);
+        const int at = static_cast<int>(file.indexOf(entry[0]));
+        if (at < 0)
+            file << entry;
+        else
+            file = file.mid(0, at) + entry + file.mid(entryEnd(file, at));
+    }
+    return file;
+}
+
 } // namespace
 
 void MakeLogHtmHeads()
@@ -119,27 +140,13 @@ bool ExportLogToHtm(const QString& mode)
         i += 4;
     }
     MakeLogHtmHeads();
-    // Each structure has one entry on the page: a record exported again replaces its earlier
-    // entry (the one whose link names the same path) where it stands, so a second export adds
-    // nothing twice. The page is written whole and replaces the old one only when complete.
-    QStringList page = ReadLinesOf(HtmFile());
-    const auto entryAt = [&page](const QString& link) {
-        for (int i = 0; i < page.size(); ++i)
-            if (page[i] == link) return i;
-        return -1;
-    };
-    for (int r = 0; r + 5 < out.size(); r += 6) {
-        const QStringList entry = out.mid(r, 6);
-        const int at = entryAt(entry[0]);
-        if (at < 0) {
-            page << entry;
-            continue;
-        }
+    // An entry on the page ends with its rule (or after six lines).
+    const auto entryEnd = [](const QStringList& page, int at) {
         int end = at + 1;
         while (end < page.size() && end < at + 6 && page[end - 1] != QLatin1String("<hr size=1>")) ++end;
-        page = page.mid(0, at) + entry + page.mid(end);
-    }
-    return mollog::Replace(HtmFile(), page);
+        return end;
+    };
+    return mollog::Replace(HtmFile(), Merged(ReadLinesOf(HtmFile()), out, 6, entryEnd));
 }
 
 bool ExportHtmToTxt(const QString& mode)
@@ -169,7 +176,10 @@ bool ExportHtmToTxt(const QString& mode)
         for (int k = 0; k < 4; ++k) out << u'"' + e[k] + u'"';
         out << e[4];
     }
-    return Append(TxtFile(), out);
+    if (out.isEmpty()) return true;
+    // The header record is an entry too, so the file holds it once.
+    const auto entryEnd = [](const QStringList& text, int at) { return std::min(at + 5, static_cast<int>(text.size())); };
+    return mollog::Replace(TxtFile(), Merged(ReadLinesOf(TxtFile()), out, 5, entryEnd));
 }
 
 LogHtmWindow::LogHtmWindow(const QString& mode) : LogMode(mode)

@@ -1,6 +1,7 @@
 #pragma once
-// The molecule log exported: its records appended to molecule.htm (a page of links, six lines a
-// record) and the page's records on into molecule.txt (five lines a record). "new" starts after
+// The molecule log exported: its records into molecule.htm (a page of links, six lines a record)
+// and the page's records on into molecule.txt (five lines a record). Each file holds a structure
+// once: exported again, its record replaces the earlier one where it stands. "new" starts after
 // the first line that ends in "*" (a transfer mark), "all" after the first line that holds "date";
 // without such a line everything is exported. The texts are escaped for the page ("&", "<", ">")
 // and unescaped again for the text file, so they survive both steps.

@@ -24,6 +24,19 @@ protected:
         return {"\"c:\\qelbrix\\data\\benzene.sxs\"", QStringLiteral("\"%1\"").arg(QLatin1String(description)), "\"C6H6\"",
                 "\"A - 12.3456 kcal/mol\"", "\"01-02-2025,  # - 1\""};
     }
+    static QStringList Second()
+    {
+        QStringList second = Benzene();
+        second[0] = "\"c:\\qelbrix\\data\\second.sxs\"";
+        return second;
+    }
+    // The log after benzene was minimised further, with a second structure after it.
+    static QStringList CoolerBenzeneThenSecond()
+    {
+        QStringList cooler = Benzene();
+        cooler[3] = "\"A - 11.5 kcal/mol\"";
+        return Log(cooler + Second());
+    }
 };
 
 TEST_F(LogExport, ANewExportAppendsTheRecordsToThePageAndTheTextFile)
@@ -57,9 +70,7 @@ TEST_F(LogExport, ANewExportAppendsTheRecordsToThePageAndTheTextFile)
 // replaces its entry where it stands. The message names the page's place on the disk.
 TEST_F(LogExport, ASecondExportWritesEachRecordOnce)
 {
-    QStringList second = Benzene();
-    second[0] = "\"c:\\qelbrix\\data\\second.sxs\"";
-    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene() + second));
+    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene() + Second()));
     LogHtmWindow* w = LogToHtmStart(QStringLiteral("all"));
     ClickWidget(w->Label3);
     const QStringList once = ReadLines("C:\\qelbrix\\molecule.htm");
@@ -68,14 +79,36 @@ TEST_F(LogExport, ASecondExportWritesEachRecordOnce)
     ClickWidget(w->Label3);
     EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.htm"), once);
 
-    QStringList cooler = Benzene();
-    cooler[3] = "\"A - 11.5 kcal/mol\"";
-    WriteLines("C:\\qelbrix\\molecule.log", Log(cooler + second));
+    WriteLines("C:\\qelbrix\\molecule.log", CoolerBenzeneThenSecond());
     ClickWidget(w->Label3);
     const QStringList page = ReadLines("C:\\qelbrix\\molecule.htm");
     ASSERT_EQ(page.size(), 13 + 2 * 6);
     EXPECT_EQ(page[13 + 3], QStringLiteral("A - 11.5 kcal/mol<br>"));
     EXPECT_EQ(page.mid(19), once.mid(19)) << "the other entry stays as it was";
+}
+
+// The text file, like the page, holds each structure once, and its "new" header once: a second
+// export replaces the records where they stand and adds only what is new.
+TEST_F(LogExport, ASecondTextExportWritesEachRecordOnce)
+{
+    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene()));
+    LogHtmWindow* w = LogToHtmStart(QString());
+    ClickWidget(w->Label3);
+    ClickWidget(w->Label4);
+    const QStringList once = ReadLines("C:\\qelbrix\\molecule.txt");
+    ASSERT_EQ(once.size(), 2 * 5);
+    EXPECT_TRUE(w->Label2->text().endsWith(Host("C:\\qelbrix\\molecule.txt"))) << w->Label2->text().toStdString();
+    ClickWidget(w->Label4);
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.txt"), once);
+
+    WriteLines("C:\\qelbrix\\molecule.log", CoolerBenzeneThenSecond());
+    ClickWidget(w->Label3);
+    ClickWidget(w->Label4);
+    const QStringList text = ReadLines("C:\\qelbrix\\molecule.txt");
+    ASSERT_EQ(text.size(), 3 * 5);
+    EXPECT_EQ(text.mid(0, 5), once.mid(0, 5)) << "one header";
+    EXPECT_EQ(text[5 + 3], QStringLiteral("\"A - 11.5 kcal/mol\""));
+    EXPECT_EQ(text[10], QStringLiteral("\"c:\\qelbrix\\data\\second.sxs\""));
 }
 
 TEST_F(LogExport, MarkupCharactersSurviveLogToPageToText)

@@ -96,3 +96,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A refused molfile says why: a symbol that names no element is named with its line (every such
+// line, as the XYZ reader does), a line that is no atom line at all is quoted.
+TEST_F(ConverterTest, MdlRefusalNamesTheUnknownSymbol)
+{
+    const QByteArray counts3 = "  3  0  0  0  0  0  0  0  0  0999 V2000\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* error;
+    } cases[] = {
+        {"one unknown", "t\r\n\r\n\r\n" + counts3 + AtomLine(0, 0, 0, "C") + AtomLine(1, 0, 0, "C") + AtomLine(2, 0, 0, "Xx") + "M  END\r\n",
+         "Line 7: unknown element symbol Xx"},
+        {"two unknown", "t\r\n\r\n\r\n" + counts3 + AtomLine(0, 0, 0, "Xx") + AtomLine(1, 0, 0, "C") + AtomLine(2, 0, 0, "Q") + "M  END\r\n",
+         "Line 5: unknown element symbol Xx; Line 7: unknown element symbol Q"},
+        {"slipped columns", "t\r\n\r\n\r\n  1  0  0  0  0  0  0  0  0  0999 V2000\r\n0.0 1.0 2.0 Zz 0 0\r\nM  END\r\n",
+         "Line 5: unknown element symbol Zz"},
+        {"no atom line", "t\r\n\r\n\r\n  1  0  0  0  0  0  0  0  0  0999 V2000\r\n    x.xxxx\r\nM  END\r\n",
+         "Line 5 is not an atom line: x.xxxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConvertResult r = ExpectConversion("mol", "MDL", c.text, {});
+        EXPECT_EQ(r.error, QLatin1String(c.error));
+    }
+}

@@ -419,6 +419,43 @@ TEST(PictureBox, CopyPenPaintsOver)
     EXPECT_EQ(p.box.pixel(0, 0), RGB(0, 0, 255));
 }
 
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// What is drawn reaches the screen with one paint, and a paint asks for no other: a picture
+// nothing is drawn on is not painted again at every pass of the event loop (a long loop that
+// yields to the window once per atom paid a whole-picture copy each time).
+TEST(PictureBox, DrawingIsPaintedOnceAndAnIdlePictureNotAgain)
+{
+    Pic p(1);
+    PaintCounter counter;
+    p.box.installEventFilter(&counter);
+    p.box.show();
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    const int shown = counter.paints;
+    EXPECT_GE(shown, 1);
+    settle();
+    EXPECT_EQ(counter.paints, shown) << "an idle picture is not painted again";
+    p.box.setFillStyle(plat::FillSolid);
+    p.box.setFillColor(RGB(255, 0, 0));
+    p.box.circle(0, 0, 1, RGB(255, 0, 0));
+    p.box.setFillColor(RGB(0, 255, 0));
+    p.box.circle(0.5, 0, 1, RGB(0, 255, 0));
+    settle();
+    EXPECT_EQ(counter.paints, shown + 1) << "one paint for a batch of drawing";
+    EXPECT_EQ(p.box.grab().toImage().pixelColor(p.box.toPixel(0.5, 0).toPoint()), QColor(0, 255, 0));
+}
+
 // Counts lit pixels along row y between x0 and x1 (pixels).
 int LitAlongRow(PictureBox& b, int y, int x0, int x1)
 {
