@@ -34,11 +34,12 @@ inline void SpinPause()
 #endif
 }
 
-// Watches for ready() for about a tenth of a millisecond; true when it came.
+// Watches for ready() for 20 microseconds; true when it came. Longer watches cost more than
+// they saved: between the ranges of a minimisation the workers burnt the caller's machine.
 template <typename Ready>
 bool SpinUntil(Ready ready)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
     for (int k = 0;; ++k) {
         if (ready()) return true;
         if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) return ready();
