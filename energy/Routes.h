@@ -45,11 +45,14 @@ struct Routes {
     // wherever the rigid shift provably leaves the analysis as it was (off: every point is
     // analysed).
     bool fastDistScan = true;
+    // A run the user watches shows its picture and energy panel no faster than the eye follows,
+    // and pauses only when it shows them (off: drawn, refreshed and paused for after every step).
+    bool pacedView = true;
 
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()
     {
-        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false};
+        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false};
     }
 };
 

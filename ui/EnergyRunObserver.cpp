@@ -7,6 +7,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 #include "display/Redisplay.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/StartupState.h"
@@ -37,7 +38,13 @@ public:
     bool Pause(int ms) const override { return WaitForUser(QStringLiteral("Show"), ms) == YeaStr; }
     void Wait(int ms) const override { WaitForUser(QString(), ms); }
     void Busy() const override { SetWorkingMenusEnabled(false); }
-    void Redraw() const override { ReDisplay(); }
+    void Redraw() const override
+    {
+        if (EngineRoutes().pacedView)
+            ReDisplayPaced(EyePaceMs);
+        else
+            ReDisplay();
+    }
     void CycleEnergies() const override
     {
         if (HooksSt().RefreshEnergyPanel)
