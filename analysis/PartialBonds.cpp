@@ -41,7 +41,7 @@ int FirstEmpty(int m)
     return 0;
 }
 
-int MolOfAtom(int atom) { return (NumMols >= 2 && atom >= FirstAtomB) ? 2 : 1; }
+int MolIndexOfAtom(int atom) { return (NumMols >= 2 && atom >= FirstAtomB) ? 2 : 1; }
 
 bool IsPartner(int atom, int other)
 {
@@ -72,7 +72,7 @@ void FindTSBonds()
             BondOrdFromDist(a, b, d, ref, frac, order);
             if (order != 1 || frac >= Half) continue;
             ++c;
-            const int m = NumMols >= 2 ? MolOfAtom(a) : 1;
+            const int m = NumMols >= 2 ? MolIndexOfAtom(a) : 1;
             TSBond(m, 0, 0) = 1;
             const int e = EntryFor(m, a);
             if (e == 0) continue;

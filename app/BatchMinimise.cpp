@@ -11,9 +11,11 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
+#include "environment/MinimisationLog.h"
 #include "model/Globals.h"
 #include "platform/Files.h"
 #include "platform/Console.h"
+#include "platform/MsgBox.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "model/StartupState.h"
@@ -23,69 +25,17 @@
 
 namespace qb {
 
-namespace {
+QString MinLogPath(const QString& selector) { return minlog::LogPath(ProgRoot(), selector); }
 
-QString ListPath() { return ProgDrive + ProgFolder + QStringLiteral("\\QlbxMinLog.dat"); }
-
-// The last log of the list: its last item naming a path inside the program folder.
-QString LastLog()
-{
-    const QString list = ListPath();
-    if (!plat::FileExists(list))
-        return QString();
-    const QString folder = (ProgFolder + QStringLiteral("\\")).toLower();
-    QString last;
-    for (const QString& line : plat::ReadAllLines(list))
-        for (const QString& raw : line.split(QLatin1Char(','))) {
-            QString item = raw.trimmed();
-            if (item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')) && item.size() >= 2)
-                item = item.mid(1, item.size() - 2);
-            if (item.toLower().contains(folder) && item.size() > 8)
-                last = item;
-        }
-    return last;
-}
-
-} // namespace
-
-QString MinLogPath(const QString& selector)
-{
-    const QString word = selector.trimmed();
-    const QString lower = word.toLower();
-    if (lower == QLatin1String("lastlog")) {
-        const QString last = LastLog();
-        if (!last.isEmpty())
-            return last;
-    } else if (lower != QLatin1String("newlog")) {
-        // A name, never a path: a separator or a parent reference would write outside the program
-        // folder.
-        if (word.isEmpty() || word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')) ||
-            word.contains(QLatin1Char(':')) || word.contains(QLatin1String("..")))
-            return QString();
-        return ProgDrive + ProgFolder + QStringLiteral("\\") + word + QStringLiteral(".log");
-    }
-    return ProgDrive + ProgFolder + QStringLiteral("\\QlbxMin") + plat::Today().toString(QStringLiteral("MMddyyyy")) +
-           QStringLiteral(".log");
-}
-
-QString MinLogRecord()
+minlog::Record MinLogRecord(const MinOutcome& outcome)
 {
     const MinimiserState& m = MinSt();
-    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
-    double change = m.FinalStrainE - EnergySt().StartStrainE;
-    if (std::fabs(change) <= TolE5)
-        change = 0;
-    QString sign;
-    if (EnergySt().MinResult == QLatin1String("Successful"))
-        sign = change > 0 ? QStringLiteral(" + ") : change == 0 ? QStringLiteral(" = ") : QStringLiteral(" - ");
-    QString status = plat::Str(m.MinTotalCycles) + QStringLiteral(" Cycles");
-    if (aborted)
-        status += QStringLiteral(" Aborted");
+    const bool aborted = outcome.result == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
     QString file = MolFile(1);
     if (file.size() < 10)
         file = CmdArgs(1);
-    return plat::WriteRecordText({file, RoundedTo(EnergySt().StartStrainE, 4), RoundedTo(m.FinalStrainE, 4),
-                                  RoundedTo(change, 5), sign, status, EnergySt().MinSeconds, FormulaA});
+    return minlog::RunRecord(file, EnergySt().StartStrainE, m.FinalStrainE, outcome.cycles,
+                             outcome.result == QLatin1String("Successful"), aborted, outcome.seconds, FormulaA);
 }
 
 void BatchMinLog()
@@ -100,42 +50,39 @@ void BatchMinLog()
         ExitProg();
         return;
     }
-    if (log.compare(LastLog(), Qt::CaseInsensitive) != 0) {
-        plat::OpenFile list(ListPath(), plat::OpenMode::Append);
-        plat::Print(list, {log});
-    }
+    minlog::ListLog(ProgRoot(), log);
 
     EnergySt().StartStrainE = m.FinalStrainE = 0;
     m.MinTotalCycles = 0;
     EnergySt().MinSeconds = 0;
     EnergySt().MinResult.clear();
     double energy = 0;
+    MinOutcome outcome;
     try {
-        MinimizeMol(energy);
+        outcome = MinimizeMol(energy);
     } catch (const EnergyRecovery&) {
         // An evaluation that failed ends the run as aborted; the structure is not saved.
-        EnergySt().MinResult = QStringLiteral("Aborted");
+        outcome = {.result = QStringLiteral("Aborted"), .seconds = EnergySt().MinSeconds, .cycles = m.MinTotalCycles};
         m.FinalStrainE = 0;
     }
     if (m.FinalStrainE == 0 && EnergySt().StartStrainE == 0)
-        EnergySt().MinResult = QStringLiteral("Aborted");
-    const bool aborted = EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
+        outcome.result = QStringLiteral("Aborted");
+    // The record and the panel tell the run's outcome.
+    EnergySt().MinResult = outcome.result;
+    const bool aborted = outcome.result == QLatin1String("Aborted") || StopReq == StopRequest::Yea;
     CurMol = 1;
     double change = m.FinalStrainE - EnergySt().StartStrainE;
     if (std::fabs(change) <= TolE5)
         change = 0;
     // The run's last energy report pressed the energy panel's LOG and Stop, as a batch run does,
-    // and its loops are over: left standing, that stop ended the save's energy sweep before it
-    // began, and the saved file stored 0 as its energy.
-    if (MinLoopStatus == MinLoop::Stop)
-        MinLoopStatus = MinLoop::Nay;
+    // after its loops: that stop went to no run, so the save's energy sweep runs whole.
     if (!aborted && change < 0)
         SaveStr(AsvMode, NumMols == 2 ? 0 : 1);
-    const QString record = MinLogRecord();
-    {
-        plat::OpenFile out(log, plat::OpenMode::Append);
-        plat::PrintNoNewLine(out, record + QStringLiteral("\r\n"));
-    }
+    // A record that cannot be written is said on the error stream; the companion's batch tool
+    // gives the run its aborted record then.
+    if (!minlog::AppendRecord(log, MinLogRecord(outcome)))
+        plat::ErrorStreamNote(QStringLiteral("Corvane - Information"),
+                              QStringLiteral("The minimization log cannot be written: ") + plat::HostPath(log));
     // Whoever started the run from a shell learns its outcome and where the record went.
     QString file = MolFile(1).isEmpty() ? CmdArgs(1) : MolFile(1);
     // One blank before each number, whatever its size: the message form gives numbers of 1 and
@@ -143,7 +90,7 @@ void BatchMinLog()
     const auto number = [](double e) { return QStringLiteral(" ") + plat::Trim(NumToStr(RoundedTo(e, 4))); };
     plat::OutputStreamLine(plat::HostPath(file) + QStringLiteral(": start energy") + number(EnergySt().StartStrainE) +
                            QStringLiteral(", final energy") + number(m.FinalStrainE) + QStringLiteral(", ") +
-                           plat::Trim(plat::Str(m.MinTotalCycles)) + QStringLiteral(" cycles") +
+                           plat::Trim(plat::Str(outcome.cycles)) + QStringLiteral(" cycles") +
                            (aborted ? QStringLiteral(" (aborted)") : QString()) + QStringLiteral(", log ") + plat::HostPath(log));
     WaitForUser(QString(), 50);
     NoTidy = 1;

@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "DecaneBlock.h"
 #include "EveryAtom.h"
+#include "PoolThreads.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
 #include "energy/Energy.h"
@@ -69,11 +70,9 @@ void BM_MoleculeEnergyPlain(benchmark::State& state) { EvaluateAll(state, false)
 BENCHMARK(BM_MoleculeEnergy)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoleculeEnergyPlain)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-// One evaluation sweep of the whole molecule (the energy a minimisation compares), shares added in
-// row order.
-void BM_EvaluationSweep(benchmark::State& state)
+// Evaluation sweeps of the n atoms Prepare laid out, one an iteration.
+void EvaluationSweeps(benchmark::State& state, int n)
 {
-    const int n = Prepare(static_cast<int>(state.range(0)));
     qb::ViewMinFlag = 0;
     qb::BuildEnergyTable(1, 1, n);
     double e = 0;
@@ -85,7 +84,25 @@ void BM_EvaluationSweep(benchmark::State& state)
     state.counters["atoms"] = n;
     state.counters["energy"] = e;
 }
+
+// One evaluation sweep of the whole molecule (the energy a minimisation compares), shares added in
+// row order.
+void BM_EvaluationSweep(benchmark::State& state) { EvaluationSweeps(state, Prepare(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_EvaluationSweep)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// The whole-molecule evaluation a minimisation's dihedral rounds repeat: an evaluation sweep with
+// every row scored (none given from its memo), on one thread and on every core.
+void BM_EvaluationSweepThreads(benchmark::State& state)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    PoolThreads threads(static_cast<int>(state.range(1)));
+    qb::EngineRoutes().rowMemo = false;
+    EvaluationSweeps(state, n);
+    state.counters["threads"] = qb::Workers().Threads();
+}
+BENCHMARK(BM_EvaluationSweepThreads)
+    ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {50, 500, 2048}); })
+    ->Unit(benchmark::kMillisecond);
 
 // One moving sweep (every atom tried along Z, Y and X, big then small step) from the same start
 // geometry each time, with a fixed seed.

@@ -3,6 +3,7 @@
 // no prompts, no drawing, no waits, and a fixed seed.
 #include "BenchMain.h"
 #include "DecaneBlock.h"
+#include "PoolThreads.h"
 #include "analysis/Analyse.h"
 #include "analysis/AnalysisState.h"
 #include "app/Installation.h"
@@ -170,6 +171,33 @@ BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iter
 BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The written route takes several times as long: not run at 452 atoms.
 BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One thread against every core: the batch "a s" minimisation of the decane block and of the
+// alkane start files, with the program's own routes. The records are the same at any count; the
+// energy counter shows it.
+void BM_MinimiseThreads(benchmark::State& state)
+{
+    PoolThreads threads(static_cast<int>(state.range(1)));
+    Run(state, LoadBlock, "s", 1, [](qb::Routes&) {});
+    state.counters["threads"] = qb::Workers().Threads();
+}
+void BM_MinimiseAlkaneThreads(benchmark::State& state)
+{
+    PoolThreads threads(static_cast<int>(state.range(1)));
+    Run(state, LoadAlkane, "s", 7, [](qb::Routes&) {});
+    state.counters["threads"] = qb::Workers().Threads();
+}
+// The 20-atom block is the smoke run's (the 50-atom one takes most of a minute); the 2,000-atom
+// one runs for a long time at one thread.
+BENCHMARK(BM_MinimiseThreads)
+    ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {20, 50, 500, 2000}); })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// The 20-atom one is the smoke run's; the 113- and 452-atom ones are measured.
+BENCHMARK(BM_MinimiseAlkaneThreads)
+    ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {20, 113, 452}); })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MinimiseSpecial(benchmark::State& state) { Minimise(state, "s"); }
 void BM_MinimiseNormal(benchmark::State& state) { Minimise(state, "n"); }

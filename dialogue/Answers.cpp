@@ -3,6 +3,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueServices.h"
+#include "model/RunStop.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/Hooks.h"
@@ -387,7 +388,10 @@ void Command1Click()
         }
         return;
     }
-    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1)) MinLoopStatus = MinLoop::Stop;
+    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1)) {
+        MinLoopStatus = MinLoop::Stop;
+        StopRun();
+    }
     KeyAnswer = YeaStr;
 }
 

@@ -4,6 +4,7 @@
 // inline, with what it reads of the program's state passed in, so that a trial's many angles call
 // no function and look nothing up: each expression is the one the terms have always evaluated.
 #include "energy/EnergyState.h"
+#include "energy/Terms.h"
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
 
@@ -101,7 +102,7 @@ inline double LadderRef(int ladder, double theta)
         kk = kk / 2;
     const double k = s.unit * kk * s.ratio;
     const double d = ref - theta;
-    return k * d * d * (1.0 + d * d / 10000.0);
+    return k * d * d * (1.0 + d * d / halvex::kBendQuartic);
 }
 
 } // namespace qb

@@ -6,6 +6,7 @@
 #include "energy/Sweep.h"
 #include "energy/Terms.h"
 #include "energy/TrialFlat.h"
+#include "model/Workers.h"
 
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
@@ -768,7 +769,7 @@ bool RowFlatsOn()
 
 } // namespace
 
-bool RowFlatEnergy(int w, double& e)
+bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
 {
     EnergyState& st = EnergySt();
     RowMemo* m = MemoOfRow(w);
@@ -791,16 +792,96 @@ bool RowFlatEnergy(int w, double& e)
 
     StartRow(w, a, n);
     int near = 0;
-    NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
+    // A worker's list and scoring serve while nothing they read can have changed since: no upset
+    // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
+    const bool ahead0 = ahead != nullptr && ahead->made && ahead->in.upsets == st.EvalUpsets &&
+                        ahead->mvlri == MvlriOn && ahead->cutoffAdd == NbCutoffAdd;
+    if (ahead0 && ahead->haveList)
+        NonBondListAdopted(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, ahead->list, ahead->near, near);
+    else
+        NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
     if (st.NbList != rf.list)
         return false;
     // The kept tables score the row as they score a trial that has moved every atom.
     rf.tables.list = st.NbListsMade;
-    if (!FlatTablesEnergy(rf.tables, rf.steric, rf.qi, w, a, n, e, near))
+    if (ahead0 && ahead->tables == &rf.tables && ahead->verdict != FlatVerdict::Serial &&
+        FlatTablesChecked(rf.tables, w, a, n) && SameFlatInputs(ahead->in, FlatInputsNow(false))) {
+        if (ahead->verdict == FlatVerdict::Plain)
+            return false;
+        CommitFlat(rf.tables, w, a, ahead->score, st.NbNear, e);
+        ++st.RowsAhead;
+    } else if (!FlatTablesEnergy(rf.tables, rf.steric, rf.qi, w, a, n, e, near)) {
         return false;
+    }
     EngTable(w, 0, 4) = e;
     ++st.RowFlats;
     return true;
+}
+
+void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
+{
+    ahead.clear();
+    EnergyState& st = EnergySt();
+    plat::WorkPool& pool = Workers();
+    if (pool.Threads() <= 1 || !RowFlatsOn() || EngTableReady != 1 || count < 2 || !OrdinaryEvaluation())
+        return;
+    // The rows whose memo cannot serve, with flat tables to score them from.
+    std::vector<int> rows;
+    for (int w = 1; w <= count; ++w) {
+        RowMemo* m = MemoOfRow(w);
+        if (m == nullptr || !m->flat.made || !EngTable.InBounds(w, 0, 4))
+            continue;
+        const RowMemo::Flat& rf = m->flat;
+        const int a = static_cast<int>(EngTable(w, 0, 0));
+        if (rf.a != a || rf.tables.state != 1 || rf.tables.bonds.size() != static_cast<std::size_t>(EngTable(w, 0, 1)))
+            continue;
+        if (m->filled) {
+            const StampVerdict verdict = ByStamps(*m, a);
+            if (verdict == StampVerdict::Unchanged ||
+                (verdict == StampVerdict::Unknown && CoordsAsKept(m->near4, m->xyz)))
+                continue;
+        }
+        rows.push_back(w);
+    }
+    const std::size_t perWorker = static_cast<std::size_t>(std::max(1, EngineRoutes().rowsPerWorker));
+    if (rows.size() < 2 * perWorker)
+        return;
+    ahead.assign(static_cast<std::size_t>(count) + 1, RowAhead());
+    const int first = st.KeyFirst, last = st.KeyFirst + st.KeyCount - 1;
+    const bool lists = ListsAhead(first, last);
+    const FlatInputs in = FlatInputsNow(false);
+    const bool memoOn = EngineRoutes().angleMemo;
+    // The rows are dealt out in runs, each with its own memo of angles, a few runs a thread (one
+    // held up leaves the others to take the rest), none shorter than the rows a worker is given.
+    const int runs = static_cast<int>(
+        std::min<std::size_t>(rows.size() / perWorker, 4 * static_cast<std::size_t>(pool.Threads())));
+    if (st.WorkerAnglesFast != in.fast) {
+        st.WorkerAngles.clear();
+        st.WorkerAnglesFast = in.fast;
+    }
+    if (st.WorkerAngles.size() < static_cast<std::size_t>(runs))
+        st.WorkerAngles.resize(static_cast<std::size_t>(runs));
+    // Each run writes its rows' slots, the rows' own flat tables (their room for one scoring) and
+    // its own memo of angles: nothing another run reads.
+    pool.For(runs, [&](int run) {
+        AngleMemo* memo = memoOn ? &st.WorkerAngles[static_cast<std::size_t>(run)] : nullptr;
+        const std::size_t from = rows.size() * static_cast<std::size_t>(run) / static_cast<std::size_t>(runs);
+        const std::size_t to = rows.size() * static_cast<std::size_t>(run + 1) / static_cast<std::size_t>(runs);
+        for (std::size_t i = from; i < to; ++i) {
+            const int w = rows[i];
+            RowMemo::Flat& rf = st.RowMemos[static_cast<std::size_t>(w)].flat;
+            RowAhead& slot = ahead[static_cast<std::size_t>(w)];
+            slot.tables = &rf.tables;
+            slot.in = in;
+            slot.mvlri = MvlriOn;
+            slot.cutoffAdd = NbCutoffAdd;
+            if (lists)
+                slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
+            slot.verdict = ScoreFlat(rf.tables, rf.steric, rf.qi, rf.a, static_cast<int>(rf.tables.bonds.size()), in,
+                                     memo, slot.score);
+            slot.made = true;
+        }
+    });
 }
 
 void EvaluateRowKeepingFlat(int w, int level, double& e)

@@ -15,6 +15,7 @@
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "model/Rounding.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -244,8 +245,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                 HooksSt().TurnMolecule(name, static_cast<double>(plat::Rnd()) * 10 + 10);
             }
 
-            if (MinLoopStatus == MinLoop::Stop || MinLoopStatus == MinLoop::Halt ||
-                MinLoopStatus == MinLoop::Done || pauseStopped)
+            if (RunStopped() || MinLoopStatus == MinLoop::Halt || MinLoopStatus == MinLoop::Done || pauseStopped)
                 break;
             if (EnergySt().MinIter >= iterCap || restartCount >= restartLimit)
                 break;
@@ -253,7 +253,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                 break;
         }
 
-        if (MinLoopStatus == MinLoop::Stop || pauseStopped) {
+        if (RunStopped() || pauseStopped) {
             Observer().Wait(-1);
             st.AnnealPhases = 0;
             EnergySt().MinResult = QStringLiteral("Aborted");
@@ -264,8 +264,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
         }
         int n = 0, restore = 1;
         KeepBestCoords(n, restore, energy);
-        if (MinLoopStatus == MinLoop::Stop || MinLoopStatus == MinLoop::Halt ||
-            MinLoopStatus == MinLoop::Done)
+        if (RunStopped() || MinLoopStatus == MinLoop::Halt || MinLoopStatus == MinLoop::Done)
             break;
         if (mode == QLatin1String("AH") && st.AnnealPhases == 2) {
             mode = QStringLiteral("AC");
@@ -281,7 +280,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     m.FailCount += riseCount;
     Observer().Pause(5);
     MinActive = 0;
-    if (MinLoopStatus != MinLoop::Stop)
+    if (!RunStopped())
         MinLoopStatus = MinLoop::Cycle;
     if (EnergySt().MinResult == QLatin1String("Aborted")) {
         if (Observer().Command() == QLatin1String("MINMRB"))

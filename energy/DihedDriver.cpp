@@ -6,20 +6,15 @@
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
 #include "analysis/Rings.h"
-#include "dialogue/Answers.h"
-#include "dialogue/Ask.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/NumberHelpers.h"
-#include "display/Orient.h"
-#include "display/Position.h"
-#include "display/Redisplay.h"
 #include "energy/DihedArray.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
+#include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
+#include "model/Rounding.h"
 
 #include <QScopeGuard>
 
@@ -103,7 +98,7 @@ void Redraw()
     if (ShowMinDraw != Yea)
         return;
     MarkDihed = Yea;
-    ReDisplay();
+    Observer().Redraw();
 }
 
 bool OnPath(int atom)
@@ -145,7 +140,7 @@ double SweptAngleNow()
 
 bool DihedScanStopped()
 {
-    return MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea || EnergySt().ScanStop;
+    return RunStopped() || StopReq == StopRequest::Yea;
 }
 
 void CollectDihedSide(int x, int fixed, int moved)
@@ -230,16 +225,16 @@ void OrientDihed(const QString& name, int& pivot)
 {
     int a3 = DihedAtoms(3);
     const int a2 = DihedAtoms(2);
+    const RunObserver& o = Observer();
     if (a2 == a3) {
         // A bond angle: its two bonds lie in the picture's plane.
-        UpdateCmdStack(1, QStringLiteral("OS"));
-        int a1 = DihedAtoms(1);
-        OrientOnAxes(a1, a2, DihedAtoms(4), 0);
-        UpdateCmdStack(0, QString());
+        o.StackCommand(1, QStringLiteral("OS"));
+        o.Orient(DihedAtoms(1), a2, DihedAtoms(4));
+        o.StackCommand(0, QString());
     } else {
-        OrientOnAxes(a3, a2, 0, 0);
+        o.Orient(a3, a2, 0);
     }
-    PosNamedMol(name, a2);
+    o.Anchor(name, a2);
     pivot = a2;
     long n = 0;
     while (n < SideList.UBound() && SideList(n + 1) != 0)
@@ -251,14 +246,14 @@ void OrientDihed(const QString& name, int& pivot)
     MovList(0) = static_cast<int>(n);
     for (long k = 1; k <= n; ++k)
         MovList(k) = SideList(k);
-    ReDisplay();
+    o.Redraw();
 }
 
 void DihedRotScan(const QString& mode, double& step, const QString& view, int first, int last, int pivot,
                   double& dist, double& angle, double& energy)
 {
     (void)pivot;
-    const bool round = CurCmd == QLatin1String("MINMRB");
+    const bool round = Observer().Command() == QLatin1String("MINMRB");
     const QString name = first > LastAtomA ? QStringLiteral("B") : QStringLiteral("A");
     for (long k = 0; k <= DihedStepSign.UBound(); ++k)
         DihedStepSign(k) = 0;
@@ -362,7 +357,7 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
         }
         // Paced for the eye, never held for a click: a drive runs to its end unless stopped.
         if (ShowMinDraw == Yea || !round)
-            ShowPause(10);
+            Observer().Pause(10);
         if (DihedScanStopped()) {
             if (energyMode)
                 putBestBack();
@@ -378,10 +373,11 @@ void DihedDriver(const QString& name)
     // hydrogens-only restriction (2): that answer frees the atoms, not the bonds' turns.
     if (XrayHLpOnly != 0)
         return;
+    const RunObserver& o = Observer();
     int sel = 0, first = 0, last = 0;
     QString mol = name;
-    SelectMolAB(sel, mol, first, last, 0);
-    const bool round = CurCmd == QLatin1String("MINMRB");
+    o.ChooseMolecule(sel, mol, first, last, 0);
+    const bool round = o.Command() == QLatin1String("MINMRB");
     double e = 0;
     if (!round)
         CalcMolEnergy(1, mol, e);
@@ -389,11 +385,11 @@ void DihedDriver(const QString& name)
         RestoreBest(e);
     RotBondScan = Nay;
     DihedAutoOn = Nay;
-    if (CurCmd == QLatin1String("MINMDHGlob")) {
-        UpdateCmdStack(0, QString());
-        UpdateCmdStack(1, QStringLiteral("MINMDH"));
+    if (o.Command() == QLatin1String("MINMDHGlob")) {
+        o.StackCommand(0, QString());
+        o.StackCommand(1, QStringLiteral("MINMDH"));
     }
-    const bool global = CurCmd == QLatin1String("MINMDH");
+    const bool global = o.Command() == QLatin1String("MINMDH");
     bool halted = false;
     for (int j = 1; DihedTab.size() > 0 && j <= NumDiheds && j <= DihedTab.UBound(1) && DihedTab(j, 1) != 0; ++j) {
         int at[5] = {0, DihedTab(j, 1), DihedTab(j, 2), DihedTab(j, 3), DihedTab(j, 4)};
@@ -453,7 +449,7 @@ void DihedDriver(const QString& name)
             }
         }
         DihedAutoOn = Nay;
-        ShowPause(10);
+        o.Pause(10);
         if (DihedScanStopped()) {
             halted = true;
             break;
@@ -461,9 +457,9 @@ void DihedDriver(const QString& name)
     }
     for (int k = 1; k <= 4; ++k)
         DihedAtoms(k) = 0;
-    ReDisplay();
+    o.Redraw();
     DihedScanOn = Nay;
-    SetCtlText(IOCtl::Label1, halted ? HaltedStr : QString());
+    o.Progress(1, halted ? HaltedStr : QString());
     ShowDihedOnEnergyPanel(QString());
     if (HooksSt().ClearExamPanel)
         HooksSt().ClearExamPanel();
@@ -473,9 +469,10 @@ void DihedRound(const QString& name)
 {
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
-    if (CurCmd != QLatin1String("MINMRB") || XrayHLpOnly != 0 || m.MinRounds > m.MaxMinCycles)
+    const RunObserver& o = Observer();
+    if (o.Command() != QLatin1String("MINMRB") || XrayHLpOnly != 0 || m.MinRounds > m.MaxMinCycles)
         return;
-    const QString keptMode = st.MinModeCode, keptCmd = CurCmd;
+    const QString keptMode = st.MinModeCode, keptCmd = o.Command();
     st.MinModeCode = QStringLiteral("DG");
     // A pass that gains less than the convergence threshold keeps its gain and ends the loop; ten
     // passes end it in any case.
@@ -498,101 +495,10 @@ void DihedRound(const QString& name)
             break;
     }
     st.MinModeCode = keptMode;
-    if (CurCmd != keptCmd) {
-        UpdateCmdStack(0, QString());
-        UpdateCmdStack(1, keptCmd);
+    if (o.Command() != keptCmd) {
+        o.StackCommand(0, QString());
+        o.StackCommand(1, keptCmd);
     }
-}
-
-void MinDihedGlobal()
-{
-    if (NumAtoms == 0) {
-        NumMols = StrLoaded = CurMol = 0;
-        return;
-    }
-    QString name;
-    int mol = 0, first = 0, last = 0;
-    PreMinCheck(name, mol, first, last, 1);
-    if (StopReq == StopRequest::Yea || mol < 1 || MolEngReady(mol) != Yea) {
-        if (StopReq != StopRequest::Yea)
-            Ask({.line1 = QStringLiteral("Structures must be fully elaborated before using this routine."),
-                 .line2 = QStringLiteral("The valencies of all the atoms must be satisfied."),
-                 .mode = 0});
-        StopReq = StopRequest::Clear;
-        return;
-    }
-    const Reply view = Ask({.line1 = QStringLiteral("View the graphical processes during the dihedral angle rotation "
-                                                    "processes?"),
-                            .line2 = QStringLiteral("Selecting 'Yes' is informative, despite a wee increased execution "
-                                                    "time."),
-                            .answers = {YesStr, NoStr}});
-    ShowMinDraw = YesNo::Of(view.choice != NoStr);
-    ShowDihedGraph = Nay;
-    if (ShowMinDraw == Yea) {
-        const Reply graph = Ask({.line1 = QStringLiteral("View the dihedral angle/energy graph after each rotation "
-                                                         "processes?"),
-                                 .answers = {YesStr, NoStr}});
-        ShowDihedGraph = YesNo::Of(graph.choice == YesStr);
-    }
-    LoadAllDiheds();
-    DisableMenus();
-    const Reply pre = Ask({.line1 = QStringLiteral("Perform a structure energy minimization before begining?"),
-                           .line2 = QStringLiteral("Odd bond lengths/angles would be fixed, so avoiding misleading "
-                                                   "data."),
-                           .answers = {NoStr, YesStr}});
-    if (pre.choice == YesStr) {
-        double e = 0;
-        MinimizeMol(e);
-        LoadAllDiheds();
-        DisableMenus();
-    }
-    SetCtlText(IOCtl::Command1, ContinueStr);
-    const int depth = CmdDepth;
-    UpdateCmdStack(1, QStringLiteral("MINMDHGlob"));
-    EnergySt().MinModeCode = QStringLiteral("DG");
-    if (HooksSt().ShowExamPanel)
-        HooksSt().ShowExamPanel();
-    MinActive = 1;
-    EnergySt().ScanStop = false;
-    DihedDriver(name.isEmpty() ? QStringLiteral("A") : name);
-    ReDisplay();
-    ShowPause(1000);
-    EndEnergySession(0);
-    ShowDihedGraph = Nay;
-    EnergySt().MinModeCode = QStringLiteral("N");
-    while (CmdDepth > depth) {
-        const int before = CmdDepth;
-        UpdateCmdStack(0, QString());
-        if (CmdDepth >= before)
-            break;
-    }
-}
-
-void ExamDihed()
-{
-    if (NumAtoms < 2)
-        return;
-    if (ShowMinDraw == Nay) {
-        const Reply r = Ask({.line1 = QStringLiteral("View all the dihedral angle rotation processes?"),
-                             .line2 = QStringLiteral("Selecting 'Yes' is informative, but increases the execution "
-                                                     "time."),
-                             .answers = {YesStr, NoStr}});
-        ShowMinDraw = YesNo::Of(r.choice != NoStr);
-    }
-    MinActive = 1;
-    EngTableHold = 1;
-    BuildEnergyTable(0, 0, 0);
-    for (int k = 1; k <= std::min(NumMols, 2); ++k) {
-        if (Elaborated(k) == YeaStr || !HooksSt().ElabAtoms)
-            continue;
-        QString mode = QStringLiteral("Corva"), scope = QStringLiteral("ALL"), mol = MolName(k);
-        HooksSt().ElabAtoms(mode, scope, mol);
-    }
-    EngTableHold = 0;
-    DisableMenus();
-    EnergySt().ScanStop = false;
-    if (HooksSt().ShowExamPanel)
-        HooksSt().ShowExamPanel();
 }
 
 } // namespace qb

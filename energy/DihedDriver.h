@@ -26,14 +26,11 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
 // The dihedral loop of one minimisation round: the driver runs again while each pass gains at
 // least the convergence threshold (at most 10 passes); the gains are counted in DihedGains.
 void DihedRound(const QString& name);
-// Menu "Minimize &Dihedral Angle Energies" ("QGDE").
-void MinDihedGlobal();
-// Menu "Rotate/&Examine a Bond/Dihedral Angle": elaborates and opens the examine-angles panel.
-void ExamDihed();
 // The angle as a sweep counts it: the dihedral from 0 to 360 in the sense a positive turn
 // increases it (the bond angle itself for (2) = (3)), rounded to 4 places.
 double SweptAngleNow();
-// Whether a drive or profile is to end: TERMINATE, a stop request or a panel's STOP.
+// Whether a drive or profile is to end: its run was stopped (TERMINATE, a panel's STOP or close
+// box) or the energy routines were asked to refuse.
 bool DihedScanStopped();
 // The side collected for the bond (2)-(3) with the moved atom (2), less the atoms reached only
 // through the fixed atom (3), into SideList (0-terminated).

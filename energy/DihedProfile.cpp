@@ -4,18 +4,15 @@
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
-#include "dialogue/Answers.h"
-#include "dialogue/Ask.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/NumberHelpers.h"
-#include "display/Redisplay.h"
 #include "energy/DihedDriver.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
+#include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
+#include "model/Rounding.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -60,7 +57,7 @@ QString PanelEnergyText(double e) { return NumToStr(ShownEnergy(e)); }
 bool AskProfileReset(const QString& line1, const QString& line2, double minPos, double maxPos, double typedOffset,
                      double& target)
 {
-    const Reply r = Ask({.line1 = line1,
+    const RunReply r = Observer().Ask({.line1 = line1,
                          .line2 = line2,
                          .answers = {QStringLiteral("Min"), QStringLiteral("Max"), NoStr},
                          .mode = 1});
@@ -120,16 +117,17 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         mol = 1;
     Show(p, QString(), QString(), QString());
 
-    const bool driverRun = CurCmd == QLatin1String("MINMDH");
+    const RunObserver& o = Observer();
+    const bool driverRun = o.Command() == QLatin1String("MINMDH");
     int logState = 0, step = 5;
     bool minimised = false;
     if (!driverRun) {
-        const Reply store = Ask({.line1 = QStringLiteral("Store this ") + p.angleName +
+        const RunReply store = Observer().Ask({.line1 = QStringLiteral("Store this ") + p.angleName +
                                           QStringLiteral(" energy profile in the molecule's .log file?"),
                                  .answers = {NoStr, YesStr}});
         if (store.choice == YesStr)
             logState = 1;
-        const Reply quick = Ask({.line1 = QStringLiteral("Perform a very quick structure energy minimization on "
+        const RunReply quick = Observer().Ask({.line1 = QStringLiteral("Perform a very quick structure energy minimization on "
                                                          "each new conformer?"),
                                  .answers = {NoStr, YesStr}});
         if (quick.choice == YesStr) {
@@ -144,7 +142,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
                 StopReq = StopRequest::Nay;
             EngFormUp = Nay;
         }
-        const Reply unit = Ask({.line2 = WhatIsTheStr + QStringLiteral("desired INTEGRAL unit angle of rotation?"),
+        const RunReply unit = Observer().Ask({.line2 = WhatIsTheStr + QStringLiteral("desired INTEGRAL unit angle of rotation?"),
                                 .answers = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
                                 .hint = QStringLiteral("10"),
                                 .mode = 1});
@@ -160,7 +158,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         step = 2;
     }
 
-    Show(p, LngStr(step), QString(), QString());
+    Show(p, QString::number(step), QString(), QString());
     const ProfileSize size = ProfileRows(step);
     const int n = size.n, rows = size.rows;
     st.ChartData.assign(static_cast<std::size_t>(rows) + 1, ChartPoint{});
@@ -179,7 +177,6 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
 
     MarkDihed = Yea;
     DihedStepSign(365) = 0;
-    st.ScanStop = false;
     int ceilingCount = 0, chartRow = 0;
     double turn = step;
     std::vector<double> relE(366, 0.0);
@@ -194,15 +191,15 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
             TurnDihedSide(turn);
         }
         if (ShowMinDraw == Yea)
-            ReDisplay();
+            o.Redraw();
         else
-            SetCtlText(IOCtl::Text2, CtlText(IOCtl::Text2) + WorkingStr);
+            o.BoxText(o.ShownBox() + WorkingStr);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
-            UpdateCmdStack(1, QStringLiteral("MINMSEXR"));
+            o.StackCommand(1, QStringLiteral("MINMSEXR"));
             double me = 0;
             MinimizeMol(me);
             OrientDihed(p.key, p.pivot);
-            UpdateCmdStack(0, QString());
+            o.StackCommand(0, QString());
         }
         double e = 0;
         CalcMolEnergy(0, p.key, e);
@@ -252,9 +249,9 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
         }
         if (row >= 0 && row <= rows)
             st.ChartData[static_cast<std::size_t>(row)] = ChartPoint{x, y, true};
-        Show(p, LngStr(step), NumToStr(p.swept), NumToStr(Rounded(p.dist, 4)));
+        Show(p, QString::number(step), NumToStr(p.swept), NumToStr(Rounded(p.dist, 4)));
         ShowEnergy(p);
-        WaitForUser(QStringLiteral("Show"), logState == 2 ? 100 : 500);
+        o.Pause(logState == 2 ? 100 : 500);
         if (i >= n || ceilingCount >= 2 || DihedScanStopped())
             break;
         if (++i > 365)
@@ -263,16 +260,17 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
     if (logState != 0)
         plat::Close(fileNo);
 
-    const bool halted = MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea;
+    const bool halted = DihedScanStopped();
     // The panel's own profile shows its chart too, unless STOP or the close box ended it: the
     // points are the result the user asked for.
     const bool chart = driverRun ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
     if (chart && HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    SetCtlText(IOCtl::Text2, QString());
-    WaitForUser(QStringLiteral("Show"), -1);
-    st.ScanStop = false;
+    o.BoxText(QString());
+    o.Pause(-1);
 
+    // The closing turn is a drive of its own: the stop that ended the profile does not end it.
+    const RunStop closing(false);
     if (driverRun && halted) {
         // CONTINUE ended the global command: no closing question.
     } else if (logState == 2) {

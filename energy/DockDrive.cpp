@@ -4,22 +4,18 @@
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
 #include "analysis/Measure.h"
-#include "dialogue/Answers.h"
-#include "dialogue/Ask.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/NumberHelpers.h"
-#include "display/AtomDraw.h"
-#include "display/Redisplay.h"
 #include "energy/DihedDriver.h"
 #include "energy/DihedProfile.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
 #include "energy/RigidShift.h"
 #include "energy/Routes.h"
+#include "energy/RunObserver.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
+#include "model/Rounding.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
@@ -39,8 +35,8 @@ int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 void Circle(int atom)
 {
-    if (atom > 0)
-        DrawAtomCircle(atom, 0.165, -1);
+    if (atom > 0 && HooksSt().DrawAtomCircle)
+        HooksSt().DrawAtomCircle(atom, 0.165, -1);
 }
 
 void CircleSites(const DockPanel& p)
@@ -123,7 +119,7 @@ void SetUpDockSites(DockPanel& p)
 {
     int sel = 0;
     QString key;
-    SelectMolAB(sel, key, p.first, p.last, p.fixed);
+    Observer().ChooseMolecule(sel, key, p.first, p.last, p.fixed);
     p.key = key.isEmpty() ? QStringLiteral("A") : key;
     double d = 0, ref = 0, frac = 0;
     int order = 0;
@@ -158,13 +154,13 @@ void MoveSide(const DockPanel& p, double dist, bool bare)
     if (x == p.moveable)
         x = Ligand(p.fixed, 1);
     // The side is shifted to a distance (not to a bond length) only under the dock code.
-    const bool push = CurCmd != DockCode;
+    const bool push = Observer().Command() != DockCode;
     if (push)
-        UpdateCmdStack(1, DockCode);
+        Observer().StackCommand(1, DockCode);
     const Hooks& h = HooksSt();
     (bare ? h.CollectSideBare : h.CollectSide)(x, p.fixed, p.moveable, QStringLiteral("1"), dist);
     if (push)
-        UpdateCmdStack(0, DockCode);
+        Observer().StackCommand(0, DockCode);
 }
 
 } // namespace
@@ -198,7 +194,7 @@ bool DockAutoDrive(DockPanel& p, const QString& subMode, double target)
         return true;
     }
     if (!FitsTables(p) || !CalcMolEnergy(0, p.key, p.energy)) {
-        Ask({.line1 = QStringLiteral("The molecule is too large for the energy tables:"),
+        Observer().Ask({.line1 = QStringLiteral("The molecule is too large for the energy tables:"),
              .line2 = QStringLiteral("the distance cannot be driven to the energy minimum."),
              .mode = -1});
         return false;
@@ -215,7 +211,7 @@ bool DockAutoDrive(DockPanel& p, const QString& subMode, double target)
         MeasureSites(p);
         CircleSites(p);
         CalcMolEnergy(0, p.key, p.energy);
-        ShowPause(10);
+        Observer().Pause(10);
         if (DihedScanStopped())
             break;
         const double g = best - p.energy;
@@ -276,7 +272,6 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
     EnergyState& st = EnergySt();
     double e0 = 0;
     CalcMolEnergy(1, p.key, e0);
-    st.ScanStop = false;
     int contacts = 0, chartRow = 0;
     DistScan out;
     out.minPos = out.maxPos = p.setDist;
@@ -314,13 +309,13 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         }
         MeasureSites(p);
         if (p.draw) {
-            ReDisplay();
+            Observer().Redraw();
             CircleSites(p);
         }
         double e = 0;
         CalcMolEnergy(1, p.key, e);
         p.energy = e;
-        SetCtlText(IOCtl::Label1, ContactSummary(RoundedTo(p.dist, 4), p.minDist));
+        Observer().Progress(1, ContactSummary(RoundedTo(p.dist, 4), p.minDist));
         const double rel = e - e0;
         if (st.MdveE > 50)
             ++contacts;
@@ -346,11 +341,11 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         if (row >= 0 && row <= size.rows)
             st.ChartData[static_cast<std::size_t>(row)] =
                 ChartPoint{QString::number(RoundedTo(p.setDist, 2), 'g', 15), RoundedTo(rel, 2), true};
-        SetCtlText(IOCtl::Text2, WorkingStr);
+        Observer().BoxText(WorkingStr);
         if (p.showDistance)
             p.showDistance(NumToStr(RoundedTo(p.dist, 4)));
         ShowEnergy(p);
-        ShowPause(pauseMs);
+        Observer().Pause(pauseMs);
         if (contacts >= 2 || DihedScanStopped())
             break;
     }
@@ -366,13 +361,13 @@ void DistEngProf(DockPanel& p)
     EnergyState& st = EnergySt();
     st.CeilingHit = 0;
     const QString logPath = LogBase + QStringLiteral("-DIEP.log");
-    const Reply store = Ask({.line1 = QStringLiteral("Store the distance/angle/energy data for the selected atoms in "
+    const RunReply store = Observer().Ask({.line1 = QStringLiteral("Store the distance/angle/energy data for the selected atoms in "
                                                      "the molecule's log file?"),
                              .answers = {NoStr, YesStr}});
     const int logState = store.choice == YesStr ? 1 : 2;
 
-    const auto typedOrChosen = [](const Reply& r) { return r.typed.trimmed().isEmpty() ? r.choice : r.typed; };
-    const Reply unit = Ask({.line2 = WhatIsTheStr + QStringLiteral("unit distance change (in Angstroms) per cycle?"),
+    const auto typedOrChosen = [](const RunReply& r) { return r.typed.trimmed().isEmpty() ? r.choice : r.typed; };
+    const RunReply unit = Observer().Ask({.line2 = WhatIsTheStr + QStringLiteral("unit distance change (in Angstroms) per cycle?"),
                             .answers = {QStringLiteral("0.1"), QStringLiteral("0.05"), QStringLiteral("0.025")},
                             .hint = QStringLiteral("0.015"),
                             .mode = 1});
@@ -380,13 +375,13 @@ void DistEngProf(DockPanel& p)
     if (step == 0)
         return;
     if (step < 0) {
-        Ask({.line1 = QStringLiteral("The unit distance change must be a positive number of Angstroms."),
+        Observer().Ask({.line1 = QStringLiteral("The unit distance change must be a positive number of Angstroms."),
              .line2 = QStringLiteral("The profile has not been run."),
              .mode = -1});
         return;
     }
-    const QString proposed = LngStr(static_cast<int>(std::floor(p.maxStart + 1)));
-    const Reply start = Ask({.line2 = WhatIsTheStr + QStringLiteral("maximum starting inter-atomic distance desired "
+    const QString proposed = QString::number(static_cast<int>(std::floor(p.maxStart + 1)));
+    const RunReply start = Observer().Ask({.line2 = WhatIsTheStr + QStringLiteral("maximum starting inter-atomic distance desired "
                                                                     "(in Angstroms)?"),
                              .answers = {proposed, QStringLiteral("2.5")},
                              .hint = proposed,
@@ -395,7 +390,7 @@ void DistEngProf(DockPanel& p)
     // A start at or inside the minimum distance leaves no point to scan (and a start of 0 would
     // put the sites on one spot): refused before anything moves.
     if (startDist <= p.minDist) {
-        Ask({.line1 = QStringLiteral("The starting distance must be greater than the minimum distance,") +
+        Observer().Ask({.line1 = QStringLiteral("The starting distance must be greater than the minimum distance,") +
                       NumToStr(p.minDist) + QStringLiteral(" Angstroms."),
              .line2 = QStringLiteral("The profile has not been run."),
              .mode = -1});
@@ -421,12 +416,10 @@ void DistEngProf(DockPanel& p)
 
     if (HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    SetCtlText(IOCtl::Text2, QString());
-    WaitForUser(QStringLiteral("Show"), -1);
+    Observer().BoxText(QString());
+    Observer().Pause(-1);
     // The closing reset runs after a stopped scan too; it is a drive of its own.
-    st.ScanStop = false;
-    if (MinLoopStatus == MinLoop::Stop)
-        MinLoopStatus = MinLoop::Nay;
+    const RunStop closing(false);
 
     const auto drive = [&p](double target) {
         if (p.driveTo) {
@@ -443,9 +436,9 @@ void DistEngProf(DockPanel& p)
                             QStringLiteral("Or some other selected distance?"), minPos, maxPos, 0, target))
             drive(target);
     } else {
-        SetCtlText(IOCtl::Label1,
+        Observer().Progress(1,
                    QStringLiteral("Now resetting the inter-atomic distance to the current minimum energy position."));
-        ShowPause(1000);
+        Observer().Pause(1000);
         // From the lowest point of the scan the energy drive has only that point's valley to walk.
         p.setDist = minPos;
         PlaceSites(p, minPos);

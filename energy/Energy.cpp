@@ -6,11 +6,7 @@
 #include "analysis/LigandSites.h"
 #include "analysis/Measure.h"
 #include "analysis/PiStatus.h"
-#include "dialogue/Answers.h"
-#include "dialogue/CommandStack.h"
 #include "model/Globals.h"
-#include "dialogue/IOBoxControls.h"
-#include "dialogue/NumberHelpers.h"
 #include "platform/Text.h"
 
 #include <algorithm>

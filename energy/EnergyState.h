@@ -338,6 +338,11 @@ struct EnergyState {
     std::vector<double> RowMemoScratch;
     // Rows of an evaluation sweep scored from their flat tables.
     long RowFlats = 0;
+    // Rows of an evaluation sweep scored ahead by the workers and taken, and the memos of angles of
+    // the runs of rows the workers take (for the arc cosine form they were filled with).
+    long RowsAhead = 0;
+    std::vector<AngleMemo> WorkerAngles;
+    bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
     long NbListsMade = 0;
@@ -375,8 +380,6 @@ struct EnergyState {
     // window; CeilingHit 1 once the profile passed its energy ceiling.
     std::vector<ChartPoint> ChartData;
     int CeilingHit = 0;
-    // Set by a panel's STOP or close box: a drive or profile ends after its current step.
-    bool ScanStop = false;
 };
 
 EnergyState& EnergySt();

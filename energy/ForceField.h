@@ -61,6 +61,14 @@ private:
 };
 // The grid is compared with the coordinates at its next use.
 void RecheckNonBondGrid();
+// Lists made ahead by the workers of an evaluation sweep: the grid of first .. last made ready for
+// them (false: no grid serves, the lists are made in turn); then each list as NonBondList would
+// make it, reading nothing it may not share (false where two atoms lie on one spot: that list is
+// made in turn); and such a list put in place as NonBondList would put its own (with its flag
+// listNear).
+bool ListsAhead(int first, int last);
+bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out);
+void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near);
 // The list the last NonBondList call made.
 const std::vector<int>& NonBondAtomsList();
 void RefreshNonBond(int atom);

@@ -2,6 +2,7 @@
 #include "energy/Energy.h"
 #include "energy/InteractionQuery.h"
 #include "energy/Routes.h"
+#include "energy/Terms.h"
 #include "energy/TrialFlat.h"
 
 #include "analysis/BondWindows.h"
@@ -31,11 +32,8 @@ namespace {
 // End factor of the bond from an end atom of a torsion chain.
 double EndFactor(int atom, double order)
 {
-    if (AtomSym(atom) == LonePairSym)
-        return 1.25;
-    if (AtomSym(atom) == LoneElecSym)
-        return 0.625;
-    return (order - 1) * 0.15 + 1;
+    const int lone = AtomSym(atom) == LonePairSym ? 2 : AtomSym(atom) == LoneElecSym ? 1 : 0;
+    return TorsionEndFactor(lone, order);
 }
 
 // Bond order of b-c from the work table while it holds both, else from the distance.
@@ -184,7 +182,7 @@ void WalkTorsionChains(int a, int b, double orderAB, std::vector<TorsionChain>& 
 
 void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, double& et, double& ep)
 {
-    const double kT = EngScale * 0.140199, kP = EngScale * 7.0171039;
+    const double kT = EclipsingK(EngScale), kP = PiTorsionK(EngScale);
     const int measC = static_cast<int>(MeasDetail(3)), measD = static_cast<int>(MeasDetail(4));
     // b-c is measured once for all its fourth atoms (whose chains follow each other), when the
     // first eclipsing term needs it; the plane a-b-c of their dihedrals is worked out once too.
@@ -210,14 +208,11 @@ void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, do
             const double rAD = AtomDist(a, t.end);
             if (rBC == 0 || rAD == 0)
                 return;
-            const double rm = (rAD + rBC) / 2;
-            const double cs = std::cos(phi * DegToRad);
-            ecl = t.fd * t.fa * kT * cs * cs * cs * cs / (rm * rm);
+            ecl = EclipsingEnergy(t.fd, t.fa, kT, phi, rAD, rBC);
             et += ecl;
         }
         if (t.oBC == 2) {
-            const double psi = phi > 90 ? 180 - phi : phi;
-            pit = t.fd * t.fa * kP * (t.extended ? std::cos(psi * DegToRad) : std::sin(psi * DegToRad));
+            pit = PiTorsionEnergy(t.fd, t.fa, kP, phi, t.extended);
             ep += pit;
         }
         if (t.c == measC && t.d == measD) {
@@ -270,11 +265,7 @@ namespace {
 // dipolar).
 double EffectiveRadius(int x) { return AtomRad(1, x) * (PiStatus(x) > 1 ? BondLenFac(2) : 1.0); }
 
-double StericSoftening(int i, int j)
-{
-    const double x = std::max(AtomRad(1, i), AtomRad(1, j));
-    return x >= 1.001 ? std::max(0.6187 * std::pow(x, -4.6228), 0.1) : 1.0;
-}
+double StericSoftening(int i, int j) { return SofteningOfRadius(std::max(AtomRad(1, i), AtomRad(1, j))); }
 
 // Every steric/dipolar pair of atom i inside its interaction distance, in list order: f(j, d, steric,
 // dipolar).
@@ -282,7 +273,7 @@ template <typename F>
 void ForEachStericPair(int i, F&& f)
 {
     const std::vector<int>& list = ListOf(i);
-    const double kst = EngScale * 0.28001;
+    const double kst = StericK(EngScale);
     EnergyState& st = EnergySt();
     if (EngineRoutes().trialPlan && st.Plan.atom == i && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
         // The atom under trial moves: the pair constants of its list are worked out once, and a
@@ -298,7 +289,7 @@ void ForEachStericPair(int i, F&& f)
             const double ri = EffectiveRadius(i);
             for (const int j : list)
                 if (j != i && !IsLone(j))
-                    plan.steric.push_back({j, ri + 1.68 + EffectiveRadius(j), StericSoftening(i, j), 0, Excluded(i, j), false});
+                    plan.steric.push_back({j, StericReach(ri, EffectiveRadius(j)), StericSoftening(i, j), 0, Excluded(i, j), false});
         }
         ++st.TrialPlanReuses;
         for (TrialPlan::StericPair& p : plan.steric) {
@@ -309,8 +300,8 @@ void ForEachStericPair(int i, F&& f)
                 p.qj = ChargeOf(p.j);
                 p.haveQ = true;
             }
-            const double steric = p.near ? 0.0 : kst * (p.c - d) * (p.c - d) * p.g * (d / p.c);
-            const double dipolar = kst * plan.qi * p.qj * 0.3 / (d * d);
+            const double steric = StericEnergy(kst, p.c, d, p.g, p.near);
+            const double dipolar = DipolarEnergy(kst, plan.qi, p.qj, d);
             f(p.j, d, steric, dipolar);
         }
         return;
@@ -320,15 +311,15 @@ void ForEachStericPair(int i, F&& f)
         if (j == i || IsLone(j))
             continue;
         const double d = AtomDist(i, j);
-        const double c = EffectiveRadius(i) + 1.68 + EffectiveRadius(j);
+        const double c = StericReach(EffectiveRadius(i), EffectiveRadius(j));
         // Coincident atoms have no interaction to give (outside a minimisation, which stops on them).
         if (d >= c || d <= 0)
             continue;
         const bool near = Excluded(i, j);
         const double qj = ChargeOf(j);
         const double g = StericSoftening(i, j);
-        const double steric = near ? 0.0 : kst * (c - d) * (c - d) * g * (d / c);
-        const double dipolar = kst * qi * qj * 0.3 / (d * d);
+        const double steric = StericEnergy(kst, c, d, g, near);
+        const double dipolar = DipolarEnergy(kst, qi, qj, d);
         f(j, d, steric, dipolar);
     }
 }
@@ -347,8 +338,8 @@ void ForEachLonePair(int i, F&& f)
         if (x == p)
             plus = true;
     }
-    const double kLP = EngScale * 4.14401;
-    const double reduced = (PiSymbol(p) == 1 && plus) ? 0.0001 * kLP : -1;
+    const double kLP = LonePairK(EngScale);
+    const double reduced = (PiSymbol(p) == 1 && plus) ? halvex::kLoneReduced * kLP : -1;
     const double qi = ChargeOf(i);
     const bool iLp = AtomSym(i) == LonePairSym;
     for (const int j : list) {
@@ -362,16 +353,16 @@ void ForEachLonePair(int i, F&& f)
         if (lone ? (Ligand(j, 1) != p && Excluded(p, Ligand(j, 1))) : Excluded(p, j))
             continue;
         const double d = AtomDist(i, j);
-        const double c = AtomRad(1, i) + AtomRad(1, j) + (lone ? 2.191 : 1.922);
+        const double c = LonePairReach(AtomRad(1, i), AtomRad(1, j), lone);
         if (d >= c)
             continue;
         double w;
         if (lone)
-            w = LigandSlot(j, p) != 0 ? (reduced > 0 ? reduced : 0.05 * kLP) : kLP;
+            w = LigandSlot(j, p) != 0 ? (reduced > 0 ? reduced : halvex::kLoneOwnWeight * kLP) : kLP;
         else
             w = reduced > 0 ? reduced : kLP;
         const double qj = ChargeOf(j);
-        double e = w * qi * qj * (c - d) * (c - d) * (c - d);
+        double e = LonePairEnergy(w, qi, qj, c, d);
         double shared = 0;
         if (iLp) {
             if (AtomSym(j) == LonePairSym)
@@ -455,7 +446,7 @@ void CloseContactEnergy(int atom, QString& clash)
         double e = 0;
         if (d < limit) {
             clash = YeaStr;
-            e = ContactK * (limit - d);
+            e = ContactEnergy(ContactK, limit, d);
             st.AtContactE += e;
         }
         if (ShowClashes == Yea && e > 0.01) {

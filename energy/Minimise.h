@@ -36,16 +36,30 @@ void KeepBestCoords(int& count, int& mode, double& energy);
 // The cycle loop of one round (atom 0: the whole molecule). mode may change between anneal
 // phases; energy returns the energy of the best coordinates, which are put back.
 void MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
+// What a minimisation came to: its result ("Successful", "Searching", "Aborted"; empty when it
+// never began its passes), its final strain energy, its seconds and its cycles, and whether a stop
+// ended it. The energy panel and the batch log show the same values (MinResult, StrainE,
+// MinSeconds, MinTotalCycles in the energy state).
+struct MinOutcome {
+    QString result;
+    double strainE = 0;
+    double seconds = 0;
+    int cycles = 0;
+    bool stopped = false;
+};
 // Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
-// is the final energy. The outcome is in MinResult, StrainE, MinSeconds, MinTotalCycles.
-void MinimizeMol(double& energy);
+// is the final energy. The run owns its stop (model/RunStop.h): a stop pressed in an earlier run,
+// or left standing by another command, does not reach it.
+MinOutcome MinimizeMol(double& energy);
 // The atoms of the one-electron and ionic partial bonds that only an attended minimisation
 // settles (it asks about them), as "4,12"; empty when there are none. An unattended run refuses
 // a structure that holds any.
 QString UnsettledPartialBondAtoms();
-// Chooses and checks the molecule and builds its work table; a stop request refuses. msgFlag 1
-// tells the user when the molecule is too large.
-void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
+// Chooses and checks the molecule and builds its work table; msgFlag 1 tells the user when the
+// molecule is too large. The verdict is returned: false when the molecule is refused (the stop
+// request says so too, for the callers that read it); a stop request standing from earlier work
+// does not turn a molecule whose table is ready away.
+bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
 // In a batch run, one line on the error stream naming the structure file and why it is not
 // minimised (its record only says that the run was aborted).
 void TellBatchRefusal(const QString& reason);

@@ -5,11 +5,8 @@
 #include "analysis/DataAlerts.h"
 #include "analysis/Delocalisation.h"
 #include "analysis/PiStatus.h"
-#include "dialogue/Ask.h"
-#include "dialogue/CommandStack.h"
-#include "dialogue/NumberHelpers.h"
-#include "display/Scale.h"
 #include "energy/ForceField.h"
+#include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "platform/MsgBox.h"
@@ -35,6 +32,13 @@ bool TooLarge(int count, int msgFlag)
     return true;
 }
 
+// Whether the command the run serves holds the fragment.
+bool CommandHas(const QString& fragment)
+{
+    const QString cmd = Observer().Command();
+    return !cmd.isEmpty() && cmd.contains(fragment);
+}
+
 void Refuse(int mol)
 {
     BuildEnergyTable(mol, 0, 0);
@@ -45,9 +49,9 @@ void Refuse(int mol)
 
 void TellEnergyAtomLimit(const QString& notDone)
 {
-    Ask({.line1 = QStringLiteral("Molecules of more than") + QStringLiteral(" ") + LngStr(MaxEngAtoms) +
+    Observer().Ask({.line1 = QStringLiteral("Molecules of more than") + QStringLiteral(" ") + QString::number(MaxEngAtoms) +
                   QStringLiteral(" ") + QStringLiteral("atoms cannot be ") + notDone + QStringLiteral("."),
-         .line2 = QStringLiteral("The energy tables hold") + QStringLiteral(" ") + LngStr(MaxEngAtoms) +
+         .line2 = QStringLiteral("The energy tables hold") + QStringLiteral(" ") + QString::number(MaxEngAtoms) +
                   QStringLiteral(" ") + QStringLiteral("atoms at most.")});
 }
 
@@ -60,7 +64,7 @@ void TellBatchRefusal(const QString& reason)
                           file + QStringLiteral(" was not minimised: ") + reason);
 }
 
-void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
+bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
     const bool batch = BatchMode == Yea;
     // A caller that names the pair has chosen both molecules; any other name is asked for anew.
@@ -69,36 +73,36 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     mol = 0;
     first = 0;
     last = 0;
-    SelectMolAB(mol, name, first, last, 0);
+    Observer().ChooseMolecule(mol, name, first, last, 0);
     if (mol < 1 || mol > 3 || first < 1) {
         StopReq = StopRequest::Yea;
-        return;
+        return false;
     }
     const int count = last - first + 1;
     if (TableIsFor(mol, first, count))
-        return;
+        return true;
 
     // Too large first: such a molecule is never analysed for its valences, so "incomplete" would
     // be the wrong reason to give.
     StopReq = StopRequest::Nay;
     if (TooLarge(count, msgFlag)) {
-        TellBatchRefusal(QStringLiteral("too many atoms (more than ") + LngStr(MaxEngAtoms) + QStringLiteral(")"));
+        TellBatchRefusal(QStringLiteral("too many atoms (more than ") + QString::number(MaxEngAtoms) + QStringLiteral(")"));
         Refuse(mol);
-        return;
+        return false;
     }
 
     // Any data alert leaves the structure "not elaborated" (CheckElab), so an unattended run names
     // a fatal one first: its alert, not its valences, is why the structure is refused.
-    if (batch && !CmdHas(QStringLiteral("MINA")) && DataAlert.contains(QLatin1String("**"))) {
+    if (batch && !CommandHas(QStringLiteral("MINA")) && DataAlert.contains(QLatin1String("**"))) {
         TellBatchRefusal(DataAlert);
         Refuse(mol);
-        return;
+        return false;
     }
 
     if (Elaborated(mol) == NayStr) {
         QString answer = NoStr;
-        if (!CmdIn(QStringLiteral("ACDRBMINA")) && !batch && XtalData == 0)
-            answer = Ask({.line1 = QStringLiteral("The valencies of some of the atoms in the structure are incomplete."),
+        if (!QStringLiteral("ACDRBMINA").contains(Observer().Command()) && !batch && XtalData == 0)
+            answer = Observer().Ask({.line1 = QStringLiteral("The valencies of some of the atoms in the structure are incomplete."),
                           .line2 = QStringLiteral("Structure energy minimization will be unpredictable. Continue?"),
                           .answers = {NoStr, YesStr}})
                          .choice;
@@ -106,28 +110,28 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         if (answer != YesStr) {
             TellBatchRefusal(QStringLiteral("the valencies of some of its atoms are incomplete (not elaborated)"));
             Refuse(mol);
-            return;
+            return false;
         }
     }
 
     QString deloc = QStringLiteral("default");
     DelocWarn(deloc);
-    if (!CmdHas(QStringLiteral("MINA"))) {
+    if (!CommandHas(QStringLiteral("MINA"))) {
         if (!batch && !DataAlert.isEmpty()) {
-            Ask({.line1 = QStringLiteral("Fatal structure errors exit - unbonded atoms, or very short bonds - and must "
+            Observer().Ask({.line1 = QStringLiteral("Fatal structure errors exit - unbonded atoms, or very short bonds - and must "
                                          "be corrected.")});
-            Ask({.line1 = QStringLiteral("Bond errors involving H, le, lp can be ignored. Check the log file."),
+            Observer().Ask({.line1 = QStringLiteral("Bond errors involving H, le, lp can be ignored. Check the log file."),
                  .line2 = QStringLiteral("However, this structure MUST be fixed by using the CONSTRUCTION menu "
                                          "options.")});
             Refuse(mol);
-            return;
+            return false;
         }
     }
 
-    if (CmdHas(QStringLiteral("MINM")) && mol == 3) {
+    if (CommandHas(QStringLiteral("MINM")) && mol == 3) {
         // The two molecules go on as one cluster, molecule A, or not at all; unattended, not at
         // all.
-        const bool link = !batch && Ask({.line1 = QStringLiteral("  "),
+        const bool link = !batch && Observer().Ask({.line1 = QStringLiteral("  "),
                                          .line2 = QStringLiteral("TWO structures are in memory.  Link them into a "
                                                                  "cluster and then proceed?"),
                                          .answers = {YesStr, NoStr}})
@@ -136,14 +140,14 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
             HooksSt().LinkMols();
         if (!link || NumMols != 1) {
             StopReq = StopRequest::Yea;
-            return;
+            return false;
         }
         name = MolName(1);
         mol = 1;
-        SelectMolAB(mol, name, first, last, 0);
+        Observer().ChooseMolecule(mol, name, first, last, 0);
         if (TooLarge(last - first + 1, msgFlag)) {
             Refuse(mol);
-            return;
+            return false;
         }
     }
 
@@ -155,7 +159,8 @@ void PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         SetPiStat(0);
     MolEngReady(mol) = Yea;
     BuildEnergyTable(mol, first, last - first + 1);
-    StrExtents(name, 1);
+    Observer().Extents(name);
+    return true;
 }
 
 } // namespace qb

@@ -48,6 +48,11 @@ struct Routes {
     // A run the user watches shows its picture and energy panel no faster than the eye follows,
     // and pauses only when it shows them (off: drawn, refreshed and paused for after every step).
     bool pacedView = true;
+    // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
+    // worker given this many rows at least (fewer would not repay its waking); tests give it one
+    // so that their small molecules are spread over the workers too. The pool's worker count
+    // (QELBRIX_THREADS) says how many there are; one is the single thread of before.
+    int rowsPerWorker = 16;
 
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()

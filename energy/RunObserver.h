@@ -7,11 +7,31 @@
 // not wait. The application installs the dialogue's observer with the hooks; an engine without an
 // observer stops at once instead of computing with nobody to answer.
 //
-// An observer holds no state of its own: the command stack and the stop flags it reads and writes
-// belong to the program state, so every method is const.
+// An observer holds no state of its own: the command stack and the I/O BOX it reads and writes
+// belong to the program state, so every method is const. A run's stop is the run's own
+// (model/RunStop.h), not the observer's.
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace qb {
+
+// A question a run needs answered, as the I/O BOX asks it: two lines, up to three answer labels,
+// the box's text (left as it is when not given) and the mode (0 a choice or information, 1 typed
+// input, -1 show and go on).
+struct RunQuestion {
+    QString line1;
+    QString line2;
+    std::vector<QString> answers;
+    std::optional<QString> hint;
+    int mode = 0;
+};
+// The answer label chosen and the text typed.
+struct RunReply {
+    QString choice;
+    QString typed;
+};
 
 class RunObserver {
 public:
@@ -22,17 +42,38 @@ public:
     virtual QString Command() const = 0;
     // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top.
     virtual void StackCommand(int mode, const QString& code) const = 0;
+    // How many commands the stack holds, and word k of the command line (a batch run's options).
+    virtual int CommandDepth() const = 0;
+    virtual QString CommandArgument(int k) const = 0;
+    // The molecule named centred in the picture; its coordinates move, so a quiet run centres too.
+    virtual void Centre(const QString& molecule) const = 0;
+    // The molecule turned to look along the atoms a-b (with c, the plane a-b-c laid in the
+    // picture's plane), and the molecule's anchor put on the atom given; coordinates move here too.
+    virtual void Orient(int a, int b, int c) const = 0;
+    virtual void Anchor(const QString& molecule, int atom) const = 0;
 
-    // Progress: one of the main window's two message lines.
+    // Progress: one of the main window's two message lines, and what it shows now.
     virtual void Progress(int line, const QString& text) const = 0;
+    virtual QString Shown(int line) const = 0;
+    // The I/O BOX's typed text and its action button's caption (CONTINUE, TERMINATE) as a run sets
+    // them; the run's stop button put away when nothing is left to stop.
+    virtual void BoxText(const QString& text) const = 0;
+    virtual QString ShownBox() const = 0;
+    virtual void Button(const QString& caption) const = 0;
+    virtual void StopButtonAway() const = 0;
     // A pacing pause of ms milliseconds between steps; true when the user pressed STOP in it.
     virtual bool Pause(int ms) const = 0;
     // A plain wait of ms milliseconds (-1: the wait that takes a stop at the end of a run).
     virtual void Wait(int ms) const = 0;
     // The run keeps the program busy: the working menus are off until its command ends.
     virtual void Busy() const = 0;
-    // The picture redrawn after the coordinates moved.
+    // The menus off for a run, or on again (when they are off) as it ends.
+    virtual void Menus(bool on) const = 0;
+    // The picture redrawn after the coordinates moved: the whole of it, or the molecule named.
     virtual void Redraw() const = 0;
+    virtual void RedrawMolecule(const QString& molecule) const = 0;
+    // The picture's scale fitted to the molecule named.
+    virtual void Extents(const QString& molecule) const = 0;
     // A cycle's energies: the energy panel's caption, energies and lights.
     virtual void CycleEnergies() const = 0;
     // An evaluation's energies e (the molecule totals in the energy state): the energy panel
@@ -47,8 +88,11 @@ public:
     // A fault after which the structure is saved under a new name: told as a prompt.
     virtual void FaultNotice(const QString& line1, const QString& line2) const = 0;
 
-    // A question the run needs answered: the molecule to work on (A, B or A_+_B) with its atom
-    // range, as the dialogue's molecule choice gives it.
+    // A question the run needs answered. A quiet run answers none (an empty reply): its callers
+    // do not ask.
+    virtual RunReply Ask(const RunQuestion& q) const = 0;
+    // The molecule to work on (A, B or A_+_B) with its atom range, as the dialogue's molecule
+    // choice gives it.
     virtual void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const = 0;
 };
 

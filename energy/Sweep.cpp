@@ -10,6 +10,7 @@
 #include "energy/RunObserver.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "model/SettingsState.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -88,7 +89,7 @@ const QString& SweepDirection(int k) { return Directions().at(static_cast<std::s
 void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 {
     EnergyState& st = EnergySt();
-    if (MinLoopStatus == MinLoop::Stop)
+    if (RunStopped())
         return;
     const QString cmd = Observer().Command();
     if (QStringLiteral("MINMRB").contains(cmd) && !cmd.isEmpty() && TSBond.size() > 0 &&
@@ -150,6 +151,11 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         }
         ~Stamped() { EndRowStamps(); }
     } stamped(direction == 0 && single == 0);
+    // The rows of a whole evaluation sweep that must be scored are scored ahead, side by side; each
+    // is taken in turn below, so the shares and everything the rows write come in row order.
+    std::vector<RowAhead> ahead;
+    if (direction == 0 && single == 0)
+        ScoreRowsAhead(count, ahead);
     for (int n = 0; n < treat; ++n) {
         int w;
         if (single != 0) {
@@ -182,7 +188,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             if (!RowFromMemo(w, e, single == 0 && n + 1 < treat)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
-                if (!RowFlatEnergy(w, e))
+                if (!RowFlatEnergy(w, e, ahead.empty() ? nullptr : &ahead[static_cast<std::size_t>(w)]))
                     EvaluateRowKeepingFlat(w, level, e);
                 KeepRowMemo(w, e, upsets, xfer);
             }

@@ -18,7 +18,9 @@
 #include "model/RoundedAngle.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qb {
 
@@ -329,14 +331,30 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
 
-bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
-                      double& e, int& near)
+FlatInputs FlatInputsNow(bool mayAsk)
 {
-    EnergyState& st = EnergySt();
-    if (f.state != 1 || f.w != w || f.upsets != st.EvalUpsets || f.list != st.NbListsMade || !KeptListOf(st, a) ||
-        static_cast<std::size_t>(n) != f.bonds.size())
-        return false;
-    near = st.NbNear;
+    FlatInputs in;
+    in.scale = EngScale;
+    in.unit = UnitToAng;
+    in.fast = AnalysisSt().FastAngles;
+    in.bend = BendScaleNow();
+    in.xferIn = XferVals(7);
+    in.upsets = EnergySt().EvalUpsets;
+    in.mayAsk = mayAsk;
+    return in;
+}
+
+bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y)
+{
+    const auto same = [](double p, double q) { return std::bit_cast<std::uint64_t>(p) == std::bit_cast<std::uint64_t>(q); };
+    return same(x.scale, y.scale) && same(x.unit, y.unit) && x.fast == y.fast && same(x.bend.unit, y.bend.unit) &&
+           same(x.bend.ratio, y.bend.ratio) && same(x.bend.kg, y.bend.kg) && same(x.xferIn, y.xferIn) &&
+           x.upsets == y.upsets;
+}
+
+FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                      const FlatInputs& in, AngleMemo* memo, FlatScore& out)
+{
     if (!f.prepared)
         Prepare(f);
     if (!f.moved.empty()) {
@@ -351,23 +369,23 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
         }
     }
     const double* xyz = f.xyz.data();
-    const Coords at{xyz, UnitToAng};
-    const bool fast = AnalysisSt().FastAngles;
-    const double scale = EngScale;
-    AngleMemo* memo = EngineRoutes().angleMemo ? &st.Angles : nullptr;
-    BendScale bend = BendScaleNow();
+    const Coords at{xyz, in.unit};
+    const bool fast = in.fast;
+    const double scale = in.scale;
+    BendScale bend = in.bend;
+    out = FlatScore();
 
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ.
     for (std::size_t k = 0; k < f.bonds.size(); ++k) {
         f.bondR[k] = at.Dist(0, f.bonds[k].l);
         if (f.bondR[k] == 0)
-            return false;
+            return FlatVerdict::Plain;
     }
     for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
         f.stericD[k] = at.Dist(0, f.stericLocal[k]);
         if (f.stericD[k] == 0)
-            return false;
+            return FlatVerdict::Plain;
     }
 
     double bondE = 0;
@@ -376,7 +394,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
         const double r = f.bondR[k];
         const double eb = StretchEnergy(b.r0, r, b.kk, b.f);
         if (!std::isfinite(eb))
-            return false;
+            return FlatVerdict::Plain;
         bondE += eb;
     }
 
@@ -388,6 +406,10 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
             // Short sides: the plain route measures them again (the same lengths) and asks the ring
             // search for the centre's ring.
             if (!g.haveFresh) {
+                // The ring search and the setup read and mark the structure: only the thread that
+                // owns the evaluation may make them.
+                if (!in.mayAsk)
+                    return FlatVerdict::Serial;
                 g.fresh = BendSetupOf(g.a1, a, g.a2, -1);
                 g.haveFresh = true;
                 // Making a setup may set the angle constants up.
@@ -398,14 +420,14 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
         const double d = g.d >= 0 ? g.d
                                   : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
         if (d == 0)
-            return false;
+            return FlatVerdict::Plain;
         const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
         angleE += BendFromScale(*setup, ang, bend);
         S += ang;
     }
     double oopE = (f.piA == 2 && n == 3) ? OutOfPlaneEnergy(scale, S) : 0.0;
 
-    const double kT = scale * 0.140199, kP = scale * 7.0171039;
+    const double kT = EclipsingK(scale), kP = PiTorsionK(scale);
     double endE = 0, torsE = 0, piTorsE = 0;
     int torsB = -1;
     for (std::size_t pk = 0; pk < f.partners.size(); ++pk) {
@@ -447,15 +469,11 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
                     const double rAD = t.endSteric >= 0 ? f.stericD[static_cast<std::size_t>(t.endSteric)]
                                                          : at.Dist(0, t.lend);
                     if (rBC == 0 || rAD == 0)
-                        return false;
-                    const double rm = (rAD + rBC) / 2;
-                    const double cs = std::cos(phi * DegToRad);
-                    et += t.fd * t.fa * kT * cs * cs * cs * cs / (rm * rm);
+                        return FlatVerdict::Plain;
+                    et += EclipsingEnergy(t.fd, t.fa, kT, phi, rAD, rBC);
                 }
-                if (t.oBC == 2) {
-                    const double psi = phi > 90 ? 180 - phi : phi;
-                    ep += t.fd * t.fa * kP * (t.extended ? std::cos(psi * DegToRad) : std::sin(psi * DegToRad));
-                }
+                if (t.oBC == 2)
+                    ep += PiTorsionEnergy(t.fd, t.fa, kP, phi, t.extended);
             }
             torsE += et;
             if (p.pb == 2) {
@@ -464,7 +482,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
                     const FlatTrial::Side& sd = f.sides[s];
                     const double r1 = at.Dist(sd.lx, p.lb), r2 = at.Dist(p.lb, sd.ly);
                     if (r1 == 0 || r2 == 0)
-                        return false;
+                        return FlatVerdict::Plain;
                     S2 += MemoAngleOfSides(memo, r1, r2, at.Dist(sd.lx, sd.ly), fast);
                 }
             }
@@ -474,7 +492,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
             const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
             const double d = at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
-                return false;
+                return FlatVerdict::Plain;
             const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
             endE += BendFromScale(en.setup, ang, bend);
             if (p.pb == 2)
@@ -484,8 +502,47 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
             oopE += OutOfPlaneEnergy(scale, S2);
     }
 
-    // Nothing below can leave the trial to the plain route: what it writes is what the plain
-    // route writes.
+    // Nothing below can leave the trial to the plain route.
+    const double kst = StericK(scale);
+    double stericE = 0;
+    double xfer = in.xferIn;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        TrialPlan::StericPair& p = pairs[k];
+        const double d = f.stericD[k];
+        if (d >= p.c || d <= 0)
+            continue;
+        if (!p.haveQ) {
+            // A partner's charge is read (and its delocalisation marked) by the owning thread only.
+            if (!in.mayAsk)
+                return FlatVerdict::Serial;
+            p.qj = PairCharge(p.j);
+            p.haveQ = true;
+        }
+        const double steric = StericEnergy(kst, p.c, d, p.g, p.near);
+        const double dipolar = DipolarEnergy(kst, qi, p.qj, d);
+        const double pair = steric + dipolar;
+        stericE += pair;
+        if (xfer == p.j)
+            xfer = pair;
+    }
+
+    out.terms.bond = bondE;
+    out.terms.angle = angleE;
+    out.terms.oop = oopE;
+    out.terms.torsion = torsE;
+    out.terms.piTorsion = piTorsE;
+    out.terms.endAngle = endE;
+    out.terms.steric = stericE;
+    out.torsB = torsB;
+    out.xferOut = xfer;
+    return FlatVerdict::Scored;
+}
+
+void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+{
+    EnergyState& st = EnergySt();
+    // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
+    // transfer value and the atom's terms.
     long bounds[6];
     TableBounds(bounds);
     bool sameTable = &EngTable(w, 0, 0) == f.tableAt;
@@ -505,44 +562,45 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
                 EngTable(b.pw, b.ps, 2) = f.bondR[k];
         }
     }
-    if (torsB >= 0) {
+    if (score.torsB >= 0) {
         TorsAtoms(1) = a;
-        TorsAtoms(2) = torsB;
+        TorsAtoms(2) = score.torsB;
         TorsAtoms(3) = 0;
         TorsAtoms(4) = 0;
     }
+    XferVals(7) = score.xferOut;
 
-    const double kst = scale * 0.28001;
-    double stericE = 0;
-    double xfer = XferVals(7);
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        TrialPlan::StericPair& p = pairs[k];
-        const double d = f.stericD[k];
-        if (d >= p.c || d <= 0)
-            continue;
-        if (!p.haveQ) {
-            p.qj = PairCharge(p.j);
-            p.haveQ = true;
-        }
-        const double steric = p.near ? 0.0 : kst * (p.c - d) * (p.c - d) * p.g * (d / p.c);
-        const double dipolar = kst * qi * p.qj * 0.3 / (d * d);
-        const double pair = steric + dipolar;
-        stericE += pair;
-        if (xfer == p.j)
-            xfer = pair;
-    }
-    XferVals(7) = xfer;
-
-    st.AtBondE = bondE;
-    st.AtAngleE = angleE;
-    st.AtOopE = oopE;
-    st.AtTorsionE = torsE;
-    st.AtPiTorsionE = piTorsE;
-    st.AtEndAngleE = endE;
-    st.AtStericE = stericE;
+    st.AtBondE = score.terms.bond;
+    st.AtAngleE = score.terms.angle;
+    st.AtOopE = score.terms.oop;
+    st.AtTorsionE = score.terms.torsion;
+    st.AtPiTorsionE = score.terms.piTorsion;
+    st.AtEndAngleE = score.terms.endAngle;
+    st.AtStericE = score.terms.steric;
     st.AtLonePairE = st.AtLpShareE = 0;
     e = ContactsAndSum(a, near);
     ++st.FlatTrials;
+}
+
+bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
+{
+    const EnergyState& st = EnergySt();
+    return f.state == 1 && f.w == w && f.upsets == st.EvalUpsets && f.list == st.NbListsMade && KeptListOf(st, a) &&
+           static_cast<std::size_t>(n) == f.bonds.size();
+}
+
+bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
+                      double& e, int& near)
+{
+    EnergyState& st = EnergySt();
+    if (!FlatTablesChecked(f, w, a, n))
+        return false;
+    near = st.NbNear;
+    FlatScore score;
+    if (ScoreFlat(f, pairs, qi, a, n, FlatInputsNow(true), EngineRoutes().angleMemo ? &st.Angles : nullptr, score) !=
+        FlatVerdict::Scored)
+        return false;
+    CommitFlat(f, w, a, score, near, e);
     return true;
 }
 

@@ -5,7 +5,9 @@
 // serve its trials while the bonding, the table and its non-bonded list stay as they were made.
 // Anything out of the ordinary (a lone pair or lone electron, the per-term record, clashes shown,
 // partial bonds, a length of 0, an energy that is no number) leaves the trial to the plain route.
+#include "energy/AngleArith.h"
 #include "energy/EnergyState.h"
+#include "energy/Terms.h"
 
 #include <vector>
 
@@ -39,6 +41,42 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near);
 bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
                       double& e, int& near);
 
+// What a scoring from flat tables reads besides the tables and the coordinates: the run's factors,
+// the transfer value it starts from, the count of upsets it was asked at, and whether it may ask
+// the structure for what the tables lack (a partner's charge, the setup of an angle whose sides
+// are short): only the thread that owns the evaluation may.
+struct FlatInputs {
+    double scale = 0, unit = 0;
+    bool fast = false;
+    BendScale bend;
+    double xferIn = 0;
+    long upsets = 0;
+    bool mayAsk = true;
+};
+FlatInputs FlatInputsNow(bool mayAsk);
+// Whether two scorings read the same inputs, to the last bit.
+bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y);
+// What a scoring gives before anything is written: the terms (no close contacts yet), the partner
+// the torsion atoms name (-1 none) and the transfer value it leaves.
+struct FlatScore {
+    RowTerms terms;
+    int torsB = -1;
+    double xferOut = 0;
+};
+// Scored; Plain: the plain route must score it; Serial: it needs what only the owning thread may ask.
+enum class FlatVerdict { Scored, Plain, Serial };
+// The arithmetic of one scoring from flat tables f (the atom's bond lengths and pair distances left
+// in f's room): it writes nothing outside f and its pairs, and with mayAsk false reads only the
+// coordinates, the work table's places and memo (a worker's own, or none).
+FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                      const FlatInputs& in, AngleMemo* memo, FlatScore& out);
+// The checks that tables f serve row w's atom a (n bonds) now, with the list in place.
+bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n);
+// What the plain route writes for a scoring (the lengths of f's room, the torsion atoms, the
+// transfer value and the atom's terms), then the close contacts (near: the list found one) and
+// the sum, into e.
+void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e);
+
 // The farthest distance (Angstrom) at which either test of a non-bonded list can accept a
 // partner, for the largest radius rmax of the range, under the settings as they are.
 double NonBondReach(double rmax);
@@ -54,7 +92,26 @@ int CellNear(double v, double lo, double cell, int cells);
 // Row w of an evaluation sweep scored from the flat tables its last plain evaluation made (true,
 // with energy e: the terms and writes are those of the plain evaluation); false: nothing but (at
 // most) its non-bonded list is made, and the row must be evaluated.
-bool RowFlatEnergy(int w, double& e);
+struct RowAhead;
+bool RowFlatEnergy(int w, double& e, RowAhead* ahead = nullptr);
+// A row of a whole evaluation sweep scored ahead by a worker, before the sweep visits it in turn:
+// its non-bonded list (haveList) and the scoring of its flat tables with what it read. The visit
+// takes them where all it checks holds and they were made from what it would read itself; else
+// it makes them as it always has.
+struct RowAhead {
+    bool made = false, haveList = false;
+    const FlatTrial* tables = nullptr;
+    std::vector<int> list;
+    int near = 0, mvlri = 0, cutoffAdd = 0;
+    FlatInputs in;
+    FlatVerdict verdict = FlatVerdict::Serial;
+    FlatScore score;
+};
+// Rows 1 .. count of a whole evaluation sweep likely to be scored from their flat tables (their
+// memo cannot serve: an atom it read has moved), scored ahead on the worker pool into ahead
+// (by row); nothing when the pool has one worker.
+void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead);
+
 // The plain evaluation of row w in an evaluation sweep (energy e), keeping the row's flat tables
 // made from it for the next sweep.
 void EvaluateRowKeepingFlat(int w, int level, double& e);

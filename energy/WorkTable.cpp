@@ -21,6 +21,7 @@
 #include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "energy/TrialFlat.h"
+#include "energy/Terms.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -78,7 +79,7 @@ namespace {
 
 double NbCutoff(int atom)
 {
-    return (IsLone(atom) ? 2.191 : 1.68) + AtomRad(1, atom) + 0.309 - 0.3 * MvlriOn + NbCutoffAdd;
+    return NonBondCutoff(IsLone(atom), AtomRad(1, atom), MvlriOn, NbCutoffAdd);
 }
 
 // The two tests of the list for atom j (the same in both forms).
@@ -99,7 +100,7 @@ void TestPartner(int atom, int j, double cut, std::vector<int>& out, int& near)
 // reads can change between lists, so a grid is current only for the reach it was made with.
 double GridCell(double rmax)
 {
-    const double cutReach = 2.191 + rmax + 0.309 + std::max(0, NbCutoffAdd) + rmax;
+    const double cutReach = halvex::kLoneGapLone + rmax + halvex::kListReach + std::max(0, NbCutoffAdd) + rmax;
     const double bandReach = (1.0 + CovRadAdj) * 2 * rmax * (1.0 + std::max(0.0, BondTol)) + 0.0001 + VdwBound;
     return std::max({cutReach, bandReach, 0.5}) + 1e-6;
 }
@@ -510,7 +511,9 @@ void ScanInto(int atom, int first, int last, int& near, std::vector<int>& out)
             TestPartner(atom, j, cut, out, near);
 }
 
-void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
+// The grid of the range, checked against the coordinates (mended or made again where they differ)
+// unless a hold has checked it already.
+const NonBondGrid& ReadyGrid(int first, int last)
 {
     SyncGenerationCaches();
     const EnergyState& st = EnergySt();
@@ -520,10 +523,18 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
     if (!trusted && !MendGrid(g, first, last) && !GridCurrent(g, first, last))
         MakeGrid(g, first, last);
     g.checked = true;
+    return g;
+}
+
+// The list of the atom from a current grid, reading nothing but the grid, the coordinates, radii
+// and settings; false (nothing decided) where two atoms lie on one spot and onSpot may not meet
+// them as the plain test does.
+bool GridQuery(const NonBondGrid& g, int atom, int first, int last, int& near, std::vector<int>& out, bool onSpot)
+{
     out.clear();
     near = 0;
     if (g.x.empty())
-        return;
+        return true;
     // An atom far outside the range, or one that is no number, looks from the nearest edge (its
     // distances then admit no partner anyway).
     const double ax = AtomX(atom), ay = AtomY(atom), az = AtomZ(atom);
@@ -561,8 +572,11 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
                 if (!(d2 <= reach2) || j == atom)
                     continue;
                 double d = std::sqrt(d2) * unit;
-                if (d == 0.0)
+                if (d == 0.0) {
+                    if (!onSpot)
+                        return false;
                     AtomDist(atom, j, d); // two atoms on one spot are met as the plain test meets them
+                }
                 const double radJ = rad[i];
                 double m = covF * (radA + radJ) + 0.0001;
                 if (deloc)
@@ -574,6 +588,31 @@ void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
             }
         }
     std::sort(out.begin(), out.end());
+    return true;
+}
+
+void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
+{
+    GridQuery(ReadyGrid(first, last), atom, first, last, near, out, true);
+}
+
+// The list made (or adopted) for the atom becomes the one in place, with its fixed table.
+void PutList(EnergyState& st, int atom, int first, int last, int& near)
+{
+    st.NbOwner = atom;
+    ++st.NbListsMade;
+    st.NbFirst = first;
+    st.NbLast = last;
+    near = st.NbNear;
+    // The fixed table keeps its first 100 partners for its other readers; the list itself grows.
+    if (!NonBondAtoms.InBounds(NonBondDim))
+        NonBondAtoms.ReDim(0, NonBondDim);
+    NonBondAtoms.Fill(0);
+    NonBondAtoms(0) = atom;
+    const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
+    for (int k = 0; k < kept; ++k)
+        NonBondAtoms(k + 1) = st.NbList[static_cast<std::size_t>(k)];
+    NonBondAtoms(NonBondDim) = kept;
 }
 
 } // namespace
@@ -605,20 +644,33 @@ void NonBondList(int atom, int first, int last, int& near)
         GridInto(atom, first, last, st.NbNear, st.NbList);
     else
         ScanInto(atom, first, last, st.NbNear, st.NbList);
-    st.NbOwner = atom;
-    ++st.NbListsMade;
-    st.NbFirst = first;
-    st.NbLast = last;
-    near = st.NbNear;
-    // The fixed table keeps its first 100 partners for its other readers; the list itself grows.
-    if (!NonBondAtoms.InBounds(NonBondDim))
-        NonBondAtoms.ReDim(0, NonBondDim);
-    NonBondAtoms.Fill(0);
-    NonBondAtoms(0) = atom;
-    const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
-    for (int k = 0; k < kept; ++k)
-        NonBondAtoms(k + 1) = st.NbList[static_cast<std::size_t>(k)];
-    NonBondAtoms(NonBondDim) = kept;
+    PutList(st, atom, first, last, near);
+}
+
+bool ListsAhead(int first, int last)
+{
+    if (!EngineRoutes().grid)
+        return false;
+    ReadyGrid(first, last);
+    return true;
+}
+
+bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out)
+{
+    return GridQuery(EnergySt().Grid, atom, first, last, near, out, false);
+}
+
+void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near)
+{
+    EnergyState& st = EnergySt();
+    if (st.NbOwner == atom && atom != 0 && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == atom &&
+        st.NbFirst == first && st.NbLast == last) {
+        near = st.NbNear;
+        return;
+    }
+    st.NbList = list;
+    st.NbNear = listNear;
+    PutList(st, atom, first, last, near);
 }
 
 const std::vector<int>& NonBondAtomsList() { return EnergySt().NbList; }

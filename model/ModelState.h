@@ -89,6 +89,8 @@ struct ModelState {
     YesNo BatchMode = Nay, LayerView = Nay;
     StopRequest StopReq = StopRequest::Nay;
     MinLoop MinLoopStatus = MinLoop::Nay;
+    // The run in progress, whose token STOP sets (model/RunStop.h); none between commands.
+    RunStop* RunInProgress = nullptr;
     YesNo RotBondScan = Nay, PiMarksChanged = Nay;
     QString NonBondMol, BrowserExe, AltBrowserExe, LogoExt, LogoFile;
     int WebAccess = 1, ShowLocalStrain = 1, ViewMinFlag = 1;

@@ -8,6 +8,8 @@
 
 namespace qb {
 
+class RunStop;
+
 enum class StopRequest : unsigned char { Nay, Yea, Clear };
 
 inline QString StopReqText(StopRequest s)

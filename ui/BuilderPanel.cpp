@@ -34,6 +34,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace qb {
@@ -134,6 +135,32 @@ void PreviewBond(int from, int to, int colour)
 }
 
 QPointer<QWidget>& PanelWindow() { return ConstructSt().builderPanel; }
+
+// An atom's place and element, to find it again once the analysis has ordered the atoms by type
+// and given it another number.
+struct AtomWhere {
+    double x = 0, y = 0, z = 0;
+    QString sym;
+};
+
+AtomWhere WhereIs(int a) { return {AtomX(a), AtomY(a), AtomZ(a), AtomSym(a)}; }
+
+// The atom of that element nearest the place (0: none). The ordering moves whole records, so
+// this is the atom itself, at the place it had (or next to it, should the analysis mend a bond).
+int FindAtom(const AtomWhere& w)
+{
+    int found = 0;
+    double best = 0;
+    for (int i = 1; i <= NumAtoms; ++i) {
+        if (AtomSym(i) != w.sym) continue;
+        const double d = std::hypot(AtomX(i) - w.x, AtomY(i) - w.y, AtomZ(i) - w.z);
+        if (found == 0 || d < best) {
+            found = i;
+            best = d;
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -510,6 +537,23 @@ void QbForm4::CreateClick()
     b.NewTorsion = plat::Val(Text5->text());
     PlaceAtom();
     if (!self || exiting_) return;
+    const bool firstOfA = StrLoaded == 0;
+    const bool firstOfB = NumMols == 2 && b.BondAtom == FirstAtomB && LastAtomB < FirstAtomB + 1;
+    if (b.RejectedFrom > 0 && (firstOfA || firstOfB)) {
+        // The second atom of a new molecule rejected: its first atom is all there is of it, not
+        // yet a molecule to analyse (which would erase a lone atom) nor one to resume elsewhere,
+        // so the panel waits for the second atom again.
+        b.RejectedFrom = 0;
+        b.NewAtom = b.BondAtom + 1;
+        Label(kStatus)->setText(QStringLiteral("New Atom - ") + AtomSym(b.BondAtom) + plat::Str(b.BondAtom));
+        SetCtlText(IOCtl::Command2, QString());
+        SetCtlText(IOCtl::Label1, QStringLiteral("Select the next atom"));
+        FixData(true);
+        return;
+    }
+    // The atom the next question offers: the new one, or the one a rejected bond started from.
+    int& followed = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
+    const AtomWhere where = WhereIs(followed);
     if (StrLoaded == 0) {
         StrLoaded = 1;
         LastAtomA = b.NewAtom;
@@ -525,9 +569,17 @@ void QbForm4::CreateClick()
         NumAtoms = LastAtomB;
         MolBNewFirst = LastAtomA + 1;
         if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
+        // Moving B back sizes the tables to the pair as it stands, 11 atoms a molecule at the
+        // least: the builder keeps the room it opened with, or B would stop growing at atom 11.
+        if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
     }
     AnalyseStr(0);
-    if (!self || exiting_ || b.DirCode == QLatin1String("STOP")) return;
+    if (!self || exiting_) return;
+    if (const int now = FindAtom(where); now > 0) followed = now;
+    if (b.DirCode == QLatin1String("STOP")) {
+        MoleculeFull();
+        return;
+    }
     QString name = b.BuildMolName;
     ReDisplay(name);
     DirClick(3);
@@ -664,8 +716,11 @@ bool QbForm4::NextAtom()
     if (NumAtoms == 2 * MaxAtoms - 2) return true;
     for (int k = 0; k <= 4; ++k) MarkAtoms(k) = 0;
     b.AtomDlgState = Yea;
-    Label(kStatus)->setText(b.NewAtom < 1 ? QStringLiteral("New Atom Data")
-                                          : QStringLiteral("Now at Atom - ") + AtomSym(b.NewAtom) + plat::Str(b.NewAtom));
+    // After a rejected bond the builder stands at the atom it started from.
+    const int current = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
+    b.RejectedFrom = 0;
+    Label(kStatus)->setText(current < 1 ? QStringLiteral("New Atom Data")
+                                        : QStringLiteral("Now at Atom - ") + AtomSym(current) + plat::Str(current));
     auto leave = [&] {
         b.AtomDlgState = Nay;
         ExitClick();
@@ -693,10 +748,7 @@ bool QbForm4::NextAtom()
                                   : QStringLiteral("Resume at Atom # ?");
         // Only an atom that exists, or the first atom of a new molecule B, can be resumed at: a
         // later CREATE never rewrites an atom already there.
-        // After a rejected bond the offer is the atom it started from.
-        const int offered = b.RejectedFrom > 0 ? b.RejectedFrom : b.NewAtom;
-        b.RejectedFrom = 0;
-        const int answer = AskAtomNumber(line1, line2, {plat::Str(offered), ExitStr}, [one](int n) {
+        const int answer = AskAtomNumber(line1, line2, {plat::Str(current), ExitStr}, [one](int n) {
             return (n >= 1 && n <= LastAtomA) || (one && n == FirstAtomB) ||
                    (!one && n >= FirstAtomB && n <= LastAtomB);
         });
@@ -708,6 +760,9 @@ bool QbForm4::NextAtom()
             b.NewAtom = 0;
             return leave();
         }
+        // Each new atom of a pair brings B back behind A, which sizes the tables as tight as the
+        // pair: they are grown again, so that a molecule is full only when the tables cannot grow.
+        if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
         Label(kBondSym)->setText(AtomSym(b.BondAtom));
         const bool inA = b.BondAtom <= LastAtomA;
         const bool inB = NumMols == 2 && b.BondAtom >= FirstAtomB;
@@ -762,7 +817,7 @@ bool QbForm4::NextAtom()
             Label(kStatus)->setText(QStringLiteral("New Atom - ") + AtomSym(FirstAtomB) + plat::Str(FirstAtomB));
         } else if (inA) {
             if (LastAtomA < 2) return true;
-            if (LastAtomA == MaxAtoms - 1) return true;
+            if (LastAtomA == MaxAtoms - 1) return MoleculeFull();
             b.NewAtom = LastAtomA + 1;
             CurMol = 1;
             if (NumMols == 2) {
@@ -771,7 +826,7 @@ bool QbForm4::NextAtom()
             }
             OrientOnAxes(b.AngleRefAtom, b.BondAtom, b.TorsionRefAtom, 1);
         } else if (inB) {
-            if (LastAtomB == FirstAtomB + MaxAtoms - 1) return true;
+            if (LastAtomB == FirstAtomB + MaxAtoms - 1) return MoleculeFull();
             b.NewAtom = LastAtomB + 1;
             CurMol = 2;
             OrientOnAxes(b.AngleRefAtom, b.BondAtom, b.TorsionRefAtom, 1);
@@ -781,6 +836,22 @@ bool QbForm4::NextAtom()
     }
     Label(kDefaults)->setText(QStringLiteral("Use Default Bond, Angle Values"));
     FixData(true);
+    return true;
+}
+
+bool QbForm4::MoleculeFull()
+{
+    BuilderFields& b = B();
+    // No atom is being made: the number last given belongs to an atom that exists, and an element
+    // typed or a CREATE would rewrite it (a carbon of the chain turned into the next atom typed,
+    // bonded elsewhere). The molecule is kept as it is; EXIT saves it.
+    b.NewAtom = b.BondAtom = 0;
+    b.DirCode = QStringLiteral("STOP");
+    ShowButton(kCreate, false);
+    ShowButton(kExit, true);
+    Label(kStatus)->setText(QStringLiteral("The molecule is full"));
+    SetCtlText(IOCtl::Label1, QStringLiteral("No more atoms fit this molecule."));
+    SetCtlText(IOCtl::Label2, QStringLiteral("Click EXIT to keep it as it is."));
     return true;
 }
 

@@ -57,6 +57,7 @@ protected:
 private:
     bool NextAtom();
     void PlaceAtom();
+    bool MoleculeFull();
     // The element question of a new molecule's first atom; false when the user left.
     bool AskFirstElement(int atom, bool exitShown);
     void MakeFirstAtom(int atom, const QString& sym);

@@ -7,6 +7,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Energy.h"
 #include "energy/DihedDriver.h"
+#include "ui/DihedCommands.h"
 #include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "ui/Anneal.h"

@@ -14,6 +14,7 @@
 #include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -163,6 +164,7 @@ void EnergyPanelStop()
     if (!CmdHas(QStringLiteral("MIN")) || MinCycles < 2)
         return;
     MinLoopStatus = MinLoop::Stop;
+    StopRun();
     EnergySt().Panel.stopCaption = QStringLiteral("Done");
     if (HooksSt().RefreshEnergyPanel)
         HooksSt().RefreshEnergyPanel();

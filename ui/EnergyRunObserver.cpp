@@ -1,12 +1,16 @@
 #include "ui/EnergyRunObserver.h"
 
 #include "dialogue/Answers.h"
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
+#include "display/Orient.h"
+#include "display/Position.h"
 #include "display/Redisplay.h"
+#include "display/Scale.h"
 #include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -23,6 +27,15 @@ class EngineContext : public RunObserver {
 public:
     QString Command() const override { return CurCmd; }
     void StackCommand(int mode, const QString& code) const override { UpdateCmdStack(mode, code); }
+    int CommandDepth() const override { return CmdDepth; }
+    QString CommandArgument(int k) const override { return CmdArgs(k); }
+    void Centre(const QString& molecule) const override
+    {
+        QString name = molecule;
+        AutoCentre(name);
+    }
+    void Orient(int a, int b, int c) const override { OrientOnAxes(a, b, c, 0); }
+    void Anchor(const QString& molecule, int atom) const override { PosNamedMol(molecule, atom); }
     void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const override
     {
         SelectMolAB(sel, molecule, first, last, atom);
@@ -35,15 +48,38 @@ public:
     {
         SetCtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2, text);
     }
+    QString Shown(int line) const override { return CtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2); }
+    void BoxText(const QString& text) const override { SetCtlText(IOCtl::Text2, text); }
+    QString ShownBox() const override { return CtlText(IOCtl::Text2); }
+    void Button(const QString& caption) const override { SetCtlText(IOCtl::Command1, caption); }
+    void StopButtonAway() const override { PutAwayStopButton(); }
     bool Pause(int ms) const override { return WaitForUser(QStringLiteral("Show"), ms) == YeaStr; }
     void Wait(int ms) const override { WaitForUser(QString(), ms); }
     void Busy() const override { SetWorkingMenusEnabled(false); }
+    void Menus(bool on) const override
+    {
+        if (!on)
+            DisableMenus();
+        else if (MenusOn == 0)
+            EnableMenus();
+    }
     void Redraw() const override
     {
         if (EngineRoutes().pacedView)
             ReDisplayPaced(EyePaceMs);
         else
             ReDisplay();
+    }
+    void RedrawMolecule(const QString& molecule) const override
+    {
+        QString name = molecule;
+        ReDisplay(name);
+    }
+    void Extents(const QString& molecule) const override { StrExtents(molecule, 1); }
+    RunReply Ask(const RunQuestion& q) const override
+    {
+        const Reply r = qb::Ask({.line1 = q.line1, .line2 = q.line2, .answers = q.answers, .hint = q.hint, .mode = q.mode});
+        return {.choice = r.choice, .typed = r.typed};
     }
     void CycleEnergies() const override
     {
@@ -72,10 +108,19 @@ public:
 class QuietObserver final : public EngineContext {
 public:
     void Progress(int, const QString&) const override {}
+    QString Shown(int) const override { return QString(); }
+    void BoxText(const QString&) const override {}
+    QString ShownBox() const override { return QString(); }
+    void Button(const QString&) const override {}
+    void StopButtonAway() const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
     void Busy() const override {}
+    void Menus(bool) const override {}
     void Redraw() const override {}
+    void RedrawMolecule(const QString&) const override {}
+    void Extents(const QString&) const override {}
+    RunReply Ask(const RunQuestion&) const override { return {}; }
     void CycleEnergies() const override {}
     void Energies(double) const override {}
     bool Unwatched() const override { return true; }

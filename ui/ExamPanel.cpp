@@ -70,6 +70,12 @@ ExamAnglesPanel::ExamAnglesPanel(QWidget* owner)
     scan.showEnergy = [this] { Frm3EngDisp(); };
     scan.driveTo = [this](double t) {
         AutomaticClick();
+        // The drive reads a target of 0 or below from the box as none and turns to the nearest
+        // energy minimum instead: a profile's highest point at syn (0 degrees) or a typed -60
+        // ended in a minimum. The same conformation is asked for as an angle above 0.
+        t = std::fmod(t, 360.0);
+        if (t <= 0)
+            t += 360;
         Text2->setText(NumToStr(t));
         MoveClick();
     };

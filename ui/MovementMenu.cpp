@@ -1,6 +1,6 @@
 #include "ui/MovementMenu.h"
 
-#include "energy/DihedDriver.h"
+#include "ui/DihedCommands.h"
 #include "dialogue/Idle.h"
 #include "display/Orient.h"
 #include "display/Position.h"

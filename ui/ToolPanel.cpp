@@ -14,6 +14,7 @@
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "platform/Text.h"
 
 #include <QCloseEvent>
@@ -114,14 +115,20 @@ QLabel* ToolPanel::AddLabel(const char* name, const QString& text)
 void ToolPanel::StopAction()
 {
     Light(MoveGroup, 8);
-    if (running_) {
-        EnergySt().ScanStop = true;
-        if (MinActive == 1 && CurCmd == QLatin1String("MINMSEXR"))
-            MinLoopStatus = MinLoop::Stop;
-    }
+    if (running_)
+        StopPanelRun();
 }
 
 void ToolPanel::StopClick() { StopAction(); }
+
+void ToolPanel::StopPanelRun()
+{
+    // The drive or profile the panel started stops, with the drive or quick minimisation running
+    // inside it now.
+    StopRun();
+    if (run_)
+        run_->Stop();
+}
 
 PanelButton* ToolPanel::Button(int n) const
 {
@@ -281,11 +288,9 @@ void ToolPanel::BeginRun()
 {
     running_ = true;
     closeAsked_ = false;
-    // A stop belongs to the run it stopped: CONTINUE clicked while the panel stood idle, or one
-    // that ended an earlier run, must not end this one at its first point.
-    EnergySt().ScanStop = false;
-    if (MinLoopStatus == MinLoop::Stop)
-        MinLoopStatus = MinLoop::Nay;
+    // The panel's run owns its stop: CONTINUE clicked while the panel stood idle, or a stop that
+    // ended an earlier run, cannot reach it.
+    run_.emplace();
     for (auto& [n, b] : buttons_) {
         enabledBefore_[n] = b->isEnabled();
         if (n != stopButton_)
@@ -296,11 +301,9 @@ void ToolPanel::BeginRun()
 void ToolPanel::EndRun()
 {
     running_ = false;
+    run_.reset();
     for (auto& [n, b] : buttons_)
         b->setEnabled(enabledBefore_.count(n) ? enabledBefore_[n] : true);
-    EnergySt().ScanStop = false;
-    if (MinLoopStatus == MinLoop::Stop)
-        MinLoopStatus = MinLoop::Nay;
     if (closeAsked_) {
         closeAsked_ = false;
         // The run's loop has returned: the panel closes as EXIT closes it.
@@ -324,7 +327,7 @@ void ToolPanel::closeEvent(QCloseEvent* e)
     e->ignore();
     if (running_) {
         closeAsked_ = true;
-        EnergySt().ScanStop = true;
+        StopPanelRun();
         return;
     }
     Exit();

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "model/RunStop.h"
+
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qb {
@@ -142,6 +145,8 @@ protected:
 
 private:
     void StopAction();
+    // STOP or the close box while the panel runs: its run ends after its current step.
+    void StopPanelRun();
 
     QGridLayout* grid_ = nullptr;
     QString formName_;
@@ -151,6 +156,7 @@ private:
     std::map<int, PanelButton*> buttons_;
     std::map<int, bool> enabledBefore_;
     bool running_ = false;
+    std::optional<RunStop> run_;
     bool closeAsked_ = false;
 };
 

@@ -4,14 +4,13 @@
 #include "companion/convert/ConvertState.h"
 #include "companion/tools/ModellerRuns.h"
 #include "companion/tools/ToolsState.h"
+#include "environment/MinimisationLog.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
-#include "platform/Today.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,31 +34,6 @@ int LineCount(const QString& file)
     }
 }
 
-// The last log the modeller listed in QlbxMinLog.dat, as it finds it.
-QString LastListedLog()
-{
-    const QString list = conv::ProgramFolder() + QStringLiteral("\\QlbxMinLog.dat");
-    if (!plat::FileExists(list)) return {};
-    QString last;
-    try {
-        for (const QString& line : plat::ReadAllLines(list))
-            for (const QString& raw : line.split(u',')) {
-                QString item = raw.trimmed();
-                if (item.size() >= 2 && item.startsWith(u'"') && item.endsWith(u'"')) item = item.mid(1, item.size() - 2);
-                if (item.toLower().contains(QStringLiteral("\\qelbrix\\")) && item.size() > 8) last = item;
-            }
-    } catch (const plat::RtError&) {
-        return {};
-    }
-    return last;
-}
-
-bool IsPlainName(const QString& word)
-{
-    return !word.isEmpty() && !word.contains(u'/') && !word.contains(u'\\') && !word.contains(u':') &&
-           !word.contains(QLatin1String(".."));
-}
-
 QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(u'\\')); }
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'\\') + 1); }
 
@@ -80,20 +54,7 @@ bool CopyNewer(const QString& from, const QString& to)
 
 } // namespace
 
-QString MinLogFile(const QString& selector)
-{
-    const QString word = selector.trimmed().toLower();
-    if (word == QLatin1String("lastlog")) {
-        const QString last = LastListedLog();
-        if (!last.isEmpty()) return last;
-    } else if (word != QLatin1String("newlog")) {
-        if (!IsPlainName(word)) return {};
-        return (conv::ProgramFolder() + QStringLiteral("\\") + word + QStringLiteral(".log")).toLower();
-    }
-    return (conv::ProgramFolder() + QStringLiteral("\\QlbxMin") +
-            plat::Today().toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".log"))
-        .toLower();
-}
+QString MinLogFile(const QString& selector) { return minlog::LogPath(conv::ProgramFolder(), selector); }
 
 BatchMinWindow::BatchMinWindow()
 {
@@ -218,9 +179,10 @@ void BatchMinWindow::Go()
     gathered_.clear();
     failure_.clear();
     const QString log = ts.BatchLog.trimmed();
-    if (!log.isEmpty() && log != QLatin1String("lastlog") && log != QLatin1String("newlog") && IsPlainName(log)) {
-        // The modeller keeps its logs under lower-case names.
-        QString path = (conv::ProgramFolder() + QStringLiteral("\\") + log + QStringLiteral(".log")).toLower();
+    QString path = log != QLatin1String("lastlog") && log != QLatin1String("newlog")
+                       ? minlog::LogPath(conv::ProgramFolder(), log)
+                       : QString();
+    if (!path.isEmpty()) {
         RepeatMin(path);
         if (!path.isEmpty()) {
             ts.BatchFolder = path;
@@ -286,20 +248,13 @@ bool BatchMinWindow::RunOne(const QString& file, const QString& cycles, const QS
     // the log names every file of the batch.
     if (log.isEmpty()) return end != RunEnd::Ended;
     if (LineCount(log) > before) {
-        QStringList lines;
-        try {
-            lines = plat::ReadAllLines(log);
-        } catch (const plat::RtError&) {
-        }
-        return lines.mid(before).join(u' ').contains(QLatin1String("Aborted"));
+        const std::vector<minlog::Record> records = minlog::ReadRecords(log);
+        for (std::size_t k = static_cast<std::size_t>(before); k < records.size(); ++k)
+            if (records[k].Aborted()) return true;
+        return false;
     }
-    try {
-        plat::OpenFile out(log, plat::OpenMode::Append);
-        plat::PrintNoNewLine(out, plat::WriteRecordText({file, 0.0, 0.0, 0.0, "", " 0 Cycles Aborted", 0.0, ""}) +
-                                      QStringLiteral("\r\n"));
-    } catch (const plat::RtError&) {
+    if (!minlog::AppendRecord(log, minlog::AbortedRecord(file)))
         failure_ = QStringLiteral("The minimization log cannot be written: ") + log;
-    }
     return true;
 }
 
@@ -321,25 +276,21 @@ void BatchMinWindow::RepeatMin(QString& logPath)
         logPath.clear();
         return;
     }
-    try {
-        plat::OpenFile in(logPath, plat::OpenMode::Input);
-        while (!plat::Eof(in)) {
-            QString path, sign, status2, formula;
-            double start = 0, fin = 0, change = 0, secs = 0;
-            plat::Input(in, path, start, fin, change, sign, status2, secs, formula);
-            // A file that is gone or too short to hold a structure is passed over (and left alone).
-            if (!plat::FileExists(path) || plat::FileLen(path) < 9) continue;
-            if (!sign.toLower().contains(QLatin1String(" - "))) continue;
-            const QString name = NameOf(path);
-            bool taken = false;
-            for (const Gathered& g : gathered_) taken = taken || g.name.compare(name, Qt::CaseInsensitive) == 0;
-            if (taken) continue; // a second file of that name waits for another repeat run
-            plat::FileCopy(path, ts.BatchTmpDir + QStringLiteral("\\") + name);
-            gathered_.push_back({name, FolderOf(path)});
-            ts.BatchRepeat = QStringLiteral("T");
+    for (const minlog::Record& r : minlog::ReadRecords(logPath)) {
+        // A file that is gone or too short to hold a structure is passed over (and left alone).
+        if (!plat::FileExists(r.file) || plat::FileLen(r.file) < 9) continue;
+        if (!r.Fell()) continue;
+        const QString name = NameOf(r.file);
+        bool taken = false;
+        for (const Gathered& g : gathered_) taken = taken || g.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (taken) continue; // a second file of that name waits for another repeat run
+        try {
+            plat::FileCopy(r.file, ts.BatchTmpDir + QStringLiteral("\\") + name);
+        } catch (const plat::RtError&) {
+            break; // what was gathered is run
         }
-    } catch (const plat::RtError&) {
-        // A damaged record ends the gathering; what was gathered is run.
+        gathered_.push_back({name, FolderOf(r.file)});
+        ts.BatchRepeat = QStringLiteral("T");
     }
     logPath = ts.BatchRepeat == QLatin1String("T") ? ts.BatchTmpDir : QString();
 }

@@ -62,7 +62,7 @@ public:
 BatchMinWindow* BatchMinStart(const QString& arg);
 
 // The file of a minimisation log the modeller names by the selector ("newlog", "lastlog" or a
-// name), lower case; "" when it names none.
+// name), as the modeller names it (environment/MinimisationLog.h); "" when it names none.
 QString MinLogFile(const QString& selector);
 
 } // namespace qb::tools

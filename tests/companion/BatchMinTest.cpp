@@ -41,16 +41,24 @@ TEST_F(BatchMin, EachMatchingFileIsMinimisedInOrderWithTheChosenOptions)
         const char* name;
         const char* designations;
         int cyclesOption;   // 0: the default
+        int modeOption;     // 0: the default
         const char* log;    // custom log typed, or nullptr
         QStringList expected; // "<file> <cycles> <mode> <log>"
         const char* summary;  // the status line at the end (the stand-in modeller writes no record)
     } cases[] = {
-        {"defaults", "a* b*", 0, nullptr, {"a1 a s newlog", "a2 a s newlog", "b1 a s newlog"},
+        {"defaults", "a* b*", 0, 0, nullptr, {"a1 a s newlog", "a2 a s newlog", "b1 a s newlog"},
          "Files minimised: 0, aborted: 3. The log is "},
-        {"rigorous", "b*", 4, nullptr, {"b1 a s newlog", "b1 a n newlog", "b1 t s newlog"},
+        {"rigorous", "b*", 4, 0, nullptr, {"b1 a s newlog", "b1 a n newlog", "b1 t s newlog"},
          "Files minimised: 0, aborted: 1. The log is "},
-        {"no zz file ends the run", "zz* a*", 0, nullptr, {}, "No .sxs file matched in "},
-        {"custom log without its extension", "b1", 0, "mylog.log", {"b1 a s mylog"},
+        {"no zz file ends the run", "zz* a*", 0, 0, nullptr, {}, "No .sxs file matched in "},
+        {"custom log without its extension", "b1", 0, 0, "mylog.log", {"b1 a s mylog"},
+         "Files minimised: 0, aborted: 1. The log is "},
+        // Each mode option and cycles option gives its own letter.
+        {"quick anneal", "b1", 1, 5, nullptr, {"b1 q a newlog"}, "Files minimised: 0, aborted: 1. The log is "},
+        {"thorough normal", "b1", 3, 6, nullptr, {"b1 t n newlog"}, "Files minimised: 0, aborted: 1. The log is "},
+        {"static", "b1", 0, 8, nullptr, {"b1 a t newlog"}, "Files minimised: 0, aborted: 1. The log is "},
+        // "Rigorous (10)" keeps its own three runs whatever the mode.
+        {"rigorous static", "b1", 4, 8, nullptr, {"b1 a s newlog", "b1 a n newlog", "b1 t s newlog"},
          "Files minimised: 0, aborted: 1. The log is "},
     };
     for (const char* f : {"a1", "a2", "b1"})
@@ -60,6 +68,7 @@ TEST_F(BatchMin, EachMatchingFileIsMinimisedInOrderWithTheChosenOptions)
         FakeModeller();
         BatchMinWindow* w = Open(QStringLiteral("C:\\run 1.d"));
         if (c.cyclesOption) w->Option[c.cyclesOption]->setChecked(true);
+        if (c.modeOption) w->Option[c.modeOption]->setChecked(true);
         if (c.log) {
             w->Option[11]->setChecked(true);
             EXPECT_TRUE(w->Text2->isVisibleTo(w));
@@ -89,6 +98,57 @@ TEST_F(BatchMin, EachMatchingFileIsMinimisedInOrderWithTheChosenOptions)
             EXPECT_TRUE(w->Label1->text().endsWith(Host(log.toLower()))) << w->Label1->text().toStdString();
         }
         EXPECT_EQ(w->Command1->text(), QStringLiteral("START"));
+        w->close();
+        QFile::remove(Script() + ".argv");
+    }
+}
+
+// "Use the current log" hands the modeller "lastlog": the log it listed last in QlbxMinLog.dat,
+// whatever its day, takes the records (here the window's own for runs that left none); with no
+// log listed yet the modeller starts today's, and so does the window.
+TEST_F(BatchMin, TheCurrentLogIsTheLastLogTheModellerListed)
+{
+    const QString list = QStringLiteral("C:\\qelbrix\\QlbxMinLog.dat");
+    const QString earlier = QStringLiteral("C:\\qelbrix\\qlbxmin01022026.log");
+    const QString alkanes = QStringLiteral("C:\\qelbrix\\alkanes.log");
+    const QString kept = QStringLiteral("\"C:\\old\\x.sxs\",5,4,-1,\" - \",\" 3 Cycles\",1,\"C\"");
+    for (const char* f : {"a1", "a2"}) WriteBytes(QStringLiteral("C:\\d\\%1.sxs").arg(QLatin1String(f)), kStructure);
+    const struct {
+        const char* name;
+        QStringList listed;
+        QString log; // where the records go
+    } cases[] = {
+        {"listed", {earlier.toLower(), alkanes.toLower()}, alkanes},
+        {"none listed", {}, TodayLog()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Host(list));
+        QFile::remove(Host(TodayLog()));
+        if (!c.listed.isEmpty()) WriteLines(list, c.listed);
+        WriteLines(alkanes, {kept});
+        FakeModeller();
+        BatchMinWindow* w = Open(QStringLiteral("C:\\d"));
+        w->Option[11]->setChecked(true);
+        ASSERT_TRUE(w->Text2->isVisibleTo(w));
+        w->Option[9]->setChecked(true);
+        EXPECT_FALSE(w->Text2->isVisibleTo(w));
+        w->Text1->setText(QStringLiteral("a*"));
+        w->Command1->click();
+        ASSERT_EQ(w->Command1->text(), QStringLiteral("GO"));
+        w->Command1->click();
+        QStringList args;
+        for (const QStringList& run : Runs()) args << run.mid(1).join(' ');
+        EXPECT_EQ(args, (QStringList{"minx a s lastlog", "minx a s lastlog"}));
+        const QStringList records = ReadLines(c.log);
+        ASSERT_EQ(records.size(), c.log == alkanes ? 3 : 2) << records.join('\n').toStdString();
+        EXPECT_TRUE(records.last().startsWith(QStringLiteral("\"C:\\d\\a2.sxs\",0,0,0,"))) << records.last().toStdString();
+        EXPECT_EQ(ReadLines(alkanes).first(), kept);
+        EXPECT_FALSE(Exists(earlier));
+        if (c.log == alkanes) EXPECT_FALSE(Exists(TodayLog()));
+        EXPECT_TRUE(w->Label1->text().endsWith(Host(c.log.toLower()))) << w->Label1->text().toStdString();
+        // Back at the start state: a new, dated, log.
+        EXPECT_TRUE(w->Option[10]->isChecked());
         w->close();
         QFile::remove(Script() + ".argv");
     }

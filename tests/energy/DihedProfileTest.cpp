@@ -5,9 +5,11 @@
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
 #include "energy/DihedDriver.h"
+#include "dialogue/Answers.h"
 #include "energy/DihedProfile.h"
 #include "energy/Minimise.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "platform/Files.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
@@ -136,6 +138,48 @@ TEST_F(ProfileTest, MinTurnsToTheLowestPoint)
     const double phi = qb::DihedAngle(3, 1, 2, 6);
     const double off = std::fmod(phi + 360.0, 120.0);
     EXPECT_LT(std::min(std::fabs(off - 60.0), std::fabs(off + 60.0 - 120.0)), 1.0) << phi;
+}
+
+// TERMINATE pressed while the profile turns ends the profile, not the turn the closing question
+// asks for: "Min" still brings the dihedral to the lowest point found, the first, one step of ten
+// degrees from the staggered start.
+TEST_F(ProfileTest, TerminateEndsTheProfileAndTheClosingMinStillTurns)
+{
+    SelectEthane();
+    qb::AngleScanPanel p;
+    qb::OrientDihed(p.key, p.pivot);
+    const double phi0 = qb::DihedAngle(3, 1, 2, 6);
+    ClickLabel(1); // no log
+    OK();
+    ClickLabel(1); // no minimisation
+    OK();
+    Answer(QStringLiteral("10"));
+    // TERMINATE clicked once the profile has turned three steps away from the start (a scan's
+    // pauses run events, they take no scripted answer).
+    QTimer terminator;
+    QObject::connect(&terminator, &QTimer::timeout, [&] {
+        const double turned = std::fabs(std::remainder(qb::DihedAngle(3, 1, 2, 6) - phi0, 360.0));
+        if (turned > 25) {
+            terminator.stop();
+            qb::Command1Click();
+        }
+    });
+    terminator.start(0);
+    ClickLabel(1); // "Min"
+    OK();
+    {
+        // The profile runs as the panel runs it: inside the panel's run, which owns the stop.
+        const qb::RunStop run;
+        qb::DihedEngProf(p, 0);
+    }
+    terminator.stop();
+    int points = 0;
+    for (const qb::ChartPoint& c : qb::EnergySt().ChartData)
+        points += c.filled ? 1 : 0;
+    EXPECT_GE(points, 3);
+    EXPECT_LT(points, 37) << "the profile ended early";
+    EXPECT_NEAR(std::fabs(std::remainder(qb::DihedAngle(3, 1, 2, 6) - phi0, 360.0)), 10.0, 0.2);
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 // ---- The chart ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "energy/Routes.h"
 #include "energy/Sweep.h"
 #include "platform/Random.h"
+#include "model/Workers.h"
 
 #include <cmath>
 #include <vector>
@@ -24,6 +25,8 @@ namespace {
 struct Paths {
     const char* name;
     bool grid, rings, angles, hold, polynomial, mend, memo, stamps, rowFlat;
+    // Workers of the pool: the rows an evaluation sweep must score are scored ahead on them.
+    int threads = 1;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -40,6 +43,9 @@ protected:
         routes.rowMemo = p.memo;
         routes.rowStamp = p.stamps;
         routes.rowFlat = p.rowFlat;
+        // Every sweep of these small molecules is spread over the workers.
+        routes.rowsPerWorker = 1;
+        qb::Workers().SetThreads(p.threads);
         st.RowMemos.clear();
         st.Stamps = qb::RowStamps();
         qb::AnalysisSt().FastAngles = p.polynomial;
@@ -127,8 +133,11 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"row memo", false, false, false, false, false, false, true, false, false},
                           {"stamped row memo", false, false, false, false, false, false, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
-                          {"all fast", true, true, true, true, true, true, true, true, true}};
-    long memoHits = 0, stampHits = 0, rowFlats = 0;
+                          {"all fast", true, true, true, true, true, true, true, true, true},
+                          {"flat rows, 2 threads", false, false, false, false, false, false, true, false, true, 2},
+                          {"all fast, 2 threads", true, true, true, true, true, true, true, true, true, 2},
+                          {"all fast, 8 threads", true, true, true, true, true, true, true, true, true, 8}};
+    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -164,6 +173,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 rowFlats += qb::EnergySt().RowFlats;
             else
                 EXPECT_EQ(qb::EnergySt().RowFlats, 0);
+            if (p.threads > 1)
+                rowsAhead += qb::EnergySt().RowsAhead;
+            else
+                EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
@@ -172,9 +185,12 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     EXPECT_GT(memoHits, 0);
     EXPECT_GT(stampHits, 0);
     EXPECT_GT(rowFlats, 0);
+    EXPECT_GT(rowsAhead, 0);
     qb::ShowClashes = qb::Yea;
-    // Back to the defaults: every fast form on.
+    // Back to the defaults: every fast form on, the pool's workers and their share as the program has them.
     Use({"", true, true, true, true, true, true, true, true, true});
+    qb::EngineRoutes().rowsPerWorker = qb::Routes().rowsPerWorker;
+    qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
 }
 
 // A row's flat tables are kept from one evaluation sweep to the next: whatever changes between

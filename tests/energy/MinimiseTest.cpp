@@ -15,8 +15,10 @@
 #include "energy/Minimise.h"
 #include "energy/Routes.h"
 #include "model/Hooks.h"
+#include "model/RunStop.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "model/Workers.h"
 #include "ui/EnergyRunObserver.h"
 
 #include <QDate>
@@ -82,6 +84,8 @@ protected:
         qb::UpdateCmdStack(1, QStringLiteral("MINM"));
         qb::EnergySt().MinModeCode = mode;
         double e = 0;
+        // The cycle loop runs inside a minimisation, which owns the stop.
+        const qb::RunStop run;
         qb::MinCycleLoop(QStringLiteral("A"), 0, qb::EnergySt().MinModeCode, e);
         finalEnergy = e;
     }
@@ -226,7 +230,7 @@ TEST_F(MinimiseTest, OnlyALossAboveOneThousandthRestores)
         energies = {10.0, 10.0 + loss, 10.0};
         onSweep = [] {
             if (qb::MinCycles >= 3)
-                qb::MinLoopStatus = qb::MinLoop::Stop;
+                qb::StopRun();
         };
         qb::MinCycles = 0;
         qb::MinLoopStatus = qb::MinLoop::Nay;
@@ -581,7 +585,7 @@ class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterf
 protected:
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
-    RunOutcome Run(bool fast, bool flat = false)
+    RunOutcome Run(bool fast, bool flat = false, int threads = 1)
     {
         // Each run starts from the molecule as a load leaves it: a run changes more than the
         // coordinates.
@@ -596,6 +600,9 @@ protected:
         qb::EngineRoutes().flatTrial = flat;
         qb::EngineRoutes().gridMend = fast;
         qb::EngineRoutes().rowMemo = fast;
+        // The workers share every evaluation sweep of these small molecules.
+        qb::EngineRoutes().rowsPerWorker = 1;
+        qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
         const std::vector<entest::Z> atoms = GetParam().molecule();
@@ -661,6 +668,22 @@ TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
     ASSERT_GT(plain.cycles, 1);
     ExpectSameRun(flat, plain);
+}
+
+// The rows an evaluation sweep must score are scored ahead on the pool's workers, each into its
+// own slot, and taken in row order: the run on 2 or 8 workers is the run on one to the last bit.
+TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
+{
+    const RunOutcome one = Run(true, true, 1);
+    EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const RunOutcome many = Run(true, true, threads);
+        EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+        ExpectSameRun(many, one);
+    }
+    qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
+    qb::EngineRoutes() = qb::Routes();
 }
 
 // The engine tells and asks only through its observer: a run that nobody watches (no message

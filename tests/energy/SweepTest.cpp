@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "model/RunStop.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 
@@ -145,6 +146,30 @@ std::array<double, 7> TotalsFromTerms()
 // (0.2989 x 0.61^-2.6333 = 1.099, held to 1) and radii 0.33 x 0.61 = 0.2013:
 // c = 2 x 0.2013 + 2.191 = 2.5936, d = 2 x 0.88 x sin(109.442426 / 2) = 1.4367786,
 // e = 0.05 x 4.14401 x 25.0001 x 1.1568214^3 = 8.019208, half counted from either side.
+// Its torsion total by hand: only chains X-C-O-Y whose dihedral is below 90 degrees eclipse, each
+// with e = fX fY kT cos^4(phi) / rm^2, kT = 0.140199 EngScale = 3.50498902, rm the mean of the X-Y
+// and C-O (1.43) distances, f 1 for an atom on single bonds and 1.25 for a lone pair; each chain
+// is counted half from either end. About the C-O axis (x) an atom stands at x and radius p:
+//   H on C: x = 1.09 cos 109.47 = -0.363311, p = 1.09 sin 109.47 = 1.027670, at 180, 60, -60
+//   H on O: x = 1.43 - 0.96 cos 108.5 = 1.734612, p = 0.910391, at 0
+//   lp:     x = 1.43 - 0.88 cos 109.5 = 1.723750, p = 0.829525, at 120 and -120
+// so two H-C-O-H and four H-C-O-lp dihedrals stand at 60 degrees (cos^4 = 0.0625), the rest at 180;
+// d^2 = dx^2 + p1^2 + p2^2 - p1 p2 (the 60 degrees):
+//   H-C-O-H:  d = 2.313141, rm = 1.871570, e = 3.50498902 x 0.0625 / rm^2 = 0.06253949 (x2)
+//   H-C-O-lp: d = 2.290756, rm = 1.860378, e = 1.25 x 3.50498902 x 0.0625 / rm^2 = 0.07911781 (x4)
+//   total 0.12507898 + 0.31647124 = 0.44155022
+// Its bond total by hand: e = k (r0 - r)^2 for each bond, half counted from either end. The
+// reference r0 is the sum of the radii rs (all centres pi status 1, factor 1), shortened by the
+// factor 1 - e2 x 0.0248 exp(-1.2674) = 1 - 0.00698276 e2, where e2 is the mean of the two ends'
+// electronegative-neighbour counts (2 for each single bond to an oxygen) less the ends' own flags:
+// only C-H gets e2 = (2 + 0) / 2 = 1 (the C-O, O-H and O-lp bonds hold the oxygen itself, e2 0).
+// The constant k = F / (0.19220307 rs)^2, with F = (1.532 / x) (n + 6) / 6 x 86 (1 - |x - 1.532| / 2.2),
+// x = 0.96545037^n rs and n = round(ln(r / r0) / ln 0.96545037):
+//   C-O  rs 1.376, r0 1.376,    r 1.43, n -1: k 1047.916434, e 3.05572432
+//   C-H  rs 1.086, r0 1.078417, r 1.09, n  0: k 2220.005286, e 0.29786301 (x3)
+//   O-H  rs 0.93,  r0 0.93,     r 0.96, n -1: k 2645.102679, e 2.38059241
+//   O-lp rs 0.8113, r0 0.8113,  r 0.88, n -2: k 2902.076834, e 13.69690301 (x2)
+//   total 3.05572432 + 0.89358903 + 2.38059241 + 27.39380602 = 33.72371178
 TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
 {
     Load(Methanol());
@@ -159,6 +184,8 @@ TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
         EXPECT_NEAR(got[k], want[k], 1e-9) << names[k];
     EXPECT_NEAR(got[1], 0.0762597, 1e-6);
     EXPECT_NEAR(got[4], 8.019208, 1e-5);
+    EXPECT_NEAR(got[0], 33.72371178, 1e-7);
+    EXPECT_NEAR(got[3], 0.44155022, 1e-7);
     EXPECT_NE(got[2], 0.0);
     EXPECT_NE(got[4], 0.0);
     EXPECT_GT(e, 0.0);
@@ -266,7 +293,9 @@ TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
 TEST_F(Sweep, AStopEndsTheSweepBeforeItStarts)
 {
     Load(Methanol());
-    qb::MinLoopStatus = qb::MinLoop::Stop;
+    // STOP pressed in the run the sweep belongs to.
+    qb::RunStop run;
+    ASSERT_TRUE(qb::StopRun());
     double e = 12.5;
     int count = 0, start = 0, direction = 1;
     const std::vector<double> before = Coords();

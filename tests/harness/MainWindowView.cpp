@@ -97,38 +97,43 @@ void WatchShownPicture()
     if (f && f->Picture1 && !Watcher(*f->Picture1)) new ShownPicture(f->Picture1);
 }
 
-int PixelsNear(double x, double y, double radius, int colour)
+namespace {
+
+// Calls look(seen colour, picture) for each logical pixel of the disc of the radius (in model
+// units) about the model point; false when there is no picture to look at.
+template <class Look>
+bool LookInDisc(double x, double y, double radius, Look look)
 {
     qb::QbForm1* f = qb::Form1();
-    if (!f || !f->Picture1) return 0;
+    if (!f || !f->Picture1) return false;
     plat::PictureBox& pic = *f->Picture1;
     LetThePictureRepaint(pic);
     const QPointF c = pic.toPixel(x, y);
     const double r = radius * pic.pixelsPerUnit();
-    int n = 0;
     for (int py = static_cast<int>(c.y() - r); py <= static_cast<int>(c.y() + r) + 1; ++py)
         for (int px = static_cast<int>(c.x() - r); px <= static_cast<int>(c.x() + r) + 1; ++px)
-            if ((px - c.x()) * (px - c.x()) + (py - c.y()) * (py - c.y()) <= r * r && Near(PixelSeen(pic, px, py), colour))
-                ++n;
+            if ((px - c.x()) * (px - c.x()) + (py - c.y()) * (py - c.y()) <= r * r) look(PixelSeen(pic, px, py), pic);
+    return true;
+}
+
+} // namespace
+
+int PixelsNear(double x, double y, double radius, int colour)
+{
+    int n = 0;
+    LookInDisc(x, y, radius, [&](int seen, const plat::PictureBox&) {
+        if (Near(seen, colour)) ++n;
+    });
     return n;
 }
 
 double CoveredNear(double x, double y, double radius)
 {
-    qb::QbForm1* f = qb::Form1();
-    if (!f || !f->Picture1) return 0;
-    plat::PictureBox& pic = *f->Picture1;
-    LetThePictureRepaint(pic);
-    const QPointF c = pic.toPixel(x, y);
-    const double r = radius * pic.pixelsPerUnit();
     int all = 0, covered = 0;
-    for (int py = static_cast<int>(c.y() - r); py <= static_cast<int>(c.y() + r) + 1; ++py)
-        for (int px = static_cast<int>(c.x() - r); px <= static_cast<int>(c.x() + r) + 1; ++px)
-            if ((px - c.x()) * (px - c.x()) + (py - c.y()) * (py - c.y()) <= r * r) {
-                ++all;
-                const int v = PixelSeen(pic, px, py);
-                if (v != -1 && v != pic.backColor()) ++covered;
-            }
+    LookInDisc(x, y, radius, [&](int seen, const plat::PictureBox& pic) {
+        ++all;
+        if (seen != -1 && seen != pic.backColor()) ++covered;
+    });
     return all > 0 ? static_cast<double>(covered) / all : 0;
 }
 

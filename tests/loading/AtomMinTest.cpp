@@ -1,5 +1,6 @@
 // One-atom minimisation through the Energy menu: ethane loaded from its file, one hydrogen chosen
 // by a click, moved by the window's buttons and reported on the information window's page.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -42,17 +43,6 @@ std::vector<Z> Ethane()
             {"H", 2, 1.09, 1, 109.47, 3, -60}};
 }
 
-struct XYZ {
-    double x, y, z;
-};
-
-std::vector<XYZ> Coords()
-{
-    std::vector<XYZ> c;
-    for (int a = 1; a <= qb::NumAtoms; ++a)
-        c.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-    return c;
-}
 
 class OneAtom : public LoadingWorld {
 protected:
@@ -109,7 +99,7 @@ TEST_F(OneAtom, AHydrogenMovedByTheButtons)
     Answer(QStringLiteral(" 3 H"));
     QString caption, label, opening, afterMove;
     int openingReports = -1, afterXReports = -1, afterXyReports = -1;
-    std::vector<XYZ> before, afterX, afterXy;
+    std::vector<geom::Point> before, afterX, afterXy;
     double ch = 0;
     WhenOpen([&](qb::AtomMinPanel* p) {
         caption = qb::Form10() ? qb::Form10()->windowTitle() : QString();
@@ -119,16 +109,16 @@ TEST_F(OneAtom, AHydrogenMovedByTheButtons)
         EXPECT_DOUBLE_EQ(p->step, 0.1);
         EXPECT_FALSE(qb::Form10()->List1->isVisible());
         EXPECT_FALSE(qb::Form10()->Command1->isVisible());
-        before = Coords();
+        before = geom::Coords();
         p->Click(12); // "+"
         p->Click(13); // ".100"
         p->Click(2);  // +X
-        afterX = Coords();
+        afterX = geom::Coords();
         afterXReports = p->reports;
         afterMove = Page();
         ch = qb::AtomDist(1, 3);
         p->Click(1); // "xy": +X then +Y
-        afterXy = Coords();
+        afterXy = geom::Coords();
         afterXyReports = p->reports;
         p->Click(16); // EXIT
     });
@@ -227,7 +217,7 @@ TEST_F(OneAtom, AnAtomOfBShowsItsNumberAndTheCloseBoxActsAsExit)
 TEST_F(OneAtom, AtomNumbersOutsideTheAtomsStartNothing)
 {
     LoadEthane();
-    const std::vector<XYZ> before = Coords();
+    const std::vector<geom::Point> before = geom::Coords();
     for (const char* answer : {"0", "-2", "9", "none"}) {
         SCOPED_TRACE(answer);
         Answer(QString::fromLatin1(answer));
@@ -236,7 +226,7 @@ TEST_F(OneAtom, AtomNumbersOutsideTheAtomsStartNothing)
         EXPECT_FALSE(opened_);
         EXPECT_TRUE(qb::CurCmd.isEmpty());
         EXPECT_EQ(qb::MenusOn, 1);
-        const std::vector<XYZ> after = Coords();
+        const std::vector<geom::Point> after = geom::Coords();
         for (std::size_t k = 0; k < before.size(); ++k)
             EXPECT_EQ(after[k].x, before[k].x) << k + 1;
     }
@@ -246,18 +236,18 @@ TEST_F(OneAtom, AtomNumbersOutsideTheAtomsStartNothing)
 TEST_F(OneAtom, TheAutomaticFormMinimisesTheMoleculeOrQuits)
 {
     LoadEthane();
-    const std::vector<XYZ> before = Coords();
+    const std::vector<geom::Point> before = geom::Coords();
     Choose(1); // "Quit"
     Run("mnuEngyAtmA");
     EXPECT_TRUE(qb::CurCmd.isEmpty());
-    std::vector<XYZ> after = Coords();
+    std::vector<geom::Point> after = geom::Coords();
     for (std::size_t k = 0; k < before.size(); ++k)
         EXPECT_EQ(after[k].x, before[k].x) << k + 1;
     Answer(QStringLiteral(" 3 H"));
     Run("mnuEngyAtmA");
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     EXPECT_EQ(qb::MenusOn, 1);
-    after = Coords();
+    after = geom::Coords();
     double moved = 0;
     for (std::size_t k = 0; k < before.size(); ++k)
         moved = std::max(moved, std::fabs(after[k].x - before[k].x) + std::fabs(after[k].y - before[k].y));

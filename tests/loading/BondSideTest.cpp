@@ -1,6 +1,7 @@
 // The side of a bond that travels with its moved end: found by walking the bonds (never past the
 // fixed atom, and in a ring never round to it), or picked by the user atom by atom; then moved
 // rigidly with the moved atom when the bond gets its new length.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -62,17 +63,6 @@ std::set<int> WithPartners(std::set<int> heavy)
     return all;
 }
 
-struct Pos {
-    double x, y, z;
-};
-
-std::vector<Pos> Positions()
-{
-    std::vector<Pos> p(1);
-    for (int a = 1; a <= qb::NumAtoms; ++a) p.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-    return p;
-}
-
 class BondSide : public LoadingWorld {
 protected:
     void Load(const std::vector<Z>& z)
@@ -81,26 +71,6 @@ protected:
         LoadByMenu("C:\\work\\side.sxs");
         ASSERT_EQ(qb::NumMols, 1);
         ASSERT_EQ(qb::AtomSym(1), QStringLiteral("C"));
-    }
-    // Every atom in `moved` shifted by the moved atom's displacement and every other one in place,
-    // both measured from the fixed atom (the picture may re-centre the whole structure).
-    static void ExpectRigidShift(const std::vector<Pos>& before, const std::set<int>& moved, int fixedAtom, int movedAtom)
-    {
-        const auto shift = [&](int a, int axis) {
-            const Pos& b = before[static_cast<size_t>(a)];
-            const Pos& f = before[static_cast<size_t>(fixedAtom)];
-            const double now[3] = {qb::AtomX(a) - qb::AtomX(fixedAtom), qb::AtomY(a) - qb::AtomY(fixedAtom),
-                                   qb::AtomZ(a) - qb::AtomZ(fixedAtom)};
-            const double was[3] = {b.x - f.x, b.y - f.y, b.z - f.z};
-            return now[axis] - was[axis];
-        };
-        double d[3];
-        for (int k = 0; k < 3; ++k) d[k] = shift(movedAtom, k);
-        EXPECT_GT(std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2]), 0.01);
-        for (int a = 1; a <= qb::NumAtoms; ++a) {
-            const bool in = moved.count(a) > 0;
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(shift(a, k), in ? d[k] : 0.0, 1e-9) << a << " axis " << k;
-        }
     }
     void TearDown() override
     {
@@ -112,13 +82,13 @@ protected:
 TEST_F(BondSide, ABondChangeCarriesEverythingBeyondTheMovedEnd)
 {
     Load(Butane());
-    const std::vector<Pos> before = Positions();
+    const std::vector<geom::Point> before = geom::Coords();
     qb::UpdateCmdStack(1, QStringLiteral("CB"));
     qb::CollectSide(0, 2, 3, QStringLiteral("1"), 1.0);
     const std::set<int> side = WithPartners({3, 4});
     EXPECT_EQ(Side(), side);
     EXPECT_NEAR(qb::AtomDist(2, 3), qb::PlainRefBondLen(2, 3, QStringLiteral("1")), 1e-9);
-    ExpectRigidShift(before, side, 2, 3);
+    geom::ExpectShiftedTogether(before, side, 2, 3);
 }
 
 TEST_F(BondSide, InARingTheWalkStopsShortOfTheFixedAtomOnBothSides)
@@ -153,17 +123,17 @@ TEST_F(BondSide, OnlyTheWholeSideCodesStartTheWalkAtTheMovedAtom)
 TEST_F(BondSide, DockingPutsTheMovedAtomAtTheExactDistance)
 {
     Load(Butane());
-    const std::vector<Pos> before = Positions();
+    const std::vector<geom::Point> before = geom::Coords();
     qb::UpdateCmdStack(1, QStringLiteral("DOCKA"));
     qb::CollectSide(0, 2, 3, QStringLiteral("1"), 2.5);
     EXPECT_NEAR(qb::AtomDist(2, 3), 2.5, 1e-9);
-    ExpectRigidShift(before, WithPartners({3, 4}), 2, 3);
+    geom::ExpectShiftedTogether(before, WithPartners({3, 4}), 2, 3);
 }
 
 TEST_F(BondSide, TheUserPicksTheSideHeavyAtomByHeavyAtom)
 {
     Load(Butane());
-    const std::vector<Pos> before = Positions();
+    const std::vector<geom::Point> before = geom::Coords();
     qb::UpdateCmdStack(1, QStringLiteral("CB"));
     QStringList asked;
     Do([&] { asked << qb::Prompt(1) + "|" + qb::Prompt(2); });
@@ -181,7 +151,7 @@ TEST_F(BondSide, TheUserPicksTheSideHeavyAtomByHeavyAtom)
     const std::set<int> side = WithPartners({3, 4});
     EXPECT_EQ(Side(), side);
     EXPECT_NEAR(qb::AtomDist(2, 3), qb::PlainRefBondLen(2, 3, QStringLiteral("1")), 1e-9);
-    ExpectRigidShift(before, side, 2, 3);
+    geom::ExpectShiftedTogether(before, side, 2, 3);
 }
 
 TEST_F(BondSide, AnEmptyPickCanEndThePicking)

@@ -1,7 +1,9 @@
 // The molecule builder driven as a chemist drives it: Construction > "Create or Modify a Molecule",
 // elements typed or clicked in the atomic table, directions and CREATE clicked on the panel, the
 // next-atom questions answered in the I/O BOX; and the atomic table under Tools.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
+#include "loading/ZLines.h"
 #include "harness/MainWindowView.h"
 
 #include "analysis/BondWindows.h"
@@ -39,24 +41,13 @@ using namespace loadtest;
 
 namespace {
 
-double Dist(int a, int b)
-{
-    return std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b));
-}
+using geom::Dist;
 
 bool Bonded(int a, int b)
 {
     for (int s = 1; s <= qb::MaxLig; ++s)
         if (qb::Ligand(a, s) == b) return true;
     return false;
-}
-
-int BuilderPartners(int a)
-{
-    int n = 0;
-    for (int s = 1; s <= qb::MaxLig; ++s)
-        if (qb::Ligand(a, s) != 0) ++n;
-    return n;
 }
 
 class BuilderTest : public LoadingWorld {
@@ -111,6 +102,7 @@ protected:
         Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
         Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("3")});
     }
+    static void RejectTheSecondAtom(bool inB);
     // The direction label whose turn about X, from the side of the dihedral reference, gives a
     // dihedral of the sign wanted (the frame: bond atom on X, reference in the XY plane).
     static int TwoLetters(int torsionRef, int bondAtom, int sign)
@@ -207,7 +199,7 @@ TEST_F(BuilderTest, ChairCyclohexaneCloses)
     ASSERT_EQ(qb::NumAtoms, 6);
     EXPECT_NEAR(Dist(6, 1) * qb::CCRefLen(1) / qb::ModelCCLen, 1.532, 0.001);
     EXPECT_TRUE(Bonded(6, 1)) << "the analysis finds the ring";
-    for (int a = 1; a <= 6; ++a) EXPECT_EQ(BuilderPartners(a), 2) << a;
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(geom::PartnerCount(a), 2) << a;
 }
 
 // Benzene: six carbons with the code "2#" and 120 degrees, turning one way round; the analysis
@@ -279,7 +271,7 @@ TEST_F(BuilderTest, ResumeQuestions)
     ASSERT_EQ(qb::NumAtoms, 4);
     for (int a = 1; a <= 4; ++a)
         if (a != 2) EXPECT_TRUE(Bonded(2, a)) << a;
-    EXPECT_EQ(BuilderPartners(2), 3);
+    EXPECT_EQ(geom::PartnerCount(2), 3);
 }
 
 // EXIT saves the molecule built as data\temp\NewDrawMol.sxs (made again when removed), which loads
@@ -303,12 +295,12 @@ TEST_F(BuilderTest, ExitSavesTheNewMolecule)
     EXPECT_EQ(qb::BondPattern, pattern);
     EXPECT_EQ(qb::CmdDepth, 0);
     std::vector<int> partners;
-    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(BuilderPartners(a));
+    for (int a = 1; a <= qb::NumAtoms; ++a) partners.push_back(geom::PartnerCount(a));
     const int count = qb::NumAtoms;
 
     LoadByMenu(file);
     ASSERT_EQ(qb::NumAtoms, count);
-    for (int a = 1; a <= count; ++a) EXPECT_EQ(BuilderPartners(a), partners[a - 1]) << a;
+    for (int a = 1; a <= count; ++a) EXPECT_EQ(geom::PartnerCount(a), partners[a - 1]) << a;
 }
 
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.
@@ -389,11 +381,10 @@ TEST_F(BuilderTest, TheProposedBondIsPreviewedInGrey)
     };
     Do([waiting, look] { look(*waiting); });
     Choose(2);  // "No"
-    // The second atom is drawn again at its old place: where it was proposed, nothing grey stays.
-    Do([after, look] { look(*after); });
-    Answer(QStringLiteral("Exit"));
     ClickWidget(f.Label(12));
     Settle();
+    // The panel waits for the second atom again: where it was proposed, nothing grey stays.
+    look(*after);
     EXPECT_EQ(waiting->mid, qb::Rgb(192, 192, 192));
     EXPECT_EQ(waiting->pen, qb::Rgb(255, 255, 0));
     EXPECT_NE(after->mid, -2);
@@ -457,6 +448,71 @@ TEST_F(BuilderTest, TheNewAtomIsDrawnBeforeTheBondQuestion)
     EXPECT_EQ(*offered, QStringLiteral("2")) << "the atom the rejected bond started from";
     EXPECT_LT(*gone, 0.5) << "the rejected atom leaves the picture";
 }
+
+// "No" to the second atom of a new molecule, A or B: its first atom stays, nothing else is asked
+// (there is no other atom of it to resume at), and CREATE places the second atom again.
+void BuilderTest::RejectTheSecondAtom(bool inB)
+{
+    // A: N, then a carbon; B (after an ethane A): O, then a hydrogen.
+    const int first = inB ? 3 : 1;
+    const QString firstSym = inB ? QStringLiteral("O") : QStringLiteral("N");
+    const QString second = inB ? QStringLiteral("H") : QStringLiteral("C");
+    const double length = inB ? 0.96 : 1.47;
+    if (inB) {
+        Open(QStringLiteral("C"));
+        Panel().Text1->setText(QStringLiteral("C"));
+        Choose(1);
+        Answer(QStringLiteral("3"));  // the first atom of B
+        Answer(firstSym);
+        ClickWidget(Panel().Label(12));
+        Settle();
+        ASSERT_EQ(qb::NumMols, 2);
+    } else {
+        Open(firstSym);
+    }
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(second);
+    Choose(2);  // "No"
+    // Should a question come, it is seen and left with "Exit" (and the save-as dialogue that
+    // follows with the name it offers).
+    auto asked = std::make_shared<QStringList>();
+    Seen(asked);
+    Answer(QStringLiteral("Exit"));
+    Answer(QString());
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_TRUE(asked->isEmpty()) << asked->join(QLatin1Char('/')).toStdString();
+    plat::ClearScriptedActions();
+    ASSERT_NE(qb::Form4(), nullptr);
+    EXPECT_EQ(Fields().BondAtom, first);
+    EXPECT_EQ(Fields().NewAtom, first + 1);
+    EXPECT_EQ(qb::AtomSym(first), firstSym);
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("New Atom - ") + firstSym + plat::Str(first));
+    EXPECT_TRUE(f.Label(12)->isVisible()) << "CREATE waits for the second atom";
+
+    auto seen = std::make_shared<QStringList>();
+    f.Text1->setText(second);
+    f.Text3->setText(QString::number(length));
+    Choose(1);  // "Yes"
+    Seen(seen);
+    Answer(QStringLiteral("Exit"));
+    Answer(QString());  // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(12));
+    Settle();
+    ASSERT_EQ(seen->size(), 1);
+    EXPECT_TRUE(seen->at(0).endsWith(QStringLiteral("Resume at Atom # ?")));
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, first + 1);
+    EXPECT_EQ(qb::NumMols, inB ? 2 : 1);
+    // Ordered by type: the carbon of A comes before its nitrogen, B's oxygen before its hydrogen.
+    const QString pair = qb::AtomSym(first) + qb::AtomSym(first + 1);
+    EXPECT_EQ(pair, inB ? QStringLiteral("OH") : QStringLiteral("CN"));
+    EXPECT_TRUE(Bonded(first, first + 1));
+    EXPECT_NEAR(Dist(first, first + 1), length * qb::ModelCCLen / qb::CCRefLen(1), 1e-9);
+}
+
+TEST_F(BuilderTest, RejectingTheSecondAtomOfAKeepsTheFirst) { RejectTheSecondAtom(false); }
+TEST_F(BuilderTest, RejectingTheSecondAtomOfBKeepsTheFirst) { RejectTheSecondAtom(true); }
 
 // While the builder is open the menus whose commands would change the structure under it
 // (Structure with Clear the Memory, Construction, Energy, Movement) stay off, even between its
@@ -792,14 +848,23 @@ double BuilderExtremeX(int first, int last, bool wantMax)
 
 class BuilderOnLoaded : public BuilderTest {
 protected:
-    void LoadWater(bool withMethane)
+    // Water or ethanol alone, or water and methane as a pair with water as A or as B.
+    enum class Held { Water, Ethanol, WaterThenMethane, MethaneThenWater };
+    void Load(Held held)
     {
-        WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
-        LoadByMenu(QStringLiteral("C:\\work\\water.sxs"));
-        if (withMethane) {
-            WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
-            LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
+        if (held == Held::Ethanol) {
+            WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+            LoadByMenu(kEthanol);
+            if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+            Settle();
+            return;
         }
+        WriteStructure(QStringLiteral("C:\\work\\water.sxs"), Water(), QStringLiteral("water"));
+        WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
+        const QString water = QStringLiteral("C:\\work\\water.sxs"), methane = QStringLiteral("C:\\work\\methane.sxs");
+        if (held == Held::MethaneThenWater) LoadByMenu(methane);
+        LoadByMenu(water);
+        if (held == Held::WaterThenMethane) LoadByMenu(methane);
         if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
         Settle();
     }
@@ -870,7 +935,7 @@ protected:
 // bonded to water's O lands at the length and angle typed, and the water keeps its shape.
 TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
 {
-    LoadWater(false);
+    Load(Held::Water);
     const int loaded = qb::NumAtoms;
     ASSERT_GE(loaded, 3);
     const std::vector<double> before = BuilderShape(1, loaded);
@@ -900,30 +965,104 @@ TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
     EXPECT_EQ(qb::NumAtoms, loaded + 1);
 }
 
-// With water as A and methane as B: extending A puts the new atom at the end of A, renumbers B
-// behind it whole and keeps B aside, right of A.
+// The analysis after CREATE orders the atoms by type, so a new carbon moves in front of the
+// oxygen and hydrogens numbered before it. The builder follows it: the panel names the carbon with
+// its new number, and the resume question offers that number, which resumes at the carbon. Once in
+// a skeleton built on the panel (C-C-O, a carbon at the middle one) and once on loaded ethanol
+// (a carbon at the oxygen, the methyl ether).
+TEST_F(BuilderOnLoaded, TheNewAtomIsFollowedThroughTheRenumbering)
+{
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded ethanol" : "built skeleton");
+        if (loaded) {
+            qb::UpdateCmdStack(-1, QString());
+            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+            Settle();
+            Load(Held::Ethanol);
+            int oxygen = 0, hydrogen = 0;
+            for (int i = 1; i <= qb::NumAtoms; ++i)
+                if (qb::AtomSym(i) == QLatin1String("O")) oxygen = i;
+            for (int s = 1; s <= qb::MaxLig && oxygen; ++s)
+                if (qb::AtomSym(qb::Ligand(oxygen, s)) == QLatin1String("H")) hydrogen = qb::Ligand(oxygen, s);
+            ASSERT_NE(hydrogen, 0);
+            ASSERT_GT(qb::NumAtoms, oxygen) << "hydrogens are numbered after the oxygen";
+            auto seen = std::make_shared<QStringList>();
+            OpenAt(2, oxygen, hydrogen, seen);
+        } else {
+            Open(QStringLiteral("C"));
+            Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+            Create(QStringLiteral("O"), 3, "1.43", "109.47", "", {QStringLiteral("2"), QStringLiteral("1")});
+            ASSERT_EQ(qb::AtomSym(3), QStringLiteral("O"));
+        }
+        ASSERT_NE(qb::Form4(), nullptr);
+        const int newAtom = Fields().NewAtom;
+        ASSERT_EQ(newAtom, qb::NumAtoms + 1);
+        qb::QbForm4& f = Panel();
+        ClickWidget(f.Label(2));
+        f.Text1->setText(QStringLiteral("C"));
+        f.Text3->setText(QStringLiteral("1.43"));
+        f.Text4->setText(QStringLiteral("109.47"));
+        // Where the carbon is drawn while its bond is judged, then what the panel and the resume
+        // question say of it.
+        auto drawn = std::make_shared<std::array<double, 3>>();
+        Do([drawn, newAtom] { *drawn = {qb::AtomX(newAtom), qb::AtomY(newAtom), qb::AtomZ(newAtom)}; });
+        Choose(1);  // "Yes"
+        auto carbon = std::make_shared<int>(0);
+        auto status = std::make_shared<QString>();
+        auto offered = std::make_shared<QString>();
+        Do([=] {
+            for (int i = 1; i <= qb::NumAtoms; ++i)
+                if (qb::AtomX(i) == (*drawn)[0] && qb::AtomY(i) == (*drawn)[1] && qb::AtomZ(i) == (*drawn)[2]) *carbon = i;
+            *status = qb::Form4()->Label(15)->text();
+            *offered = qtest::AnswerLabels().value(0).trimmed();
+        });
+        Choose(1);  // the offered atom
+        Answer(QStringLiteral("Exit"));  // no dihedral reference: the panel waits
+        ClickWidget(f.Label(12));
+        Settle();
+        ASSERT_NE(*carbon, 0) << "the carbon is where it was drawn";
+        ASSERT_LT(*carbon, newAtom) << "and numbered in front of the atoms of later types";
+        EXPECT_EQ(qb::AtomSym(*carbon), QStringLiteral("C"));
+        EXPECT_EQ(*status, QStringLiteral("Now at Atom - C") + plat::Str(*carbon));
+        EXPECT_EQ(*offered, QString::number(*carbon));
+        ASSERT_NE(qb::Form4(), nullptr);
+        EXPECT_EQ(Fields().BondAtom, *carbon) << "the offered answer resumes at the new carbon";
+        EXPECT_EQ(qb::AtomSym(qb::Ligand(*carbon, 1)), loaded ? QStringLiteral("O") : QStringLiteral("C"));
+        EXPECT_EQ(qb::Ligand(*carbon, 2), 0);
+        Answer(QString());  // the save-as dialogue takes the offered name
+        ClickWidget(f.Label(14));
+        Settle();
+    }
+}
+
+// A loaded pair, water and methane, extended at water's oxygen as A and as B: a new atom of A goes
+// to the end of A and B is renumbered behind it whole; a new atom of B goes to the end of B. Both
+// molecules keep their shapes, B stands aside, right of A, and the counts take the one new atom.
+// (Water's oxygen has room for the chlorine; on methane's saturated carbon it would land on a
+// hydrogen, which the analysis then drops.)
 TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
 {
-    {
-        const bool inB = false;
+    for (const bool inB : {false, true}) {
+        SCOPED_TRACE(inB ? "water as B" : "water as A");
         qb::UpdateCmdStack(-1, QString());
         qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
         Settle();
-        LoadWater(true);
+        Load(inB ? Held::MethaneThenWater : Held::WaterThenMethane);
         ASSERT_EQ(qb::NumMols, 2);
         const int lastA = qb::LastAtomA, firstB = qb::FirstAtomB, lastB = qb::LastAtomB;
-        ASSERT_EQ(qb::AtomSym(firstB), QStringLiteral("C"));
-        const std::vector<double> methane = BuilderShape(firstB, lastB);
-        const std::vector<double> water = BuilderShape(1, lastA);
+        ASSERT_EQ(qb::AtomSym(inB ? firstB : 1), QStringLiteral("O"));
+        const std::vector<double> molB = BuilderShape(firstB, lastB);
+        const std::vector<double> molA = BuilderShape(1, lastA);
         auto seen = std::make_shared<QStringList>();
         OpenAt(2, inB ? firstB : 1, inB ? firstB + 1 : 2, seen);
         ASSERT_NE(qb::Form4(), nullptr);
         ASSERT_EQ(seen->size(), 2);
         EXPECT_EQ(seen->at(1), QStringLiteral(" | Resume at Atom # ?"));
+        EXPECT_EQ(Fields().NewAtom, inB ? lastB + 1 : lastA + 1);
         const auto placed = CreateChlorine("1.78", "109.47", 1, lastA);
         EXPECT_EQ(qb::Form4(), nullptr);
         ASSERT_NE(placed->atom, 0) << "the chlorine is there";
-        EXPECT_EQ(placed->sym, QString::fromLatin1(inB ? "C" : "O"));
+        EXPECT_EQ(placed->sym, QStringLiteral("O"));
         EXPECT_TRUE(placed->bonded);
         EXPECT_NEAR(placed->length, 1.78, 1e-3);
         EXPECT_TRUE(OneIs(placed->hAngles, 109.47, 0.05));
@@ -932,42 +1071,302 @@ TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
         EXPECT_EQ(placed->firstB, inB ? firstB : firstB + 1);
         EXPECT_EQ(placed->lastB, lastB + 1);
         // Both molecules moved rigidly, if at all; B stands aside, right of A.
-        ASSERT_EQ(placed->shapeB.size(), methane.size());
-        for (size_t k = 0; k < methane.size(); ++k) EXPECT_NEAR(placed->shapeB[k], methane[k], 1e-9) << k;
-        for (size_t k = 0; k < water.size(); ++k) EXPECT_NEAR(placed->shapeA[k], water[k], 1e-9) << k;
+        ASSERT_EQ(placed->shapeB.size(), molB.size());
+        for (size_t k = 0; k < molB.size(); ++k) EXPECT_NEAR(placed->shapeB[k], molB[k], 1e-9) << k;
+        ASSERT_EQ(placed->shapeA.size(), molA.size());
+        for (size_t k = 0; k < molA.size(); ++k) EXPECT_NEAR(placed->shapeA[k], molA[k], 1e-9) << k;
         EXPECT_GT(placed->gap, 0.5);
         EXPECT_EQ(qb::NumMols, 2);
         EXPECT_EQ(qb::NumAtoms, lastB + 1);
     }
 }
 
+// Molecule B of a loaded pair grows as long a chain as A would: methane as A, water as B, and
+// three carbons in a row at water's oxygen (B's atoms then run to number 11). Each answer to the
+// resume question is the atom it offers, the carbon just made.
+TEST_F(BuilderOnLoaded, BOfALoadedPairTakesAChainOfThree)
+{
+    Load(Held::MethaneThenWater);
+    ASSERT_EQ(qb::NumMols, 2);
+    const int firstB = qb::FirstAtomB, lastB = qb::LastAtomB;
+    ASSERT_EQ(qb::AtomSym(firstB), QStringLiteral("O"));
+    auto seen = std::make_shared<QStringList>();
+    OpenAt(2, firstB, firstB + 1, seen);
+    ASSERT_NE(qb::Form4(), nullptr);
+    auto asked = std::make_shared<QStringList>();
+    qb::QbForm4& f = Panel();
+    for (int k = 1; k <= 3; ++k) {
+        ClickWidget(f.Label(k == 1 ? 3 : 2));
+        f.Text1->setText(QStringLiteral("C"));
+        f.Text3->setText(QStringLiteral("1.43"));
+        f.Text4->setText(QStringLiteral("109.47"));
+        Do([asked] { *asked << Label1(); });
+        Choose(1);  // "Yes", the new bond is OK
+        if (k < 3) {
+            Choose(1);  // the offered atom: the new carbon
+            if (k == 1) Answer(QString::number(firstB + 2));  // dihedral reference: a hydrogen of the oxygen
+        } else {
+            Answer(QStringLiteral("Exit"));
+            Answer(QString());  // the save-as dialogue takes the offered name
+        }
+        ClickWidget(f.Label(12));
+        Settle();
+    }
+    ASSERT_EQ(asked->size(), 3);
+    for (const QString& q : *asked) EXPECT_TRUE(q.endsWith(QStringLiteral("Is the new bond OK?"))) << q.toStdString();
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::FirstAtomB, firstB);
+    ASSERT_EQ(qb::LastAtomB, lastB + 3);
+    // B is now 1-propoxy: three carbons in a chain, the first at the oxygen.
+    int carbons = 0, oxygen = 0;
+    for (int i = firstB; i <= qb::LastAtomB; ++i) {
+        if (qb::AtomSym(i) == QLatin1String("C")) ++carbons;
+        if (qb::AtomSym(i) == QLatin1String("O")) oxygen = i;
+    }
+    EXPECT_EQ(carbons, 3);
+    ASSERT_NE(oxygen, 0);
+    EXPECT_EQ(BuilderPartners(oxygen), 3);
+}
+
 // "Yes" to the opening question: the movement panel opens, modal, before the builder; the builder
 // waits for it to close and then asks where to resume.
 TEST_F(BuilderOnLoaded, YesShowsTheMovementPanelFirst)
 {
-    LoadWater(false);
-    auto order = std::make_shared<QStringList>();
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [order, &poll] {
-        qb::QbForm5* panel = qb::Form5();
-        if (!panel || !panel->isVisible()) return;
-        *order << QStringLiteral("panel%1 builder%2")
-                      .arg(panel->isModal() ? QStringLiteral(" modal") : QString())
-                      .arg(qb::Form4() ? QStringLiteral(" open") : QStringLiteral(" not yet"));
-        poll.stop();
-        panel->ExitClick();
+    Load(Held::Water);
+    const MovementPanelCloser panel([](const qb::QbForm5& shown) {
+        return QStringLiteral("panel%1 builder%2")
+            .arg(shown.isModal() ? QStringLiteral(" modal") : QString())
+            .arg(qb::Form4() ? QStringLiteral(" open") : QStringLiteral(" not yet"));
     });
-    poll.start();
     auto seen = std::make_shared<QStringList>();
     OpenAt(1, 1, 2, seen);
-    ASSERT_EQ(*order, QStringList{QStringLiteral("panel modal builder not yet")});
+    ASSERT_EQ(panel.seen(), QStringList{QStringLiteral("panel modal builder not yet")});
     EXPECT_EQ(qb::Form5(), nullptr);
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(seen->size(), 2);
     EXPECT_TRUE(seen->at(1).endsWith(QStringLiteral("Resume at Atom # ?")));
     EXPECT_EQ(Fields().BondAtom, 1);
     EXPECT_EQ(Fields().NewAtom, 4);
+}
+
+} // namespace
+
+namespace {
+
+double BuilderDihedral(int a, int b, int c, int d)
+{
+    // The angle between the planes (a, b, c) and (b, c, d), unsigned.
+    const double b1[3] = {qb::AtomX(b) - qb::AtomX(a), qb::AtomY(b) - qb::AtomY(a), qb::AtomZ(b) - qb::AtomZ(a)};
+    const double b2[3] = {qb::AtomX(c) - qb::AtomX(b), qb::AtomY(c) - qb::AtomY(b), qb::AtomZ(c) - qb::AtomZ(b)};
+    const double b3[3] = {qb::AtomX(d) - qb::AtomX(c), qb::AtomY(d) - qb::AtomY(c), qb::AtomZ(d) - qb::AtomZ(c)};
+    const auto cross = [](const double* u, const double* v, double* w) {
+        w[0] = u[1] * v[2] - u[2] * v[1];
+        w[1] = u[2] * v[0] - u[0] * v[2];
+        w[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    double n1[3], n2[3];
+    cross(b1, b2, n1);
+    cross(b2, b3, n2);
+    const double dot = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2];
+    const double len = std::hypot(n1[0], n1[1], n1[2]) * std::hypot(n2[0], n2[1], n2[2]);
+    return std::acos(std::clamp(dot / len, -1.0, 1.0)) * 180 / M_PI;
+}
+
+class BuilderReferences : public BuilderOnLoaded {
+protected:
+    // A zig-zag chain of n carbons along x, 1.532 Angstrom apart at 109.47 degrees.
+    static std::vector<AtomLine> Chain(int n)
+    {
+        std::vector<AtomLine> atoms;
+        const double dx = 1.532 * std::sin(109.47 / 2 * M_PI / 180), dy = 1.532 * std::cos(109.47 / 2 * M_PI / 180);
+        for (int i = 0; i < n; ++i) atoms.push_back({i * dx, i % 2 ? dy : 0.0, 0, "C"});
+        return atoms;
+    }
+    static void LoadChain(int n)
+    {
+        WriteStructure(QStringLiteral("C:\\work\\chain.sxs"), Chain(n), QStringLiteral("chain"));
+        LoadByMenu(QStringLiteral("C:\\work\\chain.sxs"));
+    }
+    // Opens the builder on the loaded structure, not moved, and answers its next questions (the
+    // atom to resume at, then any reference atoms or the first element of a new B); the question
+    // that the last answer goes to is recorded in `seen` when given.
+    static void OpenResuming(const QStringList& answers, const std::shared_ptr<QStringList>& seen = nullptr)
+    {
+        Choose(2); // "No": the structure is not moved
+        for (int k = 0; k < answers.size(); ++k) {
+            if (seen && k == answers.size() - 1) Seen(seen);
+            Answer(answers[k]);
+        }
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
+        Settle();
+    }
+};
+
+// Resuming at the end of an isobutane skeleton (C3, whose one partner C2 holds three): the builder
+// asks for the dihedral reference, and the new atom's dihedral is taken from the atom given (C4),
+// not from the partner it would take by itself (C1). With 180 degrees the new atom stands anti to
+// C4 and, C1 and C4 lying 120 degrees apart about the C2-C3 bond, at 60 degrees to C1.
+TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
+{
+    const std::vector<bondtest::Z> z = {{"C"}, {"C", 1, 1.532}, {"C", 2, 1.532, 1, 109.47}, {"C", 2, 1.532, 1, 109.47, 3, 120}};
+    WriteStructure(QStringLiteral("C:\\work\\isobutane.sxs"), Lines(z), QStringLiteral("isobutane"));
+    LoadByMenu(QStringLiteral("C:\\work\\isobutane.sxs"));
+    ASSERT_EQ(qb::NumAtoms, 4);
+    ASSERT_EQ(BuilderPartners(2), 3);
+    ASSERT_EQ(BuilderPartners(3), 1);
+    auto seen = std::make_shared<QStringList>();
+    OpenResuming({QStringLiteral("3"), QStringLiteral("4")}, seen);
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(*seen, QStringList{QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom. | ")});
+    EXPECT_EQ(Fields().BondAtom, 3);
+    EXPECT_EQ(Fields().AngleRefAtom, 2);
+    EXPECT_EQ(Fields().TorsionRefAtom, 4);
+    EXPECT_EQ(Fields().NewAtom, 5);
+    EXPECT_EQ(qb::MarkAtoms(3), 4);
+
+    // The new atom as it stands while "Is the new bond OK?" waits.
+    auto placed = std::make_shared<std::array<double, 4>>();
+    Do([placed] {
+        *placed = {BuilderDihedral(4, 2, 3, 5), BuilderDihedral(1, 2, 3, 5), BuilderAngle(2, 3, 5), Dist(3, 5)};
+    });
+    const int label = TwoLetters(4, 3, 1);
+    Create(QStringLiteral("C"), label, "1.532", "109.47", "180", {QStringLiteral("Exit"), QString()});
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_NEAR((*placed)[0], 180.0, 1e-6);
+    EXPECT_NEAR((*placed)[1], 60.0, 0.01) << "as far as the file's coordinates hold the skeleton's 120";
+    EXPECT_NEAR((*placed)[2], 109.47, 1e-6);
+    EXPECT_NEAR((*placed)[3], 1.532, 1e-9);
+    EXPECT_EQ(qb::NumAtoms, 5);
+}
+
+// A molecule of MaxAtoms - 1 atoms is full (the tables hold 1024 per molecule here): a chain of
+// 1022 carbons takes one more, C1023 on C1022; resuming in it then gives no new number, says so,
+// and neither an element typed nor CREATE touches C1023; EXIT keeps the 1023 atoms.
+TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
+{
+    LoadChain(1022);
+    ASSERT_EQ(qb::NumAtoms, 1022);
+    ASSERT_EQ(BuilderPartners(1022), 1);
+    OpenResuming({QStringLiteral("1022")});
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::MaxAtoms, 1024);
+    ASSERT_EQ(Fields().NewAtom, 1023);
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("1")});
+    ASSERT_EQ(qb::NumAtoms, 1023);
+    ASSERT_TRUE(Bonded(1022, 1023));
+    const std::array<double, 3> at = {qb::AtomX(1023), qb::AtomY(1023), qb::AtomZ(1023)};
+    qb::QbForm4& f = Panel();
+    EXPECT_EQ(Fields().NewAtom, 0);
+    EXPECT_FALSE(f.Label(12)->isVisible());
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("The molecule is full"));
+    EXPECT_EQ(Label1(), QStringLiteral("No more atoms fit this molecule."));
+
+    f.Text1->setText(QStringLiteral("O"));
+    ClickWidget(f.Label(17)); // "Use Default Bond, Angle Values"
+    ClickWidget(f.Label(3));
+    Choose(1);
+    Answer(QStringLiteral("Exit"));
+    f.CreateClick();
+    Settle();
+    EXPECT_EQ(qb::AtomSym(1023), QStringLiteral("C"));
+    EXPECT_EQ(qb::AtomX(1023), at[0]);
+    EXPECT_EQ(qb::AtomY(1023), at[1]);
+    EXPECT_EQ(qb::AtomZ(1023), at[2]);
+    EXPECT_TRUE(Bonded(1022, 1023));
+    EXPECT_FALSE(Bonded(1, 1023));
+    EXPECT_EQ(qb::NumAtoms, 1023);
+    plat::ClearScriptedActions();
+
+    Answer(QString()); // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(14));
+    Settle();
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::NumAtoms, 1023);
+    EXPECT_EQ(qb::AtomSym(1023), QStringLiteral("C"));
+}
+
+// The tables' end: beside the 1022-carbon chain a new molecule B starts at 1023, and its second
+// atom would be number 1024 (MaxAtoms): the placement stops and asks nothing, nothing is made
+// of it, and the panel says why; EXIT keeps the chain.
+TEST_F(BuilderReferences, TheTablesEndStopsThePlacement)
+{
+    LoadChain(1022);
+    ASSERT_EQ(qb::NumAtoms, 1022);
+    OpenResuming({QStringLiteral("1023"), QStringLiteral("N")}); // the first atom of a new B, nitrogen
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(Fields().NewAtom, 1024);
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    const int queued = plat::PendingScriptedActions();
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_EQ(plat::PendingScriptedActions(), queued) << "nothing asked";
+    EXPECT_EQ(Fields().DirCode, QStringLiteral("STOP"));
+    EXPECT_EQ(Fields().NewAtom, 0);
+    EXPECT_FALSE(f.Label(12)->isVisible());
+    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("The molecule is full"));
+    Answer(QString()); // the save-as dialogue takes the offered name
+    ClickWidget(f.Label(14));
+    Settle();
+    EXPECT_EQ(qb::Form4(), nullptr);
+    EXPECT_EQ(qb::NumAtoms, 1022);
+}
+
+// With two molecules loaded the builder's tables are sized afresh after each new atom, as tight
+// as the pair; they are not full for that. A 12-carbon chain beside methane takes two carbons in
+// one session (the second used to find A "full"), anti to each other.
+TEST_F(BuilderReferences, APairsMoleculeAGrowsByMoreThanOneAtom)
+{
+    LoadChain(12);
+    WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
+    LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
+    if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
+    Settle();
+    ASSERT_EQ(qb::NumMols, 2);
+    ASSERT_EQ(qb::LastAtomA, 12);
+    ASSERT_EQ(qb::AtomSym(qb::FirstAtomB), QStringLiteral("C"));
+    const std::vector<double> methane = BuilderShape(qb::FirstAtomB, qb::LastAtomB);
+    OpenResuming({QStringLiteral("12")});
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(Fields().NewAtom, 13);
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("13")});
+    EXPECT_EQ(Fields().NewAtom, 14);
+    Create(QStringLiteral("C"), TwoLetters(Fields().TorsionRefAtom, Fields().BondAtom, 1), "1.532", "109.47", "180",
+           {QStringLiteral("Exit"), QString()});
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, 12 + 2 + 5);
+    EXPECT_EQ(qb::LastAtomA, 14);
+    EXPECT_TRUE(Bonded(12, 13));
+    EXPECT_TRUE(Bonded(13, 14));
+    EXPECT_NEAR(BuilderDihedral(11, 12, 13, 14), 180.0, 1e-6);
+    const std::vector<double> after = BuilderShape(qb::FirstAtomB, qb::LastAtomB);
+    ASSERT_EQ(after.size(), methane.size());
+    for (std::size_t k = 0; k < methane.size(); ++k) EXPECT_NEAR(after[k], methane[k], 1e-9) << k;
+}
+
+// A new molecule B beside water grows to nine carbons, all anti from the fourth on (its eighth,
+// atom 11, used to stop at the tables' "end": the tables had been sized for water).
+TEST_F(BuilderReferences, ANewMoleculeBesideWaterGrowsToNineAtoms)
+{
+    Load(Held::Water);
+    ASSERT_EQ(qb::NumAtoms, 3);
+    OpenResuming({QStringLiteral("4"), QStringLiteral("C")}); // the first atom of a new B, carbon
+    ASSERT_NE(qb::Form4(), nullptr);
+    for (int atom = 5; atom <= 12; ++atom) {
+        SCOPED_TRACE(atom);
+        ASSERT_EQ(Fields().NewAtom, atom);
+        const QStringList next = atom < 12 ? QStringList{QString::number(atom)} : QStringList{QStringLiteral("Exit"), QString()};
+        if (atom <= 6)
+            Create(QStringLiteral("C"), atom == 5 ? 0 : 3, "1.532", "109.47", "", next);
+        else
+            Create(QStringLiteral("C"), TwoLetters(Fields().TorsionRefAtom, Fields().BondAtom, 1), "1.532", "109.47", "180", next);
+    }
+    EXPECT_EQ(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::NumAtoms, 12);
+    EXPECT_EQ(qb::FirstAtomB, 4);
+    EXPECT_EQ(qb::LastAtomB, 12);
+    for (int a = 5; a <= 12; ++a) EXPECT_TRUE(Bonded(a - 1, a)) << a;
 }
 
 } // namespace

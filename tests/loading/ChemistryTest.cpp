@@ -2,6 +2,7 @@
 // program installs, as a user's run does: their bond orders, the analysis summary, the partial
 // charges of the rings and groups (signs and rough sizes as a chemist expects them), and that the
 // analysis moves no atom unless its summary says so.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -153,12 +154,7 @@ protected:
         const auto r = All(sym);
         return r.size() == 1 ? r[0] : 0;
     }
-    static std::vector<int> Partners(int a)
-    {
-        std::vector<int> r;
-        for (int s = 1; s <= qb::MaxLig && qb::Ligand(a, s) != 0; ++s) r.push_back(qb::Ligand(a, s));
-        return r;
-    }
+    static std::vector<int> Partners(int a) { return geom::Partners(a); }
     static int Order(int i, int j)
     {
         double d = 0, r = 0, f = 0;

@@ -1,6 +1,7 @@
 // The adjust-dock-distance window as a chemist uses it: a water dimer (one structure holding two
 // waters) or two waters docked and linked through the Movement menu, two sites chosen, the
 // moveable water moved by hand, driven to a distance, and its distance energy profile run.
+#include "harness/Geometry.h"
 #include "loading/PanelWorld.h"
 
 #include "analysis/BondWindows.h"
@@ -46,23 +47,6 @@ std::vector<AtomLine> WaterDimer()
             {0, -3.96, 0, "O"},     {0, -3.0, 0, "H"},       {0.929, -4.2, 0, "H"}};
 }
 
-struct DockDistanceXYZ {
-    double x, y, z;
-};
-
-std::vector<DockDistanceXYZ> DockDistanceCoords()
-{
-    std::vector<DockDistanceXYZ> c;
-    for (int a = 1; a <= qb::NumAtoms; ++a)
-        c.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-    return c;
-}
-
-double Between(const DockDistanceXYZ& a, const DockDistanceXYZ& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
-
 // The atoms reached from `from` through bonds.
 std::vector<int> Fragment(int from)
 {
@@ -79,14 +63,10 @@ std::vector<int> Fragment(int from)
 }
 
 // The fixed fragment stands where it stood; the moved one kept every distance within itself.
-void ExpectRigidMove(const std::vector<int>& fixedPart, const std::vector<int>& movedPart, const std::vector<DockDistanceXYZ>& before)
+void ExpectRigidMove(const std::vector<int>& fixedPart, const std::vector<int>& movedPart, const std::vector<geom::Point>& before)
 {
-    const std::vector<DockDistanceXYZ> after = DockDistanceCoords();
-    for (int a : fixedPart)
-        EXPECT_NEAR(Between(after[a - 1], before[a - 1]), 0.0, 1e-12) << a;
-    for (int a : movedPart)
-        for (int b : movedPart)
-            EXPECT_NEAR(Between(after[a - 1], after[b - 1]), Between(before[a - 1], before[b - 1]), 1e-9) << a << "-" << b;
+    geom::ExpectInPlace(before, fixedPart, 1e-12);
+    geom::ExpectRigid(before, movedPart, 1e-9);
 }
 
 class DockDistance : public PanelWorld {
@@ -318,7 +298,7 @@ TEST_F(DockDistance, AManualStepMovesTheMoveableWaterRigidly)
     ASSERT_NE(p, nullptr);
     const std::vector<int> fixedWater = Fragment(fixed_), movedWater = Fragment(moveable_);
     ASSERT_GE(movedWater.size(), 3u);
-    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     const double d0 = qb::AtomDist(fixed_, moveable_);
     p->LeftClick();
     p->StepClick(13); // ".1"
@@ -341,14 +321,12 @@ TEST_F(DockDistance, AManualStepInsideTheMinimumDoesNothing)
     p->Text3->setText(qb::NumToStr(p->scan.minDist - 0.05));
     p->MoveClick();
     ASSERT_LT(qb::AtomDist(fixed_, moveable_), p->scan.minDist);
-    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     p->ManualClick();
     p->LeftClick();
     p->StepClick(13);
     p->MoveClick();
-    const std::vector<DockDistanceXYZ> after = DockDistanceCoords();
-    for (std::size_t k = 0; k < before.size(); ++k)
-        EXPECT_EQ(Between(after[k], before[k]), 0.0) << k + 1;
+    geom::ExpectInPlace(before, {}, 0.0);
     p->Exit();
 }
 
@@ -493,7 +471,7 @@ TEST_P(DockedWaters, DockLinkAndMoveThroughTheMenu)
 
     const std::vector<int> fixedWater = Fragment(o), movedWater = Fragment(site);
     EXPECT_EQ(fixedWater.size(), 5u) << "O, two H and two lone pairs";
-    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     p->LeftClick();
     p->StepClick(13); // ".1", the sites closer
     p->MoveClick();
@@ -723,7 +701,7 @@ TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
     qb::DockDistPanel* p = OpenDimer(false);
     ASSERT_NE(p, nullptr);
     const QString log = qb::LogBase + QStringLiteral("-DIEP.log");
-    const std::vector<DockDistanceXYZ> before = DockDistanceCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     struct Case {
         const char* name;
         QString step, start;
@@ -747,9 +725,10 @@ TEST_F(DockDistance, AStartAtTheMinimumOrANegativeStepIsRefused)
         EXPECT_TRUE(qb::Prompt(1).startsWith(c.says)) << c.name << ": " << qb::Prompt(1).toStdString();
         if (c.says.startsWith(QLatin1String("The starting")))
             EXPECT_TRUE(qb::Prompt(1).contains(qb::NumToStr(p->scan.minDist))) << c.name;
-        const std::vector<DockDistanceXYZ> after = DockDistanceCoords();
-        for (std::size_t k = 0; k < before.size(); ++k)
-            EXPECT_EQ(Between(after[k], before[k]), 0.0) << c.name << " atom " << k + 1;
+        {
+            SCOPED_TRACE(c.name);
+            geom::ExpectInPlace(before, {}, 0.0);
+        }
         EXPECT_FALSE(Exists(log)) << c.name;
     }
     // A step of 0 ends the profile quietly.
@@ -850,7 +829,7 @@ protected:
         std::vector<ScanPoint> points;
         p.showEnergy = [&] {
             ScanPoint pt{p.setDist, p.energy, {}};
-            for (const DockDistanceXYZ& a : DockDistanceCoords())
+            for (const geom::Point& a : geom::Coords())
                 pt.xyz.insert(pt.xyz.end(), {a.x, a.y, a.z});
             points.push_back(std::move(pt));
         };

@@ -19,21 +19,12 @@ QString Shown()
     return qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5);
 }
 
-std::vector<int> Partners(int a)
-{
-    std::vector<int> r;
-    for (int s = 1; s <= qb::MaxLig && qb::Ligand(a, s) != 0; ++s) r.push_back(qb::Ligand(a, s));
-    return r;
-}
-
 int Count(const char* sym)
 {
     int n = 0;
     for (int a = 1; a <= qb::NumAtoms; ++a) n += qb::AtomSym(a) == QLatin1String(sym);
     return n;
 }
-
-double Dist(int a, int b) { return qb::AtomDist(a, b); }
 
 void EditWorld::SetUp()
 {

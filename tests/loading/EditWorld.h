@@ -2,6 +2,7 @@
 // Editing a loaded molecule through the Construction menu: the modeller started for real, a small
 // molecule loaded through the Structure menu, the menus run with scripted answers, and the
 // prompts the answers met recorded.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -19,10 +20,10 @@ using loadtest::AtomLine;
 
 // A prompt as the user sees it: both lines and the answer labels, "|" between.
 QString Shown();
-// The partners of an atom in slot order.
-std::vector<int> Partners(int a);
+// The partners of an atom in slot order, and distances.
+using geom::Dist;
+using geom::Partners;
 int Count(const char* sym);
-double Dist(int a, int b);
 
 class EditWorld : public loadtest::LoadingWorld {
 protected:

@@ -3,6 +3,7 @@
 // what each centre gets, where it goes, and what the run leaves behind (an elaborated molecule,
 // an empty report, the energies asked for once). The Construction menu item runs the same way
 // through the real window with scripted answers.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -156,13 +157,6 @@ int CountOn(const char* sym, const char* el)
     return n;
 }
 
-std::vector<int> ElaborationPartners(int a)
-{
-    std::vector<int> r;
-    for (int s = 1; s <= qb::MaxLig && qb::Ligand(a, s) != 0; ++s) r.push_back(qb::Ligand(a, s));
-    return r;
-}
-
 double Angle(int a, int c, int b)
 {
     const double ux = qb::AtomX(a) - qb::AtomX(c), uy = qb::AtomY(a) - qb::AtomY(c), uz = qb::AtomZ(a) - qb::AtomZ(c);
@@ -230,10 +224,10 @@ const std::vector<Case>& Cases()
              const int o = First("O");
              const int c = qb::Ligand(o, 1);
              std::vector<int> heavy;
-             for (int p : ElaborationPartners(c))
+             for (int p : geom::Partners(c))
                  if (p != o && qb::AtomSym(p).startsWith('C')) heavy.push_back(p);
              ASSERT_EQ(heavy.size(), 2u);
-             for (int p : ElaborationPartners(o)) {
+             for (int p : geom::Partners(o)) {
                  if (qb::AtomSym(p) != QLatin1String("lp")) continue;
                  const double d = OffPlane(p, c, heavy[0], heavy[1]);
                  const double len = qb::AtomDist(o, p);
@@ -244,7 +238,7 @@ const std::vector<Case>& Cases()
          [](int, const std::vector<AtomLine>&) {
              const int n = First("N");
              int c = 0, lp = 0;
-             for (int p : ElaborationPartners(n)) {
+             for (int p : geom::Partners(n)) {
                  if (qb::AtomSym(p) == QLatin1String("lp")) lp = p;
                  else c = p;
              }
@@ -256,7 +250,7 @@ const std::vector<Case>& Cases()
              const int n = First("N");
              std::vector<int> ring;
              int lp = 0;
-             for (int p : ElaborationPartners(n)) {
+             for (int p : geom::Partners(n)) {
                  if (qb::AtomSym(p) == QLatin1String("lp")) lp = p;
                  else ring.push_back(p);
              }
@@ -267,7 +261,7 @@ const std::vector<Case>& Cases()
         {"ammonium", Ammonium, "Corva", {{"lp", 0}, {"H", 0}},
          [](int, const std::vector<AtomLine>&) {
              const int n = First("N");
-             EXPECT_EQ(ElaborationPartners(n).size(), 4u);
+             EXPECT_EQ(geom::Partners(n).size(), 4u);
              int bonds = 0, weak = 0, intSum = 0, q = 0;
              double orders = 0;
              qb::AtomValence(n, bonds, orders, weak, intSum);
@@ -280,7 +274,7 @@ const std::vector<Case>& Cases()
          [](int, const std::vector<AtomLine>&) {
              for (int c = 1; c <= qb::NumAtoms; ++c) {
                  if (!qb::AtomSym(c).startsWith('C')) continue;
-                 const std::vector<int> p = ElaborationPartners(c);
+                 const std::vector<int> p = geom::Partners(c);
                  ASSERT_EQ(p.size(), 4u);
                  for (size_t i = 0; i < p.size(); ++i)
                      for (size_t j = i + 1; j < p.size(); ++j)
@@ -303,7 +297,7 @@ const std::vector<Case>& Cases()
              for (int h = 1; h <= qb::NumAtoms; ++h) {
                  if (qb::AtomSym(h) != QLatin1String("H")) continue;
                  const int c = qb::Ligand(h, 1);
-                 for (int p : ElaborationPartners(c))
+                 for (int p : geom::Partners(c))
                      if (p != h) {
                          EXPECT_GE(Angle(h, c, p), 100.0) << h << " on " << c;
                      }
@@ -345,7 +339,7 @@ TEST_P(ElaborationTable, EachCentreGetsWhatItLacks)
         for (int a = original + 1; a <= qb::NumAtoms; ++a) {
             const int c = qb::Ligand(a, 1);
             ASSERT_NE(c, 0) << "new atom " << a;
-            const std::vector<int> p = ElaborationPartners(c);
+            const std::vector<int> p = geom::Partners(c);
             EXPECT_NE(std::find(p.begin(), p.end(), a), p.end()) << "new atom " << a;
         }
         if (k.check) k.check(original, loaded);
@@ -424,7 +418,7 @@ TEST_F(Elaboration, MenuItemAsksModeAndScopeThenCompletesTheMolecule)
                         "all|none|Select");
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(CountOn("lp", "O"), 2);
-    EXPECT_EQ(ElaborationPartners(First("O")).size(), 4u);
+    EXPECT_EQ(geom::Partners(First("O")).size(), 4u);
     (void)o;
     EXPECT_EQ(qb::Elaborated(1), qb::YeaStr);
     EXPECT_EQ(energyCalls_, std::vector<int>{1});
@@ -522,7 +516,7 @@ TEST_P(ElaborationPick, AClickedAtomIsTheAtomToElaborate)
     EXPECT_TRUE(asked[0].startsWith("Adding a new atom to C- 1! Identify the new atom's type.")) << asked[0].toStdString();
     EXPECT_EQ(asked[2], "Identify the scope of the atom elaboration exercise.");
     EXPECT_EQ(qb::NumAtoms, before + 3) << "the methyl's three hydrogens";
-    EXPECT_EQ(ElaborationPartners(1).size(), 4u);
+    EXPECT_EQ(geom::Partners(1).size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedOrClicked, ElaborationPick, ::testing::Bool(),
@@ -625,7 +619,7 @@ TEST_F(Elaboration, AFlattenedTetrahedralCentreIsReportedAndCompleted)
     EXPECT_EQ(shown[0], "Atom coord errors found.|atom coord error (bond angle > 117) - C- 1,|INFO|||Review these "
                         "atoms.  Click {OK}");
     EXPECT_EQ(qb::FixSp3Atoms(1), 1);
-    EXPECT_EQ(ElaborationPartners(1).size(), 4u);
+    EXPECT_EQ(geom::Partners(1).size(), 4u);
     EXPECT_EQ(ElaborationCount("H"), 10);
 }
 
@@ -641,7 +635,7 @@ TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
     Load(Lines(z));
     const int c = 2;
     ASSERT_EQ(qb::AtomSym(c).left(1), QStringLiteral("C"));
-    ASSERT_EQ(ElaborationPartners(c).size(), 2u);
+    ASSERT_EQ(geom::Partners(c).size(), 2u);
     const int before = qb::NumAtoms;
     QStringList asked;
     Choose(1);
@@ -662,7 +656,7 @@ TEST_F(Elaboration, AChosenTrigonalCentreAsksForTheElementAndTheBond)
     // The typed symbol is taken as the element it names, in the plane of the centre's partners.
     ASSERT_EQ(qb::NumAtoms, before + 1);
     int added = 0;
-    for (int p : ElaborationPartners(c))
+    for (int p : geom::Partners(c))
         if (p > 1 && qb::AtomSym(p).startsWith('C')) added = p;
     ASSERT_NE(added, 0);
     EXPECT_NEAR(Angle(added, c, 1), 120.0, 2.0);
@@ -721,7 +715,7 @@ const std::vector<ReportCase>& ReportCases()
          [] {
              ASSERT_EQ(qb::AtomSym(1), QStringLiteral("N"));
              std::vector<int> le, h;
-             for (int p : ElaborationPartners(1)) (qb::AtomSym(p) == QLatin1String("le") ? le : h).push_back(p);
+             for (int p : geom::Partners(1)) (qb::AtomSym(p) == QLatin1String("le") ? le : h).push_back(p);
              ASSERT_EQ(le.size(), 2u);
              ASSERT_EQ(h.size(), 3u);
              EXPECT_NEAR(Angle(le[0], 1, le[1]), 180.0, 1.0);
@@ -739,7 +733,7 @@ const std::vector<ReportCase>& ReportCases()
          [] {
              const int o = First("O");
              std::vector<int> c, lp, le;
-             for (int p : ElaborationPartners(o)) {
+             for (int p : geom::Partners(o)) {
                  const QString& s = qb::AtomSym(p);
                  (s == QLatin1String("lp") ? lp : s == QLatin1String("le") ? le : c).push_back(p);
              }
@@ -758,7 +752,7 @@ const std::vector<ReportCase>& ReportCases()
              const int c = 1;
              ASSERT_EQ(qb::AtomSym(c), QStringLiteral("C"));
              EXPECT_EQ(qb::PiStatus(c), 2);
-             EXPECT_EQ(ElaborationPartners(c).size(), 3u);
+             EXPECT_EQ(geom::Partners(c).size(), 3u);
          }},
     };
     return cases;
@@ -785,7 +779,7 @@ TEST_P(ElaborationReports, TheRunShowsWhatItFoundAndAddsWhatFits)
     EXPECT_EQ(boxes, k.boxes);
     for (const auto& [sym, want] : k.added) EXPECT_EQ(ElaborationCount(sym.c_str()) - start[sym], want) << sym;
     for (int a = original + 1; a <= qb::NumAtoms; ++a) {
-        const std::vector<int> p = ElaborationPartners(qb::Ligand(a, 1));
+        const std::vector<int> p = geom::Partners(qb::Ligand(a, 1));
         EXPECT_NE(std::find(p.begin(), p.end(), a), p.end()) << "new atom " << a;
     }
     EXPECT_EQ(qb::Elaborated(1) == qb::YeaStr, k.complete);

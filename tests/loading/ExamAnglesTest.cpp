@@ -2,6 +2,7 @@
 // "Rotate/&Examine a Bond/Dihedral Angle", the dihedral (or a bond angle) picked in the I/O BOX,
 // then each of the panel's modes run by its buttons and read back from its boxes, its labels and
 // the structure; and the energy data panel naming the dihedral the global command turns.
+#include "harness/Geometry.h"
 #include "loading/PanelWorld.h"
 #include "loading/ZLines.h"
 
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,14 +46,6 @@ const QString kButane = QStringLiteral("C:\\work\\butane.sxs");
 // and C2 (turning), the moving atom C1 (typed as a click puts it into the box), the distance to C4.
 const QStringList kCentral{QStringLiteral("4"), QStringLiteral(" 3 C"), QStringLiteral("2"), QStringLiteral("1"),
                            QStringLiteral("0")};
-
-std::vector<double> ExamAnglesCoords()
-{
-    std::vector<double> c;
-    for (int a = 1; a <= qb::NumAtoms; ++a)
-        c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-    return c;
-}
 
 double Energy()
 {
@@ -93,6 +87,21 @@ protected:
         return qb::ExamPanel();
     }
     static qb::ExamAnglesPanel* OpenCentral(double phi) { return Open(phi, kCentral, 1); }
+    // Save Conformer under the name given, the molecule log entry omitted; the energy the file's
+    // trailer holds.
+    static double SaveConformer(qb::ExamAnglesPanel* p, const QString& file)
+    {
+        Answer(file);
+        Answer(QStringLiteral("omitted"));
+        p->SaveClick();
+        if (!Exists(file)) {
+            ADD_FAILURE() << "no conformer written";
+            return 0;
+        }
+        const QStringList trailer = ReadLines(file).last().split(QLatin1Char(','));
+        EXPECT_EQ(trailer.size(), 5);
+        return plat::Val(trailer.value(4));
+    }
 };
 
 // The selection from the menu: the dihedral's atoms, the side collected automatically, the angle
@@ -154,16 +163,16 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
         p->AutomaticClick();
         EXPECT_EQ(p->mode, QStringLiteral("A"));
         EXPECT_EQ(p->target, QStringLiteral("E"));
-        const std::vector<double> before = ExamAnglesCoords();
+        const std::vector<geom::Point> before = geom::Coords();
         p->Text2->setText(QString::fromLatin1(c.typed));
         p->MoveClick();
         EXPECT_EQ(p->target, QStringLiteral("A")) << c.typed;
         EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), c.reached, 0.1) << c.typed;
         EXPECT_NEAR(plat::Val(p->Text2->text()), c.reached, 0.1) << c.typed;
-        const std::vector<double> after = ExamAnglesCoords();
-        for (int a : {3, 4, 10, 11, 12, 13, 14})
-            for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << c.typed << " atom " << a;
+        {
+            SCOPED_TRACE(c.typed);
+            geom::ExpectInPlace(before, {3, 4, 10, 11, 12, 13, 14});
+        }
         EXPECT_EQ(Text(p, "Label16"), qb::PanelEnergyText(Energy())) << c.typed;
         EXPECT_FALSE(p->Running());
         EXPECT_TRUE(p->Button(5)->isEnabled());
@@ -315,20 +324,17 @@ TEST_F(ExamAngles, ABondAngleBendsByOneDegreeSteps)
     EXPECT_TRUE(p->Button(2)->isHidden());
     EXPECT_EQ(p->scan.angleName, QStringLiteral("Bond Angle"));
     const double a0 = qb::BondAngle(1, 2, 3), b12 = qb::AtomDist(1, 2), b23 = qb::AtomDist(2, 3);
-    const std::vector<double> before = ExamAnglesCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     p->MoveClick();
     EXPECT_NEAR(std::fabs(qb::BondAngle(1, 2, 3) - a0), 1.0, 1e-9);
     EXPECT_NEAR(plat::Val(p->Text2->text()), qb::BondAngle(1, 2, 3), 1e-4);
     EXPECT_NEAR(qb::AtomDist(1, 2), b12, 1e-9);
     EXPECT_NEAR(qb::AtomDist(2, 3), b23, 1e-9);
-    const std::vector<double> after = ExamAnglesCoords();
-    for (int a : {3, 4, 10, 11, 12, 13, 14})
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(after[3 * (a - 1) + k], before[3 * (a - 1) + k], 1e-12) << a;
+    geom::ExpectInPlace(before, {3, 4, 10, 11, 12, 13, 14});
     // The driver's entry does nothing for a bond angle.
-    const std::vector<double> kept = ExamAnglesCoords();
+    const std::vector<geom::Point> kept = geom::Coords();
     p->AutoMinDihed(1);
-    EXPECT_EQ(ExamAnglesCoords(), kept);
+    EXPECT_EQ(geom::Coords(), kept);
     p->Exit();
 }
 
@@ -504,16 +510,72 @@ TEST_F(ExamAngles, TheEnergyShownIsTheConformersEnergy)
     if (qb::EnergyPanel()->isVisible())
         EXPECT_FALSE(qb::EnergyPanel()->frameGeometry().intersects(p->frameGeometry()));
 
-    const QString conformer = QStringLiteral("C:\\work\\butane-min.sxs");
     p->ManualClick();
-    Answer(conformer);
-    Answer(QStringLiteral("omitted"));
-    p->SaveClick();
-    ASSERT_TRUE(Exists(conformer));
-    const QStringList trailer = ReadLines(conformer).last().split(QLatin1Char(','));
-    ASSERT_EQ(trailer.size(), 5);
-    EXPECT_NEAR(plat::Val(trailer[4]), plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
-    EXPECT_NE(plat::Val(trailer[4]), 0.0);
+    const double written = SaveConformer(p, QStringLiteral("C:\\work\\butane-min.sxs"));
+    EXPECT_NEAR(written, plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
+    EXPECT_NE(written, 0.0);
+    p->Exit();
+}
+
+// Save Conformer writes the energy the panel shows, whatever ran before it: Energy > "Minimize
+// Dihedral Angle Energies" before the panel was opened, an automatic drive to an angle, the drive
+// to the energy minimum, and the minimised energy profile.
+TEST_F(ExamAngles, SaveConformerWritesTheShownEnergyAfterEachRoute)
+{
+    LoadButane(80);
+    // Energy > Calculate leaves the energy data panel open; the global command then turns each
+    // dihedral to its minimum, its rotations not drawn, with no minimisation first.
+    Run("mnuEngyMsr");
+    Choose(2);
+    Choose(1);
+    for (int k = 0; k < 3; ++k) Choose(3);
+    Run("mnuEngyDihedGlob");
+    ASSERT_EQ(plat::PendingScriptedActions(), 0);
+    if (qb::ShowMinDraw == qb::Nay) Choose(2);
+    for (const QString& a : kCentral) Answer(a);
+    Choose(1);
+    Run("mnuMovRbnd");
+    qb::ExamAnglesPanel* p = qb::ExamPanel();
+    ASSERT_NE(p, nullptr);
+    const struct {
+        const char* name;
+        std::function<void(qb::ExamAnglesPanel*)> before;
+    } routes[] = {
+        {"global", [](qb::ExamAnglesPanel*) {}},
+        {"drive", [](qb::ExamAnglesPanel* panel) {
+             panel->AutomaticClick();
+             panel->Text2->setText(QStringLiteral("180"));
+             panel->MoveClick();
+         }},
+        {"energy-drive", [](qb::ExamAnglesPanel* panel) {
+             panel->AutomaticClick();
+             panel->MoveClick();
+         }},
+        {"minimised-profile", [](qb::ExamAnglesPanel* panel) {
+             // Not stored; minimised; the step offered; the chart not copied; left at the minimum.
+             for (int label : {1, 2}) {
+                 ClickLabel(label);
+                 OK();
+             }
+             OK();
+             for (int label : {3, 1}) {
+                 ClickLabel(label);
+                 OK();
+             }
+             panel->ProfileClick();
+         }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.name);
+        r.before(p);
+        ASSERT_EQ(plat::PendingScriptedActions(), 0);
+        p->ManualClick();
+        p->MoveClick();  // a step with Molecule Energy lit: the conformer's energy is shown
+        const double written = SaveConformer(p, QStringLiteral("C:\\work\\butane-%1.sxs").arg(QLatin1String(r.name)));
+        EXPECT_NE(written, 0.0);
+        EXPECT_NEAR(written, plat::Val(Text(p, "Label16")), 1e-3) << Text(p, "Label16").toStdString();
+        EXPECT_NEAR(written, Energy(), 1e-3);
+    }
     p->Exit();
 }
 
@@ -546,5 +608,286 @@ TEST_F(ExamAngles, EachPickedAtomIsMarked)
     if (qb::ExamPanel())
         qb::ExamPanel()->Exit();
 }
+
+} // namespace
+
+// ---- The profile's closing question, the minimised profile and the global command -------------
+
+namespace {
+
+// Both prompt lines of the question the next answer goes to, joined by "|".
+void SeenPrompt(const std::shared_ptr<QStringList>& seen)
+{
+    plat::QueueCall([seen] { *seen << qb::Prompt(1) + QLatin1Char('|') + qb::Prompt(2); });
+}
+
+// The relative energies of a profile log's points (records after the two header records).
+std::vector<double> ProfileEnergies(const QStringList& lines)
+{
+    std::vector<double> out;
+    for (int k = 2; k < lines.size(); ++k)
+        out.push_back(plat::Val(lines[k].split(QLatin1Char(',')).value(1)));
+    return out;
+}
+
+// The panel's own profile of butane's central dihedral from 60 degrees in 10 degree steps, then
+// the closing question answered by a label or a typed angle. The scan turns 37 steps (one before
+// its first point, then 36), a whole turn and one step: its points pass through syn (0) and anti
+// (180), and it ends 10 degrees off the start, at 50 (the scan's positive turn lowers this
+// dihedral).
+struct ResetCase {
+    const char* name;
+    int label;         // 1 "Min", 2 "Max"; 0 to type `typed`
+    const char* typed;
+    double reached;    // the dihedral C1-C2-C3-C4 afterwards, unsigned
+};
+class ProfileReset : public ExamAngles, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(ProfileReset, TheClosingAnswerTurnsTheDihedral)
+{
+    const ResetCase c = GetParam();
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    ClickLabel(1); // "No": no log
+    OK();
+    ClickLabel(1); // "No": no quick minimisation
+    OK();
+    Answer(QStringLiteral("10"));
+    ClickLabel(3); // the chart: "No" copy
+    OK();
+    auto seen = std::make_shared<QStringList>();
+    SeenPrompt(seen);
+    if (c.label > 0) {
+        ClickLabel(c.label);
+        OK();
+    } else {
+        Answer(QString::fromLatin1(c.typed));
+    }
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(seen->size(), 1);
+    EXPECT_EQ(seen->at(0), QStringLiteral("Rotate the Dihedral Angle into the current minimum, or maximum, energy "
+                                          "position?|Or some other selected angle?"));
+    // The drive ends within 0.1 degree of its target; 0 and 180 are driven to 0.02 and 179.98,
+    // a typed angle a to a - 0.0001.
+    EXPECT_NEAR(std::fabs(qb::DihedAngle(1, 2, 3, 4)), c.reached, 0.12) << c.name;
+    EXPECT_NEAR(qb::AtomDist(2, 3), 1.532, 1e-6) << "a turn, nothing else";
+    p->Exit();
+}
+
+// Butane's highest point is syn (the methyls eclipsed, 0 degrees), its lowest anti (180); "No"
+// leaves the dihedral where the scan ended.
+INSTANTIATE_TEST_SUITE_P(Answers, ProfileReset,
+                         ::testing::Values(ResetCase{"Max", 2, "", 0.0}, ResetCase{"Min", 1, "", 180.0},
+                                           ResetCase{"typed", 0, "123.5", 123.5}, ResetCase{"No", 3, "", 50.0}),
+                         [](const ::testing::TestParamInfo<ResetCase>& i) { return std::string(i.param.name); });
+
+// Butane at 60 degrees with one hydrogen of C1 drawn 0.2 Angstrom long (1.29 in place of 1.09).
+std::vector<bondtest::Z> StretchedButane()
+{
+    std::vector<bondtest::Z> z = entest::Butane(60);
+    z[4] = {"H", 1, 1.29, 2, 109.47, 3, 180};
+    return z;
+}
+
+// "Yes" to the quick minimisation of each conformer: the log names the profile "Minimized" and the
+// long C-H bond, which no turn changes, comes out shorter; a whole turn later the structure lies
+// below the start. "No" keeps the long bond through the whole turn, and the point a whole turn on
+// is the start itself. The quick minimisation is the profile's own: it ends with the profile.
+class MinimisedProfile : public ExamAngles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MinimisedProfile, RelaxesEveryConformerOnlyWhenAsked)
+{
+    const bool minimised = GetParam();
+    WriteStructure(kButane, Lines(StretchedButane()), QStringLiteral("butane"));
+    LoadByMenu(kButane);
+    ASSERT_EQ(qb::NumAtoms, 14);
+    ASSERT_EQ(qb::AtomSym(5), QStringLiteral("H"));
+    ASSERT_NEAR(qb::AtomDist(1, 5), 1.29, 1e-3);
+    if (qb::ShowMinDraw == qb::Nay)
+        Choose(2);
+    for (const QString& a : kCentral)
+        Answer(a);
+    Choose(1); // "Auto"
+    Run("mnuMovRbnd");
+    qb::ExamAnglesPanel* p = qb::ExamPanel();
+    ASSERT_NE(p, nullptr);
+    const QString log = qb::LogBase + QStringLiteral("-DAEP.log");
+    ClickLabel(2); // "Yes": store the profile
+    OK();
+    ClickLabel(minimised ? 2 : 1); // the quick minimisation
+    OK();
+    Answer(QStringLiteral("10"));
+    ClickLabel(3); // the chart: "No" copy
+    OK();
+    ClickLabel(3); // "No": left where the scan ended
+    OK();
+    p->ProfileClick();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    const QStringList lines = ReadLines(log);
+    // 360 / 10 = 36 steps: the points i = 0 to 36, after the two header records.
+    ASSERT_EQ(lines.size(), 2 + 37) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], minimised ? QStringLiteral("\"Dihedral Angle Energy Profile data, Minimized\"")
+                                  : QStringLiteral("\"Dihedral Angle Energy Profile data, UnMinimized\""));
+    const std::vector<double> rel = ProfileEnergies(lines);
+    // Point 35 lies a whole turn (36 steps) from the start: unminimised it is the start itself.
+    if (minimised) {
+        EXPECT_LT(qb::AtomDist(1, 5), 1.28) << "the long C-H bond relaxed";
+        EXPECT_LT(rel[35], -0.5) << "a whole turn later the relaxed start lies lower";
+    } else {
+        EXPECT_NEAR(qb::AtomDist(1, 5), 1.29, 1e-3) << "turned, never minimised";
+        EXPECT_NEAR(rel[35], 0.0, 1e-4);
+        EXPECT_NEAR(rel[36], rel[0], 1e-4);
+    }
+    EXPECT_EQ(qb::ShortMinRun, 0);
+    p->Exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(QuickMinimisation, MinimisedProfile, ::testing::Bool());
+
+// Energy > "Minimize Dihedral Angle Energies" on ethanol drawn without its lone pairs: the
+// structure is not elaborated. "No" to going on regardless refuses it with the routine's own
+// message; nothing is turned, no panel opens and the program is idle again.
+TEST_F(ExamAngles, TheGlobalCommandRefusesAnUnelaboratedStructure)
+{
+    WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(kEthanol);
+    ASSERT_NE(qb::Elaborated(1), qb::YeaStr);
+    const std::vector<double> before = ExamAnglesCoords();
+    auto seen = std::make_shared<QStringList>();
+    SeenPrompt(seen);
+    Choose(1); // "No"
+    SeenPrompt(seen);
+    OK();
+    Run("mnuEngyDihedGlob");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(*seen, (QStringList{QStringLiteral("The valencies of some of the atoms in the structure are incomplete.|"
+                                                 "Structure energy minimization will be unpredictable. Continue?"),
+                                  QStringLiteral("Structures must be fully elaborated before using this routine.|"
+                                                 "The valencies of all the atoms must be satisfied.  Click {OK}")}));
+    EXPECT_EQ(ExamAnglesCoords(), before);
+    EXPECT_EQ(qb::ExamPanel(), nullptr);
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+// "Yes" to viewing the rotations and to the graph: each of butane's three dihedrals is profiled
+// in 2 degree steps (360 / 2 = 180 steps, points i = 0 to 180), logged, and its chart shown with
+// the copy question; no closing question is asked, each dihedral being driven to its lowest point:
+// the central one from gauche (60) to anti (180, driven to 179.98). A minimisation asked for first
+// (it keeps butane gauche) leaves these answers standing.
+class ViewedGlobal : public ExamAngles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ViewedGlobal, ChartsAndLogsEachDihedral)
+{
+    const bool minimiseFirst = GetParam();
+    LoadButane(60);
+    const QString log = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\logs\\butane-DAEP.log");
+    ASSERT_FALSE(Exists(log));
+    Choose(1); // "Yes": view the rotations
+    Choose(1); // "Yes": the graph after each
+    if (minimiseFirst) {
+        Choose(2); // "Yes": a minimisation first
+        OK();      // the energy before
+        OK();      // the mode question: the default, special mode
+        OK();      // the energy after
+    } else {
+        Choose(1); // "No": no minimisation first
+    }
+    struct Chart {
+        bool shown = false;
+        int rows = 0;
+        QString first, second, question;
+    };
+    auto charts = std::make_shared<std::vector<Chart>>();
+    for (int k = 0; k < 3; ++k) {
+        Do([charts] {
+            Chart c;
+            c.shown = qb::ProfileChart() != nullptr && qb::ProfileChart()->isVisible();
+            const auto& data = qb::EnergySt().ChartData;
+            c.rows = static_cast<int>(data.size());
+            if (data.size() > 2) {
+                c.first = data[1].x;
+                c.second = data[2].x;
+            }
+            c.question = qb::Prompt(1);
+            charts->push_back(c);
+        });
+        Choose(3); // "No" copy
+    }
+    auto after = std::make_shared<QString>(QStringLiteral("<none>"));
+    Do([after] { *after = qb::Prompt(1); });
+    Run("mnuEngyDihedGlob");
+    EXPECT_EQ(*after, QStringLiteral("<none>")) << "no question after the third chart";
+    plat::ClearScriptedActions();
+    ASSERT_EQ(charts->size(), 3u);
+    for (const Chart& c : *charts) {
+        EXPECT_TRUE(c.shown);
+        EXPECT_EQ(c.question, QStringLiteral("Copy/Print the chart to the Graphics folder as a JPG file?"));
+        EXPECT_EQ(c.rows, 182) << "rows 0 to 181";
+        EXPECT_NEAR(std::fabs(plat::Val(c.second) - plat::Val(c.first)), 2.0, 0.011);
+    }
+    const QStringList lines = ReadLines(log);
+    ASSERT_EQ(lines.size(), 3 * (2 + 181)) << lines.mid(0, 4).join(QLatin1Char('|')).toStdString();
+    for (int d = 0; d < 3; ++d) {
+        const QStringList part = lines.mid(d * 183, 183);
+        EXPECT_EQ(part[0], QStringLiteral("\"Dihedral Angle Energy Profile data, UnMinimized\""));
+        EXPECT_EQ(part[1], QStringLiteral("\"Dihedral Angle, Relative Energy\""));
+        const double a0 = plat::Val(part[2].split(QLatin1Char(','))[0]);
+        const double a1 = plat::Val(part[3].split(QLatin1Char(','))[0]);
+        EXPECT_NEAR(std::fabs(a1 - a0), 2.0, 1e-3) << d;
+    }
+    // Drawn symmetric, butane's lowest point is anti itself; minimised first it is only near
+    // anti, and the lowest point of the 2 degree grid lies within a step of it.
+    EXPECT_NEAR(std::fabs(qb::DihedAngle(1, 2, 3, 4)), 180.0, minimiseFirst ? 2.1 : 0.12);
+    EXPECT_EQ(qb::ExamPanel(), nullptr);
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MinimiseFirst, ViewedGlobal, ::testing::Bool());
+
+// "Yes" to a minimisation first: butane drawn with its central bond 0.07 Angstrom long (1.602)
+// comes out of the command with that bond relaxed, which no turn about a bond can do; "No" keeps
+// it exactly. The viewing answer "No" holds through the minimisation: nothing is logged and each
+// dihedral's profile ends with the closing question.
+class MinimiseFirst : public ExamAngles, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MinimiseFirst, OnlyAfterYesAndTheViewingAnswerHolds)
+{
+    const bool first = GetParam();
+    std::vector<bondtest::Z> z = entest::Butane(60);
+    z[2] = {"C", 2, 1.602, 1, 109.47};
+    WriteStructure(kButane, Lines(z), QStringLiteral("butane"));
+    LoadByMenu(kButane);
+    ASSERT_NEAR(qb::AtomDist(2, 3), 1.602, 1e-6);
+    const QString log = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\logs\\butane-DAEP.log");
+    Choose(2);             // "No": the rotations are not drawn
+    Choose(first ? 2 : 1); // minimise first: "Yes" or "No"
+    if (first) {
+        OK(); // the energy before
+        OK(); // the mode question: the default, special mode
+        OK(); // the energy after
+    }
+    auto seen = std::make_shared<QStringList>();
+    for (int k = 0; k < 3; ++k) {
+        SeenPrompt(seen);
+        Choose(3); // "No": left where the profile ended
+    }
+    Run("mnuEngyDihedGlob");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    ASSERT_EQ(seen->size(), 3);
+    for (const QString& s : *seen)
+        EXPECT_TRUE(s.startsWith(QStringLiteral("Rotate the Dihedral Angle into"))) << s.toStdString();
+    if (first)
+        EXPECT_LT(qb::AtomDist(2, 3), 1.57);
+    else
+        EXPECT_NEAR(qb::AtomDist(2, 3), 1.602, 1e-6);
+    EXPECT_FALSE(Exists(log));
+    EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MinimiseFirst, ::testing::Bool());
 
 } // namespace

@@ -16,11 +16,24 @@
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
 #include "model/SettingsState.h"
+#include "ui/MovementPanel.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 namespace loadtest {
+
+MovementPanelCloser::MovementPanelCloser(std::function<QString(const qb::QbForm5&)> note)
+{
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this, note = std::move(note)] {
+        qb::QbForm5* f = qb::Form5();
+        if (!f || !f->isVisible()) return;
+        seen_ << (note ? note(*f) : QStringLiteral("shown"));
+        f->ExitClick();
+    });
+    poll_.start();
+}
 
 QStringList StructureLines(const std::vector<AtomLine>& atoms, int marker, const QString& title)
 {

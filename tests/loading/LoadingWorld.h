@@ -5,8 +5,27 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace qb {
+class QbForm5;
+}
 
 namespace loadtest {
+
+// While it lives, the movement panel is closed with its EXIT as soon as it is shown, as the user
+// closes it; what was seen at each showing is noted first ("shown", or what `note` says).
+class MovementPanelCloser {
+public:
+    explicit MovementPanelCloser(std::function<QString(const qb::QbForm5&)> note = nullptr);
+    QStringList seen() const { return seen_; }
+
+private:
+    QTimer poll_;
+    QStringList seen_;
+};
 
 // Where the sessions keep their two everyday structures.
 inline const QString kBenzene = QStringLiteral("C:\\work\\benzene.sxs");

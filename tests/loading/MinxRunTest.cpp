@@ -2,6 +2,7 @@
 // modeller with a structure file and "minx a s LOG" on its command line, a fixed seed and no
 // waits. It minimises without a window, appends one record to the log and ends by itself.
 #include "harness/ProgramRuns.h"
+#include "harness/Geometry.h"
 #include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 
@@ -27,11 +28,13 @@ const char* const kEthane =
 // Runs the modeller to its end; returns its exit status (-1 when it hung).
 int RunMinx(const QString& root, const QString& file, const QString& log, const QString& binDir = QString(),
             QByteArray* errors = nullptr, QByteArray* output = nullptr, const char* waitScale = "0",
-            const char* seed = "7")
+            const char* seed = "7", const char* threads = nullptr)
 {
     QProcess corvane;
     QProcessEnvironment env = harness::RunEnvironment(root, seed);
     env.insert("QELBRIX_WAIT_SCALE", waitScale);
+    if (threads != nullptr)
+        env.insert("QELBRIX_THREADS", threads);
     if (!binDir.isEmpty())
         env.insert("QELBRIX_BIN_DIR", binDir);
     corvane.setProcessEnvironment(env);
@@ -44,15 +47,16 @@ int RunMinx(const QString& root, const QString& file, const QString& log, const 
     return corvane.exitCode();
 }
 
-// A program root and an ethane structure file (or the text given) in its own folder, both in the
-// temporary folder; returns the file ("" when it could not be written).
-QString EthaneBesideARoot(const QTemporaryDir& tmp, QString& root, const QByteArray& text = kEthane)
+// A program root and an ethane structure file (or the text given, under the name given) in its own
+// folder, both in the temporary folder; returns the file ("" when it could not be written).
+QString EthaneBesideARoot(const QTemporaryDir& tmp, QString& root, const QByteArray& text = kEthane,
+                          const QString& name = QStringLiteral("ethane.sxs"))
 {
     root = tmp.path() + "/root";
     const QString mols = tmp.path() + "/mols";
     QDir().mkpath(root);
     QDir().mkpath(mols);
-    const QString file = mols + "/ethane.sxs";
+    const QString file = mols + "/" + name;
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return QString();
     f.write(text);
@@ -253,6 +257,41 @@ QByteArray ChainText(int carbons)
     return text + "1,0,0,\"#chain\",0\r\n";
 }
 
+// The rows of the evaluation sweeps are scored on as many workers as QELBRIX_THREADS asks for,
+// then taken in row order: the saved structure and the record (all but its seconds) are the same
+// bits on one worker, two or eight, and they are the single-threaded run's of before the workers
+// came (pinned).
+TEST(MinxRun, EveryWorkerCountSavesTheSameStructureAndRecord)
+{
+    QByteArray first, firstRecord;
+    for (const char* threads : {"1", "2", "8"}) {
+        SCOPED_TRACE(threads);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        QString root;
+        const QString file = EthaneBesideARoot(tmp, root, ChainText(16), QStringLiteral("chain.sxs"));
+        ASSERT_FALSE(file.isEmpty());
+        QByteArray errors;
+        ASSERT_EQ(RunMinx(root, file, "workers", QString(), &errors, nullptr, "0", "7", threads), 0)
+            << errors.toStdString();
+        QList<QByteArray> fields = Read(root + "/c/qelbrix/workers.log").trimmed().split(',');
+        ASSERT_EQ(fields.size(), 8);
+        // The file's own place and the seconds differ from run to run.
+        fields.removeAt(6);
+        fields.removeAt(0);
+        const QByteArray record = fields.join(',');
+        const QByteArray saved = Read(file);
+        if (first.isEmpty()) {
+            EXPECT_EQ(record, QByteArray("932.2591,531.8357,-400.4234,\" - \",\" 381 Cycles\",\"C16 H34 \""));
+            first = saved;
+            firstRecord = record;
+            continue;
+        }
+        EXPECT_EQ(record, firstRecord);
+        EXPECT_EQ(saved, first);
+    }
+}
+
 // A structure the batch run cannot minimise keeps its record's form (" 0 Cycles Aborted"), and the
 // error stream says which file was refused and why.
 TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
@@ -331,10 +370,7 @@ std::vector<FileAtom> FileAtoms(const QByteArray& text, double* energy = nullptr
     return atoms;
 }
 
-double Dist(const FileAtom& a, const FileAtom& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
+using geom::Dist;
 
 // An all-trans hexane: six carbons in a zigzag in the xy plane, C-C 1.533 A and C-C-C 111
 // degrees, with its fourteen hydrogens tetrahedral at 1.09 A; the first carbon at x = shift.

@@ -1,5 +1,6 @@
 // The checks before a minimisation, met as a chemist meets them from the Energy menu: a structure
 // whose valences are incomplete, one with fatal structure errors, and two molecules in memory.
+#include "harness/Geometry.h"
 #include "loading/LoadingWorld.h"
 #include "loading/ZLines.h"
 
@@ -38,13 +39,6 @@ protected:
     {
         Do([this] { seen_ << Label1() + QStringLiteral("|") + Label2(); });
     }
-    static std::vector<double> Coords()
-    {
-        std::vector<double> c;
-        for (int a = 1; a <= qb::NumAtoms; ++a)
-            c.insert(c.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-        return c;
-    }
     QStringList seen_;
 };
 
@@ -56,7 +50,7 @@ TEST_F(PreMinimise, AnIncompleteStructureIsMinimisedOnlyAfterYes)
     WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
     LoadByMenu(kEthanol);
     ASSERT_EQ(qb::Elaborated(1), qb::NayStr);
-    const std::vector<double> before = Coords();
+    const std::vector<geom::Point> before = geom::Coords();
     Seen();
     Choose(1); // "No"
     Run("mnuEngyMol");
@@ -64,7 +58,7 @@ TEST_F(PreMinimise, AnIncompleteStructureIsMinimisedOnlyAfterYes)
     ASSERT_EQ(seen_.size(), 1);
     EXPECT_EQ(seen_[0], QStringLiteral("The valencies of some of the atoms in the structure are incomplete.|"
                                        "Structure energy minimization will be unpredictable. Continue?"));
-    EXPECT_EQ(Coords(), before) << "nothing was minimised";
+    EXPECT_EQ(geom::Coords(), before) << "nothing was minimised";
     EXPECT_EQ(qb::MinSt().MinTotalCycles, 0);
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
     EXPECT_EQ(qb::MenusOn, 1);
@@ -81,7 +75,7 @@ TEST_F(PreMinimise, AnIncompleteStructureIsMinimisedOnlyAfterYes)
     EXPECT_TRUE(seen_[0].startsWith(QStringLiteral("The valencies of some of the atoms"))) << seen_[0].toStdString();
     EXPECT_TRUE(seen_[1].startsWith(QStringLiteral("Special minimization mode is the default."))) << seen_[1].toStdString();
     EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
-    EXPECT_NE(Coords(), before);
+    EXPECT_NE(geom::Coords(), before);
     EXPECT_GT(qb::EnergySt().StartStrainE, 0.0);
     EXPECT_LT(qb::EnergySt().StrainE, qb::EnergySt().StartStrainE);
     EXPECT_EQ(qb::Elaborated(1), qb::NayStr) << "minimising adds no lone pairs";
@@ -100,7 +94,7 @@ TEST_F(PreMinimise, AFatalDataAlertRefusesTheMinimisation)
     qb::DataAlert = QStringLiteral("DATA ALERT ** short bond C-1 - O-2");
     qb::NumDataAlerts = 1;
     qb::MolEngReady(1) = qb::Nay;
-    const std::vector<double> before = Coords();
+    const std::vector<geom::Point> before = geom::Coords();
     Seen();
     OK();
     Seen();
@@ -111,7 +105,7 @@ TEST_F(PreMinimise, AFatalDataAlertRefusesTheMinimisation)
     EXPECT_EQ(seen_[0], QStringLiteral("Fatal structure errors exit - unbonded atoms, or very short bonds - and must be corrected.|  Click {OK}"));
     EXPECT_EQ(seen_[1], QStringLiteral("Bond errors involving H, le, lp can be ignored. Check the log file.|"
                                        "However, this structure MUST be fixed by using the CONSTRUCTION menu options.  Click {OK}"));
-    EXPECT_EQ(Coords(), before);
+    EXPECT_EQ(geom::Coords(), before);
     EXPECT_EQ(qb::MinSt().MinTotalCycles, 0);
     EXPECT_EQ(qb::MolEngReady(1), qb::Nay);
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();

@@ -3,6 +3,7 @@
 // Construction > Add Atoms/H/Lp in the default mode and calculated through Energy > Calculate.
 // Every atom keeps to what its element allows, every molecule is complete with the hydrogens and
 // lone pairs a chemist expects, and its strain energy is finite and moderate.
+#include "harness/Geometry.h"
 #include "loading/ElaborateWorld.h"
 
 #include "analysis/BondWindows.h"
@@ -41,13 +42,6 @@ QString Bare(int a)
     return s;
 }
 
-int RealMoleculesPartners(int a)
-{
-    int n = 0;
-    while (n < qb::MaxLig && qb::Ligand(a, n + 1) != 0) ++n;
-    return n;
-}
-
 // The most partners (atoms, lone pairs and lone electrons) an element takes.
 int MostPartners(const QString& sym)
 {
@@ -72,7 +66,7 @@ protected:
     {
         for (int a = 1; a <= qb::NumAtoms; ++a) {
             const QString s = Bare(a);
-            EXPECT_LE(RealMoleculesPartners(a), MostPartners(s)) << s.toStdString() << a;
+            EXPECT_LE(geom::PartnerCount(a), MostPartners(s)) << s.toStdString() << a;
         }
     }
     // The angles between the two lone pairs (or hydrogens, `sym`) on each atom of element `centre`
@@ -83,9 +77,9 @@ protected:
         for (int c = 1; c <= qb::NumAtoms; ++c) {
             if (Bare(c) != centre) continue;
             std::vector<int> ends;
-            for (int s = 1; s <= RealMoleculesPartners(c); ++s)
+            for (int s = 1; s <= geom::PartnerCount(c); ++s)
                 if (qb::AtomSym(qb::Ligand(c, s)) == sym) ends.push_back(qb::Ligand(c, s));
-            if (ends.size() == 2 && RealMoleculesPartners(c) == 4) out.push_back(qb::HooksSt().BondAngle(ends[0], c, ends[1]));
+            if (ends.size() == 2 && geom::PartnerCount(c) == 4) out.push_back(qb::HooksSt().BondAngle(ends[0], c, ends[1]));
         }
         return out;
     }
@@ -241,11 +235,11 @@ TEST_F(RealMolecules, NoTorsionAcrossAHypervalentCentreFromALonePair)
             // The oxygen of an S=O or P=O: its one partner other than its lone pairs is the centre.
             const int o = qb::Ligand(lp, 1);
             int centre = 0, others = 0;
-            for (int s = 1; s <= RealMoleculesPartners(o); ++s) {
+            for (int s = 1; s <= geom::PartnerCount(o); ++s) {
                 const int x = qb::Ligand(o, s);
                 if (qb::AtomSym(x) != QLatin1String("lp") && qb::AtomSym(x) != QLatin1String("le")) centre = x, ++others;
             }
-            if (others != 1 || !qb::AtomSym(centre).contains(QLatin1Char('*')) || RealMoleculesPartners(centre) < 4) continue;
+            if (others != 1 || !qb::AtomSym(centre).contains(QLatin1Char('*')) || geom::PartnerCount(centre) < 4) continue;
             ++pairs;
             double et = -1, ep = -1;
             qb::TorsionEnergy(lp, o, 1, et, ep);
@@ -262,7 +256,7 @@ int BondsOf(const char* a, const char* b, int order)
 {
     int n = 0;
     for (int i = 1; i <= qb::NumAtoms; ++i)
-        for (int s = 1; s <= RealMoleculesPartners(i); ++s) {
+        for (int s = 1; s <= geom::PartnerCount(i); ++s) {
             const int j = qb::Ligand(i, s);
             if (j < i) continue;
             const bool ab = Bare(i) == QLatin1String(a) && Bare(j) == QLatin1String(b);
@@ -323,13 +317,13 @@ TEST_F(RealMolecules, NOxideAndNitrosoOxygensTakeNoHydrogen)
         for (int o = 1; o <= before; ++o) {
             if (Bare(o) != QLatin1String("O")) continue;
             ++oxygens;
-            for (int s = 1; s <= RealMoleculesPartners(o); ++s) EXPECT_NE(Bare(qb::Ligand(o, s)), QStringLiteral("H"));
+            for (int s = 1; s <= geom::PartnerCount(o); ++s) EXPECT_NE(Bare(qb::Ligand(o, s)), QStringLiteral("H"));
         }
         EXPECT_EQ(oxygens, 1);
         // No hydrogen on any nitrogen either: none of these has an N-H.
         for (int n = 1; n <= before; ++n)
             if (Bare(n) == QLatin1String("N"))
-                for (int s = 1; s <= RealMoleculesPartners(n); ++s) EXPECT_NE(Bare(qb::Ligand(n, s)), QStringLiteral("H"));
+                for (int s = 1; s <= geom::PartnerCount(n); ++s) EXPECT_NE(Bare(qb::Ligand(n, s)), QStringLiteral("H"));
     }
 }
 
@@ -348,7 +342,7 @@ TEST_F(RealMolecules, NitroGroupChargesAfterElaboration)
             if (Bare(n) != QLatin1String("N")) continue;
             ++nitrogens;
             EXPECT_EQ(qb::PiStatus(n), 2);
-            EXPECT_EQ(RealMoleculesPartners(n), 3);
+            EXPECT_EQ(geom::PartnerCount(n), 3);
             double q = 0;
             qb::AtomCharge(1, n, q);
             EXPECT_GT(q, 0.3);
@@ -358,7 +352,7 @@ TEST_F(RealMolecules, NitroGroupChargesAfterElaboration)
                 double qo = 0;
                 qb::AtomCharge(1, o, qo);
                 EXPECT_LT(qo, -0.3);
-                EXPECT_EQ(RealMoleculesPartners(o), 3);
+                EXPECT_EQ(geom::PartnerCount(o), 3);
                 for (int t = 2; t <= 3; ++t) EXPECT_EQ(qb::AtomSym(qb::Ligand(o, t)), QStringLiteral("lp"));
             }
         }
@@ -429,7 +423,7 @@ int BondsApart(int a, int b)
     for (int depth = 1; depth <= 2; ++depth) {
         std::vector<int> next;
         for (int x : ring)
-            for (int s = 1; s <= RealMoleculesPartners(x); ++s) {
+            for (int s = 1; s <= geom::PartnerCount(x); ++s) {
                 const int y = qb::Ligand(x, s);
                 if (y == b) return depth;
                 next.push_back(y);
@@ -570,7 +564,7 @@ std::vector<int> TetrahedralCentres()
     for (int a = 1; a <= qb::NumAtoms; ++a) {
         const QString s = Bare(a);
         if ((s == QLatin1String("C") || s == QLatin1String("N")) && qb::PiStatus(a) == 1 && qb::PiSymbol(a) == 0 &&
-            RealMoleculesPartners(a) == 4)
+            geom::PartnerCount(a) == 4)
             out.push_back(a);
     }
     return out;
@@ -590,7 +584,7 @@ TEST_F(RealMolecules, AWideAngleAtATetrahedralCentreKeepsTetrahedralReferences)
         EXPECT_TRUE(std::isfinite(Calculated()));
         int wide = 0;
         for (int a : TetrahedralCentres()) {
-            const int n = RealMoleculesPartners(a);
+            const int n = geom::PartnerCount(a);
             double widest = 0;
             for (int s = 1; s < n; ++s)
                 for (int t = s + 1; t <= n; ++t)
@@ -624,10 +618,10 @@ TEST_F(RealMolecules, ASubstitutedAzoleNitrogenIsTrigonalAndComplete)
         for (int n = 1; n <= qb::NumAtoms; ++n) {
             if (Bare(n) != QLatin1String("N") || qb::AromRingSize(n) != 5) continue;
             bool lone = false;
-            for (int s = 1; s <= RealMoleculesPartners(n); ++s) lone = lone || qb::AtomSym(qb::Ligand(n, s)).startsWith('l');
+            for (int s = 1; s <= geom::PartnerCount(n); ++s) lone = lone || qb::AtomSym(qb::Ligand(n, s)).startsWith('l');
             if (lone) continue;
             ++donors;
-            EXPECT_EQ(RealMoleculesPartners(n), 3);
+            EXPECT_EQ(geom::PartnerCount(n), 3);
             EXPECT_EQ(qb::PiStatus(n), 2);
             QString mol = QStringLiteral("A");
             int show = 0;
@@ -661,7 +655,7 @@ TEST_F(RealMolecules, AWideAmineIsListedAndStillGetsItsLonePair)
         for (int n = 1; n <= atoms; ++n) {
             if (Bare(n) != QLatin1String("N")) continue;
             int pairs = 0, others = 0;
-            for (int s = 1; s <= RealMoleculesPartners(n); ++s)
+            for (int s = 1; s <= geom::PartnerCount(n); ++s)
                 (qb::AtomSym(qb::Ligand(n, s)) == QLatin1String("lp") ? pairs : others)++;
             if (others != 3 || qb::PiStatus(n) != 1 || qb::PiSymbol(n) != 0) continue;
             EXPECT_EQ(pairs, 1) << "N" << n;
@@ -683,7 +677,7 @@ TEST_F(RealMolecules, ATerminalImineNitrogenTakesOneHydrogenAndOneLonePair)
         for (int n = 1; n <= qb::NumAtoms; ++n) {
             if (Bare(n) != QLatin1String("N")) continue;
             int h = 0, lp = 0, heavy = 0;
-            for (int s = 1; s <= RealMoleculesPartners(n); ++s) {
+            for (int s = 1; s <= geom::PartnerCount(n); ++s) {
                 const QString x = qb::AtomSym(qb::Ligand(n, s));
                 (x == QLatin1String("H") ? h : x == QLatin1String("lp") ? lp : heavy)++;
             }
@@ -725,7 +719,7 @@ TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
         for (int a = 1; a <= qb::NumAtoms; ++a) {
             if (Bare(a) != QLatin1String("C") || qb::PiStatus(a) != 2) continue;
             int sp2 = 0, sp3 = 0;
-            for (int s = 1; s <= RealMoleculesPartners(a); ++s) {
+            for (int s = 1; s <= geom::PartnerCount(a); ++s) {
                 const int L = qb::Ligand(a, s);
                 if (Bare(L) != QLatin1String("C")) continue;
                 (qb::PiStatus(L) == 2 ? sp2 : sp3) = L;
@@ -754,7 +748,7 @@ TEST_F(RealMolecules, APyramidalUreaNitrogenPaysItsFullOutOfPlaneStrain)
     Calculated();
     double expected = 0, most = 0;
     for (int a = 1; a <= qb::NumAtoms; ++a) {
-        if (qb::PiStatus(a) != 2 || RealMoleculesPartners(a) != 3) continue;
+        if (qb::PiStatus(a) != 2 || geom::PartnerCount(a) != 3) continue;
         const double s = qb::BondAngle(qb::Ligand(a, 1), a, qb::Ligand(a, 2)) +
                          qb::BondAngle(qb::Ligand(a, 1), a, qb::Ligand(a, 3)) +
                          qb::BondAngle(qb::Ligand(a, 2), a, qb::Ligand(a, 3));

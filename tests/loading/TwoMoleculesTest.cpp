@@ -1,6 +1,7 @@
 // Two molecules made one and one made two, as a chemist does it through the menus: docking B onto
 // A, linking, joining templates through a new bond, fragmenting and mirroring, on small real
 // molecules loaded from files.
+#include "harness/Geometry.h"
 #include "harness/MainWindowView.h"
 #include "display/Scale.h"
 #include "loading/LoadingWorld.h"
@@ -23,7 +24,6 @@
 #include "ui/QbForm12.h"
 
 #include <QAction>
-#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -35,29 +35,10 @@ using bondtest::Z;
 
 namespace {
 
-struct V {
-    double x, y, z;
-};
-V At(int a) { return {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)}; }
-V Mid(int a, int b) { return {(qb::AtomX(a) + qb::AtomX(b)) / 2, (qb::AtomY(a) + qb::AtomY(b)) / 2, (qb::AtomZ(a) + qb::AtomZ(b)) / 2}; }
-double Dist(V a, V b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
-double Dist(int a, int b) { return Dist(At(a), At(b)); }
-
-// Distances between every two atoms of a range.
-std::vector<double> Internal(int first, int last)
-{
-    std::vector<double> d;
-    for (int i = first; i <= last; ++i)
-        for (int j = i + 1; j <= last; ++j) d.push_back(Dist(i, j));
-    return d;
-}
-
-std::vector<V> TwoMoleculesCoords()
-{
-    std::vector<V> c;
-    for (int i = 1; i <= qb::NumAtoms; ++i) c.push_back(At(i));
-    return c;
-}
+using V = geom::Point;
+using geom::At;
+using geom::Dist;
+using geom::Mid;
 
 int CountSym(int first, int last, const char* sym)
 {
@@ -152,7 +133,7 @@ TEST_P(DockTable, BMovesRigidlyOntoTheContactAtTheTargetDistance)
 {
     const DockCase& c = GetParam();
     LoadWaterAndMethane();
-    const std::vector<double> innerA = Internal(1, qb::LastAtomA), innerB = Internal(qb::FirstAtomB, qb::LastAtomB);
+    const std::vector<V> before = geom::Coords();
     DockAnswers(c.picks);
     qb::UpdateCmdStack(1, QStringLiteral("DOCK"));
     qb::DockStr();
@@ -161,9 +142,8 @@ TEST_P(DockTable, BMovesRigidlyOntoTheContactAtTheTargetDistance)
     EXPECT_EQ(qb::DockAtoms(1), c.a1);
     EXPECT_EQ(qb::DockAtoms(4), c.b4);
     EXPECT_EQ(qb::DockType, "T");
-    const std::vector<double> nowA = Internal(1, qb::LastAtomA), nowB = Internal(qb::FirstAtomB, qb::LastAtomB);
-    for (size_t k = 0; k < innerA.size(); ++k) EXPECT_NEAR(nowA[k], innerA[k], 1e-9);
-    for (size_t k = 0; k < innerB.size(); ++k) EXPECT_NEAR(nowB[k], innerB[k], 1e-9);
+    geom::ExpectRigid(before, geom::Range(1, qb::LastAtomA));
+    geom::ExpectRigid(before, geom::Range(qb::FirstAtomB, qb::LastAtomB));
     // The contact atoms at the target distance, B to the right; one-atom contacts differ only in X.
     if (c.atomsInLine) {
         EXPECT_NEAR(qb::AtomY(c.b3), qb::AtomY(c.a1), 1e-9);
@@ -218,7 +198,7 @@ TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
         if (!h1 && qb::AtomSym(i) == QLatin1String("H") && Dist(i, 1) < 1.2) h1 = i;
     }
     ASSERT_GT(Dist(h1, o) / 2, Target(h1, qb::FirstAtomB + 1));
-    const std::vector<V> before = TwoMoleculesCoords();
+    const std::vector<V> before = geom::Coords();
     Choose(1);
     if (qb::BeginnerMode == qb::Yea) OK();
     for (int p : {h1, o, qb::FirstAtomB + 1, qb::FirstAtomB + 1}) Answer(QString::number(p));
@@ -230,8 +210,7 @@ TEST_F(TwoMolecules, AContactOutOfReachEndsAtTheStepCapWithBothMoleculesBack)
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(told, "The contact distance was not reached.");
     for (int i = 3; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
-    const std::vector<V> after = TwoMoleculesCoords();
-    for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-9) << k + 1;
+    geom::ExpectInPlace(before, {}, 1e-9);
     EXPECT_EQ(qb::DockType, "T");
 }
 
@@ -291,7 +270,7 @@ TEST_F(TwoMolecules, AlterDockDistanceWithOneStructureAndExit)
 {
     WriteStructure(QStringLiteral("C:\\work\\methane.sxs"), Methane(), QStringLiteral("methane"));
     LoadByMenu(QStringLiteral("C:\\work\\methane.sxs"));
-    const std::vector<V> before = TwoMoleculesCoords();
+    const std::vector<V> before = geom::Coords();
     QString line1, during;
     int depth = -1;
     Do([&] {
@@ -306,8 +285,7 @@ TEST_F(TwoMolecules, AlterDockDistanceWithOneStructureAndExit)
     EXPECT_NE(during, "DOCK");
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     EXPECT_EQ(qb::MenusOn, 1);
-    const std::vector<V> after = TwoMoleculesCoords();
-    for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-12);
+    geom::ExpectInPlace(before);
 }
 
 TEST_F(TwoMolecules, AlterDockDistanceDocksLinksAndAsksForATransitionState)
@@ -552,7 +530,7 @@ TEST_F(Fragments, CleavingButanolBetweenC2AndC3)
 TEST_F(Fragments, ACleaveThatWouldMoveOneAtomIsRefusedAndLosesNothing)
 {
     LoadButanol();
-    const std::vector<V> before = TwoMoleculesCoords();
+    const std::vector<V> before = geom::Coords();
     double right = qb::AtomX(1);
     for (int i = 1; i <= qb::NumAtoms; ++i) right = std::max(right, qb::AtomX(i));
     Choose(1);
@@ -566,8 +544,7 @@ TEST_F(Fragments, ACleaveThatWouldMoveOneAtomIsRefusedAndLosesNothing)
     EXPECT_EQ(told, "Each fragment needs at least two atoms.");
     EXPECT_EQ(qb::NumMols, 1);
     ASSERT_EQ(qb::NumAtoms, 17);
-    const std::vector<V> after = TwoMoleculesCoords();
-    for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-9) << k + 1;
+    geom::ExpectInPlace(before, {}, 1e-9);
     EXPECT_TRUE(qb::FragMode.isEmpty());
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
@@ -776,41 +753,29 @@ TEST_F(TwoMolecules, TheOpeningReorientationQuestionOfferYesAndStop)
             if (qb::QbForm5* open = qb::Form5()) open->ExitClick();
             Settle();
             const int mols = qb::NumMols, atoms = qb::NumAtoms;
-            const std::vector<V> before = TwoMoleculesCoords();
+            const std::vector<V> before = geom::Coords();
             auto asked = std::make_shared<QStringList>();
             Do([asked] { *asked << qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::Prompt(3) + "|" + qb::Prompt(4) + "|" + qb::Prompt(5); });
             Choose(yes ? 2 : 3);
             // The panel, once shown, is seen and closed as the user would close it.
-            auto panel = std::make_shared<QStringList>();
-            QTimer poll;
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
-                qb::QbForm5* f = qb::Form5();
-                if (!f || !f->isVisible()) return;
-                *panel << QStringLiteral("shown");
-                poll.stop();
-                f->ExitClick();
-            });
+            const MovementPanelCloser panel;
             if (yes) {
-                poll.start();
                 Do([asked] { *asked << qb::Prompt(1); });
                 Answer(c.pair ? QStringLiteral("0") : QStringLiteral("Exit"));
             }
             Run(c.command);
-            poll.stop();
+            const QStringList shown = panel.seen();
             EXPECT_EQ(plat::PendingScriptedActions(), 0);
             ASSERT_GE(asked->size(), 1u);
             EXPECT_EQ(asked->at(0), QStringLiteral("Move the molecule into a better orientation?|") + c.stopLine + "|No|Yes|Stop");
             if (yes) {
-                EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown";
+                EXPECT_EQ(shown, QStringList{QStringLiteral("shown")}) << "the movement panel was shown";
                 ASSERT_EQ(asked->size(), 2);
                 EXPECT_EQ(asked->at(1), c.nextLine);
             } else {
-                EXPECT_TRUE(panel->isEmpty());
+                EXPECT_TRUE(shown.isEmpty()) << "no movement panel";
                 EXPECT_EQ(asked->size(), 1) << "nothing more is asked";
-                const std::vector<V> after = TwoMoleculesCoords();
-                ASSERT_EQ(after.size(), before.size());
-                for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Dist(after[k], before[k]), 0.0, 1e-12) << k + 1;
+                geom::ExpectInPlace(before);
             }
             EXPECT_EQ(qb::Form5(), nullptr);
             EXPECT_EQ(qb::NumMols, mols);
@@ -867,22 +832,12 @@ TEST_F(Linking, JoiningThroughADoubleOrTripleBond)
             OK();
         else
             Choose(2);  // "Yes"
-        auto panel = std::make_shared<QStringList>();
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [panel, &poll] {
-            qb::QbForm5* f = qb::Form5();
-            if (!f || !f->isVisible()) return;
-            *panel << QStringLiteral("shown");
-            poll.stop();
-            f->ExitClick();
-        });
-        poll.start();
+        const MovementPanelCloser panel;
         Run("mnuConstLkT");
-        poll.stop();
+        const QStringList shown = panel.seen();
         EXPECT_EQ(plat::PendingScriptedActions(), 0);
         EXPECT_EQ(*closing, QString::fromLatin1(c.closing));
-        EXPECT_EQ(*panel, QStringList{QStringLiteral("shown")}) << "the movement panel was shown at the close";
+        EXPECT_EQ(shown, QStringList{QStringLiteral("shown")}) << "the movement panel was shown at the close";
         EXPECT_EQ(qb::Form5(), nullptr);
         EXPECT_EQ(qb::NumMols, 1);
         ASSERT_EQ(qb::NumAtoms, 2 * size - 2);

@@ -9,6 +9,7 @@
 #include "app/QbForm1.h"
 #include "dialogue/DialogueState.h"
 #include "model/Globals.h"
+#include "model/StartupState.h"
 
 #include <QAction>
 #include <QDir>

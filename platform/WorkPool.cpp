@@ -1,0 +1,175 @@
+#include "platform/WorkPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace plat {
+
+namespace {
+// The pool whose range this thread is running, so that a nested range of the same pool runs in
+// place instead of waiting for workers that are busy with its caller.
+thread_local const WorkPool* t_runningFor = nullptr;
+
+// Makes t_runningFor name a pool for a scope and puts the previous one back.
+class RunningFor {
+public:
+    explicit RunningFor(const WorkPool* pool) : previous_(t_runningFor) { t_runningFor = pool; }
+    ~RunningFor() { t_runningFor = previous_; }
+    RunningFor(const RunningFor&) = delete;
+    RunningFor& operator=(const RunningFor&) = delete;
+
+private:
+    const WorkPool* previous_;
+};
+// Watches for ready() for about a tenth of a millisecond; true when it came.
+template <typename Ready>
+bool SpinUntil(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    for (int k = 0;; ++k) {
+        if (ready()) return true;
+        if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) return ready();
+        std::this_thread::yield();
+    }
+}
+} // namespace
+
+int ThreadsFromEnvironment()
+{
+    if (const char* text = std::getenv("QELBRIX_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores ? static_cast<int>(cores) : 1;
+}
+
+WorkPool::WorkPool(int threads) { Start(threads); }
+
+WorkPool::~WorkPool() { Stop(); }
+
+void WorkPool::SetThreads(int threads)
+{
+    std::lock_guard<std::mutex> hold(busy_);
+    Stop();
+    Start(threads);
+}
+
+void WorkPool::Start(int threads)
+{
+    stopping_ = false;
+    // A worker counts ranges from the one before its start: read inside the new thread, the count
+    // could already include a range that then no worker but the new one would know to wait for.
+    const std::uint64_t seen = generation_;
+    for (int k = 1; k < threads; ++k) workers_.emplace_back([this, seen] { WorkerLoop(seen); });
+}
+
+void WorkPool::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& w : workers_) w.join();
+    workers_.clear();
+}
+
+void WorkPool::RunInOrder(int count, Call call, void* context)
+{
+    int failedAt = -1;
+    std::exception_ptr failure;
+    for (int i = 0; i < count; ++i) {
+        try {
+            call(context, i);
+        } catch (...) {
+            if (failedAt < 0) {
+                failedAt = i;
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void WorkPool::Run(int count, Call call, void* context)
+{
+    if (count <= 0) return;
+    if (workers_.empty() || count == 1 || t_runningFor == this) return RunInOrder(count, call, context);
+    std::unique_lock<std::mutex> hold(busy_, std::try_to_lock);
+    if (!hold.owns_lock()) return RunInOrder(count, call, context);
+
+    call_ = call;
+    context_ = context;
+    count_ = count;
+    // Pieces of a few indices each: few enough claims to keep the counter quiet, small enough
+    // that a thread left with a slow piece does not keep the others waiting long.
+    grain_ = std::max(1, count / (Threads() * 8));
+    next_.store(0, std::memory_order_relaxed);
+    failedAt_ = -1;
+    failure_ = nullptr;
+    working_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        generation_.fetch_add(1, std::memory_order_release);
+        if (sleepers_ > 0) wake_.notify_all();
+    }
+    {
+        RunningFor running(this);
+        Work();
+    }
+    if (!SpinUntil([this] { return working_.load(std::memory_order_acquire) == 0; })) {
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return working_.load(std::memory_order_acquire) == 0; });
+    }
+    call_ = nullptr;
+    context_ = nullptr;
+    std::exception_ptr failure = std::move(failure_);
+    failure_ = nullptr;
+    if (failure) std::rethrow_exception(failure);
+}
+
+void WorkPool::Work()
+{
+    for (;;) {
+        const int first = next_.fetch_add(grain_, std::memory_order_relaxed);
+        if (first >= count_) return;
+        const int last = std::min(count_, first + grain_);
+        for (int i = first; i < last; ++i) {
+            try {
+                call_(context_, i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureLock_);
+                if (failedAt_ < 0 || i < failedAt_) {
+                    failedAt_ = i;
+                    failure_ = std::current_exception();
+                }
+            }
+        }
+    }
+}
+
+void WorkPool::WorkerLoop(std::uint64_t seen)
+{
+    RunningFor running(this);
+    for (;;) {
+        if (!SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; })) {
+            std::unique_lock<std::mutex> lock(m_);
+            ++sleepers_;
+            wake_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_acquire) != seen; });
+            --sleepers_;
+            if (stopping_) return;
+        }
+        seen = generation_.load(std::memory_order_acquire);
+        Work();
+        if (working_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard<std::mutex> lock(m_);
+            done_.notify_one();
+        }
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,88 @@
+#pragma once
+// A pool of worker threads for work that splits into independent pieces: a parallel-for over an
+// index range whose body writes each index's result into a slot of its own, and the caller waits
+// until every index has run. Sums and anything else that depends on order are made afterwards, on
+// the caller's thread, in index order, so a result does not depend on how many threads took part.
+//
+// A pool of n threads is the calling thread and n - 1 workers. With n = 1 there are no workers at
+// all: the body runs on the calling thread, index after index, as a plain loop would.
+//
+// Every index runs, even when one of them throws; the exception of the lowest index that threw is
+// then thrown again on the caller's thread, so a fault is the same at any thread count.
+//
+// A body that starts a parallel-for of the same pool (a nested range), or a second thread calling
+// while the pool is busy, gets its range run on its own thread, in order: the pool never waits on
+// itself.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+// The thread count the program runs with: QELBRIX_THREADS when it holds a whole number of at least
+// 1, else the number of cores (1 when the system cannot tell).
+int ThreadsFromEnvironment();
+
+class WorkPool {
+public:
+    explicit WorkPool(int threads);
+    ~WorkPool();
+    WorkPool(const WorkPool&) = delete;
+    WorkPool& operator=(const WorkPool&) = delete;
+
+    // Threads that take part in a range, the caller's included.
+    int Threads() const { return static_cast<int>(workers_.size()) + 1; }
+    // Stops the workers and starts threads - 1 new ones (at least none). Not while a range runs.
+    void SetThreads(int threads);
+
+    // body(i) for every i in [0, count), then returns. body must be callable from several threads
+    // at once and must not touch what another index writes.
+    template <typename Body>
+    void For(int count, Body&& body)
+    {
+        using B = std::remove_reference_t<Body>;
+        Run(count, [](void* b, int i) { (*static_cast<B*>(b))(i); }, const_cast<void*>(static_cast<const void*>(&body)));
+    }
+
+private:
+    using Call = void (*)(void*, int);
+    void Run(int count, Call call, void* context);
+    void RunInOrder(int count, Call call, void* context);
+    void Work();
+    void WorkerLoop(std::uint64_t seen);
+    void Start(int threads);
+    void Stop();
+
+    std::vector<std::thread> workers_;
+    std::mutex busy_;   // held by the one range the workers share
+
+    // A range is announced by a new generation. Workers that finished a range watch for the next
+    // one for a short while before they sleep, and the caller watches for the last worker before
+    // it sleeps: a minimisation runs thousands of short ranges a second, and waking a sleeping
+    // thread costs about as much as one of them.
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<int> working_{0};   // workers not yet through the current range
+    int sleepers_ = 0;              // workers asleep on wake_ (under m_)
+    bool stopping_ = false;         // under m_
+
+    // The range being run, written before its generation is announced.
+    Call call_ = nullptr;
+    void* context_ = nullptr;
+    int count_ = 0;
+    int grain_ = 1;
+    std::atomic<int> next_{0};   // the first index no thread has claimed yet
+    std::mutex failureLock_;
+    int failedAt_ = -1;          // the lowest index that threw, -1 for none
+    std::exception_ptr failure_;
+};
+
+} // namespace plat

@@ -1,0 +1,222 @@
+#include "model/ProgramState.h"
+#include "model/Workers.h"
+#include "platform/WorkPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using plat::WorkPool;
+
+namespace {
+
+// Sets QELBRIX_THREADS for the life of the object.
+class ThreadsVariable {
+public:
+    explicit ThreadsVariable(const char* value)
+    {
+        if (const char* old = std::getenv("QELBRIX_THREADS")) old_ = old, had_ = true;
+        if (value) setenv("QELBRIX_THREADS", value, 1);
+        else unsetenv("QELBRIX_THREADS");
+    }
+    ~ThreadsVariable()
+    {
+        if (had_) setenv("QELBRIX_THREADS", old_.c_str(), 1);
+        else unsetenv("QELBRIX_THREADS");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+int Cores()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n ? static_cast<int>(n) : 1;
+}
+
+} // namespace
+
+TEST(WorkPool, EveryIndexRunsOnceAndFillsItsOwnSlot)
+{
+    for (const int threads : {1, 2, 3, 8}) {
+        WorkPool pool(threads);
+        EXPECT_EQ(pool.Threads(), threads);
+        for (const int count : {1, 2, 7, 64, 1000, 100003}) {
+            std::vector<std::atomic<int>> runs(count);
+            std::vector<double> slot(count, -1.0);
+            pool.For(count, [&](int i) {
+                runs[i].fetch_add(1);
+                slot[i] = i * 0.5 + 1.0;
+            });
+            int wrong = 0;
+            for (int i = 0; i < count; ++i)
+                if (runs[i].load() != 1 || slot[i] != i * 0.5 + 1.0) ++wrong;
+            EXPECT_EQ(wrong, 0) << threads << " threads, " << count << " indices";
+        }
+    }
+}
+
+TEST(WorkPool, OneThreadRunsEveryIndexInOrderOnTheCaller)
+{
+    WorkPool pool(1);
+    const auto caller = std::this_thread::get_id();
+    std::vector<int> order;
+    bool elsewhere = false;
+    pool.For(50, [&](int i) {
+        order.push_back(i);
+        if (std::this_thread::get_id() != caller) elsewhere = true;
+    });
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_FALSE(elsewhere);
+}
+
+TEST(WorkPool, EveryThreadTakesPartInALongRange)
+{
+    // Each of the first indices waits until as many threads as the pool has are inside a body at
+    // once: that happens only when the workers really share the range with the caller.
+    WorkPool pool(4);
+    std::atomic<int> inside{0};
+    std::mutex lock;
+    std::set<std::thread::id> ids;
+    pool.For(64, [&](int) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (!ids.insert(std::this_thread::get_id()).second) return;
+        }
+        inside.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (inside.load() < 4 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    });
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(inside.load(), 4);
+}
+
+TEST(WorkPool, EmptyRangesRunNothing)
+{
+    for (const int threads : {1, 4}) {
+        WorkPool pool(threads);
+        int runs = 0;
+        pool.For(0, [&](int) { ++runs; });
+        pool.For(-3, [&](int) { ++runs; });
+        EXPECT_EQ(runs, 0);
+    }
+}
+
+TEST(WorkPool, ARangeInsideARangeRunsInPlace)
+{
+    for (const int threads : {1, 4}) {
+        WorkPool pool(threads);
+        constexpr int outer = 40, inner = 30;
+        std::vector<int> cell(outer * inner, 0);
+        std::vector<int> sameThread(outer, 1);
+        pool.For(outer, [&](int i) {
+            const auto mine = std::this_thread::get_id();
+            pool.For(inner, [&](int j) {
+                cell[i * inner + j] += i + j;
+                if (std::this_thread::get_id() != mine) sameThread[i] = 0;
+            });
+        });
+        int wrong = 0;
+        for (int i = 0; i < outer; ++i)
+            for (int j = 0; j < inner; ++j)
+                if (cell[i * inner + j] != i + j) ++wrong;
+        EXPECT_EQ(wrong, 0) << threads << " threads";
+        for (int i = 0; i < outer; ++i) EXPECT_EQ(sameThread[i], 1) << "outer index " << i;
+    }
+}
+
+TEST(WorkPool, TheLowestIndexThatThrewIsThrownAfterEveryIndexRan)
+{
+    for (const int threads : {1, 2, 4}) {
+        WorkPool pool(threads);
+        std::vector<std::atomic<int>> runs(200);
+        std::string caught;
+        try {
+            pool.For(200, [&](int i) {
+                runs[i].fetch_add(1);
+                if (i == 137 || i == 5 || i == 90) throw std::runtime_error("index " + std::to_string(i));
+            });
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+        EXPECT_EQ(caught, "index 5") << threads << " threads";
+        int missed = 0;
+        for (auto& r : runs)
+            if (r.load() != 1) ++missed;
+        EXPECT_EQ(missed, 0) << threads << " threads";
+        // The pool is whole after a fault: the next range runs as usual.
+        std::vector<int> slot(100, 0);
+        pool.For(100, [&](int i) { slot[i] = i; });
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(slot[i], i);
+    }
+}
+
+TEST(WorkPool, ManyShortRangesAndANewThreadCount)
+{
+    WorkPool pool(3);
+    std::vector<long> slot(17);
+    long total = 0;
+    for (int round = 0; round < 2000; ++round) {
+        pool.For(17, [&](int i) { slot[i] = round + i; });
+        for (long v : slot) total += v;
+    }
+    EXPECT_EQ(total, 17L * (1999L * 2000L / 2) + 2000L * (16L * 17L / 2));
+    pool.SetThreads(5);
+    EXPECT_EQ(pool.Threads(), 5);
+    std::vector<std::atomic<int>> runs(500);
+    pool.For(500, [&](int i) { runs[i].fetch_add(1); });
+    for (auto& r : runs) EXPECT_EQ(r.load(), 1);
+    pool.SetThreads(1);
+    EXPECT_EQ(pool.Threads(), 1);
+}
+
+TEST(WorkPool, TwoCallersAtOnceBothGetTheirRangeDone)
+{
+    // While one thread's range holds the workers, another caller runs its own range in place.
+    WorkPool pool(4);
+    std::vector<int> a(5000, 0), b(5000, 0);
+    std::thread other([&] {
+        for (int round = 0; round < 50; ++round) pool.For(5000, [&](int i) { b[i] += 1; });
+    });
+    for (int round = 0; round < 50; ++round) pool.For(5000, [&](int i) { a[i] += 1; });
+    other.join();
+    int wrong = 0;
+    for (int i = 0; i < 5000; ++i)
+        if (a[i] != 50 || b[i] != 50) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(WorkPool, TheThreadCountComesFromTheEnvironmentElseTheCores)
+{
+    const struct { const char* value; int threads; } cases[] = {
+        {"1", 1}, {"3", 3}, {"16", 16}, {"0", Cores()}, {"-2", Cores()}, {"many", Cores()}, {"2x", Cores()}, {"", Cores()},
+        {nullptr, Cores()},
+    };
+    for (const auto& c : cases) {
+        ThreadsVariable v(c.value);
+        EXPECT_EQ(plat::ThreadsFromEnvironment(), c.threads) << (c.value ? c.value : "(unset)");
+    }
+}
+
+TEST(WorkPool, TheProgramHasOnePoolThatAFreshStartKeeps)
+{
+    plat::WorkPool& pool = qb::Workers();
+    EXPECT_EQ(&qb::Workers(), &pool);
+    EXPECT_GE(pool.Threads(), 1);
+    qb::ProgramState::Instance().Reset();
+    EXPECT_EQ(&qb::Workers(), &pool);
+    std::vector<int> slot(300, 0);
+    pool.For(300, [&](int i) { slot[i] = 2 * i; });
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(slot[i], 2 * i);
+}
