@@ -1126,7 +1126,7 @@ TEST_F(BuilderOnLoaded, BOfALoadedPairTakesAChainOfThree)
     }
     EXPECT_EQ(carbons, 3);
     ASSERT_NE(oxygen, 0);
-    EXPECT_EQ(BuilderPartners(oxygen), 3);
+    EXPECT_EQ(geom::PartnerCount(oxygen), 3);
 }
 
 // "Yes" to the opening question: the movement panel opens, modal, before the builder; the builder
@@ -1213,8 +1213,8 @@ TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
     WriteStructure(QStringLiteral("C:\\work\\isobutane.sxs"), Lines(z), QStringLiteral("isobutane"));
     LoadByMenu(QStringLiteral("C:\\work\\isobutane.sxs"));
     ASSERT_EQ(qb::NumAtoms, 4);
-    ASSERT_EQ(BuilderPartners(2), 3);
-    ASSERT_EQ(BuilderPartners(3), 1);
+    ASSERT_EQ(geom::PartnerCount(2), 3);
+    ASSERT_EQ(geom::PartnerCount(3), 1);
     auto seen = std::make_shared<QStringList>();
     OpenResuming({QStringLiteral("3"), QStringLiteral("4")}, seen);
     ASSERT_NE(qb::Form4(), nullptr);
@@ -1247,7 +1247,7 @@ TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
 {
     LoadChain(1022);
     ASSERT_EQ(qb::NumAtoms, 1022);
-    ASSERT_EQ(BuilderPartners(1022), 1);
+    ASSERT_EQ(geom::PartnerCount(1022), 1);
     OpenResuming({QStringLiteral("1022")});
     ASSERT_NE(qb::Form4(), nullptr);
     ASSERT_EQ(qb::MaxAtoms, 1024);

@@ -753,7 +753,7 @@ TEST_F(ExamAngles, TheGlobalCommandRefusesAnUnelaboratedStructure)
     WriteStructure(kEthanol, Ethanol(), QStringLiteral("ethanol"));
     LoadByMenu(kEthanol);
     ASSERT_NE(qb::Elaborated(1), qb::YeaStr);
-    const std::vector<double> before = ExamAnglesCoords();
+    const std::vector<geom::Point> before = geom::Coords();
     auto seen = std::make_shared<QStringList>();
     SeenPrompt(seen);
     Choose(1); // "No"
@@ -765,7 +765,7 @@ TEST_F(ExamAngles, TheGlobalCommandRefusesAnUnelaboratedStructure)
                                                  "Structure energy minimization will be unpredictable. Continue?"),
                                   QStringLiteral("Structures must be fully elaborated before using this routine.|"
                                                  "The valencies of all the atoms must be satisfied.  Click {OK}")}));
-    EXPECT_EQ(ExamAnglesCoords(), before);
+    EXPECT_EQ(geom::Coords(), before);
     EXPECT_EQ(qb::ExamPanel(), nullptr);
     EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
     EXPECT_EQ(qb::MenusOn, 1);
