@@ -51,7 +51,7 @@ void ShowEnergies(double e)
     // While a minimisation runs (its cycles and its dihedral rounds), the panel shows the sweeps'
     // energies no faster than the eye follows, and its pause comes with the showing: the texts
     // are always set, so the next showing (at the latest the cycle's own) shows the last of them.
-    const bool minimising = MinActive != 0 || CmdHas(QStringLiteral("MINM"));
+    const bool minimising = CmdHas(QStringLiteral("MINM"));
     const bool due = !EngineRoutes().pacedView || !minimising || ShowingDue(PanelShownAt(), EyePaceMs);
     const bool redraw = shown && !UnseenBatchRun() && due;
     if (redraw)
