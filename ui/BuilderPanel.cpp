@@ -136,23 +136,22 @@ void PreviewBond(int from, int to, int colour)
 
 QPointer<QWidget>& PanelWindow() { return ConstructSt().builderPanel; }
 
-// An atom's place and element, to find it again once the analysis has ordered the atoms by type
-// and given it another number.
+// An atom's place, to find it again once the analysis has ordered the atoms by type and given it
+// another number (its symbol may change too, when the analysis marks its bonding).
 struct AtomWhere {
     double x = 0, y = 0, z = 0;
-    QString sym;
 };
 
-AtomWhere WhereIs(int a) { return {AtomX(a), AtomY(a), AtomZ(a), AtomSym(a)}; }
+AtomWhere WhereIs(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
 
-// The atom of that element nearest the place (0: none). The ordering moves whole records, so
-// this is the atom itself, at the place it had (or next to it, should the analysis mend a bond).
+// The atom nearest the place (0: none). The ordering moves whole records, so this is the atom
+// itself, at the place it had (or next to it, should the analysis mend a bond).
 int FindAtom(const AtomWhere& w)
 {
     int found = 0;
     double best = 0;
     for (int i = 1; i <= NumAtoms; ++i) {
-        if (AtomSym(i) != w.sym) continue;
+        if (AtomSym(i).isEmpty()) continue;
         const double d = std::hypot(AtomX(i) - w.x, AtomY(i) - w.y, AtomZ(i) - w.z);
         if (found == 0 || d < best) {
             found = i;
