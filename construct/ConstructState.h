@@ -29,7 +29,8 @@ struct BuilderFields {
     int NewElemIndex = 0;  // -1 while CREATE reads the boxes
     YesNo HintsOn;
     // The atom the last rejected bond started from: the next-atom question offers it, not the
-    // atom numbered before the rejected one (which may be any atom, a hydrogen as well). 0: none.
+    // atom numbered before the rejected one (which may be any atom, a hydrogen as well); also the
+    // atom offered again when a reference question named no atom. 0: none.
     int RejectedFrom = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include <vector>
@@ -54,6 +55,10 @@ struct DisplayState {
     QString drawNotice;
     bool gBusy = false;
     bool gAgain = false;
+    // When the picture and the energy panel were last shown in a run the user watches (the
+    // clock's milliseconds; 0: not yet), for showing them no faster than the eye follows.
+    std::uint32_t pictureShownAt = 0;
+    std::uint32_t panelShownAt = 0;
     int AutoFitMode = 0;
     double MolAXMax = 0;
     double MolBHalfWidth = 0;

@@ -15,6 +15,7 @@
 #include "display/DisplaySettings.h"
 #include "display/Position.h"
 #include "display/Scale.h"
+#include "platform/Clock.h"
 #include "platform/PictureBox.h"
 
 #include <QCoreApplication>
@@ -526,14 +527,21 @@ void DrawStructureOnce(QString& molName)
     pic.refresh();
     pic.setForeColor(plat::PaletteColour(14));
     ++gDrawCount;
+    MarkShown(DisplaySt().pictureShownAt);
     QCoreApplication::processEvents();
+}
+
+// The redisplay may fit the picture scale to the structure (never during a minimisation, nor
+// while the user holds the zoom).
+bool FitAllowed()
+{
+    return AutoSize == Yea && !CurCmd.contains(QLatin1String("MINM")) && DispMode(0) != QLatin1String("NoZoom");
 }
 
 void ReDisplayOnce(QString& molName)
 {
     if (NumAtoms == 0) return;
-    const bool fitAllowed = AutoSize == Yea && !CurCmd.contains(QLatin1String("MINM")) &&
-                            DispMode(0) != QLatin1String("NoZoom");
+    const bool fitAllowed = FitAllowed();
     AutoCentre(molName);
     if (fitAllowed) {
         if (CurCmd.isEmpty() && AutoFitMode == 0 && AutoFitDone > 0) {
@@ -695,6 +703,27 @@ void ReDisplay(QString& molName)
 void ReDisplay()
 {
     QString name;
+    ReDisplay(name);
+}
+
+bool ShowingDue(std::uint32_t shownAt, int intervalMs)
+{
+    return shownAt == 0 || plat::timeGetTime() - shownAt >= static_cast<std::uint32_t>(std::max(0, intervalMs));
+}
+
+void MarkShown(std::uint32_t& shownAt) { shownAt = std::max<std::uint32_t>(1, plat::timeGetTime()); }
+
+std::uint32_t& PanelShownAt() { return DisplaySt().panelShownAt; }
+
+void ReDisplayPaced(int intervalMs)
+{
+    QString name;
+    // Only the drawing is skipped: the re-centring moves the coordinates, and a fit changes the
+    // scale, so both happen whenever the plain redisplay would do them.
+    if (NumAtoms > 0 && !gBusy && !FitAllowed() && !ShowingDue(DisplaySt().pictureShownAt, intervalMs)) {
+        AutoCentre(name);
+        return;
+    }
     ReDisplay(name);
 }
 

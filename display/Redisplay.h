@@ -5,6 +5,7 @@
 // the end of a drawing) is done once more after the running one.
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace plat {
@@ -16,6 +17,19 @@ namespace qb {
 // molName: in/out; callers need not set it. Comes back as the name of the molecule drawn last.
 void ReDisplay(QString& molName);
 void ReDisplay();
+// A run the user watches (a minimisation, a drive) shows its steps no faster than the eye follows
+// them: a step's picture or energies are shown only when the last showing is this old.
+inline constexpr int EyePaceMs = 100;
+// ReDisplay paced for the eye: the structure is re-centred at every call, exactly as ReDisplay
+// does, so the coordinates stay those of a redraw at every step; it is drawn when the last
+// drawing is at least intervalMs old by the clock, or when a fit may be due.
+void ReDisplayPaced(int intervalMs);
+// Whether a view last shown at shownAt (the clock's milliseconds, 0: never) is due again after
+// intervalMs; MarkShown records a showing.
+bool ShowingDue(std::uint32_t shownAt, int intervalMs);
+void MarkShown(std::uint32_t& shownAt);
+// The energy panel's showings in a run the user watches.
+std::uint32_t& PanelShownAt();
 // Clears Picture1 and draws the model (atoms, bonds, labels, overlays).
 void DrawStructure(QString& molName);
 

@@ -45,6 +45,9 @@ struct Routes {
     // wherever the rigid shift provably leaves the analysis as it was (off: every point is
     // analysed).
     bool fastDistScan = true;
+    // A run the user watches shows its picture and energy panel no faster than the eye follows,
+    // and pauses only when it shows them (off: drawn, refreshed and paused for after every step).
+    bool pacedView = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -54,7 +57,7 @@ struct Routes {
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()
     {
-        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false};
+        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false};
     }
 };
 

@@ -9,9 +9,11 @@
 #include "platform/Text.h"
 #include "model/PathNames.h"
 
+#include <algorithm>
+
 namespace qb {
 
-int CountFileLines(const QString& path)
+int CountFileLines(const QString& path, int limit)
 {
     QByteArray bytes;
     try {
@@ -22,7 +24,7 @@ int CountFileLines(const QString& path)
     int lines = 0;
     bool open = false;
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n && lines < limit; ++i) {
         const char c = bytes[i];
         if (c == '\r') {
             ++lines;
@@ -36,7 +38,7 @@ int CountFileLines(const QString& path)
             open = true;
         }
     }
-    return lines + (open ? 1 : 0);
+    return std::min(limit, lines + (open ? 1 : 0));
 }
 
 namespace {
@@ -66,7 +68,7 @@ QString ImplausibleReason(const QString& fullName)
     try {
         if (!plat::FileExists(fullName)) return {};
         size = plat::FileLen(fullName);
-        lines = CountFileLines(fullName);
+        lines = CountFileLines(fullName, MinimumLines(fullName));
     } catch (const plat::RtError&) {
         return QStringLiteral("cannot be read");
     }
@@ -95,7 +97,8 @@ void ChkFileExists(QString& path, QString& found, int& readOnly)
         if (!match.isEmpty()) {
             fullName = path.left(LastSlashPos(path)) + match;
             size = plat::FileLen(fullName);
-            if (CountFileLines(fullName) < MinimumLines(fullName)) size = 1;
+            const int minLines = MinimumLines(fullName);
+            if (CountFileLines(fullName, minLines) < minLines) size = 1;
         }
     } catch (const plat::RtError&) {
         // An invalid name or an unreadable file: the test goes on with what it has.

@@ -2,6 +2,8 @@
 // Plausibility test for data files and the list of recently used structure files.
 #include <QString>
 
+#include <limits>
+
 namespace qb {
 
 // Looks up the first file matching `path` (wildcards * and ? allowed in the file part) and tells
@@ -20,7 +22,8 @@ QString ImplausibleReason(const QString& fullName);
 void AddRecentFile();
 
 // Number of lines of a text file: a line ends at CR LF, at a lone CR or at a lone LF; a last line
-// without an ending counts too. A file that cannot be read counts 0 lines.
-int CountFileLines(const QString& path);
+// without an ending counts too. A file that cannot be read counts 0 lines. The count stops at
+// `limit`: a test for a few lines does not read through a structure of thousands.
+int CountFileLines(const QString& path, int limit = std::numeric_limits<int>::max());
 
 } // namespace qb

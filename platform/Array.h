@@ -71,6 +71,8 @@ public:
     // New bounds, keeping the elements whose index lies inside both the old and the new bounds.
     void ReDimPreserve(long lb, long ub)
     {
+        // The same bounds keep every element where it is: nothing to copy.
+        if (lb == lb_ && ub == ub_) return;
         auto fresh = detail::AllocTable<T>(ub - lb + 1);
         for (long i = std::max(lb, lb_); i <= std::min(ub, ub_); ++i)
             fresh[i - lb] = std::move(data_[i - lb_]);
@@ -153,6 +155,7 @@ public:
     }
     void ReDimPreserve(long lb1, long ub1, long lb2, long ub2)
     {
+        if (lb1 == lb1_ && ub1 == ub1_ && lb2 == lb2_ && ub2 == ub2_) return;
         auto fresh = detail::AllocTable<T>(Extent(lb1, ub1) * Extent(lb2, ub2));
         const long w = static_cast<long>(Extent(lb2, ub2));
         for (long i = std::max(lb1, lb1_); i <= std::min(ub1, ub1_); ++i)

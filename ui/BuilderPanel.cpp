@@ -334,7 +334,9 @@ void QbForm4::FixData(bool checkElement)
         TakeIOEntry(0);
         pending = Nay;
     }
-    if (b.NewAtom == 0 && b.BondAtom == 0) return;
+    // Without an atom being made there is nothing to fill in: the number last given belongs to an
+    // atom that exists, which an element picked now would rewrite.
+    if (b.NewAtom < 1) return;
     QString code = Text2->text().trimmed().toLower();
     const double value = plat::Val(code);
     if (!QStringLiteral("1t2#3#").contains(code) && value == 0) code = QStringLiteral("1");
@@ -702,7 +704,7 @@ int QbForm4::AskAtomNumber(const QString& line1, const QString& line2, const std
         const Reply r = Ask({.line1 = line1, .line2 = line2, .answers = answers, .mode = 1});
         if (!self || exiting_) return 0;
         const QString a = AnswerText(r);
-        if (a.isEmpty() || a == ExitStr) return 0;
+        if (a.isEmpty() || a == ExitStr) return -1;
         const int n = plat::CInt(plat::Val(a));
         if (n == 0 || acceptable(n)) return n;
     }
@@ -745,6 +747,9 @@ bool QbForm4::NextAtom()
                                   : QString();
         const QString line2 = one ? QStringLiteral("Start a new structure, or work on the current structure. Resume at Atom # ?")
                                   : QStringLiteral("Resume at Atom # ?");
+        // From here until a new number is given no atom is being made: the last one exists, and an
+        // element picked or a CREATE while a question waits must not rewrite it.
+        b.NewAtom = 0;
         // Only an atom that exists, or the first atom of a new molecule B, can be resumed at: a
         // later CREATE never rewrites an atom already there.
         const int answer = AskAtomNumber(line1, line2, {plat::Str(current), ExitStr}, [one](int n) {
@@ -754,11 +759,8 @@ bool QbForm4::NextAtom()
         if (!self || exiting_) return false;
         if (isVisible()) Text1->setFocus();
         ShowButton(kExit, true);
-        b.BondAtom = answer;
-        if (answer == 0) {
-            b.NewAtom = 0;
-            return leave();
-        }
+        b.BondAtom = std::max(answer, 0);
+        if (answer <= 0) return leave();
         // Each new atom of a pair brings B back behind A, which sizes the tables as tight as the
         // pair: they are grown again, so that a molecule is full only when the tables cannot grow.
         if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
@@ -778,11 +780,20 @@ bool QbForm4::NextAtom()
             ReDisplay(name);
             Mark(1, b.BondAtom);
             const auto inRange = [](int n) { return n >= 1 && n <= NumAtoms; };
+            // "Exit" or an empty answer closes the builder, as at the resume question; an answer
+            // naming no atom (0, or an element picked in the table) asks where to resume again.
+            const auto noReference = [&](int answer) {
+                if (answer < 0) return leave();
+                b.RejectedFrom = current;
+                b.BondAtom = b.AngleRefAtom = b.TorsionRefAtom = 0;
+                return NextAtom();
+            };
             if (Ligand(b.BondAtom, 2) != 0) {
                 ShowButton(kCreate, false);
                 b.AngleRefAtom = AskAtomNumber(QStringLiteral("Left- or Right-Click on, or enter the number of, the adjacent reference Atom."),
                                                QString(), {}, inRange);
-                if (!self || exiting_ || b.AngleRefAtom == 0) return true;
+                if (!self || exiting_) return true;
+                if (b.AngleRefAtom <= 0) return noReference(b.AngleRefAtom);
             } else {
                 b.AngleRefAtom = Ligand(b.BondAtom, 1);
             }
@@ -792,7 +803,8 @@ bool QbForm4::NextAtom()
                 ShowButton(kCreate, false);
                 b.TorsionRefAtom = AskAtomNumber(QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom."),
                                                  QString(), {}, inRange);
-                if (!self || exiting_ || b.TorsionRefAtom == 0) return true;
+                if (!self || exiting_) return true;
+                if (b.TorsionRefAtom <= 0) return noReference(b.TorsionRefAtom);
             } else {
                 b.TorsionRefAtom = ref > 0 ? (Ligand(ref, 1) != b.BondAtom ? Ligand(ref, 1) : Ligand(ref, 2)) : 0;
             }

@@ -61,6 +61,8 @@ private:
     // The element question of a new molecule's first atom; false when the user left.
     bool AskFirstElement(int atom, bool exitShown);
     void MakeFirstAtom(int atom, const QString& sym);
+    // An atom number the test accepts, or 0 typed (or any text naming no atom); -1 when the user
+    // left with "Exit" or an empty answer. Other numbers are asked again.
     int AskAtomNumber(const QString& line1, const QString& line2, const std::vector<QString>& answers,
                       const std::function<bool(int)>& acceptable);
     void Paint(int label, int rgb);

@@ -8,8 +8,10 @@
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
+#include "display/Redisplay.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/RunStop.h"
@@ -46,7 +48,14 @@ void ShowEnergies(double e)
     const double best = st.StrainE < NoEnergyYet ? ShownEnergy(st.StrainE, 6) : cur;
     EnergyPanelTexts& p = st.Panel;
     const bool shown = EnergyPanelUp();
-    const bool redraw = shown && !UnseenBatchRun();
+    // While a minimisation runs (its cycles and its dihedral rounds), the panel shows the sweeps'
+    // energies no faster than the eye follows, and its pause comes with the showing: the texts
+    // are always set, so the next showing (at the latest the cycle's own) shows the last of them.
+    const bool minimising = CmdHas(QStringLiteral("MINM"));
+    const bool due = !EngineRoutes().pacedView || !minimising || ShowingDue(PanelShownAt(), EyePaceMs);
+    const bool redraw = shown && !UnseenBatchRun() && due;
+    if (redraw)
+        MarkShown(PanelShownAt());
     p.mdveLit = st.MdveE != 0;
     if (shown) {
         p.bond = EnergyText(RoundedTo(st.BondStrainE, 4));

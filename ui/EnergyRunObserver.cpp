@@ -11,6 +11,7 @@
 #include "display/Position.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/StartupState.h"
@@ -62,7 +63,13 @@ public:
         else if (MenusOn == 0)
             EnableMenus();
     }
-    void Redraw() const override { ReDisplay(); }
+    void Redraw() const override
+    {
+        if (EngineRoutes().pacedView)
+            ReDisplayPaced(EyePaceMs);
+        else
+            ReDisplay();
+    }
     void RedrawMolecule(const QString& molecule) const override
     {
         QString name = molecule;

@@ -776,6 +776,8 @@ TEST_F(RealMinimiseTest, AnUnseenMinxRunRedrawsNoPanelAndIsTheSameRun)
         qb::EnergySt() = qb::EnergyState();
         qb::MinSt() = qb::MinimiserState();
         qb::EngineRoutes().unseenQuiet = c.quiet;
+        // Every sweep's energies shown, not paced by the clock, so the watched runs' counts compare.
+        qb::EngineRoutes().pacedView = false;
         qb::EngScale = qb::EngScaleBase;
         int refreshes = 0;
         qb::HooksSt().EnergyPanelShown = [] { return true; };

@@ -170,6 +170,21 @@ std::array<double, 7> TotalsFromTerms()
 //   O-H  rs 0.93,  r0 0.93,     r 0.96, n -1: k 2645.102679, e 2.38059241
 //   O-lp rs 0.8113, r0 0.8113,  r 0.88, n -2: k 2902.076834, e 13.69690301 (x2)
 //   total 3.05572432 + 0.89358903 + 2.38059241 + 27.39380602 = 33.72371178
+// Its steric/dipolar total by hand rests on the partial charges. Effective electronegativities
+// en = (3.44 - EN) / 2 + 0.25 from the atom data file (H 2.20, O 3.44): H 0.87, O 0.25; the
+// tetrahedral carbon has 0.445 + 0.25 = 0.695 and, averaged once with its one electronegative
+// ligand (a single bond, so no share), en = (0.695 + 0.25) / 2 = 0.4725 with base 0. Each ligand
+// adds 0.19062 sgn(d) |d|^1.6058 (d = own en - ligand's en), a lone pair -0.1:
+//   C  3 f(0.4725 - 0.87) + f(0.4725 - 0.25)   = -0.11292342
+//   O  f(0.25 - 0.4725) + f(0.25 - 0.87) - 0.2  = -0.30553417
+//   H on O  f(0.87 - 0.25)   = 0.08846898,  H on C  f(0.87 - 0.4725) = 0.04332954
+// Every pair of atoms nearer than c = ri + 1.68 + rj (radii C 0.766, O 0.61, H 0.32) adds the
+// dipolar kst qi qj 0.3 / d^2 (kst = 0.28001 EngScale = 7.00027800); only pairs more than two bonds
+// apart add the steric kst (c - d)^2 d / c, here the two gauche H-C-O-H at d = 2.313141 (c 2.32):
+//   C-O 1.43 0.03543303; C-H 1.09 -0.00864872 (x3); C-H(O) 1.959003 -0.00546691;
+//   O-H 0.96 -0.06159492; O-H(C) 2.066899 -0.00650792 (x3); H-H on C 1.779976 0.00124445 (x3);
+//   gauche H-H steric 0.00032839 + dipolar 0.00150455 (x2)
+//   total steric 0.00065678 + dipolar -0.07035624 = -0.06969947
 TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
 {
     Load(Methanol());
@@ -186,8 +201,12 @@ TEST_F(Sweep, MethanolTotalsAreTheTermsShares)
     EXPECT_NEAR(got[4], 8.019208, 1e-5);
     EXPECT_NEAR(got[0], 33.72371178, 1e-7);
     EXPECT_NEAR(got[3], 0.44155022, 1e-7);
-    EXPECT_NE(got[2], 0.0);
+    EXPECT_NEAR(got[2], -0.06969947, 1e-7);
     EXPECT_NE(got[4], 0.0);
+    const std::array<double, 8> charges = {-0.11292342, -0.30553417, 0.08846898, 0.04332954,
+                                           0.04332954, 0.04332954, -1.0, -1.0};
+    for (int a = 1; a <= 8; ++a)
+        EXPECT_NEAR(qb::EngCharge(qb::EngRow(a)), charges[a - 1], 1e-8) << qb::AtomSym(a).toStdString() << " " << a;
     EXPECT_GT(e, 0.0);
 }
 

@@ -6,6 +6,8 @@
 #include "model/StartupState.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
+
 using namespace qb;
 
 namespace {
@@ -97,6 +99,9 @@ TEST_F(FilesFixture, CountFileLinesAcceptsEveryLineEnd)
     for (const auto& c : cases) {
         WriteBytes(DataPath("l.txt"), c.bytes);
         EXPECT_EQ(CountFileLines(DataPath("l.txt")), c.lines) << c.bytes.toStdString();
+        // A count that stops at a limit gives the whole count up to that limit.
+        for (int limit = 0; limit <= 3; ++limit)
+            EXPECT_EQ(CountFileLines(DataPath("l.txt"), limit), std::min(limit, c.lines)) << c.bytes.toStdString() << " " << limit;
     }
     EXPECT_EQ(CountFileLines(DataPath("missing.txt")), 0);
 }

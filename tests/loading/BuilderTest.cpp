@@ -1017,7 +1017,14 @@ TEST_F(BuilderOnLoaded, TheNewAtomIsFollowedThroughTheRenumbering)
             *offered = qtest::AnswerLabels().value(0).trimmed();
         });
         Choose(1);  // the offered atom
-        Answer(QStringLiteral("Exit"));  // no dihedral reference: the panel waits
+        Do([] {
+            // The dihedral reference: a partner of the angle's reference other than the carbon.
+            const qb::BuilderFields& b = qb::ConstructSt().Builder;
+            int ref = 0;
+            for (int s = 1; s <= qb::MaxLig && !ref; ++s)
+                if (const int l = qb::Ligand(b.AngleRefAtom, s); l != 0 && l != b.BondAtom) ref = l;
+            Answer(QString::number(ref));
+        });
         ClickWidget(f.Label(12));
         Settle();
         ASSERT_NE(*carbon, 0) << "the carbon is where it was drawn";
@@ -1201,6 +1208,14 @@ protected:
         qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
         Settle();
     }
+    // The isobutane skeleton C1-C2(-C4)-C3, bonds 1.532 Angstrom, angles 109.47 degrees.
+    static void LoadIsobutane()
+    {
+        const std::vector<bondtest::Z> z = {{"C"}, {"C", 1, 1.532}, {"C", 2, 1.532, 1, 109.47}, {"C", 2, 1.532, 1, 109.47, 3, 120}};
+        WriteStructure(QStringLiteral("C:\\work\\isobutane.sxs"), Lines(z), QStringLiteral("isobutane"));
+        LoadByMenu(QStringLiteral("C:\\work\\isobutane.sxs"));
+    }
+    static void LeaveAReferenceQuestion(const QStringList& answers, bool pickOxygen, bool asksResumeAgain);
 };
 
 // Resuming at the end of an isobutane skeleton (C3, whose one partner C2 holds three): the builder
@@ -1209,9 +1224,7 @@ protected:
 // C4 and, C1 and C4 lying 120 degrees apart about the C2-C3 bond, at 60 degrees to C1.
 TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
 {
-    const std::vector<bondtest::Z> z = {{"C"}, {"C", 1, 1.532}, {"C", 2, 1.532, 1, 109.47}, {"C", 2, 1.532, 1, 109.47, 3, 120}};
-    WriteStructure(QStringLiteral("C:\\work\\isobutane.sxs"), Lines(z), QStringLiteral("isobutane"));
-    LoadByMenu(QStringLiteral("C:\\work\\isobutane.sxs"));
+    LoadIsobutane();
     ASSERT_EQ(qb::NumAtoms, 4);
     ASSERT_EQ(geom::PartnerCount(2), 3);
     ASSERT_EQ(geom::PartnerCount(3), 1);
@@ -1367,6 +1380,78 @@ TEST_F(BuilderReferences, ANewMoleculeBesideWaterGrowsToNineAtoms)
     EXPECT_EQ(qb::FirstAtomB, 4);
     EXPECT_EQ(qb::LastAtomB, 12);
     for (int a = 5; a <= 12; ++a) EXPECT_TRUE(Bonded(a - 1, a)) << a;
+}
+
+
+// Leaving a reference-atom question: "Exit" or an empty answer closes the builder, as at every
+// other question of the next-atom dialogue; an answer that names no atom (0, or an element picked
+// in the atomic table) asks the resume question again. Either way no atom is being made, so no
+// element picked and no CREATE afterwards can rewrite the atom built last (C5, on C3 of isobutane).
+void BuilderReferences::LeaveAReferenceQuestion(const QStringList& answers, bool pickOxygen, bool asksResumeAgain)
+{
+    LoadIsobutane();
+    OpenResuming({QStringLiteral("3"), QStringLiteral("4")});
+    ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(Fields().NewAtom, 5);
+    qb::QbForm4& f = Panel();
+    auto seen = std::make_shared<QStringList>();
+    ClickWidget(f.Label(TwoLetters(4, 3, 1)));
+    f.Text1->setText(QStringLiteral("C"));
+    f.Text5->setText(QStringLiteral("180"));
+    Choose(1); // "Yes", the new bond is OK
+    for (const QString& a : answers) Answer(a);
+    if (pickOxygen) Do([] { ClickWidget(qb::Form11()->Cell(QStringLiteral("O"))); });
+    if (asksResumeAgain) {
+        Seen(seen);
+        Answer(QStringLiteral("Exit"));
+    }
+    ClickWidget(f.Label(12));
+    Settle();
+    if (qb::Form4()) {
+        // Still waiting: the user picks oxygen in the atomic table and clicks CREATE.
+        plat::ClearScriptedActions();
+        Choose(1);
+        Answer(QStringLiteral("Exit"));
+        if (qb::Form11()) ClickWidget(qb::Form11()->Cell(QStringLiteral("O")));
+        if (qb::Form4() && Panel().Label(12)->isVisible()) ClickWidget(Panel().Label(12));
+        Settle();
+        plat::ClearScriptedActions();
+    }
+    EXPECT_EQ(qb::Form4(), nullptr) << "the builder is closed";
+    if (asksResumeAgain) {
+        ASSERT_EQ(seen->size(), 1);
+        EXPECT_TRUE(seen->at(0).endsWith(QStringLiteral("Resume at Atom # ?"))) << seen->at(0).toStdString();
+    }
+    // 2-methylbutane as built, every atom a carbon: nothing of it rewritten.
+    ASSERT_EQ(qb::NumAtoms, 5);
+    std::vector<int> partners;
+    for (int a = 1; a <= 5; ++a) {
+        EXPECT_EQ(qb::AtomSym(a), QStringLiteral("C")) << a;
+        partners.push_back(geom::PartnerCount(a));
+    }
+    std::sort(partners.begin(), partners.end());
+    EXPECT_EQ(partners, (std::vector<int>{1, 1, 1, 2, 3}));
+}
+
+TEST_F(BuilderReferences, ExitAtTheAdjacentReferenceClosesTheBuilder)
+{
+    LeaveAReferenceQuestion({QStringLiteral("2"), QStringLiteral("Exit")}, false, false);
+}
+TEST_F(BuilderReferences, AnEmptyAdjacentReferenceClosesTheBuilder)
+{
+    LeaveAReferenceQuestion({QStringLiteral("2"), QString()}, false, false);
+}
+TEST_F(BuilderReferences, ExitAtTheDihedralReferenceClosesTheBuilder)
+{
+    LeaveAReferenceQuestion({QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("Exit")}, false, false);
+}
+TEST_F(BuilderReferences, NoDihedralReferenceAsksTheResumeQuestionAgain)
+{
+    LeaveAReferenceQuestion({QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("0")}, false, true);
+}
+TEST_F(BuilderReferences, AnElementPickedAtTheAdjacentReferenceAsksTheResumeQuestionAgain)
+{
+    LeaveAReferenceQuestion({QStringLiteral("2")}, true, true);
 }
 
 } // namespace

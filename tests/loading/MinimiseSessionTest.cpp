@@ -15,10 +15,13 @@
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "energy/Minimise.h"
+#include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/StartupState.h"
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/Random.h"
 #include "platform/ScriptedAnswers.h"
 #include "ui/EnergyPanelReport.h"
 #include "ui/QbForm7.h"
@@ -27,7 +30,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using namespace loadtest;
@@ -120,6 +125,57 @@ TEST_F(MinimiseSession, EthanolIsElaboratedMinimisedSavedAndLogged)
     // A new calculation repeats the minimum to 4 decimals.
     Calculate();
     EXPECT_EQ(qb::NumToStr(qb::ShownEnergy(qb::MolEnergy(1, 1))), qb::NumToStr(qb::ShownEnergy(minimum)));
+}
+
+// Watched in the window, a minimisation shows its picture and its energy panel no faster than the
+// eye follows, and pauses only when it shows them; what it computes is the same run to the last
+// bit as one shown after every step: the same file saved, the same energy and cycles. The later
+// passes of the special mode show the energies after every sweep, so the plain run refreshes the
+// panel far more often.
+TEST_F(MinimiseSession, APacedViewIsTheSameRunAsOneShownAfterEveryStep)
+{
+    struct Outcome {
+        QStringList saved;
+        double energy = 0;
+        long cycles = 0;
+        int refreshes = 0;
+        long wakeups = 0;
+    };
+    const qb::Hooks hooks = qb::HooksSt();
+    const auto minimise = [&](bool paced) {
+        Outcome out;
+        if (qb::NumAtoms > 0)
+            qb::ClearMem(QStringLiteral("ReNew"));
+        WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+        LoadByMenu(kMethanol);
+        qb::HooksSt().RefreshEnergyPanel = [&] {
+            ++out.refreshes;
+            if (hooks.RefreshEnergyPanel)
+                hooks.RefreshEnergyPanel();
+        };
+        qb::EngineRoutes().pacedView = paced;
+        plat::SeedRandom(11);
+        Do([] {});
+        Key(13);
+        Choose(1); // "Special"
+        const long before = plat::EventWaitWakeups();
+        Run("mnuEngyMol");
+        out.wakeups = plat::EventWaitWakeups() - before;
+        qb::HooksSt() = hooks;
+        out.energy = qb::MolEnergy(1, 1);
+        out.cycles = qb::MinSt().MinTotalCycles;
+        Run("mnuStrSave");
+        out.saved = ReadLines(kMethanol);
+        return out;
+    };
+    const Outcome plain = minimise(false);
+    const Outcome paced = minimise(true);
+    ASSERT_GT(plain.cycles, 10);
+    EXPECT_EQ(paced.saved, plain.saved);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(paced.energy), std::bit_cast<std::uint64_t>(plain.energy));
+    EXPECT_EQ(paced.cycles, plain.cycles);
+    EXPECT_LT(paced.refreshes * 2, plain.refreshes) << paced.refreshes << " " << plain.refreshes;
+    EXPECT_LT(paced.wakeups * 2, plain.wakeups) << paced.wakeups << " " << plain.wakeups;
 }
 
 // An evaluation that fails inside Calculate or Minimize (a bond's cached stretching constant no

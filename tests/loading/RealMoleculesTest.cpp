@@ -506,6 +506,19 @@ TEST_F(RealMolecules, LonePairsLeaveOutAtomsWithinTwoBondsOfTheirParent)
 //   oxygen:   0.2989 x 0.61^-2.6333 = 1.099 -> 1, q = -1
 //   fluorine: 0.2989 x 0.60^-2.6333 = 1.147 -> 1, q = -0.781825
 // so an oxygen lone pair and a hydrogen of charge qH at d meet with -kLP qH (2.4433 - d)^3.
+// The atoms the lone pairs meet here carry these charges, q = base + sum over the ligands of
+// 0.19062 sgn(d) |d|^1.6058 (d = own en - ligand's en; a lone pair adds -0.1), with en =
+// (3.44 - EN) / 2 + 0.25 from the atom data file (H 2.20 -> 0.87, O 3.44 -> 0.25) and a carbon's
+// fixed 0.445 (tetrahedral) or 0.245 (trigonal) + 0.25; no base charge is met here:
+//   ethylene glycol: each carbon averages once with its oxygen (single bond, no share) to
+//     en (0.695 + 0.25) / 2 = 0.4725, so O = f(0.25 - 0.4725) + f(0.25 - 0.87) - 0.2 = -0.30553417
+//     and its H = f(0.87 - 0.25) = 0.08846898
+//   difluoroethane: the methyl carbon has no electronegative ligand and no multiple bond; its
+//     carbon ligand is referred to a fluorine by a single bond (class 2), so is not followed and
+//     averages in its own 0.695: en stays 0.695 and its H = f(0.87 - 0.695) = 0.01160483
+//   trifluorotoluene: every ring carbon (trigonal, one Kekule double bond in the ring, so no base
+//     charge) settles at its own 0.495 in the multiple-bond pass, its ring partners cancel, and
+//     its H gives C-H = -f(0.87 - 0.495) = -0.03945916, H +0.03945916
 TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBonds)
 {
     const double kLP = 4.14401 * qb::EngScale;
@@ -516,6 +529,15 @@ TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBond
              : s == QLatin1String("O") ? 0.61 : s == QLatin1String("F") ? 0.6 : -1.0;
     };
     const auto lpCharge = [](int lp) { return Bare(qb::Ligand(lp, 1)) == QLatin1String("F") ? -0.781825 : -1.0; };
+    const auto atomCharge = [](int a) {
+        const QString s = Bare(a);
+        const int p = qb::Ligand(a, 1);
+        if (s == QLatin1String("O")) return -0.30553417;
+        if (s == QLatin1String("C") && qb::PiStatus(a) == 2) return -0.03945916;
+        if (s != QLatin1String("H")) return std::nan("");
+        if (Bare(p) == QLatin1String("O")) return 0.08846898;
+        return qb::PiStatus(p) == 2 ? 0.03945916 : 0.01160483;
+    };
     for (const char* stem : {"difluoroethane", "trifluorotoluene", "ethyleneglycol"}) {
         SCOPED_TRACE(stem);
         ASSERT_TRUE(ElaboratedComplete(stem));
@@ -545,8 +567,9 @@ TEST_F(RealMolecules, LonePairsOnDifferentParentsMeetAtFullStrengthBeyondTwoBond
                 if (lone && qb::Ligand(j, 1) == p) continue;
                 ASSERT_GT(radius(j), 0) << qb::AtomSym(j).toStdString();
                 const double c = radius(i) + radius(j) + (lone ? 2.191 : 1.922);
-                // A lone partner's charge is worked above; an atom's rests on the whole charge model.
-                const double qj = lone ? lpCharge(j) : qb::EngCharge(qb::EngRow(j));
+                const double qj = lone ? lpCharge(j) : atomCharge(j);
+                ASSERT_FALSE(std::isnan(qj)) << "no worked charge for " << qb::AtomSym(j).toStdString() << " " << j;
+                EXPECT_NEAR(qb::EngCharge(qb::EngRow(j)), qj, 1e-8) << qb::AtomSym(j).toStdString() << " " << j;
                 const double want = kLP * qi * qj * std::pow(c - x.distance, 3);
                 EXPECT_NEAR(x.value, want, 1e-12 + 1e-5 * std::fabs(want)) << "lp " << i << " and " << j;
                 ++far;

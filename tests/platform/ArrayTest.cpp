@@ -1,5 +1,7 @@
 #include "harness/Sanitizers.h"
 #include "platform/Array.h"
+
+#include <QString>
 #include <gtest/gtest.h>
 #include <array>
 #include <limits>
@@ -91,6 +93,30 @@ TEST(VbArray2, PreserveKeepsElementByElementWhenEitherDimensionChanges)
     EXPECT_EQ(t(2, 1), 201);
     EXPECT_EQ(ErrorOf([&] { (void)t(3, 0); }), 9);
     EXPECT_EQ(ErrorOf([&] { (void)t(1, 2); }), 9);
+}
+
+// A table kept at its own bounds (the atom tables are sized again for every load, mostly to the
+// size they have) keeps every element as a copy through other bounds and back would.
+TEST(VbArray2, PreserveToTheSameBoundsKeepsEveryElement)
+{
+    VbArray<QString> a(0, 5);
+    VbArray2<double> t(0, 4, 0, 3);
+    for (long i = 0; i <= 5; ++i) a(i) = QString::number(i * 7);
+    for (long i = 0; i <= 4; ++i)
+        for (long j = 0; j <= 3; ++j) t(i, j) = i * 10.5 + j;
+    VbArray<QString> aCopied = a;
+    VbArray2<double> tCopied = t;
+    aCopied.ReDimPreserve(0, 9);
+    aCopied.ReDimPreserve(0, 5);
+    tCopied.ReDimPreserve(0, 7, 0, 6);
+    tCopied.ReDimPreserve(0, 4, 0, 3);
+    a.ReDimPreserve(0, 5);
+    t.ReDimPreserve(0, 4, 0, 3);
+    for (long i = 0; i <= 5; ++i) EXPECT_EQ(a(i), aCopied(i)) << i;
+    for (long i = 0; i <= 4; ++i)
+        for (long j = 0; j <= 3; ++j) EXPECT_EQ(t(i, j), tCopied(i, j)) << i << " " << j;
+    EXPECT_EQ(ErrorOf([&] { (void)a(6); }), 9);
+    EXPECT_EQ(ErrorOf([&] { (void)t(5, 0); }), 9);
 }
 
 TEST(VbArray, ZeroBasedTablesErase)
