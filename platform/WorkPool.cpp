@@ -55,8 +55,10 @@ int ThreadsFromEnvironment()
         const long n = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores ? static_cast<int>(cores) : 1;
+    // One thread unless asked: the rows a minimisation can score side by side are still a small
+    // share of its work, and on an 8-core machine the waits for the workers cost more than they
+    // win (a 113-atom alkane took 22 s on every core against 18.6 s on one, with the same bits).
+    return 1;
 }
 
 WorkPool::WorkPool(int threads) { Start(threads); }

@@ -26,7 +26,7 @@
 namespace plat {
 
 // The thread count the program runs with: QELBRIX_THREADS when it holds a whole number of at least
-// 1, else the number of cores (1 when the system cannot tell).
+// 1, else 1.
 int ThreadsFromEnvironment();
 
 class WorkPool {

@@ -38,12 +38,6 @@ private:
     std::string old_;
 };
 
-int Cores()
-{
-    const unsigned n = std::thread::hardware_concurrency();
-    return n ? static_cast<int>(n) : 1;
-}
-
 } // namespace
 
 TEST(WorkPool, EveryIndexRunsOnceAndFillsItsOwnSlot)
@@ -197,11 +191,10 @@ TEST(WorkPool, TwoCallersAtOnceBothGetTheirRangeDone)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(WorkPool, TheThreadCountComesFromTheEnvironmentElseTheCores)
+TEST(WorkPool, TheThreadCountComesFromTheEnvironmentElseOne)
 {
     const struct { const char* value; int threads; } cases[] = {
-        {"1", 1}, {"3", 3}, {"16", 16}, {"0", Cores()}, {"-2", Cores()}, {"many", Cores()}, {"2x", Cores()}, {"", Cores()},
-        {nullptr, Cores()},
+        {"1", 1}, {"3", 3}, {"16", 16}, {"0", 1}, {"-2", 1}, {"many", 1}, {"2x", 1}, {"", 1}, {nullptr, 1},
     };
     for (const auto& c : cases) {
         ThreadsVariable v(c.value);
