@@ -761,9 +761,6 @@ bool QbForm4::NextAtom()
         ShowButton(kExit, true);
         b.BondAtom = std::max(answer, 0);
         if (answer <= 0) return leave();
-        // Each new atom of a pair brings B back behind A, which sizes the tables as tight as the
-        // pair: they are grown again, so that a molecule is full only when the tables cannot grow.
-        if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
         Label(kBondSym)->setText(AtomSym(b.BondAtom));
         const bool inA = b.BondAtom <= LastAtomA;
         const bool inB = NumMols == 2 && b.BondAtom >= FirstAtomB;
