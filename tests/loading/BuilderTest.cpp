@@ -929,6 +929,15 @@ protected:
         Settle();
         return seen;
     }
+    // The chlorine is there, bonded to water's O alone, at the length and angle typed.
+    static void ExpectOnTheOxygen(const Placed& placed, double length, double angle)
+    {
+        ASSERT_NE(placed.atom, 0) << "the chlorine is there";
+        EXPECT_EQ(placed.sym, QStringLiteral("O"));
+        EXPECT_TRUE(placed.bonded);
+        EXPECT_NEAR(placed.length, length, 1e-3);
+        EXPECT_TRUE(OneIs(placed.hAngles, angle, 0.05));
+    }
 };
 
 // "No" to the opening question: the resume question offers the first atom of a new B; a chlorine
@@ -953,11 +962,8 @@ TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
     EXPECT_EQ(Fields().NewAtom, loaded + 1);
     const auto placed = CreateChlorine("1.69", "104.0", 1, loaded);
     EXPECT_EQ(qb::Form4(), nullptr);
-    ASSERT_NE(placed->atom, 0) << "the chlorine is there";
-    EXPECT_EQ(placed->sym, QStringLiteral("O"));
-    EXPECT_TRUE(placed->bonded);
-    EXPECT_NEAR(placed->length, 1.69, 1e-3);
-    EXPECT_TRUE(OneIs(placed->hAngles, 104.0, 0.05));
+    ExpectOnTheOxygen(*placed, 1.69, 104.0);
+    if (placed->atom == 0) return;
     EXPECT_EQ(placed->lastA, loaded + 1);
     ASSERT_EQ(placed->shapeA.size(), before.size());
     for (size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(placed->shapeA[k], before[k], 1e-9) << k;
@@ -1068,11 +1074,8 @@ TEST_F(BuilderOnLoaded, ExtendingAOfALoadedPair)
         EXPECT_EQ(Fields().NewAtom, inB ? lastB + 1 : lastA + 1);
         const auto placed = CreateChlorine("1.78", "109.47", 1, lastA);
         EXPECT_EQ(qb::Form4(), nullptr);
-        ASSERT_NE(placed->atom, 0) << "the chlorine is there";
-        EXPECT_EQ(placed->sym, QStringLiteral("O"));
-        EXPECT_TRUE(placed->bonded);
-        EXPECT_NEAR(placed->length, 1.78, 1e-3);
-        EXPECT_TRUE(OneIs(placed->hAngles, 109.47, 0.05));
+        ExpectOnTheOxygen(*placed, 1.78, 109.47);
+        if (placed->atom == 0) return;
         EXPECT_EQ(placed->atom > placed->lastA, inB);
         EXPECT_EQ(placed->lastA, inB ? lastA : lastA + 1);
         EXPECT_EQ(placed->firstB, inB ? firstB : firstB + 1);
