@@ -45,25 +45,40 @@ int MoveLevel(int direction, int iter)
     return iter % 3 == 0 ? 3 : 1;
 }
 
-// The row's share of the molecule's energy and of the seven totals (bond, angle, steric/dipolar,
-// torsion, lone pair, out-of-plane, close contact), from the terms of its last evaluation.
+// The row's share from the terms of its last evaluation.
 std::array<double, 8> Booking(double e)
 {
     const EnergyState& st = EnergySt();
-    std::array<double, 8> b{};
-    b[0] = e - st.AtEndAngleE - st.AtLpShareE - 0.5 * st.AtStericE - 0.5 * st.AtBondE - 0.75 * st.AtOopE -
-           0.875 * st.AtPiTorsionE - 0.5 * st.AtTorsionE - 0.5 * st.AtContactE;
-    b[1] = 0.5 * st.AtBondE;
-    b[2] = st.AtAngleE;
-    b[3] = 0.5 * st.AtStericE;
-    b[4] = 0.5 * st.AtTorsionE + 0.125 * st.AtPiTorsionE;
-    b[5] = st.AtLonePairE - st.AtLpShareE;
-    b[6] = 0.25 * st.AtOopE;
-    b[7] = 0.5 * st.AtContactE;
-    return b;
+    RowTerms t;
+    t.bond = st.AtBondE;
+    t.angle = st.AtAngleE;
+    t.endAngle = st.AtEndAngleE;
+    t.steric = st.AtStericE;
+    t.lonePair = st.AtLonePairE;
+    t.lpShare = st.AtLpShareE;
+    t.contact = st.AtContactE;
+    t.oop = st.AtOopE;
+    t.torsion = st.AtTorsionE;
+    t.piTorsion = st.AtPiTorsionE;
+    return RowBooking(e, t);
 }
 
 } // namespace
+
+std::array<double, 8> RowBooking(double e, const RowTerms& t)
+{
+    std::array<double, 8> b{};
+    b[0] = e - t.endAngle - t.lpShare - 0.5 * t.steric - 0.5 * t.bond - 0.75 * t.oop - 0.875 * t.piTorsion -
+           0.5 * t.torsion - 0.5 * t.contact;
+    b[1] = 0.5 * t.bond;
+    b[2] = t.angle;
+    b[3] = 0.5 * t.steric;
+    b[4] = 0.5 * t.torsion + 0.125 * t.piTorsion;
+    b[5] = t.lonePair - t.lpShare;
+    b[6] = 0.25 * t.oop;
+    b[7] = 0.5 * t.contact;
+    return b;
+}
 
 double TrialMoves(const TrialEval& eval, double e0, int direction)
 {
