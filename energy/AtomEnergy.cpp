@@ -1030,16 +1030,7 @@ void ScoreStepSweep(const StepInputs& in, const StepCoords& at, StepRoom& room, 
         RowTerms t;
         double e = 0;
         if (MemoServesAt(m, w, a, n, xfer, at, room)) {
-            t.bond = m.terms[0];
-            t.angle = m.terms[1];
-            t.endAngle = m.terms[2];
-            t.steric = m.terms[3];
-            t.lonePair = m.terms[4];
-            t.lpShare = m.terms[5];
-            t.contact = m.terms[6];
-            t.oop = m.terms[7];
-            t.torsion = m.terms[8];
-            t.piTorsion = m.terms[9];
+            t = RowTermsOf(m.terms);
             e = m.e;
             xfer = m.xferAfter;
             out.tors = m.tors;

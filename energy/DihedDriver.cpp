@@ -11,7 +11,7 @@
 #include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
 #include "energy/RunObserver.h"
-#include "energy/TrialFlat.h"
+#include "energy/ScanAhead.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/RunStop.h"
@@ -303,11 +303,16 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
     int tally = 0, order = 0;
     const bool energyMode = mode == QLatin1String("E");
     const int cap = energyMode ? 90 : 360;
+    ScanAhead ahead;
     for (int i = 0;; ++i) {
         TurnDihedSide(step);
         const bool panel = HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy;
         if (view == QLatin1String("Y") || energyMode) {
-            CalcMolEnergy(view == QLatin1String("Y") ? 1 : 0, name, e);
+            const int show = view == QLatin1String("Y") ? 1 : 0;
+            // A drive down the energy turns by the same step again and again: its next steps are
+            // scored ahead on the workers.
+            if (!(energyMode && ahead.Take(step, show, e)))
+                CalcMolEnergy(show, name, e);
             energy = e;
             if (panel)
                 HooksSt().ExamPanelEnergy(e);

@@ -46,24 +46,55 @@ int MoveLevel(int direction, int iter)
 }
 
 // The row's share from the terms of its last evaluation.
-std::array<double, 8> Booking(double e)
+std::array<double, 8> Booking(double e) { return RowBooking(e, AtomTermsNow()); }
+
+// The members of the energy state holding the terms of the atom evaluated last, and the fields
+// of a row's terms, each in the order a kept scoring holds them.
+constexpr std::array<double EnergyState::*, 10> kAtomTerms = {
+    &EnergyState::AtBondE,     &EnergyState::AtAngleE,   &EnergyState::AtEndAngleE, &EnergyState::AtStericE,
+    &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
+    &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
+constexpr std::array<double RowTerms::*, 10> kRowTerms = {
+    &RowTerms::bond,    &RowTerms::angle,   &RowTerms::endAngle, &RowTerms::steric,  &RowTerms::lonePair,
+    &RowTerms::lpShare, &RowTerms::contact, &RowTerms::oop,      &RowTerms::torsion, &RowTerms::piTorsion};
+
+} // namespace
+
+RowTerms AtomTermsNow()
 {
     const EnergyState& st = EnergySt();
     RowTerms t;
-    t.bond = st.AtBondE;
-    t.angle = st.AtAngleE;
-    t.endAngle = st.AtEndAngleE;
-    t.steric = st.AtStericE;
-    t.lonePair = st.AtLonePairE;
-    t.lpShare = st.AtLpShareE;
-    t.contact = st.AtContactE;
-    t.oop = st.AtOopE;
-    t.torsion = st.AtTorsionE;
-    t.piTorsion = st.AtPiTorsionE;
-    return RowBooking(e, t);
+    for (std::size_t k = 0; k < kRowTerms.size(); ++k)
+        t.*kRowTerms[k] = st.*kAtomTerms[k];
+    return t;
 }
 
-} // namespace
+void SetAtomTerms(const RowTerms& t)
+{
+    EnergyState& st = EnergySt();
+    for (std::size_t k = 0; k < kRowTerms.size(); ++k)
+        st.*kAtomTerms[k] = t.*kRowTerms[k];
+}
+
+void SetSweepTotals(const std::array<double, 8>& sum)
+{
+    EnergyState& st = EnergySt();
+    st.BondStrainE = sum[1];
+    st.AngleStrainE = sum[2];
+    st.StericDipE = sum[3];
+    st.TorsionE = sum[4];
+    st.LonePairE = sum[5];
+    st.OopStrainE = sum[6];
+    st.MdveE = sum[7];
+}
+
+RowTerms RowTermsOf(const std::array<double, 10>& kept)
+{
+    RowTerms t;
+    for (std::size_t k = 0; k < kRowTerms.size(); ++k)
+        t.*kRowTerms[k] = kept[k];
+    return t;
+}
 
 std::array<double, 8> RowBooking(double e, const RowTerms& t)
 {
@@ -232,13 +263,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         for (std::size_t k = 0; k < sum.size(); ++k)
             sum[k] += b[k];
     energy = sum[0];
-    st.BondStrainE = sum[1];
-    st.AngleStrainE = sum[2];
-    st.StericDipE = sum[3];
-    st.TorsionE = sum[4];
-    st.LonePairE = sum[5];
-    st.OopStrainE = sum[6];
-    st.MdveE = sum[7];
+    SetSweepTotals(sum);
 
     if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
         ClashAtoms.Fill(0);
