@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace qb {
 
@@ -159,6 +160,37 @@ int FindAtom(const AtomWhere& w)
         }
     }
     return found;
+}
+
+// The atoms of the tables as they stand, each by its symbol, number and place.
+struct AtomSeen {
+    QString name;  // symbol and number, as the picture and the questions name it
+    AtomWhere where;
+};
+
+std::vector<AtomSeen> AtomsNow()
+{
+    std::vector<AtomSeen> seen;
+    for (int i = 1; i <= NumAtoms; ++i)
+        if (!AtomSym(i).isEmpty()) seen.push_back({AtomSym(i) + plat::Str(i), WhereIs(i)});
+    return seen;
+}
+
+// The analysis erases one atom of any pair closer than a bond allows, so a new atom placed onto
+// another takes it away (or goes itself). The user is told which atoms went, by the numbers they
+// had, instead of finding one missing later.
+void TellErasedAtoms(const std::vector<AtomSeen>& before)
+{
+    constexpr double kSamePlace = 0.01;  // Angstrom; the two atoms of an erased pair lie far wider apart
+    QString gone;
+    for (const AtomSeen& a : before) {
+        const int now = FindAtom(a.where);
+        if (now == 0 || std::hypot(AtomX(now) - a.where.x, AtomY(now) - a.where.y, AtomZ(now) - a.where.z) > kSamePlace)
+            gone += QStringLiteral(" ") + a.name;
+    }
+    if (gone.isEmpty()) return;
+    Ask({.line1 = QStringLiteral("Erased, closer to another atom than any bond allows:") + gone + QStringLiteral("."),
+         .line2 = QStringLiteral("To keep both, give the new atom room of a bond length from the other.")});
 }
 
 } // namespace
@@ -574,9 +606,12 @@ void QbForm4::CreateClick()
         // least: the builder keeps the room it opened with, or B would stop growing at atom 11.
         if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
     }
+    const std::vector<AtomSeen> placed = AtomsNow();
     AnalyseStr(0);
     if (!self || exiting_) return;
     if (const int now = FindAtom(where); now > 0) followed = now;
+    TellErasedAtoms(placed);
+    if (!self || exiting_) return;
     if (b.DirCode == QLatin1String("STOP")) {
         MoleculeFull();
         return;

@@ -971,6 +971,59 @@ TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
     EXPECT_EQ(qb::NumAtoms, loaded + 1);
 }
 
+// A new atom closer to another than any bond allows: the analysis erases one of the two (the
+// hydrogen a chlorine lands on, or the chlorine itself when its bond is too short for it), and the
+// user is told which atom went, by the number it had, before the next question.
+TEST_F(BuilderOnLoaded, AnAtomErasedForTheNewOneIsNamed)
+{
+    const struct {
+        const char* name;
+        int direction;  // 2 "C", towards water's other hydrogen; 3 "A", away from it
+        const char* length;
+        const char* told;  // empty: nothing erased, the resume question comes at once
+        int atoms;
+    } cases[] = {
+        {"onTheOtherHydrogen", 2, "1.69", "Erased, closer to another atom than any bond allows: H 3.", 3},
+        {"bondTooShort", 3, "0.96", "Erased, closer to another atom than any bond allows: Cl 4.", 3},
+        {"roomEnough", 3, "1.69", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::UpdateCmdStack(-1, QString());
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        Load(Held::Water);
+        ASSERT_EQ(qb::NumAtoms, 3);
+        auto seen = std::make_shared<QStringList>();
+        OpenAt(2, 1, 2, seen);
+        ASSERT_NE(qb::Form4(), nullptr);
+        qb::QbForm4& f = Panel();
+        ClickWidget(f.Label(c.direction));
+        f.Text1->setText(QStringLiteral("Cl"));
+        f.Text3->setText(QString::fromLatin1(c.length));
+        f.Text4->setText(QStringLiteral("104.5"));
+        Choose(1);  // "Yes", the new bond is OK
+        auto told = std::make_shared<QStringList>();
+        Seen(told);
+        if (*c.told) {
+            OK();
+            Seen(told);
+        }
+        Answer(QStringLiteral("Exit"));
+        ClickWidget(f.Label(12));
+        Settle();
+        EXPECT_EQ(qb::Form4(), nullptr);
+        EXPECT_EQ(qb::NumAtoms, c.atoms);
+        ASSERT_EQ(told->size(), *c.told ? 2 : 1);
+        if (*c.told)
+            EXPECT_TRUE(told->front().startsWith(QString::fromLatin1(c.told) +
+                                                 QStringLiteral(" | To keep both, give the new atom room of a bond length from the other.")))
+                << told->front().toStdString();
+        EXPECT_TRUE(told->back().endsWith(QStringLiteral("Resume at Atom # ?"))) << told->back().toStdString();
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    }
+}
+
 // The analysis after CREATE orders the atoms by type, so a new carbon moves in front of the
 // oxygen and hydrogens numbered before it. The builder follows it: the panel names the carbon with
 // its new number, and the resume question offers that number, which resumes at the carbon. Once in
