@@ -2,6 +2,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
+#include "analysis/Connectivity.h"
 #include "construct/BuildPlacement.h"
 #include "construct/ConstructState.h"
 #include "dialogue/Answers.h"
@@ -732,16 +733,18 @@ void QbForm4::MakeFirstAtom(int atom, const QString& sym)
 }
 
 int QbForm4::AskAtomNumber(const QString& line1, const QString& line2, const std::vector<QString>& answers,
-                           const std::function<bool(int)>& acceptable)
+                           const std::function<bool(int)>& acceptable, const std::function<QString(int)>& refused)
 {
     QPointer<QbForm4> self(this);
+    QString second = line2;
     for (;;) {
-        const Reply r = Ask({.line1 = line1, .line2 = line2, .answers = answers, .mode = 1});
+        const Reply r = Ask({.line1 = line1, .line2 = second, .answers = answers, .mode = 1});
         if (!self || exiting_) return 0;
         const QString a = AnswerText(r);
         if (a.isEmpty() || a == ExitStr) return -1;
         const int n = plat::CInt(plat::Val(a));
         if (n == 0 || acceptable(n)) return n;
+        if (refused) second = refused(n);
     }
 }
 
@@ -820,10 +823,24 @@ bool QbForm4::NextAtom()
                 b.BondAtom = b.AngleRefAtom = b.TorsionRefAtom = 0;
                 return NextAtom();
             };
+            // The angle typed is a bond angle and the dihedral typed a dihedral only when each
+            // reference is bonded to the atom before it: any other atom would set the new atom at
+            // an angle to a line through the molecule, not to a bond.
+            const auto partnerOf = [&](int atom) {
+                return [&, atom](int n) { return inRange(n) && n != b.BondAtom && LigandSlot(n, atom) != 0; };
+            };
+            const auto notPartner = [&](int atom) {
+                return [&, atom](int n) {
+                    const QString why = n == b.BondAtom ? QStringLiteral(" is the atom the new one bonds to")
+                                                        : QStringLiteral(" is not bonded to atom") + plat::Str(atom);
+                    return QStringLiteral("Atom") + plat::Str(n) + why + QStringLiteral(": choose a partner of atom") +
+                           plat::Str(atom) + QStringLiteral(".");
+                };
+            };
             if (Ligand(b.BondAtom, 2) != 0) {
                 ShowButton(kCreate, false);
                 b.AngleRefAtom = AskAtomNumber(QStringLiteral("Left- or Right-Click on, or enter the number of, the adjacent reference Atom."),
-                                               QString(), {}, inRange);
+                                               QString(), {}, partnerOf(b.BondAtom), notPartner(b.BondAtom));
                 if (!self || exiting_) return true;
                 if (b.AngleRefAtom <= 0) return noReference(b.AngleRefAtom);
             } else {
@@ -834,7 +851,7 @@ bool QbForm4::NextAtom()
             if (ref > 0 && MaxLig >= 3 && Ligand(ref, 3) != 0) {
                 ShowButton(kCreate, false);
                 b.TorsionRefAtom = AskAtomNumber(QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom."),
-                                                 QString(), {}, inRange);
+                                                 QString(), {}, partnerOf(ref), notPartner(ref));
                 if (!self || exiting_) return true;
                 if (b.TorsionRefAtom <= 0) return noReference(b.TorsionRefAtom);
             } else {

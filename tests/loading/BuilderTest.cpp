@@ -1309,6 +1309,59 @@ TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
     EXPECT_EQ(qb::NumAtoms, 5);
 }
 
+// A reference atom must be bonded to the atom before it (the adjacent reference to the atom the
+// new one bonds to, the dihedral reference to the adjacent one), or the angles typed would be
+// measured from lines through the molecule, not from bonds: any other atom is asked again, with
+// the reason.
+TEST_F(BuilderReferences, AReferenceAtomMustBeAPartner)
+{
+    const QString adjacent = QStringLiteral("Left- or Right-Click on, or enter the number of, the adjacent reference Atom. | ");
+    const QString dihedral = QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom. | ");
+    const struct {
+        const char* name;
+        bool chain;  // a chain of four carbons, else isobutane
+        QStringList answers;  // the resume atom, then the references
+        QStringList asked;    // the question each reference answer went to
+        int angleRef, torsionRef;
+    } cases[] = {
+        {"adjacentNotBonded", true, {"2", "4", "1"},
+         {adjacent, adjacent + "Atom 4 is not bonded to atom 2: choose a partner of atom 2."}, 1, 0},
+        {"adjacentItself", true, {"2", "2", "3"},
+         {adjacent, adjacent + "Atom 2 is the atom the new one bonds to: choose a partner of atom 2."}, 3, 4},
+        {"dihedralTheBondAtom", false, {"3", "3", "1"},
+         {dihedral, dihedral + "Atom 3 is the atom the new one bonds to: choose a partner of atom 2."}, 2, 1},
+        {"dihedralOfAPartner", false, {"3", "4"}, {dihedral}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::UpdateCmdStack(-1, QString());
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        if (c.chain)
+            LoadChain(4);
+        else
+            LoadIsobutane();
+        ASSERT_EQ(qb::NumAtoms, 4);
+        auto seen = std::make_shared<QStringList>();
+        Choose(2); // "No": the structure is not moved
+        Answer(c.answers.front());
+        for (int k = 1; k < c.answers.size(); ++k) {
+            Seen(seen);
+            Answer(c.answers[k]);
+        }
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
+        Settle();
+        ASSERT_NE(qb::Form4(), nullptr);
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_EQ(*seen, c.asked);
+        EXPECT_EQ(Fields().AngleRefAtom, c.angleRef);
+        EXPECT_EQ(Fields().TorsionRefAtom, c.torsionRef);
+        EXPECT_EQ(Fields().NewAtom, 5);
+        qb::Form4()->close();
+        Settle();
+    }
+}
+
 // A molecule of MaxAtoms - 1 atoms is full (the tables hold 1024 per molecule here): a chain of
 // 1022 carbons takes one more, C1023 on C1022; resuming in it then gives no new number, says so,
 // and neither an element typed nor CREATE touches C1023; EXIT keeps the 1023 atoms.
