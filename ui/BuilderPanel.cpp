@@ -918,7 +918,10 @@ bool QbForm4::MoleculeFull()
 void QbForm4::PlaceAtom()
 {
     BuilderFields& b = B();
-    if (b.NewAtom == MaxAtoms) {
+    // Molecule A ends where B is parked while A grows (at MaxAtoms); B's atoms count from its own
+    // first atom, so a B beside a long A is not taken for full by its numbers alone.
+    const bool inB = NumMols == 2 && b.BondAtom >= FirstAtomB;
+    if (b.NewAtom == (inB ? FirstAtomB + MaxAtoms : MaxAtoms)) {
         b.DirCode = QStringLiteral("STOP");
         --b.NewAtom;
         return;

@@ -1408,31 +1408,39 @@ TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
     EXPECT_EQ(qb::AtomSym(1023), QStringLiteral("C"));
 }
 
-// The tables' end: beside the 1022-carbon chain a new molecule B starts at 1023, and its second
-// atom would be number 1024 (MaxAtoms): the placement stops and asks nothing, nothing is made
-// of it, and the panel says why; EXIT keeps the chain.
-TEST_F(BuilderReferences, TheTablesEndStopsThePlacement)
+// Beside the 1022-carbon chain a new molecule B starts at 1023; its second atom is number 1024
+// (MaxAtoms), where A would end, but B counts its atoms from its own first one: the atom is placed
+// as asked, not refused with "The molecule is full" for a molecule of one atom.
+TEST_F(BuilderReferences, AMoleculeBBesideALongAIsNotFullAtItsSecondAtom)
 {
     LoadChain(1022);
     ASSERT_EQ(qb::NumAtoms, 1022);
     OpenResuming({QStringLiteral("1023"), QStringLiteral("N")}); // the first atom of a new B, nitrogen
     ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::MaxAtoms, 1024);
     ASSERT_EQ(Fields().NewAtom, 1024);
     qb::QbForm4& f = Panel();
     f.Text1->setText(QStringLiteral("C"));
-    const int queued = plat::PendingScriptedActions();
+    Choose(1);  // "Yes", the new bond is OK
+    auto seen = std::make_shared<QStringList>();
+    Seen(seen);
+    Answer(QStringLiteral("Exit"));  // the resume question
+    Answer(QString());               // the save-as dialogue takes the offered name
     ClickWidget(f.Label(12));
     Settle();
-    EXPECT_EQ(plat::PendingScriptedActions(), queued) << "nothing asked";
-    EXPECT_EQ(Fields().DirCode, QStringLiteral("STOP"));
-    EXPECT_EQ(Fields().NewAtom, 0);
-    EXPECT_FALSE(f.Label(12)->isVisible());
-    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("The molecule is full"));
-    Answer(QString()); // the save-as dialogue takes the offered name
-    ClickWidget(f.Label(14));
-    Settle();
+    EXPECT_NE(Fields().DirCode, QStringLiteral("STOP"));
+    ASSERT_EQ(seen->size(), 1);
+    EXPECT_TRUE(seen->front().endsWith(QStringLiteral("Resume at Atom # ?"))) << seen->front().toStdString();
     EXPECT_EQ(qb::Form4(), nullptr);
-    EXPECT_EQ(qb::NumAtoms, 1022);
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::FirstAtomB, 1023);
+    EXPECT_EQ(qb::LastAtomB, 1024);
+    EXPECT_EQ(qb::NumAtoms, 1024);
+    QStringList symsB;
+    for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) symsB << qb::AtomSym(i);
+    symsB.sort();
+    EXPECT_EQ(symsB, (QStringList{QStringLiteral("C"), QStringLiteral("N")}));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 // With two molecules loaded the builder's tables are sized afresh after each new atom, as tight
