@@ -48,6 +48,10 @@ struct Routes {
     // A run the user watches shows its picture and energy panel no faster than the eye follows,
     // and pauses only when it shows them (off: drawn, refreshed and paused for after every step).
     bool pacedView = true;
+    // A row's non-bonded list is carried from one whole evaluation sweep to the next where the
+    // atoms that moved in between moved as one body: only the pairs across the moved and the still
+    // atoms are tested again (off: every list is gathered afresh from the grid).
+    bool listCarry = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -57,7 +61,8 @@ struct Routes {
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()
     {
-        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false};
+        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
+                      false};
     }
 };
 
