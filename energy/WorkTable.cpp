@@ -869,7 +869,10 @@ bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
     KeptLists& k = st.Kept;
     if (!k.active || !st.GridHeld || k.first != first || k.last != last || atom < first || atom > last)
         return false;
-    const NonBondGrid& g = ReadyGrid(first, last);
+    // The grid the sweep began with, still checked and of this generation, with the settings it
+    // was made for, is the grid ReadyGrid would give.
+    const bool current = st.Grid.checked && st.CacheGen == st.StructGen && st.Grid.version == k.gridVersion;
+    const NonBondGrid& g = current ? st.Grid : ReadyGrid(first, last);
     const std::array<double, 8> settings = CarrySettings(g);
     if (g.version != k.gridVersion || !SameDoubles(k.settings, settings.data(), settings.size())) {
         k.active = false;
