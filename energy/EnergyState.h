@@ -80,7 +80,7 @@ struct KeptLists {
         std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
     };
     std::vector<Row> rows; // per atom of the range
-    std::vector<int> fresh; // room for the pairs tested afresh
+    std::vector<int> fresh, nearNew; // room for the pairs tested afresh
 };
 
 // One chain of a torsion taken by an atom over a partner: a-b-c-d, or a-b-d-dd across an extended

@@ -29,7 +29,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace qb {
@@ -806,54 +808,55 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
     const double drifted = r.drifted + (side != 0 ? k.drift : 0.0);
     if (!k.carry || r.sweep != k.sweep - 1 || !(r.slack > drifted) || drifted > k.cap)
         return false;
-    const PairRule rule(g, atom, k.first, k.last);
-    // The other side within reach, tested as a gather tests it.
+    // The other side within reach, tested as a gather tests it (most rows have none of it in
+    // their cells: the rule is set up only for one that has).
     std::vector<int>& fresh = k.fresh;
+    std::vector<int>& nearNew = k.nearNew;
     fresh.clear();
+    nearNew.clear();
     double slack = r.slack;
-    bool nearFresh = false;
     const int other = side != 0 ? 0 : 1;
     const std::vector<int>& start = k.cellStart[other];
     const std::vector<int>& atoms = k.cellAtoms[other];
-    const int cx = CellNear(rule.ax, g.minX, g.cell, g.nx), cy = CellNear(rule.ay, g.minY, g.cell, g.ny),
-              cz = CellNear(rule.az, g.minZ, g.cell, g.nz);
-    std::vector<int> nearNew;
+    const int cx = CellNear(AtomX(atom), g.minX, g.cell, g.nx), cy = CellNear(AtomY(atom), g.minY, g.cell, g.ny),
+              cz = CellNear(AtomZ(atom), g.minZ, g.cell, g.nz);
+    std::optional<PairRule> rule;
     for (int cz1 = std::max(0, cz - 1); cz1 <= std::min(g.nz - 1, cz + 1); ++cz1)
         for (int cy1 = std::max(0, cy - 1); cy1 <= std::min(g.ny - 1, cy + 1); ++cy1) {
             const std::size_t row = static_cast<std::size_t>(cz1 * g.ny + cy1) * g.nx;
             const std::size_t c0 = row + static_cast<std::size_t>(std::max(0, cx - 1));
             const std::size_t c1 = row + static_cast<std::size_t>(std::min(g.nx - 1, cx + 1));
             for (int q = start[c0]; q < start[c1 + 1]; ++q) {
+                if (!rule)
+                    rule.emplace(g, atom, k.first, k.last);
                 const int j = atoms[static_cast<std::size_t>(q)];
                 double margin = 0;
-                const int outcome = rule.Test<true>(j, margin);
+                const int outcome = rule->Test<true>(j, margin);
                 if (outcome == PairRule::Out)
                     continue;
                 if (outcome == PairRule::OnSpot || !(margin >= 0))
                     return false;
                 slack = std::min(slack, margin);
-                if (outcome & PairRule::Near) {
-                    nearFresh = true;
+                if (outcome & PairRule::Near)
                     nearNew.push_back(j);
-                }
                 if (outcome & PairRule::Listed)
                     fresh.push_back(j);
             }
         }
-    // The pairs on its own side, in the list's order; then the fresh ones merged in.
-    const auto sameSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] == side; };
-    out.clear();
-    for (const int j : r.list)
-        if (sameSide(j))
-            out.push_back(j);
-    std::erase_if(r.nearBy, [&](int j) { return !sameSide(j); });
-    const std::size_t kept = out.size();
-    std::sort(fresh.begin(), fresh.end());
-    out.insert(out.end(), fresh.begin(), fresh.end());
-    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    // The pairs on its own side, in the list's order, with the fresh ones merged in.
+    const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
+    std::erase_if(r.list, otherSide);
+    std::erase_if(r.nearBy, otherSide);
+    if (!fresh.empty()) {
+        std::sort(fresh.begin(), fresh.end());
+        out.clear();
+        std::merge(r.list.begin(), r.list.end(), fresh.begin(), fresh.end(), std::back_inserter(out));
+        r.list = out;
+    } else {
+        out = r.list;
+    }
     r.nearBy.insert(r.nearBy.end(), nearNew.begin(), nearNew.end());
-    near = r.nearBy.empty() && !nearFresh ? 0 : 1;
-    r.list = out;
+    near = r.nearBy.empty() ? 0 : 1;
     r.slack = slack;
     r.drifted = drifted;
     r.sweep = k.sweep;
