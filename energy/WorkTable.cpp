@@ -558,9 +558,12 @@ struct PairRule {
         rad = &AtomRad(1, first);
     }
 
-    enum Outcome { Out = 0, Listed = 1, Near = 2, OnSpot = 4 };
+    // Beyond: out of reach (or the atom itself), no margin taken; Out: within reach, neither
+    // listed nor near.
+    enum Outcome { Beyond = -1, Out = 0, Listed = 1, Near = 2, OnSpot = 4 };
     // The outcome for atom j, with (where it lies within reach) how far its distance lies from
-    // the nearest bound either test draws, in Angstrom.
+    // the nearest bound either test draws, in Angstrom: an atom just beyond the list's bound
+    // matters as much as one just within it.
     template <bool kMargin>
     int Test(int j, double& margin) const
     {
@@ -568,7 +571,7 @@ struct PairRule {
         const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
         const double d2 = dx * dx + dy * dy + dz * dz;
         if (!(d2 <= reach2) || j == atom)
-            return Out;
+            return Beyond;
         const double d = std::sqrt(d2) * unit;
         if (d == 0.0)
             return OnSpot;
@@ -625,7 +628,7 @@ bool GridQueryOf(const NonBondGrid& g, int atom, int first, int last, int& near,
                 const int j = order[k];
                 double margin = 0;
                 int outcome = rule.Test<kKeep>(j, margin);
-                if (outcome == PairRule::Out)
+                if (outcome == PairRule::Beyond || (!kKeep && outcome == PairRule::Out))
                     continue;
                 if (outcome == PairRule::OnSpot) {
                     if (!onSpot)
@@ -832,7 +835,7 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
                 const int j = atoms[static_cast<std::size_t>(q)];
                 double margin = 0;
                 const int outcome = rule->Test<true>(j, margin);
-                if (outcome == PairRule::Out)
+                if (outcome == PairRule::Beyond)
                     continue;
                 if (outcome == PairRule::OnSpot || !(margin >= 0))
                     return false;
