@@ -876,11 +876,13 @@ bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
     if (!k.active || !st.GridHeld || k.first != first || k.last != last || atom < first || atom > last)
         return false;
     // The grid the sweep began with, still checked and of this generation, with the settings it
-    // was made for, is the grid ReadyGrid would give.
+    // was made for, is the grid ReadyGrid would give. Whatever asked for it to be checked again (a
+    // table built again may halve a radius, an upset may move an atom) ends the carrying and
+    // keeping for the rest of the sweep.
     const bool current = st.Grid.checked && st.CacheGen == st.StructGen && st.Grid.version == k.gridVersion;
-    const NonBondGrid& g = current ? st.Grid : ReadyGrid(first, last);
+    const NonBondGrid& g = st.Grid;
     const std::array<double, 8> settings = CarrySettings(g);
-    if (g.version != k.gridVersion || !SameDoubles(k.settings, settings.data(), settings.size())) {
+    if (!current || !SameDoubles(k.settings, settings.data(), settings.size())) {
         k.active = false;
         return false;
     }
