@@ -75,10 +75,12 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     state.counters["energy"] = e;
     state.counters["cycles"] = qb::MinSt().MinTotalCycles;
     // Rows of evaluation sweeps given again from their memo (0 while the memo is off), and those of
-    // them confirmed by the marks of the changed atoms alone.
+    // them confirmed by the marks of the changed atoms alone; the rows' lists carried from the
+    // last whole evaluation sweep.
     state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().RowMemoHits);
     state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().RowStampHits);
     state.counters["row_flats"] = static_cast<double>(qb::EnergySt().RowFlats);
+    state.counters["lists_carried"] = static_cast<double>(qb::EnergySt().ListsCarried);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
@@ -153,6 +155,12 @@ void BM_MinimiseAlkaneNoGridMend(benchmark::State& state) { MinimiseAlkane(state
 void BM_MinimiseAlkaneNoRowMemo(benchmark::State& state) { MinimiseAlkane(state, true, true, false); }
 void BM_MinimiseAlkaneNoStamps(benchmark::State& state) { MinimiseAlkane(state, true, true, true, false); }
 void BM_MinimiseAlkaneNoRowFlat(benchmark::State& state) { MinimiseAlkane(state, true, true, true, true, false); }
+// Every row's non-bonded list gathered afresh from the grid at every whole evaluation sweep, where
+// the lists are carried from the last sweep.
+void BM_MinimiseAlkaneNoListCarry(benchmark::State& state)
+{
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.listCarry = false; });
+}
 // Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
 // measure of what they save together, in one program and one sitting.
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
@@ -169,6 +177,7 @@ BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->It
 BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoListCarry)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The written route takes several times as long: not run at 452 atoms.
 BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 

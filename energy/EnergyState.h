@@ -47,6 +47,40 @@ struct NonBondGrid {
     // Checked against the coordinates since the hold of an evaluation sweep began (see
     // NonBondGridHold): while held, it is not compared again.
     bool checked = false;
+    // Rises whenever the cells are made or mended with a move: what was read from them before is
+    // read again.
+    long version = 0;
+};
+
+// The non-bonded lists of the rows of whole evaluation sweeps, carried from one sweep to the next.
+// Between two such sweeps of a dihedral scan one side of the molecule turns as one body and the
+// other stays where it was. A pair of atoms on the still side keeps its distance to the bit, and
+// so its place in a list; a pair on the turned side keeps its distance up to the rounding of the
+// turn, which is measured, so the pair keeps its place where its distance lies farther than that
+// from every bound the list tests (its slack); only the pairs across the two sides are tested
+// afresh, from the cells of the other side. A list so carried is the list a fresh gather gives,
+// atom for atom and in the same order, with the same close-contact flag.
+struct KeptLists {
+    long sweep = 0;           // whole evaluation sweeps begun; a row's list serves the one after its own
+    bool active = false;      // a whole evaluation sweep is running: lists are carried and kept
+    bool carry = false;       // this sweep may carry the lists of the last one
+    int first = 0, last = -1, gen = 0;
+    long gridVersion = -1;    // the grid the sides' cells were read from
+    std::vector<double> settings;
+    std::vector<double> x, y, z, rad; // the range as the last whole sweep found it
+    std::vector<char> moved;  // per atom of the range: on the side that moved since
+    // The most a distance between two moved atoms can have changed (coordinate units), and the
+    // most a row's pairs may have drifted in all before its list is gathered afresh.
+    double drift = 0, cap = 0;
+    // Per cell of the grid, the atoms of each side (0 still, 1 moved).
+    std::vector<int> cellStart[2], cellAtoms[2];
+    struct Row {
+        long sweep = 0;
+        double slack = -1, drifted = 0;
+        std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
+    };
+    std::vector<Row> rows; // per atom of the range
+    std::vector<int> fresh, nearNew; // room for the pairs tested afresh
 };
 
 // One chain of a torsion taken by an atom over a partner: a-b-c-d, or a-b-d-dd across an extended
@@ -307,6 +341,9 @@ struct EnergyState {
     bool GridHeld = false;
     // The grids mended by moving a few atoms between cells instead of being made again.
     long GridMends = 0;
+    // The rows' lists carried between whole evaluation sweeps, and how many were carried.
+    KeptLists Kept;
+    long ListsCarried = 0;
 
     // Caches of one generation.
     int CacheGen = 0;

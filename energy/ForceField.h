@@ -61,6 +61,10 @@ private:
 };
 // The grid is compared with the coordinates at its next use.
 void RecheckNonBondGrid();
+// A whole evaluation sweep of first .. last begins, holding the grid: its rows' lists are carried
+// from the last such sweep where they can be and kept for the next (see KeptLists); and it ends.
+void BeginKeptLists(int first, int last);
+void EndKeptLists();
 // Lists made ahead by the workers of an evaluation sweep: the grid of first .. last made ready for
 // them (false: no grid serves, the lists are made in turn); then each list as NonBondList would
 // make it, reading nothing it may not share (false where two atoms lie on one spot: that list is

@@ -53,6 +53,10 @@ struct Routes {
     // lands on the very coordinates scored (off: each step is evaluated in turn). With one worker
     // there is nothing to gain and nothing is scored ahead.
     bool scanAhead = true;
+    // A row's non-bonded list is carried from one whole evaluation sweep to the next where the
+    // atoms that moved in between moved as one body: only the pairs across the moved and the still
+    // atoms are tested again (off: every list is gathered afresh from the grid).
+    bool listCarry = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -63,7 +67,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false};
+                      false, false};
     }
 };
 

@@ -188,6 +188,15 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     } dropPlan;
     // An evaluation sweep moves no atom: its lists come from one grid, checked once.
     NonBondGridHold hold(direction == 0);
+    // A whole evaluation sweep carries its rows' lists from the last one.
+    struct Carried {
+        Carried(bool on, int first, int last)
+        {
+            if (on)
+                BeginKeptLists(first, last);
+        }
+        ~Carried() { EndKeptLists(); }
+    } carried(direction == 0 && single == 0, st.KeyFirst, st.KeyFirst + st.KeyCount - 1);
     // A whole evaluation sweep knows which atoms changed since the last one.
     struct Stamped {
         explicit Stamped(bool on)
@@ -257,6 +266,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = Booking(e);
     }
     hold.Release();
+    EndKeptLists();
 
     std::array<double, 8> sum{};
     for (const auto& b : st.RowShares)

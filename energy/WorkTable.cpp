@@ -29,6 +29,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace qb {
@@ -72,7 +75,10 @@ void SyncGenerationCaches()
     st.Rings.clear();
     st.LpBaseRad.clear();
     st.ExclOwner = 0;
+    // The version keeps rising: nothing read from the old cells can pass for read from the new.
+    const long version = st.Grid.version;
     st.Grid = NonBondGrid();
+    st.Grid.version = version + 1;
 }
 
 namespace {
@@ -207,6 +213,7 @@ void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, 
     fill.assign(g.start.begin(), g.start.end() - 1);
     for (int k = 0; k < n; ++k)
         g.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = first + k;
+    ++g.version;
 }
 
 namespace {
@@ -299,8 +306,10 @@ bool MendGrid(NonBondGrid& g, int first, int last)
         MoveBetweenCells(g, p, from, to);
         g.binOf[i] = to;
     }
-    if (count > 0)
+    if (count > 0) {
         ++EnergySt().GridMends;
+        ++g.version;
+    }
     return true;
 }
 
@@ -539,37 +548,89 @@ const NonBondGrid& ReadyGrid(int first, int last)
     return g;
 }
 
+// The two tests of TestPartner for one atom, read from the grid's copies of the range's
+// coordinates (the grid is current, so the distance is the very one the scan would take): the same
+// expressions in the same order, without two calls and a dozen checked reads per partner. Whether
+// an atom is kept, or raises the flag, is decided by its distance alone, so the order the cells are
+// read in cannot change either: the kept atoms are sorted at the end, into the scan's order.
+struct PairRule {
+    int atom = 0, first = 0;
+    double ax = 0, ay = 0, az = 0, reach2 = 0, cut = 0, radA = 0, covF = 0, tolF = 0, unit = 0, band = 0;
+    bool deloc = false;
+    // The settings and the grid's tables are read once, through plain numbers and pointers: no
+    // test changes them, and the list's growth cannot move the tables. The range's radii lie side
+    // by side in their table (its last one read checked).
+    const double *gx = nullptr, *gy = nullptr, *gz = nullptr, *rad = nullptr;
+
+    PairRule(const NonBondGrid& g, int a, double x, double y, double z, int first_, int last)
+        : atom(a), first(first_), ax(x), ay(y), az(z), reach2(g.reach * g.reach), cut(NbCutoff(a)),
+          radA(AtomRad(1, a)), covF(1.0 + CovRadAdj), tolF(1.0 + BondTol), unit(UnitToAng), band(VdwBound),
+          deloc(DelocDetect == DelocMode::Yea), gx(g.x.data()), gy(g.y.data()), gz(g.z.data())
+    {
+        AtomRad(1, last);
+        rad = &AtomRad(1, first);
+    }
+
+    // Beyond: out of reach (or the atom itself), no margin taken; Out: within reach, neither
+    // listed nor near.
+    enum Outcome { Beyond = -1, Out = 0, Listed = 1, Near = 2, OnSpot = 4 };
+    // The outcome for atom j, with (where it lies within reach) how far its distance lies from
+    // the nearest bound either test draws, in Angstrom: an atom just beyond the list's bound
+    // matters as much as one just within it.
+    template <bool kMargin>
+    int Test(int j, double& margin) const
+    {
+        const std::size_t i = static_cast<std::size_t>(j - first);
+        const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (!(d2 <= reach2) || j == atom)
+            return Beyond;
+        const double d = std::sqrt(d2) * unit;
+        if (d == 0.0)
+            return OnSpot;
+        return Judge<kMargin>(d, rad[i], margin);
+    }
+    // The outcome for a partner of radius radJ at distance d.
+    template <bool kMargin>
+    int Judge(double d, double radJ, double& margin) const
+    {
+        double m = covF * (radA + radJ) + 0.0001;
+        if (deloc)
+            m = m * tolF;
+        int outcome = Out;
+        if (m < d && d <= m + band)
+            outcome |= Near;
+        if (d <= cut + radJ)
+            outcome |= Listed;
+        if constexpr (kMargin)
+            margin = std::min({std::abs(d - m), std::abs(d - (m + band)), std::abs(d - (cut + radJ))});
+        return outcome;
+    }
+};
+
 // The list of the atom from a current grid, reading nothing but the grid, the coordinates, radii
 // and settings; false (nothing decided) where two atoms lie on one spot and onSpot may not meet
-// them as the plain test does.
-bool GridQuery(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
-               std::vector<int>& out, bool onSpot)
+// them as the plain test does. With kKeep, the atoms that raised the flag go to nearBy and the
+// least margin of a pair within reach to slack (-1 where one is no number or on the atom's spot).
+// The atom stands at (ax, ay, az): its own coordinates, or a scan step's copy of them.
+template <bool kKeep>
+bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
+                 std::vector<int>& out, bool onSpot, std::vector<int>* nearBy = nullptr, double* slack = nullptr)
 {
     out.clear();
     near = 0;
+    if constexpr (kKeep) {
+        nearBy->clear();
+        *slack = std::numeric_limits<double>::infinity();
+    }
     if (g.x.empty())
         return true;
     // An atom far outside the range, or one that is no number, looks from the nearest edge (its
     // distances then admit no partner anyway).
-    const int cx = CellNear(ax, g.minX, g.cell, g.nx), cy = CellNear(ay, g.minY, g.cell, g.ny),
-              cz = CellNear(az, g.minZ, g.cell, g.nz);
-    // The two tests of TestPartner, read from the grid's copies of the range's coordinates (the
-    // grid is current, so the distance is the very one the scan would take): the same expressions
-    // in the same order, without two calls and a dozen checked reads per partner. Whether an atom
-    // is kept, or raises the flag, is decided by its distance alone, so the order the cells are
-    // read in cannot change either: the kept atoms are sorted at the end, into the scan's order.
-    const double reach2 = g.reach * g.reach;
-    const double cut = NbCutoff(atom);
-    const double radA = AtomRad(1, atom), covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
-    const bool deloc = DelocDetect == DelocMode::Yea;
-    // The settings and the grid's tables are read once, through plain numbers and pointers: no
-    // test changes them, and the list's growth cannot move the tables. The range's radii lie side
-    // by side in their table (its last one read checked).
-    const double unit = UnitToAng, band = VdwBound;
-    const double *gx = g.x.data(), *gy = g.y.data(), *gz = g.z.data();
+    const PairRule rule(g, atom, ax, ay, az, first, last);
+    const int cx = CellNear(rule.ax, g.minX, g.cell, g.nx), cy = CellNear(rule.ay, g.minY, g.cell, g.ny),
+              cz = CellNear(rule.az, g.minZ, g.cell, g.nz);
     const int* order = g.order.data();
-    AtomRad(1, last);
-    const double* rad = &AtomRad(1, first);
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
         for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y) {
             const std::size_t row = static_cast<std::size_t>(z * g.ny + y) * g.nx;
@@ -579,35 +640,358 @@ bool GridQuery(const NonBondGrid& g, int atom, double ax, double ay, double az, 
             const int k1 = g.start[c1 + 1];
             for (int k = g.start[c0]; k < k1; ++k) {
                 const int j = order[k];
-                const std::size_t i = static_cast<std::size_t>(j - first);
-                const double dx = ax - gx[i], dy = ay - gy[i], dz = az - gz[i];
-                const double d2 = dx * dx + dy * dy + dz * dz;
-                if (!(d2 <= reach2) || j == atom)
+                double margin = 0;
+                int outcome = rule.Test<kKeep>(j, margin);
+                if (outcome == PairRule::Beyond || (!kKeep && outcome == PairRule::Out))
                     continue;
-                double d = std::sqrt(d2) * unit;
-                if (d == 0.0) {
+                if (outcome == PairRule::OnSpot) {
                     if (!onSpot)
                         return false;
-                    AtomDist(atom, j, d); // two atoms on one spot are met as the plain test meets them
+                    // Two atoms on one spot are met as the plain test meets them.
+                    double d = 0;
+                    AtomDist(atom, j, d);
+                    outcome = rule.Judge<false>(d, rule.rad[static_cast<std::size_t>(j - first)], margin);
+                    margin = -1;
                 }
-                const double radJ = rad[i];
-                double m = covF * (radA + radJ) + 0.0001;
-                if (deloc)
-                    m = m * tolF;
-                if (m < d && d <= m + band)
+                if (outcome & PairRule::Near)
                     near = 1;
-                if (d <= cut + radJ)
+                if (outcome & PairRule::Listed)
                     out.push_back(j);
+                if constexpr (kKeep) {
+                    if (outcome & PairRule::Near)
+                        nearBy->push_back(j);
+                    if (!(margin >= 0))
+                        *slack = -1;
+                    else if (*slack >= 0)
+                        *slack = std::min(*slack, margin);
+                }
             }
         }
     std::sort(out.begin(), out.end());
     return true;
 }
 
+bool GridQuery(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
+               std::vector<int>& out, bool onSpot)
+{
+    return GridQueryOf<false>(g, atom, ax, ay, az, first, last, near, out, onSpot);
+}
+
 void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     GridQuery(ReadyGrid(first, last), atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, true);
 }
+
+// ---- Lists carried between whole evaluation sweeps (see KeptLists) ----
+
+// The settings a carried list was made under: those both tests read, and the grid's reach.
+std::array<double, 8> CarrySettings(const NonBondGrid& g)
+{
+    return {static_cast<double>(MvlriOn), static_cast<double>(NbCutoffAdd), CovRadAdj, BondTol, VdwBound,
+            DelocDetect == DelocMode::Yea ? 1.0 : 0.0, UnitToAng, g.reach};
+}
+
+bool SameDoubles(const std::vector<double>& a, const double* b, std::size_t n)
+{
+    return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(double)) == 0);
+}
+
+// The farthest distance (Angstrom) at which either test can accept a pair of the range.
+double FarthestTest(int first, int last, double rmax)
+{
+    double far = 0;
+    for (int a = first; a <= last; ++a)
+        far = std::max(far, NbCutoff(a) + rmax);
+    double m = (1.0 + CovRadAdj) * (rmax + rmax) + 0.0001;
+    if (DelocDetect == DelocMode::Yea)
+        m = m * (1.0 + BondTol);
+    return std::max(far, m + VdwBound);
+}
+
+// The most the distance between two of the moved atoms can differ from what it was (coordinate
+// units), where they all moved as one body: the body's turn is read from three of them spread
+// apart, and every moved atom is checked against it. -1 where they did not move as one body.
+double RigidDrift(const KeptLists& k, const double* x, const double* y, const double* z, const std::vector<int>& moved)
+{
+    if (moved.size() <= 1)
+        return 0; // one atom moved: it keeps no distance to another moved atom
+    const auto oldAt = [&](int i, double p[3]) {
+        p[0] = k.x[static_cast<std::size_t>(i)];
+        p[1] = k.y[static_cast<std::size_t>(i)];
+        p[2] = k.z[static_cast<std::size_t>(i)];
+    };
+    const auto newAt = [&](int i, double p[3]) {
+        p[0] = x[i];
+        p[1] = y[i];
+        p[2] = z[i];
+    };
+    const auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const auto diff = [](const double* a, const double* b, double* out) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = a[c] - b[c];
+    };
+    // Three atoms spread apart: the first, the one farthest from it, the one farthest from their line.
+    const int i0 = moved.front();
+    double p0[3], p[3], u[3];
+    oldAt(i0, p0);
+    int i1 = i0, i2 = i0;
+    double best = 0;
+    for (const int i : moved) {
+        oldAt(i, p);
+        diff(p, p0, u);
+        if (dot(u, u) > best) {
+            best = dot(u, u);
+            i1 = i;
+        }
+    }
+    double p1[3], e1[3];
+    oldAt(i1, p1);
+    diff(p1, p0, e1);
+    const double len1 = std::sqrt(dot(e1, e1));
+    if (!(len1 >= 0.5))
+        return -1;
+    best = 0;
+    for (const int i : moved) {
+        oldAt(i, p);
+        diff(p, p0, u);
+        const double along = dot(u, e1) / len1;
+        const double off = dot(u, u) - along * along;
+        if (off > best) {
+            best = off;
+            i2 = i;
+        }
+    }
+    if (!(best >= 0.25))
+        return -1;
+    // An orthonormal frame on the three atoms, as they were and as they are.
+    const auto frame = [&](const auto& at, double f[3][3]) {
+        double a[3], b[3], c[3];
+        at(i0, a);
+        at(i1, b);
+        at(i2, c);
+        diff(b, a, f[0]);
+        const double l0 = std::sqrt(dot(f[0], f[0]));
+        for (double& v : f[0])
+            v /= l0;
+        diff(c, a, f[1]);
+        const double along = dot(f[1], f[0]);
+        for (int q = 0; q < 3; ++q)
+            f[1][q] -= along * f[0][q];
+        const double l1 = std::sqrt(dot(f[1], f[1]));
+        for (double& v : f[1])
+            v /= l1;
+        f[2][0] = f[0][1] * f[1][2] - f[0][2] * f[1][1];
+        f[2][1] = f[0][2] * f[1][0] - f[0][0] * f[1][2];
+        f[2][2] = f[0][0] * f[1][1] - f[0][1] * f[1][0];
+    };
+    double was[3][3], now[3][3];
+    frame(oldAt, was);
+    frame(newAt, now);
+    double q0[3];
+    newAt(i0, q0);
+    double worst = 0, most = 0;
+    for (const int i : moved) {
+        double o[3], n[3];
+        oldAt(i, o);
+        newAt(i, n);
+        diff(o, p0, u);
+        double v[3];
+        diff(n, q0, v);
+        const double c0 = dot(u, was[0]), c1 = dot(u, was[1]), c2 = dot(u, was[2]);
+        double miss = 0;
+        for (int q = 0; q < 3; ++q) {
+            const double r = v[q] - (c0 * now[0][q] + c1 * now[1][q] + c2 * now[2][q]);
+            miss += r * r;
+        }
+        miss = std::sqrt(miss);
+        if (!(miss <= 1e-9))
+            return -1;
+        worst = std::max(worst, miss);
+        for (int q = 0; q < 3; ++q)
+            most = std::max({most, std::abs(o[q]), std::abs(n[q])});
+    }
+    if (!std::isfinite(most))
+        return -1;
+    // Twice the largest miss, and far more than the rounding of the frames and the distances can add.
+    return 2 * worst + 1e-12 * (1 + most);
+}
+
+// A row's list carried from the last sweep: the pairs on its own side kept, those across the
+// sides tested afresh. False (out undecided) where it must be gathered afresh.
+bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vector<int>& out)
+{
+    const std::size_t i = static_cast<std::size_t>(atom - k.first);
+    KeptLists::Row& r = k.rows[i];
+    const char side = k.moved[i];
+    const double drifted = r.drifted + (side != 0 ? k.drift : 0.0);
+    if (!k.carry || r.sweep != k.sweep - 1 || !(r.slack > drifted) || drifted > k.cap)
+        return false;
+    // The other side within reach, tested as a gather tests it (most rows have none of it in
+    // their cells: the rule is set up only for one that has).
+    std::vector<int>& fresh = k.fresh;
+    std::vector<int>& nearNew = k.nearNew;
+    fresh.clear();
+    nearNew.clear();
+    double slack = r.slack;
+    const int other = side != 0 ? 0 : 1;
+    const std::vector<int>& start = k.cellStart[other];
+    const std::vector<int>& atoms = k.cellAtoms[other];
+    const int cx = CellNear(AtomX(atom), g.minX, g.cell, g.nx), cy = CellNear(AtomY(atom), g.minY, g.cell, g.ny),
+              cz = CellNear(AtomZ(atom), g.minZ, g.cell, g.nz);
+    std::optional<PairRule> rule;
+    for (int cz1 = std::max(0, cz - 1); cz1 <= std::min(g.nz - 1, cz + 1); ++cz1)
+        for (int cy1 = std::max(0, cy - 1); cy1 <= std::min(g.ny - 1, cy + 1); ++cy1) {
+            const std::size_t row = static_cast<std::size_t>(cz1 * g.ny + cy1) * g.nx;
+            const std::size_t c0 = row + static_cast<std::size_t>(std::max(0, cx - 1));
+            const std::size_t c1 = row + static_cast<std::size_t>(std::min(g.nx - 1, cx + 1));
+            for (int q = start[c0]; q < start[c1 + 1]; ++q) {
+                if (!rule)
+                    rule.emplace(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), k.first, k.last);
+                const int j = atoms[static_cast<std::size_t>(q)];
+                double margin = 0;
+                const int outcome = rule->Test<true>(j, margin);
+                if (outcome == PairRule::Beyond)
+                    continue;
+                if (outcome == PairRule::OnSpot || !(margin >= 0))
+                    return false;
+                slack = std::min(slack, margin);
+                if (outcome & PairRule::Near)
+                    nearNew.push_back(j);
+                if (outcome & PairRule::Listed)
+                    fresh.push_back(j);
+            }
+        }
+    // The pairs on its own side, in the list's order, with the fresh ones merged in.
+    const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
+    std::erase_if(r.list, otherSide);
+    std::erase_if(r.nearBy, otherSide);
+    if (!fresh.empty()) {
+        std::sort(fresh.begin(), fresh.end());
+        out.clear();
+        std::merge(r.list.begin(), r.list.end(), fresh.begin(), fresh.end(), std::back_inserter(out));
+        r.list = out;
+    } else {
+        out = r.list;
+    }
+    r.nearBy.insert(r.nearBy.end(), nearNew.begin(), nearNew.end());
+    near = r.nearBy.empty() ? 0 : 1;
+    r.slack = slack;
+    r.drifted = drifted;
+    r.sweep = k.sweep;
+    return true;
+}
+
+// The list of the atom in a whole evaluation sweep: carried from the last sweep where it can be,
+// else gathered afresh and kept for the next. False where neither serves (no sweep carries lists,
+// or atoms moved while it ran).
+bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
+{
+    EnergyState& st = EnergySt();
+    KeptLists& k = st.Kept;
+    if (!k.active || !st.GridHeld || k.first != first || k.last != last || atom < first || atom > last)
+        return false;
+    // The grid the sweep began with, still checked and of this generation, with the settings it
+    // was made for, is the grid ReadyGrid would give. Whatever asked for it to be checked again (a
+    // table built again may halve a radius, an upset may move an atom) ends the carrying and
+    // keeping for the rest of the sweep.
+    const bool current = st.Grid.checked && st.CacheGen == st.StructGen && st.Grid.version == k.gridVersion;
+    const NonBondGrid& g = st.Grid;
+    const std::array<double, 8> settings = CarrySettings(g);
+    if (!current || !SameDoubles(k.settings, settings.data(), settings.size())) {
+        k.active = false;
+        return false;
+    }
+    if (CarryList(k, g, atom, near, out)) {
+        ++st.ListsCarried;
+        return true;
+    }
+    KeptLists::Row& r = k.rows[static_cast<std::size_t>(atom - first)];
+    GridQueryOf<true>(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, true, &r.nearBy, &r.slack);
+    r.list = out;
+    r.drifted = 0;
+    r.sweep = k.sweep;
+    return true;
+}
+
+} // namespace
+
+void BeginKeptLists(int first, int last)
+{
+    EnergyState& st = EnergySt();
+    KeptLists& k = st.Kept;
+    k.active = k.carry = false;
+    ++k.sweep;
+    if (!EngineRoutes().listCarry || !EngineRoutes().grid || !st.GridHeld || EngTableReady != 1 || last < first) {
+        k.x.clear();
+        return;
+    }
+    const NonBondGrid& g = ReadyGrid(first, last);
+    const std::size_t n = static_cast<std::size_t>(last - first + 1);
+    AtomX(last);
+    AtomY(last);
+    AtomZ(last);
+    AtomRad(1, last);
+    const double *x = &AtomX(first), *y = &AtomY(first), *z = &AtomZ(first), *rad = &AtomRad(1, first);
+    const std::array<double, 8> settings = CarrySettings(g);
+    const bool same = k.first == first && k.last == last && k.gen == st.StructGen && k.x.size() == n &&
+                      k.rows.size() == n && SameDoubles(k.settings, settings.data(), settings.size()) &&
+                      SameDoubles(k.rad, rad, n);
+    k.moved.assign(n, 0);
+    std::vector<int> moved;
+    if (same) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::memcmp(&k.x[i], &x[i], sizeof(double)) != 0 || std::memcmp(&k.y[i], &y[i], sizeof(double)) != 0 ||
+                std::memcmp(&k.z[i], &z[i], sizeof(double)) != 0) {
+                k.moved[i] = 1;
+                moved.push_back(static_cast<int>(i));
+            }
+        const double unit = UnitToAng;
+        const double drift = RigidDrift(k, x, y, z, moved);
+        // The most a row's pairs may drift before its list is gathered afresh, far inside the room
+        // between the grid's reach and the farthest either test accepts: a pair beyond reach when
+        // its list was gathered stays beyond every bound while its drift is no larger.
+        k.cap = 1e-7 * unit;
+        k.drift = drift * unit * (1 + 1e-9);
+        k.carry = g.binned && drift >= 0 && unit > 0 && std::isfinite(unit) && k.drift <= k.cap &&
+                  (g.reach * unit - 2 * k.cap) > FarthestTest(first, last, g.rmax) * (1 + 1e-9) + 1e-9;
+    } else {
+        k.rows.assign(n, KeptLists::Row());
+    }
+    k.first = first;
+    k.last = last;
+    k.gen = st.StructGen;
+    k.settings.assign(settings.begin(), settings.end());
+    k.x.assign(x, x + n);
+    k.y.assign(y, y + n);
+    k.z.assign(z, z + n);
+    k.rad.assign(rad, rad + n);
+    if (k.carry) {
+        // Each side's atoms by the grid's cells.
+        const std::size_t ncell = static_cast<std::size_t>(g.nx) * g.ny * g.nz;
+        for (int side = 0; side < 2; ++side) {
+            std::vector<int>& start = k.cellStart[side];
+            start.assign(ncell + 1, 0);
+            for (std::size_t i = 0; i < n; ++i)
+                if (k.moved[i] == side)
+                    ++start[static_cast<std::size_t>(g.binOf[i]) + 1];
+            for (std::size_t c = 1; c <= ncell; ++c)
+                start[c] += start[c - 1];
+            std::vector<int>& atoms = k.cellAtoms[side];
+            atoms.assign(static_cast<std::size_t>(start[ncell]), 0);
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (std::size_t i = 0; i < n; ++i)
+                if (k.moved[i] == side)
+                    atoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(g.binOf[i])]++)] =
+                        first + static_cast<int>(i);
+        }
+    }
+    k.gridVersion = g.version;
+    k.active = true;
+}
+
+void EndKeptLists() { EnergySt().Kept.active = false; }
+
+namespace {
 
 // The list made (or adopted) for the atom becomes the one in place, with its fixed table.
 void PutList(EnergyState& st, int atom, int first, int last, int& near)
@@ -653,9 +1037,10 @@ void NonBondList(int atom, int first, int last, int& near)
         near = st.NbNear;
         return;
     }
-    if (EngineRoutes().grid)
-        GridInto(atom, first, last, st.NbNear, st.NbList);
-    else
+    if (EngineRoutes().grid) {
+        if (!KeptGather(atom, first, last, st.NbNear, st.NbList))
+            GridInto(atom, first, last, st.NbNear, st.NbList);
+    } else
         ScanInto(atom, first, last, st.NbNear, st.NbList);
     PutList(st, atom, first, last, near);
 }

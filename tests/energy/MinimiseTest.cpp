@@ -587,7 +587,7 @@ class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterf
 protected:
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
-    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true)
+    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true)
     {
         // Each run starts from the molecule as a load leaves it: a run changes more than the
         // coordinates.
@@ -602,6 +602,7 @@ protected:
         qb::EngineRoutes().flatTrial = flat;
         qb::EngineRoutes().gridMend = fast;
         qb::EngineRoutes().rowMemo = fast;
+        qb::EngineRoutes().listCarry = carry;
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
         qb::EngineRoutes().scanAhead = scanAhead;
@@ -671,6 +672,20 @@ TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
     ASSERT_GT(plain.cycles, 1);
     ExpectSameRun(flat, plain);
+}
+
+// The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across
+// the turned and the still side of a dihedral scan tested afresh, the others kept) give the run
+// whose lists are all gathered afresh, to the last bit.
+TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
+{
+    const RunOutcome fresh = Run(true, true, 1, true, false);
+    EXPECT_EQ(qb::EnergySt().ListsCarried, 0);
+    const RunOutcome carried = Run(true, true, 1, true, true);
+    if (GetParam().stamped)
+        EXPECT_GT(qb::EnergySt().ListsCarried, 0);
+    ASSERT_GT(fresh.cycles, 1);
+    ExpectSameRun(carried, fresh);
 }
 
 // The rows an evaluation sweep must score are scored ahead on the pool's workers, each into its

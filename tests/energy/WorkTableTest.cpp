@@ -2,6 +2,7 @@
 // lone-pair radius, the resets, and the grid list beside the plain scan.
 #include "energy/EnergyFixture.h"
 #include "energy/Routes.h"
+#include "energy/Terms.h"
 
 #include "analysis/Rings.h"
 #include "model/SettingsState.h"
@@ -461,6 +462,97 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
     BothFormsAgree(nearSeen);
     EXPECT_EQ(qb::EnergySt().GridMends, before);
     qb::EngineRoutes().gridMend = true;
+}
+
+} // namespace
+
+namespace {
+
+// One whole evaluation sweep's lists, each as the sweep gathers it (carried from the last sweep
+// where it can be), held equal to the plain scan's list and flag.
+void SweepListsAreThePlainScans()
+{
+    qb::NonBondGridHold hold(true);
+    qb::BeginKeptLists(1, qb::NumAtoms);
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        qb::EnergySt().NbOwner = 0;
+        int near = -1, plainNear = -1;
+        qb::NonBondList(a, 1, qb::NumAtoms, near);
+        const std::vector<int> plain = qb::NonBondScan(a, 1, qb::NumAtoms, plainNear);
+        EXPECT_EQ(qb::NonBondAtomsList(), plain) << a;
+        EXPECT_EQ(near, plainNear) << a;
+    }
+    qb::EndKeptLists();
+}
+
+// Atoms first .. last turned by `degrees` about the axis through atoms p and q.
+void Turn(int first, int last, int p, int q, double degrees)
+{
+    const double ux0 = qb::AtomX(q) - qb::AtomX(p), uy0 = qb::AtomY(q) - qb::AtomY(p), uz0 = qb::AtomZ(q) - qb::AtomZ(p);
+    const double len = std::sqrt(ux0 * ux0 + uy0 * uy0 + uz0 * uz0);
+    const double ux = ux0 / len, uy = uy0 / len, uz = uz0 / len;
+    const double t = degrees * M_PI / 180, c = std::cos(t), s = std::sin(t), k = 1 - c;
+    const double ox = qb::AtomX(p), oy = qb::AtomY(p), oz = qb::AtomZ(p);
+    for (int a = first; a <= last; ++a) {
+        const double x = qb::AtomX(a) - ox, y = qb::AtomY(a) - oy, z = qb::AtomZ(a) - oz;
+        qb::AtomX(a) = ox + (c + ux * ux * k) * x + (ux * uy * k - uz * s) * y + (ux * uz * k + uy * s) * z;
+        qb::AtomY(a) = oy + (uy * ux * k + uz * s) * x + (c + uy * uy * k) * y + (uy * uz * k - ux * s) * z;
+        qb::AtomZ(a) = oz + (uz * ux * k - uy * s) * x + (uz * uy * k + ux * s) * y + (c + uz * uz * k) * z;
+    }
+}
+
+// The lists of whole evaluation sweeps are carried from one sweep to the next where the atoms that
+// moved in between moved as one body, and every one is the plain scan's: butanes side by side with
+// one turned step by step as a whole (across the others), a neon atom shifted with a butane by a
+// hair while it sits on the bound of a list within the rounding of its distance, two atoms nudged
+// apart (no body: every list gathered afresh), and nothing moved at all.
+TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
+{
+    struct Case {
+        const char* name;
+        std::function<void(int)> move; // before sweep k (from 1)
+        bool carries;
+    } cases[] = {
+        {"a butane turned as a whole", [](int) { Turn(2, 15, 16, 17, 11); }, true},
+        {"a neon on a list's bound shifted with its butane",
+         [](int k) {
+             for (int a = 1; a <= 15; ++a)
+                 qb::AtomX(a) += 3e-15 * k;
+         },
+         true},
+        {"two atoms nudged apart",
+         [](int k) {
+             qb::AtomX(5) += 0.01 * k;
+             qb::AtomY(19) -= 0.01 * k;
+         },
+         false},
+        {"nothing moved", [](int) {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::NumAtoms = 0;
+        qb::EnergySt() = qb::EnergyState();
+        qb::EngineRoutes() = qb::Routes();
+        const int neon = Put("Ne", P3{-6, 0, 0});
+        PutButanesSideBySide(2);
+        // The neon beyond the first butane's end carbon, at the very distance its list reaches.
+        const int end = 5;
+        const double bound = qb::NonBondCutoff(false, qb::AtomRad(1, end), qb::MvlriOn, qb::NbCutoffAdd) +
+                             qb::AtomRad(1, neon);
+        qb::AtomX(neon) = qb::AtomX(end) - bound / qb::UnitToAng;
+        qb::AtomY(neon) = qb::AtomY(end);
+        qb::AtomZ(neon) = qb::AtomZ(end);
+        const long carriedBefore = qb::EnergySt().ListsCarried;
+        for (int k = 0; k <= 8; ++k) {
+            if (k > 0)
+                c.move(k);
+            SCOPED_TRACE(k);
+            SweepListsAreThePlainScans();
+        }
+        if (c.carries)
+            EXPECT_GT(qb::EnergySt().ListsCarried, carriedBefore);
+        else
+            EXPECT_EQ(qb::EnergySt().ListsCarried, carriedBefore);
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "ui/QbForm7.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QWidget>
 
@@ -176,6 +177,56 @@ TEST_F(MinimiseSession, APacedViewIsTheSameRunAsOneShownAfterEveryStep)
     EXPECT_EQ(paced.cycles, plain.cycles);
     EXPECT_LT(paced.refreshes * 2, plain.refreshes) << paced.refreshes << " " << plain.refreshes;
     EXPECT_LT(paced.wakeups * 2, plain.wakeups) << paced.wakeups << " " << plain.wakeups;
+}
+
+// A committed hexane start file minimised in the special mode, whose dihedral rounds evaluate the
+// whole molecule at every step of their scans: with each row's non-bonded list carried from one
+// such evaluation to the next, or gathered afresh for every one, the run saves the same file, ends
+// at the same energy to the last bit and takes the same cycles.
+TEST_F(MinimiseSession, CarriedListsAreTheRunOfListsGatheredAfresh)
+{
+    QFile start(QStringLiteral(QELBRIX_SOURCE_DIR "/bench/alkanes/c6h14.sxs"));
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    const QStringList startLines = QString::fromLatin1(start.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString hexane = QStringLiteral("C:\\work\\hexane.sxs");
+    struct Outcome {
+        QStringList saved;
+        double energy = 0;
+        long cycles = 0, carried = 0;
+    };
+    const auto minimise = [&](bool carry) {
+        Outcome out;
+        if (qb::NumAtoms > 0)
+            qb::ClearMem(QStringLiteral("ReNew"));
+        QStringList lines;
+        for (const QString& line : startLines)
+            lines << line.trimmed();
+        WriteLines(hexane, lines);
+        LoadByMenu(hexane);
+        qb::EngineRoutes().listCarry = carry;
+        qb::EnergySt().ListsCarried = 0;
+        plat::SeedRandom(7);
+        Do([] {});
+        Key(13);
+        Choose(1); // "Special"
+        Run("mnuEngyMol");
+        out.energy = qb::MolEnergy(1, 1);
+        out.cycles = qb::MinSt().MinTotalCycles;
+        out.carried = qb::EnergySt().ListsCarried;
+        Run("mnuStrSave");
+        out.saved = ReadLines(hexane);
+        return out;
+    };
+    const Outcome fresh = minimise(false);
+    const Outcome carried = minimise(true);
+    qb::EngineRoutes().listCarry = true;
+    ASSERT_GT(fresh.cycles, 10);
+    EXPECT_EQ(fresh.carried, 0);
+    EXPECT_GT(carried.carried, 0);
+    EXPECT_NE(carried.saved, startLines);
+    EXPECT_EQ(carried.saved, fresh.saved);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(carried.energy), std::bit_cast<std::uint64_t>(fresh.energy));
+    EXPECT_EQ(carried.cycles, fresh.cycles);
 }
 
 // An evaluation that fails inside Calculate or Minimize (a bond's cached stretching constant no
