@@ -13,13 +13,16 @@ using namespace loadtest;
 
 namespace {
 
-// First file below the folder whose name matches (letter case aside).
-QString FindFile(const QString& folder, const QString& nameLower)
+// First file below the folder whose name matches (letter case aside) and whose path holds `within`.
+// The program keeps files of the same name in more than one folder (the structure's backup in the
+// data folder and in the program's temporary folder), and the order a folder lists its entries in
+// is the file system's own: a lookup by name alone found either.
+QString FindFile(const QString& folder, const QString& nameLower, const QString& within = {})
 {
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if (it.fileName().toLower() == nameLower) return p;
+        if (it.fileName().toLower() == nameLower && p.contains(within)) return p;
     }
     return {};
 }
@@ -72,15 +75,16 @@ TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
     const QString root = tmp.path() + "/root";
     // Loaded: its backup in the data folder. Not loaded: the program got as far as its start-up.
     const QString awaited = c.file == FileKind::Good ? "tempdatabkup.sxs" : "qelbrixrunlog.txt";
+    const QString dataFolder = QStringLiteral("/c/qelbrix/data/");
     QString found;
     harness::WaitWhileRunning(corvane, [&] {
-        found = FindFile(root, awaited);
-        return !found.isEmpty() && (c.file != FileKind::Good || found.contains("/data/"));
+        found = FindFile(root, awaited, c.file == FileKind::Good ? dataFolder : QString());
+        return !found.isEmpty();
     });
     corvane.waitForFinished(1000); // the summary, or the message, is reached and waits
     const bool stillRunning = corvane.state() == QProcess::Running;
     const QString log = FindFile(root, "ethanol-dat.log");
-    const QString backup = FindFile(root, "tempdatabkup.sxs");
+    const QString backup = FindFile(root, "tempdatabkup.sxs", c.file == FileKind::Good ? dataFolder : QString());
     corvane.kill();
     corvane.waitForFinished(5000);
 

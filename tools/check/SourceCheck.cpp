@@ -186,9 +186,14 @@ std::set<std::string> LayerFindings(const fs::path& root)
 // ---------------------------------------------------------------------------------------------
 // globals
 // ---------------------------------------------------------------------------------------------
+// Patterns are built once: building a std::regex cost far more than matching it, and the checks
+// built one per statement and per brace.
 bool HasWord(const std::string& s, const std::string& w)
 {
-    return std::regex_search(s, std::regex("\\b" + w + "\\b"));
+    static std::map<std::string, std::regex> built;
+    auto it = built.find(w);
+    if (it == built.end()) it = built.emplace(w, std::regex("\\b" + w + "\\b")).first;
+    return std::regex_search(s, it->second);
 }
 
 std::string Trim(const std::string& s)
@@ -223,7 +228,8 @@ std::size_t InitEq(const std::string& s)
         if (c != '=') continue;
         const char p = i ? s[i - 1] : ' ', n = i + 1 < s.size() ? s[i + 1] : ' ';
         if (n == '=' || p == '=' || p == '!' || p == '<' || p == '>') { if (n == '=') ++i; continue; }
-        if (std::regex_search(s.substr(0, i), std::regex(R"(operator\s*$)"))) continue;
+        static const std::regex operatorTail(R"(operator\s*$)");
+        if (std::regex_search(s.substr(0, i), operatorTail)) continue;
         if (angle > 0) continue;   // a default template argument
         return i;
     }
@@ -235,13 +241,15 @@ std::vector<std::string> DeclaredNames(const std::string& stmtIn, bool wantStati
 {
     std::string stmt = Squeeze(stmtIn);
     // Attributes and a leading template head say nothing about mutability.
-    stmt = std::regex_replace(stmt, std::regex(R"(\[\[[^\]]*\]\])"), " ");
+    static const std::regex attribute(R"(\[\[[^\]]*\]\])");
+    stmt = std::regex_replace(stmt, attribute, " ");
     stmt = Trim(stmt);
     if (stmt.empty()) return {};
     static const std::regex skipHead(
         R"(^(using|typedef|namespace|friend|template|class|struct|union|enum|static_assert|return|public|private|protected|Q_[A-Z_]+|QT_[A-Z_]+|signals|slots|emit|goto|break|continue|throw|delete|case|default|else|do)\b)");
     if (std::regex_search(stmt, skipHead)) return {};
-    if (wantStatic && !std::regex_search(stmt, std::regex(R"(^(inline\s+|thread_local\s+)*static\b)")))
+    static const std::regex staticHead(R"(^(inline\s+|thread_local\s+)*static\b)");
+    if (wantStatic && !std::regex_search(stmt, staticHead))
         return {};
     const std::size_t eq = InitEq(stmt);
     const std::string decl = stmt.substr(0, eq);
@@ -249,18 +257,22 @@ std::vector<std::string> DeclaredNames(const std::string& stmtIn, bool wantStati
     if (decl.find('(') != std::string::npos) return {};
     if (HasWord(decl, "const") || HasWord(decl, "constexpr")) return {};
     // A reference names state that lives elsewhere; it holds none itself.
-    if (std::regex_search(decl, std::regex(R"([^&]&\s*[A-Za-z_][A-Za-z_0-9]*\s*$)"))) return {};
+    static const std::regex referenceName(R"([^&]&\s*[A-Za-z_][A-Za-z_0-9]*\s*$)");
+    if (std::regex_search(decl, referenceName)) return {};
     // The first piece must hold a type before its name.
-    if (!std::regex_search(decl, std::regex(R"([A-Za-z_0-9>*&:]\s+[*&]*\s*[A-Za-z_][A-Za-z_0-9]*)"))) return {};
+    static const std::regex typeThenName(R"([A-Za-z_0-9>*&:]\s+[*&]*\s*[A-Za-z_][A-Za-z_0-9]*)");
+    if (!std::regex_search(decl, typeThenName)) return {};
     // Each declarator of "T a = 1, b{2}, c[3];" names one variable.
     std::vector<std::string> names;
     int depth = 0;
     std::string piece;
     auto take = [&](const std::string& p) {
         std::string q = p.substr(0, InitEq(p));
-        q = std::regex_replace(q, std::regex(R"(\[[^\]]*\]|\{.*\})"), "");
+        static const std::regex boundsOrInit(R"(\[[^\]]*\]|\{.*\})");
+        q = std::regex_replace(q, boundsOrInit, "");
         std::smatch m;
-        if (std::regex_search(q, m, std::regex(R"(([A-Za-z_][A-Za-z_0-9]*)\s*$)"))) names.push_back(m[1]);
+        static const std::regex lastName(R"(([A-Za-z_][A-Za-z_0-9]*)\s*$)");
+        if (std::regex_search(q, m, lastName)) names.push_back(m[1]);
     };
     for (char c : stmt) {
         if (c == '<' || c == '(' || c == '[' || c == '{') ++depth;
@@ -300,17 +312,19 @@ std::set<std::string> GlobalFindings(const fs::path& root)
             if (c == '{') {
                 const std::string t = Squeeze(stmt);
                 Frame::Kind k;
+                static const std::regex namespaceHead(R"((^|\s)namespace(\s+[A-Za-z_0-9:]+)?\s*$)");
+                static const std::regex externHead(R"(^extern\s*$)");
+                static const std::regex classHead(R"((^|\s)(class|struct|union|enum)\b)");
+                static const std::regex namedInit(R"([A-Za-z_0-9>]\s+[A-Za-z_][A-Za-z_0-9]*\s*$)");
+                static const std::regex blockWord(R"(^(else|do|try)$)");
                 if (scope() == Frame::Init) k = Frame::Init;
-                else if (std::regex_search(t, std::regex(R"((^|\s)namespace(\s+[A-Za-z_0-9:]+)?\s*$)")) ||
-                         std::regex_search(t, std::regex(R"(^extern\s*$)")))
+                else if (std::regex_search(t, namespaceHead) || std::regex_search(t, externHead))
                     k = Frame::Namespace;
-                else if (std::regex_search(t, std::regex(R"((^|\s)(class|struct|union|enum)\b)")) &&
-                         InitEq(t) == std::string::npos)
+                else if (std::regex_search(t, classHead) && InitEq(t) == std::string::npos)
                     k = Frame::Class;
                 else if (InitEq(t) != std::string::npos && t.find('(') > InitEq(t)) k = Frame::Init;
-                else if (t.find('(') == std::string::npos &&
-                         std::regex_search(t, std::regex(R"([A-Za-z_0-9>]\s+[A-Za-z_][A-Za-z_0-9]*\s*$)")) &&
-                         !std::regex_search(t, std::regex(R"(^(else|do|try)$)")))
+                else if (t.find('(') == std::string::npos && std::regex_search(t, namedInit) &&
+                         !std::regex_search(t, blockWord))
                     k = Frame::Init;   // T name{...}
                 else k = Frame::Body;
                 stack.push_back(k);
@@ -343,7 +357,8 @@ std::set<std::string> GlobalFindings(const fs::path& root)
                 // Labels and access specifiers end at ":" without being statements.
                 if (c == ':' && !(i + 1 < src.size() && src[i + 1] == ':') && !(i && src[i - 1] == ':')) {
                     const std::string t = Trim(stmt);
-                    if (std::regex_match(t, std::regex(R"((public|private|protected|signals|slots|public slots|private slots|protected slots|case .*|default|[A-Za-z_][A-Za-z_0-9]*))")))
+                    static const std::regex labelWord(R"((public|private|protected|signals|slots|public slots|private slots|protected slots|case .*|default|[A-Za-z_][A-Za-z_0-9]*))");
+                    if (std::regex_match(t, labelWord))
                     { stmt.clear(); continue; }
                 }
             }
@@ -351,7 +366,8 @@ std::set<std::string> GlobalFindings(const fs::path& root)
                 // "for (...)", "if (...)" and the like head a statement of their own.
                 stmt += c;
                 const std::string t = Trim(stmt);
-                if (std::regex_search(t, std::regex(R"(^(if|for|while|switch|catch)\b)"))) {
+                static const std::regex controlHead(R"(^(if|for|while|switch|catch)\b)");
+                if (std::regex_search(t, controlHead)) {
                     int depth = 0;
                     bool closed = false;
                     for (char d : t) {
