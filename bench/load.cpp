@@ -1,8 +1,8 @@
 // The parts of a load and of the molecule-log record that grow with the structure, for 50, 500,
-// 2,000 and 20,000 atoms of a protein in file order: the atom tables sized as a load sizes them
-// (for the structure in memory, then for the largest structure the file's heavy atoms allow, then
-// trimmed to the atoms read), and the functional-group pass of the record over the analysed
-// protein. `corvane FILE invnt` of a 20,000-atom file should cost at most a quarter of a second
+// 2,000 and 20,000 atoms of a protein in file order: the cleaning pass over the file's text, the
+// atom tables sized as a load sizes them (for the structure in memory, then for the largest
+// structure the file's heavy atoms allow, then trimmed to the atoms read), and the functional-group
+// pass of the record over the analysed protein. `corvane FILE invnt` of a 20,000-atom file should cost at most a quarter of a second
 // more than that of a 20-atom one.
 #include "BenchMain.h"
 #include "ModelTables.h"
@@ -73,6 +73,21 @@ void BM_FuncGroups(benchmark::State& state)
     if (groups.isEmpty()) state.SkipWithError("no functional group found");
 }
 BENCHMARK(BM_FuncGroups)->Arg(50)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The cleaning pass over a protein's file text as a user's file holds it (CR LF lines, one atom a
+// line, the trailer last).
+void BM_CleanStructureText(benchmark::State& state)
+{
+    QByteArray text;
+    for (const benchprot::Atom& a : benchprot::Protein(static_cast<int>(state.range(0))))
+        text += QByteArray::number(a.p[0], 'f', 4) + ',' + QByteArray::number(a.p[1], 'f', 4) + ',' +
+                QByteArray::number(a.p[2], 'f', 4) + ",\"" + a.sym + "\",1\r\n";
+    text += "1,0,0,\"#protein\",0\r\n";
+    bool changed = false;
+    for (auto _ : state) benchmark::DoNotOptimize(qb::CleanStructureText(text, changed));
+    if (changed) state.SkipWithError("a clean file was found in need of cleaning");
+}
+BENCHMARK(BM_CleanStructureText)->Arg(50)->Arg(500)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
