@@ -330,8 +330,9 @@ void FindFuncGroups(QString& result)
     // Crystal data are told by the file's extension, never by a folder whose name holds ".x".
     QString list = Extension(MolFile(CurMol)).startsWith(QLatin1String(".x")) ? QStringLiteral("X-Ray") : QString();
     QString seen;
+    plat::PacedYield yield;
     for (int a = 1; a <= NumAtoms; ++a) {
-        if (a % 20 != 0) plat::DoEvents();
+        yield();
         if (!seen.contains(AtomSym(a))) seen += AtomSym(a);
         const int type = AtomType(a);
         if ((type >= 41 && type <= 44) || Ligand(a, 1) == 0) continue;

@@ -183,44 +183,36 @@ QByteArray CleanStructureText(const QByteArray& raw, bool& changed)
     QByteArray out;
     out.reserve(raw.size() + raw.size() / 16 + 2);
     const qsizetype n = raw.size();
+    const char* data = raw.constData();
     qsizetype i = 0;
+    QByteArray edited;
     while (i < n) {
-        QByteArray text;
-        QByteArray controls;
-        while (i < n) {
-            const char c = raw[i++];
-            if (c == '\n') {
-                controls += c;
-                break;
-            }
-            if (c == '\r') {
-                controls += c;
-                if (i < n && raw[i] == '\n') {
-                    controls += raw[i++];
-                }
-                // A lone CR ends a line as well; gluing such lines would join their records.
-                break;
-            }
-            if (c == '\t') {
-                controls += c;
-                text += ' ';  // a blank keeps the two fields apart
-            } else if (c == '\b') {
-                controls += c;
-            } else {
-                text += c;
-            }
+        // A line runs to its CR, LF or CR LF (a lone CR ends a line as well; gluing such lines
+        // would join their records), or to the end of the data.
+        qsizetype e = i;
+        bool marks = false;  // a tab (kept as a blank, to keep two fields apart) or a backspace
+        while (e < n && data[e] != '\n' && data[e] != '\r') {
+            marks = marks || data[e] == '\t' || data[e] == '\b';
+            ++e;
         }
-        bool leaveOut = false;
+        QByteArrayView text(data + i, e - i);
+        if (marks) {
+            edited.clear();
+            for (const char c : text)
+                if (c != '\b') edited += c == '\t' ? ' ' : c;
+            text = edited;
+        }
+        const bool crlf = e + 1 < n && data[e] == '\r' && data[e + 1] == '\n';
+        i = e + (crlf ? 2 : (e < n ? 1 : 0));
         // Each test stands on its own, so a file reads the same whatever its line ends.
-        if (controls != "\r\n" || text.isEmpty()) changed = true;
-        if (text.contains("0,0,0,\"\"")) {
-            changed = true;
-            leaveOut = true;
-        }
-        if (!text.trimmed().isEmpty() && !leaveOut) {
+        if (marks || !crlf || text.isEmpty()) changed = true;
+        const bool leaveOut = text.contains(QByteArrayView("0,0,0,\"\""));
+        if (leaveOut) changed = true;
+        const bool blank = text.trimmed().isEmpty();
+        if (!blank && !leaveOut) {
             out += text;
             out += "\r\n";
-        } else if (text.trimmed().isEmpty() && !text.isEmpty()) {
+        } else if (blank && !text.isEmpty()) {
             changed = true;
         }
     }

@@ -34,6 +34,17 @@ void ElementTable(const Rows& rows)
     qb::ElemData(0, 0) = n;
 }
 
+// Fresh tables holding the given element rows, for an analysis that asks and tells nothing.
+template <class Rows>
+void FreshQuietTables(const Rows& rows)
+{
+    qb::InitGlobals();
+    qb::DimAtomArrays(qb::StartAtomCapacity);
+    ElementTable(rows);
+    qb::BeginnerMode = qb::Nay;
+    qb::QuietAnalysis = qb::Yea;
+}
+
 // n atoms as molecule A; place(i, sym, x, y, z) fills atom i's symbol and coordinates.
 template <class Place>
 void PlaceAtoms(int n, Place place)

@@ -49,11 +49,7 @@ BENCHMARK(BM_AnalyseStr)->Arg(50)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchma
 
 void BM_AnalyseProteinFileOrder(benchmark::State& state)
 {
-    qb::InitGlobals();
-    qb::DimAtomArrays(qb::StartAtomCapacity);
-    benchtables::ElementTable(benchprot::Rows());
-    qb::BeginnerMode = qb::Nay;
-    qb::QuietAnalysis = qb::Yea;
+    benchtables::FreshQuietTables(benchprot::Rows());
     const std::vector<benchprot::Atom> protein = benchprot::Protein(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

@@ -172,19 +172,22 @@ void GrowLigandTab(int ub)
     if (fresh) {
         Ligand.ReDim(0, ub, 0, MaxLig);
     } else {
+        // Each atom keeps its partners up to its first empty slot, within the slots the table
+        // had; slot 0 and row 0 start empty. The table is resized where it stands (a load trims
+        // it right after sizing it for the largest structure), then what is not kept is cleared.
         const long oldAtoms = Ligand.UBound(1);
         const long oldSlots = std::min<long>(Ligand(0, 0), Ligand.UBound(2));
-        VbArray2<int> grown(0, ub, 0, MaxLig);
-        const long atoms = std::min<long>(oldAtoms, ub);
         const long keepSlots = std::min<long>(oldSlots, MaxLig);
+        Ligand.ReDimPreserve(0, ub, 0, MaxLig);
+        const long atoms = std::min<long>(oldAtoms, ub);
+        for (long s = 0; s <= MaxLig; ++s) Ligand(0, s) = 0;
         for (long a = 1; a <= atoms; ++a) {
-            for (long s = 1; s <= keepSlots; ++s) {
-                const int partner = Ligand(a, s);
-                if (partner == 0) break;
-                grown(a, s) = partner;
-            }
+            const auto row = Ligand.Row(a);
+            row[0] = 0;
+            long s = 1;
+            while (s <= keepSlots && row[s] != 0) ++s;
+            for (; s <= MaxLig; ++s) row[s] = 0;
         }
-        Ligand.swap(grown);
     }
     Ligand(0, 0) = MaxLig;
     SizeSlotTables();

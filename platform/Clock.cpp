@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,16 @@ void DoEvents()
 }
 
 void YieldEvents() { DoEvents(); }
+
+void PacedYield::operator()()
+{
+    const std::uint32_t now = timeGetTime();
+    if (ran_ && now - last_ < static_cast<std::uint32_t>(std::max(0, ms_))) return;
+    ran_ = true;
+    last_ = now;
+    ++runs_;
+    DoEvents();
+}
 
 namespace {
 

@@ -23,6 +23,24 @@ double SecondsSinceMidnight();
 void DoEvents();
 void YieldEvents();
 
+// The yield of a loop over every atom: the pending events run when `ms` have passed since this
+// yield last ran them (the first call runs them), so the window answers within a few
+// milliseconds however long the loop, while a pass over 20,000 atoms no longer pays 20,000 event
+// passes (each a poll of the window system, 40 ms together).
+class PacedYield {
+public:
+    explicit PacedYield(int ms = 4) : ms_(ms) {}
+    void operator()();
+    // How many times it has run the events.
+    long Runs() const { return runs_; }
+
+private:
+    int ms_;
+    bool ran_ = false;
+    std::uint32_t last_ = 0;
+    long runs_ = 0;
+};
+
 // One wait that sleeps until something happens: each next() blocks until the event loop has
 // handled at least one event or the deadline has passed. The deadline is a single timer, armed
 // once for the whole wait, so an idle wait wakes for its own end and nothing else.

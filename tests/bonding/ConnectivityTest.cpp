@@ -487,3 +487,57 @@ TEST_F(Connectivity, GridMatchesAllPairsOnRealStructures)
 }
 
 } // namespace
+
+namespace {
+
+// The partner table's resize as written: a fresh table of the new size, each atom's partners
+// copied up to its first empty slot within the slots the table had, slot 0 and row 0 empty.
+plat::VbArray2<int> PlainGrownLigands(const plat::VbArray2<int>& old, int ub, int maxLig)
+{
+    plat::VbArray2<int> grown(0, ub, 0, maxLig);
+    const long oldSlots = std::min<long>(old(0, 0), old.UBound(2));
+    const long keepSlots = std::min<long>(oldSlots, maxLig);
+    for (long a = 1; a <= std::min<long>(old.UBound(1), ub); ++a)
+        for (long s = 1; s <= keepSlots; ++s) {
+            if (old(a, s) == 0) break;
+            grown(a, s) = old(a, s);
+        }
+    grown(0, 0) = maxLig;
+    return grown;
+}
+
+} // namespace
+
+// A load sizes the partner table up for the largest structure, then trims it to the one read; the
+// table is resized where it stands, and must leave exactly what the written fresh copy leaves.
+TEST_F(Connectivity, PartnerTableResizedInPlaceMatchesTheFreshCopy)
+{
+    struct Case {
+        int oldUb, oldSlots, marker, ub, maxLig;
+    } cases[] = {
+        {400, 16, 16, 390, 16},  // a load's trim: storage kept
+        {400, 16, 16, 800, 16},  // grown
+        {400, 16, 9, 300, 16},   // fewer slots in use than the table has
+        {400, 16, 16, 350, 12},  // narrower
+        {300, 12, 12, 320, 16},  // wider: fresh storage
+        {400, 16, 16, 40, 16},   // trimmed far down: storage given back
+    };
+    std::mt19937 gen(11);
+    for (const Case& c : cases) {
+        qb::Ligand.ReDim(0, c.oldUb, 0, c.oldSlots);
+        for (long a = 0; a <= c.oldUb; ++a) {
+            const long used = std::uniform_int_distribution<long>(0, c.oldSlots)(gen);
+            for (long s = 0; s <= c.oldSlots; ++s)
+                qb::Ligand(a, s) = (s <= used || s % 5 == 0) ? std::uniform_int_distribution<int>(0, 30)(gen) : 0;
+        }
+        qb::Ligand(0, 0) = c.marker;
+        const plat::VbArray2<int> expected = PlainGrownLigands(qb::Ligand, c.ub, c.maxLig);
+        qb::MaxLig = c.maxLig;
+        qb::GrowLigandTab(c.ub);
+        ASSERT_EQ(qb::Ligand.UBound(1), c.ub);
+        ASSERT_EQ(qb::Ligand.UBound(2), c.maxLig);
+        for (long a = 0; a <= c.ub; ++a)
+            for (long s = 0; s <= c.maxLig; ++s)
+                ASSERT_EQ(qb::Ligand(a, s), expected(a, s)) << c.oldUb << "->" << c.ub << " atom " << a << " slot " << s;
+    }
+}

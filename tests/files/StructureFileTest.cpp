@@ -12,6 +12,8 @@
 #include "platform/RtError.h"
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace qb;
 
@@ -223,6 +225,77 @@ TEST_F(StructureFileTest, CleaningPassOutput)
     EXPECT_TRUE(changed);
     EXPECT_EQ(CleanStructureText("1,2\t3\r\n0,0,0,\"\",4\r\n", changed), QByteArray("1,2 3\r\n"));
     EXPECT_TRUE(changed);
+}
+
+namespace {
+
+// The cleaning pass as written, character by character: the pass that reads a line at a time
+// must give the same bytes and the same verdict.
+QByteArray PlainCleanStructureText(const QByteArray& raw, bool& changed)
+{
+    changed = false;
+    QByteArray out;
+    const qsizetype n = raw.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QByteArray text, controls;
+        while (i < n) {
+            const char c = raw[i++];
+            if (c == '\n') {
+                controls += c;
+                break;
+            }
+            if (c == '\r') {
+                controls += c;
+                if (i < n && raw[i] == '\n') controls += raw[i++];
+                break;
+            }
+            if (c == '\t') {
+                controls += c;
+                text += ' ';
+            } else if (c == '\b') {
+                controls += c;
+            } else {
+                text += c;
+            }
+        }
+        bool leaveOut = false;
+        if (controls != "\r\n" || text.isEmpty()) changed = true;
+        if (text.contains("0,0,0,\"\"")) {
+            changed = true;
+            leaveOut = true;
+        }
+        if (!text.trimmed().isEmpty() && !leaveOut) {
+            out += text;
+            out += "\r\n";
+        } else if (text.trimmed().isEmpty() && !text.isEmpty()) {
+            changed = true;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(StructureFileTest, CleaningALineAtATimeMatchesTheWrittenPass)
+{
+    // Random texts of the characters the pass treats apart, and records of real files.
+    std::mt19937 gen(3);
+    const char alphabet[] = {'0', ',', '"', 'C', ' ', '\t', '\b', '\r', '\n', '.', '#', '\v'};
+    std::vector<QByteArray> texts = {"", "\r\n", "\r", "\n", "a", "a\r", "\t\r\n", "0,0,0,\"\"",
+                                     "1,2\t3\r\n0,0,0,\"\",4\r\n", "0,0,0,\"C\",1\r\n \r\n1,0,0,\"#x\",0"};
+    for (int k = 0; k < 3000; ++k) {
+        QByteArray t;
+        const int len = std::uniform_int_distribution<int>(0, 40)(gen);
+        for (int c = 0; c < len; ++c) t += alphabet[std::uniform_int_distribution<int>(0, 11)(gen)];
+        texts.push_back(t);
+    }
+    for (const QByteArray& t : texts) {
+        bool plainChanged = false, changed = false;
+        const QByteArray plain = PlainCleanStructureText(t, plainChanged);
+        ASSERT_EQ(CleanStructureText(t, changed), plain) << t.toPercentEncoding().constData();
+        ASSERT_EQ(changed, plainChanged) << t.toPercentEncoding().constData();
+    }
 }
 
 // A converter's file with an empty-title trailer reads the same whatever its line ends: the

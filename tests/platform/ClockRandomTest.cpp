@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <random>
@@ -143,4 +144,32 @@ TEST_F(ClockRandom, AYieldWithNothingPendingReturnsAtOnce)
     QTimer::singleShot(0, [&] { ++ran; });
     DoEvents();
     EXPECT_EQ(ran, 1);
+}
+
+// A loop over every atom yields through a paced yield: the first yield runs what is pending, the
+// next ones within the interval do not poll the window system again, and once the interval has
+// passed the events run again, so the window still answers within milliseconds.
+TEST_F(ClockRandom, APacedYieldRunsTheEventsOncePerInterval)
+{
+    PacedYield yield(40);
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    const std::uint32_t t0 = timeGetTime();
+    yield();
+    EXPECT_EQ(ran, 1) << "the first yield runs what is pending";
+    QTimer::singleShot(0, [&] { ++ran; });
+    int calls = 0;
+    // As a pass over 20,000 atoms would call it, until the interval is over.
+    while (timeGetTime() - t0 < 25 && calls < 1000000) {
+        yield();
+        ++calls;
+    }
+    if (timeGetTime() - t0 < 40) {
+        EXPECT_EQ(ran, 1) << "no event pass inside the interval";
+        EXPECT_EQ(yield.Runs(), 1);
+    }
+    while (timeGetTime() - t0 < 45) QThread::msleep(1);
+    yield();
+    EXPECT_EQ(ran, 2) << "the event waiting through the interval runs at the next yield after it";
+    EXPECT_EQ(yield.Runs(), 2);
 }
