@@ -371,6 +371,23 @@ void AtomCharge(int first, int atom, double& q)
     q = base + sum;
 }
 
+bool AtomChargeRead(int first, int atom, double& q)
+{
+    // What AtomCharge would mark, or the depth it would reset, leaves the call to it.
+    if (EngTableReady != 1 || ChargeDepth != 0 || !PiSymbol.InBounds(atom) || !AromRingSize.InBounds(atom))
+        return false;
+    if (PiSymbol(atom) == 0) {
+        if (AromRingSize(atom) > 0)
+            return false;
+        for (long k = 1; DelocIdx.InBounds(k, 1) && DelocIdx(k, 1) != 0; ++k)
+            if (DelocIdx(k, 1) == atom)
+                return false;
+    }
+    const int row = atom - first + 1;
+    q = EngCharge.InBounds(row) ? EngCharge(row) : 0;
+    return true;
+}
+
 void LpCharge(int parent, double& q, int lone)
 {
     const QString sym = AtomSym(lone);

@@ -8,6 +8,10 @@ namespace qb {
 // Partial charge q of atom; first is the first atom of the molecule whose energy table is current.
 void AtomCharge(int first, int atom, double& q);
 
+// The same charge where the work table holds it and taking it writes nothing (the atom's
+// delocalisation mark set already): true with q; false, and AtomCharge must take it.
+bool AtomChargeRead(int first, int atom, double& q);
+
 // Effective electronegativity term en (lower = more electronegative) and base charge q0.
 void AtomElectroneg(int atom, double& en, double& q0);
 

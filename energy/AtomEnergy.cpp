@@ -884,6 +884,189 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     });
 }
 
+bool StepInputsNow(int count, StepInputs& in)
+{
+    EnergyState& st = EnergySt();
+    if (!RowFlatsOn() || !EngineRoutes().grid || EngTableReady != 1 || count < 1 || count > st.KeyCount ||
+        !OrdinaryEvaluation() || MemoOfRow(1) == nullptr || !EngTable.InBounds(count, 0, 4))
+        return false;
+    // Tables made by the last sweep are prepared as their first scoring would prepare them (from
+    // the bonding and the table alone, since every atom they read is read afresh).
+    for (int w = 1; w <= count; ++w) {
+        RowMemo& m = st.RowMemos[static_cast<std::size_t>(w)];
+        if (m.flat.made)
+            PrepareFlat(m.flat.tables);
+    }
+    in.count = count;
+    in.first = st.KeyFirst;
+    in.last = st.KeyFirst + st.KeyCount - 1;
+    in.flat = FlatInputsNow(false);
+    in.settings = ListSettings();
+    in.angleMemo = EngineRoutes().angleMemo;
+    return true;
+}
+
+namespace {
+
+// Row w's memo gives its evaluation at the coordinates at, with the list made for them there,
+// after a row that left the transfer value xfer: its inputs are all as they were (its own
+// energy, the place its last evaluation wrote, aside).
+bool MemoServesAt(const RowMemo& m, int w, int a, int n, double xfer, const StepCoords& at, StepRoom& room)
+{
+    if (!m.filled || m.near4.empty() || m.near4.front() != a || !SameRun(m) || m.xferBefore != xfer ||
+        m.bondLen.size() != static_cast<std::size_t>(n) || m.list != room.list ||
+        m.xyz.size() != 4 * m.read.size())
+        return false;
+    FlatEntries(w, n, room.entries);
+    if (room.entries.size() != m.entries.size())
+        return false;
+    for (std::size_t k = 0; k < m.entries.size(); ++k)
+        if (k != 3 && std::bit_cast<std::uint64_t>(room.entries[k]) != std::bit_cast<std::uint64_t>(m.entries[k]))
+            return false;
+    const double* kept = m.xyz.data();
+    for (const int x : m.read) {
+        const std::size_t i = static_cast<std::size_t>(x);
+        if (i >= at.x.size())
+            return false;
+        const double now[4] = {at.x[i], at.y[i], at.z[i], AtomRad(1, x)};
+        if (std::memcmp(now, kept, sizeof now) != 0)
+            return false;
+        kept += 4;
+    }
+    return true;
+}
+
+// Whether the list made at the step's coordinates (room.list) gives atom a the steric pairs its
+// tables were made with (kept): the same list, or one that differs only by atoms outside their
+// interaction distance there, whose pairs the scoring passes over as the evaluation in turn
+// passes over them (nothing else of the evaluation reads the list).
+bool SameStericPartners(const std::vector<int>& kept, int a, const StepCoords& at, double unit, const StepRoom& room)
+{
+    if (kept == room.list)
+        return true;
+    const std::size_t ia = static_cast<std::size_t>(a);
+    const auto outside = [&](int j) {
+        if (j == a || IsLone(j))
+            return true;
+        const std::size_t ij = static_cast<std::size_t>(j);
+        if (ij >= at.x.size())
+            return false;
+        // The distance as the scoring takes it, the atom first.
+        const double dx = at.x[ia] - at.x[ij], dy = at.y[ia] - at.y[ij], dz = at.z[ia] - at.z[ij];
+        const double d = std::sqrt(dx * dx + dy * dy + dz * dz) * unit;
+        return d >= StericPairReach(a, j) || d <= 0;
+    };
+    // Both lists are sorted: a walk through the two meets every atom only one of them holds.
+    std::size_t p = 0, q = 0;
+    const std::vector<int>& now = room.list;
+    while (p < kept.size() || q < now.size()) {
+        if (q == now.size() || (p < kept.size() && kept[p] < now[q])) {
+            if (!outside(kept[p++]))
+                return false;
+        } else if (p == kept.size() || now[q] < kept[p]) {
+            if (!outside(now[q++]))
+                return false;
+        } else {
+            ++p;
+            ++q;
+        }
+    }
+    return true;
+}
+
+// Row w's flat tables serve its atom a (n bonds) with the list made at the step's coordinates, as
+// they serve the evaluation sweep in turn.
+bool FlatServesAt(const RowMemo::Flat& rf, int w, int a, int n, const StepInputs& in, const StepCoords& at,
+                  StepRoom& room)
+{
+    const EnergyState& st = EnergySt();
+    const FlatTrial& f = rf.tables;
+    if (!rf.made || rf.a != a || rf.scale != in.flat.scale || rf.unitToAng != in.flat.unit ||
+        rf.mode != st.MinModeCode || f.upsets != in.flat.upsets || f.state != 1 || f.w != w || !f.prepared ||
+        f.bonds.size() != static_cast<std::size_t>(n) || !SameStericPartners(rf.list, a, at, in.flat.unit, room))
+        return false;
+    FlatEntries(w, n, room.entries);
+    if (!SameBits(room.entries, rf.entries))
+        return false;
+    RadiiOf(f.atoms, room.radii);
+    return SameBits(room.radii, rf.radii) && SameBits(in.settings, rf.settings);
+}
+
+} // namespace
+
+void ScoreStepSweep(const StepInputs& in, const StepCoords& at, StepRoom& room, StepScore& out)
+{
+    const EnergyState& st = EnergySt();
+    out.ok = false;
+    out.torsSet = false;
+    const std::size_t rows = static_cast<std::size_t>(in.count) + 1;
+    out.rowE.assign(rows, 0.0);
+    out.shares.assign(rows, {});
+    const std::size_t need = static_cast<std::size_t>(std::max(in.last, 0)) + 1;
+    if (in.first < 1 || in.last < in.first || at.x.size() < need || at.y.size() < need || at.z.size() < need ||
+        st.RowMemos.size() < rows)
+        return;
+    MakeNonBondGridFrom(room.grid, in.first, in.last, &at.x[static_cast<std::size_t>(in.first)],
+                        &at.y[static_cast<std::size_t>(in.first)], &at.z[static_cast<std::size_t>(in.first)]);
+    if (room.anglesFast != in.flat.fast) {
+        room.angles = AngleMemo();
+        room.anglesFast = in.flat.fast;
+    }
+    FlatInputs rowIn = in.flat;
+    double xfer = in.flat.xferIn;
+    // The rows in the order the evaluation sweep visits them: the transfer value and the torsion
+    // atoms pass from one to the next.
+    for (int w = in.count; w >= 1; --w) {
+        const int a = static_cast<int>(EngTable(w, 0, 0));
+        const int n = static_cast<int>(EngTable(w, 0, 1));
+        if (a < in.first || a > in.last || n < 0 || IsLone(a))
+            return;
+        const std::size_t ia = static_cast<std::size_t>(a);
+        int near = 0;
+        if (!NonBondListAt(room.grid, a, at.x[ia], at.y[ia], at.z[ia], in.first, in.last, near, room.list) ||
+            near != 0)
+            return;
+        const RowMemo& m = st.RowMemos[static_cast<std::size_t>(w)];
+        RowTerms t;
+        double e = 0;
+        if (MemoServesAt(m, w, a, n, xfer, at, room)) {
+            t = RowTermsOf(m.terms);
+            e = m.e;
+            xfer = m.xferAfter;
+            out.tors = m.tors;
+            out.torsSet = true;
+        } else if (FlatServesAt(m.flat, w, a, n, in, at, room)) {
+            // The tables and pairs are only read: the scoring may not ask, and its room is the step's.
+            RowMemo::Flat& rf = const_cast<RowMemo::Flat&>(m.flat);
+            rowIn.xferIn = xfer;
+            FlatScore score;
+            if (ScoreFlatAt(rf.tables, rf.steric, rf.qi, a, n, rowIn, in.angleMemo ? &room.angles : nullptr, at,
+                            room.flat, score) != FlatVerdict::Scored)
+                return;
+            t = score.terms;
+            e = t.Sum();
+            if (!std::isfinite(e))
+                return;
+            xfer = score.xferOut;
+            if (score.torsB >= 0) {
+                out.tors = {a, score.torsB, 0, 0};
+                out.torsSet = true;
+            }
+        } else {
+            return;
+        }
+        out.rowE[static_cast<std::size_t>(w)] = e;
+        out.shares[static_cast<std::size_t>(w)] = RowBooking(e, t);
+        out.last = t;
+    }
+    out.sum = {};
+    for (const auto& b : out.shares)
+        for (std::size_t k = 0; k < out.sum.size(); ++k)
+            out.sum[k] += b[k];
+    out.xferOut = xfer;
+    out.ok = true;
+}
+
 void EvaluateRowKeepingFlat(int w, int level, double& e)
 {
     EnergyState& st = EnergySt();

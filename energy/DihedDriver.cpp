@@ -11,6 +11,7 @@
 #include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
 #include "energy/RunObserver.h"
+#include "energy/ScanAhead.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/RunStop.h"
@@ -179,22 +180,27 @@ void CollectDihedSide(int x, int fixed, int moved)
             SideList(++n) = a;
 }
 
-void TurnDihedSide(double angle)
+namespace {
+
+// The turn about the bond (or the bend of the angle) of the coordinates X, Y, Z (each a table by
+// atom number): the structure's own or a copy.
+template <typename Table>
+void TurnSide(double angle, Table& X, Table& Y, Table& Z)
 {
     const int a1 = DihedAtoms(1), a2 = DihedAtoms(2), a3 = DihedAtoms(3), a4 = DihedAtoms(4);
     if (a2 == 0 || MovList.size() == 0)
         return;
-    double ox = AtomX(a2), oy = AtomY(a2), oz = AtomZ(a2);
+    double ox = X(a2), oy = Y(a2), oz = Z(a2);
     double ux = 0, uy = 0, uz = 0;
     if (a3 != a2 && a3 != 0) {
         // About the bond, from the fixed atom towards the rotating one.
-        ux = AtomX(a2) - AtomX(a3);
-        uy = AtomY(a2) - AtomY(a3);
-        uz = AtomZ(a2) - AtomZ(a3);
+        ux = X(a2) - X(a3);
+        uy = Y(a2) - Y(a3);
+        uz = Z(a2) - Z(a3);
     } else if (a1 != 0 && a4 != 0) {
         // A bond angle bends in its own plane, about the plane's normal through the vertex.
-        const double px = AtomX(a1) - ox, py = AtomY(a1) - oy, pz = AtomZ(a1) - oz;
-        const double qx = AtomX(a4) - ox, qy = AtomY(a4) - oy, qz = AtomZ(a4) - oz;
+        const double px = X(a1) - ox, py = Y(a1) - oy, pz = Z(a1) - oz;
+        const double qx = X(a4) - ox, qy = Y(a4) - oy, qz = Z(a4) - oz;
         ux = py * qz - pz * qy;
         uy = pz * qx - px * qz;
         uz = px * qy - py * qx;
@@ -214,11 +220,25 @@ void TurnDihedSide(double angle)
         const int a = MovList(i);
         if (a <= 0 || a > NumAtoms || a == a2 || (a == a3 && a3 != a2))
             continue;
-        const double x = AtomX(a) - ox, y = AtomY(a) - oy, z = AtomZ(a) - oz;
-        AtomX(a) = ox + r00 * x + r01 * y + r02 * z;
-        AtomY(a) = oy + r10 * x + r11 * y + r12 * z;
-        AtomZ(a) = oz + r20 * x + r21 * y + r22 * z;
+        const double x = X(a) - ox, y = Y(a) - oy, z = Z(a) - oz;
+        X(a) = ox + r00 * x + r01 * y + r02 * z;
+        Y(a) = oy + r10 * x + r11 * y + r12 * z;
+        Z(a) = oz + r20 * x + r21 * y + r22 * z;
     }
+}
+
+} // namespace
+
+void TurnDihedSide(double angle) { TurnSide(angle, AtomX, AtomY, AtomZ); }
+
+void TurnDihedSideOf(double angle, StepCoords& c)
+{
+    struct Column {
+        std::vector<double>& v;
+        double& operator()(long a) { return v.at(static_cast<std::size_t>(a)); }
+    };
+    Column x{c.x}, y{c.y}, z{c.z};
+    TurnSide(angle, x, y, z);
 }
 
 void OrientDihed(const QString& name, int& pivot)
@@ -283,11 +303,16 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
     int tally = 0, order = 0;
     const bool energyMode = mode == QLatin1String("E");
     const int cap = energyMode ? 90 : 360;
+    ScanAhead ahead;
     for (int i = 0;; ++i) {
         TurnDihedSide(step);
         const bool panel = HooksSt().ExamPanelShown && HooksSt().ExamPanelShown() && HooksSt().ExamPanelEnergy;
         if (view == QLatin1String("Y") || energyMode) {
-            CalcMolEnergy(view == QLatin1String("Y") ? 1 : 0, name, e);
+            const int show = view == QLatin1String("Y") ? 1 : 0;
+            // A drive down the energy turns by the same step again and again: its next steps are
+            // scored ahead on the workers.
+            if (!(energyMode && ahead.Take(step, show, e)))
+                CalcMolEnergy(show, name, e);
             energy = e;
             if (panel)
                 HooksSt().ExamPanelEnergy(e);

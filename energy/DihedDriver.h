@@ -17,6 +17,9 @@ void OrientDihed(const QString& name, int& pivot);
 // Turns the move list about the bond (or bends the angle) by angle degrees; the axis atoms and
 // every atom off the list keep their places exactly.
 void TurnDihedSide(double angle);
+// The same turn of coordinates kept apart, by the same arithmetic.
+struct StepCoords;
+void TurnDihedSideOf(double angle, StepCoords& c);
 // The adaptive drive: mode "E" down the energy (at most 90 steps), "A" to the target angle and
 // "D" to the target distance (each within 360 steps). step is adapted; view "Y" computes and
 // shows the energy at every step; dist and angle return the last measurements (angle in: the

@@ -341,6 +341,8 @@ struct EnergyState {
     // Rows of an evaluation sweep scored ahead by the workers and taken, and the memos of angles of
     // the runs of rows the workers take (for the arc cosine form they were filled with).
     long RowsAhead = 0;
+    // Steps of the dihedral scans taken from their scoring ahead on the workers.
+    long StepsAhead = 0;
     std::vector<AngleMemo> WorkerAngles;
     bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary

@@ -68,6 +68,12 @@ void RecheckNonBondGrid();
 // listNear).
 bool ListsAhead(int first, int last);
 bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out);
+// A grid over atoms first..last made from coordinates kept apart (xs[k]: atom first + k), and the
+// list of an atom at (ax, ay, az) from such a grid; neither reads the structure's coordinates nor
+// writes the energy state. The list is false (nothing decided) where two atoms lie on one spot.
+void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, const double* ys, const double* zs);
+bool NonBondListAt(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
+                   std::vector<int>& out);
 void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near);
 // The list the last NonBondList call made.
 const std::vector<int>& NonBondAtomsList();
@@ -84,6 +90,8 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep);
 bool NoTorsionAcross(int centre, int partners);
 // Steric and dipolar interactions of an atom (AtStericE); 0 under "ST" runs the query.
 void StericInteract(int atom);
+// The distance inside which atoms i and j interact sterically (beyond it their pair gives nothing).
+double StericPairReach(int i, int j);
 // Interactions of a lone pair or lone electron (AtLonePairE, AtLpShareE); 0 under "LP" the query.
 void LonePairInteract(int atom);
 // Close-contact energy of an atom (AtContactE); clash "YEA" when a contact was found.

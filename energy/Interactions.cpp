@@ -19,12 +19,20 @@
 
 namespace qb {
 
+namespace {
+
+int ChargeFirst() { return EnergySt().KeyFirst != 0 ? EnergySt().KeyFirst : MolRange(1); }
+
+} // namespace
+
 double PairCharge(int atom)
 {
     double q = 0;
-    AtomCharge(EnergySt().KeyFirst != 0 ? EnergySt().KeyFirst : MolRange(1), atom, q);
+    AtomCharge(ChargeFirst(), atom, q);
     return q;
 }
+
+bool PairChargeRead(int atom, double& q) { return AtomChargeRead(ChargeFirst(), atom, q); }
 
 namespace {
 
@@ -269,6 +277,12 @@ double StericSoftening(int i, int j) { return SofteningOfRadius(std::max(AtomRad
 
 // Every steric/dipolar pair of atom i inside its interaction distance, in list order: f(j, d, steric,
 // dipolar).
+} // namespace
+
+double StericPairReach(int i, int j) { return StericReach(EffectiveRadius(i), EffectiveRadius(j)); }
+
+namespace {
+
 template <typename F>
 void ForEachStericPair(int i, F&& f)
 {

@@ -48,6 +48,11 @@ struct Routes {
     // A run the user watches shows its picture and energy panel no faster than the eye follows,
     // and pauses only when it shows them (off: drawn, refreshed and paused for after every step).
     bool pacedView = true;
+    // The steps of a dihedral scan are scored ahead on the worker pool, side by side, from the
+    // rows' memos and flat tables at coordinates of their own, and taken in turn where a step
+    // lands on the very coordinates scored (off: each step is evaluated in turn). With one worker
+    // there is nothing to gain and nothing is scored ahead.
+    bool scanAhead = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -57,7 +62,8 @@ struct Routes {
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()
     {
-        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false};
+        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
+                      false};
     }
 };
 

@@ -45,25 +45,71 @@ int MoveLevel(int direction, int iter)
     return iter % 3 == 0 ? 3 : 1;
 }
 
-// The row's share of the molecule's energy and of the seven totals (bond, angle, steric/dipolar,
-// torsion, lone pair, out-of-plane, close contact), from the terms of its last evaluation.
-std::array<double, 8> Booking(double e)
-{
-    const EnergyState& st = EnergySt();
-    std::array<double, 8> b{};
-    b[0] = e - st.AtEndAngleE - st.AtLpShareE - 0.5 * st.AtStericE - 0.5 * st.AtBondE - 0.75 * st.AtOopE -
-           0.875 * st.AtPiTorsionE - 0.5 * st.AtTorsionE - 0.5 * st.AtContactE;
-    b[1] = 0.5 * st.AtBondE;
-    b[2] = st.AtAngleE;
-    b[3] = 0.5 * st.AtStericE;
-    b[4] = 0.5 * st.AtTorsionE + 0.125 * st.AtPiTorsionE;
-    b[5] = st.AtLonePairE - st.AtLpShareE;
-    b[6] = 0.25 * st.AtOopE;
-    b[7] = 0.5 * st.AtContactE;
-    return b;
-}
+// The row's share from the terms of its last evaluation.
+std::array<double, 8> Booking(double e) { return RowBooking(e, AtomTermsNow()); }
+
+// The members of the energy state holding the terms of the atom evaluated last, and the fields
+// of a row's terms, each in the order a kept scoring holds them.
+constexpr std::array<double EnergyState::*, 10> kAtomTerms = {
+    &EnergyState::AtBondE,     &EnergyState::AtAngleE,   &EnergyState::AtEndAngleE, &EnergyState::AtStericE,
+    &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
+    &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
+constexpr std::array<double RowTerms::*, 10> kRowTerms = {
+    &RowTerms::bond,    &RowTerms::angle,   &RowTerms::endAngle, &RowTerms::steric,  &RowTerms::lonePair,
+    &RowTerms::lpShare, &RowTerms::contact, &RowTerms::oop,      &RowTerms::torsion, &RowTerms::piTorsion};
 
 } // namespace
+
+RowTerms AtomTermsNow()
+{
+    const EnergyState& st = EnergySt();
+    RowTerms t;
+    for (std::size_t k = 0; k < kRowTerms.size(); ++k)
+        t.*kRowTerms[k] = st.*kAtomTerms[k];
+    return t;
+}
+
+void SetAtomTerms(const RowTerms& t)
+{
+    EnergyState& st = EnergySt();
+    for (std::size_t k = 0; k < kRowTerms.size(); ++k)
+        st.*kAtomTerms[k] = t.*kRowTerms[k];
+}
+
+void SetSweepTotals(const std::array<double, 8>& sum)
+{
+    EnergyState& st = EnergySt();
+    st.BondStrainE = sum[1];
+    st.AngleStrainE = sum[2];
+    st.StericDipE = sum[3];
+    st.TorsionE = sum[4];
+    st.LonePairE = sum[5];
+    st.OopStrainE = sum[6];
+    st.MdveE = sum[7];
+}
+
+RowTerms RowTermsOf(const std::array<double, 10>& kept)
+{
+    RowTerms t;
+    for (std::size_t k = 0; k < kRowTerms.size(); ++k)
+        t.*kRowTerms[k] = kept[k];
+    return t;
+}
+
+std::array<double, 8> RowBooking(double e, const RowTerms& t)
+{
+    std::array<double, 8> b{};
+    b[0] = e - t.endAngle - t.lpShare - 0.5 * t.steric - 0.5 * t.bond - 0.75 * t.oop - 0.875 * t.piTorsion -
+           0.5 * t.torsion - 0.5 * t.contact;
+    b[1] = 0.5 * t.bond;
+    b[2] = t.angle;
+    b[3] = 0.5 * t.steric;
+    b[4] = 0.5 * t.torsion + 0.125 * t.piTorsion;
+    b[5] = t.lonePair - t.lpShare;
+    b[6] = 0.25 * t.oop;
+    b[7] = 0.5 * t.contact;
+    return b;
+}
 
 double TrialMoves(const TrialEval& eval, double e0, int direction)
 {
@@ -217,13 +263,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         for (std::size_t k = 0; k < sum.size(); ++k)
             sum[k] += b[k];
     energy = sum[0];
-    st.BondStrainE = sum[1];
-    st.AngleStrainE = sum[2];
-    st.StericDipE = sum[3];
-    st.TorsionE = sum[4];
-    st.LonePairE = sum[5];
-    st.OopStrainE = sum[6];
-    st.MdveE = sum[7];
+    SetSweepTotals(sum);
 
     if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
         ClashAtoms.Fill(0);

@@ -10,10 +10,12 @@
 // out-of-plane sum a quarter from the centre's own evaluation (where it is seen from the centre and
 // its three partners), and a pi torsion an eighth.
 #include "energy/EnergyState.h"
+#include "energy/Terms.h"
 #include "model/Constants.h"
 
 #include <QString>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -43,6 +45,18 @@ double TrialMoves(const TrialEval& eval, double e0, int direction);
 // the sweep's own trials, without a call through a function object or a direction's text.
 template <typename Eval>
 double TrialMovesAlong(Eval&& eval, double e0, int direction);
+
+// A row's share of the molecule's energy e and of the seven totals (bond, angle, steric/dipolar,
+// torsion, lone pair, out-of-plane, close contact), from the terms of its evaluation.
+std::array<double, 8> RowBooking(double e, const RowTerms& t);
+// The terms of the atom evaluated last (the energy state's), read or set as a row's terms, and a
+// row's terms from the ten a kept scoring holds (bond, angle, end angle, steric, lone pair, its
+// shared part, contact, out-of-plane, torsion, pi torsion).
+RowTerms AtomTermsNow();
+void SetAtomTerms(const RowTerms& t);
+RowTerms RowTermsOf(const std::array<double, 10>& kept);
+// The seven molecule totals of the energy state from a sweep's sums of the shares (sum[1..7]).
+void SetSweepTotals(const std::array<double, 8>& sum);
 
 // count: rows to visit (start 0: forced to the range's atom count); start: 0 for a whole-molecule
 // sweep from a random row, else the row before the single row to treat; direction: 0 evaluate,

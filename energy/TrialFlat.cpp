@@ -352,23 +352,24 @@ bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y)
            x.upsets == y.upsets;
 }
 
-FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
-                      const FlatInputs& in, AngleMemo* memo, FlatScore& out)
+namespace {
+
+// One scoring of the tables f at the coordinates X, Y, Z (by atom number, the moved atoms' span),
+// its local coordinates, lengths and distances kept in the room given (the tables' own, or a
+// scoring's apart).
+FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                        const FlatInputs& in, AngleMemo* memo, const plat::TableSpan<const double>& X,
+                        const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
+                        double* xyzRoom, double* bondR, double* stericD, FlatScore& out)
 {
-    if (!f.prepared)
-        Prepare(f);
-    if (!f.moved.empty()) {
-        const auto X = AtomX.Span(f.movedLo, f.movedHi), Y = AtomY.Span(f.movedLo, f.movedHi),
-                   Z = AtomZ.Span(f.movedLo, f.movedHi);
-        for (const int l : f.moved) {
-            const int x = f.atoms[static_cast<std::size_t>(l)];
-            double* p = &f.xyz[3 * static_cast<std::size_t>(l)];
-            p[0] = X[x];
-            p[1] = Y[x];
-            p[2] = Z[x];
-        }
+    for (const int l : f.moved) {
+        const int x = f.atoms[static_cast<std::size_t>(l)];
+        double* p = xyzRoom + 3 * static_cast<std::size_t>(l);
+        p[0] = X[x];
+        p[1] = Y[x];
+        p[2] = Z[x];
     }
-    const double* xyz = f.xyz.data();
+    const double* xyz = xyzRoom;
     const Coords at{xyz, in.unit};
     const bool fast = in.fast;
     const double scale = in.scale;
@@ -378,20 +379,20 @@ FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ.
     for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-        f.bondR[k] = at.Dist(0, f.bonds[k].l);
-        if (f.bondR[k] == 0)
+        bondR[k] = at.Dist(0, f.bonds[k].l);
+        if (bondR[k] == 0)
             return FlatVerdict::Plain;
     }
     for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
-        f.stericD[k] = at.Dist(0, f.stericLocal[k]);
-        if (f.stericD[k] == 0)
+        stericD[k] = at.Dist(0, f.stericLocal[k]);
+        if (stericD[k] == 0)
             return FlatVerdict::Plain;
     }
 
     double bondE = 0;
     for (std::size_t k = 0; k < f.bonds.size(); ++k) {
         const FlatTrial::Bond& b = f.bonds[k];
-        const double r = f.bondR[k];
+        const double r = bondR[k];
         const double eb = StretchEnergy(b.r0, r, b.kk, b.f);
         if (!std::isfinite(eb))
             return FlatVerdict::Plain;
@@ -400,7 +401,7 @@ FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
 
     double angleE = 0, S = 0;
     for (FlatTrial::Angle& g : f.angles) {
-        double r1 = f.bondR[static_cast<std::size_t>(g.k)], r2 = f.bondR[static_cast<std::size_t>(g.m)];
+        double r1 = bondR[static_cast<std::size_t>(g.k)], r2 = bondR[static_cast<std::size_t>(g.m)];
         const BendSetup* setup = &g.table;
         if (static_cast<long long>(r1 * r2) == 0) {
             // Short sides: the plain route measures them again (the same lengths) and asks the ring
@@ -435,7 +436,7 @@ FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
         if (p.skip)
             continue;
         // The partner's distance from the atom: its bond's length, measured above.
-        const double rAB = f.bondR[pk];
+        const double rAB = bondR[pk];
         double S2 = 0;
         if (p.pb == 1 || p.pb == 2) {
             torsB = p.b;
@@ -466,7 +467,7 @@ FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
                 if (phi < 90) {
                     if (rBC < 0)
                         rBC = t.rBC >= 0 ? t.rBC : at.Dist(p.lb, t.lc);
-                    const double rAD = t.endSteric >= 0 ? f.stericD[static_cast<std::size_t>(t.endSteric)]
+                    const double rAD = t.endSteric >= 0 ? stericD[static_cast<std::size_t>(t.endSteric)]
                                                          : at.Dist(0, t.lend);
                     if (rBC == 0 || rAD == 0)
                         return FlatVerdict::Plain;
@@ -508,18 +509,22 @@ FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
     double xfer = in.xferIn;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         TrialPlan::StericPair& p = pairs[k];
-        const double d = f.stericD[k];
+        const double d = stericD[k];
         if (d >= p.c || d <= 0)
             continue;
+        double qj = p.qj;
         if (!p.haveQ) {
-            // A partner's charge is read (and its delocalisation marked) by the owning thread only.
-            if (!in.mayAsk)
+            // A partner's charge is read (and its delocalisation marked) by the owning thread only;
+            // another reads it only where that writes nothing, and keeps it to itself.
+            if (in.mayAsk) {
+                p.qj = qj = PairCharge(p.j);
+                p.haveQ = true;
+            } else if (!PairChargeRead(p.j, qj)) {
                 return FlatVerdict::Serial;
-            p.qj = PairCharge(p.j);
-            p.haveQ = true;
+            }
         }
         const double steric = StericEnergy(kst, p.c, d, p.g, p.near);
-        const double dipolar = DipolarEnergy(kst, qi, p.qj, d);
+        const double dipolar = DipolarEnergy(kst, qi, qj, d);
         const double pair = steric + dipolar;
         stericE += pair;
         if (xfer == p.j)
@@ -536,6 +541,40 @@ FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
     out.torsB = torsB;
     out.xferOut = xfer;
     return FlatVerdict::Scored;
+}
+
+} // namespace
+
+FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                      const FlatInputs& in, AngleMemo* memo, FlatScore& out)
+{
+    if (!f.prepared)
+        Prepare(f);
+    const ModelState& m = ModelSt();
+    const long lo = f.moved.empty() ? 1 : f.movedLo, hi = f.moved.empty() ? 0 : f.movedHi;
+    return ScoreFlatIn(f, pairs, qi, a, n, in, memo, m.AtomX.Span(lo, hi), m.AtomY.Span(lo, hi), m.AtomZ.Span(lo, hi),
+                       f.xyz.data(), f.bondR.data(), f.stericD.data(), out);
+}
+
+void PrepareFlat(FlatTrial& f)
+{
+    if (f.state == 1 && !f.prepared)
+        Prepare(f);
+}
+
+FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                        const FlatInputs& in, AngleMemo* memo, const StepCoords& at, FlatRoom& room, FlatScore& out)
+{
+    if (!f.prepared || in.mayAsk || f.state != 1)
+        return FlatVerdict::Serial;
+    if (!f.moved.empty() && (f.movedLo < 0 || f.movedHi >= static_cast<long>(at.x.size())))
+        return FlatVerdict::Serial;
+    room.xyz.assign(f.xyz.begin(), f.xyz.end());
+    room.bondR.resize(f.bondR.size());
+    room.stericD.resize(f.stericD.size());
+    const long lo = f.moved.empty() ? 1 : f.movedLo, hi = f.moved.empty() ? 0 : f.movedHi;
+    return ScoreFlatIn(f, pairs, qi, a, n, in, memo, at.Span(at.x, lo, hi), at.Span(at.y, lo, hi), at.Span(at.z, lo, hi),
+                       room.xyz.data(), room.bondR.data(), room.stericD.data(), out);
 }
 
 void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)

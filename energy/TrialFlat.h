@@ -8,7 +8,9 @@
 #include "energy/AngleArith.h"
 #include "energy/EnergyState.h"
 #include "energy/Terms.h"
+#include "platform/Array.h"
 
+#include <array>
 #include <vector>
 
 namespace qb {
@@ -22,6 +24,8 @@ double BondValenceFactor(int a, int b, int order);
 double AnnealedStretch(double k);
 // The partial charge a steric or lone-pair pair reads for an atom.
 double PairCharge(int atom);
+// The same where taking it writes nothing (see AtomChargeRead): true with q.
+bool PairChargeRead(int atom, double& q);
 
 // The close contacts of the atom (near: its list found one in the band) and the sum of its terms,
 // in the evaluation's order; 0 (and the fault told) for an energy that is no number.
@@ -70,6 +74,28 @@ enum class FlatVerdict { Scored, Plain, Serial };
 // coordinates, the work table's places and memo (a worker's own, or none).
 FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
                       const FlatInputs& in, AngleMemo* memo, FlatScore& out);
+// Coordinates of every atom kept apart from the structure's (by atom number, from 0): the place a
+// scan step is scored at while the structure stays where it is.
+struct StepCoords {
+    std::vector<double> x, y, z;
+    static plat::TableSpan<const double> Span(const std::vector<double>& v, long lo, long hi)
+    {
+        if (hi < lo)
+            return {};
+        return {v.data() + lo, lo, hi};
+    }
+};
+// A scoring's own room for its local coordinates, lengths and distances.
+struct FlatRoom {
+    std::vector<double> xyz, bondR, stericD;
+};
+// What the first scoring of tables in use leaves for the next, left now (nothing when it has been).
+void PrepareFlat(FlatTrial& f);
+// The same arithmetic at the coordinates at, in the room given: it writes nothing but room and out,
+// so scorings of one row's tables may run side by side. Only for tables in use and prepared by an
+// earlier scoring, with mayAsk false (Serial otherwise).
+FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                        const FlatInputs& in, AngleMemo* memo, const StepCoords& at, FlatRoom& room, FlatScore& out);
 // The checks that tables f serve row w's atom a (n bonds) now, with the list in place.
 bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n);
 // What the plain route writes for a scoring (the lengths of f's room, the torsion atoms, the
@@ -111,6 +137,47 @@ struct RowAhead {
 // memo cannot serve: an atom it read has moved), scored ahead on the worker pool into ahead
 // (by row); nothing when the pool has one worker.
 void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead);
+
+// A whole evaluation sweep scored apart, at coordinates of its own (a dihedral scan's step ahead
+// of the scan): what it reads, all taken on the thread that owns the evaluation before the
+// workers start (rows 1 .. count, the lists over first .. last), and what it gives.
+struct StepInputs {
+    int count = 0, first = 0, last = 0;
+    FlatInputs flat;            // the run's factors (the sweep's scale) and the transfer value it starts from
+    std::vector<double> settings; // the list settings
+    bool angleMemo = false;
+};
+// What one worker keeps between the steps it scores: its grid, list, room and memo of angles
+// (of the arc cosine form they were filled with).
+struct StepRoom {
+    NonBondGrid grid;
+    std::vector<int> list;
+    FlatRoom flat;
+    AngleMemo angles;
+    bool anglesFast = false;
+    std::vector<double> entries, radii;
+};
+// ok: every row was given by its memo or scored from its flat tables, so the sweep gives what the
+// evaluation sweep in turn gives: each row's energy and share (by row, 0 unused and zero), the
+// shares' sums in row order (the energy first), the terms of the row visited last, the torsion
+// atoms and the transfer value it leaves. Not ok: a row needs what only the evaluation in turn
+// can do (a new list, a close contact, anything out of the ordinary).
+struct StepScore {
+    bool ok = false;
+    std::vector<double> rowE;
+    std::vector<std::array<double, 8>> shares;
+    std::array<double, 8> sum{};
+    RowTerms last;
+    bool torsSet = false;
+    std::array<int, 4> tors{};
+    double xferOut = 0;
+};
+// The inputs of a whole evaluation sweep now, for steps scored ahead (false: none can be, e.g. the
+// rows' memos or flat tables are off or belong to another table).
+bool StepInputsNow(int count, StepInputs& in);
+// One step scored at the coordinates at: it reads the rows' memos and flat tables, the work table
+// and the structure's bonding, radii and settings, and writes nothing but room and out.
+void ScoreStepSweep(const StepInputs& in, const StepCoords& at, StepRoom& room, StepScore& out);
 
 // The plain evaluation of row w in an evaluation sweep (energy e), keeping the row's flat tables
 // made from it for the next sweep.

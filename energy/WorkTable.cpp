@@ -120,6 +120,21 @@ bool GridCurrent(const NonBondGrid& g, int first, int last)
 
 void MakeGrid(NonBondGrid& g, int first, int last)
 {
+    const int n = last - first + 1;
+    if (n > 0) {
+        // The per-atom tables are contiguous: the range is copied at once (its last atom checked first).
+        AtomX(last);
+        AtomY(last);
+        AtomZ(last);
+    }
+    MakeNonBondGridFrom(g, first, last, n > 0 ? &AtomX(first) : nullptr, n > 0 ? &AtomY(first) : nullptr,
+                        n > 0 ? &AtomZ(first) : nullptr);
+}
+
+} // namespace
+
+void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, const double* ys, const double* zs)
+{
     // The tables keep their room from one grid to the next: a moving sweep makes one per atom.
     g.first = first;
     g.last = last;
@@ -135,13 +150,9 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     const int n = last - first + 1;
     if (n <= 0)
         return;
-    // The per-atom tables are contiguous: the range is copied at once (its last atom checked first).
-    AtomX(last);
-    AtomY(last);
-    AtomZ(last);
-    g.x.assign(&AtomX(first), &AtomX(first) + n);
-    g.y.assign(&AtomY(first), &AtomY(first) + n);
-    g.z.assign(&AtomZ(first), &AtomZ(first) + n);
+    g.x.assign(xs, xs + n);
+    g.y.assign(ys, ys + n);
+    g.z.assign(zs, zs + n);
     double rmax = 0;
     g.minX = g.minY = g.minZ = 1e300;
     double maxX = -1e300, maxY = -1e300, maxZ = -1e300;
@@ -197,6 +208,8 @@ void MakeGrid(NonBondGrid& g, int first, int last)
     for (int k = 0; k < n; ++k)
         g.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[k])]++)] = first + k;
 }
+
+namespace {
 
 // The cell of a coordinate on one axis, or -1 outside the grid's box (or no number).
 int CellOnAxis(double v, double lo, double cell, int cells)
@@ -527,7 +540,8 @@ const NonBondGrid& ReadyGrid(int first, int last)
 // The list of the atom from a current grid, reading nothing but the grid, the coordinates, radii
 // and settings; false (nothing decided) where two atoms lie on one spot and onSpot may not meet
 // them as the plain test does.
-bool GridQuery(const NonBondGrid& g, int atom, int first, int last, int& near, std::vector<int>& out, bool onSpot)
+bool GridQuery(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
+               std::vector<int>& out, bool onSpot)
 {
     out.clear();
     near = 0;
@@ -535,7 +549,6 @@ bool GridQuery(const NonBondGrid& g, int atom, int first, int last, int& near, s
         return true;
     // An atom far outside the range, or one that is no number, looks from the nearest edge (its
     // distances then admit no partner anyway).
-    const double ax = AtomX(atom), ay = AtomY(atom), az = AtomZ(atom);
     const int cx = CellNear(ax, g.minX, g.cell, g.nx), cy = CellNear(ay, g.minY, g.cell, g.ny),
               cz = CellNear(az, g.minZ, g.cell, g.nz);
     // The two tests of TestPartner, read from the grid's copies of the range's coordinates (the
@@ -591,7 +604,7 @@ bool GridQuery(const NonBondGrid& g, int atom, int first, int last, int& near, s
 
 void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
 {
-    GridQuery(ReadyGrid(first, last), atom, first, last, near, out, true);
+    GridQuery(ReadyGrid(first, last), atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, true);
 }
 
 // The list made (or adopted) for the atom becomes the one in place, with its fixed table.
@@ -655,7 +668,13 @@ bool ListsAhead(int first, int last)
 
 bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out)
 {
-    return GridQuery(EnergySt().Grid, atom, first, last, near, out, false);
+    return GridQuery(EnergySt().Grid, atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, false);
+}
+
+bool NonBondListAt(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
+                   std::vector<int>& out)
+{
+    return GridQuery(g, atom, ax, ay, az, first, last, near, out, false);
 }
 
 void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near)

@@ -580,13 +580,15 @@ struct PlanCase {
     int copies = 1; // placed side by side, close enough to touch
     // Rows of the dihedral rounds' scans are confirmed by the marks of the changed atoms alone.
     bool stamped = false;
+    // The run has dihedral rounds (a bond to turn).
+    bool scans = true;
 };
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
 protected:
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
-    RunOutcome Run(bool fast, bool flat = false, int threads = 1)
+    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true)
     {
         // Each run starts from the molecule as a load leaves it: a run changes more than the
         // coordinates.
@@ -603,6 +605,7 @@ protected:
         qb::EngineRoutes().rowMemo = fast;
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
+        qb::EngineRoutes().scanAhead = scanAhead;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -672,17 +675,26 @@ TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
 }
 
 // The rows an evaluation sweep must score are scored ahead on the pool's workers, each into its
-// own slot, and taken in row order: the run on 2 or 8 workers is the run on one to the last bit.
+// own slot, and taken in row order; the steps of the dihedral scans are scored ahead side by side,
+// each at its own coordinates, and taken in the scan's order where the scan lands on them: the run
+// on 2 or 8 workers is the run on one to the last bit, and so is the run on 8 whose scans step in
+// turn.
 TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
 {
     const RunOutcome one = Run(true, true, 1);
     EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
     for (const int threads : {2, 8}) {
         SCOPED_TRACE(threads);
         const RunOutcome many = Run(true, true, threads);
         EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+        if (GetParam().scans)
+            EXPECT_GT(qb::EnergySt().StepsAhead, 0);
         ExpectSameRun(many, one);
     }
+    const RunOutcome inTurn = Run(true, true, 8, false);
+    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    ExpectSameRun(inTurn, one);
     qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
     qb::EngineRoutes() = qb::Routes();
 }
@@ -747,10 +759,11 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                          ::testing::Values(PlanCase{"butane_quick_special", GaucheButane, "q", "s"},
                                            PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
                                            PlanCase{"ethylene_normal", TwistedEthylene, "a", "n"},
-                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s"},
+                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s", 1, false, false},
                                            // The pairs at the quick thoroughness: one short pass
                                            // still shares plans across the two molecules.
-                                           PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2},
+                                           PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2, false,
+                                                    false},
                                            PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2},
                                            PlanCase{"octane_quick_special", GaucheOctane, "q", "s", 1, true},
                                            PlanCase{"toluene_special", PuckeredToluene, "a", "s"}),
