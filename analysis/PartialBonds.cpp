@@ -9,6 +9,7 @@
 #include "dialogue/Answers.h"
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Prompt.h"
@@ -202,6 +203,8 @@ void FixTSBonds()
     UpdateCmdStack(1, QStringLiteral("FixTS"));
     bool first = true;
     bool stopped = false;
+    // The review owns its stop: CONTINUE ends it, and a stop pressed before it began does not.
+    const RunStop run(false);
     for (;;) {
         if (TSBond.size() > 0) TSBond(1, 0, 1) = 0;
         if (Ask({.line1 = QStringLiteral("Review the bonding outcome before calculating the energy of a Transition State model."),
@@ -226,7 +229,7 @@ void FixTSBonds()
             WaitForUser(mode, t0, 10);
             // A script that has run out stands for a user who is not there to click.
             const bool noUser = plat::ScriptActive() && !plat::PeekScriptedAction();
-            if (MinLoopStatus == MinLoop::Stop || StopReq == StopRequest::Yea || noUser) {
+            if (run.Stopped() || StopReq == StopRequest::Yea || noUser) {
                 stopped = true;
                 break;
             }
@@ -234,10 +237,7 @@ void FixTSBonds()
         if (stopped) break;
     }
     UpdateCmdStack(0, QStringLiteral("FixTS"));
-    if (stopped) {
-        MinLoopStatus = MinLoop::Nay;
-        return;
-    }
+    if (stopped) return;
     TSReviewed = Yea;
 }
 

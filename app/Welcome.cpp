@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "app/Erase.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/IOBoxControls.h"
@@ -38,7 +39,7 @@ QString ReadyText()
     return (UpdAvail >= 1 ? QStringLiteral("A new version of Corvane is available. ") : QString()) + kReady;
 }
 
-bool StopAsked() { return MinLoopStatus == MinLoop::Stop || KeyAnswer == YeaStr; }
+bool StopAsked(const RunStop& run) { return run.Stopped() || KeyAnswer == YeaStr; }
 
 double ForceFieldEnergy()
 {
@@ -100,6 +101,8 @@ void WelcomeFFTest()
     if (KeyAnswer == YeaStr) KeyAnswer.clear();
     int p = 0;
     int turned = 0;
+    // The display is a run: its CONTINUE stops it, and the stop ends with it.
+    const RunStop run;
     // The logo turns about the centre of its box; the redraw keeps that point up to date.
     if (NumAtoms > 0) StrExtents(MolName(1), 0);
     do {
@@ -127,7 +130,7 @@ void WelcomeFFTest()
             show(dots + QStringLiteral("Testing the Halvex Force Field") + dots);
             previous = e;
         }
-    } while (!StopAsked() && p <= 10);
+    } while (!StopAsked(run) && p <= 10);
 
     LogoExt.clear();
     // The message-loop pass ends a wait the way a key would, and a key the user pressed to stop
@@ -138,7 +141,6 @@ void WelcomeFFTest()
     if (!shown.isEmpty()) SetText2(shown);
     if (NumAtoms > 0) EraseMolData(MolName(1));
     MainPicture().clear();
-    MinLoopStatus = MinLoop::Nay;
     UpdateCmdStack(0, QString());
     UpdateCmdStack(0, QString());
     SetMainCaption(ProgName);

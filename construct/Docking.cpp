@@ -17,6 +17,7 @@
 #include "display/Rotate.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "model/SettingsState.h"
 
 #include <cmath>
@@ -100,7 +101,8 @@ bool Approach(int a, int b)
     MaxBondDist(a, b, target);
     target += VdwBound + 0.005;
     double s = 0.004;
-    MinLoopStatus = MinLoop::Nay;
+    // The approach owns its stop, which ends with it.
+    const RunStop run(false);
     bool reached = false;
     for (int step = 0; step < DockApproachCap; ++step) {
         const double d = Dist(a, b);
@@ -112,9 +114,8 @@ bool Approach(int a, int b)
         ShiftB(s, 0, 0);
         ReDisplay();
         // The CONTINUE button stops the approach.
-        if (WaitForUser(QStringLiteral("Show"), 1) == YeaStr || MinLoopStatus == MinLoop::Stop) break;
+        if (WaitForUser(QStringLiteral("Show"), 1) == YeaStr || run.Stopped()) break;
     }
-    MinLoopStatus = MinLoop::Nay;
     PutAwayStopButton();
     return reached;
 }

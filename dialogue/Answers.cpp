@@ -351,7 +351,6 @@ void TakeIOEntry(int)
         RunSettingCommand(command);
     }
     KeyAnswer = (IOAnswer + IOChoice).isEmpty() ? YeaStr : QString();
-    if (MinLoopStatus == MinLoop::Yea) MinLoopStatus = MinLoop::Nay;
     IOInputMode = Nay;
 }
 
@@ -384,14 +383,14 @@ void Command1Click()
             SetCtlVisible(IOCtl::Command1, true);
             SetCtlEnabled(IOCtl::Command1, true);
         } else if (c == QLatin1String("CONTINUE")) {
-            MinLoopStatus = MinLoop::Stop;
+            StopRun();
         }
         return;
     }
-    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1)) {
-        MinLoopStatus = MinLoop::Stop;
+    // The click stops the run in progress and ends a wait; pressed with no run going, nothing
+    // is left standing for a later command to find.
+    if (!(CmdHas(QStringLiteral("MIN")) && MinCycles <= 1))
         StopRun();
-    }
     KeyAnswer = YeaStr;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The answer side of the I/O BOX and the program's one way of waiting. Event handlers only set
-// flags (`KeyAnswer`, `IOWaiting`, `MinLoopStatus`); the waiting code re-reads them after every
-// yield to the event loop. Waits nest: a handler run inside a wait may raise its own prompt.
+// flags (`KeyAnswer`, `IOWaiting`, the stop of the run in progress); the waiting code re-reads
+// them after every yield to the event loop. Waits nest: a handler run inside a wait may raise its
+// own prompt.
 #include "dialogue/DialogueState.h"
 #include <QString>
 

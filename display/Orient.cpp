@@ -14,6 +14,7 @@
 #include "display/Rotate.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "model/SettingsState.h"
 #include "model/Hooks.h"
 #include "platform/Text.h"
@@ -150,7 +151,9 @@ void AutoRotate()
     DisableMenus();
     SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
     SetCtlText(IOCtl::Label1, QStringLiteral("Press any number key to modify rotation interval"));
-    MinLoopStatus = MinLoop::Nay;
+    // The turning is a run of its own: TERMINATE ends it, and a stop pressed before it began, or
+    // in a run around it, does not.
+    const RunStop run(false);
     QString mode = QStringLiteral("Show");
     int t0 = 0;
     WaitForUser(mode, t0, pause);
@@ -160,8 +163,7 @@ void AutoRotate()
         const bool keyBefore = KeyAnswer == YeaStr;
         t0 = 0;
         WaitForUser(mode, t0, pause);
-        if (keyBefore) MinLoopStatus = MinLoop::Stop;
-        if (MinLoopStatus == MinLoop::Stop) KeyAnswer = YeaStr;
+        if (keyBefore || run.Stopped()) KeyAnswer = YeaStr;
         if (KeyAnswer == YeaStr) break;
         t0 = 0;
         WaitForUser(mode, t0, pause);
@@ -176,11 +178,10 @@ void AutoRotate()
         } else if (mode != YeaStr && mode != NayStr) {
             mode = NayStr;
         }
-        if (MinLoopStatus == MinLoop::Stop || KeyAnswer == YeaStr) break;
+        if (run.Stopped() || KeyAnswer == YeaStr) break;
     }
     t0 = 0;
     WaitForUser(mode, t0, pause);
-    MinLoopStatus = MinLoop::Nay;
     ReDisplay(name);
     EnableMenus();
 }

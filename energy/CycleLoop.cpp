@@ -80,7 +80,7 @@ void Sweep(int count, int direction, double& e)
 
 } // namespace
 
-void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& energy)
+CycleEnd MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& energy)
 {
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
@@ -101,6 +101,8 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
 
     int noGainRun = 0, smallRiseCount = 0, riseCount = 0;
     bool firstPhase = true;
+    // The round's own verdict: once a phase has converged, no later phase of this round runs.
+    bool converged = false;
     do {
         --st.AnnealPhases;
         const int restartLimit = st.AnnealPhases <= 0 ? 2 : 1;
@@ -199,7 +201,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                     else
                         ++noGainRun;
                     if (noGainRun >= 5)
-                        MinLoopStatus = MinLoop::Done;
+                        converged = true;
                     else if (noGainRun % 2 == 0 && tryCount <= 3)
                         reduce = true;
                 }
@@ -210,12 +212,12 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
             }
 
             if (m.StallCount + noGainRun + smallRiseCount >= 10)
-                MinLoopStatus = MinLoop::Done;
+                converged = true;
             if (m.FailCount + riseCount >= 14)
-                MinLoopStatus = MinLoop::Done;
+                converged = true;
             const int sinceGain = MinCycles - m.LastGainCycle;
             if (sinceGain >= gainWindow) {
-                MinLoopStatus = MinLoop::Done;
+                converged = true;
             } else if (sinceGain >= 5) {
                 EnergySt().AxisLevel = 2;
                 if (sinceGain >= 8)
@@ -245,7 +247,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
                 HooksSt().TurnMolecule(name, static_cast<double>(plat::Rnd()) * 10 + 10);
             }
 
-            if (RunStopped() || MinLoopStatus == MinLoop::Halt || MinLoopStatus == MinLoop::Done || pauseStopped)
+            if (RunStopped() || converged || pauseStopped)
                 break;
             if (EnergySt().MinIter >= iterCap || restartCount >= restartLimit)
                 break;
@@ -264,7 +266,7 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
         }
         int n = 0, restore = 1;
         KeepBestCoords(n, restore, energy);
-        if (RunStopped() || MinLoopStatus == MinLoop::Halt || MinLoopStatus == MinLoop::Done)
+        if (RunStopped() || converged)
             break;
         if (mode == QLatin1String("AH") && st.AnnealPhases == 2) {
             mode = QStringLiteral("AC");
@@ -280,14 +282,15 @@ void MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& ener
     m.FailCount += riseCount;
     Observer().Pause(5);
     MinActive = 0;
-    if (!RunStopped())
-        MinLoopStatus = MinLoop::Cycle;
     if (EnergySt().MinResult == QLatin1String("Aborted")) {
         if (Observer().Command() == QLatin1String("MINMRB"))
             Observer().StackCommand(2, QStringLiteral("MINM"));
         if (Observer().Command() == QLatin1String("MINM"))
             m.MinRoundsM = m.MaxMinCycles;
     }
+    if (RunStopped())
+        return CycleEnd::Stopped;
+    return converged ? CycleEnd::Converged : CycleEnd::Ended;
 }
 
 } // namespace qb

@@ -310,7 +310,7 @@ MinOutcome MinimizeMol(double& energy)
     int mol = 0, first = 0, last = 0;
     if (!PreMinCheck(name, mol, first, last, 1)) {
         StopReq = StopRequest::Clear;
-        return {};
+        return {.refused = true};
     }
     // The redraw and the re-centring hand back the name of the molecule they handled last ("B"
     // after drawing a pair); the run's own name must survive them, or its rounds and its final
@@ -391,7 +391,6 @@ MinOutcome MinimizeMol(double& energy)
         EnergySt().MinResult = QStringLiteral("NOK");
         m.MinStatusMsg.clear();
         StopReq = StopRequest::Nay;
-        MinLoopStatus = MinLoop::Nay;
         const int cycleCap = m.MinThoro == QLatin1String("Quick") ? 90 : 360;
         o.Pause(10);
 
@@ -420,17 +419,14 @@ MinOutcome MinimizeMol(double& energy)
                 o.Progress(1, m.MinStatusMsg);
             if (MolEngReady(mol) == Yea && EngTableReady == 1)
                 MinCycleLoop(name, 0, st.MinModeCode, energy);
-            if (m.MinRounds > m.MaxMinCycles || MinCycles >= cycleCap) {
-                MinLoopStatus = MinLoop::Halt;
+            // The round and cycle caps end the passes' rounds as a halt, not as a stop.
+            if (m.MinRounds > m.MaxMinCycles || MinCycles >= cycleCap)
                 break;
-            }
             if (StopReq == StopRequest::Yea || run->Stopped())
                 break;
             if (o.Command() == QLatin1String("MINM")) {
-                if (m.MinRoundsM >= m.MaxMinCycles || MinCycles >= cycleCap) {
-                    MinLoopStatus = MinLoop::Halt;
+                if (m.MinRoundsM >= m.MaxMinCycles || MinCycles >= cycleCap)
                     break;
-                }
                 if (ShortMinRun == 1 && MinCycles >= 10)
                     break;
             }
@@ -461,7 +457,6 @@ MinOutcome MinimizeMol(double& energy)
         m.BestZ.clear();
         m.MinTotalCycles += MinCycles;
         StopReq = StopRequest::Nay;
-        MinLoopStatus = MinLoop::Nay;
         if (lastPass)
             break;
     }
@@ -476,7 +471,6 @@ MinOutcome MinimizeMol(double& energy)
     const bool listMarked = TSBond.size() > 0 && TSBond.InBounds(1, 0, 1) && InUse(1) && TSBond(1, 0, 1) != 0;
     if (ShortMinRun != 1 && (Elaborated(mol) == YeaStr || listMarked)) {
         StopReq = StopRequest::Nay;
-        MinLoopStatus = MinLoop::Nay;
         double e = 0;
         // Nothing is left to terminate: the button that ends the final energy's wait says so.
         o.Button(ContinueStr);

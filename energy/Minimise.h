@@ -33,19 +33,24 @@ void SetMinThoroughness();
 // so far; mode 1 puts the best back and re-evaluates the molecule into energy. count 0 is replaced
 // by the atom count of the molecule range.
 void KeepBestCoords(int& count, int& mode, double& energy);
+// How a round's cycle loop ended: a stop of its run ended it, a phase converged, or its phases
+// ran out (an iteration cap, the restarts, a short run's ten cycles).
+enum class CycleEnd { Ended, Converged, Stopped };
 // The cycle loop of one round (atom 0: the whole molecule). mode may change between anneal
 // phases; energy returns the energy of the best coordinates, which are put back.
-void MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
+CycleEnd MinCycleLoop(const QString& name, int atom, QString& mode, double& energy);
 // What a minimisation came to: its result ("Successful", "Searching", "Aborted"; empty when it
-// never began its passes), its final strain energy, its seconds and its cycles, and whether a stop
-// ended it. The energy panel and the batch log show the same values (MinResult, StrainE,
-// MinSeconds, MinTotalCycles in the energy state).
+// never began its passes), its final strain energy, its seconds and its cycles, whether a stop
+// ended it, and whether the pre-minimisation check turned the molecule away before it began. The
+// energy panel and the batch log show the same values (MinResult, StrainE, MinSeconds,
+// MinTotalCycles in the energy state).
 struct MinOutcome {
     QString result;
     double strainE = 0;
     double seconds = 0;
     int cycles = 0;
     bool stopped = false;
+    bool refused = false;
 };
 // Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
 // is the final energy. The run owns its stop (model/RunStop.h): a stop pressed in an earlier run,
@@ -56,9 +61,9 @@ MinOutcome MinimizeMol(double& energy);
 // a structure that holds any.
 QString UnsettledPartialBondAtoms();
 // Chooses and checks the molecule and builds its work table; msgFlag 1 tells the user when the
-// molecule is too large. The verdict is returned: false when the molecule is refused (the stop
-// request says so too, for the callers that read it); a stop request standing from earlier work
-// does not turn a molecule whose table is ready away.
+// molecule is too large. The verdict is returned, and only returned: false when the molecule is
+// refused. A stop request standing from earlier work does not turn a molecule whose table is ready
+// away, and a refusal leaves none standing for the next command.
 bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
 // In a batch run, one line on the error stream naming the structure file and why it is not
 // minimised (its record only says that the run was aborted).

@@ -42,7 +42,6 @@ bool CommandHas(const QString& fragment)
 void Refuse(int mol)
 {
     BuildEnergyTable(mol, 0, 0);
-    StopReq = StopRequest::Yea;
 }
 
 } // namespace
@@ -74,10 +73,8 @@ bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     first = 0;
     last = 0;
     Observer().ChooseMolecule(mol, name, first, last, 0);
-    if (mol < 1 || mol > 3 || first < 1) {
-        StopReq = StopRequest::Yea;
+    if (mol < 1 || mol > 3 || first < 1)
         return false;
-    }
     const int count = last - first + 1;
     if (TableIsFor(mol, first, count))
         return true;
@@ -138,10 +135,8 @@ bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
                                             .choice == YesStr;
         if (link && HooksSt().LinkMols)
             HooksSt().LinkMols();
-        if (!link || NumMols != 1) {
-            StopReq = StopRequest::Yea;
+        if (!link || NumMols != 1)
             return false;
-        }
         name = MolName(1);
         mol = 1;
         Observer().ChooseMolecule(mol, name, first, last, 0);

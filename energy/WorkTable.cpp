@@ -509,7 +509,6 @@ void ResetEnergyTerms(int& level)
         for (int k = 0; k <= 3; ++k)
             MolEngReady(k) = Nay;
         StopReq = StopRequest::Nay;
-        MinLoopStatus = MinLoop::Nay;
         BuildEnergyTable(0, 0, 0);
     }
     if (MinActive != 0) {
@@ -517,7 +516,6 @@ void ResetEnergyTerms(int& level)
         st.MinModeCode = QStringLiteral("N");
         NonBondMol.clear();
         StopReq = StopRequest::Nay;
-        MinLoopStatus = MinLoop::Nay;
     }
 }
 

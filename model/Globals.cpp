@@ -102,7 +102,6 @@ void InitGlobals()
     DihedScanOn = QueryAutoLog = KeepBonds = EngFormUp = QuietAnalysis = Nay;
     BatchMode = LayerView = Nay;
     StopReq = StopRequest::Nay;
-    MinLoopStatus = MinLoop::Nay;
     RotBondScan = PiMarksChanged = Nay;
     NonBondMol.clear();
     BrowserExe.clear();

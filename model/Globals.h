@@ -146,7 +146,6 @@ inline YesNo& QuietAnalysis = ModelSt().QuietAnalysis;
 inline YesNo& LayerView = ModelSt().LayerView;
 inline YesNo& RotBondScan = ModelSt().RotBondScan;
 inline YesNo& PiMarksChanged = ModelSt().PiMarksChanged;
-inline MinLoop& MinLoopStatus = ModelSt().MinLoopStatus;
 inline QString& NonBondMol = ModelSt().NonBondMol;
 inline QString& BrowserExe = ModelSt().BrowserExe;
 inline QString& AltBrowserExe = ModelSt().AltBrowserExe;

@@ -88,7 +88,6 @@ struct ModelState {
     YesNo DihedScanOn = Nay, QueryAutoLog = Nay, KeepBonds = Nay, EngFormUp = Nay, QuietAnalysis = Nay;
     YesNo BatchMode = Nay, LayerView = Nay;
     StopRequest StopReq = StopRequest::Nay;
-    MinLoop MinLoopStatus = MinLoop::Nay;
     // The run in progress, whose token STOP sets (model/RunStop.h); none between commands.
     RunStop* RunInProgress = nullptr;
     YesNo RotBondScan = Nay, PiMarksChanged = Nay;

@@ -1,8 +1,10 @@
 #pragma once
-// The stop of one run (a minimisation, a drive, a profile, a panel's run). A run holds its token
-// while it lasts; STOP and TERMINATE stop the run in progress, a panel's STOP its own run, and the
-// run's loops ask only whether their run (or a run around it) was stopped. The token dies with
-// its run: a stop pressed in one run, or with no run at all, cannot turn the next one away.
+// The stop of one run (a minimisation, a drive, a profile, a panel's run, and every loop the main
+// button ends: a turning, an approach, a review, the welcome display). A run holds its token
+// while it lasts; STOP, TERMINATE and CONTINUE stop the run in progress, a panel's STOP its own
+// run, and the run's loops ask only whether their run (or a run around it) was stopped. The token
+// dies with its run: a stop pressed in one run, or with no run at all, cannot turn the next one
+// away.
 namespace qb {
 
 class RunStop {

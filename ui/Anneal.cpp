@@ -88,11 +88,8 @@ void AnnealMol()
     // would refuse it without a word at every cycle.
     QString name;
     int mol = 0, first = 0, last = 0;
-    PreMinCheck(name, mol, first, last, 1);
-    if (StopReq == StopRequest::Yea) {
-        StopReq = StopRequest::Nay;
+    if (!PreMinCheck(name, mol, first, last, 1))
         return;
-    }
 
     // Its cycles run unattended, and an unattended minimisation refuses partial bonds that only
     // an attended one settles: every cycle would be refused, and its "conformer" be the structure
@@ -120,18 +117,17 @@ void AnnealMol()
             MolFile(1) = file;
             EnergySt().MinResult.clear();
             double e = 0;
-            MinimizeMol(e);
+            // Each cycle is a run of its own, which owns its stop: TERMINATE aborts that cycle,
+            // and the next one runs all the same.
+            const MinOutcome outcome = MinimizeMol(e);
             // A minimiser that refused before it began set no result: no cycle has run, and none
             // will. Nothing is recorded for it.
-            if (EnergySt().MinResult.isEmpty() && StopReq != StopRequest::Clear) {
+            if (outcome.result.isEmpty() && !outcome.refused) {
                 refused = true;
                 break;
             }
             // A refusal of the minimiser's own check leaves the structure unminimised: aborted.
-            const bool aborted =
-                EnergySt().MinResult == QLatin1String("Aborted") || StopReq == StopRequest::Clear;
-            if (StopReq == StopRequest::Clear)
-                StopReq = StopRequest::Nay;
+            const bool aborted = outcome.result == QLatin1String("Aborted") || outcome.refused;
             const int fileNo = plat::FreeFile();
             plat::Open(logPath, plat::OpenMode::Append, fileNo);
             plat::Write(fileNo, {file, e});

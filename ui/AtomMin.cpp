@@ -82,8 +82,8 @@ void StartAtomMin(int& atom, const AtomMinWindow& window)
         const Reply r = Ask({.line1 = QStringLiteral("Structures must be fully elaborated before using this routine."),
                              .line2 = QStringLiteral("The outcome will be unpredictable. Do you wish to continue?"),
                              .answers = {NoStr, YesStr}});
+        // "No" ends the command here; the refusal is the command's own and stays with it.
         if (r.choice != YesStr) {
-            StopReq = StopRequest::Yea;
             DelocEngOn = keptDeloc;
             return;
         }
@@ -167,10 +167,8 @@ void MinAtomAuto()
     SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
     QString name;
     int mol = 0, first = 0, last = 0;
-    PreMinCheck(name, mol, first, last, 1);
-    if (StopReq != StopRequest::Yea && mol >= 1 && mol <= 3 && MolEngReady(mol) == Yea) {
+    if (PreMinCheck(name, mol, first, last, 1) && mol >= 1 && mol <= 3 && MolEngReady(mol) == Yea)
         ShortMinimizeMol(0);
-    }
     StopReq = StopRequest::Clear;
     AnalyseStr(0);
     if (atom >= 1 && atom <= NumAtoms)

@@ -21,6 +21,7 @@
 #include "display/Rotate.h"
 #include "display/Scale.h"
 #include "model/Globals.h"
+#include "model/RunStop.h"
 #include "model/Hooks.h"
 #include "model/Rounding.h"
 #include "model/SettingsState.h"
@@ -508,13 +509,14 @@ void QbForm4::ViewClick()
     b.BuildMolName = name;
     if (first >= 1 && b.BondAtom > 0) PosMol(name, 2, b.BondAtom);
     int pause = 300, turned = 0;
-    MinLoopStatus = MinLoop::Nay;
+    // The turning owns its stop, which ends with it.
+    const RunStop run(false);
     KeyAnswer.clear();
     while (self && !exiting_) {
         RotateMol(name, turned, b.BondAtom, 10);
         QString n = name;
         ReDisplay(n);
-        if (turned >= 360 || MinLoopStatus == MinLoop::Stop || KeyAnswer == YeaStr) break;
+        if (turned >= 360 || run.Stopped() || KeyAnswer == YeaStr) break;
         QString mode = QStringLiteral("Show");
         int t0 = 0;
         WaitForUser(mode, t0, pause);
@@ -527,8 +529,6 @@ void QbForm4::ViewClick()
         }
     }
     if (!self) return;
-    // The stop asked by the button has been served.
-    MinLoopStatus = MinLoop::Nay;
     SetCtlVisible(IOCtl::Command1, false);
     SetCtlEnabled(IOCtl::Command2, true);
     SetCtlText(IOCtl::Command2, QString());

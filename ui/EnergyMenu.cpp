@@ -46,11 +46,7 @@ void CalculateMolEnergy()
 void AddEnergyMenu(MenuTable& table)
 {
     const QString m = QStringLiteral("mnuEngy");
-    // Opening the menu ends any stop that a minimisation left behind.
-    table.AddMenu(m, "&Energy", QString(), [] {
-        ShowCues(0);
-        MinLoopStatus = MinLoop::Nay;
-    });
+    table.AddMenu(m, "&Energy", QString(), [] { ShowCues(0); });
     // The calculation pushes "QMEZ" itself, and only while it asks for the molecule.
     MenuCommand& calculate = table.AddItem(m, "mnuEngyMsr", "&Calculate Molecular Energy", "QuickMolEnergy");
     calculate.handler = CalculateMolEnergy;

@@ -163,7 +163,6 @@ void EnergyPanelStop()
 {
     if (!CmdHas(QStringLiteral("MIN")) || MinCycles < 2)
         return;
-    MinLoopStatus = MinLoop::Stop;
     StopRun();
     EnergySt().Panel.stopCaption = QStringLiteral("Done");
     if (HooksSt().RefreshEnergyPanel)

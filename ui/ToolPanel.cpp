@@ -250,10 +250,7 @@ bool ToolPanel::ShortMinimise(const QString& key, int endMode)
     EngFormUp = Nay;
     QString k = key;
     int mol = 0, first = 0, last = 0;
-    PreMinCheck(k, mol, first, last, 1);
-    if (StopReq == StopRequest::Yea)
-        StopReq = StopRequest::Nay;
-    if (mol > 0 && MolEngReady(mol) == Yea) {
+    if (PreMinCheck(k, mol, first, last, 1) && mol > 0 && MolEngReady(mol) == Yea) {
         BeginRun();
         ShortMinimizeMol(endMode);
         EndRun();

@@ -6,6 +6,8 @@
 #include "dialogue/IOBoxControls.h"
 #include "app/QbForm1.h"
 #include "energy/Energy.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
 
 using namespace qb;
 using antest::AnalysisFixture;
@@ -313,7 +315,7 @@ TEST_F(PartialBondsTest, ReviewWaitEndsOnContinue)
     Do([&] { later = true; }); // never performed by the atom wait: only the stop can end it
     FixTSBonds();
     EXPECT_FALSE(later);
-    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
+    EXPECT_EQ(ModelSt().RunInProgress, nullptr) << "the review's stop ended with it";
     plat::ClearScriptedActions();
     EXPECT_EQ(TSReviewed, Nay);
     EXPECT_NE(CurCmd, QStringLiteral("FixTS"));

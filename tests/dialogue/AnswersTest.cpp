@@ -12,6 +12,8 @@
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "model/SettingsState.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -195,12 +197,12 @@ TEST_F(DialogueTest, WaitEndsEarlyOnAKeyWithTheKeyAsMode)
 
 TEST_F(DialogueTest, WaitWithoutTimeEndsOnContinueAndStopsTheLoop)
 {
-    MinLoopStatus = MinLoop::Nay;
+    const RunStop loop;
     Continue();
     QString mode = QStringLiteral("WAIT");
     int t0 = 5;
     WaitForUser(mode, t0, 0);
-    EXPECT_EQ(MinLoopStatus, MinLoop::Stop);
+    EXPECT_TRUE(loop.Stopped());
     EXPECT_TRUE(KeyAnswer.isEmpty());
     EXPECT_EQ(t0, 0);
     EXPECT_EQ(mode, "NAY");
@@ -212,17 +214,17 @@ TEST_F(DialogueTest, ContinueDoesNotStopTheFirstMinimisationCycle)
     struct Case {
         const char* cmd;
         int cycles;
-        const char* status;
+        bool stops;
     };
-    const Case cases[] = {{"MINM", 1, "NAY"}, {"MINM", 2, "Stop"}, {"RC", 0, "Stop"}, {"", 0, "Stop"}};
+    const Case cases[] = {{"MINM", 1, false}, {"MINM", 2, true}, {"RC", 0, true}, {"", 0, true}};
     for (const Case& c : cases) {
         UpdateCmdStack(-1, QStringLiteral(""));
         UpdateCmdStack(1, QString::fromLatin1(c.cmd));
         MinCycles = c.cycles;
-        MinLoopStatus = MinLoop::Nay;
+        const RunStop run;
         KeyAnswer = QStringLiteral("Waiting");
         Command1Click();
-        EXPECT_EQ(MinLoopText(MinLoopStatus), c.status) << c.cmd << " " << c.cycles;
+        EXPECT_EQ(run.Stopped(), c.stops) << c.cmd << " " << c.cycles;
         EXPECT_EQ(KeyAnswer, "YEA") << c.cmd;
     }
 }
@@ -345,16 +347,16 @@ TEST_F(DialogueTest, ContinueWhileTheLogoShows)
     LogoExt = QStringLiteral("sxs");
     struct Case {
         const char* caption;
-        const char* status;
+        bool stops;
     };
-    const Case cases[] = {{"WAIT...", "NAY"}, {"CONTINUE", "Stop"}};
+    const Case cases[] = {{"WAIT...", false}, {"CONTINUE", true}};
     for (const Case& c : cases) {
-        MinLoopStatus = MinLoop::Nay;
+        const RunStop display;
         KeyAnswer = QStringLiteral("Waiting");
         SetCtlText(IOCtl::Command1, QString::fromLatin1(c.caption));
         SetCtlVisible(IOCtl::Command1, false);
         Command1Click();
-        EXPECT_EQ(MinLoopText(MinLoopStatus), c.status) << c.caption;
+        EXPECT_EQ(display.Stopped(), c.stops) << c.caption;
         EXPECT_EQ(KeyAnswer, "Waiting") << "the logo's button does not end a wait";
     }
     EXPECT_TRUE(CtlVisible(IOCtl::Command1) == false);
@@ -469,7 +471,7 @@ TEST_F(DialogueTest, PacedLoopRunsUntilContinueStopsIt)
 {
     UpdateCmdStack(1, QStringLiteral("MINM"));
     MinCycles = 5;
-    MinLoopStatus = MinLoop::Nay;
+    const RunStop run;
     SetCtlText(IOCtl::Command1, ContinueStr);
     int t0 = 0;
     int steps = 0;
@@ -478,7 +480,7 @@ TEST_F(DialogueTest, PacedLoopRunsUntilContinueStopsIt)
     Key('Q');
     Key('Q');
     Continue();
-    while (MinLoopStatus != MinLoop::Stop && steps < 10) {
+    while (!run.Stopped() && steps < 10) {
         ++steps;
         QString mode = QStringLiteral("WAIT");
         WaitForUser(mode, t0, 251);

@@ -7,6 +7,8 @@
 #include "display/Rotate.h"
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
 
 #include <array>
 #include <cmath>
@@ -147,7 +149,7 @@ TEST_F(OrientTest, AutoRotationTurnsUntilTerminate)
     AutoRotate();
     EXPECT_EQ(Form().Command1->text(), "TERMINATE");
     EXPECT_NEAR(AtomY(1), y1, 1e-9) << "about Y only";
-    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
+    EXPECT_EQ(ModelSt().RunInProgress, nullptr) << "the turning's stop ended with it";
     EXPECT_EQ(MenusOn, 1);
     // "VIEWZ" is no auto-rotation.
     UpdateCmdStack(2, QStringLiteral("VIEWZ"));

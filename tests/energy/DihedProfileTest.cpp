@@ -41,7 +41,6 @@ protected:
         qb::LoadForm1();
         qb::UpdateCmdStack(-1, QString());
         qb::ShowMinDraw = qb::Nay;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
     }
     void TearDown() override
     {

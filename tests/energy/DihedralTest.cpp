@@ -166,7 +166,6 @@ protected:
         SweepFixture::SetUp();
         qb::ShowMinDraw = qb::Nay;
         qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::UpdateCmdStack(-1, QString());
         saved_ = qb::HooksSt();
     }

@@ -115,7 +115,6 @@ protected:
     {
         EnergyFixture::SetUp();
         qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::UpdateCmdStack(-1, QString());
     }
     static double SweepOnce(int direction)

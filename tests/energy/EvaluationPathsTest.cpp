@@ -72,7 +72,6 @@ protected:
         // The sweeps show nothing and are not stopped: an evaluation sweep with every row's share,
         // then a moving one.
         qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
         // Evaluation sweeps again at the same places, then after the first atom moved a little (the
         // rows its move cannot reach are given again where the memo is on).
         for (const int direction : {0, 0, -2, 0, 1}) {
@@ -221,7 +220,6 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         Use({"", fast, fast, fast, fast, fast, fast, fast, fast, fast});
         qb::ShowClashes = qb::Nay;
         qb::ViewMinFlag = 0;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::StructureChanged();
         Table();
         std::vector<double> seen;

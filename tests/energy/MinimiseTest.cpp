@@ -47,7 +47,6 @@ protected:
         EnergyFixture::SetUp();
         Load(entest::Ethane(1.532));
         qb::Elaborated(1) = qb::YeaStr;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
         qb::MinCycles = 0;
         qb::UpdateCmdStack(-1, QString());
         qb::EnableMenus();
@@ -86,7 +85,7 @@ protected:
         double e = 0;
         // The cycle loop runs inside a minimisation, which owns the stop.
         const qb::RunStop run;
-        qb::MinCycleLoop(QStringLiteral("A"), 0, qb::EnergySt().MinModeCode, e);
+        ended = qb::MinCycleLoop(QStringLiteral("A"), 0, qb::EnergySt().MinModeCode, e);
         finalEnergy = e;
     }
     int SweepsInCycle(int cycle) const
@@ -110,6 +109,7 @@ protected:
     std::vector<SweepCall> calls;
     std::function<void()> onSweep;
     double finalEnergy = 0;
+    qb::CycleEnd ended = qb::CycleEnd::Ended;
 };
 
 // Rising energies: every cycle after the first loses against the best, by step more each cycle.
@@ -130,6 +130,7 @@ struct ConvergeCase {
     std::vector<double> energies;
     int cycles;          // the cycle at which the loop called the phase converged
     const char* result;
+    qb::CycleEnd ended;  // how the loop tells the driver it ended
 };
 
 class ConvergeTest : public MinimiseTest, public ::testing::WithParamInterface<ConvergeCase> {};
@@ -141,8 +142,8 @@ TEST_P(ConvergeTest, EndsThePhaseAtTheStatedCycle)
     RunLoop(QString::fromLatin1(c.mode), c.threshMode, c.passes);
     EXPECT_EQ(qb::MinCycles, c.cycles);
     EXPECT_EQ(qb::EnergySt().MinResult, QString::fromLatin1(c.result));
-    // A converged round hands back to the driver with "Cycle", not a stop.
-    EXPECT_EQ(qb::MinLoopStatus, qb::MinLoop::Cycle);
+    // The round hands back to the driver how it ended, never a stop.
+    EXPECT_EQ(ended, c.ended);
     EXPECT_EQ(qb::MinActive, 0);
 }
 
@@ -150,17 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConvergeTest,
     ::testing::Values(
         // No gain at all: without counted stalls the gain window of 12 cycles a pass ends it.
-        ConvergeCase{"gainWindowOnePass", "AH", 0, 1, {10.0}, 12, "Successful"},
-        ConvergeCase{"gainWindowFourPasses", "AH", 0, 4, {10.0}, 48, "Successful"},
+        ConvergeCase{"gainWindowOnePass", "AH", 0, 1, {10.0}, 12, "Successful", qb::CycleEnd::Converged},
+        ConvergeCase{"gainWindowFourPasses", "AH", 0, 4, {10.0}, 48, "Successful", qb::CycleEnd::Converged},
         // Five small gains in a row.
         ConvergeCase{"smallGainsThreshold1", "S", 1, 1, {10.0, 10 - 1e-6, 10 - 2e-6, 10 - 3e-6, 10 - 4e-6, 10 - 5e-6}, 6,
-                     "Successful"},
+                     "Successful", qb::CycleEnd::Converged},
         ConvergeCase{"smallGainsThreshold2", "S", 2, 1, {10.0, 10 - 5e-5, 10 - 1e-4 + 1e-6, 10 - 1.2e-4, 10 - 1.3e-4,
-                                                         10 - 1.4e-4}, 6, "Successful"},
+                                                         10 - 1.4e-4}, 6, "Successful", qb::CycleEnd::Converged},
         // Threshold mode 0 does not count the first 16 cycles: the fifth counted stall is cycle 21.
-        ConvergeCase{"autoIgnoresFirst16", "S", 0, 4, {10.0}, 21, "Successful"},
+        ConvergeCase{"autoIgnoresFirst16", "S", 0, 4, {10.0}, 21, "Successful", qb::CycleEnd::Converged},
         // Steady real gains: the cap rises to 96 at iteration 38 and falls back at 86.
-        ConvergeCase{"capRaisedThenEnds", "S", 1, 4, Rising(100, -0.01, 200), 87, "Searching"}),
+        ConvergeCase{"capRaisedThenEnds", "S", 1, 4, Rising(100, -0.01, 200), 87, "Searching", qb::CycleEnd::Ended}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The end of an energy session leaves nothing active. A session ended after a refusal ("Clear")
@@ -233,9 +234,9 @@ TEST_F(MinimiseTest, OnlyALossAboveOneThousandthRestores)
                 qb::StopRun();
         };
         qb::MinCycles = 0;
-        qb::MinLoopStatus = qb::MinLoop::Nay;
         RunLoop(QStringLiteral("S"), 1);
         EXPECT_EQ(SweepsInCycle(2), sweeps) << "loss " << loss;
+        EXPECT_EQ(ended, qb::CycleEnd::Stopped) << "loss " << loss;
     }
 }
 

@@ -25,6 +25,8 @@
 #include "platform/PictureBox.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/UiEvents.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -651,7 +653,7 @@ TEST_F(BuilderTest, TheWaitButtonEndsTheViewAndLeavesTheStopButtonWorking)
     double turned = std::remainder(before - bearing(), 360.0);
     EXPECT_NEAR(std::abs(turned), 20.0, 1e-6) << "two steps, not a full turn";
     EXPECT_NEAR(qb::AtomY(1) - qb::AtomY(bond), height, 1e-9);
-    EXPECT_EQ(qb::MinLoopStatus, qb::MinLoop::Nay);
+    EXPECT_EQ(qb::ModelSt().RunInProgress, nullptr) << "the turning's stop ended with it";
     EXPECT_EQ(qb::CurCmd, QStringLiteral("MakeM"));
     EXPECT_TRUE(f.Label(12)->isVisible());
     EXPECT_TRUE(f.Label(14)->isVisible());
@@ -668,7 +670,7 @@ TEST_F(BuilderTest, TheWaitButtonEndsTheViewAndLeavesTheStopButtonWorking)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
         guardStopped = true;
-        qb::MinLoopStatus = qb::MinLoop::Stop;
+        qb::StopRun();
     });
     guard.start(20000);
     Continue();  // TERMINATE

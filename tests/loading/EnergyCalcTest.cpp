@@ -20,6 +20,8 @@
 #include "ui/EnergyPanelReport.h"
 #include "ui/QbForm7.h"
 #include "display/DisplayState.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,9 +128,12 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     ASSERT_EQ(fields.size(), 9);
     EXPECT_EQ(fields[0], QLatin1Char('"') + qb::StrName + QLatin1Char('"'));
     EXPECT_EQ(fields[1], QLatin1Char('"') + qb::NumToStr(qb::ShownEnergy(e)) + QLatin1Char('"'));
-    // "Stop" outside a minimisation does nothing.
-    panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
-    EXPECT_NE(qb::MinLoopStatus, qb::MinLoop::Stop);
+    // "Stop" outside a minimisation does nothing, not even to a run going on.
+    {
+        const qb::RunStop run;
+        panel->findChild<QPushButton*>(QStringLiteral("Label23"))->click();
+        EXPECT_FALSE(run.Stopped());
+    }
     EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("Label23"))->text(), QStringLiteral("Stop"));
     // Its close box only hides it; the end of an energy session unloads it.
     panel->close();
@@ -565,17 +570,16 @@ TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
     for (const Case c : {Case{"MINM", 1, false}, Case{"MINM", 2, true}, Case{"MINQMS", 5, true},
                          Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
         SCOPED_TRACE(c.code);
-        qb::MinLoopStatus = qb::MinLoop::Nay;
+        const qb::RunStop run;
         qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
         qb::MinCycles = c.cycles;
         qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
         qb::EnergyPanelStop();
         qb::UpdateCmdStack(0, QString());
-        EXPECT_EQ(qb::MinLoopStatus == qb::MinLoop::Stop, c.stops);
+        EXPECT_EQ(run.Stopped(), c.stops);
         EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
     }
     qb::MinCycles = 0;
-    qb::MinLoopStatus = qb::MinLoop::Nay;
 }
 
 

@@ -10,6 +10,7 @@
 #include "energy/Minimise.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "ui/Anneal.h"
 
 #include <QAction>
 
@@ -107,6 +108,59 @@ TEST_F(RunStopTest, AStopRequestLeftByEarlierWorkDoesNotTurnAReadyMoleculeAway)
     const QString result = qb::EnergySt().MinResult;
     EXPECT_TRUE(result == QLatin1String("Successful") || result == QLatin1String("Searching")) << result.toStdString();
     EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+}
+
+// The same left-over stop request turns neither an anneal nor the automatic atom minimisation away
+// from a molecule whose table is ready: each minimises, and the anneal writes its conformer.
+TEST_F(RunStopTest, AStopRequestLeftByEarlierWorkDoesNotTurnAnAnnealOrAnAtomMinimisationAway)
+{
+    const QString stem = qb::AnnealStem(qb::MolFile(1));
+    struct Case {
+        const char* menu;
+        const char* typed;   // the cycles to anneal, or the atom to minimise
+    };
+    for (const Case& c : {Case{"mnuEngyMolAnn", "1"}, Case{"mnuEngyAtmA", " 2 O"}}) {
+        SCOPED_TRACE(c.menu);
+        Key(13);
+        RunMenu("mnuEngyMsr");
+        ASSERT_EQ(qb::MolEngReady(1), qb::Yea);
+        qb::MinSt().MinTotalCycles = 0;
+        qb::StopReq = qb::StopRequest::Yea;
+        Answer(QString::fromLatin1(c.typed));
+        RunMenu(c.menu);
+        EXPECT_GT(qb::MinSt().MinTotalCycles, 0) << "the molecule was minimised";
+        EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    }
+    EXPECT_TRUE(Exists(stem + QStringLiteral("1.sxs")));
+    EXPECT_EQ(ReadLines(stem + QStringLiteral(".log")).size(), 1);
+}
+
+// An anneal's cycles are runs of their own: TERMINATE in the second of three aborts that cycle,
+// whose record is logged but whose conformer is not written, and the third runs and is written.
+TEST_F(RunStopTest, TerminateInOneAnnealCycleAbortsThatCycleOnly)
+{
+    const QString stem = qb::AnnealStem(qb::MolFile(1));
+    bool armed = true;
+    qb::HooksSt().RefreshEnergyPanel = [&] {
+        // The rounds' third cycle of the second conformer ("MINQ" is its energy before the run).
+        if (!armed || !qb::CurCmd.startsWith(QLatin1String("MINM")) || qb::MinCycles < 3 ||
+            !qb::MolFile(1).endsWith(QLatin1String("Ann2.sxs")))
+            return;
+        armed = false;
+        ClickWidget(qb::Form1()->Command1);
+    };
+    Answer(QStringLiteral("3"));
+    RunMenu("mnuEngyMolAnn");
+    ASSERT_FALSE(armed) << "the second cycle reached its third round";
+    const QStringList log = ReadLines(stem + QStringLiteral(".log"));
+    ASSERT_EQ(log.size(), 3) << log.join(QLatin1Char('|')).toStdString();
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(log[k - 1].contains(QStringLiteral("Ann%1.sxs").arg(k))) << log[k - 1].toStdString();
+    EXPECT_TRUE(Exists(stem + QStringLiteral("1.sxs")));
+    EXPECT_FALSE(Exists(stem + QStringLiteral("2.sxs"))) << "the aborted cycle writes no conformer";
+    EXPECT_TRUE(Exists(stem + QStringLiteral("3.sxs"))) << "the stop ended its own cycle, not the anneal";
+    EXPECT_EQ(qb::MolFile(1), stem + QStringLiteral("3.sxs"));
+    EXPECT_EQ(qb::ModelSt().RunInProgress, nullptr);
 }
 
 } // namespace

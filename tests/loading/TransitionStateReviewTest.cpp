@@ -73,6 +73,16 @@ protected:
         if (gaps == 0 || other > 0) return Look::Other;
         return green > 15 && red == 0 ? Look::Green : red > 15 && green == 0 ? Look::Red : Look::Other;
     }
+    // The chemist clicks C1 in the picture once the review asks for an atom; `clicks` counts it.
+    static void PickC1WhenAsked(QTimer& user, int& clicks)
+    {
+        QObject::connect(&user, &QTimer::timeout, [&clicks] {
+            if (clicks > 0 || Label1() != kSelect || qb::CurCmd != QLatin1String("FixTS")) return;
+            ++clicks;
+            plat::PictureBox& pic = *qb::Form1()->Picture1;
+            plat::ClickWidget(&pic, Qt::LeftButton, pic.toPixel(qb::AtomX(1), qb::AtomY(1)).toPoint());
+        });
+    }
 };
 
 const char* Name(Look l) { return l == Look::Green ? "green" : l == Look::Red ? "red" : "other"; }
@@ -110,15 +120,9 @@ TEST_F(TransitionStateReview, TheAnswersSetWhatTheBondIsAndTheEnergyFollows)
             seen << qb::Prompt(1) + "|" + qb::Prompt(2);
             first = BondLook();
         });
-        // The chemist clicks C1 in the picture when asked for an atom.
         QTimer user;
         int clicks = 0;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            if (clicks > 0 || Label1() != kSelect || qb::CurCmd != QLatin1String("FixTS")) return;
-            ++clicks;
-            plat::PictureBox& pic = *qb::Form1()->Picture1;
-            plat::ClickWidget(&pic, Qt::LeftButton, pic.toPixel(qb::AtomX(1), qb::AtomY(1)).toPoint());
-        });
+        PickC1WhenAsked(user, clicks);
         if (c.designation) {
             Choose(2); // "No"
             Do([&] { seen << qb::Prompt(1) + "|" + qb::Prompt(2) + "|" + qb::IOHint; });
@@ -168,6 +172,29 @@ TEST_F(TransitionStateReview, TheAnswersSetWhatTheBondIsAndTheEnergyFollows)
     // of a bond being made.
     EXPECT_DOUBLE_EQ(energy["left as it was"], energy["yes at once"]);
     EXPECT_GT(energy["broken"], energy["yes at once"] + 5.0);
+}
+
+// CONTINUE clicked while nothing runs (the chemist dismisses a message with it) stops nothing: the
+// review asked next still waits for the atom the chemist picks, and the bond is broken as chosen.
+TEST_F(TransitionStateReview, AContinueClickedWhileIdleDoesNotCutTheNextReviewShort)
+{
+    ASSERT_EQ(qb::TSReviewed, qb::Nay);
+    ClickWidget(qb::Form1()->Command1);
+    Settle();
+    QTimer user;
+    int clicks = 0;
+    PickC1WhenAsked(user, clicks);
+    Choose(2); // "No": change a bond
+    Choose(1); // "OK" to the instructions
+    Choose(1); // "Break", once C1 is picked
+    Choose(1); // "Yes"
+    user.start(1);
+    RunMenu("mnuEngyMsr");
+    user.stop();
+    EXPECT_EQ(clicks, 1) << "the review waited for the pick";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(qb::TSReviewed, qb::Yea);
+    EXPECT_EQ(Name(BondLook()), std::string(Name(Look::Red)));
 }
 
 } // namespace

@@ -457,12 +457,14 @@ TEST_F(Linking, ThePreMinimisationClusterQuestionLinksOnYes)
         qb::UpdateCmdStack(1, QStringLiteral("MINMRB"));
         QString name = QStringLiteral("A_+_B");
         int mol = 0, first = 0, last = 0;
-        qb::PreMinCheck(name, mol, first, last, 1);
+        const bool accepted = qb::PreMinCheck(name, mol, first, last, 1);
         qb::UpdateCmdStack(0, QString());
         EXPECT_EQ(line2, QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"));
         EXPECT_EQ(qb::AtomX(total), x) << "no atom moves";
+        // The verdict is returned; no stop request is left standing either way.
+        EXPECT_EQ(accepted, yes);
+        EXPECT_EQ(qb::StopReq, qb::StopRequest::Nay);
         if (yes) {
-            EXPECT_EQ(qb::StopReq, qb::StopRequest::Nay);
             EXPECT_EQ(qb::NumMols, 1);
             EXPECT_EQ(name, QStringLiteral("A"));
             EXPECT_EQ(mol, 1);
@@ -470,9 +472,7 @@ TEST_F(Linking, ThePreMinimisationClusterQuestionLinksOnYes)
             EXPECT_EQ(last, total);
             EXPECT_EQ(qb::MolEngReady(1), qb::Yea);
         } else {
-            EXPECT_EQ(qb::StopReq, qb::StopRequest::Yea);
             EXPECT_EQ(qb::NumMols, 2);
-            qb::StopReq = qb::StopRequest::Nay;
         }
         Run("mnuStrClr");
     }

@@ -7,6 +7,8 @@
 #include "app/InstallHooks.h"
 
 #include "harness/QtPrinters.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +224,7 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(WebAccess, 1);
     EXPECT_EQ(ShowHints, Yea);
     EXPECT_EQ(BatchMode, Nay);
-    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
+    EXPECT_EQ(ModelSt().RunInProgress, nullptr) << "no run, so no stop, is standing";
     EXPECT_EQ(FirstAtomB, 1);
     EXPECT_EQ(AtomCapacity, 1024);
 }

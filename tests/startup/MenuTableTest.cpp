@@ -8,6 +8,9 @@
 #include "dialogue/IOBoxControls.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
+#include "model/ModelState.h"
+#include "model/RunStop.h"
+#include "dialogue/Answers.h"
 
 #include <functional>
 #include <QAction>
@@ -473,15 +476,18 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
     }
 }
 
-TEST_F(MenuTableTest, OpeningTheEnergyMenuEndsAStopLeftBehind)
+// A click of the main button with no run going stops nothing, so that no menu has a stop left
+// behind to end: the next run, whichever menu starts it, runs.
+TEST_F(MenuTableTest, AClickWithNoRunLeavesNoStopForAnyMenu)
 {
     QbForm1& f = LoadForm1();
-    MinLoopStatus = MinLoop::Stop;
-    emit f.mnuEngy->aboutToShow();
-    EXPECT_EQ(MinLoopStatus, MinLoop::Nay);
-    MinLoopStatus = MinLoop::Stop;
-    emit f.mnuQuer->aboutToShow();
-    EXPECT_EQ(MinLoopStatus, MinLoop::Stop) << "only the Energy menu ends it";
+    Command1Click();
+    for (QMenu* menu : {f.mnuEngy, f.mnuQuer}) {
+        emit menu->aboutToShow();
+        const RunStop next;
+        EXPECT_FALSE(next.Stopped()) << menu->objectName().toStdString();
+    }
+    EXPECT_EQ(ModelSt().RunInProgress, nullptr);
 }
 
 // Docking and linking templates need a second molecule; with one they say so and push nothing.
