@@ -70,7 +70,9 @@ bool AutoSaveWanted(double stored, double current, int trailerRead)
 {
     if (current == 0) return false;
     if (stored == 0 && trailerRead == 0) return true;
-    return trailerRead == 1 && stored > current;
+    // The energy stored at the load is the one to beat, trailer or not: a file without one gets
+    // its energy computed as it is read, and a minimised structure from it is saved like any other.
+    return stored > current;
 }
 
 void AutoSaveChanged()

@@ -2,6 +2,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
+#include "analysis/Connectivity.h"
 #include "construct/BuildPlacement.h"
 #include "construct/ConstructState.h"
 #include "dialogue/Answers.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace qb {
 
@@ -159,6 +161,37 @@ int FindAtom(const AtomWhere& w)
         }
     }
     return found;
+}
+
+// The atoms of the tables as they stand, each by its symbol, number and place.
+struct AtomSeen {
+    QString name;  // symbol and number, as the picture and the questions name it
+    AtomWhere where;
+};
+
+std::vector<AtomSeen> AtomsNow()
+{
+    std::vector<AtomSeen> seen;
+    for (int i = 1; i <= NumAtoms; ++i)
+        if (!AtomSym(i).isEmpty()) seen.push_back({AtomSym(i) + plat::Str(i), WhereIs(i)});
+    return seen;
+}
+
+// The analysis erases one atom of any pair closer than a bond allows, so a new atom placed onto
+// another takes it away (or goes itself). The user is told which atoms went, by the numbers they
+// had, instead of finding one missing later.
+void TellErasedAtoms(const std::vector<AtomSeen>& before)
+{
+    constexpr double kSamePlace = 0.01;  // Angstrom; the two atoms of an erased pair lie far wider apart
+    QString gone;
+    for (const AtomSeen& a : before) {
+        const int now = FindAtom(a.where);
+        if (now == 0 || std::hypot(AtomX(now) - a.where.x, AtomY(now) - a.where.y, AtomZ(now) - a.where.z) > kSamePlace)
+            gone += QStringLiteral(" ") + a.name;
+    }
+    if (gone.isEmpty()) return;
+    Ask({.line1 = QStringLiteral("Erased, closer to another atom than any bond allows:") + gone + QStringLiteral("."),
+         .line2 = QStringLiteral("To keep both, give the new atom room of a bond length from the other.")});
 }
 
 } // namespace
@@ -574,9 +607,12 @@ void QbForm4::CreateClick()
         // least: the builder keeps the room it opened with, or B would stop growing at atom 11.
         if (MaxAtoms < AtomCapacity) DimAtomArrays(AtomCapacity);
     }
+    const std::vector<AtomSeen> placed = AtomsNow();
     AnalyseStr(0);
     if (!self || exiting_) return;
     if (const int now = FindAtom(where); now > 0) followed = now;
+    TellErasedAtoms(placed);
+    if (!self || exiting_) return;
     if (b.DirCode == QLatin1String("STOP")) {
         MoleculeFull();
         return;
@@ -697,16 +733,18 @@ void QbForm4::MakeFirstAtom(int atom, const QString& sym)
 }
 
 int QbForm4::AskAtomNumber(const QString& line1, const QString& line2, const std::vector<QString>& answers,
-                           const std::function<bool(int)>& acceptable)
+                           const std::function<bool(int)>& acceptable, const std::function<QString(int)>& refused)
 {
     QPointer<QbForm4> self(this);
+    QString second = line2;
     for (;;) {
-        const Reply r = Ask({.line1 = line1, .line2 = line2, .answers = answers, .mode = 1});
+        const Reply r = Ask({.line1 = line1, .line2 = second, .answers = answers, .mode = 1});
         if (!self || exiting_) return 0;
         const QString a = AnswerText(r);
         if (a.isEmpty() || a == ExitStr) return -1;
         const int n = plat::CInt(plat::Val(a));
         if (n == 0 || acceptable(n)) return n;
+        if (refused) second = refused(n);
     }
 }
 
@@ -785,10 +823,24 @@ bool QbForm4::NextAtom()
                 b.BondAtom = b.AngleRefAtom = b.TorsionRefAtom = 0;
                 return NextAtom();
             };
+            // The angle typed is a bond angle and the dihedral typed a dihedral only when each
+            // reference is bonded to the atom before it: any other atom would set the new atom at
+            // an angle to a line through the molecule, not to a bond.
+            const auto partnerOf = [&](int atom) {
+                return [&, atom](int n) { return inRange(n) && n != b.BondAtom && LigandSlot(n, atom) != 0; };
+            };
+            const auto notPartner = [&](int atom) {
+                return [&, atom](int n) {
+                    const QString why = n == b.BondAtom ? QStringLiteral(" is the atom the new one bonds to")
+                                                        : QStringLiteral(" is not bonded to atom") + plat::Str(atom);
+                    return QStringLiteral("Atom") + plat::Str(n) + why + QStringLiteral(": choose a partner of atom") +
+                           plat::Str(atom) + QStringLiteral(".");
+                };
+            };
             if (Ligand(b.BondAtom, 2) != 0) {
                 ShowButton(kCreate, false);
                 b.AngleRefAtom = AskAtomNumber(QStringLiteral("Left- or Right-Click on, or enter the number of, the adjacent reference Atom."),
-                                               QString(), {}, inRange);
+                                               QString(), {}, partnerOf(b.BondAtom), notPartner(b.BondAtom));
                 if (!self || exiting_) return true;
                 if (b.AngleRefAtom <= 0) return noReference(b.AngleRefAtom);
             } else {
@@ -799,7 +851,7 @@ bool QbForm4::NextAtom()
             if (ref > 0 && MaxLig >= 3 && Ligand(ref, 3) != 0) {
                 ShowButton(kCreate, false);
                 b.TorsionRefAtom = AskAtomNumber(QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom."),
-                                                 QString(), {}, inRange);
+                                                 QString(), {}, partnerOf(ref), notPartner(ref));
                 if (!self || exiting_) return true;
                 if (b.TorsionRefAtom <= 0) return noReference(b.TorsionRefAtom);
             } else {
@@ -866,7 +918,10 @@ bool QbForm4::MoleculeFull()
 void QbForm4::PlaceAtom()
 {
     BuilderFields& b = B();
-    if (b.NewAtom == MaxAtoms) {
+    // Molecule A ends where B is parked while A grows (at MaxAtoms); B's atoms count from its own
+    // first atom, so a B beside a long A is not taken for full by its numbers alone.
+    const bool inB = NumMols == 2 && b.BondAtom >= FirstAtomB;
+    if (b.NewAtom == (inB ? FirstAtomB + MaxAtoms : MaxAtoms)) {
         b.DirCode = QStringLiteral("STOP");
         --b.NewAtom;
         return;

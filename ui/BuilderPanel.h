@@ -62,9 +62,11 @@ private:
     bool AskFirstElement(int atom, bool exitShown);
     void MakeFirstAtom(int atom, const QString& sym);
     // An atom number the test accepts, or 0 typed (or any text naming no atom); -1 when the user
-    // left with "Exit" or an empty answer. Other numbers are asked again.
+    // left with "Exit" or an empty answer. Other numbers are asked again, with `refused` (given the
+    // number) as the second line when it is set.
     int AskAtomNumber(const QString& line1, const QString& line2, const std::vector<QString>& answers,
-                      const std::function<bool(int)>& acceptable);
+                      const std::function<bool(int)>& acceptable,
+                      const std::function<QString(int)>& refused = nullptr);
     void Paint(int label, int rgb);
     void ActBtns();
     void DirBtns();

@@ -14,6 +14,7 @@
 #include "companion/tools/UtilsWindows.h"
 #include "platform/Environ.h"
 #include "platform/MsgBox.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 
 #include <QApplication>
@@ -58,15 +59,26 @@ int RunFileConv(QApplication& app)
     return JobStatus();
 }
 
+// A failure names its file first ("<file>: <reason>"). A file given as a host path is named as
+// the script gave it, not in the "Z:" form the program keeps inside; a file of a drive below
+// the root keeps the drive form it was given in.
+QString NamedAsGiven(const QString& failure)
+{
+    const qsizetype end = failure.indexOf(QLatin1String(": "), 2);
+    if (end < 0 || !plat::IsHostDrive(failure.left(end))) return failure;
+    return plat::HostPath(failure.left(end)) + failure.mid(end);
+}
+
 // The status files are the modeller's; a script reads the exit status and one line on standard
 // error: the failure itself, or how many files failed and the first of them.
 int JobStatus()
 {
     const QStringList& failed = ConvertSt().JobFailures;
     if (failed.isEmpty()) return 0;
-    const QString line = failed.size() == 1 ? failed.first()
+    const QString first = NamedAsGiven(failed.first());
+    const QString line = failed.size() == 1 ? first
                                             : QString::number(failed.size()) + QStringLiteral(" files not converted; the first: ") +
-                                                  failed.first();
+                                                  first;
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     return 1;
 }

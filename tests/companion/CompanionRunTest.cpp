@@ -249,6 +249,34 @@ TEST_F(CompanionRun, TheCommandLineTellsAScriptWhatWentWrong)
     EXPECT_EQ(StatusLines(qb::kConvStatFile), QStringList{"\"xyz terminated\""});
 }
 
+// A file given as a host path (outside the program's root) is named on standard error as the
+// script gave it, so the script can find it, not in the program's inner "Z:" form.
+TEST_F(CompanionRun, AHostPathIsNamedOnStandardErrorAsGiven)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString dir = elsewhere.path();
+    {
+        QFile f(dir + QStringLiteral("/damaged.xyz"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("3\r\nwater\r\nXx 0 0 0\r\nH 1 0 0\r\nH 0 1 0\r\n");
+    }
+    const struct {
+        QString file;
+        QString err;
+    } cases[] = {
+        {dir + QStringLiteral("/damaged.xyz"), dir + QStringLiteral("/damaged.xyz: Line 3: unknown element symbol Xx")},
+        {dir + QStringLiteral("/gone.xyz"), dir + QStringLiteral("/gone.xyz: the file cannot be found.")},
+        {dir + QStringLiteral("/none*.xyz"), dir + QStringLiteral("/none*.xyz: no file matches.")},
+        {dir + QStringLiteral("/*.pdb"), dir + QStringLiteral("/*.pdb: no file matches.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(Run({"FileConv", c.file, "1"}), 1);
+        EXPECT_EQ(OwnLines(err_), QStringList{c.err});
+    }
+}
+
 // A blank in the name: the input stays, a copy under the safe name is made, the outputs go to the
 // safe stem and the N record names it, so the modeller finds them.
 TEST_F(CompanionRun, AnUnsafeNameIsCopiedNeverRenamed)

@@ -131,6 +131,8 @@ TEST_F(FilesFixture, AutoSaveRule)
         {10, 0, 1, false},      // 0 is never saved
         {0, 5, 1, false},       // trailer with 0 energy: only lower values count
         {-3, -4, 1, true},
+        {10, 9.5, 0, true},     // read without a trailer, energy computed at the load, then improved
+        {10, 10.5, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AutoSaveWanted(c.stored, c.current, c.trailer), c.save) << c.stored << " " << c.current;

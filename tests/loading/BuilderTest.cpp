@@ -971,6 +971,59 @@ TEST_F(BuilderOnLoaded, ExtendingLoadedAPlacesTheNewAtomByTheBoxes)
     EXPECT_EQ(qb::NumAtoms, loaded + 1);
 }
 
+// A new atom closer to another than any bond allows: the analysis erases one of the two (the
+// hydrogen a chlorine lands on, or the chlorine itself when its bond is too short for it), and the
+// user is told which atom went, by the number it had, before the next question.
+TEST_F(BuilderOnLoaded, AnAtomErasedForTheNewOneIsNamed)
+{
+    const struct {
+        const char* name;
+        int direction;  // 2 "C", towards water's other hydrogen; 3 "A", away from it
+        const char* length;
+        const char* told;  // empty: nothing erased, the resume question comes at once
+        int atoms;
+    } cases[] = {
+        {"onTheOtherHydrogen", 2, "1.69", "Erased, closer to another atom than any bond allows: H 3.", 3},
+        {"bondTooShort", 3, "0.96", "Erased, closer to another atom than any bond allows: Cl 4.", 3},
+        {"roomEnough", 3, "1.69", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::UpdateCmdStack(-1, QString());
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        Load(Held::Water);
+        ASSERT_EQ(qb::NumAtoms, 3);
+        auto seen = std::make_shared<QStringList>();
+        OpenAt(2, 1, 2, seen);
+        ASSERT_NE(qb::Form4(), nullptr);
+        qb::QbForm4& f = Panel();
+        ClickWidget(f.Label(c.direction));
+        f.Text1->setText(QStringLiteral("Cl"));
+        f.Text3->setText(QString::fromLatin1(c.length));
+        f.Text4->setText(QStringLiteral("104.5"));
+        Choose(1);  // "Yes", the new bond is OK
+        auto told = std::make_shared<QStringList>();
+        Seen(told);
+        if (*c.told) {
+            OK();
+            Seen(told);
+        }
+        Answer(QStringLiteral("Exit"));
+        ClickWidget(f.Label(12));
+        Settle();
+        EXPECT_EQ(qb::Form4(), nullptr);
+        EXPECT_EQ(qb::NumAtoms, c.atoms);
+        ASSERT_EQ(told->size(), *c.told ? 2 : 1);
+        if (*c.told)
+            EXPECT_TRUE(told->front().startsWith(QString::fromLatin1(c.told) +
+                                                 QStringLiteral(" | To keep both, give the new atom room of a bond length from the other.")))
+                << told->front().toStdString();
+        EXPECT_TRUE(told->back().endsWith(QStringLiteral("Resume at Atom # ?"))) << told->back().toStdString();
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    }
+}
+
 // The analysis after CREATE orders the atoms by type, so a new carbon moves in front of the
 // oxygen and hydrogens numbered before it. The builder follows it: the panel names the carbon with
 // its new number, and the resume question offers that number, which resumes at the carbon. Once in
@@ -1256,6 +1309,59 @@ TEST_F(BuilderReferences, TheDihedralIsTakenFromTheReferenceGiven)
     EXPECT_EQ(qb::NumAtoms, 5);
 }
 
+// A reference atom must be bonded to the atom before it (the adjacent reference to the atom the
+// new one bonds to, the dihedral reference to the adjacent one), or the angles typed would be
+// measured from lines through the molecule, not from bonds: any other atom is asked again, with
+// the reason.
+TEST_F(BuilderReferences, AReferenceAtomMustBeAPartner)
+{
+    const QString adjacent = QStringLiteral("Left- or Right-Click on, or enter the number of, the adjacent reference Atom. | ");
+    const QString dihedral = QStringLiteral("Left- or Right-Click on, or enter the number of, the dihedral reference Atom. | ");
+    const struct {
+        const char* name;
+        bool chain;  // a chain of four carbons, else isobutane
+        QStringList answers;  // the resume atom, then the references
+        QStringList asked;    // the question each reference answer went to
+        int angleRef, torsionRef;
+    } cases[] = {
+        {"adjacentNotBonded", true, {"2", "4", "1"},
+         {adjacent, adjacent + "Atom 4 is not bonded to atom 2: choose a partner of atom 2."}, 1, 0},
+        {"adjacentItself", true, {"2", "2", "3"},
+         {adjacent, adjacent + "Atom 2 is the atom the new one bonds to: choose a partner of atom 2."}, 3, 4},
+        {"dihedralTheBondAtom", false, {"3", "3", "1"},
+         {dihedral, dihedral + "Atom 3 is the atom the new one bonds to: choose a partner of atom 2."}, 2, 1},
+        {"dihedralOfAPartner", false, {"3", "4"}, {dihedral}, 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::UpdateCmdStack(-1, QString());
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+        if (c.chain)
+            LoadChain(4);
+        else
+            LoadIsobutane();
+        ASSERT_EQ(qb::NumAtoms, 4);
+        auto seen = std::make_shared<QStringList>();
+        Choose(2); // "No": the structure is not moved
+        Answer(c.answers.front());
+        for (int k = 1; k < c.answers.size(); ++k) {
+            Seen(seen);
+            Answer(c.answers[k]);
+        }
+        qb::Form1()->MenuItem(QStringLiteral("mnuConstDrw"))->trigger();
+        Settle();
+        ASSERT_NE(qb::Form4(), nullptr);
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_EQ(*seen, c.asked);
+        EXPECT_EQ(Fields().AngleRefAtom, c.angleRef);
+        EXPECT_EQ(Fields().TorsionRefAtom, c.torsionRef);
+        EXPECT_EQ(Fields().NewAtom, 5);
+        qb::Form4()->close();
+        Settle();
+    }
+}
+
 // A molecule of MaxAtoms - 1 atoms is full (the tables hold 1024 per molecule here): a chain of
 // 1022 carbons takes one more, C1023 on C1022; resuming in it then gives no new number, says so,
 // and neither an element typed nor CREATE touches C1023; EXIT keeps the 1023 atoms.
@@ -1302,31 +1408,39 @@ TEST_F(BuilderReferences, AFullMoleculeTakesNoMoreAtoms)
     EXPECT_EQ(qb::AtomSym(1023), QStringLiteral("C"));
 }
 
-// The tables' end: beside the 1022-carbon chain a new molecule B starts at 1023, and its second
-// atom would be number 1024 (MaxAtoms): the placement stops and asks nothing, nothing is made
-// of it, and the panel says why; EXIT keeps the chain.
-TEST_F(BuilderReferences, TheTablesEndStopsThePlacement)
+// Beside the 1022-carbon chain a new molecule B starts at 1023; its second atom is number 1024
+// (MaxAtoms), where A would end, but B counts its atoms from its own first one: the atom is placed
+// as asked, not refused with "The molecule is full" for a molecule of one atom.
+TEST_F(BuilderReferences, AMoleculeBBesideALongAIsNotFullAtItsSecondAtom)
 {
     LoadChain(1022);
     ASSERT_EQ(qb::NumAtoms, 1022);
     OpenResuming({QStringLiteral("1023"), QStringLiteral("N")}); // the first atom of a new B, nitrogen
     ASSERT_NE(qb::Form4(), nullptr);
+    ASSERT_EQ(qb::MaxAtoms, 1024);
     ASSERT_EQ(Fields().NewAtom, 1024);
     qb::QbForm4& f = Panel();
     f.Text1->setText(QStringLiteral("C"));
-    const int queued = plat::PendingScriptedActions();
+    Choose(1);  // "Yes", the new bond is OK
+    auto seen = std::make_shared<QStringList>();
+    Seen(seen);
+    Answer(QStringLiteral("Exit"));  // the resume question
+    Answer(QString());               // the save-as dialogue takes the offered name
     ClickWidget(f.Label(12));
     Settle();
-    EXPECT_EQ(plat::PendingScriptedActions(), queued) << "nothing asked";
-    EXPECT_EQ(Fields().DirCode, QStringLiteral("STOP"));
-    EXPECT_EQ(Fields().NewAtom, 0);
-    EXPECT_FALSE(f.Label(12)->isVisible());
-    EXPECT_EQ(f.Label(15)->text(), QStringLiteral("The molecule is full"));
-    Answer(QString()); // the save-as dialogue takes the offered name
-    ClickWidget(f.Label(14));
-    Settle();
+    EXPECT_NE(Fields().DirCode, QStringLiteral("STOP"));
+    ASSERT_EQ(seen->size(), 1);
+    EXPECT_TRUE(seen->front().endsWith(QStringLiteral("Resume at Atom # ?"))) << seen->front().toStdString();
     EXPECT_EQ(qb::Form4(), nullptr);
-    EXPECT_EQ(qb::NumAtoms, 1022);
+    EXPECT_EQ(qb::NumMols, 2);
+    EXPECT_EQ(qb::FirstAtomB, 1023);
+    EXPECT_EQ(qb::LastAtomB, 1024);
+    EXPECT_EQ(qb::NumAtoms, 1024);
+    QStringList symsB;
+    for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) symsB << qb::AtomSym(i);
+    symsB.sort();
+    EXPECT_EQ(symsB, (QStringList{QStringLiteral("C"), QStringLiteral("N")}));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 // With two molecules loaded the builder's tables are sized afresh after each new atom, as tight

@@ -138,10 +138,17 @@ TEST_F(UnsavedAtExit, ARenamedStructureIsSavedWithTheEnergyItReached)
 }
 
 // A file written without a question (the lower energy of a minimised structure) is named in the
-// I/O BOX.
-TEST_F(UnsavedAtExit, TheAutoSaveSaysWhereItWrote)
+// I/O BOX; a file written by hand without the trailer line is saved the same way.
+class AutoSaveOfFile : public UnsavedAtExit, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoSaveOfFile, TheAutoSaveSaysWhereItWrote)
 {
     WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
+    if (!GetParam()) {
+        QStringList lines = ReadLines(kBenzene);
+        lines.removeLast();
+        WriteLines(kBenzene, lines);
+    }
     const QByteArray original = ReadBytes(kBenzene);
     LoadByMenu(kBenzene);
     RunMenu("mnuEngyMol");
@@ -150,8 +157,13 @@ TEST_F(UnsavedAtExit, TheAutoSaveSaysWhereItWrote)
     Settle();
     qb::SetIdle(); // the idle pass a mouse movement over the window makes
     EXPECT_EQ(Label1(), QStringLiteral("The lower energy was saved to c:\\work\\benzene.sxs."));
-    EXPECT_NE(ReadBytes(kBenzene), original);
+    const QStringList saved = ReadLines(kBenzene);
+    ASSERT_EQ(saved.size(), 13);
+    EXPECT_NEAR(saved.last().section(u',', -1).toDouble(), qb::MolEnergy(1, 1), 1e-3) << saved.last().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Trailer, AutoSaveOfFile, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "withTrailer" : "withoutTrailer"); });
 
 // Turning the model is looking at it: nothing to save, nothing asked.
 TEST_F(UnsavedAtExit, AStructureOnlyTurnedIsNotAskedAbout)
