@@ -5,6 +5,7 @@
 // flags the terms read. Each member's initialiser is its start value.
 #include "energy/MinimiseState.h"
 #include "model/Constants.h"
+#include "model/ProgramState.h"
 #include "model/Tables.h"
 
 #include <QString>
@@ -421,7 +422,8 @@ struct EnergyState {
     int CeilingHit = 0;
 };
 
-EnergyState& EnergySt();
+// Inline: the terms and trials read it per pair and per trial, where a call cost more than the read.
+inline EnergyState& EnergySt() { return ProgramState::Instance().Get<EnergyState>(); }
 inline MinimiserState& MinSt() { return EnergySt().Min; }
 
 } // namespace qb

@@ -3,6 +3,8 @@
 // as the plain way; the program runs with all of them on and never turns one off. Tests turn them
 // off to run the plain algorithm beside the fast one and compare the two bit for bit, and the
 // benchmarks to measure what each one gains. A test's fresh start puts them back on.
+#include "model/ProgramState.h"
+
 namespace qb {
 
 struct Routes {
@@ -71,7 +73,8 @@ struct Routes {
     }
 };
 
-// The routes of the running program (its default), or those a test or benchmark has set.
-Routes& EngineRoutes();
+// The routes of the running program (its default), or those a test or benchmark has set; read
+// per trial, so inline.
+inline Routes& EngineRoutes() { return ProgramState::Instance().Get<Routes>(); }
 
 } // namespace qb
