@@ -849,6 +849,9 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     ahead.assign(static_cast<std::size_t>(count) + 1, RowAhead());
     const int first = st.KeyFirst, last = st.KeyFirst + st.KeyCount - 1;
     const bool lists = ListsAhead(first, last);
+    // Inside a sweep that carries its lists, the workers carry them too: most rows' lists are
+    // then mended from the last sweep's instead of gathered afresh, as in turn.
+    const bool kept = lists && EngineRoutes().keptListsAhead && KeptListsAhead(first, last);
     const FlatInputs in = FlatInputsNow(false);
     const bool memoOn = EngineRoutes().angleMemo;
     // The rows are dealt out in runs, each with its own memo of angles, a few runs a thread (one
@@ -861,6 +864,9 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     }
     if (st.WorkerAngles.size() < static_cast<std::size_t>(runs))
         st.WorkerAngles.resize(static_cast<std::size_t>(runs));
+    if (st.WorkerLists.size() < static_cast<std::size_t>(runs))
+        st.WorkerLists.resize(static_cast<std::size_t>(runs));
+    std::vector<long> carried(static_cast<std::size_t>(runs), 0);
     // Each run writes its rows' slots, the rows' own flat tables (their room for one scoring) and
     // its own memo of angles: nothing another run reads.
     pool.For(runs, [&](int run) {
@@ -875,13 +881,20 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
             slot.in = in;
             slot.mvlri = MvlriOn;
             slot.cutoffAdd = NbCutoffAdd;
-            if (lists)
+            bool carriedOne = false;
+            if (kept)
+                slot.haveList = NonBondListAheadKept(rf.a, first, last, slot.near, slot.list,
+                                                     st.WorkerLists[static_cast<std::size_t>(run)], carriedOne);
+            else if (lists)
                 slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
+            carried[static_cast<std::size_t>(run)] += carriedOne ? 1 : 0;
             slot.verdict = ScoreFlat(rf.tables, rf.steric, rf.qi, rf.a, static_cast<int>(rf.tables.bonds.size()), in,
                                      memo, slot.score);
             slot.made = true;
         }
     });
+    for (const long c : carried)
+        st.ListsCarried += c;
 }
 
 bool StepInputsNow(int count, StepInputs& in)

@@ -83,6 +83,10 @@ struct KeptLists {
     std::vector<Row> rows; // per atom of the range
     std::vector<int> fresh, nearNew; // room for the pairs tested afresh
 };
+// A worker's room for the pairs it tests afresh while it carries lists.
+struct ListRoom {
+    std::vector<int> fresh, nearNew;
+};
 
 // One chain of a torsion taken by an atom over a partner: a-b-c-d, or a-b-d-dd across an extended
 // pi run (end the chain's far atom), with the bond orders and end factors of the bonding.
@@ -382,6 +386,8 @@ struct EnergyState {
     // Steps of the dihedral scans taken from their scoring ahead on the workers.
     long StepsAhead = 0;
     std::vector<AngleMemo> WorkerAngles;
+    // The room of each run of rows for the lists it carries.
+    std::vector<ListRoom> WorkerLists;
     bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
