@@ -844,7 +844,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
         rows.push_back(w);
     }
     const std::size_t perWorker = static_cast<std::size_t>(std::max(1, EngineRoutes().rowsPerWorker));
-    if (rows.size() < 2 * perWorker)
+    if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)))
         return;
     ahead.assign(static_cast<std::size_t>(count) + 1, RowAhead());
     const int first = st.KeyFirst, last = st.KeyFirst + st.KeyCount - 1;

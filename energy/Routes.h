@@ -67,6 +67,11 @@ struct Routes {
     // so that their small molecules are spread over the workers too. The pool's worker count
     // (QELBRIX_THREADS) says how many there are; one is the single thread of before.
     int rowsPerWorker = 16;
+    // The least rows a whole evaluation sweep must score before the workers take part, in its rows
+    // or in its scan's steps ahead: below it, waking them and taking their results in turn costs
+    // more than they win, and a small molecule runs as on one thread however many there are. Tests
+    // give it one, as rowsPerWorker.
+    int rowsAheadFrom = 128;
 
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()

@@ -586,6 +586,9 @@ struct PlanCase {
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
 protected:
+    // The least rows a sweep must score for the workers to take part: every sweep of these small
+    // molecules, unless a test asks for the program's own rule.
+    int aheadFrom_ = 1;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -607,6 +610,7 @@ protected:
         qb::EngineRoutes().listCarry = carry;
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
+        qb::EngineRoutes().rowsAheadFrom = aheadFrom_;
         qb::EngineRoutes().scanAhead = scanAhead;
         qb::EngineRoutes().keptListsAhead = keptAhead;
         qb::Workers().SetThreads(threads);
@@ -722,6 +726,12 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     const RunOutcome gathered = Run(true, true, 8, false, true, false);
     EXPECT_GT(qb::EnergySt().RowsAhead, 0);
     ExpectSameRun(gathered, one);
+    // With the program's own size rule, a molecule this small is left to the one thread.
+    aheadFrom_ = qb::Routes().rowsAheadFrom;
+    const RunOutcome small = Run(true, true, 8);
+    EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    ExpectSameRun(small, one);
     qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
     qb::EngineRoutes() = qb::Routes();
 }
