@@ -200,21 +200,24 @@ void BM_MinimiseAlkaneThreads(benchmark::State& state)
     state.counters["threads"] = qb::Workers().Threads();
 }
 // Which parallel route pays: the alkanes at a thread count (second argument, 0 one a core) with
-// both routes, with the rows of an evaluation sweep alone (no scan steps ahead) and with the scan
-// steps alone (no rows ahead).
-void BM_MinimiseAlkaneThreadsRowsOnly(benchmark::State& state)
+// the program's routes (the rows of each evaluation sweep on the workers) are measured above; here
+// with the scan's steps scored ahead as well, and with those steps alone (no rows ahead).
+void BM_MinimiseAlkaneThreadsWithSteps(benchmark::State& state)
 {
     PoolThreads threads(static_cast<int>(state.range(1)));
-    Run(state, LoadAlkane, "s", 7, [](qb::Routes& routes) { routes.scanAhead = false; });
+    Run(state, LoadAlkane, "s", 7, [](qb::Routes& routes) { routes.scanAhead = true; });
     state.counters["threads"] = qb::Workers().Threads();
 }
 void BM_MinimiseAlkaneThreadsStepsOnly(benchmark::State& state)
 {
     PoolThreads threads(static_cast<int>(state.range(1)));
-    Run(state, LoadAlkane, "s", 7, [](qb::Routes& routes) { routes.rowsPerWorker = 1 << 20; });
+    Run(state, LoadAlkane, "s", 7, [](qb::Routes& routes) {
+        routes.scanAhead = true;
+        routes.rowsPerWorker = 1 << 20;
+    });
     state.counters["threads"] = qb::Workers().Threads();
 }
-BENCHMARK(BM_MinimiseAlkaneThreadsRowsOnly)
+BENCHMARK(BM_MinimiseAlkaneThreadsWithSteps)
     ->ArgNames({"atoms", "threads"})
     ->ArgsProduct({{113, 452}, {2, 6}})
     ->Iterations(1)

@@ -1,8 +1,9 @@
 #pragma once
 // The routes the force field takes to its results. Each switch picks a faster way to the same bits
-// as the plain way; the program runs with all of them on and never turns one off. Tests turn them
-// off to run the plain algorithm beside the fast one and compare the two bit for bit, and the
-// benchmarks to measure what each one gains. A test's fresh start puts them back on.
+// as the plain way; the program runs with all of them on but the scan's steps ahead, and never
+// turns one off. Tests turn them off to run the plain algorithm beside the fast one and compare the
+// two bit for bit, and the benchmarks to measure what each one gains. A test's fresh start puts
+// them back to their defaults.
 #include "model/ProgramState.h"
 
 namespace qb {
@@ -53,8 +54,11 @@ struct Routes {
     // The steps of a dihedral scan are scored ahead on the worker pool, side by side, from the
     // rows' memos and flat tables at coordinates of their own, and taken in turn where a step
     // lands on the very coordinates scored (off: each step is evaluated in turn). With one worker
-    // there is nothing to gain and nothing is scored ahead.
-    bool scanAhead = true;
+    // there is nothing to gain and nothing is scored ahead. Off unless asked: each step ahead
+    // gathers every row's list afresh at its own coordinates and about a quarter of them are
+    // thrown away when the scan changes its step, so on a 452-atom alkane the workers scoring the
+    // rows of each sweep (below) load the owning thread less and finish sooner.
+    bool scanAhead = false;
     // A row's non-bonded list is carried from one whole evaluation sweep to the next where the
     // atoms that moved in between moved as one body: only the pairs across the moved and the still
     // atoms are tested again (off: every list is gathered afresh from the grid).
