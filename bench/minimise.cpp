@@ -161,11 +161,6 @@ void BM_MinimiseAlkaneNoListCarry(benchmark::State& state)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.listCarry = false; });
 }
-// The angles of each flat scoring taken one after another, where they are taken two at a time.
-void BM_MinimiseAlkaneUnpaired(benchmark::State& state)
-{
-    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.pairedAngles = false; });
-}
 // Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
 // measure of what they save together, in one program and one sitting.
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
@@ -177,7 +172,6 @@ void BM_MinimiseAlkaneWritten(benchmark::State& state)
     qb::AnalysisSt().FastAngles = true;
 }
 BENCHMARK(BM_MinimiseAlkane)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimiseAlkaneUnpaired)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoGridMend)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);

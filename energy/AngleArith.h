@@ -15,86 +15,33 @@
 
 namespace qb {
 
-// The cosine of the angle at the vertex from the three side lengths, by the law of cosines.
-[[gnu::always_inline]] inline double CosOfSides(double r1, double r2, double d)
-{
-    return (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
-}
-
-// Angle at the vertex from the three side lengths.
+// Angle at the vertex from the three side lengths by the law of cosines.
 [[gnu::always_inline]] inline double TakeAngleOfSides(double r1, double r2, double d, bool fast)
 {
-    return RoundedAngleOfCos(CosOfSides(r1, r2, d), fast);
-}
-
-// The memo's slot for the sides (the shorter side first in lo, hi), or null where the memo is not
-// to be used: none given, or sides it cannot order safely.
-[[gnu::always_inline]] inline AngleMemo::Entry* MemoSlot(AngleMemo* memo, double r1, double r2, double d, double& lo,
-                                                         double& hi)
-{
-    lo = std::min(r1, r2), hi = std::max(r1, r2);
-    // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
-    if (memo == nullptr || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
-        return nullptr;
-    constexpr std::size_t kSlots = 4096;
-    if (memo->table.size() != kSlots) [[unlikely]]
-        memo->table.assign(kSlots, {});
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
-                            (bits(d) * 0x165667B19E3779F9ULL);
-    return &memo->table[static_cast<std::size_t>(h >> 52) % kSlots];
+    const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
+    return RoundedAngleOfCos(cs, fast);
 }
 
 // The same angle, read back from the memo where it was taken before (the same bits); no memo:
 // taken afresh.
 [[gnu::always_inline]] inline double MemoAngleOfSides(AngleMemo* memo, double r1, double r2, double d, bool fast)
 {
-    double lo, hi;
-    AngleMemo::Entry* e = MemoSlot(memo, r1, r2, d, lo, hi);
-    if (e == nullptr)
+    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
+    // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
+    if (memo == nullptr || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
         return TakeAngleOfSides(r1, r2, d, fast);
-    if (e->lo == lo && e->hi == hi && e->d == d)
-        return e->angle;
-    *e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};
-    return e->angle;
+    constexpr std::size_t kSlots = 4096;
+    if (memo->table.size() != kSlots) [[unlikely]]
+        memo->table.assign(kSlots, {});
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
+                            (bits(d) * 0x165667B19E3779F9ULL);
+    AngleMemo::Entry& e = memo->table[static_cast<std::size_t>(h >> 52) % kSlots];
+    if (e.lo == lo && e.hi == hi && e.d == d)
+        return e.angle;
+    e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};
+    return e.angle;
 }
-
-// Angles gathered from their sides and then taken together, each the bits MemoAngleOfSides gives:
-// those the memo holds are read back, the others taken two at a time (paired false: one at a
-// time) and kept in the memo. Which of them the memo holds never changes a value, only its cost.
-struct SideAngles {
-    static constexpr int kMax = 32;
-    int n = 0;
-    double r1[kMax], r2[kMax], d[kMax], angle[kMax];
-    bool Full() const { return n == kMax; }
-    void Add(double a, double b, double c)
-    {
-        r1[n] = a, r2[n] = b, d[n] = c;
-        ++n;
-    }
-    void Take(AngleMemo* memo, bool fast, bool paired)
-    {
-        int miss[kMax], m = 0;
-        double cs[kMax], got[kMax], lo[kMax], hi[kMax];
-        AngleMemo::Entry* slot[kMax];
-        for (int i = 0; i < n; ++i) {
-            AngleMemo::Entry* e = MemoSlot(memo, r1[i], r2[i], d[i], lo[m], hi[m]);
-            if (e != nullptr && e->lo == lo[m] && e->hi == hi[m] && e->d == d[i]) {
-                angle[i] = e->angle;
-                continue;
-            }
-            miss[m] = i, slot[m] = e, cs[m] = CosOfSides(r1[i], r2[i], d[i]);
-            ++m;
-        }
-        RoundedAnglesOfCos(cs, got, m, fast, paired);
-        for (int j = 0; j < m; ++j) {
-            const int i = miss[j];
-            angle[i] = got[j];
-            if (slot[j] != nullptr)
-                *slot[j] = {lo[j], hi[j], d[i], got[j]};
-        }
-    }
-};
 
 // What a bending energy reads besides its setup and its angle: the unit factor, the scale of the
 // force constants against its base, and the constant of an angle that has no reference.

@@ -59,9 +59,6 @@ struct Routes {
     // atoms that moved in between moved as one body: only the pairs across the moved and the still
     // atoms are tested again (off: every list is gathered afresh from the grid).
     bool listCarry = true;
-    // A flat scoring takes the angles of its rows two at a time, side by side in the halves of one
-    // register (off: one after another); each lane does the single angle's operations.
-    bool pairedAngles = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -72,7 +69,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false};
+                      false, false};
     }
 };
 

@@ -337,7 +337,6 @@ FlatInputs FlatInputsNow(bool mayAsk)
     in.scale = EngScale;
     in.unit = UnitToAng;
     in.fast = AnalysisSt().FastAngles;
-    in.paired = EngineRoutes().pairedAngles;
     in.bend = BendScaleNow();
     in.xferIn = XferVals(7);
     in.upsets = EnergySt().EvalUpsets;
@@ -348,15 +347,12 @@ FlatInputs FlatInputsNow(bool mayAsk)
 bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y)
 {
     const auto same = [](double p, double q) { return std::bit_cast<std::uint64_t>(p) == std::bit_cast<std::uint64_t>(q); };
-    return same(x.scale, y.scale) && same(x.unit, y.unit) && x.fast == y.fast && x.paired == y.paired && same(x.bend.unit, y.bend.unit) &&
+    return same(x.scale, y.scale) && same(x.unit, y.unit) && x.fast == y.fast && same(x.bend.unit, y.bend.unit) &&
            same(x.bend.ratio, y.bend.ratio) && same(x.bend.kg, y.bend.kg) && same(x.xferIn, y.xferIn) &&
            x.upsets == y.upsets;
 }
 
 namespace {
-
-// The chains of one partner whose dihedrals are taken together.
-constexpr std::size_t kChainBatch = 32;
 
 // One scoring of the tables f at the coordinates X, Y, Z (by atom number, the moved atoms' span),
 // its local coordinates, lengths and distances kept in the room given (the tables' own, or a
@@ -403,47 +399,32 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         bondE += eb;
     }
 
-    // The angles at the atom, gathered a batch at a time and taken together; their energies are
-    // added in order after, each with the setup and scale it was gathered with.
     double angleE = 0, S = 0;
-    for (std::size_t g0 = 0; g0 < f.angles.size(); g0 += SideAngles::kMax) {
-        SideAngles sides;
-        const BendSetup* setupOf[SideAngles::kMax];
-        BendScale bendOf[SideAngles::kMax];
-        const std::size_t g1 = std::min(f.angles.size(), g0 + SideAngles::kMax);
-        for (std::size_t gi = g0; gi < g1; ++gi) {
-            FlatTrial::Angle& g = f.angles[gi];
-            double r1 = bondR[static_cast<std::size_t>(g.k)], r2 = bondR[static_cast<std::size_t>(g.m)];
-            const BendSetup* setup = &g.table;
-            if (static_cast<long long>(r1 * r2) == 0) {
-                // Short sides: the plain route measures them again (the same lengths) and asks the
-                // ring search for the centre's ring.
-                if (!g.haveFresh) {
-                    // The ring search and the setup read and mark the structure: only the thread
-                    // that owns the evaluation may make them.
-                    if (!in.mayAsk)
-                        return FlatVerdict::Serial;
-                    g.fresh = BendSetupOf(g.a1, a, g.a2, -1);
-                    g.haveFresh = true;
-                    // Making a setup may set the angle constants up.
-                    bend = BendScaleNow();
-                }
-                setup = &g.fresh;
+    for (FlatTrial::Angle& g : f.angles) {
+        double r1 = bondR[static_cast<std::size_t>(g.k)], r2 = bondR[static_cast<std::size_t>(g.m)];
+        const BendSetup* setup = &g.table;
+        if (static_cast<long long>(r1 * r2) == 0) {
+            // Short sides: the plain route measures them again (the same lengths) and asks the ring
+            // search for the centre's ring.
+            if (!g.haveFresh) {
+                // The ring search and the setup read and mark the structure: only the thread that
+                // owns the evaluation may make them.
+                if (!in.mayAsk)
+                    return FlatVerdict::Serial;
+                g.fresh = BendSetupOf(g.a1, a, g.a2, -1);
+                g.haveFresh = true;
+                // Making a setup may set the angle constants up.
+                bend = BendScaleNow();
             }
-            const double d = g.d >= 0 ? g.d
-                                      : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l,
-                                                f.bonds[static_cast<std::size_t>(g.m)].l);
-            if (d == 0)
-                return FlatVerdict::Plain;
-            setupOf[sides.n] = setup;
-            bendOf[sides.n] = bend;
-            sides.Add(r1, r2, d);
+            setup = &g.fresh;
         }
-        sides.Take(memo, fast, in.paired);
-        for (int i = 0; i < sides.n; ++i) {
-            angleE += BendFromScale(*setupOf[i], sides.angle[i], bendOf[i]);
-            S += sides.angle[i];
-        }
+        const double d = g.d >= 0 ? g.d
+                                  : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
+        if (d == 0)
+            return FlatVerdict::Plain;
+        const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
+        angleE += BendFromScale(*setup, ang, bend);
+        S += ang;
     }
     double oopE = (f.piA == 2 && n == 3) ? OutOfPlaneEnergy(scale, S) : 0.0;
 
@@ -463,51 +444,37 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
             int measuredC = 0, fanC = 0;
             double rBC = -1;
             Fan fan; // made at the first chain that needs it
-            for (std::size_t c0 = p.chain0; c0 < p.chain1; c0 += kChainBatch) {
-                const std::size_t c1 = std::min(p.chain1, c0 + kChainBatch);
-                // The dihedrals' cosines first, then the angles of those that count, taken together.
-                double cs[kChainBatch], counted[kChainBatch], phiOf[kChainBatch];
-                int m = 0;
-                for (std::size_t c = c0; c < c1; ++c) {
-                    const FlatTrial::Chain& t = f.chains[c];
-                    if (!t.extended && t.c != fanC) {
-                        fan = Fan(xyz, 0, p.lb, t.lc);
-                        fanC = t.c;
-                    }
-                    cs[c - c0] = t.extended ? Fan(xyz, 0, p.lb, t.ld).CosTo(xyz, t.ldd)
-                                 : t.fixedW ? fan.CosToNormal(t.W, t.WW)
-                                            : fan.CosTo(xyz, t.ld);
-                    // A cosine of 0 or less (or no number) gives an angle of 90 degrees or more (or
-                    // none): a chain with no pi bond in its middle takes nothing from it.
-                    if (t.oBC != 2 && !(cs[c - c0] > 0))
-                        continue;
-                    counted[m++] = cs[c - c0];
+            for (std::size_t c = p.chain0; c < p.chain1; ++c) {
+                const FlatTrial::Chain& t = f.chains[c];
+                if (t.c != measuredC) {
+                    measuredC = t.c;
+                    rBC = -1;
                 }
-                RoundedAnglesOfCos(counted, phiOf, m, fast, in.paired);
-                m = 0;
-                for (std::size_t c = c0; c < c1; ++c) {
-                    const FlatTrial::Chain& t = f.chains[c];
-                    if (t.c != measuredC) {
-                        measuredC = t.c;
-                        rBC = -1;
-                    }
-                    if (t.oBC != 2 && !(cs[c - c0] > 0))
-                        continue;
-                    double phi = phiOf[m++];
-                    if (phi > 180)
-                        phi = 360 - phi;
-                    if (phi < 90) {
-                        if (rBC < 0)
-                            rBC = t.rBC >= 0 ? t.rBC : at.Dist(p.lb, t.lc);
-                        const double rAD = t.endSteric >= 0 ? stericD[static_cast<std::size_t>(t.endSteric)]
-                                                             : at.Dist(0, t.lend);
-                        if (rBC == 0 || rAD == 0)
-                            return FlatVerdict::Plain;
-                        et += EclipsingEnergy(t.fd, t.fa, kT, phi, rAD, rBC);
-                    }
-                    if (t.oBC == 2)
-                        ep += PiTorsionEnergy(t.fd, t.fa, kP, phi, t.extended);
+                if (!t.extended && t.c != fanC) {
+                    fan = Fan(xyz, 0, p.lb, t.lc);
+                    fanC = t.c;
                 }
+                const double cs = t.extended ? Fan(xyz, 0, p.lb, t.ld).CosTo(xyz, t.ldd)
+                                  : t.fixedW   ? fan.CosToNormal(t.W, t.WW)
+                                               : fan.CosTo(xyz, t.ld);
+                // A cosine of 0 or less (or no number) gives an angle of 90 degrees or more (or
+                // none): a chain with no pi bond in its middle takes nothing from it.
+                if (t.oBC != 2 && !(cs > 0))
+                    continue;
+                double phi = RoundedAngleOfCos(cs, fast);
+                if (phi > 180)
+                    phi = 360 - phi;
+                if (phi < 90) {
+                    if (rBC < 0)
+                        rBC = t.rBC >= 0 ? t.rBC : at.Dist(p.lb, t.lc);
+                    const double rAD = t.endSteric >= 0 ? stericD[static_cast<std::size_t>(t.endSteric)]
+                                                         : at.Dist(0, t.lend);
+                    if (rBC == 0 || rAD == 0)
+                        return FlatVerdict::Plain;
+                    et += EclipsingEnergy(t.fd, t.fa, kT, phi, rAD, rBC);
+                }
+                if (t.oBC == 2)
+                    ep += PiTorsionEnergy(t.fd, t.fa, kP, phi, t.extended);
             }
             torsE += et;
             if (p.pb == 2) {
@@ -521,24 +488,16 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                 }
             }
         }
-        for (std::size_t s0 = p.end0; s0 < p.end1; s0 += SideAngles::kMax) {
-            const std::size_t s1 = std::min(p.end1, s0 + SideAngles::kMax);
-            SideAngles sides;
-            for (std::size_t s = s0; s < s1; ++s) {
-                const FlatTrial::End& en = f.ends[s];
-                const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
-                const double d = at.Dist(en.lx, 0);
-                if (r1 == 0 || r2 == 0 || d == 0)
-                    return FlatVerdict::Plain;
-                sides.Add(r1, r2, d);
-            }
-            sides.Take(memo, fast, in.paired);
-            for (std::size_t s = s0; s < s1; ++s) {
-                const double ang = sides.angle[s - s0];
-                endE += BendFromScale(f.ends[s].setup, ang, bend);
-                if (p.pb == 2)
-                    S2 += ang;
-            }
+        for (std::size_t s = p.end0; s < p.end1; ++s) {
+            const FlatTrial::End& en = f.ends[s];
+            const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
+            const double d = at.Dist(en.lx, 0);
+            if (r1 == 0 || r2 == 0 || d == 0)
+                return FlatVerdict::Plain;
+            const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
+            endE += BendFromScale(en.setup, ang, bend);
+            if (p.pb == 2)
+                S2 += ang;
         }
         if (p.pb == 2 && p.nb >= 3)
             oopE += OutOfPlaneEnergy(scale, S2);

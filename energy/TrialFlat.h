@@ -51,7 +51,7 @@ bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, d
 // are short): only the thread that owns the evaluation may.
 struct FlatInputs {
     double scale = 0, unit = 0;
-    bool fast = false, paired = false;
+    bool fast = false;
     BendScale bend;
     double xferIn = 0;
     long upsets = 0;

@@ -8,9 +8,6 @@
 #include "model/Constants.h"
 
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace qb {
 
@@ -49,14 +46,13 @@ constexpr double kMargin = 1e-3;
 
 // asin(u)/u as a polynomial in v = u^2, for v in [0, 1/4]; summed in pairs of terms (Estrin's
 // scheme) so its steps overlap.
-inline constexpr double kAsin[] = {
-    0x1.000000000000fp+0,  0x1.5555555538db6p-3, 0x1.333333565206bp-4,  0x1.6db6ca954e93ep-5,
-    0x1.f1cb3d230646ap-6,  0x1.6e40854741e28p-6, 0x1.1f9c28ef773a7p-6,  0x1.9a7597cf2cf01p-7,
-    0x1.2705ec7521b19p-6,  -0x1.e9395f2b84537p-8, 0x1.031493bf3ec5cp-5,
-};
 inline double AsinOverU(double v)
 {
-    const auto& k = kAsin;
+    static constexpr double k[] = {
+        0x1.000000000000fp+0,  0x1.5555555538db6p-3, 0x1.333333565206bp-4,  0x1.6db6ca954e93ep-5,
+        0x1.f1cb3d230646ap-6,  0x1.6e40854741e28p-6, 0x1.1f9c28ef773a7p-6,  0x1.9a7597cf2cf01p-7,
+        0x1.2705ec7521b19p-6,  -0x1.e9395f2b84537p-8, 0x1.031493bf3ec5cp-5,
+    };
     const double v2 = v * v, v4 = v2 * v2, v8 = v4 * v4;
     const double low = (k[0] + k[1] * v) + v2 * (k[2] + k[3] * v);
     const double mid = (k[4] + k[5] * v) + v2 * (k[6] + k[7] * v);
@@ -108,80 +104,5 @@ inline double RoundedAngleOfCos(double c)
 
 // The angle by either route (plain when fast is false).
 inline double RoundedAngleOfCos(double c, bool fast) { return fast ? RoundedAngleOfCos(c) : PlainRoundedAngleOfCos(c); }
-
-#if defined(__SSE2__)
-namespace rounded_angle {
-
-// AsinOverU of two numbers at once: the same operations in the same order in each lane (packed
-// IEEE additions and multiplications round as the single ones do, and nothing is fused).
-[[gnu::always_inline]] inline __m128d AsinOverU2(__m128d v)
-{
-    const auto k = [](int i) { return _mm_set1_pd(kAsin[i]); };
-    const __m128d v2 = _mm_mul_pd(v, v), v4 = _mm_mul_pd(v2, v2), v8 = _mm_mul_pd(v4, v4);
-    const __m128d low = _mm_add_pd(_mm_add_pd(k(0), _mm_mul_pd(k(1), v)), _mm_mul_pd(v2, _mm_add_pd(k(2), _mm_mul_pd(k(3), v))));
-    const __m128d mid = _mm_add_pd(_mm_add_pd(k(4), _mm_mul_pd(k(5), v)), _mm_mul_pd(v2, _mm_add_pd(k(6), _mm_mul_pd(k(7), v))));
-    const __m128d high = _mm_add_pd(_mm_add_pd(k(8), _mm_mul_pd(k(9), v)), _mm_mul_pd(v2, k(10)));
-    return _mm_add_pd(_mm_add_pd(low, _mm_mul_pd(v4, mid)), _mm_mul_pd(v8, high));
-}
-
-// Picks a where the mask is set, b elsewhere.
-[[gnu::always_inline]] inline __m128d Pick(__m128d mask, __m128d a, __m128d b)
-{
-    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
-}
-
-} // namespace rounded_angle
-#endif
-
-// Two angles at once, each the bits RoundedAngleOfCos(c, fast) gives: where the polynomial route
-// decides, both lanes take FastRoundedAngleOfCos's operations side by side (its choices made by
-// masks in place of jumps); a lane it leaves to the written form is taken by that alone.
-inline void RoundedAnglesOfCos(double c0, double c1, bool fast, double& a0, double& a1)
-{
-#if defined(__SSE2__)
-    if (fast) {
-        namespace ra = rounded_angle;
-        const __m128d c = _mm_set_pd(c1, c0);
-        const __m128d c2 = _mm_mul_pd(c, c);
-        // No number fails both comparisons, as it fails the single route's.
-        const __m128d inRange =
-            _mm_and_pd(_mm_cmpge_pd(c2, _mm_set1_pd(TolE8)), _mm_cmple_pd(c2, _mm_set1_pd(ra::kNearOne)));
-        const __m128d sign = _mm_set1_pd(-0.0);
-        const __m128d x = _mm_andnot_pd(sign, c);
-        const __m128d small = _mm_cmple_pd(x, _mm_set1_pd(0.5));
-        const __m128d v = ra::Pick(small, c2, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(1.0), x), _mm_set1_pd(0.5)));
-        const __m128d q = ra::AsinOverU2(v);
-        const __m128d s = _mm_sqrt_pd(v);
-        const __m128d rad = ra::Pick(small, _mm_sub_pd(_mm_set1_pd(ra::kHalfPi), _mm_mul_pd(x, q)),
-                                     _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(2.0), s), q));
-        __m128d deg = _mm_mul_pd(rad, _mm_set1_pd(ra::kDegPerRad));
-        deg = ra::Pick(_mm_cmplt_pd(c, _mm_setzero_pd()), _mm_sub_pd(_mm_set1_pd(180.0), deg), deg);
-        const __m128d steps = _mm_mul_pd(deg, _mm_set1_pd(1e6));
-        const __m128d big = _mm_set1_pd(0x1p52);
-        const __m128d whole = _mm_sub_pd(_mm_add_pd(steps, big), big);
-        const __m128d off = _mm_andnot_pd(sign, _mm_sub_pd(steps, whole));
-        const __m128d clear = _mm_and_pd(inRange, _mm_cmple_pd(off, _mm_set1_pd(0.5 - ra::kMargin)));
-        const int decided = _mm_movemask_pd(clear);
-        alignas(16) double out[2];
-        _mm_store_pd(out, _mm_div_pd(whole, _mm_set1_pd(1e6)));
-        a0 = (decided & 1) != 0 ? out[0] : PlainRoundedAngleOfCos(c0);
-        a1 = (decided & 2) != 0 ? out[1] : PlainRoundedAngleOfCos(c1);
-        return;
-    }
-#endif
-    a0 = RoundedAngleOfCos(c0, fast);
-    a1 = RoundedAngleOfCos(c1, fast);
-}
-
-// The angles of n cosines, two at a time (paired false: one at a time), each as RoundedAngleOfCos.
-inline void RoundedAnglesOfCos(const double* c, double* angle, int n, bool fast, bool paired)
-{
-    int k = 0;
-    if (paired)
-        for (; k + 1 < n; k += 2)
-            RoundedAnglesOfCos(c[k], c[k + 1], fast, angle[k], angle[k + 1]);
-    for (; k < n; ++k)
-        angle[k] = RoundedAngleOfCos(c[k], fast);
-}
 
 } // namespace qb

@@ -16,13 +16,10 @@
 
 namespace {
 
-// Cosines and how many of them the polynomial route decided alone; differ counts the angles that
-// part from the written form's, taken singly or two at a time.
+// Cosines and how many of them the polynomial route decided alone.
 struct Tally {
     long total = 0, fast = 0, differ = 0;
 };
-
-bool SameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
 
 Tally Compare(const std::vector<double>& cosines)
 {
@@ -33,25 +30,10 @@ Tally Compare(const std::vector<double>& cosines)
         double fast = 0;
         t.fast += qb::FastRoundedAngleOfCos(c, fast) ? 1 : 0;
         ++t.total;
-        if (!SameBits(chosen, plain)) {
+        if (std::bit_cast<std::uint64_t>(chosen) != std::bit_cast<std::uint64_t>(plain)) {
             if (++t.differ <= 5)
                 ADD_FAILURE() << "cos " << std::hexfloat << c << ": " << std::defaultfloat << chosen << " vs "
                               << plain;
-        }
-    }
-    // Two at a time, each cosine beside its neighbour in the draw and beside a cosine the
-    // polynomial decides (a lane left to the written form must not disturb the other).
-    for (std::size_t k = 0; k < cosines.size(); ++k) {
-        const double c = cosines[k], other = k + 1 < cosines.size() ? cosines[k + 1] : 0.3;
-        double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-        qb::RoundedAnglesOfCos(c, other, true, a0, a1);
-        qb::RoundedAnglesOfCos(0.3, c, true, b0, b1);
-        const double plain = qb::PlainRoundedAngleOfCos(c);
-        if (!SameBits(a0, plain) || !SameBits(b1, plain) || !SameBits(a1, qb::PlainRoundedAngleOfCos(other)) ||
-            !SameBits(b0, qb::PlainRoundedAngleOfCos(0.3))) {
-            if (++t.differ <= 5)
-                ADD_FAILURE() << "cos " << std::hexfloat << c << " paired: " << std::defaultfloat << a0 << ", " << b1
-                              << " vs " << plain;
         }
     }
     return t;

@@ -588,8 +588,7 @@ class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterf
 protected:
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
-    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
-                   bool paired = true)
+    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true)
     {
         // Each run starts from the molecule as a load leaves it: a run changes more than the
         // coordinates.
@@ -605,7 +604,6 @@ protected:
         qb::EngineRoutes().gridMend = fast;
         qb::EngineRoutes().rowMemo = fast;
         qb::EngineRoutes().listCarry = carry;
-        qb::EngineRoutes().pairedAngles = paired;
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
         qb::EngineRoutes().scanAhead = scanAhead;
@@ -689,17 +687,6 @@ TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
         EXPECT_GT(qb::EnergySt().ListsCarried, 0);
     ASSERT_GT(fresh.cycles, 1);
     ExpectSameRun(carried, fresh);
-}
-
-// The flat scorings' angles and dihedrals taken two at a time, side by side, give the run that
-// takes them one after another, to the last bit.
-TEST_P(TrialPlanTest, PairedAnglesGiveTheOneByOneRun)
-{
-    const RunOutcome single = Run(true, true, 1, true, true, false);
-    const RunOutcome paired = Run(true, true, 1, true, true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    ASSERT_GT(single.cycles, 1);
-    ExpectSameRun(paired, single);
 }
 
 // The rows an evaluation sweep must score are scored ahead on the pool's workers, each into its
