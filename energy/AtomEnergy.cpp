@@ -182,8 +182,7 @@ const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
     TrialPlan& plan = st.Plan;
     if (plan.movedLevel != level) {
         plan.moved.clear();
-        plan.scored.clear();
-        plan.nextScored = 0;
+        plan.scoredCount = plan.nextScored = 0;
         ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
         plan.movedLevel = level;
     }
@@ -258,9 +257,10 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<d
         return true;
     };
     const double xfer = XferVals(7);
-    for (const TrialPlan::Scored& s : st.Plan.scored)
-        if (s.list == st.NbListsMade && s.xferBefore == xfer && samePlace(s.at))
-            return &s;
+    const TrialPlan::Scored* s = st.Plan.scored.data();
+    for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
+        if (s->list == st.NbListsMade && s->xferBefore == xfer && samePlace(s->at))
+            return s;
     return nullptr;
 }
 
@@ -282,9 +282,12 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
     if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
         TrialPlan& plan = st.Plan;
         constexpr std::size_t kKept = 8;
-        std::size_t slot = plan.scored.size();
+        // Every member of the slot is written below: one an earlier atom left serves as room.
+        std::size_t slot = plan.scoredCount;
         if (slot < kKept) {
-            plan.scored.emplace_back();
+            if (slot == plan.scored.size())
+                plan.scored.emplace_back();
+            ++plan.scoredCount;
         } else {
             slot = plan.nextScored;
             plan.nextScored = (slot + 1) % kKept;
@@ -1157,7 +1160,15 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     std::vector<double>& at = st.Plan.atNow;
     at.clear();
     if (revisits) {
-        WithCoords(MovedAt(st, w, a, level), [&](double x, double y, double z) { at.insert(at.end(), {x, y, z}); });
+        const std::vector<int>& moved = MovedAt(st, w, a, level);
+        at.resize(3 * moved.size());
+        double* put = at.data();
+        WithCoords(moved, [&](double x, double y, double z) {
+            put[0] = x;
+            put[1] = y;
+            put[2] = z;
+            put += 3;
+        });
         if (const TrialPlan::Scored* seen = ScoredBefore(st, at, a)) {
             ++st.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);

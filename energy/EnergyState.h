@@ -168,6 +168,10 @@ struct FlatTrial {
     std::vector<End> ends;
     std::vector<int> stericLocal; // the local number of each steric pair's partner
     std::vector<double> bondR, stericD; // room for one trial's lengths
+
+    // Back to tables not made yet, as a fresh value, keeping the room of its rows for the next
+    // atom's (a moving sweep makes them at every row).
+    void Restart();
 };
 
 // What the evaluations of one atom under trial moves share: everything in its terms that depends
@@ -217,9 +221,13 @@ struct TrialPlan {
     std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
     int movedLevel = -1;
     std::vector<double> atNow; // room for where a trial has put them
+    // The first scoredCount places are this atom's; the rest is room an earlier atom left.
     std::vector<Scored> scored;
-    std::size_t nextScored = 0;
+    std::size_t scoredCount = 0, nextScored = 0;
     FlatTrial flat;
+
+    // Back to no plan, as a fresh value, keeping the room of its tables for the next row's atom.
+    void Restart();
 };
 
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
@@ -422,8 +430,9 @@ struct EnergyState {
     int CeilingHit = 0;
 };
 
-// Inline: the terms and trials read it per pair and per trial, where a call cost more than the read.
-inline EnergyState& EnergySt() { return ProgramState::Instance().Get<EnergyState>(); }
+// Inline (forced: the compiler weighs the first use's making and keeps it a call): the terms and
+// trials read it per pair and per trial, where a call cost more than the read.
+[[gnu::always_inline]] inline EnergyState& EnergySt() { return ProgramState::Instance().Get<EnergyState>(); }
 inline MinimiserState& MinSt() { return EnergySt().Min; }
 
 } // namespace qb
