@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -203,6 +204,7 @@ struct TrialPlan {
     struct Scored {
         std::vector<double> at; // x, y, z of each moved atom, in the order they move
         long list = 0;          // the non-bonded list the scoring used (and left in place)
+        std::uint64_t key = 0;  // at's bits and list folded into one number: a place whose key differs is another
         double xferBefore = 0, xferAfter = 0;
         std::array<double, 10> terms{};
         std::array<int, 4> tors{};
