@@ -106,7 +106,7 @@ BENCHMARK(BM_EvaluationSweepThreads)
 
 // One moving sweep (every atom tried along Z, Y and X, big then small step) from the same start
 // geometry each time, with a fixed seed.
-void BM_MovingSweep(benchmark::State& state)
+void MovingSweeps(benchmark::State& state)
 {
     const int n = Prepare(static_cast<int>(state.range(0)));
     qb::ViewMinFlag = 0;
@@ -134,6 +134,16 @@ void BM_MovingSweep(benchmark::State& state)
     }
     state.counters["atoms"] = n;
 }
+void BM_MovingSweep(benchmark::State& state) { MovingSweeps(state); }
+// The same with no memo of angles: the trials take their angles at the moved atom without it
+// anyway, so the two differ by the memo's worth to the rest.
+void BM_MovingSweepNoMemo(benchmark::State& state)
+{
+    qb::EngineRoutes().angleMemo = false;
+    MovingSweeps(state);
+    qb::EngineRoutes().angleMemo = true;
+}
+BENCHMARK(BM_MovingSweepNoMemo)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovingSweep)->Arg(20)->Arg(50)->Arg(200)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 // Trial moves of one carbon in the middle of the block, back and forth.

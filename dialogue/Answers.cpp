@@ -126,6 +126,10 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
         // Until a key, the CONTINUE button or the idle routine changes KeyAnswer, sleeping
         // between events; a script that has nothing left ends the wait, since no user is there
         // to end it.
+        struct KeyWait {
+            KeyWait() { ++DialogueSt().keyWaits; }
+            ~KeyWait() { --DialogueSt().keyWaits; }
+        } held;
         plat::EventWait wait(-1);
         while (KeyAnswer == kWaiting) {
             if (!Yield(ScriptUse::Key)) break;

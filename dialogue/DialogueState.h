@@ -63,6 +63,9 @@ struct DialogueState {
     QString MeasAtomsText;
     // The waits, cues and menus.
     int LastWaitEnd = 0;
+    // Waits in progress that only the user ends (a key or the CONTINUE button), nested ones
+    // counted: what a watcher reads to tell a run held for its user from a run that is slow.
+    int keyWaits = 0;
     bool enterTakenOnKeyDown = false;
     bool escapeTakenOnKeyDown = false; // the key press of an Escape that answered a question
     int MenusOn = 1;

@@ -424,6 +424,12 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const double scale = in.scale;
     BendScale bend = in.bend;
     out = FlatScore();
+    // Every angle at the atom or at a partner has the atom at one end: where a trial moves the atom
+    // (to a place of its own) the memo holds few of them, and reading and filling it costs more than
+    // it saves. Whole evaluations (every atom read afresh) meet each angle again from its ends' rows.
+    // The memo gives back the bits the angle is taken in, so either way the values are the same.
+    const bool trialMovesAtom = f.moved.size() != f.atoms.size() && std::ranges::find(f.moved, 0) != f.moved.end();
+    AngleMemo* const memoAtAtom = trialMovesAtom ? nullptr : memo;
 
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ.
@@ -471,7 +477,7 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                                   : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
         if (d == 0)
             return FlatVerdict::Plain;
-        const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
+        const double ang = MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
         angleE += BendFromScale(*setup, ang, bend);
         S += ang;
     }
@@ -543,7 +549,7 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
             const double d = at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
                 return FlatVerdict::Plain;
-            const double ang = MemoAngleOfSides(memo, r1, r2, d, fast);
+            const double ang = MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
             endE += BendFromScale(en.setup, ang, bend);
             if (p.pb == 2)
                 S2 += ang;

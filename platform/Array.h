@@ -69,6 +69,28 @@ void ResetRange(T* first, T* last)
 {
     std::fill(first, last, T());
 }
+
+// The assignments of a table with a non-throwing swap: a copy is made whole before it replaces
+// anything, and a table moved from is left empty (its old contents freed at once, not handed over).
+template <typename Table>
+Table& CopyAssign(Table& self, const Table& o)
+{
+    if (&self != &o) {
+        Table c(o);
+        self.swap(c);
+    }
+    return self;
+}
+template <typename Table>
+Table& MoveAssign(Table& self, Table& o) noexcept
+{
+    if (&self != &o) {
+        Table empty;
+        self.swap(empty);
+        self.swap(o);
+    }
+    return self;
+}
 } // namespace detail
 
 // Elements first..last of a table, bounds checked once when the view is made: a hot loop then
@@ -98,25 +120,10 @@ public:
     {
         std::copy(o.data_.get(), o.data_.get() + o.size(), data_.get());
     }
-    VbArray& operator=(const VbArray& o)
-    {
-        if (this != &o) {
-            VbArray c(o);
-            swap(c);
-        }
-        return *this;
-    }
+    VbArray& operator=(const VbArray& o) { return detail::CopyAssign(*this, o); }
     // A table moved from is left empty.
     VbArray(VbArray&& o) noexcept { swap(o); }
-    VbArray& operator=(VbArray&& o) noexcept
-    {
-        if (this != &o) {
-            VbArray empty;
-            swap(empty);
-            swap(o);
-        }
-        return *this;
-    }
+    VbArray& operator=(VbArray&& o) noexcept { return detail::MoveAssign(*this, o); }
 
     // New bounds, every element reset to its default value.
     void ReDim(long lb, long ub)
@@ -212,25 +219,10 @@ public:
     {
         std::copy(o.data_.get(), o.data_.get() + o.size(), data_.get());
     }
-    VbArray2& operator=(const VbArray2& o)
-    {
-        if (this != &o) {
-            VbArray2 c(o);
-            swap(c);
-        }
-        return *this;
-    }
+    VbArray2& operator=(const VbArray2& o) { return detail::CopyAssign(*this, o); }
     // A table moved from is left empty.
     VbArray2(VbArray2&& o) noexcept { swap(o); }
-    VbArray2& operator=(VbArray2&& o) noexcept
-    {
-        if (this != &o) {
-            VbArray2 empty;
-            swap(empty);
-            swap(o);
-        }
-        return *this;
-    }
+    VbArray2& operator=(VbArray2&& o) noexcept { return detail::MoveAssign(*this, o); }
 
     void ReDim(long lb1, long ub1, long lb2, long ub2)
     {

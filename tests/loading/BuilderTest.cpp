@@ -24,6 +24,7 @@
 #include "display/Redisplay.h"
 #include "platform/PictureBox.h"
 #include "platform/ScriptedAnswers.h"
+#include "platform/Text.h"
 #include "platform/UiEvents.h"
 #include "model/ModelState.h"
 #include "model/RunStop.h"

@@ -4,6 +4,7 @@
 
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
+#include "dialogue/DialogueState.h"
 #include "model/Globals.h"
 
 #include <QAction>

@@ -182,8 +182,10 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
 }
 
 // An automatic drive runs to its end by itself: nobody clicks between its steps. The user here
-// answers nothing; should the drive wait for a click, CONTINUE is pressed for them after a while
-// (which halts the drive), and the test sees that it waited.
+// answers nothing; should the drive hold for its user (a wait only a key or CONTINUE ends, or a
+// question), the watcher sees the program waiting, presses CONTINUE for them (which halts the
+// drive), and the test sees that it waited. However slow the machine, a drive that merely takes
+// long is never taken for one that waits.
 TEST_F(ExamAngles, AnAutomaticDriveRunsToItsEndWithoutAClick)
 {
     qb::ExamAnglesPanel* p = OpenCentral(60);
@@ -202,16 +204,17 @@ TEST_F(ExamAngles, AnAutomaticDriveRunsToItsEndWithoutAClick)
         if (c.typedAngle)
             p->Text2->setText(QString::fromLatin1(c.typedAngle));
         bool waited = false;
-        QTimer rescue;
-        rescue.setSingleShot(true);
-        QObject::connect(&rescue, &QTimer::timeout, [&waited] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&waited] {
+            if (qb::DialogueSt().keyWaits == 0 && qb::IOWaiting != qb::Yea)
+                return;
             waited = true;
             qb::Form1()->Command1->click();
         });
-        rescue.start(3000);
+        watch.start(0);
         const double e0 = Energy();
         p->MoveClick();
-        rescue.stop();
+        watch.stop();
         EXPECT_FALSE(waited) << c.name << ": the drive stopped for a click";
         const double phi = qb::DihedAngle(1, 2, 3, 4);
         EXPECT_GT(phi, c.lo) << c.name;

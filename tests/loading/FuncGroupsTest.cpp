@@ -153,7 +153,7 @@ struct GroupCase {
     const char* groups;
 };
 
-std::vector<AtomLine> EthanolLp() { return FromInternal(antest::Ethanol(true)); }
+std::vector<AtomLine> EthanolWithLp() { return FromInternal(antest::Ethanol(true)); }
 std::vector<AtomLine> AceticAcid() { return FromInternal(antest::AceticAcid()); }
 std::vector<AtomLine> NMethylAcetamide() { return Acetamide(1); }
 std::vector<AtomLine> Dimethylacetamide() { return Acetamide(2); }
@@ -167,7 +167,7 @@ const GroupCase kGroupCases[] = {
     {"chloromethane", FuncGroupsChloromethane, "OrganoChlorine"},
     // The written rules add "Ether" for the alcohol's carbon.
     {"methanol", FuncGroupsMethanol, "Alcohol"},
-    {"ethanol", EthanolLp, "Alcohol"},
+    {"ethanol", EthanolWithLp, "Alcohol"},
     {"pyridine", Pyridine, "Aromatic-6; Unsat. HeteroCyclic-6-N; HeteroAromatic-6"},
     {"aceticacid", AceticAcid, "Carboxylic ester/acid"},
     {"methylacetate", MethylAcetate, "Carboxylic ester/acid"},

@@ -3,6 +3,7 @@
 // its menus on and no command running.
 #include "loading/LoadingWorld.h"
 
+#include "app/ErrorReport.h"
 #include "app/QbForm1.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"

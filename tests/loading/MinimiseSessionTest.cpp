@@ -34,6 +34,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 using namespace loadtest;
@@ -68,6 +69,42 @@ protected:
         return captions_;
     }
     QStringList captions_;
+
+    struct Minimised {
+        QStringList saved;
+        double energy = 0;
+        long cycles = 0;
+        long wakeups = 0; // times the run woke from waiting for events
+        long carried = 0; // non-bonded lists the run carried from one evaluation to the next
+    };
+    // A session from a fresh start: what is loaded cleared, `file` written anew by `write` and
+    // loaded by the menu, the run set up by `prepare`, minimised in the special mode from random
+    // seed `seed` with the hooks put back as they were before it is saved over `file`.
+    static Minimised MinimiseSpecial(const QString& file, const std::function<void()>& write,
+                                     const std::function<void()>& prepare, std::uint32_t seed)
+    {
+        Minimised out;
+        const qb::Hooks hooks = qb::HooksSt();
+        if (qb::NumAtoms > 0)
+            qb::ClearMem(QStringLiteral("ReNew"));
+        write();
+        LoadByMenu(file);
+        prepare();
+        plat::SeedRandom(seed);
+        Do([] {});
+        Key(13);
+        Choose(1); // "Special"
+        const long before = plat::EventWaitWakeups();
+        Run("mnuEngyMol");
+        out.wakeups = plat::EventWaitWakeups() - before;
+        qb::HooksSt() = hooks;
+        out.energy = qb::MolEnergy(1, 1);
+        out.cycles = qb::MinSt().MinTotalCycles;
+        out.carried = qb::EnergySt().ListsCarried;
+        Run("mnuStrSave");
+        out.saved = ReadLines(file);
+        return out;
+    }
 };
 
 // Ethanol as a chemist draws it (its hydrogens, no lone pairs): completed through the Construction
@@ -135,38 +172,22 @@ TEST_F(MinimiseSession, EthanolIsElaboratedMinimisedSavedAndLogged)
 // panel far more often.
 TEST_F(MinimiseSession, APacedViewIsTheSameRunAsOneShownAfterEveryStep)
 {
-    struct Outcome {
-        QStringList saved;
-        double energy = 0;
-        long cycles = 0;
+    struct Outcome : Minimised {
         int refreshes = 0;
-        long wakeups = 0;
     };
     const qb::Hooks hooks = qb::HooksSt();
     const auto minimise = [&](bool paced) {
         Outcome out;
-        if (qb::NumAtoms > 0)
-            qb::ClearMem(QStringLiteral("ReNew"));
-        WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
-        LoadByMenu(kMethanol);
-        qb::HooksSt().RefreshEnergyPanel = [&] {
-            ++out.refreshes;
-            if (hooks.RefreshEnergyPanel)
-                hooks.RefreshEnergyPanel();
+        const auto write = [] { WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol")); };
+        const auto prepare = [&] {
+            qb::HooksSt().RefreshEnergyPanel = [&] {
+                ++out.refreshes;
+                if (hooks.RefreshEnergyPanel)
+                    hooks.RefreshEnergyPanel();
+            };
+            qb::EngineRoutes().pacedView = paced;
         };
-        qb::EngineRoutes().pacedView = paced;
-        plat::SeedRandom(11);
-        Do([] {});
-        Key(13);
-        Choose(1); // "Special"
-        const long before = plat::EventWaitWakeups();
-        Run("mnuEngyMol");
-        out.wakeups = plat::EventWaitWakeups() - before;
-        qb::HooksSt() = hooks;
-        out.energy = qb::MolEnergy(1, 1);
-        out.cycles = qb::MinSt().MinTotalCycles;
-        Run("mnuStrSave");
-        out.saved = ReadLines(kMethanol);
+        static_cast<Minimised&>(out) = MinimiseSpecial(kMethanol, write, prepare, 11);
         return out;
     };
     const Outcome plain = minimise(false);
@@ -189,36 +210,21 @@ TEST_F(MinimiseSession, CarriedListsAreTheRunOfListsGatheredAfresh)
     ASSERT_TRUE(start.open(QIODevice::ReadOnly));
     const QStringList startLines = QString::fromLatin1(start.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString hexane = QStringLiteral("C:\\work\\hexane.sxs");
-    struct Outcome {
-        QStringList saved;
-        double energy = 0;
-        long cycles = 0, carried = 0;
-    };
     const auto minimise = [&](bool carry) {
-        Outcome out;
-        if (qb::NumAtoms > 0)
-            qb::ClearMem(QStringLiteral("ReNew"));
-        QStringList lines;
-        for (const QString& line : startLines)
-            lines << line.trimmed();
-        WriteLines(hexane, lines);
-        LoadByMenu(hexane);
-        qb::EngineRoutes().listCarry = carry;
-        qb::EnergySt().ListsCarried = 0;
-        plat::SeedRandom(7);
-        Do([] {});
-        Key(13);
-        Choose(1); // "Special"
-        Run("mnuEngyMol");
-        out.energy = qb::MolEnergy(1, 1);
-        out.cycles = qb::MinSt().MinTotalCycles;
-        out.carried = qb::EnergySt().ListsCarried;
-        Run("mnuStrSave");
-        out.saved = ReadLines(hexane);
-        return out;
+        const auto write = [&] {
+            QStringList lines;
+            for (const QString& line : startLines)
+                lines << line.trimmed();
+            WriteLines(hexane, lines);
+        };
+        const auto prepare = [&] {
+            qb::EngineRoutes().listCarry = carry;
+            qb::EnergySt().ListsCarried = 0;
+        };
+        return MinimiseSpecial(hexane, write, prepare, 7);
     };
-    const Outcome fresh = minimise(false);
-    const Outcome carried = minimise(true);
+    const Minimised fresh = minimise(false);
+    const Minimised carried = minimise(true);
     qb::EngineRoutes().listCarry = true;
     ASSERT_GT(fresh.cycles, 10);
     EXPECT_EQ(fresh.carried, 0);

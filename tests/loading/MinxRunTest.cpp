@@ -348,15 +348,15 @@ TEST(MinxRun, ARefusedStructureIsNamedWithItsReason)
 }
 
 // One atom of a structure file.
-struct FileAtom {
+struct SavedAtom {
     double x, y, z;
     QByteArray sym;
 };
 
 // The atom records of a structure file and the energy its trailer stores.
-std::vector<FileAtom> FileAtoms(const QByteArray& text, double* energy = nullptr)
+std::vector<SavedAtom> SavedAtoms(const QByteArray& text, double* energy = nullptr)
 {
-    std::vector<FileAtom> atoms;
+    std::vector<SavedAtom> atoms;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> f = line.trimmed().split(',');
         if (f.size() < 5) continue;
@@ -374,13 +374,13 @@ using geom::Dist;
 
 // An all-trans hexane: six carbons in a zigzag in the xy plane, C-C 1.533 A and C-C-C 111
 // degrees, with its fourteen hydrogens tetrahedral at 1.09 A; the first carbon at x = shift.
-std::vector<FileAtom> Hexane(double shift)
+std::vector<SavedAtom> Hexane(double shift)
 {
     const double cc = 1.533, half = 111.0 / 2 * M_PI / 180, ch = 1.09;
     std::vector<QVector3D> c;
     for (int i = 0; i < 6; ++i)
         c.emplace_back(float(shift + i * cc * std::sin(half)), float(i % 2 ? cc * std::cos(half) : 0.0), 0.0f);
-    std::vector<FileAtom> atoms;
+    std::vector<SavedAtom> atoms;
     for (const QVector3D& p : c) atoms.push_back({p.x(), p.y(), p.z(), "C"});
     const QVector3D up(0, 0, 1);
     for (int i = 0; i < 6; ++i) {
@@ -414,11 +414,11 @@ std::vector<FileAtom> Hexane(double shift)
 // first atom of B, B shifted along x.
 QByteArray HexanePair(double shift)
 {
-    std::vector<FileAtom> atoms = Hexane(0);
-    const std::vector<FileAtom> b = Hexane(shift);
+    std::vector<SavedAtom> atoms = Hexane(0);
+    const std::vector<SavedAtom> b = Hexane(shift);
     atoms.insert(atoms.end(), b.begin(), b.end());
     QByteArray text;
-    for (const FileAtom& a : atoms)
+    for (const SavedAtom& a : atoms)
         text += QByteArray::number(a.x, 'f', 4) + ',' + QByteArray::number(a.y, 'f', 4) + ',' +
                 QByteArray::number(a.z, 'f', 4) + ",\"" + a.sym + "\",21\r\n";
     return text + "1,0,0,\"#hexanes\",0\r\n";
@@ -459,7 +459,7 @@ TEST_P(MinxPair, BothMoleculesComeOutWholeAndTheRecordHasThePairsEnergy)
     EXPECT_LT(final, start);
 
     double saved = 0;
-    const std::vector<FileAtom> before = FileAtoms(drawn), after = FileAtoms(Read(file), &saved);
+    const std::vector<SavedAtom> before = SavedAtoms(drawn), after = SavedAtoms(Read(file), &saved);
     ASSERT_EQ(after.size(), before.size());
     int bonds = 0;
     for (std::size_t i = 0; i < before.size(); ++i)
@@ -474,8 +474,8 @@ TEST_P(MinxPair, BothMoleculesComeOutWholeAndTheRecordHasThePairsEnergy)
     // The pair's stored energy is A's plus B's. Far apart the molecules do not interact, and the
     // record's final energy is that sum; close together the record adds what they feel of each
     // other, which is far less than either molecule's own energy.
-    const double a = [&] { double e = 0; FileAtoms(Read(mols + "/hexa.sxs"), &e); return e; }();
-    const double b = [&] { double e = 0; FileAtoms(Read(mols + "/hexb.sxs"), &e); return e; }();
+    const double a = [&] { double e = 0; SavedAtoms(Read(mols + "/hexa.sxs"), &e); return e; }();
+    const double b = [&] { double e = 0; SavedAtoms(Read(mols + "/hexb.sxs"), &e); return e; }();
     EXPECT_NEAR(saved, a + b, 2e-4);
     if (c.shift >= 25)
         EXPECT_NEAR(final, saved, 2e-4);

@@ -5,6 +5,7 @@
 
 #include "app/QbForm1.h"
 #include "dialogue/Answers.h"
+#include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"

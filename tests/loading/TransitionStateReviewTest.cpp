@@ -22,7 +22,7 @@ using namespace loadtest;
 
 namespace {
 
-const QString kFile = QStringLiteral("C:\\work\\tsethane.sxs");
+const QString kTsEthane = QStringLiteral("C:\\work\\tsethane.sxs");
 const QString kReview1 = QStringLiteral("Review the bonding outcome before calculating the energy of a Transition State model.");
 const QString kReview2 = QStringLiteral("Green bonds will be made, and red bonds broken. Is the structure OK?");
 const QString kSelect = QStringLiteral("Now, select the atom, hence bond, to modify.");
@@ -35,10 +35,10 @@ protected:
     void SetUp() override
     {
         LoadingWorld::SetUp();
-        WriteBytes(kFile, "0,0,0,\"C\",1\r\n1.75,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
-                          "-0.363,0.514,-0.89,\"H\",1\r\n2.113,1.028,0,\"H\",1\r\n2.113,-0.514,0.89,\"H\",1\r\n"
-                          "2.113,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#tsethane\",0\r\n");
-        LoadByMenu(kFile);
+        WriteBytes(kTsEthane, "0,0,0,\"C\",1\r\n1.75,0,0,\"C\",1\r\n-0.363,-1.028,0,\"H\",1\r\n-0.363,0.514,0.89,\"H\",1\r\n"
+                              "-0.363,0.514,-0.89,\"H\",1\r\n2.113,1.028,0,\"H\",1\r\n2.113,-0.514,0.89,\"H\",1\r\n"
+                              "2.113,-0.514,-0.89,\"H\",1\r\n1,0,0,\"#tsethane\",0\r\n");
+        LoadByMenu(kTsEthane);
     }
     void TearDown() override
     {
@@ -111,7 +111,7 @@ TEST_F(TransitionStateReview, TheAnswersSetWhatTheBondIsAndTheEnergyFollows)
         if (std::string(c.name) != "yes at once") {
             Choose(1); // "No": no save
             RunMenu("mnuStrClr");
-            LoadByMenu(kFile);
+            LoadByMenu(kTsEthane);
         }
         ASSERT_EQ(qb::TSReviewed, qb::Nay);
         QStringList seen;
