@@ -87,6 +87,6 @@ struct Routes {
 
 // The routes of the running program (its default), or those a test or benchmark has set; read
 // per trial, so inline.
-inline Routes& EngineRoutes() { return ProgramState::Instance().Get<Routes>(); }
+[[gnu::always_inline]] inline Routes& EngineRoutes() { return ProgramState::Instance().Get<Routes>(); }
 
 } // namespace qb
