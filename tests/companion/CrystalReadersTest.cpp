@@ -240,7 +240,7 @@ TEST_F(CrystalNamingTest, TheCrystalMembersAgreeWithAnotherProgramsReadingOfTheF
     const auto distance = [](const Atom& a, const Atom& b) {
         return std::hypot(a.p[0] - b.p[0], a.p[1] - b.p[1], a.p[2] - b.p[2]);
     };
-    for (const QString stem : {QStringLiteral("caffeine"), QStringLiteral("caffeine_triclinic")}) {
+    for (const QString& stem : {QStringLiteral("caffeine"), QStringLiteral("caffeine_triclinic")}) {
         SCOPED_TRACE(stem.toStdString());
         // The atoms of the Cartesian file: its element (the type before its dot) and x, y, z columns.
         std::vector<Atom> theirs;
