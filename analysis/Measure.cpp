@@ -50,13 +50,13 @@ void AppendDataLog(std::initializer_list<plat::WriteItem> items)
     plat::Write(f, items);
 }
 
-struct Vec {
+struct Vec3 {
     double x, y, z;
 };
-Vec Pos(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
-Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 AtomPoint(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
+Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool& OverlapRestartRunning = AnalysisSt().OverlapRestartRunning;
 
@@ -90,9 +90,9 @@ double AtomDist(int i, int j)
 
 DihedralFan::DihedralFan(int a1, int a2, int a3)
 {
-    const Vec p2 = Pos(a2);
-    const Vec u = Sub(Pos(a1), p2), v = Sub(Pos(a3), p2);
-    const Vec U = Cross(u, v);
+    const Vec3 p2 = AtomPoint(a2);
+    const Vec3 u = Sub(AtomPoint(a1), p2), v = Sub(AtomPoint(a3), p2);
+    const Vec3 U = Cross(u, v);
     p2_[0] = p2.x, p2_[1] = p2.y, p2_[2] = p2.z;
     v_[0] = v.x, v_[1] = v.y, v_[2] = v.z;
     n_[0] = U.x, n_[1] = U.y, n_[2] = U.z;
@@ -101,9 +101,9 @@ DihedralFan::DihedralFan(int a1, int a2, int a3)
 
 double DihedralFan::To(int a4) const
 {
-    const Vec p2{p2_[0], p2_[1], p2_[2]}, v{v_[0], v_[1], v_[2]}, U{n_[0], n_[1], n_[2]};
-    const Vec w = Sub(Pos(a4), p2);
-    const Vec W = Cross(w, v);
+    const Vec3 p2{p2_[0], p2_[1], p2_[2]}, v{v_[0], v_[1], v_[2]}, U{n_[0], n_[1], n_[2]};
+    const Vec3 w = Sub(AtomPoint(a4), p2);
+    const Vec3 W = Cross(w, v);
     const double dot = Dot(U, W);
     const double norm = std::sqrt(nn_ * Dot(W, W));
     const double c = (norm >= TolE8) ? dot / norm : 1.000001;
@@ -123,7 +123,7 @@ double SignedDihedAngle(int a1, int a2, int a3, int a4)
 {
     const double phi = DihedAngle(a1, a2, a3, a4);
     // Sign by the handedness of the run: positive when a4 lies clockwise of a1 seen along a2->a3.
-    const Vec b1 = Sub(Pos(a2), Pos(a1)), b2 = Sub(Pos(a3), Pos(a2)), b3 = Sub(Pos(a4), Pos(a3));
+    const Vec3 b1 = Sub(AtomPoint(a2), AtomPoint(a1)), b2 = Sub(AtomPoint(a3), AtomPoint(a2)), b3 = Sub(AtomPoint(a4), AtomPoint(a3));
     const double triple = Dot(Cross(b1, b3), b2);
     return (triple < 0.0) ? -phi : phi;
 }
