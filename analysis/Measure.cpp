@@ -29,7 +29,7 @@ namespace {
 QString BlankLed(int n) { return plat::Str(n); }
 QString BlankLed(double x) { return plat::Str(x); }
 
-double Rounded(double x, int places)
+double RoundedAt(double x, int places)
 {
     RoundTo(x, places);
     return x;
@@ -132,7 +132,7 @@ double CouplingJ(double phi)
 {
     const double a = (phi < 90.0) ? 8.5 : 9.5;
     const double c = std::cos(phi * DegToRad);
-    return Rounded(a * c * c - 0.28, 2);
+    return RoundedAt(a * c * c - 0.28, 2);
 }
 
 void BondReport(int i, int j, double& d)
@@ -177,7 +177,7 @@ void BondReport(int i, int j, double& d)
     if (k != 0) {
         const double rs = AtomRad(1, i) + AtomRad(1, j);
         const int q = BondOrderFromLen(d, rs);
-        const double force = Rounded(BondOrderForce(q, rs), 4);
+        const double force = RoundedAt(BondOrderForce(q, rs), 4);
         quantumText = QStringLiteral("Bond State Quantum No. ->") + BlankLed(q);
         forceText = QStringLiteral("Bond Energy ->") + BlankLed(force);
     }
@@ -201,7 +201,7 @@ void BondReport(int i, int j, double& d)
         double total = HooksSt().NonBondTotal(i);
         RoundTo(total, 4);
         if (XferVals(7) != j)
-            XferVals(7) = Rounded(XferVals(7), 4);
+            XferVals(7) = RoundedAt(XferVals(7), 4);
         else
             XferVals(7) = 0;
         if (Report(line2, {OKStr, QStringLiteral("MORE")}) == QStringLiteral("MORE")) {
@@ -279,10 +279,10 @@ void MeasureDihedJ(double& phi)
         double t1 = 0, t2 = 0;
         HooksSt().TorsionEnergy(s1, s2, k12, t1, t2);
         phi = MeasDetail(5);
-        e = Rounded(MeasDetail(6) + MeasDetail(7), 3);
+        e = RoundedAt(MeasDetail(6) + MeasDetail(7), 3);
         withEnergy = true;
     }
-    const double shown = Rounded(phi, 3);
+    const double shown = RoundedAt(phi, 3);
     QString jText;
     if (AtomSym(s1) == ElemSymbolH && AtomSym(s4) == ElemSymbolH && AtomDist(s1, s4) <= 3.5)
         jText = QStringLiteral(".   P.M.R. - J(approx.) =") + NumToStr(CouplingJ(phi)) + QStringLiteral(" ") + QStringLiteral("Hz");
