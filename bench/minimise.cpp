@@ -81,6 +81,9 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().RowStampHits);
     state.counters["row_flats"] = static_cast<double>(qb::EnergySt().RowFlats);
     state.counters["lists_carried"] = static_cast<double>(qb::EnergySt().ListsCarried);
+    // Rows taken from a worker's scoring, and scan steps taken from a worker's scoring.
+    state.counters["rows_ahead"] = static_cast<double>(qb::EnergySt().RowsAhead);
+    state.counters["steps_ahead"] = static_cast<double>(qb::EnergySt().StepsAhead);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.
@@ -196,6 +199,34 @@ void BM_MinimiseAlkaneThreads(benchmark::State& state)
     Run(state, LoadAlkane, "s", 7, [](qb::Routes&) {});
     state.counters["threads"] = qb::Workers().Threads();
 }
+// Which parallel route pays: the alkanes at a thread count (second argument, 0 one a core) with
+// the program's routes (the rows of each evaluation sweep on the workers) are measured above; here
+// with the scan's steps scored ahead as well, and with those steps alone (no rows ahead).
+void BM_MinimiseAlkaneThreadsWithSteps(benchmark::State& state)
+{
+    PoolThreads threads(static_cast<int>(state.range(1)));
+    Run(state, LoadAlkane, "s", 7, [](qb::Routes& routes) { routes.scanAhead = true; });
+    state.counters["threads"] = qb::Workers().Threads();
+}
+void BM_MinimiseAlkaneThreadsStepsOnly(benchmark::State& state)
+{
+    PoolThreads threads(static_cast<int>(state.range(1)));
+    Run(state, LoadAlkane, "s", 7, [](qb::Routes& routes) {
+        routes.scanAhead = true;
+        routes.rowsPerWorker = 1 << 20;
+    });
+    state.counters["threads"] = qb::Workers().Threads();
+}
+BENCHMARK(BM_MinimiseAlkaneThreadsWithSteps)
+    ->ArgNames({"atoms", "threads"})
+    ->ArgsProduct({{113, 452}, {2, 6}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneThreadsStepsOnly)
+    ->ArgNames({"atoms", "threads"})
+    ->ArgsProduct({{113, 452}, {2, 6}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 // The 20-atom block is the smoke run's (the 50-atom one takes most of a minute); the 2,000-atom
 // one runs for a long time at one thread.
 BENCHMARK(BM_MinimiseThreads)

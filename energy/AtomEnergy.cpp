@@ -182,8 +182,7 @@ const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
     TrialPlan& plan = st.Plan;
     if (plan.movedLevel != level) {
         plan.moved.clear();
-        plan.scored.clear();
-        plan.nextScored = 0;
+        plan.scoredCount = plan.nextScored = 0;
         ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
         plan.movedLevel = level;
     }
@@ -235,6 +234,16 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
     EngTable(w, 0, 4) = e;
 }
 
+// A place's bits and the list it was scored with folded into one number: equal places with equal
+// lists give equal keys, so a slot whose key differs is passed over without comparing its place.
+std::uint64_t PlaceKey(const std::vector<double>& at, long list)
+{
+    std::uint64_t h = static_cast<std::uint64_t>(list) * 0x9E3779B97F4A7C15ull;
+    for (const double v : at)
+        h = std::rotl(h ^ std::bit_cast<std::uint64_t>(v), 27) * 0x9E3779B97F4A7C15ull;
+    return h;
+}
+
 bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
 {
     return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
@@ -258,9 +267,11 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<d
         return true;
     };
     const double xfer = XferVals(7);
-    for (const TrialPlan::Scored& s : st.Plan.scored)
-        if (s.list == st.NbListsMade && s.xferBefore == xfer && samePlace(s.at))
-            return &s;
+    const std::uint64_t key = PlaceKey(at, st.NbListsMade);
+    const TrialPlan::Scored* s = st.Plan.scored.data();
+    for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
+        if (s->key == key && s->list == st.NbListsMade && s->xferBefore == xfer && samePlace(s->at))
+            return s;
     return nullptr;
 }
 
@@ -282,9 +293,12 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
     if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
         TrialPlan& plan = st.Plan;
         constexpr std::size_t kKept = 8;
-        std::size_t slot = plan.scored.size();
+        // Every member of the slot is written below: one an earlier atom left serves as room.
+        std::size_t slot = plan.scoredCount;
         if (slot < kKept) {
-            plan.scored.emplace_back();
+            if (slot == plan.scored.size())
+                plan.scored.emplace_back();
+            ++plan.scoredCount;
         } else {
             slot = plan.nextScored;
             plan.nextScored = (slot + 1) % kKept;
@@ -292,6 +306,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
         TrialPlan::Scored& kept = plan.scored[slot];
         kept.at.assign(at.begin(), at.end());
         kept.list = listUsed;
+        kept.key = PlaceKey(at, listUsed);
         kept.xferBefore = xferBefore;
         kept.xferAfter = XferVals(7);
         kept.terms = TermsOf(st);
@@ -459,15 +474,19 @@ bool SameRun(const RowMemo& m)
 }
 
 // What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
-// partners' counts read.
-void StartRow(int w, int a, int n)
+// partners' counts read (from flat tables f of this bonding where given: the counts they were
+// made with are those walking the bonding again gives).
+void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
 {
     int reset = 0;
     ResetEnergyTerms(reset);
     EnergySt().TsBondBroken = 0;
     AtomNbrCache(0) = a;
+    if (f != nullptr && f->partners.size() != static_cast<std::size_t>(n))
+        f = nullptr;
     for (int k = 1; k <= n; ++k)
-        AtomNbrCache(k) = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+        AtomNbrCache(k) = f != nullptr ? f->partners[static_cast<std::size_t>(k - 1)].nb
+                                       : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
 }
 
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
@@ -790,7 +809,9 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     if (!SameBits(scratch, rf.radii) || !SameBits(SettingsNow(scratch), rf.settings))
         return false;
 
-    StartRow(w, a, n);
+    // The tables' partners are the row's (its entries are as they were made from) and of this
+    // generation's bonding (the memos of another are dropped).
+    StartRow(w, a, n, &rf.tables);
     int near = 0;
     // A worker's list and scoring serve while nothing they read can have changed since: no upset
     // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
@@ -844,11 +865,14 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
         rows.push_back(w);
     }
     const std::size_t perWorker = static_cast<std::size_t>(std::max(1, EngineRoutes().rowsPerWorker));
-    if (rows.size() < 2 * perWorker)
+    if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)))
         return;
     ahead.assign(static_cast<std::size_t>(count) + 1, RowAhead());
     const int first = st.KeyFirst, last = st.KeyFirst + st.KeyCount - 1;
     const bool lists = ListsAhead(first, last);
+    // Inside a sweep that carries its lists, the workers carry them too: most rows' lists are
+    // then mended from the last sweep's instead of gathered afresh, as in turn.
+    const bool kept = lists && EngineRoutes().keptListsAhead && KeptListsAhead(first, last);
     const FlatInputs in = FlatInputsNow(false);
     const bool memoOn = EngineRoutes().angleMemo;
     // The rows are dealt out in runs, each with its own memo of angles, a few runs a thread (one
@@ -861,6 +885,9 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     }
     if (st.WorkerAngles.size() < static_cast<std::size_t>(runs))
         st.WorkerAngles.resize(static_cast<std::size_t>(runs));
+    if (st.WorkerLists.size() < static_cast<std::size_t>(runs))
+        st.WorkerLists.resize(static_cast<std::size_t>(runs));
+    std::vector<long> carried(static_cast<std::size_t>(runs), 0);
     // Each run writes its rows' slots, the rows' own flat tables (their room for one scoring) and
     // its own memo of angles: nothing another run reads.
     pool.For(runs, [&](int run) {
@@ -875,13 +902,20 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
             slot.in = in;
             slot.mvlri = MvlriOn;
             slot.cutoffAdd = NbCutoffAdd;
-            if (lists)
+            bool carriedOne = false;
+            if (kept)
+                slot.haveList = NonBondListAheadKept(rf.a, first, last, slot.near, slot.list,
+                                                     st.WorkerLists[static_cast<std::size_t>(run)], carriedOne);
+            else if (lists)
                 slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
+            carried[static_cast<std::size_t>(run)] += carriedOne ? 1 : 0;
             slot.verdict = ScoreFlat(rf.tables, rf.steric, rf.qi, rf.a, static_cast<int>(rf.tables.bonds.size()), in,
                                      memo, slot.score);
             slot.made = true;
         }
     });
+    for (const long c : carried)
+        st.ListsCarried += c;
 }
 
 bool StepInputsNow(int count, StepInputs& in)
@@ -1157,7 +1191,15 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     std::vector<double>& at = st.Plan.atNow;
     at.clear();
     if (revisits) {
-        WithCoords(MovedAt(st, w, a, level), [&](double x, double y, double z) { at.insert(at.end(), {x, y, z}); });
+        const std::vector<int>& moved = MovedAt(st, w, a, level);
+        at.resize(3 * moved.size());
+        double* put = at.data();
+        WithCoords(moved, [&](double x, double y, double z) {
+            put[0] = x;
+            put[1] = y;
+            put[2] = z;
+            put += 3;
+        });
         if (const TrialPlan::Scored* seen = ScoredBefore(st, at, a)) {
             ++st.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);

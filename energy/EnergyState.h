@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -82,6 +83,10 @@ struct KeptLists {
     };
     std::vector<Row> rows; // per atom of the range
     std::vector<int> fresh, nearNew; // room for the pairs tested afresh
+};
+// A worker's room for the pairs it tests afresh while it carries lists.
+struct ListRoom {
+    std::vector<int> fresh, nearNew;
 };
 
 // One chain of a torsion taken by an atom over a partner: a-b-c-d, or a-b-d-dd across an extended
@@ -168,6 +173,10 @@ struct FlatTrial {
     std::vector<End> ends;
     std::vector<int> stericLocal; // the local number of each steric pair's partner
     std::vector<double> bondR, stericD; // room for one trial's lengths
+
+    // Back to tables not made yet, as a fresh value, keeping the room of its rows for the next
+    // atom's (a moving sweep makes them at every row).
+    void Restart();
 };
 
 // What the evaluations of one atom under trial moves share: everything in its terms that depends
@@ -199,6 +208,7 @@ struct TrialPlan {
     struct Scored {
         std::vector<double> at; // x, y, z of each moved atom, in the order they move
         long list = 0;          // the non-bonded list the scoring used (and left in place)
+        std::uint64_t key = 0;  // at's bits and list folded into one number: a place whose key differs is another
         double xferBefore = 0, xferAfter = 0;
         std::array<double, 10> terms{};
         std::array<int, 4> tors{};
@@ -217,9 +227,13 @@ struct TrialPlan {
     std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
     int movedLevel = -1;
     std::vector<double> atNow; // room for where a trial has put them
+    // The first scoredCount places are this atom's; the rest is room an earlier atom left.
     std::vector<Scored> scored;
-    std::size_t nextScored = 0;
+    std::size_t scoredCount = 0, nextScored = 0;
     FlatTrial flat;
+
+    // Back to no plan, as a fresh value, keeping the room of its tables for the next row's atom.
+    void Restart();
 };
 
 // Angles already taken from three side lengths: the angle at a vertex is a function of the two
@@ -382,6 +396,8 @@ struct EnergyState {
     // Steps of the dihedral scans taken from their scoring ahead on the workers.
     long StepsAhead = 0;
     std::vector<AngleMemo> WorkerAngles;
+    // The room of each run of rows for the lists it carries.
+    std::vector<ListRoom> WorkerLists;
     bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
@@ -422,8 +438,9 @@ struct EnergyState {
     int CeilingHit = 0;
 };
 
-// Inline: the terms and trials read it per pair and per trial, where a call cost more than the read.
-inline EnergyState& EnergySt() { return ProgramState::Instance().Get<EnergyState>(); }
+// Inline (forced: the compiler weighs the first use's making and keeps it a call): the terms and
+// trials read it per pair and per trial, where a call cost more than the read.
+[[gnu::always_inline]] inline EnergyState& EnergySt() { return ProgramState::Instance().Get<EnergyState>(); }
 inline MinimiserState& MinSt() { return EnergySt().Min; }
 
 } // namespace qb

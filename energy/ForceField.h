@@ -72,6 +72,13 @@ void EndKeptLists();
 // listNear).
 bool ListsAhead(int first, int last);
 bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out);
+// The same inside a whole evaluation sweep that carries its rows' lists (true from KeptListsAhead,
+// asked after ListsAhead): each list carried from the last sweep or gathered afresh and kept for
+// the next, as NonBondList would in turn, writing only the atom's own kept list and the room
+// (each worker its own); carried true where it was carried.
+bool KeptListsAhead(int first, int last);
+bool NonBondListAheadKept(int atom, int first, int last, int& near, std::vector<int>& out, ListRoom& room,
+                          bool& carried);
 // A grid over atoms first..last made from coordinates kept apart (xs[k]: atom first + k), and the
 // list of an atom at (ax, ay, az) from such a grid; neither reads the structure's coordinates nor
 // writes the energy state. The list is false (nothing decided) where two atoms lie on one spot.

@@ -1,8 +1,9 @@
 #pragma once
 // The routes the force field takes to its results. Each switch picks a faster way to the same bits
-// as the plain way; the program runs with all of them on and never turns one off. Tests turn them
-// off to run the plain algorithm beside the fast one and compare the two bit for bit, and the
-// benchmarks to measure what each one gains. A test's fresh start puts them back on.
+// as the plain way; the program runs with all of them on but the scan's steps ahead, and never
+// turns one off. Tests turn them off to run the plain algorithm beside the fast one and compare the
+// two bit for bit, and the benchmarks to measure what each one gains. A test's fresh start puts
+// them back to their defaults.
 #include "model/ProgramState.h"
 
 namespace qb {
@@ -53,28 +54,39 @@ struct Routes {
     // The steps of a dihedral scan are scored ahead on the worker pool, side by side, from the
     // rows' memos and flat tables at coordinates of their own, and taken in turn where a step
     // lands on the very coordinates scored (off: each step is evaluated in turn). With one worker
-    // there is nothing to gain and nothing is scored ahead.
-    bool scanAhead = true;
+    // there is nothing to gain and nothing is scored ahead. Off unless asked: each step ahead
+    // gathers every row's list afresh at its own coordinates and about a quarter of them are
+    // thrown away when the scan changes its step, so on a 452-atom alkane the workers scoring the
+    // rows of each sweep (below) load the owning thread less and finish sooner.
+    bool scanAhead = false;
     // A row's non-bonded list is carried from one whole evaluation sweep to the next where the
     // atoms that moved in between moved as one body: only the pairs across the moved and the still
     // atoms are tested again (off: every list is gathered afresh from the grid).
     bool listCarry = true;
+    // The workers that score the rows of a whole evaluation sweep ahead carry those rows' lists from
+    // the last sweep, as the sweep in turn carries them (off: they gather each list afresh).
+    bool keptListsAhead = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
     // (QELBRIX_THREADS) says how many there are; one is the single thread of before.
     int rowsPerWorker = 16;
+    // The least rows a whole evaluation sweep must score before the workers take part, in its rows
+    // or in its scan's steps ahead: below it, waking them and taking their results in turn costs
+    // more than they win, and a small molecule runs as on one thread however many there are. Tests
+    // give it one, as rowsPerWorker.
+    int rowsAheadFrom = 128;
 
     // Every switch off: the plain algorithm throughout.
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false};
+                      false, false, false};
     }
 };
 
 // The routes of the running program (its default), or those a test or benchmark has set; read
 // per trial, so inline.
-inline Routes& EngineRoutes() { return ProgramState::Instance().Get<Routes>(); }
+[[gnu::always_inline]] inline Routes& EngineRoutes() { return ProgramState::Instance().Get<Routes>(); }
 
 } // namespace qb

@@ -230,7 +230,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         // sweep's rows leave the plan as they found it (one that makes a row's flat tables clears
         // it after), so it is cleared once, before the first.
         if (direction != 0 || n == 0)
-            st.Plan = TrialPlan();
+            st.Plan.Restart();
         if (direction != 0 && EngTable.InBounds(w, 0, 0)) {
             st.Plan.atom = static_cast<int>(EngTable(w, 0, 0));
             st.Plan.gen = st.StructGen;

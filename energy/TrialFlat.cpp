@@ -300,6 +300,55 @@ void Prepare(FlatTrial& f)
 
 } // namespace
 
+namespace {
+
+// v emptied, its room kept.
+template <typename T>
+std::vector<T> Emptied(std::vector<T>& v)
+{
+    v.clear();
+    return std::move(v);
+}
+
+} // namespace
+
+// Every member not named below starts from its initialiser; those named are emptied vectors,
+// as a fresh value holds them, with their room.
+void FlatTrial::Restart()
+{
+    FlatTrial fresh;
+    fresh.atoms = Emptied(atoms);
+    fresh.xyz = Emptied(xyz);
+    fresh.moved = Emptied(moved);
+    fresh.lengthAt = Emptied(lengthAt);
+    fresh.bonds = Emptied(bonds);
+    fresh.angles = Emptied(angles);
+    fresh.partners = Emptied(partners);
+    fresh.chains = Emptied(chains);
+    fresh.sides = Emptied(sides);
+    fresh.ends = Emptied(ends);
+    fresh.stericLocal = Emptied(stericLocal);
+    fresh.bondR = Emptied(bondR);
+    fresh.stericD = Emptied(stericD);
+    *this = std::move(fresh);
+}
+
+// The same; the places scored are kept whole as room (scoredCount 0: none is this atom's).
+void TrialPlan::Restart()
+{
+    TrialPlan fresh;
+    fresh.torsions = Emptied(torsions);
+    fresh.stericList = Emptied(stericList);
+    fresh.steric = Emptied(steric);
+    fresh.bends = Emptied(bends);
+    fresh.moved = Emptied(moved);
+    fresh.atNow = Emptied(atNow);
+    fresh.scored = std::move(scored);
+    flat.Restart();
+    fresh.flat = std::move(flat);
+    *this = std::move(fresh);
+}
+
 double ContactsAndSum(int a, int near)
 {
     EnergyState& st = EnergySt();
@@ -319,7 +368,7 @@ double ContactsAndSum(int a, int near)
 void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved, bool everyAtom)
 {
     FlatTrial& f = EnergySt().Plan.flat;
-    f = FlatTrial();
+    f.Restart();
     f.w = w;
     f.level = level;
     f.state = Make(f, w, a, n, moved, everyAtom) ? 1 : -1;

@@ -816,7 +816,8 @@ double RigidDrift(const KeptLists& k, const double* x, const double* y, const do
 
 // A row's list carried from the last sweep: the pairs on its own side kept, those across the
 // sides tested afresh. False (out undecided) where it must be gathered afresh.
-bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vector<int>& out)
+bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vector<int>& out, std::vector<int>& fresh,
+               std::vector<int>& nearNew)
 {
     const std::size_t i = static_cast<std::size_t>(atom - k.first);
     KeptLists::Row& r = k.rows[i];
@@ -826,8 +827,6 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
         return false;
     // The other side within reach, tested as a gather tests it (most rows have none of it in
     // their cells: the rule is set up only for one that has).
-    std::vector<int>& fresh = k.fresh;
-    std::vector<int>& nearNew = k.nearNew;
     fresh.clear();
     nearNew.clear();
     double slack = r.slack;
@@ -879,6 +878,41 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
     return true;
 }
 
+// Whether the grid the whole evaluation sweep began with is still the grid ReadyGrid would give:
+// still checked, of this generation, with the settings the carried lists were made for. Whatever
+// asked for it to be checked again (a table built again may halve a radius, an upset may move an
+// atom) ends the carrying and keeping for the rest of the sweep.
+bool KeptGridCurrent(const EnergyState& st, const KeptLists& k)
+{
+    const NonBondGrid& g = st.Grid;
+    const std::array<double, 8> settings = CarrySettings(g);
+    return g.checked && st.CacheGen == st.StructGen && g.version == k.gridVersion &&
+           SameDoubles(k.settings, settings.data(), settings.size());
+}
+
+// The list of the atom in a whole evaluation sweep whose grid is current: carried from the last
+// sweep where it can be (true), else gathered afresh (false); either way kept for the next. Writes
+// only the atom's own row of the kept lists and the room given, so the rows of one sweep may be
+// gathered side by side.
+bool CarryOrGather(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vector<int>& out,
+                   std::vector<int>& fresh, std::vector<int>& nearNew)
+{
+    if (CarryList(k, g, atom, near, out, fresh, nearNew))
+        return true;
+    KeptLists::Row& r = k.rows[static_cast<std::size_t>(atom - k.first)];
+    GridQueryOf<true>(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), k.first, k.last, near, out, true, &r.nearBy,
+                      &r.slack);
+    r.list = out;
+    r.drifted = 0;
+    r.sweep = k.sweep;
+    return false;
+}
+
+bool KeepsListsFor(const EnergyState& st, const KeptLists& k, int atom, int first, int last)
+{
+    return k.active && st.GridHeld && k.first == first && k.last == last && atom >= first && atom <= last;
+}
+
 // The list of the atom in a whole evaluation sweep: carried from the last sweep where it can be,
 // else gathered afresh and kept for the next. False where neither serves (no sweep carries lists,
 // or atoms moved while it ran).
@@ -886,28 +920,14 @@ bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     EnergyState& st = EnergySt();
     KeptLists& k = st.Kept;
-    if (!k.active || !st.GridHeld || k.first != first || k.last != last || atom < first || atom > last)
+    if (!KeepsListsFor(st, k, atom, first, last))
         return false;
-    // The grid the sweep began with, still checked and of this generation, with the settings it
-    // was made for, is the grid ReadyGrid would give. Whatever asked for it to be checked again (a
-    // table built again may halve a radius, an upset may move an atom) ends the carrying and
-    // keeping for the rest of the sweep.
-    const bool current = st.Grid.checked && st.CacheGen == st.StructGen && st.Grid.version == k.gridVersion;
-    const NonBondGrid& g = st.Grid;
-    const std::array<double, 8> settings = CarrySettings(g);
-    if (!current || !SameDoubles(k.settings, settings.data(), settings.size())) {
+    if (!KeptGridCurrent(st, k)) {
         k.active = false;
         return false;
     }
-    if (CarryList(k, g, atom, near, out)) {
+    if (CarryOrGather(k, st.Grid, atom, near, out, k.fresh, k.nearNew))
         ++st.ListsCarried;
-        return true;
-    }
-    KeptLists::Row& r = k.rows[static_cast<std::size_t>(atom - first)];
-    GridQueryOf<true>(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, true, &r.nearBy, &r.slack);
-    r.list = out;
-    r.drifted = 0;
-    r.sweep = k.sweep;
     return true;
 }
 
@@ -1051,9 +1071,26 @@ bool ListsAhead(int first, int last)
     return true;
 }
 
+bool KeptListsAhead(int first, int last)
+{
+    const EnergyState& st = EnergySt();
+    return KeepsListsFor(st, st.Kept, first, first, last) && KeptGridCurrent(st, st.Kept);
+}
+
 bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     return GridQuery(EnergySt().Grid, atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, false);
+}
+
+bool NonBondListAheadKept(int atom, int first, int last, int& near, std::vector<int>& out, ListRoom& room,
+                          bool& carried)
+{
+    EnergyState& st = EnergySt();
+    carried = false;
+    if (atom < first || atom > last || st.Kept.first != first || st.Kept.last != last)
+        return NonBondListAhead(atom, first, last, near, out);
+    carried = CarryOrGather(st.Kept, st.Grid, atom, near, out, room.fresh, room.nearNew);
+    return true;
 }
 
 bool NonBondListAt(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,

@@ -56,8 +56,9 @@ int ThreadsFromEnvironment()
         if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
     }
     // One thread unless asked: the rows a minimisation can score side by side are still a small
-    // share of its work, and on an 8-core machine the waits for the workers cost more than they
-    // win (a 113-atom alkane took 22 s on every core against 18.6 s on one, with the same bits).
+    // share of its work (the owning thread keeps taking each row in turn), and on a shared 8-core
+    // machine the waits for the workers cost more than they win (a 452-atom alkane took 281 s on
+    // six threads against 164 s on one, with the same bits; smaller molecules do not use them).
     return 1;
 }
 

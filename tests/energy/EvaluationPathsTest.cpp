@@ -45,6 +45,7 @@ protected:
         routes.rowFlat = p.rowFlat;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
+        routes.rowsAheadFrom = 1;
         qb::Workers().SetThreads(p.threads);
         st.RowMemos.clear();
         st.Stamps = qb::RowStamps();
@@ -189,6 +190,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     // Back to the defaults: every fast form on, the pool's workers and their share as the program has them.
     Use({"", true, true, true, true, true, true, true, true, true});
     qb::EngineRoutes().rowsPerWorker = qb::Routes().rowsPerWorker;
+    qb::EngineRoutes().rowsAheadFrom = qb::Routes().rowsAheadFrom;
     qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
 }
 

@@ -586,9 +586,13 @@ struct PlanCase {
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
 protected:
+    // The least rows a sweep must score for the workers to take part: every sweep of these small
+    // molecules, unless a test asks for the program's own rule.
+    int aheadFrom_ = 1;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
-    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true)
+    RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
+                   bool keptAhead = true)
     {
         // Each run starts from the molecule as a load leaves it: a run changes more than the
         // coordinates.
@@ -606,7 +610,9 @@ protected:
         qb::EngineRoutes().listCarry = carry;
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
+        qb::EngineRoutes().rowsAheadFrom = aheadFrom_;
         qb::EngineRoutes().scanAhead = scanAhead;
+        qb::EngineRoutes().keptListsAhead = keptAhead;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -693,7 +699,8 @@ TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
 // own slot, and taken in row order; the steps of the dihedral scans are scored ahead side by side,
 // each at its own coordinates, and taken in the scan's order where the scan lands on them: the run
 // on 2 or 8 workers is the run on one to the last bit, and so is the run on 8 whose scans step in
-// turn.
+// turn, with its workers carrying the rows' lists from sweep to sweep (as many as one thread
+// carries) or gathering each afresh.
 TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
 {
     const RunOutcome one = Run(true, true, 1);
@@ -707,9 +714,24 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
             EXPECT_GT(qb::EnergySt().StepsAhead, 0);
         ExpectSameRun(many, one);
     }
+    const RunOutcome carriedInTurn = Run(true, true, 1, false);
+    const long carriedOne = qb::EnergySt().ListsCarried;
     const RunOutcome inTurn = Run(true, true, 8, false);
     EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().ListsCarried, carriedOne);
+    if (GetParam().stamped)
+        EXPECT_GT(carriedOne, 0);
     ExpectSameRun(inTurn, one);
+    ExpectSameRun(carriedInTurn, one);
+    const RunOutcome gathered = Run(true, true, 8, false, true, false);
+    EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+    ExpectSameRun(gathered, one);
+    // With the program's own size rule, a molecule this small is left to the one thread.
+    aheadFrom_ = qb::Routes().rowsAheadFrom;
+    const RunOutcome small = Run(true, true, 8);
+    EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    ExpectSameRun(small, one);
     qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
     qb::EngineRoutes() = qb::Routes();
 }
