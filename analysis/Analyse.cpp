@@ -44,9 +44,9 @@ QString LargeStructureNote()
            QStringLiteral(" atoms: delocalization and valence elaboration are not analysed.");
 }
 
-bool IsTerminal(int atom) { return InSet(AtomSym(atom), TermSyms); }
-bool IsLone(int atom) { return atom != 0 && InSet(AtomSym(atom), LoneSyms); }
-int Lig(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
+bool IsTerminalBySym(int atom) { return InSet(AtomSym(atom), TermSyms); }
+bool IsLoneSym(int atom) { return atom != 0 && InSet(AtomSym(atom), LoneSyms); }
+int LigOrNone(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
 // Set by any pass loop that stopped at AnalysePassCap, the nested repair analysis's included; the
 // outermost analysis logs it once and clears it.
@@ -148,8 +148,8 @@ void Driver::TerminalCleanUp()
 {
     if (XtalData != 0) return;
     for (int a = 1; a <= NumAtoms; ++a) {
-        if (AtomType(a) == 0 || !IsTerminal(a) || Lig(a, 2) == 0) continue;
-        const int p1 = Lig(a, 1), p2 = Lig(a, 2), p3 = Lig(a, 3);
+        if (AtomType(a) == 0 || !IsTerminalBySym(a) || LigOrNone(a, 2) == 0) continue;
+        const int p1 = LigOrNone(a, 1), p2 = LigOrNone(a, 2), p3 = LigOrNone(a, 3);
         int bonds = 0, weak = 0, intSum = 0;
         double s = 0;
         AtomValence(a, bonds, s, weak, intSum);
@@ -160,12 +160,12 @@ void Driver::TerminalCleanUp()
             auto drop = [&](int p) {
                 if (p == 0) return;
                 Unlink(a, p);
-                if (IsTerminal(p)) HooksSt().DelAtom(p);
+                if (IsTerminalBySym(p)) HooksSt().DelAtom(p);
             };
             drop(p3);
             if (s > 1.5) drop(p2);
-        } else if (IsLone(a)) {
-            if (IsLone(p2)) {
+        } else if (IsLoneSym(a)) {
+            if (IsLoneSym(p2)) {
                 Unlink(a, p2);
                 HooksSt().DelAtom(p2);
             } else if (LigandSlot(p2, p1) != 0) {
@@ -182,8 +182,8 @@ void Driver::TerminalCleanUp()
                 }
             }
         }
-        const int third = Lig(a, 3);
-        if (AtomType(a) != 0 && IsLone(third)) {
+        const int third = LigOrNone(a, 3);
+        if (AtomType(a) != 0 && IsLoneSym(third)) {
             Unlink(a, third);
             HooksSt().DelAtom(third);
         }
@@ -219,8 +219,8 @@ void Driver::PlanarMarks()
             int one = a;
             SetAtomParams(one);
         }
-        const int second = Lig(a, 2);
-        if (second != 0 && !IsTerminal(second) && !InPartialList3(a)) {
+        const int second = LigOrNone(a, 2);
+        if (second != 0 && !IsTerminalBySym(second) && !InPartialList3(a)) {
             int mode = -2;
             RingSearch(a, mode);
             if (mode == 3) {
@@ -235,8 +235,8 @@ void Driver::PlanarMarks()
         for (int a = 1; a <= NumAtoms; ++a) {
             const QString sym = AtomSym(a);
             if (sym.isEmpty() || !InSet(sym, HypervalSyms)) continue;
-            const int second = Lig(a, 2);
-            if (second == 0 || IsTerminal(second)) continue;
+            const int second = LigOrNone(a, 2);
+            if (second == 0 || IsTerminalBySym(second)) continue;
             int mode = -1;
             RingSearch(a, mode);
             if (mode != 5) continue;
@@ -250,7 +250,7 @@ void Driver::PlanarMarks()
                 for (int k = 2; k <= 4 && allDouble; ++k)
                     allDouble = BondOrderOf(RingAtoms(1, k), RingAtoms(1, k + 1)) == 2;
                 if (allDouble) {
-                    if (IsLone(Lig(a, 3))) {
+                    if (IsLoneSym(LigOrNone(a, 3))) {
                         if (s.contains(StarStr)) s = s.left(s.size() - 1) + PiMark;
                         else if (!s.contains(PiMark)) s += PiMark;
                     }
@@ -265,14 +265,14 @@ void Driver::PlanarMarks()
         for (int a = 1; a <= NumAtoms; ++a) {
             QString& s = AtomSym(a);
             if (s.isEmpty() || InSet(s, PlanarCBSyms) || !InSet(s, HyperHaloSyms)) continue;
-            const int third = Lig(a, 3);
-            if (PiStatus(a) >= 2 && third != 0 && !IsLone(third)) {
+            const int third = LigOrNone(a, 3);
+            if (PiStatus(a) >= 2 && third != 0 && !IsLoneSym(third)) {
                 if (!s.contains(PiMark) && !s.contains(StarStr)) s += StarStr;
                 int one = a;
                 SetAtomParams(one);
                 SetPiStat(a);
                 PiMarksChanged = Yea;
-            } else if (PiStatus(a) == 1 && Lig(a, 5) != 0) {
+            } else if (PiStatus(a) == 1 && LigOrNone(a, 5) != 0) {
                 if (s.endsWith(StarStr)) s.chop(1);
                 PiMarksChanged = Yea;
             }
@@ -571,7 +571,7 @@ void SetAtomParams(int& atom)
                     double f = sym == LonePairSym ? 0.33 : 0.25;
                     int lones = 0;
                     for (int s = 1; s <= MaxLig && Ligand(p, s) != 0; ++s)
-                        if (IsLone(Ligand(p, s))) ++lones;
+                        if (IsLoneSym(Ligand(p, s))) ++lones;
                     if (lones > 2) f *= 1.07;
                     AtomRad(1, a) = f * AtomRad(1, p);
                 }
@@ -658,7 +658,7 @@ void CalibBondTol()
             for (int s = 1; s <= MaxLig; ++s) {
                 const int p = Ligand(a, s);
                 if (p == 0) break;
-                if (IsTerminal(p)) continue;
+                if (IsTerminalBySym(p)) continue;
                 (void)BondOrderOf(a, p);
             }
         }

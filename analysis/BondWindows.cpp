@@ -37,8 +37,6 @@ constexpr int WinHi[6] = {0, 2, 5, 8, 11, 14};
 
 double RadSum(int i, int j) { return AtomRad(1, i) + AtomRad(1, j); }
 
-double LenFac(int index) { return BondLenFac(std::clamp<long>(index, 1, BondLenFac.UBound())); }
-
 // An oxygen bonded to nothing but `n` and its own lone pairs and lone electrons.
 bool IsTerminalOxygenOf(int o, int n)
 {
@@ -91,6 +89,11 @@ bool IsNitroBond(int i, int j)
 }
 
 } // namespace
+
+double BondLenFacOf(int piStatus)
+{
+    return BondLenFac(std::clamp<long>(piStatus, 1, BondLenFac.UBound()));
+}
 
 int TypeExponent(int t)
 {
@@ -181,9 +184,9 @@ void RefBondLen(int i, int j, const QString& code, double& len)
     if (p == 6) {
         // Multiple bond between a trigonal and a digonal atom: the digonal end is shorter.
         if (PiStatus(i) != 3)
-            len = ri * LenFac(PiStatus(i)) + rj * BondLenFac(9);
+            len = ri * BondLenFacOf(PiStatus(i)) + rj * BondLenFac(9);
         else
-            len = ri * BondLenFac(9) + rj * LenFac(PiStatus(j));
+            len = ri * BondLenFac(9) + rj * BondLenFacOf(PiStatus(j));
     }
 }
 

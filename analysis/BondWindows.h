@@ -29,6 +29,8 @@ double PlainRefBondLen(int i, int j, const QString& code);
 void BondOrdFromDist(int i, int j, double& d, double& reflen, double& frac, int& order);
 // The bond length factor of a pi status.
 double PiLen(int status);
+// The bond length factor table's entry for a pi status, the status held to the table's rows.
+double BondLenFacOf(int piStatus);
 // Order alone, for expressions.
 int BondOrderOf(int i, int j);
 // Rebuilds RadAdj and un-scales one atom of each bonded pair of like metals whose valence sums

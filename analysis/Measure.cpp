@@ -29,7 +29,7 @@ namespace {
 QString BlankLed(int n) { return plat::Str(n); }
 QString BlankLed(double x) { return plat::Str(x); }
 
-double Rounded(double x, int places)
+double RoundedAt(double x, int places)
 {
     RoundTo(x, places);
     return x;
@@ -50,13 +50,13 @@ void AppendDataLog(std::initializer_list<plat::WriteItem> items)
     plat::Write(f, items);
 }
 
-struct Vec {
+struct Vec3 {
     double x, y, z;
 };
-Vec Pos(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
-Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 AtomPoint(int a) { return {AtomX(a), AtomY(a), AtomZ(a)}; }
+Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool& OverlapRestartRunning = AnalysisSt().OverlapRestartRunning;
 
@@ -90,9 +90,9 @@ double AtomDist(int i, int j)
 
 DihedralFan::DihedralFan(int a1, int a2, int a3)
 {
-    const Vec p2 = Pos(a2);
-    const Vec u = Sub(Pos(a1), p2), v = Sub(Pos(a3), p2);
-    const Vec U = Cross(u, v);
+    const Vec3 p2 = AtomPoint(a2);
+    const Vec3 u = Sub(AtomPoint(a1), p2), v = Sub(AtomPoint(a3), p2);
+    const Vec3 U = Cross(u, v);
     p2_[0] = p2.x, p2_[1] = p2.y, p2_[2] = p2.z;
     v_[0] = v.x, v_[1] = v.y, v_[2] = v.z;
     n_[0] = U.x, n_[1] = U.y, n_[2] = U.z;
@@ -101,9 +101,9 @@ DihedralFan::DihedralFan(int a1, int a2, int a3)
 
 double DihedralFan::To(int a4) const
 {
-    const Vec p2{p2_[0], p2_[1], p2_[2]}, v{v_[0], v_[1], v_[2]}, U{n_[0], n_[1], n_[2]};
-    const Vec w = Sub(Pos(a4), p2);
-    const Vec W = Cross(w, v);
+    const Vec3 p2{p2_[0], p2_[1], p2_[2]}, v{v_[0], v_[1], v_[2]}, U{n_[0], n_[1], n_[2]};
+    const Vec3 w = Sub(AtomPoint(a4), p2);
+    const Vec3 W = Cross(w, v);
     const double dot = Dot(U, W);
     const double norm = std::sqrt(nn_ * Dot(W, W));
     const double c = (norm >= TolE8) ? dot / norm : 1.000001;
@@ -123,7 +123,7 @@ double SignedDihedAngle(int a1, int a2, int a3, int a4)
 {
     const double phi = DihedAngle(a1, a2, a3, a4);
     // Sign by the handedness of the run: positive when a4 lies clockwise of a1 seen along a2->a3.
-    const Vec b1 = Sub(Pos(a2), Pos(a1)), b2 = Sub(Pos(a3), Pos(a2)), b3 = Sub(Pos(a4), Pos(a3));
+    const Vec3 b1 = Sub(AtomPoint(a2), AtomPoint(a1)), b2 = Sub(AtomPoint(a3), AtomPoint(a2)), b3 = Sub(AtomPoint(a4), AtomPoint(a3));
     const double triple = Dot(Cross(b1, b3), b2);
     return (triple < 0.0) ? -phi : phi;
 }
@@ -132,7 +132,7 @@ double CouplingJ(double phi)
 {
     const double a = (phi < 90.0) ? 8.5 : 9.5;
     const double c = std::cos(phi * DegToRad);
-    return Rounded(a * c * c - 0.28, 2);
+    return RoundedAt(a * c * c - 0.28, 2);
 }
 
 void BondReport(int i, int j, double& d)
@@ -177,7 +177,7 @@ void BondReport(int i, int j, double& d)
     if (k != 0) {
         const double rs = AtomRad(1, i) + AtomRad(1, j);
         const int q = BondOrderFromLen(d, rs);
-        const double force = Rounded(BondOrderForce(q, rs), 4);
+        const double force = RoundedAt(BondOrderForce(q, rs), 4);
         quantumText = QStringLiteral("Bond State Quantum No. ->") + BlankLed(q);
         forceText = QStringLiteral("Bond Energy ->") + BlankLed(force);
     }
@@ -201,7 +201,7 @@ void BondReport(int i, int j, double& d)
         double total = HooksSt().NonBondTotal(i);
         RoundTo(total, 4);
         if (XferVals(7) != j)
-            XferVals(7) = Rounded(XferVals(7), 4);
+            XferVals(7) = RoundedAt(XferVals(7), 4);
         else
             XferVals(7) = 0;
         if (Report(line2, {OKStr, QStringLiteral("MORE")}) == QStringLiteral("MORE")) {
@@ -279,10 +279,10 @@ void MeasureDihedJ(double& phi)
         double t1 = 0, t2 = 0;
         HooksSt().TorsionEnergy(s1, s2, k12, t1, t2);
         phi = MeasDetail(5);
-        e = Rounded(MeasDetail(6) + MeasDetail(7), 3);
+        e = RoundedAt(MeasDetail(6) + MeasDetail(7), 3);
         withEnergy = true;
     }
-    const double shown = Rounded(phi, 3);
+    const double shown = RoundedAt(phi, 3);
     QString jText;
     if (AtomSym(s1) == ElemSymbolH && AtomSym(s4) == ElemSymbolH && AtomDist(s1, s4) <= 3.5)
         jText = QStringLiteral(".   P.M.R. - J(approx.) =") + NumToStr(CouplingJ(phi)) + QStringLiteral(" ") + QStringLiteral("Hz");

@@ -25,7 +25,7 @@ namespace {
 // Entries of one list run from 1 to NumBondEnds (and never past the table).
 int LastEntry() { return std::min<int>(NumBondEnds, static_cast<int>(TSBond.UBound(2))); }
 
-bool ListInUse(int m) { return TSBond.size() > 0 && TSBond(m, 0, 0) == 1; }
+bool TsListInUse(int m) { return TSBond.size() > 0 && TSBond(m, 0, 0) == 1; }
 
 // The first entry of list m holding atom, or the first empty one; 0 when the list is full.
 int EntryFor(int m, int atom)
@@ -83,7 +83,7 @@ void FindTSBonds()
     }
 
     for (int m = 1; m <= 2; ++m) {
-        if (!ListInUse(m)) continue;
+        if (!TsListInUse(m)) continue;
         // Entry 1 is compared with every later entry: the highest value ends first.
         for (int e2 = 2; e2 <= LastEntry() && TSBond(m, e2, 0) != 0; ++e2) {
             if (TSBond(m, 1, 0) == 0) break;
@@ -97,7 +97,7 @@ void FindTSBonds()
     // Substitution-type centres: an atom with two partial bonds whose outer atoms are bonded to
     // each other raises both outer values by 2.
     for (int m = 1; m <= 2; ++m) {
-        if (!ListInUse(m)) continue;
+        if (!TsListInUse(m)) continue;
         for (int e = 1; e <= LastEntry() && TSBond(m, e, 0) != 0; ++e) {
             if (TSBond(m, e, 1) != 2) continue;
             const int centre = TSBond(m, e, 0);
@@ -121,7 +121,7 @@ void FindTSBonds()
     }
 
     for (int m = 1; m <= 2; ++m) {
-        if (!ListInUse(m) || LastEntry() < 2) continue;
+        if (!TsListInUse(m) || LastEntry() < 2) continue;
         if (LastEntry() >= 3 && TSBond(m, 3, 0) != 0) continue;
         const int a1 = TSBond(m, 1, 0), a2 = TSBond(m, 2, 0);
         if (a1 == 0 || a2 == 0) continue;
@@ -134,7 +134,7 @@ void FindTSBonds()
         }
     }
 
-    if (ListInUse(1) || ListInUse(2)) {
+    if (TsListInUse(1) || TsListInUse(2)) {
         TSBond(3, 0, 0) = 1;
         for (int m = 1; m <= 2; ++m) {
             for (int e = 1; e <= LastEntry() && TSBond(m, e, 0) != 0; ++e) {

@@ -33,7 +33,7 @@ using plat::UCase;
 
 namespace {
 
-const QString kEscape = QStringLiteral("Escape");
+const QString kEscapeCaption = QStringLiteral("Escape");
 const QString kSelectsIn = QStringLiteral(" selects files in the folder");
 const QString kXrayExts = QStringLiteral("dxsxxsxccifcixentpdb");
 
@@ -96,7 +96,7 @@ QString ExplorerPatternView(const QString& full, const QString& ext)
     QbForm8& f = Explorer();
     ShowOnly(f, {f.Drive1, f.Dir1, f.File1, f.Pattern1, f.Text1, f.Command[1]});
     if (full.contains(QStringLiteral("\\\\"))) f.Drive1->setVisible(false);
-    f.Command[1]->setText(CurCmd == QLatin1String("MVFL") ? OKStr : kEscape);
+    f.Command[1]->setText(CurCmd == QLatin1String("MVFL") ? OKStr : kEscapeCaption);
     f.Text1->clear();
     f.dataFolder = CurDrive + CurFolder;
     f.SetDirPath(CurDrive + CurFolder);
@@ -132,7 +132,8 @@ bool Exists(const QString& path, int& readOnly)
     return found == YeaStr;
 }
 
-QString StemOf(const QString& fileName)
+// The stem of a path's file name: its folder and extension cut off.
+QString FileStemOf(const QString& fileName)
 {
     const int dot = ExtDotPos(fileName);
     const QString name = Mid(fileName, LastSlashPos(fileName) + 1);
@@ -146,7 +147,7 @@ void DeleteStructure(const QString& file, bool total)
 {
     const QString root = ProgDrive + ProgFolder;
     DeleteRequest r;
-    r.stem = StemOf(file);
+    r.stem = FileStemOf(file);
     r.programFolder = root;
     r.keepFolder = root + QStringLiteral("\\deleted");
     r.folder = FolderOf(file);
@@ -181,7 +182,7 @@ void DeleteStructure(const QString& file, bool total)
 bool MoveStructure(const QString& source, const QString& destFolder)
 {
     if (LCase(FolderOf(source)) == LCase(destFolder)) return true;
-    const QString stem = StemOf(source);
+    const QString stem = FileStemOf(source);
     QStringList taken;
     for (const QString& f : OwnFilesIn(FolderOf(source), stem))
         if (plat::FileExists(destFolder + FileNameOf(f))) taken << FileNameOf(f);

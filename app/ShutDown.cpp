@@ -42,7 +42,7 @@ ProgramEndHandler& endHandler = AppSt().endHandler;
 // One step of the shut-down: a run-time error in it is swallowed, so the shut-down always
 // reaches the end of the process (an error report here would restart a program that is closing).
 template <typename F>
-void Step(F&& f)
+void ShutDownStep(F&& f)
 {
     try {
         f();
@@ -90,39 +90,39 @@ void CountRun()
 void ShutDown()
 {
     QbForm1* form = Form1();
-    Step([] { UpdateCmdStack(1, QStringLiteral("ShutDown")); });
+    ShutDownStep([] { UpdateCmdStack(1, QStringLiteral("ShutDown")); });
     // "No" to the rename question renames nothing; the changes are dropped only on a second,
     // explicit answer. The first answer (and O K) saves them under the structure's own name.
-    if (BatchMode != Yea) Step([] { SettleUnsavedChanges(false); });
-    else if (StrUnsaved != 0) Step([] { TempBkupStr(4); });
-    if (DispChange != QLatin1String("Change")) Step([] { PlayEventSound(QStringLiteral("ShutDown")); });
+    if (BatchMode != Yea) ShutDownStep([] { SettleUnsavedChanges(false); });
+    else if (StrUnsaved != 0) ShutDownStep([] { TempBkupStr(4); });
+    if (DispChange != QLatin1String("Change")) ShutDownStep([] { PlayEventSound(QStringLiteral("ShutDown")); });
     DelocDetect = DelocDetectDef;
     // The program's own temporary files in its folder: crystal coordinates, structures converted
     // from diffraction data and downloaded crystal files; never an export or another user file.
-    Step([] {
+    ShutDownStep([] {
         for (const char* p : {"\\*.xcc", "\\*.xlc", "\\*.xxs", "\\*.dxs", "\\*.cif"})
             KillFiles(ProgRoot() + QString::fromLatin1(p));
     });
-    Step([] { PlayEventSound(QStringLiteral("logoff")); });
+    ShutDownStep([] { PlayEventSound(QStringLiteral("logoff")); });
     // No sound of this run plays on after it.
-    Step(StopEventSounds);
+    ShutDownStep(StopEventSounds);
     if (form) form->Picture1->clear();
     plat::timeEndPeriod(1);
-    Step([] {
+    ShutDownStep([] {
         if (plat::Left(plat::CurDir(), 2).compare(plat::Left(ProgDrive, 2), Qt::CaseInsensitive) != 0)
             plat::ChDrive(ProgDrive);
         plat::ChDir(ProgRoot());
     });
     if (UpdAvail > 0) {
-        Step([] {
+        ShutDownStep([] {
             // Nothing downloaded is run or unpacked: the user is only told.
             Ask({.line1 = QStringLiteral("A newer version of Corvane is available.")});
         });
     }
-    Step([] { SetDisplayOption(SaveMode); });
+    ShutDownStep([] { SetDisplayOption(SaveMode); });
 
     if (NewLogo == 1) {
-        Step([] {
+        ShutDownStep([] {
             const QString file = MolFile(1);
             const QString lower = plat::LCase(file);
             if (lower.contains(QLatin1String("xxs")) || (lower.contains(QLatin1String("sxs")) && Elaborated(1) == YeaStr)) {
@@ -135,11 +135,11 @@ void ShutDown()
     QString tidy = ProgRoot() + QStringLiteral("\\tidyqb.*");
     QString found;
     int readOnly = 0;
-    Step([&] { ChkFileExists(tidy, found, readOnly); });
+    ShutDownStep([&] { ChkFileExists(tidy, found, readOnly); });
     const int style = ShowTidy > 0 ? 4 : 7;
     if (TidyLevel != 0 && NoTidy == 0) {
         if (found == YeaStr && BatchMode != Yea) {
-            Step([&] {
+            ShutDownStep([&] {
                 if (form) form->showMinimized();
                 QStringList words;
                 for (int i = 0; i <= 6; ++i) words << TidyFlags(i);
@@ -147,16 +147,16 @@ void ShutDown()
                 plat::PauseMs(100);
             });
         }
-        if (TidyLevel >= 3) Step([] { ChkMolLog(); });
+        if (TidyLevel >= 3) ShutDownStep([] { ChkMolLog(); });
     }
-    Step([] { UpdateCmdStack(0, QString()); });
+    ShutDownStep([] { UpdateCmdStack(0, QString()); });
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     FormActive(1) = 0;
-    Step([] {
+    ShutDownStep([] {
         const QString marker = TempDir + ProgFolder + QStringLiteral("\\QelbrixRunLog.Txt");
         if (plat::FileExists(marker)) plat::Kill(marker);
     });
-    Step([] { EraseAllData(); });
+    ShutDownStep([] { EraseAllData(); });
     AppSt().ExitChangesSettled = false;
     EndProgram(0);
 }

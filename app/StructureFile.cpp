@@ -41,7 +41,7 @@ namespace {
 
 constexpr double kJPerKcal = 4.184083;
 
-struct Record {
+struct AtomLine {
     double x = 0, y = 0, z = 0;
     QString sym;
     double n = 0;
@@ -50,17 +50,12 @@ struct Record {
 // What one reading of the file yields: the atom records the loading pass stores, the trailer
 // (when met) and the counts of the counting pass.
 struct ParsedFile {
-    std::vector<Record> atoms;
+    std::vector<AtomLine> atoms;
     bool hasTrailer = false;
-    Record trailer;
+    AtomLine trailer;
     int atomLines = 0;
     int heavyAtoms = 0;
 };
-
-bool FitsLong(double v)
-{
-    return v > -2147483648.5 && v < 2147483647.5;
-}
 
 bool EndsCounting(const QString& sym)
 {
@@ -91,7 +86,7 @@ ParsedFile ParseStructureFile(const QString& readPath, const QString& shownPath)
         plat::OpenFile f(readPath, plat::OpenMode::Input);
         bool countingDone = false;
         while (!plat::Eof(f)) {
-            Record r;
+            AtomLine r;
             plat::Input(f.No(), r.x, r.y, r.z, r.sym, r.n);
             r.sym = BareSymbol(r.sym);
             if (!countingDone) {
@@ -109,7 +104,7 @@ ParsedFile ParseStructureFile(const QString& readPath, const QString& shownPath)
             }
             // A molecule marker is a whole number of the runtime's Long range; one beyond it is
             // damage, found here before a table is touched.
-            if (!FitsLong(r.n)) plat::RaiseRt(62, QStringLiteral("ReadStrFile"));
+            if (!plat::FitsLong(r.n)) plat::RaiseRt(62, QStringLiteral("ReadStrFile"));
             p.atoms.push_back(r);
         }
     } catch (const plat::RtError& e) {
@@ -126,7 +121,7 @@ ParsedFile ParseStructureFile(const QString& readPath, const QString& shownPath)
 // A value beyond the Long range names no unit. 0 without a trailer.
 int TrailerUnit(const ParsedFile& p)
 {
-    if (!p.hasTrailer || !FitsLong(p.trailer.x)) return 0;
+    if (!p.hasTrailer || !plat::FitsLong(p.trailer.x)) return 0;
     return plat::CLng(p.trailer.x);
 }
 
@@ -323,7 +318,7 @@ void ReadStrFile(int& counter, QString& molName)
         const int startCounter = counter;
         int rawMarker = 1;
         bool sameMarker = true;
-        for (const Record& r : parsed.atoms) {
+        for (const AtomLine& r : parsed.atoms) {
             ++counter;
             ClearAtomSlot(counter);
             AtomX(counter) = r.x;
@@ -336,7 +331,7 @@ void ReadStrFile(int& counter, QString& molName)
         const int atomsRead = counter - startCounter;
 
         if (parsed.hasTrailer) {
-            const Record& t = parsed.trailer;
+            const AtomLine& t = parsed.trailer;
             double e = t.n;
             // Counts and markers the converters put in the energy field are not energies.
             if (e == counter || e == counter + 1 || e == atomsRead || e == atomsRead + 1 || e == 1 ||

@@ -3,6 +3,7 @@
 #include "construct/AtomPick.h"
 
 #include "analysis/Analyse.h"
+#include "analysis/BondWindows.h"
 #include "analysis/LigandSites.h"
 #include "analysis/PartialBonds.h"
 #include "analysis/PiStatus.h"
@@ -24,8 +25,6 @@ namespace {
 
 // RGB(255, 192, 192), packed red first.
 constexpr int LightRed = 255 + 192 * 256 + 192 * 65536;
-
-double LenFac(int piStatus) { return BondLenFac(std::clamp(piStatus, 1, 10)); }
 
 // The row of a metal in the radius-adjustment list, 0 when it is not listed.
 int RadAdjRow(int atom)
@@ -73,7 +72,7 @@ Status Gather(int atom)
     int total = 0, flag = 0, pairs = 0;
     DelocCount(atom, total, flag, pairs);
     if (Ligand(atom, 0) == 0) SetGeomCodes(atom);
-    const double radius = RoundedTo(st.metal ? AtomRad(1, atom) : LenFac(PiStatus(atom)) * AtomRad(0, atom), 3);
+    const double radius = RoundedTo(st.metal ? AtomRad(1, atom) : BondLenFacOf(PiStatus(atom)) * AtomRad(0, atom), 3);
     const QString sym = AtomSym(atom);
     QString symText = sym;
     if (PiSymbol(atom) == 1) symText = PlusStr + sym;
@@ -151,7 +150,7 @@ void ChangeOther(int atom, const Status& st)
     const QString answer = AnswerText(Ask(q));
     const int status = PickedAtom(answer);
     if (status >= 1 && status <= 3) PiStatus(atom) = status;
-    AtomRad(2, atom) = LenFac(PiStatus(atom));
+    AtomRad(2, atom) = BondLenFacOf(PiStatus(atom));
     AtomRad(1, atom) = AtomRad(2, atom) * AtomRad(0, atom);
     DispRad(atom) = AtomRad(1, atom);
 

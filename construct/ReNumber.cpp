@@ -65,7 +65,7 @@ int NextInChain(int c, bool first)
     return 0;
 }
 
-struct AtomRecord {
+struct OldAtom {
     double x = 0, y = 0, z = 0, rad[5] = {0, 0, 0, 0, 0}, disp = 0;
     QString sym;
     int type = 0, piSymbol = 0, piStatus = 0, eneg = 0;
@@ -89,9 +89,9 @@ void ReNumCarbons()
     // The carbons counted from the atoms themselves (plain and planar-marked alike).
     int carbons = 0;
     for (int a = 1; a <= last; ++a) carbons += IsCarbonAt(a) ? 1 : 0;
-    std::vector<AtomRecord> old(static_cast<size_t>(last) + 1);
+    std::vector<OldAtom> old(static_cast<size_t>(last) + 1);
     for (int a = 1; a <= last; ++a) {
-        AtomRecord& r = old[static_cast<size_t>(a)];
+        OldAtom& r = old[static_cast<size_t>(a)];
         r.x = AtomX(a);
         r.y = AtomY(a);
         r.z = AtomZ(a);
@@ -134,7 +134,7 @@ void ReNumCarbons()
         for (int s = 1; s <= MaxLig && Ligand(a, s) != 0; ++s) partners[static_cast<size_t>(a)].push_back(Ligand(a, s));
     for (int n = 1; n <= last; ++n) {
         const int a = order[static_cast<size_t>(n) - 1];
-        const AtomRecord& r = old[static_cast<size_t>(a)];
+        const OldAtom& r = old[static_cast<size_t>(a)];
         AtomX(n) = r.x;
         AtomY(n) = r.y;
         AtomZ(n) = r.z;

@@ -59,9 +59,6 @@ QStringList RecordItems(const QString& line)
     return items;
 }
 
-// A number the runtime's Long can hold.
-bool FitsLong(double v) { return v > -2147483648.5 && v < 2147483647.5; }
-
 bool IsRecentFileKept(const QString& path)
 {
     if (plat::Trim(path).isEmpty()) return false;
@@ -280,7 +277,7 @@ bool ReadDisplaySettings(const QString& path, DisplaySettingsRead& read)
     };
     auto lng = [&](int r, int i, int def) {
         const double v = num(r, i, def);
-        return FitsLong(v) ? plat::CLng(v) : def;
+        return plat::FitsLong(v) ? plat::CLng(v) : def;
     };
 
     DispMode(1) = rec.at(0).at(0);
@@ -321,7 +318,7 @@ bool ReadDisplaySettings(const QString& path, DisplaySettingsRead& read)
             // A damaged count (beyond the Double range) ends the list as a count does.
             if ((!path || index == MaxRecent + 1) && (!number || value != 0)) {
                 // A count beyond its range is damage: the count stays as it was.
-                if (number && FitsLong(value)) StartCount = plat::CLng(value);
+                if (number && plat::FitsLong(value)) StartCount = plat::CLng(value);
                 stop = true;
                 break;
             }

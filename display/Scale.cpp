@@ -22,7 +22,7 @@ namespace qb {
 
 namespace {
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int ScaleRound(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Atom range of a molecule name, as the tables hold them.
 void MolRangeOf(const QString& name, int& first, int& last)
@@ -51,7 +51,7 @@ int FactorHolding(const QString& name)
     return std::max(2, static_cast<int>(need));
 }
 
-int CurrentZoomFactor() { return RoundEven(PicHalfW / static_cast<double>(ScaleUnitW) + RoundNudge); }
+int CurrentZoomFactor() { return ScaleRound(PicHalfW / static_cast<double>(ScaleUnitW) + RoundNudge); }
 
 void ApplyPicScale() { MainPicture().setScale(-PicHalfW, PicHalfH, PicHalfW, -PicHalfH); }
 
@@ -133,7 +133,7 @@ void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double&
     const bool outside = yMax > PicHalfH || xMin < -PicHalfW || xMax > PicHalfW || yMin < -PicHalfH;
     if (outside)
         AutoFitMode = 1;
-    else if (RoundEven(std::abs(PicHalfW * 0.5)) > width && RoundEven(std::abs(PicHalfH * 0.5)) > height &&
+    else if (ScaleRound(std::abs(PicHalfW * 0.5)) > width && ScaleRound(std::abs(PicHalfH * 0.5)) > height &&
              std::abs(PicHalfW) > ScaleUnitW)
         AutoFitMode = 2;
     else

@@ -11,6 +11,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/Redisplay.h"
+#include "model/PathNames.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "model/Hooks.h"
@@ -29,8 +30,6 @@ void ChooseFile(QString& path, int& attr)
     int mode = 0;
     if (HooksSt().GetDataFile) HooksSt().GetDataFile(path, attr, mode);
 }
-
-QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'\\') + 1); }
 
 QString StemOfName(const QString& name)
 {
@@ -52,7 +51,7 @@ int ChosenMolecule()
 void DeleteTempCopy(const QString& file, bool total)
 {
     const QString root = ProgRoot();
-    const QString stem = StemOfName(NameOf(file));
+    const QString stem = StemOfName(FileNameOf(file));
     DeleteRequest r;
     r.programFolder = root;
     r.keepFolder = root + QStringLiteral("\\deleted");
@@ -75,7 +74,7 @@ void DeleteTempCopy(const QString& file, bool total)
 QString FileList(const QStringList& files)
 {
     QStringList names;
-    for (const QString& f : files) names << NameOf(f);
+    for (const QString& f : files) names << FileNameOf(f);
     return names.join(QStringLiteral(", "));
 }
 
@@ -193,7 +192,7 @@ void ViewLogFiles()
     const int sel = ChosenMolecule();
     const QString file = sel > 0 ? MolFile(sel) : QString();
     const QString root = ProgRoot();
-    const QString stem = StemOfName(NameOf(file));
+    const QString stem = StemOfName(FileNameOf(file));
     const QString base = file.left(file.lastIndexOf(u'.') > file.lastIndexOf(u'\\') ? file.lastIndexOf(u'.') : file.size());
 
     // The diffraction source: the x-ray folders first, then beside the structure.
@@ -220,7 +219,7 @@ void ViewLogFiles()
     const bool logs = r.choice == QLatin1String("LOG");
     if (logs && !LogBase.isEmpty()) {
         // The structure's own logs only: "MODEL-DAT.log", never "MODELLING-DAT.log".
-        const QString logStem = NameOf(LogBase);
+        const QString logStem = FileNameOf(LogBase);
         files = OwnFilesIn(root + QStringLiteral("\\logs"), logStem);
         files.erase(std::remove_if(files.begin(), files.end(),
                                    [](const QString& f) { return !f.endsWith(QLatin1String(".log"), Qt::CaseInsensitive); }),

@@ -18,6 +18,7 @@
 #include "model/FileTools.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/PathNames.h"
 #include "model/Rounding.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -70,8 +71,6 @@ QString EnergyText(int k, const QString& name)
     if (!have || !(e > 0)) return prefix + QStringLiteral("Partial Structure.");
     return prefix + plat::Trim(NumToStr(e)) + EngUnitText;
 }
-
-QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1); }
 
 } // namespace
 

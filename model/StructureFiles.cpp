@@ -1,5 +1,7 @@
 #include "model/StructureFiles.h"
 
+#include "model/PathNames.h"
+
 #include "platform/Paths.h"
 #include "platform/RtError.h"
 
@@ -57,8 +59,6 @@ bool SameFolder(const QString& a, const QString& b)
 {
     return WithSlash(a).compare(WithSlash(b), Qt::CaseInsensitive) == 0;
 }
-
-QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'\\') + 1); }
 
 // A copy that is there in full.
 bool CopiedInFull(const QString& source, const QString& target)
@@ -164,7 +164,7 @@ QStringList FilesInScope(const DeleteRequest& r, bool (*test)(const QString&, co
         const QString root = WithSlash(r.programFolder) + f;
         if (!plat::FolderExists(root)) continue;
         for (const QString& file : plat::DirListRecursive(root, QStringLiteral("*")))
-            if (!InDeletedFolder(file) && test(NameOf(file), r.stem) && !files.contains(file, Qt::CaseInsensitive))
+            if (!InDeletedFolder(file) && test(FileNameOf(file), r.stem) && !files.contains(file, Qt::CaseInsensitive))
                 files << file;
     }
     return files;
@@ -185,7 +185,7 @@ DeleteOutcome SafeDeleteStructureFiles(const DeleteRequest& r)
     if (!out.refusal.isEmpty()) return out;
     // Foreign source files only as the user confirmed them, each one of this structure's.
     for (const QString& source : r.sources)
-        if (IsSourceFileOf(NameOf(source), r.stem) && !InDeletedFolder(source) && plat::FileExists(source) &&
+        if (IsSourceFileOf(FileNameOf(source), r.stem) && !InDeletedFolder(source) && plat::FileExists(source) &&
             !files.contains(source, Qt::CaseInsensitive))
             files << source;
     if (!r.keepFolder.isEmpty()) plat::MakeFolderChain(r.keepFolder);
@@ -195,21 +195,21 @@ DeleteOutcome SafeDeleteStructureFiles(const DeleteRequest& r)
         if (QFileInfo(plat::HostPath(file)).isSymLink()) continue;
         bool copied = true;
         if (!r.keepFolder.isEmpty()) {
-            QString target = WithSlash(r.keepFolder) + NameOf(file);
+            QString target = WithSlash(r.keepFolder) + FileNameOf(file);
             if (keptNames.contains(target, Qt::CaseInsensitive)) {
                 // The same name from another folder: kept below the name of the folder it came from.
-                const QString from = NameOf(file.left(file.lastIndexOf(u'\\')));
+                const QString from = FileNameOf(file.left(file.lastIndexOf(u'\\')));
                 QString sub = WithSlash(r.keepFolder) + from;
-                for (int n = 2; keptNames.contains(WithSlash(sub) + NameOf(file), Qt::CaseInsensitive); ++n)
+                for (int n = 2; keptNames.contains(WithSlash(sub) + FileNameOf(file), Qt::CaseInsensitive); ++n)
                     sub = WithSlash(r.keepFolder) + from + QString::number(n);
                 plat::MakeFolderChain(sub);
-                target = WithSlash(sub) + NameOf(file);
+                target = WithSlash(sub) + FileNameOf(file);
             }
             keptNames << target;
             copied = CopiedInFull(file, target);
         }
         if (copied && !r.spareFolder.isEmpty() && !SameFolder(r.spareFolder, file.left(file.lastIndexOf(u'\\')))) {
-            const QString spare = WithSlash(r.spareFolder) + NameOf(file);
+            const QString spare = WithSlash(r.spareFolder) + FileNameOf(file);
             if (!plat::FileExists(spare)) copied = CopiedInFull(file, spare);
         }
         if (!copied) {

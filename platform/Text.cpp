@@ -180,6 +180,8 @@ int CLng(double x)
 
 int CInt(double x) { return CLng(x); }
 
+bool FitsLong(double v) { return v > -2147483648.5 && v < 2147483647.5; }
+
 double Checked(double x)
 {
     if (!std::isfinite(x)) RaiseRt(6);

@@ -42,6 +42,9 @@ double RoundHalfEven(double x);
 // both 32-bit, so both conversions share the range.
 int CLng(double x);
 int CInt(double x);
+// Whether a number read from a file fits the Long range as it stands, before any rounding (not
+// a number does not).
+bool FitsLong(double v);
 
 // Arithmetic as the runtime checked it, for code that must raise an error where C++ would give an
 // infinite or undefined value: a division by zero is error 11 (0 / 0 is error 6, as the runtime

@@ -109,7 +109,7 @@ constexpr int kBondCodeLabels[] = {13, 20, 36, 37, 38, 39};
 bool IsLoneSymbol(const QString& sym) { return sym == LonePairSym || sym == LoneElecSym; }
 
 // The atom number or caption of an answer: the typed text, else the chosen caption.
-QString AnswerText(const Reply& r) { return r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed(); }
+QString TypedOrChosen(const Reply& r) { return r.typed.trimmed().isEmpty() ? r.choice.trimmed() : r.typed.trimmed(); }
 
 // A symbol normalised; false when the atom data do not know it.
 bool KnownElement(QString& sym, int& idx)
@@ -703,7 +703,7 @@ bool QbForm4::AskFirstElement(int atom, bool exitShown)
         if (!self || exiting_) return false;
         ShowButton(kExit, exitShown);
         if (isVisible()) Text1->setFocus();
-        QString sym = AnswerText(r);
+        QString sym = TypedOrChosen(r);
         if (sym.isEmpty() || sym == ExitStr) return false;
         // A molecule never starts with a lone pair or lone electron.
         if (IsLoneSymbol(sym.toLower())) sym = ElemSymbolC;
@@ -740,7 +740,7 @@ int QbForm4::AskAtomNumber(const QString& line1, const QString& line2, const std
     for (;;) {
         const Reply r = Ask({.line1 = line1, .line2 = second, .answers = answers, .mode = 1});
         if (!self || exiting_) return 0;
-        const QString a = AnswerText(r);
+        const QString a = TypedOrChosen(r);
         if (a.isEmpty() || a == ExitStr) return -1;
         const int n = plat::CInt(plat::Val(a));
         if (n == 0 || acceptable(n)) return n;

@@ -34,7 +34,7 @@ namespace qb {
 
 namespace {
 
-int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 double Fold(double a) { return a > 180 ? 360 - a : a; }
 
 
@@ -286,18 +286,18 @@ void ExamAnglesPanel::SetMotion()
         scan.step = 3;
         if (target == QLatin1String("D")) {
             ShowDistance();
-            DihedStepSign(0) = Sgn(targetDist_ - scan.dist);
+            DihedStepSign(0) = SignOf(targetDist_ - scan.dist);
         } else if (target == QLatin1String("E")) {
             energyShown = QStringLiteral("N");
             EnergyClick();
             if (energyShown == QLatin1String("Y"))
                 CalcMolEnergy(1, scan.key, scan.energy);
-            DihedStepSign(0) = Sgn(scan.energy);
+            DihedStepSign(0) = SignOf(scan.energy);
         } else {
             if (targetAngle_ == 0 || targetAngle_ == 180)
                 targetAngle_ = std::fabs(targetAngle_ - 0.02);
             scan.raw = DihedAngle(DihedAtoms(1), DihedAtoms(2), DihedAtoms(3), DihedAtoms(4));
-            DihedStepSign(0) = Sgn(scan.raw - targetAngle_);
+            DihedStepSign(0) = SignOf(scan.raw - targetAngle_);
         }
     }
     Text1->setText(NumToStr(std::fabs(scan.step)));
@@ -414,7 +414,7 @@ void ExamAnglesPanel::AutoMinDihed(int ceiling)
     ShowPause(10);
     CalcMolEnergy(0, scan.key, scan.energy);
     Frm3EngDisp();
-    DihedStepSign(0) = Sgn(scan.energy);
+    DihedStepSign(0) = SignOf(scan.energy);
     OrientDihed(scan.key, scan.pivot);
     if (CurCmd == QLatin1String("MINMDH")) {
         ManualClick();

@@ -146,7 +146,7 @@ double AtomTorsions(int a)
     return sum;
 }
 
-QString Numbered(int atom) { return AtomSym(atom) + plat::Str(atom); }
+QString NumberedAtom(int atom) { return AtomSym(atom) + plat::Str(atom); }
 
 QString Dashed(int atom) { return AtomSym(atom) + QLatin1Char('-') + QString::number(atom); }
 
@@ -178,7 +178,7 @@ void StericQuery(const Choice& c, bool logForm)
             steric += p.steric;
             dipolar += p.dipolar;
             share += p.value;
-            const QString line = Padded(Padded(Numbered(i) + QStringLiteral(" <-> ") + Numbered(p.partner), 22) +
+            const QString line = Padded(Padded(NumberedAtom(i) + QStringLiteral(" <-> ") + NumberedAtom(p.partner), 22) +
                                             QStringLiteral("distance -") + Four(p.distance) + QStringLiteral(" Angstroms"),
                                         50) +
                                  QStringLiteral("Interact. E =") + Four(p.value);

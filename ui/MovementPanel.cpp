@@ -118,21 +118,21 @@ const std::map<int, const char*> kHoverTexts = {
     {34, "Capture Image (BMP)"},
 };
 
-struct Step {
+struct MoveStep {
     char rotAxis, transAxis;
     int sign;
 };
 
 // What a direction button does: one or two steps, each with its axis when rotating and when
 // translating.
-struct Direction {
+struct MoveDirection {
     int label;
     const char* word;
-    Step first;
-    Step second;  // rotAxis 0: none
+    MoveStep first;
+    MoveStep second;  // rotAxis 0: none
 };
 
-constexpr Direction kDirections[] = {
+constexpr MoveDirection kDirections[] = {
     {9, "Up-Right", {'Y', 'X', +1}, {'X', 'Y', +1}},
     {10, "Right", {'Y', 'X', +1}, {0, 0, 0}},
     {11, "Down-Right", {'Y', 'X', +1}, {'X', 'Y', -1}},
@@ -145,16 +145,16 @@ constexpr Direction kDirections[] = {
     {19, "In", {'Z', 'Z', -1}, {0, 0, 0}},
 };
 
-const Direction* DirectionOf(int label)
+const MoveDirection* DirectionOf(int label)
 {
-    for (const Direction& d : kDirections)
+    for (const MoveDirection& d : kDirections)
         if (d.label == label) return &d;
     return nullptr;
 }
 
 constexpr int kUnitLabels[] = {4, 5, 6, 7, 8, 28};
 
-int MolIndex(const QString& name)
+int PanelMolIndex(const QString& name)
 {
     if (name == QLatin1String("B")) return 2;
     if (name == QLatin1String("A_+_B")) return 3;
@@ -495,7 +495,7 @@ QString QbForm5::TransRotStr() const
 void QbForm5::RefStr(const QString& name)
 {
     DisplayState::MovementPanel& p = P();
-    const int k = MolIndex(name);
+    const int k = PanelMolIndex(name);
     if (p.PivotAtom != CentrePt(k)) {
         p.PivotAtom = plat::CLng(plat::Val(Text1->text()));
         // A number that names no atom leaves the centre point as the pivot.
@@ -538,10 +538,10 @@ void QbForm5::OneStep(const QString& axis, int sign, int redraw)
 
 void QbForm5::RunSteps(int label)
 {
-    const Direction* d = DirectionOf(label);
+    const MoveDirection* d = DirectionOf(label);
     if (!d || NumAtoms < 1) return;
     const bool rotate = P().MoveType != QLatin1String("T");
-    auto axisOf = [rotate](const Step& s) { return QString(QLatin1Char(rotate ? s.rotAxis : s.transAxis)); };
+    auto axisOf = [rotate](const MoveStep& s) { return QString(QLatin1Char(rotate ? s.rotAxis : s.transAxis)); };
     const bool two = d->second.rotAxis != 0;
     OneStep(axisOf(d->first), d->first.sign, two ? 0 : 1);
     if (two) OneStep(axisOf(d->second), d->second.sign, 1);
@@ -617,7 +617,7 @@ void QbForm5::ShowEnergy(int k)
 void QbForm5::FocusClick(const QString& mol)
 {
     DisplayState::MovementPanel& p = P();
-    const int k = MolIndex(mol);
+    const int k = PanelMolIndex(mol);
     if (k > 1 && NumMols < 2) return;
     const bool both = k == 3;
     if (both) Label(29)->setText(QStringLiteral("WAIT"));
@@ -849,7 +849,7 @@ bool QbForm5::eventFilter(QObject* watched, QEvent* event)
     auto* label = qobject_cast<QLabel*>(watched);
     if (!label) return QWidget::eventFilter(watched, event);
     const int n = label->objectName().mid(5).toInt();
-    const Direction* dir = DirectionOf(n);
+    const MoveDirection* dir = DirectionOf(n);
     switch (event->type()) {
     case QEvent::Enter:
         if (dir) {

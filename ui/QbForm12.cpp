@@ -29,7 +29,7 @@ namespace qb {
 
 namespace {
 
-const QString DockCode = QStringLiteral("DOCKA");
+const QString DockAutoCode = QStringLiteral("DOCKA");
 
 
 DockDistPanel* FindDockPanel() { return FindToolPanel<DockDistPanel>("QbForm12"); }
@@ -73,7 +73,7 @@ void DockDistPanel::Load()
 {
     activated_ = false;
     scan.fixed = scan.moveable = 0;
-    UpdateCmdStack(1, DockCode);
+    UpdateCmdStack(1, DockAutoCode);
     StepClick(11);
 }
 
@@ -283,8 +283,8 @@ void DockDistPanel::Exit()
     EngFormUp = Nay;
     EnableMenus();
     ReDisplay();
-    if (CurCmd == DockCode)
-        UpdateCmdStack(0, DockCode);
+    if (CurCmd == DockAutoCode)
+        UpdateCmdStack(0, DockAutoCode);
     if (QWidget* main = parentWidget())
         main->activateWindow();
     UnloadDockDistancePanel();

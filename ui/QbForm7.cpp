@@ -22,11 +22,11 @@ namespace qb {
 namespace {
 
 constexpr int kWhite = Rgb(255, 255, 255);
-constexpr int kLightRed = 0x8080FF;   // the MDVE caption while there are close contacts
+constexpr int kPanelLightRed = 0x8080FF;   // the MDVE caption while there are close contacts
 constexpr int kLightYellow = 0xC0FFFF;
 constexpr int kStopRed = 0xC0C0FF;
 constexpr int kRed = 0xFF;
-constexpr int kGreen = 0xFF00;
+constexpr int kPanelGreen = 0xFF00;
 
 QString Css(int rgb)
 {
@@ -125,7 +125,7 @@ public:
         if (!p.dihedral.isEmpty())
             Set("Label18", p.dihedral);
         if (auto* mdve = findChild<QLabel*>(QStringLiteral("Label21")))
-            mdve->setStyleSheet(Css(p.mdveLit ? kLightRed : kWhite));
+            mdve->setStyleSheet(Css(p.mdveLit ? kPanelLightRed : kWhite));
         stop_->setText(p.stopCaption);
         if (p.stopCaption != QLatin1String("Stop"))
             stop_->setStyleSheet(Css(kRed));
@@ -224,7 +224,7 @@ void EnergyPanelLogClick()
         p->MarkLog(kRed);
     LogEnergyData();
     if (p)
-        p->MarkLog(kGreen);
+        p->MarkLog(kPanelGreen);
 }
 
 void EnergyPanelStopClick() { EnergyPanelStop(); }

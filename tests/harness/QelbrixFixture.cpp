@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -159,15 +160,32 @@ void SendKey(QWidget* w, int key, const QString& text)
 }
 } // namespace
 
+namespace {
+// The keyboard speaks to the active window only: on a real screen a window the program showed is
+// not active until the window system says so, and till then no widget of it holds the keyboard,
+// whatever asked for it. The offscreen platform activates a shown window at once.
+void KeyboardTo(QWidget* w)
+{
+    QWidget* window = w->window();
+    if (window->isActiveWindow() || !window->isVisible()) return;
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActiveWindow() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+} // namespace
+
 void QelbrixFixture::TypeKeys(QWidget* w, const QString& text)
 {
     ASSERT_NE(w, nullptr);
+    KeyboardTo(w);
     for (const QChar ch : text) SendKey(w, ch.toUpper().unicode(), QString(ch));
 }
 
 void QelbrixFixture::PressEnter(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
+    KeyboardTo(w);
     SendKey(w, Qt::Key_Return, QStringLiteral("\r"));
 }
 

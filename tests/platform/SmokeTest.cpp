@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-TEST(Smoke, OffscreenApplicationRuns)
+// The harness runs offscreen unless the caller chose a platform (a display server's, to watch the
+// forms); either way the application runs on the platform the environment names.
+TEST(Smoke, ApplicationRunsOnThePlatformTheHarnessSetUp)
 {
     ASSERT_NE(qApp, nullptr);
-    EXPECT_EQ(QGuiApplication::platformName(), QString("offscreen"));
+    const QString chosen = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"));
+    ASSERT_FALSE(chosen.isEmpty()) << "the harness names offscreen when the caller named nothing";
+    EXPECT_EQ(QGuiApplication::platformName(), chosen.section(QLatin1Char(':'), 0, 0));
 }

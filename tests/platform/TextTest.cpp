@@ -90,6 +90,15 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourAndOverflowIsError6)
     EXPECT_EQ(RoundHalfEven(1234.5), 1234.0);
 }
 
+TEST(Rounding, FitsLongTakesTheNumberAsItStandsAndRefusesNotANumber)
+{
+    const struct { double x; bool fits; } cases[] = {
+        {0.0, true}, {2147483647.4, true}, {-2147483648.4, true}, {2147483647.5, false},
+        {-2147483648.5, false}, {1E10, false}, {std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitsLong(c.x), c.fits) << c.x;
+}
+
 TEST(TextHelpers, InStrIsOneBasedAndFindsTheEmptyText)
 {
     const struct { int start; const char* s; const char* find; int want; } cases[] = {
