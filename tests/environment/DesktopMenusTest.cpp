@@ -170,7 +170,10 @@ TEST_F(MenusTest, ToolsAndUtilitiesReachTheirRoutines)
     EXPECT_EQ(args.readAll(), QByteArray("Zadudov 0\n"));
     qunsetenv("QELBRIX_FAKE_COMPANION_SCRIPT");
 
-    // The web searches open the browser only while web access is on.
+    // The web searches open the browser only while web access is on. The opener named here always
+    // starts, so a run with a screen (where the desktop's own opener is really called) reads the
+    // same as a headless one.
+    qputenv("QELBRIX_OPENER", "true");
     struct Case {
         const char* item;
         const char* host;
@@ -188,6 +191,7 @@ TEST_F(MenusTest, ToolsAndUtilitiesReachTheirRoutines)
         EXPECT_TRUE(plat::StartedCommands().at(0).commandLine.contains(QLatin1String(c.host)));
         EXPECT_EQ(plat::StartedCommands().at(0).action, QStringLiteral("open"));
     }
+    qunsetenv("QELBRIX_OPENER");
 }
 
 TEST_F(MenusTest, PrintGraphicsTellsBeginnersWhereTheCopyGoes)
