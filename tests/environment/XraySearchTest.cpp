@@ -69,7 +69,10 @@ protected:
 
 TEST_F(XraySearchTest, HitsAreListedCopiedAndTheFolderOpened)
 {
+    // An opener that always starts: with a screen the desktop's own would really be called.
+    qputenv("QELBRIX_OPENER", "true");
     const Outcome o = Search(QStringLiteral("CIF"), QStringLiteral("benzene"));
+    qunsetenv("QELBRIX_OPENER");
     EXPECT_EQ(o.line1, QStringLiteral("The files for 2 matches/hits have been copied into \\Qelbrix\\Searches"));
     EXPECT_TRUE(o.line2.startsWith(QStringLiteral(" and will be shown. Clicking on any file name will start a new "
                                                   "Corvane session with that molecule.")));
