@@ -167,7 +167,7 @@ void PutBondLength(int w, int k, int a, double r)
 // per-term record, no clashes shown, no partial bonds that may break), so it may be given again.
 bool OrdinaryEvaluation()
 {
-    if (Observer().Command() == QLatin1String("MINAM") || ShowClashes == Yea)
+    if (KeepsRecords() || ShowClashes == Yea)
         return false;
     for (int list = 1; list <= 3; ++list)
         if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
@@ -277,7 +277,7 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<d
 
 void Record(int base, int k, double value, double energy)
 {
-    if (k < 1 || k > 4 || Observer().Command() != QLatin1String("MINAM"))
+    if (k < 1 || k > 4 || !KeepsRecords())
         return;
     AtomEngDetail(base + 2 * k - 1) = value;
     AtomEngDetail(base + 2 * k) = energy;

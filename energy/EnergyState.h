@@ -426,6 +426,9 @@ struct EnergyState {
     EnergyPanelTexts Panel;
     int AnnealPhases = 0;
     int TsBondBroken = 0;
+    // Inside a sweep, 1 when the command it serves keeps the one-atom panel's per-term records
+    // (MINAM), else 0: read once as the sweep begins. -1 outside a sweep (read at each use).
+    int SweepKeepsRecords = -1;
     // An evaluation failure is told once per energy command, not once per failing bond.
     bool FaultTold = false;
 

@@ -138,6 +138,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     if (RunStopped())
         return;
     const QString cmd = Observer().Command();
+    // The command cannot change while the sweep runs: its evaluations read it from here.
+    const RecordsHold records;
     if (QStringLiteral("MINMRB").contains(cmd) && !cmd.isEmpty() && TSBond.size() > 0 &&
         TSBond.InBounds(1, 0, 1) && TSBond(1, 0, 0) == 1)
         TSBond(1, 0, 1) = 1;

@@ -128,7 +128,7 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
 {
     EnergyState& st = EnergySt();
     const TrialPlan& plan = st.Plan;
-    if (IsLone(a) || Observer().Command() == QLatin1String("MINAM") || ShowClashes == Yea || PartialBondsInUse() ||
+    if (IsLone(a) || KeepsRecords() || ShowClashes == Yea || PartialBondsInUse() ||
         !EngineRoutes().trialPlan || !KeptListOf(a) || !plan.stericMade || plan.stericList != st.NbList)
         return false;
     f.atoms.clear();
@@ -379,6 +379,19 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     TrialPlan& plan = EnergySt().Plan;
     return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
+
+bool KeepsRecords()
+{
+    const int kept = EnergySt().SweepKeepsRecords;
+    return kept >= 0 ? kept != 0 : Observer().Command() == QLatin1String("MINAM");
+}
+
+RecordsHold::RecordsHold() : outer_(EnergySt().SweepKeepsRecords)
+{
+    EnergySt().SweepKeepsRecords = Observer().Command() == QLatin1String("MINAM") ? 1 : 0;
+}
+
+RecordsHold::~RecordsHold() { EnergySt().SweepKeepsRecords = outer_; }
 
 FlatInputs FlatInputsNow(bool mayAsk)
 {

@@ -185,6 +185,21 @@ void EvaluateRowKeepingFlat(int w, int level, double& e);
 
 // A whole evaluation sweep begins (the atoms of the table's range that changed since the last one
 // are marked, where the marks can be trusted, and the copies taken afresh) or ends.
+// Whether evaluations keep the one-atom panel's per-term records (the command served is MINAM).
+bool KeepsRecords();
+// A sweep reads it once as it begins: nothing an evaluation calls pushes, pops or replaces a
+// command, and a fault's message or question gives the stack back as it found it. Nested holds
+// give back the outer one's reading.
+class RecordsHold {
+public:
+    RecordsHold();
+    ~RecordsHold();
+    RecordsHold(const RecordsHold&) = delete;
+    RecordsHold& operator=(const RecordsHold&) = delete;
+
+private:
+    int outer_;
+};
 void BeginRowStamps();
 void EndRowStamps();
 // An evaluation sweep's row given again: where every input of row w's evaluation (its list, the

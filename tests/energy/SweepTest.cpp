@@ -5,6 +5,7 @@
 
 #include "energy/EnergyReport.h"
 #include "energy/Sweep.h"
+#include "energy/TrialFlat.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "platform/Files.h"
@@ -287,6 +288,32 @@ TEST_F(Sweep, SingleRowAndOneRowRange)
         ASSERT_EQ(c, 1);
         ASSERT_EQ(qb::EnergySt().RowShares.size(), 2u);
         EXPECT_NE(qb::EnergySt().RowShares[1][0], 0.0) << seed;
+    }
+}
+
+// The one-atom panel's per-term records (bond lengths and their energies) are kept by a sweep
+// serving MINAM and by no other; the sweep reads its command once, and the next sweep reads the
+// command then on top.
+TEST_F(Sweep, OnlyAOneAtomMinimisationKeepsItsRecords)
+{
+    Load(Methanol());
+    struct Case {
+        const char* command;
+        bool records;
+    };
+    for (const Case c : {Case{"MINAM", true}, Case{"MINM", false}, Case{"MINAM", true}}) {
+        SCOPED_TRACE(c.command);
+        qb::UpdateCmdStack(1, QString::fromLatin1(c.command));
+        qb::AtomEngDetail.Fill(0);
+        plat::SeedRandom(7);
+        int count = 1, start = 0, direction = 1;
+        double e = 0;
+        qb::MinAtomSweep(count, start, direction, e);
+        qb::UpdateCmdStack(0, QString());
+        EXPECT_NE(e, 0.0);
+        // The first bond's length, as the last evaluation measured it.
+        EXPECT_EQ(qb::AtomEngDetail(1) > 0.5, c.records);
+        EXPECT_FALSE(qb::KeepsRecords());
     }
 }
 
