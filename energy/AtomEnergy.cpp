@@ -1,5 +1,6 @@
 // The per-atom evaluation: an optional trial move of one atom (with its terminal atoms or its
 // group), then every term that involves it, each counted in full.
+#include "energy/AngleArith.h"
 #include "energy/Energy.h"
 #include "energy/Routes.h"
 #include "energy/RunObserver.h"
@@ -8,6 +9,7 @@
 #include "energy/TrialFlat.h"
 #include "model/Workers.h"
 
+#include "analysis/AnalysisState.h"
 #include "analysis/Connectivity.h"
 #include "analysis/PartialBonds.h"
 #include "model/Globals.h"
@@ -165,14 +167,20 @@ void PutBondLength(int w, int k, int a, double r)
 
 // Whether an evaluation writes nothing beyond its terms, the bond lengths and the lists (no
 // per-term record, no clashes shown, no partial bonds that may break), so it may be given again.
-bool OrdinaryEvaluation()
+bool OrdinaryNow()
 {
-    if (KeepsRecords() || ShowClashes == Yea)
+    if (Observer().Command() == QLatin1String("MINAM") || ShowClashes == Yea)
         return false;
     for (int list = 1; list <= 3; ++list)
         if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
             return false;
     return true;
+}
+
+bool OrdinaryEvaluation()
+{
+    const EnergyState::SweepReadings& r = EnergySt().Sweep;
+    return r.held ? r.ordinary : OrdinaryNow();
 }
 
 // The atoms a trial of row w's atom a at this level moves, the atom first, as the plan keeps them
@@ -787,6 +795,29 @@ bool RowFlatsOn()
 }
 
 } // namespace
+
+bool KeepsRecords()
+{
+    const EnergyState::SweepReadings& r = EnergySt().Sweep;
+    return r.held ? r.records : Observer().Command() == QLatin1String("MINAM");
+}
+
+SweepHold::SweepHold() : outer_(EnergySt().Sweep)
+{
+    EnergyState::SweepReadings r;
+    r.records = Observer().Command() == QLatin1String("MINAM");
+    r.ordinary = OrdinaryNow();
+    r.scale = EngScale;
+    r.unit = UnitToAng;
+    r.fast = AnalysisSt().FastAngles;
+    const BendScale bend = BendScaleNow();
+    r.bendUnit = bend.unit;
+    r.bendRatio = bend.ratio;
+    r.held = true;
+    EnergySt().Sweep = r;
+}
+
+SweepHold::~SweepHold() { EnergySt().Sweep = outer_; }
 
 bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
 {

@@ -426,9 +426,16 @@ struct EnergyState {
     EnergyPanelTexts Panel;
     int AnnealPhases = 0;
     int TsBondBroken = 0;
-    // Inside a sweep, 1 when the command it serves keeps the one-atom panel's per-term records
-    // (MINAM), else 0: read once as the sweep begins. -1 outside a sweep (read at each use).
-    int SweepKeepsRecords = -1;
+    // What a sweep reads once as it begins, since nothing it calls can change it (held false
+    // outside a sweep, where each is read at its use): whether the command it serves keeps the
+    // one-atom panel's per-term records (MINAM), whether its evaluations are ordinary (no records,
+    // no clashes shown, no partial bonds), and the flat scorings' run factors.
+    struct SweepReadings {
+        bool held = false;
+        bool records = false, ordinary = false;
+        double scale = 0, unit = 0, bendUnit = 0, bendRatio = 1;
+        bool fast = false;
+    } Sweep;
     // An evaluation failure is told once per energy command, not once per failing bond.
     bool FaultTold = false;
 

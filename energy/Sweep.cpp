@@ -138,8 +138,6 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     if (RunStopped())
         return;
     const QString cmd = Observer().Command();
-    // The command cannot change while the sweep runs: its evaluations read it from here.
-    const RecordsHold records;
     if (QStringLiteral("MINMRB").contains(cmd) && !cmd.isEmpty() && TSBond.size() > 0 &&
         TSBond.InBounds(1, 0, 1) && TSBond(1, 0, 0) == 1)
         TSBond(1, 0, 1) = 1;
@@ -152,6 +150,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     else if (direction != 0 && st.MinModeCode.contains(QLatin1Char('A')))
         scale = 2; // a moving anneal sweep keeps the scale of its phase
     AnnealScale(scale);
+    // What cannot change while the sweep runs is read once, here.
+    const SweepHold readings;
 
     energy = 0;
     int reset = 1;

@@ -380,28 +380,24 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
 
-bool KeepsRecords()
-{
-    const int kept = EnergySt().SweepKeepsRecords;
-    return kept >= 0 ? kept != 0 : Observer().Command() == QLatin1String("MINAM");
-}
-
-RecordsHold::RecordsHold() : outer_(EnergySt().SweepKeepsRecords)
-{
-    EnergySt().SweepKeepsRecords = Observer().Command() == QLatin1String("MINAM") ? 1 : 0;
-}
-
-RecordsHold::~RecordsHold() { EnergySt().SweepKeepsRecords = outer_; }
-
 FlatInputs FlatInputsNow(bool mayAsk)
 {
+    const EnergyState& st = EnergySt();
     FlatInputs in;
-    in.scale = EngScale;
-    in.unit = UnitToAng;
-    in.fast = AnalysisSt().FastAngles;
-    in.bend = BendScaleNow();
+    if (st.Sweep.held) {
+        // The angle constants may be set up by a trial's first bend setup: read as they are.
+        in.scale = st.Sweep.scale;
+        in.unit = st.Sweep.unit;
+        in.fast = st.Sweep.fast;
+        in.bend = {st.Sweep.bendUnit, st.Sweep.bendRatio, st.AngleK.Kg};
+    } else {
+        in.scale = EngScale;
+        in.unit = UnitToAng;
+        in.fast = AnalysisSt().FastAngles;
+        in.bend = BendScaleNow();
+    }
     in.xferIn = XferVals(7);
-    in.upsets = EnergySt().EvalUpsets;
+    in.upsets = st.EvalUpsets;
     in.mayAsk = mayAsk;
     return in;
 }

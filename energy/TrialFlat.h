@@ -187,18 +187,19 @@ void EvaluateRowKeepingFlat(int w, int level, double& e);
 // are marked, where the marks can be trusted, and the copies taken afresh) or ends.
 // Whether evaluations keep the one-atom panel's per-term records (the command served is MINAM).
 bool KeepsRecords();
-// A sweep reads it once as it begins: nothing an evaluation calls pushes, pops or replaces a
-// command, and a fault's message or question gives the stack back as it found it. Nested holds
-// give back the outer one's reading.
-class RecordsHold {
+// A sweep reads these once as it begins (see EnergyState::Sweep): nothing an evaluation calls
+// pushes, pops or replaces a command (a fault's message or question gives the stack back as it
+// found it), marks partial bonds, shows clashes or changes a run factor; the anneal scale is set
+// before the hold. A nested hold gives back the outer one's readings; so does an exception.
+class SweepHold {
 public:
-    RecordsHold();
-    ~RecordsHold();
-    RecordsHold(const RecordsHold&) = delete;
-    RecordsHold& operator=(const RecordsHold&) = delete;
+    SweepHold();
+    ~SweepHold();
+    SweepHold(const SweepHold&) = delete;
+    SweepHold& operator=(const SweepHold&) = delete;
 
 private:
-    int outer_;
+    EnergyState::SweepReadings outer_;
 };
 void BeginRowStamps();
 void EndRowStamps();
