@@ -661,6 +661,8 @@ void BeginRowStamps()
     s.count = count;
     BinMovedAtoms(s);
     s.gen = st.StructGen;
+    if (!SameBits(s.settings, settings))
+        ++s.settingsSerial;
     s.settings = std::move(settings);
     s.copies = true;
     ++s.serial;
@@ -837,7 +839,12 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     if (!SameBits(scratch, rf.entries))
         return false;
     RadiiOf(rf.tables.atoms, scratch);
-    if (!SameBits(scratch, rf.radii) || !SameBits(SettingsNow(scratch), rf.settings))
+    if (!SameBits(scratch, rf.radii))
+        return false;
+    // Tables made under this sweep's numbered settings need no comparison of them.
+    const RowStamps& stamps = st.Stamps;
+    const bool settingsKnown = stamps.inSweep && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
+    if (!settingsKnown && !SameBits(SettingsNow(scratch), rf.settings))
         return false;
 
     // The tables' partners are the row's (its entries are as they were made from) and of this
@@ -1163,6 +1170,8 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
             rf.mode = st.MinModeCode;
             FlatEntries(w, n, rf.entries);
             rf.settings = ListSettings();
+            const RowStamps& stamps = st.Stamps;
+            rf.settingsSerial = stamps.inSweep && SameBits(rf.settings, stamps.settings) ? stamps.settingsSerial : 0;
             RadiiOf(plan.flat.atoms, rf.radii);
             rf.list = st.NbList;
             rf.tables = std::move(plan.flat);

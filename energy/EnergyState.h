@@ -301,6 +301,8 @@ struct RowMemo {
         double scale = 0, unitToAng = 0;
         QString mode;
         std::vector<double> entries, settings, radii;
+        // The settings' number (see RowStamps) when they were those of a whole evaluation sweep.
+        long settingsSerial = 0;
         std::vector<int> list;
         FlatTrial tables;
         std::vector<TrialPlan::StericPair> steric;
@@ -321,6 +323,9 @@ struct RowStamps {
     int first = 0, count = 0, gen = 0;
     std::vector<double> xyzr;  // x, y, z and radius of each atom of the range
     std::vector<double> settings;
+    // Raised at every whole evaluation sweep whose settings differ from the last one's copy (the
+    // first included): two sweeps with one number read the same settings, to the last bit.
+    long settingsSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms

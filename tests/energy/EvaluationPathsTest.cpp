@@ -208,6 +208,7 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         {"a radius", [] { qb::AtomRad(1, 2) *= 1.07; }},
         {"the cutoff setting", [] { qb::NbCutoffAdd = 1; }},
         {"the long-range setting", [] { qb::MvlriOn = 1 - qb::MvlriOn; }},
+        {"the van der Waals bound", [] { qb::VdwBound *= 1.25; }},
         {"the scale", [] { qb::EngScale = 1.5 * qb::EngScaleBase; }},
         {"the table built again", [] { Table(); }},
     };
@@ -245,14 +246,14 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         return seen;
     };
     const int savedMvlri = qb::MvlriOn, savedCutoff = qb::NbCutoffAdd;
-    const double savedScale = qb::EngScale;
+    const double savedScale = qb::EngScale, savedVdw = qb::VdwBound;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> plain = run(c, false);
-        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale;
+        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale, qb::VdwBound = savedVdw;
         const std::vector<double> fast = run(c, true);
         EXPECT_GT(qb::EnergySt().RowFlats, 0);
-        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale;
+        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale, qb::VdwBound = savedVdw;
         ASSERT_EQ(fast.size(), plain.size());
         for (std::size_t k = 0; k < fast.size(); ++k)
             EXPECT_EQ(fast[k], plain[k]) << k;
