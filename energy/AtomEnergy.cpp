@@ -179,8 +179,8 @@ bool OrdinaryNow()
 
 bool OrdinaryEvaluation()
 {
-    const EnergyState::SweepReadings& r = EnergySt().Sweep;
-    return r.held ? r.ordinary : OrdinaryNow();
+    const EnergyState& st = EnergySt();
+    return st.SweepHeld() ? st.Sweep.ordinary : OrdinaryNow();
 }
 
 // The atoms a trial of row w's atom a at this level moves, the atom first, as the plan keeps them
@@ -497,6 +497,10 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
                                        : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
 }
 
+// Whether a whole evaluation sweep runs and what it took as it began still stands: nobody has
+// had the chance to move an atom or type a setting since, and no upset has moved or rebuilt.
+bool StampsStand(const RowStamps& s) { return s.inSweep && s.mark == EnergySt().InputsMark(); }
+
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
@@ -505,9 +509,10 @@ void Replay(int w, int a, int n, RowMemo& m, double& e)
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
     e = m.e;
     ++st.RowMemoHits;
-    // Confirmed at the coordinates this sweep's copies hold.
+    // Confirmed at the coordinates this sweep's copies hold; past a point where they may have
+    // moved, at none the copies hold.
     if (st.Stamps.inSweep)
-        m.serial = st.Stamps.serial;
+        m.serial = StampsStand(st.Stamps) ? st.Stamps.serial : 0;
 }
 
 // The settings a non-bonded list reads besides the coordinates and radii.
@@ -570,7 +575,7 @@ void BinMovedAtoms(RowStamps& s)
 StampVerdict ByStamps(const RowMemo& m, int a)
 {
     const RowStamps& s = EnergySt().Stamps;
-    if (!s.usable || !s.inSweep || m.serial == 0 || m.serial != s.serial - 1)
+    if (!s.usable || !StampsStand(s) || m.serial == 0 || m.serial != s.serial - 1)
         return StampVerdict::Unknown;
     const int first = s.first, last = s.first + s.count - 1;
     for (const int x : m.read) {
@@ -666,6 +671,7 @@ void BeginRowStamps()
     s.settings = std::move(settings);
     s.copies = true;
     ++s.serial;
+    s.mark = st.InputsMark();
     s.inSweep = true;
 }
 
@@ -758,7 +764,7 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
         m->bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
     m->xferAfter = XferVals(7);
     m->e = e;
-    m->serial = st.Stamps.inSweep ? st.Stamps.serial : 0;
+    m->serial = StampsStand(st.Stamps) ? st.Stamps.serial : 0;
     m->filled = true;
 }
 
@@ -780,12 +786,12 @@ void FlatEntries(int w, int n, std::vector<double>& out)
     out[3] = 0;
 }
 
-// The list settings as they are: a whole evaluation sweep's copy, taken as it began (nothing
-// changes them while it runs), or read now.
+// The list settings as they are: a whole evaluation sweep's copy, taken as it began (while it
+// stands: a setting typed at a fault's wait is read here after it), or read now.
 const std::vector<double>& SettingsNow(std::vector<double>& room)
 {
     const RowStamps& s = EnergySt().Stamps;
-    if (s.inSweep)
+    if (StampsStand(s))
         return s.settings;
     room = ListSettings();
     return room;
@@ -800,8 +806,8 @@ bool RowFlatsOn()
 
 bool KeepsRecords()
 {
-    const EnergyState::SweepReadings& r = EnergySt().Sweep;
-    return r.held ? r.records : Observer().Command() == QLatin1String("MINAM");
+    const EnergyState& st = EnergySt();
+    return st.SweepHeld() ? st.Sweep.records : Observer().Command() == QLatin1String("MINAM");
 }
 
 SweepHold::SweepHold() : outer_(EnergySt().Sweep)
@@ -816,6 +822,7 @@ SweepHold::SweepHold() : outer_(EnergySt().Sweep)
     r.bendUnit = bend.unit;
     r.bendRatio = bend.ratio;
     r.held = true;
+    r.mark = EnergySt().InputsMark();
     EnergySt().Sweep = r;
 }
 
@@ -843,7 +850,7 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         return false;
     // Tables made under this sweep's numbered settings need no comparison of them.
     const RowStamps& stamps = st.Stamps;
-    const bool settingsKnown = stamps.inSweep && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
+    const bool settingsKnown = StampsStand(stamps) && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
     if (!settingsKnown && !SameBits(SettingsNow(scratch), rf.settings))
         return false;
 

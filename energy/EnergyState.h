@@ -320,6 +320,8 @@ struct RowStamps {
     bool copies = false; // xyzr holds the copies of the last whole evaluation sweep
     bool usable = false; // this sweep may trust the marks
     bool inSweep = false; // a whole evaluation sweep is running
+    long mark = 0;        // the energy state's InputsMark as the sweep began: past another, the
+                          // marks and the settings' copy are no longer trusted
     int first = 0, count = 0, gen = 0;
     std::vector<double> xyzr;  // x, y, z and radius of each atom of the range
     std::vector<double> settings;
@@ -408,6 +410,14 @@ struct EnergyState {
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
     long NbListsMade = 0;
     long EvalUpsets = 0;
+    // Raised each time control leaves a run for the user or the picture (see RunObserver.h): a
+    // wait, a question, a fault told, a redraw, the panel shown, the command stack changed, the
+    // molecule moved from outside. There the user may have typed a setting, pressed STOP or moved
+    // atoms, so what a sweep took as it began is read afresh after it.
+    long OutsideTurns = 0;
+    // The two counts together: both only rise, so one sum marks a stretch of a run in which
+    // neither the user nor an upset can have changed what the run reads.
+    long InputsMark() const { return OutsideTurns + EvalUpsets; }
 
     // Run state.
     QString MinModeCode = QStringLiteral("N");
@@ -431,16 +441,21 @@ struct EnergyState {
     EnergyPanelTexts Panel;
     int AnnealPhases = 0;
     int TsBondBroken = 0;
-    // What a sweep reads once as it begins, since nothing it calls can change it (held false
-    // outside a sweep, where each is read at its use): whether the command it serves keeps the
-    // one-atom panel's per-term records (MINAM), whether its evaluations are ordinary (no records,
-    // no clashes shown, no partial bonds), and the flat scorings' run factors.
+    // What a sweep reads once as it begins (held false outside a sweep, where each is read at its
+    // use): whether the command it serves keeps the one-atom panel's per-term records (MINAM),
+    // whether its evaluations are ordinary (no records, no clashes shown, no partial bonds), and
+    // the flat scorings' run factors. Only the user (at a wait, a question, a fault told) or an
+    // upset (a reload, a molecule turned, the bonding made again) can change them while the sweep
+    // runs: past either, the mark differs and each is read at its use again.
     struct SweepReadings {
         bool held = false;
+        long mark = 0;
         bool records = false, ordinary = false;
         double scale = 0, unit = 0, bendUnit = 0, bendRatio = 1;
         bool fast = false;
     } Sweep;
+    // Whether the sweep's readings stand.
+    bool SweepHeld() const { return Sweep.held && Sweep.mark == InputsMark(); }
     // An evaluation failure is told once per energy command, not once per failing bond.
     bool FaultTold = false;
 

@@ -1,5 +1,6 @@
 #include "energy/RunObserver.h"
 
+#include "energy/EnergyState.h"
 #include "model/Hooks.h"
 
 #include <QtGlobal>
@@ -13,5 +14,7 @@ const RunObserver& Observer()
         qFatal("The force field runs without an observer: InstallHooks was not called.");
     return *o;
 }
+
+void OutsideTurn() { ++EnergySt().OutsideTurns; }
 
 } // namespace qb

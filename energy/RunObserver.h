@@ -99,4 +99,12 @@ public:
 // The observer of the running program.
 const RunObserver& Observer();
 
+// Control has left the run for the user or the picture: there the user may have acted (typed a
+// setting at the I/O BOX, pressed STOP, moved atoms) or the molecule may have moved. An observer
+// calls it in each method that can process events (the waits, questions, faults, redraws, the
+// panels) or changes what a run reads (the command stack, the molecule's place): what a run took
+// before such a point is read afresh after it (EnergyState::OutsideTurns). The methods that only
+// read or set a text (Command, Progress, BoxText, Button, ...) process no event.
+void OutsideTurn();
+
 } // namespace qb

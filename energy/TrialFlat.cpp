@@ -384,7 +384,7 @@ FlatInputs FlatInputsNow(bool mayAsk)
 {
     const EnergyState& st = EnergySt();
     FlatInputs in;
-    if (st.Sweep.held) {
+    if (st.SweepHeld()) {
         // The angle constants may be set up by a trial's first bend setup: read as they are.
         in.scale = st.Sweep.scale;
         in.unit = st.Sweep.unit;

@@ -187,10 +187,13 @@ void EvaluateRowKeepingFlat(int w, int level, double& e);
 // are marked, where the marks can be trusted, and the copies taken afresh) or ends.
 // Whether evaluations keep the one-atom panel's per-term records (the command served is MINAM).
 bool KeepsRecords();
-// A sweep reads these once as it begins (see EnergyState::Sweep): nothing an evaluation calls
-// pushes, pops or replaces a command (a fault's message or question gives the stack back as it
-// found it), marks partial bonds, shows clashes or changes a run factor; the anneal scale is set
-// before the hold. A nested hold gives back the outer one's readings; so does an exception.
+// A sweep reads these once as it begins (see EnergyState::Sweep). The arithmetic of an evaluation
+// pushes, pops or replaces no command, marks no partial bond, shows no clashes and changes no run
+// factor (the anneal scale is set before the hold); the user can, wherever control reaches the
+// dialogue inside the sweep (the wait after a fault, a fault's prompt), and so can an upset (a
+// reload, a molecule turned, the bonding made again). Both raise the state's InputsMark, past
+// which each is read at its use again. A nested hold gives back the outer one's readings; so does
+// an exception.
 class SweepHold {
 public:
     SweepHold();

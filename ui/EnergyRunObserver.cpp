@@ -22,23 +22,38 @@ namespace qb {
 
 namespace {
 
-// What the results depend on, shared by both observers.
+// What the results depend on, shared by both observers. Whatever changes what a run reads (the
+// command, the molecule's place) or may wait for the user tells the run so (OutsideTurn).
 class EngineContext : public RunObserver {
 public:
     QString Command() const override { return CurCmd; }
-    void StackCommand(int mode, const QString& code) const override { UpdateCmdStack(mode, code); }
+    void StackCommand(int mode, const QString& code) const override
+    {
+        UpdateCmdStack(mode, code);
+        OutsideTurn();
+    }
     int CommandDepth() const override { return CmdDepth; }
     QString CommandArgument(int k) const override { return CmdArgs(k); }
     void Centre(const QString& molecule) const override
     {
         QString name = molecule;
         AutoCentre(name);
+        OutsideTurn();
     }
-    void Orient(int a, int b, int c) const override { OrientOnAxes(a, b, c, 0); }
-    void Anchor(const QString& molecule, int atom) const override { PosNamedMol(molecule, atom); }
+    void Orient(int a, int b, int c) const override
+    {
+        OrientOnAxes(a, b, c, 0);
+        OutsideTurn();
+    }
+    void Anchor(const QString& molecule, int atom) const override
+    {
+        PosNamedMol(molecule, atom);
+        OutsideTurn();
+    }
     void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const override
     {
         SelectMolAB(sel, molecule, first, last, atom);
+        OutsideTurn();
     }
 };
 
@@ -53,8 +68,17 @@ public:
     QString ShownBox() const override { return CtlText(IOCtl::Text2); }
     void Button(const QString& caption) const override { SetCtlText(IOCtl::Command1, caption); }
     void StopButtonAway() const override { PutAwayStopButton(); }
-    bool Pause(int ms) const override { return WaitForUser(QStringLiteral("Show"), ms) == YeaStr; }
-    void Wait(int ms) const override { WaitForUser(QString(), ms); }
+    bool Pause(int ms) const override
+    {
+        const bool stopped = WaitForUser(QStringLiteral("Show"), ms) == YeaStr;
+        OutsideTurn();
+        return stopped;
+    }
+    void Wait(int ms) const override
+    {
+        WaitForUser(QString(), ms);
+        OutsideTurn();
+    }
     void Busy() const override { SetWorkingMenusEnabled(false); }
     void Menus(bool on) const override
     {
@@ -69,24 +93,36 @@ public:
             ReDisplayPaced(EyePaceMs);
         else
             ReDisplay();
+        OutsideTurn();
     }
     void RedrawMolecule(const QString& molecule) const override
     {
         QString name = molecule;
         ReDisplay(name);
+        OutsideTurn();
     }
-    void Extents(const QString& molecule) const override { StrExtents(molecule, 1); }
+    void Extents(const QString& molecule) const override
+    {
+        StrExtents(molecule, 1);
+        OutsideTurn();
+    }
     RunReply Ask(const RunQuestion& q) const override
     {
         const Reply r = qb::Ask({.line1 = q.line1, .line2 = q.line2, .answers = q.answers, .hint = q.hint, .mode = q.mode});
+        OutsideTurn();
         return {.choice = r.choice, .typed = r.typed};
     }
     void CycleEnergies() const override
     {
         if (HooksSt().RefreshEnergyPanel)
             HooksSt().RefreshEnergyPanel();
+        OutsideTurn();
     }
-    void Energies(double e) const override { ShowEnergies(e); }
+    void Energies(double e) const override
+    {
+        ShowEnergies(e);
+        OutsideTurn();
+    }
     bool Unwatched() const override
     {
         return BatchMode == Yea && CmdArgs(2) == QLatin1String("minx") && plat::WithoutScreen();
@@ -96,12 +132,14 @@ public:
         SetCtlText(IOCtl::Label1, line1);
         SetCtlText(IOCtl::Label2, line2);
         WaitForUser(QString(), 5000);
+        OutsideTurn();
     }
     void FaultNotice(const QString& line1, const QString& line2) const override
     {
         Prompt(1) = line1;
         Prompt(2) = line2;
         DataIO(0, 1);
+        OutsideTurn();
     }
 };
 

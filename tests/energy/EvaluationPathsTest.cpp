@@ -10,17 +10,25 @@
 #include "energy/EnergyFixture.h"
 
 #include "analysis/AnalysisState.h"
+#include "dialogue/DialogueServices.h"
 #include "energy/Routes.h"
+#include "energy/RunObserver.h"
 #include "energy/Sweep.h"
+#include "ui/EnergyRunObserver.h"
 #include "platform/Random.h"
+#include "model/Hooks.h"
 #include "model/Workers.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace entest;
 
 namespace {
+
+void Disturb();
 
 struct Paths {
     const char* name;
@@ -54,6 +62,33 @@ protected:
         st.Grid = qb::NonBondGrid();
         st.Rings.clear();
     }
+    // Three anti butanes side by side, off their places and analysed, with every fast form on or
+    // every one off, as a minimisation evaluates them (no clashes shown, nothing shown).
+    void Butanes(bool fast)
+    {
+        SetUp();
+        const auto pos = bondtest::FromZ(Butane(170));
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < pos.size(); ++i)
+                Put(Butane(170)[i].sym, P3{pos[i].x + 4.1 * k, pos[i].y + 0.7 * (k % 2), pos[i].z - 1.6 * k});
+        Disturb();
+        Analyse();
+        Use({"", fast, fast, fast, fast, fast, fast, fast, fast, fast});
+        qb::ShowClashes = qb::Nay;
+        qb::ViewMinFlag = 0;
+    }
+    // One sweep of the whole table from seed 7 (direction 0 evaluates, else moves): its energy
+    // and its rows' shares.
+    static void SweepInto(int direction, std::vector<double>& seen)
+    {
+        plat::SeedRandom(7);
+        int count = 0, start = 0, dir = direction;
+        double e = 0;
+        qb::MinAtomSweep(count, start, dir, e);
+        seen.push_back(e);
+        for (const auto& share : qb::EnergySt().RowShares)
+            seen.insert(seen.end(), share.begin(), share.end());
+    }
     // Every atom evaluated in row order on a table built afresh, then one moving sweep: each atom's
     // energy and terms, the sweep's energy and the coordinates it ends at.
     static std::vector<double> Run()
@@ -81,19 +116,22 @@ protected:
                 qb::AtomY(1) -= 0.007;
                 continue;
             }
-            plat::SeedRandom(7);
-            int count = 0, start = 0, dir = direction;
-            double e = 0;
-            qb::MinAtomSweep(count, start, dir, e);
-            seen.push_back(e);
-            for (const auto& share : qb::EnergySt().RowShares)
-                seen.insert(seen.end(), share.begin(), share.end());
+            SweepInto(direction, seen);
         }
         for (int a = 1; a <= qb::NumAtoms; ++a)
             seen.insert(seen.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
         return seen;
     }
 };
+
+// The bits of each number, so that two lists compare as the fast forms compare them.
+std::vector<std::uint64_t> Bits(const std::vector<double>& v)
+{
+    std::vector<std::uint64_t> out;
+    for (const double x : v)
+        out.push_back(std::bit_cast<std::uint64_t>(x));
+    return out;
+}
 
 // Atoms of the molecule moved off their places by small amounts that follow no pattern.
 void Disturb()
@@ -198,9 +236,12 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
 // sweeps besides the coordinates (a radius, a list setting, the run's scale, the table built
 // again) must leave them unused or made again, never give the energy of the old inputs. Each case
 // is run with every fast form on and with every one off, and each sweep's energy and row shares
-// must agree to the last bit.
+// must agree to the last bit. Tables that carry the number of a sweep's list settings are taken
+// without comparing the settings: after every sweep, any table carrying the number of the last
+// sweep's settings was made under those settings, to the last bit.
 TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
 {
+    long numbered = 0; // the tables found carrying the last sweep's settings number
     struct Case {
         const char* name;
         void (*change)();
@@ -209,30 +250,26 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         {"the cutoff setting", [] { qb::NbCutoffAdd = 1; }},
         {"the long-range setting", [] { qb::MvlriOn = 1 - qb::MvlriOn; }},
         {"the van der Waals bound", [] { qb::VdwBound *= 1.25; }},
+        {"the van der Waals bound typed", [] { qb::RunSettingCommand(QStringLiteral("~vdwb 0.75")); }},
+        {"the long-range setting typed", [] { qb::RunSettingCommand(QStringLiteral("~mvlri 1")); }},
+        {"the covalent radius adjustment", [] { qb::CovRadAdj += 0.01; }},
+        {"the bond tolerance", [] { qb::BondTol += 0.02; }},
         {"the scale", [] { qb::EngScale = 1.5 * qb::EngScaleBase; }},
         {"the table built again", [] { Table(); }},
     };
     const auto run = [&](const Case& c, bool fast) {
-        SetUp();
-        const auto pos = bondtest::FromZ(Butane(170));
-        for (int k = 0; k < 3; ++k)
-            for (std::size_t i = 0; i < pos.size(); ++i)
-                Put(Butane(170)[i].sym, P3{pos[i].x + 4.1 * k, pos[i].y + 0.7 * (k % 2), pos[i].z - 1.6 * k});
-        Disturb();
-        Analyse();
-        Use({"", fast, fast, fast, fast, fast, fast, fast, fast, fast});
-        qb::ShowClashes = qb::Nay;
-        qb::ViewMinFlag = 0;
+        Butanes(fast);
         qb::StructureChanged();
         Table();
         std::vector<double> seen;
         const auto sweep = [&] {
-            int count = 0, start = 0, dir = 0;
-            double e = 0;
-            qb::MinAtomSweep(count, start, dir, e);
-            seen.push_back(e);
-            for (const auto& share : qb::EnergySt().RowShares)
-                seen.insert(seen.end(), share.begin(), share.end());
+            SweepInto(0, seen);
+            const qb::EnergyState& st = qb::EnergySt();
+            for (const qb::RowMemo& m : st.RowMemos)
+                if (m.flat.made && m.flat.settingsSerial != 0 && m.flat.settingsSerial == st.Stamps.settingsSerial) {
+                    ++numbered;
+                    EXPECT_EQ(Bits(m.flat.settings), Bits(st.Stamps.settings)) << m.flat.a;
+                }
         };
         // The tables are made, then serve after a move; then the change, and more moves.
         sweep();
@@ -246,19 +283,180 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         return seen;
     };
     const int savedMvlri = qb::MvlriOn, savedCutoff = qb::NbCutoffAdd;
-    const double savedScale = qb::EngScale, savedVdw = qb::VdwBound;
+    const double savedScale = qb::EngScale, savedVdw = qb::VdwBound, savedCov = qb::CovRadAdj, savedTol = qb::BondTol;
+    const auto restore = [&] {
+        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale, qb::VdwBound = savedVdw;
+        qb::CovRadAdj = savedCov, qb::BondTol = savedTol;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> plain = run(c, false);
-        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale, qb::VdwBound = savedVdw;
+        restore();
         const std::vector<double> fast = run(c, true);
         EXPECT_GT(qb::EnergySt().RowFlats, 0);
-        qb::MvlriOn = savedMvlri, qb::NbCutoffAdd = savedCutoff, qb::EngScale = savedScale, qb::VdwBound = savedVdw;
+        restore();
         ASSERT_EQ(fast.size(), plain.size());
         for (std::size_t k = 0; k < fast.size(); ++k)
             EXPECT_EQ(fast[k], plain[k]) << k;
     }
+    EXPECT_GT(numbered, 0);
     qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
+// A sweep reads the run factors once as it begins (the anneal phase's scale, the energy unit, the
+// angle arithmetic): a change between sweeps is seen by the next sweep's every trial and row.
+// Moving and evaluation sweeps through the phases of an anneal and a change of unit, with every
+// fast form on and with every one off, end at the same places with the same energies.
+TEST_F(EvaluationPaths, EachSweepReadsTheRunFactorsAfresh)
+{
+    struct Step {
+        const char* mode;
+        double unit;
+        bool polynomial;
+    } steps[] = {{"N", 1.0, true}, {"AH", 1.0, true}, {"AC", 1.0, false}, {"N", 4.184, false},
+                 {"AH", 4.184, true}, {"N", 1.0, true}};
+    const auto run = [&](bool fast) {
+        Butanes(fast);
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        for (const Step& s : steps) {
+            qb::EnergySt().MinModeCode = QString::fromLatin1(s.mode);
+            qb::EngUnitFactor = s.unit;
+            qb::AnalysisSt().FastAngles = s.polynomial;
+            for (const int direction : {0, 1, 0})
+                SweepInto(direction, seen);
+        }
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            seen.insert(seen.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        return seen;
+    };
+    const std::vector<double> plain = run(false);
+    const std::vector<double> fast = run(true);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t k = 0; k < fast.size(); ++k)
+        EXPECT_EQ(fast[k], plain[k]) << k;
+    qb::EnergySt().MinModeCode = QStringLiteral("N");
+    qb::EngUnitFactor = 1.0;
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
+// The dialogue's observer, with a user at the I/O BOX who types a setting command while a fault's
+// message waits (as the program lets them: the wait runs the window's events).
+class TypesAtTheFault final : public qb::RunObserver {
+public:
+    explicit TypesAtTheFault(QString typed) : typed_(std::move(typed)) {}
+    QString Command() const override { return o().Command(); }
+    void StackCommand(int mode, const QString& code) const override { o().StackCommand(mode, code); }
+    int CommandDepth() const override { return o().CommandDepth(); }
+    QString CommandArgument(int k) const override { return o().CommandArgument(k); }
+    void Centre(const QString& m) const override { o().Centre(m); }
+    void Orient(int a, int b, int c) const override { o().Orient(a, b, c); }
+    void Anchor(const QString& m, int atom) const override { o().Anchor(m, atom); }
+    void Progress(int line, const QString& text) const override { o().Progress(line, text); }
+    QString Shown(int line) const override { return o().Shown(line); }
+    void BoxText(const QString& text) const override { o().BoxText(text); }
+    QString ShownBox() const override { return o().ShownBox(); }
+    void Button(const QString& caption) const override { o().Button(caption); }
+    void StopButtonAway() const override { o().StopButtonAway(); }
+    bool Pause(int ms) const override { return o().Pause(ms); }
+    void Wait(int ms) const override { o().Wait(ms); }
+    void Busy() const override { o().Busy(); }
+    void Menus(bool on) const override { o().Menus(on); }
+    void Redraw() const override { o().Redraw(); }
+    void RedrawMolecule(const QString& m) const override { o().RedrawMolecule(m); }
+    void Extents(const QString& m) const override { o().Extents(m); }
+    void CycleEnergies() const override { o().CycleEnergies(); }
+    void Energies(double e) const override { o().Energies(e); }
+    bool Unwatched() const override { return o().Unwatched(); }
+    void Fault(const QString& line1, const QString& line2) const override
+    {
+        if (faults == 0)
+            qb::RunSettingCommand(typed_);
+        ++faults;
+        o().Fault(line1, line2);
+    }
+    void FaultNotice(const QString& line1, const QString& line2) const override { o().FaultNotice(line1, line2); }
+    qb::RunReply Ask(const qb::RunQuestion& q) const override { return o().Ask(q); }
+    void ChooseMolecule(int& sel, QString& m, int& first, int& last, int atom) const override
+    {
+        o().ChooseMolecule(sel, m, first, last, atom);
+    }
+    mutable int faults = 0;
+
+private:
+    static const qb::RunObserver& o() { return qb::DialogueRunObserver(); }
+    QString typed_;
+};
+
+// A fault inside an evaluation sweep tells the user and waits, and there the user may type a
+// setting: the rows the sweep evaluates after it read the setting as it now is, whatever the sweep
+// took as it began (its readings, its copy of the list settings, its marks of the changed atoms).
+// Each sweep's energy and row shares, and the clashes marked, agree to the last bit with the sweep
+// in which no fast form holds anything.
+TEST_F(EvaluationPaths, ASettingTypedAtAFaultsWaitReachesTheRestOfTheSweep)
+{
+    // What the user types, and the close-contact band before (the wider band finds contacts, so
+    // a run that shows clashes marks some).
+    struct Case {
+        const char* typed;
+        double band;
+    } cases[] = {{"~vdwb 1.5", qb::DefVdwBound}, {"~vdwi", 1.5},       {"~mvlri 1", qb::DefVdwBound},
+                 {"~vdwb 0.324 ~mvlri 0", 1.5}, {"~vdwi ~vdwb 1.2", 1.5}, {"", qb::DefVdwBound}};
+    const auto run = [&](const Case& c, bool fast) {
+        Butanes(fast);
+        qb::MvlriOn = 0;
+        qb::VdwBound = c.band;
+        qb::StructureChanged();
+        Table();
+        const TypesAtTheFault user(QString::fromLatin1(c.typed));
+        const qb::RunObserver* kept = qb::HooksSt().EnergyObserver;
+        qb::HooksSt().EnergyObserver = &user;
+        std::vector<double> seen;
+        const auto sweep = [&](int direction) {
+            SweepInto(direction, seen);
+            for (int a = 1; a <= qb::NumAtoms; ++a)
+                seen.push_back(qb::ClashAtoms.InBounds(a) ? qb::ClashAtoms(a) : -1);
+        };
+        // The memos and marks are made, and serve the next sweep at the same places.
+        sweep(0);
+        sweep(0);
+        // One row's first bond has lost its partner: its evaluation (the rows are taken from the
+        // last down, so most come after it) fails and tells the user, who types the setting there.
+        const int w = qb::LastAtomA - 3;
+        const double partner = qb::EngTable(w, 1, 0);
+        qb::EngTable(w, 1, 0) = 0;
+        sweep(0);
+        EXPECT_EQ(user.faults, 1);
+        qb::EngTable(w, 1, 0) = partner;
+        // The sweeps after it read the new setting from the start; the flat tables serve a move.
+        sweep(0);
+        for (int a = 1; a <= qb::NumAtoms; a += 5)
+            qb::AtomX(a) += 0.004;
+        sweep(0);
+        sweep(1);
+        sweep(0);
+        qb::HooksSt().EnergyObserver = kept;
+        return seen;
+    };
+    long stampHits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::vector<double> plain = run(c, false);
+        const std::vector<double> fast = run(c, true);
+        stampHits += qb::EnergySt().RowStampHits;
+        ASSERT_EQ(fast.size(), plain.size());
+        for (std::size_t k = 0; k < fast.size(); ++k)
+            EXPECT_EQ(fast[k], plain[k]) << k;
+    }
+    EXPECT_GT(stampHits, 0);
+    qb::ShowClashes = qb::Yea;
+    qb::MvlriOn = 0;
+    qb::VdwBound = qb::DefVdwBound;
     Use({"", true, true, true, true, true, true, true, true, true});
 }
 

@@ -4,8 +4,10 @@
 #include "energy/EnergyFixture.h"
 
 #include "energy/EnergyReport.h"
+#include "energy/RunObserver.h"
 #include "energy/Sweep.h"
 #include "energy/TrialFlat.h"
+#include "ui/EnergyRunObserver.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "platform/Files.h"
@@ -315,6 +317,56 @@ TEST_F(Sweep, OnlyAOneAtomMinimisationKeepsItsRecords)
         EXPECT_EQ(qb::AtomEngDetail(1) > 0.5, c.records);
         EXPECT_FALSE(qb::KeepsRecords());
     }
+}
+
+// What a sweep reads as it begins is read again after any point where the user could have acted
+// (a wait, a question, a fault told, a redraw, the panel) or the run's command or molecule changed;
+// a message line only, or nothing at all, leaves the readings standing. The command served stands
+// for all of them: it is changed under the hold, and each point must make the hold see it.
+TEST_F(Sweep, ASweepReadsAgainWhatTheUserCouldHaveChangedWhereControlReachedThem)
+{
+    Load(Methanol());
+    qb::MolName(1) = QStringLiteral("A");
+    struct Case {
+        const char* name;
+        void (*reach)(const qb::RunObserver&);
+        bool readAgain;
+    } cases[] = {
+        {"nothing", [](const qb::RunObserver&) {}, false},
+        {"a message line", [](const qb::RunObserver& o) { o.Progress(2, QStringLiteral("Working")); }, false},
+        {"the box's text", [](const qb::RunObserver& o) { o.BoxText(QStringLiteral("Working")); }, false},
+        {"a pacing pause", [](const qb::RunObserver& o) { o.Pause(5); }, true},
+        {"a wait", [](const qb::RunObserver& o) { o.Wait(5); }, true},
+        {"a fault told", [](const qb::RunObserver& o) { o.Fault(QStringLiteral("Error"), QString()); }, true},
+        {"a fault's notice", [](const qb::RunObserver& o) { o.FaultNotice(QStringLiteral("Error"), QString()); }, true},
+        {"a question", [](const qb::RunObserver& o) { o.Ask({.line1 = QStringLiteral("Go on?"), .mode = -1}); }, true},
+        {"the picture redrawn", [](const qb::RunObserver& o) { o.Redraw(); }, true},
+        {"the molecule redrawn", [](const qb::RunObserver& o) { o.RedrawMolecule(QStringLiteral("A")); }, true},
+        {"the energies shown", [](const qb::RunObserver& o) { o.Energies(1.0); }, true},
+        {"the cycle's panel", [](const qb::RunObserver& o) { o.CycleEnergies(); }, true},
+        {"the molecule centred", [](const qb::RunObserver& o) { o.Centre(QStringLiteral("A")); }, true},
+        {"a command pushed", [](const qb::RunObserver& o) { o.StackCommand(1, QStringLiteral("MINAM")); }, true},
+    };
+    for (const qb::RunObserver* o : {&qb::DialogueRunObserver(), &qb::QuietRunObserver()})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // The quiet observer of an unwatched run tells and waits for nobody.
+            const bool quiet = o == &qb::QuietRunObserver();
+            const bool changes = std::string(c.name) == "a command pushed" || std::string(c.name) == "the molecule centred";
+            qb::UpdateCmdStack(1, QStringLiteral("MINAM"));
+            const int depth = qb::CmdDepth;
+            {
+                const qb::SweepHold readings;
+                EXPECT_TRUE(qb::KeepsRecords());
+                qb::UpdateCmdStack(2, QStringLiteral("MINM"));
+                c.reach(*o);
+                if (qb::CmdDepth > depth)
+                    qb::UpdateCmdStack(0, QString());
+                EXPECT_EQ(qb::KeepsRecords(), !(c.readAgain && (!quiet || changes)));
+            }
+            EXPECT_FALSE(qb::KeepsRecords());
+            qb::UpdateCmdStack(0, QString());
+        }
 }
 
 TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
