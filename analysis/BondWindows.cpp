@@ -271,8 +271,10 @@ void BondOrdFromDist(int i, int j, double& d, double& reflen, double& frac, int&
         double f = (den != 0.0) ? std::fabs(order - (d - r) / den) : static_cast<double>(order);
         RoundTo(f, 3);
         frac = f;
-        if (pass == 0)
+        if (pass == 0) {
             MeasDetail(0) = f;
+            MarkMeasDetail();
+        }
     }
     if (raised)
         return;

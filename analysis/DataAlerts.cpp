@@ -51,6 +51,7 @@ void LoadSelAtoms(int atom)
 {
     if (SelAtoms.UBound() < MaxLig) SelAtoms.ReDimPreserve(0, MaxLig);
     for (int k = 1; k <= MaxLig; ++k) SelAtoms(k) = Ligand(atom, k);
+    MarkSelAtoms();
 }
 
 // Atom i appears in list m of the partial bonds (entries 1 to NumBondEnds, up to the first 0).

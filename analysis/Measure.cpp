@@ -276,6 +276,7 @@ void MeasureDihedJ(double& phi)
     } else {
         MeasDetail(3) = s3;
         MeasDetail(4) = s4;
+        MarkMeasDetail();
         double t1 = 0, t2 = 0;
         HooksSt().TorsionEnergy(s1, s2, k12, t1, t2);
         phi = MeasDetail(5);

@@ -76,6 +76,7 @@ bool WalkDepth(RingWalk& w, int L)
                 SelAtoms(2) = RingPath(2);
                 SelAtoms(3) = RingPath(3);
                 SelAtoms(4) = RingPath(4);
+                MarkSelAtoms();
                 return true;
             }
             if (L <= 4) {

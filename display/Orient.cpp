@@ -108,6 +108,7 @@ void OrientStr(int& r)
         PosNamedMol(name, r);
         OrientOnAxes(q, r, d, 1);
         for (int i = 1; i <= 3; ++i) SelAtoms(i) = q > 0 && i <= MaxLig ? Ligand(q, i) : 0;
+        MarkSelAtoms();
     }
     for (int i = 1; i <= 2; ++i) {
         int colour = 71;

@@ -260,6 +260,7 @@ void AtomPicked(int button, int& atom)
                     for (int i = 2; i <= 4; ++i) SelAtoms(i) = 0;
                 }
                 SelAtoms(NumSel) = atom;
+                MarkSelAtoms();
                 MarkPicked(atom);
             }
         }

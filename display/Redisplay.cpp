@@ -212,6 +212,7 @@ void QuietBondOrder(int i, int j, double& frac, int& order)
     order = 0;
     BondOrdFromDist(i, j, d, reflen, frac, order);
     MeasDetail(0) = keepDetail;
+    MarkMeasDetail();
     BondTolState = keepTolState;
 }
 

@@ -289,6 +289,7 @@ void Record(int base, int k, double value, double energy)
         return;
     AtomEngDetail(base + 2 * k - 1) = value;
     AtomEngDetail(base + 2 * k) = energy;
+    MarkAtomEngDetail();
 }
 
 // The scoring of a trial ends here: its energy in the table, and the place with its score kept
@@ -495,6 +496,7 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
     for (int k = 1; k <= n; ++k)
         AtomNbrCache(k) = f != nullptr ? f->partners[static_cast<std::size_t>(k - 1)].nb
                                        : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+    MarkAtomNbrCache(n + 1);
 }
 
 // Whether a whole evaluation sweep runs and what it took as it began still stands: nobody has
@@ -1216,6 +1218,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         for (int k = 1; k <= n; ++k)
             AtomNbrCache(k) = flat != nullptr ? flat->partners[static_cast<std::size_t>(k - 1)].nb
                                               : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+        MarkAtomNbrCache(n + 1);
     }
 
     if (step != 0) {

@@ -227,6 +227,7 @@ void TorsionOverChains(int a, int b, const std::vector<TorsionChain>& chains, do
             MeasDetail(5) = phi;
             MeasDetail(6) = ecl;
             MeasDetail(7) = pit;
+            MarkMeasDetail();
         }
     }
 }

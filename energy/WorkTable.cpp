@@ -484,10 +484,27 @@ void ResetEnergyTerms(int& level)
     EnergyState& st = EnergySt();
     st.AtBondE = st.AtAngleE = st.AtEndAngleE = st.AtStericE = st.AtLonePairE = st.AtLpShareE = 0;
     st.AtContactE = st.AtOopE = st.AtTorsionE = st.AtPiTorsionE = 0;
-    AtomNbrCache.Fill(0);
-    AtomEngDetail.Fill(0);
-    MeasDetail.Fill(0);
-    SelAtoms.Fill(0);
+    // The scratch tables are cleared where they were written since the last clearing: a trial
+    // writes its atom's partner counts, and little else writes any of them.
+    ModelState::ScratchMarks& marks = ModelSt().Scratch;
+    if (marks.nbrTop > 0) {
+        const long top = std::min<long>(marks.nbrTop, AtomNbrCache.size());
+        for (long k = 0; k < top; ++k)
+            AtomNbrCache(AtomNbrCache.LBound() + k) = 0;
+        marks.nbrTop = 0;
+    }
+    if (marks.detail) {
+        AtomEngDetail.Fill(0);
+        marks.detail = false;
+    }
+    if (marks.meas) {
+        MeasDetail.Fill(0);
+        marks.meas = false;
+    }
+    if (marks.sel) {
+        SelAtoms.Fill(0);
+        marks.sel = false;
+    }
     // Every atom evaluation resets at level 0: it must never touch the run state (a user's Stop,
     // the anneal mode) nor a pending "Clear".
     if (level < 1)

@@ -102,6 +102,18 @@ inline VbArray<int>& AtomNbrCache = ModelSt().AtomNbrCache; // (0 To 16, or MaxL
 inline VbArray<double>& AtomEngDetail = ModelSt().AtomEngDetail; // (0 To 24)
 inline VbArray<int>& DihedStepSign = ModelSt().DihedStepSign; // (0 To 365)
 inline VbArray<double>& MeasDetail = ModelSt().MeasDetail; // (0 To 10)
+// Every writer of a scratch table that an atom evaluation clears marks what it wrote (see
+// ModelState::Scratch): an unmarked value would outlive the next evaluation.
+inline void MarkSelAtoms() { ModelSt().Scratch.sel = true; }
+inline void MarkAtomEngDetail() { ModelSt().Scratch.detail = true; }
+inline void MarkMeasDetail() { ModelSt().Scratch.meas = true; }
+// The partner counts' entries 0 .. top - 1 written.
+inline void MarkAtomNbrCache(long top)
+{
+    long& t = ModelSt().Scratch.nbrTop;
+    if (top > t)
+        t = top;
+}
 inline VbArray<double>& XferVals = ModelSt().XferVals;
 inline VbArray<double>& ENegLenCoef = ModelSt().ENegLenCoef; // (0 To 6)
 inline VbArray2<int>& RingAtoms = ModelSt().RingAtoms; // (1 To 3, 0 To 21)

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <climits>
+
 namespace qb {
 
 struct ModelState {
@@ -65,6 +67,14 @@ struct ModelState {
     VbArray<double> AtomEngDetail{0, 24};
     VbArray<int> DihedStepSign{0, 365};
     VbArray<double> MeasDetail{0, 10}, XferVals{0, 10};
+    // What of the four scratch tables an atom evaluation clears as it begins (SelAtoms,
+    // AtomNbrCache, AtomEngDetail, MeasDetail) may hold anything but zeros: whatever writes one
+    // marks it (the marks in model/Globals.h), and the clearing clears only what is marked; of the
+    // partner counts, the entries 0 .. nbrTop - 1. Everything is marked until the first clearing.
+    struct ScratchMarks {
+        bool sel = true, detail = true, meas = true;
+        long nbrTop = LONG_MAX;
+    } Scratch;
     VbArray<double> ENegLenCoef{0, 6};
     VbArray2<int> RingAtoms{1, 3, 0, MaxRingPath};
     VbArray<int> RingPath{0, MaxRingPath};

@@ -111,6 +111,7 @@ void ReportInstance(const int found[5])
     const bool autoMode = SubStrMode == AutoStr;
     for (int k = 1; k <= 4; ++k)
         if (found[k] != 0 && (!autoMode || SubStrAtoms(k, 1) == StarStr)) SelAtoms(++NumSel) = found[k];
+    MarkSelAtoms();
     MeasureSel(NumSel);
 }
 

@@ -8,6 +8,9 @@
 #include "energy/Sweep.h"
 #include "energy/TrialFlat.h"
 #include "ui/EnergyRunObserver.h"
+#include "analysis/BondWindows.h"
+#include "analysis/DataAlerts.h"
+#include "analysis/Measure.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
 #include "platform/Files.h"
@@ -18,6 +21,7 @@
 #include "model/StartupState.h"
 
 #include <array>
+#include <functional>
 #include <set>
 
 using namespace entest;
@@ -367,6 +371,79 @@ TEST_F(Sweep, ASweepReadsAgainWhatTheUserCouldHaveChangedWhereControlReachedThem
             EXPECT_FALSE(qb::KeepsRecords());
             qb::UpdateCmdStack(0, QString());
         }
+}
+
+// An atom evaluation begins by clearing four scratch tables (the selected atoms, the partner
+// counts, the one-atom panel's records, the measuring details), but clears only what was written
+// since the last clearing: every writer marks what it wrote. Whatever wrote them before (the data
+// alerts, a bond order read off a distance, a dihedral measured, a one-atom minimisation, the
+// evaluation of an atom of more partners), an evaluation of a hydrogen leaves the tables as the
+// clearing of all of them leaves them.
+TEST_F(Sweep, AnEvaluationClearsTheScratchTablesWhateverWroteThem)
+{
+    Load(Butane(65));
+    qb::MolName(1) = QStringLiteral("A");
+    const auto evaluate = [](int w) {
+        double e = 0;
+        qb::AtomMoveEnergy(w, 0.0, QStringLiteral("X"), 0, e);
+        EXPECT_NE(e, 0.0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the data alerts", [] {
+             QString name = QStringLiteral("A");
+             qb::DataAlerts(name);
+         }},
+        {"a bond order read off a distance", [] {
+             double d = 0, reflen = 0, frac = 0;
+             int order = 0;
+             qb::BondOrdFromDist(2, 3, d, reflen, frac, order);
+         }},
+        {"a dihedral measured", [] {
+             for (int k = 1; k <= 4; ++k)
+                 qb::SelAtoms(k) = k;
+             qb::MarkSelAtoms();
+             double phi = 0;
+             qb::MeasureDihedJ(phi);
+         }},
+        {"a one-atom minimisation", [&] {
+             qb::UpdateCmdStack(1, QStringLiteral("MINAM"));
+             evaluate(2);
+             qb::UpdateCmdStack(0, QString());
+         }},
+        {"an atom of four partners", [&] { evaluate(3); }},
+    };
+    const auto tables = [] {
+        std::vector<double> t;
+        for (long k = qb::SelAtoms.LBound(); k <= qb::SelAtoms.UBound(); ++k)
+            t.push_back(qb::SelAtoms(k));
+        for (long k = qb::AtomNbrCache.LBound(); k <= qb::AtomNbrCache.UBound(); ++k)
+            t.push_back(qb::AtomNbrCache(k));
+        for (long k = qb::AtomEngDetail.LBound(); k <= qb::AtomEngDetail.UBound(); ++k)
+            t.push_back(qb::AtomEngDetail(k));
+        for (long k = qb::MeasDetail.LBound(); k <= qb::MeasDetail.UBound(); ++k)
+            t.push_back(qb::MeasDetail(k));
+        return t;
+    };
+    // Row 5 is a hydrogen: one partner.
+    const int hydrogen = 5;
+    ASSERT_EQ(qb::AtomSym(static_cast<int>(qb::EngTable(hydrogen, 0, 0))), QStringLiteral("H"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        evaluate(hydrogen);
+        const std::vector<double> marked = tables();
+        // Every table marked as written, as before the first clearing: all of them are cleared.
+        qb::ModelSt().Scratch = qb::ModelState::ScratchMarks();
+        c.write();
+        evaluate(hydrogen);
+        EXPECT_EQ(marked, tables());
+        EXPECT_EQ(qb::SelAtoms(1), 0);
+        EXPECT_EQ(qb::AtomNbrCache(2), 0);
+    }
 }
 
 TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
