@@ -479,36 +479,13 @@ void RefreshEnergyTable(int mol, int first, int count)
         BuildEnergyTable(mol, first, count);
 }
 
-void ResetEnergyTerms(int& level)
+namespace {
+
+// A run's totals cleared (level 1 and up); at level 2 a pending "Clear" is done and a minimisation's
+// run state reset. Kept apart from the clearing every trial does, which it would only slow.
+[[gnu::noinline]] void ResetRunTotals(int& level)
 {
     EnergyState& st = EnergySt();
-    st.AtBondE = st.AtAngleE = st.AtEndAngleE = st.AtStericE = st.AtLonePairE = st.AtLpShareE = 0;
-    st.AtContactE = st.AtOopE = st.AtTorsionE = st.AtPiTorsionE = 0;
-    // The scratch tables are cleared where they were written since the last clearing: a trial
-    // writes its atom's partner counts, and little else writes any of them.
-    ModelState::ScratchMarks& marks = ModelSt().Scratch;
-    if (marks.nbrTop > 0) {
-        const long top = std::min<long>(marks.nbrTop, AtomNbrCache.size());
-        for (long k = 0; k < top; ++k)
-            AtomNbrCache(AtomNbrCache.LBound() + k) = 0;
-        marks.nbrTop = 0;
-    }
-    if (marks.detail) {
-        AtomEngDetail.Fill(0);
-        marks.detail = false;
-    }
-    if (marks.meas) {
-        MeasDetail.Fill(0);
-        marks.meas = false;
-    }
-    if (marks.sel) {
-        SelAtoms.Fill(0);
-        marks.sel = false;
-    }
-    // Every atom evaluation resets at level 0: it must never touch the run state (a user's Stop,
-    // the anneal mode) nor a pending "Clear".
-    if (level < 1)
-        return;
     st.MdveE = st.BondStrainE = st.AngleStrainE = st.StericDipE = st.TorsionE = st.LonePairE = st.OopStrainE = 0;
     st.FaultTold = false;
     if (level == 1)
@@ -534,6 +511,43 @@ void ResetEnergyTerms(int& level)
         NonBondMol.clear();
         StopReq = StopRequest::Nay;
     }
+}
+
+} // namespace
+
+void ResetEnergyTerms(int& level)
+{
+    EnergyState& st = EnergySt();
+    st.AtBondE = st.AtAngleE = st.AtEndAngleE = st.AtStericE = st.AtLonePairE = st.AtLpShareE = 0;
+    st.AtContactE = st.AtOopE = st.AtTorsionE = st.AtPiTorsionE = 0;
+    // The scratch tables are cleared where they were written since the last clearing: a trial
+    // writes its atom's partner counts, and little else writes any of them.
+    ModelState::ScratchMarks& marks = ModelSt().Scratch;
+    if (marks.nbrTop > 0) {
+        const long top = std::min<long>(marks.nbrTop, AtomNbrCache.size());
+        if (top > 0) {
+            int* counts = &AtomNbrCache(AtomNbrCache.LBound());
+            for (long k = 0; k < top; ++k)
+                counts[k] = 0;
+        }
+        marks.nbrTop = 0;
+    }
+    if (marks.detail) {
+        AtomEngDetail.Fill(0);
+        marks.detail = false;
+    }
+    if (marks.meas) {
+        MeasDetail.Fill(0);
+        marks.meas = false;
+    }
+    if (marks.sel) {
+        SelAtoms.Fill(0);
+        marks.sel = false;
+    }
+    // Every atom evaluation resets at level 0: it must never touch the run state (a user's Stop,
+    // the anneal mode) nor a pending "Clear".
+    if (level >= 1)
+        ResetRunTotals(level);
 }
 
 namespace {
