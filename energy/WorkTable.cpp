@@ -522,7 +522,7 @@ void ResetEnergyTerms(int& level)
     st.AtContactE = st.AtOopE = st.AtTorsionE = st.AtPiTorsionE = 0;
     // The scratch tables are cleared where they were written since the last clearing: a trial
     // writes its atom's partner counts, and little else writes any of them.
-    ModelState::ScratchMarks& marks = ModelSt().Scratch;
+    ModelState::ScratchMarks& marks = ScratchWritten;
     if (marks.nbrTop > 0) {
         const long top = std::min<long>(marks.nbrTop, AtomNbrCache.size());
         if (top > 0) {

@@ -104,13 +104,14 @@ inline VbArray<int>& DihedStepSign = ModelSt().DihedStepSign; // (0 To 365)
 inline VbArray<double>& MeasDetail = ModelSt().MeasDetail; // (0 To 10)
 // Every writer of a scratch table that an atom evaluation clears marks what it wrote (see
 // ModelState::Scratch): an unmarked value would outlive the next evaluation.
-inline void MarkSelAtoms() { ModelSt().Scratch.sel = true; }
-inline void MarkAtomEngDetail() { ModelSt().Scratch.detail = true; }
-inline void MarkMeasDetail() { ModelSt().Scratch.meas = true; }
+inline ModelState::ScratchMarks& ScratchWritten = ModelSt().Scratch;
+inline void MarkSelAtoms() { ScratchWritten.sel = true; }
+inline void MarkAtomEngDetail() { ScratchWritten.detail = true; }
+inline void MarkMeasDetail() { ScratchWritten.meas = true; }
 // The partner counts' entries 0 .. top - 1 written.
 inline void MarkAtomNbrCache(long top)
 {
-    long& t = ModelSt().Scratch.nbrTop;
+    long& t = ScratchWritten.nbrTop;
     if (top > t)
         t = top;
 }
