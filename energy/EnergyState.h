@@ -120,6 +120,7 @@ struct FlatTrial {
     struct Bond {
         int l = 0, pw = 0, ps = 0;
         double r0 = 0, kk = 0, f = 0;
+        int steric = -1; // the partner's place among the steric partners, -1 none (see prepared)
     };
     struct Angle {
         int k = 0, m = 0; // bond indices of its two ends
@@ -145,16 +146,19 @@ struct FlatTrial {
         int lx = 0;
         BendSetup setup;
         double r1 = -1;
+        int steric = -1; // the far end's place among the steric partners, -1 none (see prepared)
     };
     struct Partner {
         int b = 0, lb = 0, pb = 0, nb = 0;
         bool skip = false;
         std::size_t chain0 = 0, chain1 = 0, side0 = 0, side1 = 0, end0 = 0, end1 = 0;
     };
-    // Set at the first trial: the facing sides no trial changes measured, and each chain's end
-    // found among the steric partners, whose distance from the atom every trial takes anyway
-    // (by the same arithmetic, so the same bits).
+    // Set at the first trial: the facing sides no trial changes measured, and each chain's end,
+    // each bond's partner and each end angle's far end found among the steric partners, whose
+    // distance from the atom every trial takes anyway (by the same arithmetic, so the same bits);
+    // shared counts the lengths a scoring so takes from them.
     bool prepared = false;
+    long shared = 0;
     // Also found then: the span of atom numbers the moved atoms lie in, and where each bond's length
     // goes in the work table (its own row's place, then its partner row's, null for none), for the
     // table as it was then: the address of the row's first entry and the table's bounds tell
@@ -378,6 +382,9 @@ struct EnergyState {
     long BendPlanReuses = 0;
     long RevisitHits = 0;
     long FlatTrials = 0;
+    // Bond lengths and end angles' sides that scorings from flat tables (trials and rows) took
+    // from the distances of their steric pairs (see Routes).
+    long SharedLengths = 0;
     // The rows' memos of the evaluation sweeps; they belong to one work table (key and
     // generation), and the count of the rows taken from them.
     std::vector<RowMemo> RowMemos;

@@ -275,12 +275,19 @@ void Prepare(FlatTrial& f)
         if (moves[static_cast<std::size_t>(l1)] == 0 && moves[static_cast<std::size_t>(l2)] == 0)
             g.d = at.Dist(l1, l2);
     }
+    const auto stericOf = [&](int l) {
+        const auto it = std::ranges::find(f.stericLocal, l);
+        return it == f.stericLocal.end() ? -1 : static_cast<int>(it - f.stericLocal.begin());
+    };
     for (FlatTrial::Chain& t : f.chains)
-        for (std::size_t k = 0; k < f.stericLocal.size(); ++k)
-            if (f.stericLocal[k] == t.lend) {
-                t.endSteric = static_cast<int>(k);
-                break;
-            }
+        t.endSteric = stericOf(t.lend);
+    f.shared = 0;
+    if (EngineRoutes().sharedLengths) {
+        for (FlatTrial::Bond& b : f.bonds)
+            f.shared += (b.steric = stericOf(b.l)) >= 0 ? 1 : 0;
+        for (FlatTrial::End& en : f.ends)
+            f.shared += (en.steric = stericOf(en.lx)) >= 0 ? 1 : 0;
+    }
     for (const int l : f.moved) {
         const int x = f.atoms[static_cast<std::size_t>(l)];
         f.movedLo = f.movedHi < f.movedLo ? x : std::min(f.movedLo, x);
@@ -432,15 +439,17 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     AngleMemo* const memoAtAtom = trialMovesAtom ? nullptr : memo;
 
     // Every length first: one of no length leaves the trial to the plain route before anything
-    // it writes could differ.
-    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-        bondR[k] = at.Dist(0, f.bonds[k].l);
-        if (bondR[k] == 0)
-            return FlatVerdict::Plain;
-    }
+    // it writes could differ. A bond's partner listed among the steric pairs is at the distance
+    // measured there.
     for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
         stericD[k] = at.Dist(0, f.stericLocal[k]);
         if (stericD[k] == 0)
+            return FlatVerdict::Plain;
+    }
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        bondR[k] = b.steric >= 0 ? stericD[static_cast<std::size_t>(b.steric)] : at.Dist(0, b.l);
+        if (bondR[k] == 0)
             return FlatVerdict::Plain;
     }
 
@@ -546,7 +555,8 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         for (std::size_t s = p.end0; s < p.end1; ++s) {
             const FlatTrial::End& en = f.ends[s];
             const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
-            const double d = at.Dist(en.lx, 0);
+            // Measured from the other end, the same bits: a difference and its negation square alike.
+            const double d = en.steric >= 0 ? stericD[static_cast<std::size_t>(en.steric)] : at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
                 return FlatVerdict::Plain;
             const double ang = MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
@@ -674,6 +684,7 @@ void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, do
     st.AtLonePairE = st.AtLpShareE = 0;
     e = ContactsAndSum(a, near);
     ++st.FlatTrials;
+    st.SharedLengths += f.shared;
 }
 
 bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
