@@ -234,15 +234,24 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
     EngTable(w, 0, 4) = e;
 }
 
-// A place's bits and the list it was scored with folded into one number: equal places with equal
-// lists give equal keys, so a slot whose key differs is passed over without comparing its place.
+// The bits of a place's first atom (the atom under trial) and the list it was scored with folded
+// into one number: equal places with equal lists give equal keys, so a slot whose key differs is
+// passed over without comparing its place. The atoms moving with it move by the same shift, so
+// its own place tells the places apart; a slot whose key matches is still compared whole.
 std::uint64_t PlaceKey(const std::vector<double>& at, long list)
 {
     std::uint64_t h = static_cast<std::uint64_t>(list) * 0x9E3779B97F4A7C15ull;
-    for (const double v : at)
-        h = std::rotl(h ^ std::bit_cast<std::uint64_t>(v), 27) * 0x9E3779B97F4A7C15ull;
+    for (std::size_t k = 0; k < std::min<std::size_t>(at.size(), 3); ++k)
+        h = std::rotl(h ^ std::bit_cast<std::uint64_t>(at[k]), 27) * 0x9E3779B97F4A7C15ull;
     return h;
 }
+
+// A trial's place with its key, folded with the list in place when it was looked up.
+struct KeyedPlace {
+    const std::vector<double>& at;
+    std::uint64_t key = 0;
+    long list = -1;
+};
 
 bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
 {
@@ -252,8 +261,11 @@ bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
 // The scoring of a position met before in a's trials, replayed: the same terms and energy, the
 // same bond lengths written at both ends, the same torsion atoms and transfer value. Null when
 // the position (or the list it was scored with) is new.
-const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<double>& at, int a)
+const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, int a)
 {
+    const std::vector<double>& at = place.at;
+    place.list = st.NbListsMade;
+    place.key = PlaceKey(at, place.list);
     if (st.NbOwner != a || !NonBondAtoms.InBounds(0) || NonBondAtoms(0) != a || st.NbFirst != st.KeyFirst ||
         st.NbLast != st.KeyFirst + st.KeyCount - 1)
         return nullptr;
@@ -267,7 +279,7 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<d
         return true;
     };
     const double xfer = XferVals(7);
-    const std::uint64_t key = PlaceKey(at, st.NbListsMade);
+    const std::uint64_t key = place.key;
     const TrialPlan::Scored* s = st.Plan.scored.data();
     for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
         if (s->key == key && s->list == st.NbListsMade && s->xferBefore == xfer && samePlace(s->at))
@@ -287,8 +299,9 @@ void Record(int base, int k, double value, double energy)
 // for a later trial back on it, when the scoring was an ordinary one and its list is still the one
 // in place.
 void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore,
-          const std::vector<double>& at, double e, const std::vector<double>* bondLen = nullptr)
+          const KeyedPlace& place, double e, const std::vector<double>* bondLen = nullptr)
 {
+    const std::vector<double>& at = place.at;
     EngTable(w, 0, 4) = e;
     if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
         TrialPlan& plan = st.Plan;
@@ -306,7 +319,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
         TrialPlan::Scored& kept = plan.scored[slot];
         kept.at.assign(at.begin(), at.end());
         kept.list = listUsed;
-        kept.key = PlaceKey(at, listUsed);
+        kept.key = place.list == listUsed ? place.key : PlaceKey(at, listUsed);
         kept.xferBefore = xferBefore;
         kept.xferAfter = XferVals(7);
         kept.terms = TermsOf(st);
@@ -1190,6 +1203,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const bool revisits = flat != nullptr ? EngineRoutes().revisit : RevisitsAllowed(st, a);
     std::vector<double>& at = st.Plan.atNow;
     at.clear();
+    KeyedPlace place{at};
     if (revisits) {
         const std::vector<int>& moved = MovedAt(st, w, a, level);
         at.resize(3 * moved.size());
@@ -1200,7 +1214,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
             put[2] = z;
             put += 3;
         });
-        if (const TrialPlan::Scored* seen = ScoredBefore(st, at, a)) {
+        if (const TrialPlan::Scored* seen = ScoredBefore(st, place, a)) {
             ++st.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
             e = seen->e;
@@ -1212,8 +1226,9 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const double xferBefore = revisits ? XferVals(7) : 0.0;
 
     int near = 0;
-    if (step != 0 && FlatTrialScored(st, w, a, n, level, e, near)) {
-        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, at, e, &st.Plan.flat.bondR);
+    // Tables in use (flat) are those FlatTrialScored would score from.
+    if (step != 0 && (flat != nullptr ? FlatTrialEnergy(w, a, n, e, near) : FlatTrialScored(st, w, a, n, level, e, near))) {
+        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, &st.Plan.flat.bondR);
         return;
     }
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
@@ -1295,7 +1310,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     else
         StericInteract(a);
     e = ContactsAndSum(a, near);
-    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, at, e);
+    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, place, e);
 }
 
 } // namespace qb
