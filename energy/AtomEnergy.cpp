@@ -295,6 +295,16 @@ void Record(int base, int k, double value, double energy)
     AtomEngDetail(base + 2 * k) = energy;
 }
 
+// v given the n numbers from, in line: a slot's room already holds a place's few numbers.
+void CopyInto(std::vector<double>& v, const double* from, std::size_t n)
+{
+    if (v.size() != n)
+        v.resize(n);
+    double* to = v.data();
+    for (std::size_t k = 0; k < n; ++k)
+        to[k] = from[k];
+}
+
 // The scoring of a trial ends here: its energy in the table, and the place with its score kept
 // for a later trial back on it, when the scoring was an ordinary one and its list is still the one
 // in place.
@@ -317,7 +327,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
             plan.nextScored = (slot + 1) % kKept;
         }
         TrialPlan::Scored& kept = plan.scored[slot];
-        kept.at.assign(at.begin(), at.end());
+        CopyInto(kept.at, at.data(), at.size());
         kept.list = listUsed;
         kept.key = place.list == listUsed ? place.key : PlaceKey(at, listUsed);
         kept.xferBefore = xferBefore;
@@ -327,7 +337,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
             kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
         // The lengths as the table got them (given by the flat trial that wrote them there).
         if (bondLen != nullptr && bondLen->size() == static_cast<std::size_t>(n)) {
-            kept.bondLen.assign(bondLen->begin(), bondLen->end());
+            CopyInto(kept.bondLen, bondLen->data(), bondLen->size());
         } else {
             kept.bondLen.resize(static_cast<std::size_t>(n));
             for (int k = 1; k <= n; ++k)
