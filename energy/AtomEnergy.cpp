@@ -1194,36 +1194,53 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
                                               : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
     }
 
-    if (step != 0) {
-        const Shift m = Direction(direction, step);
-        if (flat != nullptr)
-            WithCoords(MovedAt(st, w, a, level), [&](double& x, double& y, double& z) {
-                x += m.dx;
-                y += m.dy;
-                z += m.dz;
-            });
-        else
-            ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
-    }
-
-    // Where the trial has put the atom and whatever moves with it: a place scored before in these
+    // Where the trial puts the atom and whatever moves with it: a place scored before in these
     // trials is given its score again.
     // Flat tables in use were made for an ordinary evaluation of the plan's atom: nothing since can
     // have made it otherwise.
     const bool revisits = flat != nullptr ? EngineRoutes().revisit : RevisitsAllowed(st, a);
+    // Sized below for the atoms moved (the room of the last trial's place, the same size in a
+    // row's trials), or emptied.
     std::vector<double>& at = st.Plan.atNow;
-    at.clear();
+    if (!revisits)
+        at.clear();
     KeyedPlace place{at};
+    bool placed = false;
+    if (step != 0) {
+        const Shift m = Direction(direction, step);
+        if (flat != nullptr) {
+            // Moved and read in one pass.
+            const std::vector<int>& moved = MovedAt(st, w, a, level);
+            at.resize(revisits ? 3 * moved.size() : 0);
+            double* put = at.data();
+            WithCoords(moved, [&](double& x, double& y, double& z) {
+                x += m.dx;
+                y += m.dy;
+                z += m.dz;
+                if (revisits) {
+                    put[0] = x;
+                    put[1] = y;
+                    put[2] = z;
+                    put += 3;
+                }
+            });
+            placed = revisits;
+        } else {
+            ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
+        }
+    }
     if (revisits) {
-        const std::vector<int>& moved = MovedAt(st, w, a, level);
-        at.resize(3 * moved.size());
-        double* put = at.data();
-        WithCoords(moved, [&](double x, double y, double z) {
-            put[0] = x;
-            put[1] = y;
-            put[2] = z;
-            put += 3;
-        });
+        if (!placed) {
+            const std::vector<int>& moved = MovedAt(st, w, a, level);
+            at.resize(3 * moved.size());
+            double* put = at.data();
+            WithCoords(moved, [&](double x, double y, double z) {
+                put[0] = x;
+                put[1] = y;
+                put[2] = z;
+                put += 3;
+            });
+        }
         if (const TrialPlan::Scored* seen = ScoredBefore(st, place, a)) {
             ++st.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
