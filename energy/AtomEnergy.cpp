@@ -47,9 +47,9 @@ Shift Direction(int k, double step)
                  {1, 1, 0, 2}, {-1, 1, 0, 2}, {0, 1, 1, 2}, {0, -1, 1, 2}, {1, 0, 1, 2},  {-1, 0, 1, 2}};
     if (k < 0 || k >= static_cast<int>(std::size(table)))
         return {};
-    const double d3 = step / Sqrt3, d2 = step / Sqrt2;
+    // Only the division the direction needs: every trial takes one.
     const auto& t = table[k];
-    const double s = t.kind == 1 ? step : t.kind == 2 ? d2 : d3;
+    const double s = t.kind == 1 ? step : t.kind == 2 ? step / Sqrt2 : step / Sqrt3;
     return {t.x * s, t.y * s, t.z * s};
 }
 
