@@ -231,6 +231,9 @@ struct TrialPlan {
     std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
     int movedLevel = -1;
     std::vector<double> atNow; // room for where a trial has put them
+    // While flat tables are made: each atom's local number + 1 by atom number (0: none given);
+    // all 0 again once they are made.
+    std::vector<int> localOf;
     // The first scoredCount places are this atom's; the rest is room an earlier atom left.
     std::vector<Scored> scored;
     std::size_t scoredCount = 0, nextScored = 0;

@@ -33,11 +33,23 @@ bool IsTerminalSym(int atom)
     return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
 }
 
+// The local number of an atom in tables being made, given it at its first meeting. The plan keeps
+// the numbers given by atom (see TrialPlan::localOf), so a meeting again looks up no list.
 int LocalOf(FlatTrial& f, int atom)
 {
-    for (std::size_t k = 0; k < f.atoms.size(); ++k)
-        if (f.atoms[k] == atom)
-            return static_cast<int>(k);
+    std::vector<int>& given = EnergySt().Plan.localOf;
+    if (atom >= 0) {
+        const auto i = static_cast<std::size_t>(atom);
+        if (i >= given.size())
+            given.resize(i + 1, 0);
+        if (given[i] != 0)
+            return given[i] - 1;
+        given[i] = static_cast<int>(f.atoms.size()) + 1;
+    } else {
+        for (std::size_t k = 0; k < f.atoms.size(); ++k)
+            if (f.atoms[k] == atom)
+                return static_cast<int>(k);
+    }
     f.atoms.push_back(atom);
     f.xyz.insert(f.xyz.end(), {AtomX(atom), AtomY(atom), AtomZ(atom)});
     return static_cast<int>(f.atoms.size() - 1);
@@ -350,6 +362,7 @@ void TrialPlan::Restart()
     fresh.bends = Emptied(bends);
     fresh.moved = Emptied(moved);
     fresh.atNow = Emptied(atNow);
+    fresh.localOf = std::move(localOf);
     fresh.scored = std::move(scored);
     flat.Restart();
     fresh.flat = std::move(flat);
@@ -378,6 +391,18 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
     f.Restart();
     f.w = w;
     f.level = level;
+    // Every atom given a number is among f's atoms: the plan's numbers go back to none, however
+    // the making ends.
+    struct Given {
+        const FlatTrial& f;
+        ~Given()
+        {
+            std::vector<int>& given = EnergySt().Plan.localOf;
+            for (const int x : f.atoms)
+                if (x >= 0 && static_cast<std::size_t>(x) < given.size())
+                    given[static_cast<std::size_t>(x)] = 0;
+        }
+    } given{f};
     f.state = Make(f, w, a, n, moved, everyAtom) ? 1 : -1;
 }
 
