@@ -49,9 +49,9 @@ Shift Direction(int k, double step)
                  {1, 1, 0, 2}, {-1, 1, 0, 2}, {0, 1, 1, 2}, {0, -1, 1, 2}, {1, 0, 1, 2},  {-1, 0, 1, 2}};
     if (k < 0 || k >= static_cast<int>(std::size(table)))
         return {};
-    const double d3 = step / Sqrt3, d2 = step / Sqrt2;
+    // Only the division the direction needs: every trial takes one.
     const auto& t = table[k];
-    const double s = t.kind == 1 ? step : t.kind == 2 ? d2 : d3;
+    const double s = t.kind == 1 ? step : t.kind == 2 ? step / Sqrt2 : step / Sqrt3;
     return {t.x * s, t.y * s, t.z * s};
 }
 
@@ -242,15 +242,24 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
     EngTable(w, 0, 4) = e;
 }
 
-// A place's bits and the list it was scored with folded into one number: equal places with equal
-// lists give equal keys, so a slot whose key differs is passed over without comparing its place.
+// The bits of a place's first atom (the atom under trial) and the list it was scored with folded
+// into one number: equal places with equal lists give equal keys, so a slot whose key differs is
+// passed over without comparing its place. The atoms moving with it move by the same shift, so
+// its own place tells the places apart; a slot whose key matches is still compared whole.
 std::uint64_t PlaceKey(const std::vector<double>& at, long list)
 {
     std::uint64_t h = static_cast<std::uint64_t>(list) * 0x9E3779B97F4A7C15ull;
-    for (const double v : at)
-        h = std::rotl(h ^ std::bit_cast<std::uint64_t>(v), 27) * 0x9E3779B97F4A7C15ull;
+    for (std::size_t k = 0; k < std::min<std::size_t>(at.size(), 3); ++k)
+        h = std::rotl(h ^ std::bit_cast<std::uint64_t>(at[k]), 27) * 0x9E3779B97F4A7C15ull;
     return h;
 }
+
+// A trial's place with its key, folded with the list in place when it was looked up.
+struct KeyedPlace {
+    const std::vector<double>& at;
+    std::uint64_t key = 0;
+    long list = -1;
+};
 
 bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
 {
@@ -260,8 +269,11 @@ bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
 // The scoring of a position met before in a's trials, replayed: the same terms and energy, the
 // same bond lengths written at both ends, the same torsion atoms and transfer value. Null when
 // the position (or the list it was scored with) is new.
-const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<double>& at, int a)
+const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, int a)
 {
+    const std::vector<double>& at = place.at;
+    place.list = st.NbListsMade;
+    place.key = PlaceKey(at, place.list);
     if (st.NbOwner != a || !NonBondAtoms.InBounds(0) || NonBondAtoms(0) != a || st.NbFirst != st.KeyFirst ||
         st.NbLast != st.KeyFirst + st.KeyCount - 1)
         return nullptr;
@@ -275,7 +287,7 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, const std::vector<d
         return true;
     };
     const double xfer = XferVals(7);
-    const std::uint64_t key = PlaceKey(at, st.NbListsMade);
+    const std::uint64_t key = place.key;
     const TrialPlan::Scored* s = st.Plan.scored.data();
     for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
         if (s->key == key && s->list == st.NbListsMade && s->xferBefore == xfer && samePlace(s->at))
@@ -292,12 +304,23 @@ void Record(int base, int k, double value, double energy)
     MarkAtomEngDetail();
 }
 
+// v given the n numbers from, in line: a slot's room already holds a place's few numbers.
+void CopyInto(std::vector<double>& v, const double* from, std::size_t n)
+{
+    if (v.size() != n)
+        v.resize(n);
+    double* to = v.data();
+    for (std::size_t k = 0; k < n; ++k)
+        to[k] = from[k];
+}
+
 // The scoring of a trial ends here: its energy in the table, and the place with its score kept
 // for a later trial back on it, when the scoring was an ordinary one and its list is still the one
 // in place.
 void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore,
-          const std::vector<double>& at, double e, const std::vector<double>* bondLen = nullptr)
+          const KeyedPlace& place, double e, const std::vector<double>* bondLen = nullptr)
 {
+    const std::vector<double>& at = place.at;
     EngTable(w, 0, 4) = e;
     if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
         TrialPlan& plan = st.Plan;
@@ -313,9 +336,9 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
             plan.nextScored = (slot + 1) % kKept;
         }
         TrialPlan::Scored& kept = plan.scored[slot];
-        kept.at.assign(at.begin(), at.end());
+        CopyInto(kept.at, at.data(), at.size());
         kept.list = listUsed;
-        kept.key = PlaceKey(at, listUsed);
+        kept.key = place.list == listUsed ? place.key : PlaceKey(at, listUsed);
         kept.xferBefore = xferBefore;
         kept.xferAfter = XferVals(7);
         kept.terms = TermsOf(st);
@@ -323,7 +346,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
             kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
         // The lengths as the table got them (given by the flat trial that wrote them there).
         if (bondLen != nullptr && bondLen->size() == static_cast<std::size_t>(n)) {
-            kept.bondLen.assign(bondLen->begin(), bondLen->end());
+            CopyInto(kept.bondLen, bondLen->data(), bondLen->size());
         } else {
             kept.bondLen.resize(static_cast<std::size_t>(n));
             for (int k = 1; k <= n; ++k)
@@ -1221,36 +1244,54 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         MarkAtomNbrCache(n + 1);
     }
 
-    if (step != 0) {
-        const Shift m = Direction(direction, step);
-        if (flat != nullptr)
-            WithCoords(MovedAt(st, w, a, level), [&](double& x, double& y, double& z) {
-                x += m.dx;
-                y += m.dy;
-                z += m.dz;
-            });
-        else
-            ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
-    }
-
-    // Where the trial has put the atom and whatever moves with it: a place scored before in these
+    // Where the trial puts the atom and whatever moves with it: a place scored before in these
     // trials is given its score again.
     // Flat tables in use were made for an ordinary evaluation of the plan's atom: nothing since can
     // have made it otherwise.
     const bool revisits = flat != nullptr ? EngineRoutes().revisit : RevisitsAllowed(st, a);
+    // Sized below for the atoms moved (the room of the last trial's place, the same size in a
+    // row's trials), or emptied.
     std::vector<double>& at = st.Plan.atNow;
-    at.clear();
+    if (!revisits)
+        at.clear();
+    KeyedPlace place{at};
+    bool placed = false;
+    if (step != 0) {
+        const Shift m = Direction(direction, step);
+        if (flat != nullptr) {
+            // Moved and read in one pass.
+            const std::vector<int>& moved = MovedAt(st, w, a, level);
+            at.resize(revisits ? 3 * moved.size() : 0);
+            double* put = at.data();
+            WithCoords(moved, [&](double& x, double& y, double& z) {
+                x += m.dx;
+                y += m.dy;
+                z += m.dz;
+                if (revisits) {
+                    put[0] = x;
+                    put[1] = y;
+                    put[2] = z;
+                    put += 3;
+                }
+            });
+            placed = revisits;
+        } else {
+            ForMoved(w, a, level, [&](int x) { MoveBy(x, m); });
+        }
+    }
     if (revisits) {
-        const std::vector<int>& moved = MovedAt(st, w, a, level);
-        at.resize(3 * moved.size());
-        double* put = at.data();
-        WithCoords(moved, [&](double x, double y, double z) {
-            put[0] = x;
-            put[1] = y;
-            put[2] = z;
-            put += 3;
-        });
-        if (const TrialPlan::Scored* seen = ScoredBefore(st, at, a)) {
+        if (!placed) {
+            const std::vector<int>& moved = MovedAt(st, w, a, level);
+            at.resize(3 * moved.size());
+            double* put = at.data();
+            WithCoords(moved, [&](double x, double y, double z) {
+                put[0] = x;
+                put[1] = y;
+                put[2] = z;
+                put += 3;
+            });
+        }
+        if (const TrialPlan::Scored* seen = ScoredBefore(st, place, a)) {
             ++st.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
             e = seen->e;
@@ -1262,8 +1303,9 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const double xferBefore = revisits ? XferVals(7) : 0.0;
 
     int near = 0;
-    if (step != 0 && FlatTrialScored(st, w, a, n, level, e, near)) {
-        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, at, e, &st.Plan.flat.bondR);
+    // Tables in use (flat) are those FlatTrialScored would score from.
+    if (step != 0 && (flat != nullptr ? FlatTrialEnergy(w, a, n, e, near) : FlatTrialScored(st, w, a, n, level, e, near))) {
+        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, &st.Plan.flat.bondR);
         return;
     }
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
@@ -1345,7 +1387,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     else
         StericInteract(a);
     e = ContactsAndSum(a, near);
-    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, at, e);
+    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, place, e);
 }
 
 } // namespace qb

@@ -120,6 +120,7 @@ struct FlatTrial {
     struct Bond {
         int l = 0, pw = 0, ps = 0;
         double r0 = 0, kk = 0, f = 0;
+        int steric = -1; // the partner's place among the steric partners, -1 none (see prepared)
     };
     struct Angle {
         int k = 0, m = 0; // bond indices of its two ends
@@ -145,16 +146,19 @@ struct FlatTrial {
         int lx = 0;
         BendSetup setup;
         double r1 = -1;
+        int steric = -1; // the far end's place among the steric partners, -1 none (see prepared)
     };
     struct Partner {
         int b = 0, lb = 0, pb = 0, nb = 0;
         bool skip = false;
         std::size_t chain0 = 0, chain1 = 0, side0 = 0, side1 = 0, end0 = 0, end1 = 0;
     };
-    // Set at the first trial: the facing sides no trial changes measured, and each chain's end
-    // found among the steric partners, whose distance from the atom every trial takes anyway
-    // (by the same arithmetic, so the same bits).
+    // Set at the first trial: the facing sides no trial changes measured, and each chain's end,
+    // each bond's partner and each end angle's far end found among the steric partners, whose
+    // distance from the atom every trial takes anyway (by the same arithmetic, so the same bits);
+    // shared counts the lengths a scoring so takes from them.
     bool prepared = false;
+    long shared = 0;
     // Also found then: the span of atom numbers the moved atoms lie in, and where each bond's length
     // goes in the work table (its own row's place, then its partner row's, null for none), for the
     // table as it was then: the address of the row's first entry and the table's bounds tell
@@ -227,6 +231,9 @@ struct TrialPlan {
     std::vector<int> moved; // the atoms a trial moves at movedLevel, the atom first
     int movedLevel = -1;
     std::vector<double> atNow; // room for where a trial has put them
+    // While flat tables are made: each atom's local number + 1 by atom number (0: none given);
+    // all 0 again once they are made.
+    std::vector<int> localOf;
     // The first scoredCount places are this atom's; the rest is room an earlier atom left.
     std::vector<Scored> scored;
     std::size_t scoredCount = 0, nextScored = 0;
@@ -385,6 +392,9 @@ struct EnergyState {
     long BendPlanReuses = 0;
     long RevisitHits = 0;
     long FlatTrials = 0;
+    // Bond lengths and end angles' sides that scorings from flat tables (trials and rows) took
+    // from the distances of their steric pairs (see Routes).
+    long SharedLengths = 0;
     // The rows' memos of the evaluation sweeps; they belong to one work table (key and
     // generation), and the count of the rows taken from them.
     std::vector<RowMemo> RowMemos;

@@ -66,6 +66,11 @@ struct Routes {
     // The workers that score the rows of a whole evaluation sweep ahead carry those rows' lists from
     // the last sweep, as the sweep in turn carries them (off: they gather each list afresh).
     bool keptListsAhead = true;
+    // A scoring from flat tables takes the length of each bond, and the side of each end angle
+    // facing the partner, from the distance of the same two atoms among its steric pairs (the
+    // bonded atoms and those one apart are listed there with the pairs they exclude), which it
+    // measures anyway by the same arithmetic (off: each is measured again).
+    bool sharedLengths = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -81,7 +86,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false};
+                      false, false, false, false};
     }
 };
 

@@ -33,11 +33,23 @@ bool IsTerminalSym(int atom)
     return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
 }
 
+// The local number of an atom in tables being made, given it at its first meeting. The plan keeps
+// the numbers given by atom (see TrialPlan::localOf), so a meeting again looks up no list.
 int LocalOf(FlatTrial& f, int atom)
 {
-    for (std::size_t k = 0; k < f.atoms.size(); ++k)
-        if (f.atoms[k] == atom)
-            return static_cast<int>(k);
+    std::vector<int>& given = EnergySt().Plan.localOf;
+    if (atom >= 0) {
+        const auto i = static_cast<std::size_t>(atom);
+        if (i >= given.size())
+            given.resize(i + 1, 0);
+        if (given[i] != 0)
+            return given[i] - 1;
+        given[i] = static_cast<int>(f.atoms.size()) + 1;
+    } else {
+        for (std::size_t k = 0; k < f.atoms.size(); ++k)
+            if (f.atoms[k] == atom)
+                return static_cast<int>(k);
+    }
     f.atoms.push_back(atom);
     f.xyz.insert(f.xyz.end(), {AtomX(atom), AtomY(atom), AtomZ(atom)});
     return static_cast<int>(f.atoms.size() - 1);
@@ -275,12 +287,19 @@ void Prepare(FlatTrial& f)
         if (moves[static_cast<std::size_t>(l1)] == 0 && moves[static_cast<std::size_t>(l2)] == 0)
             g.d = at.Dist(l1, l2);
     }
+    const auto stericOf = [&](int l) {
+        const auto it = std::ranges::find(f.stericLocal, l);
+        return it == f.stericLocal.end() ? -1 : static_cast<int>(it - f.stericLocal.begin());
+    };
     for (FlatTrial::Chain& t : f.chains)
-        for (std::size_t k = 0; k < f.stericLocal.size(); ++k)
-            if (f.stericLocal[k] == t.lend) {
-                t.endSteric = static_cast<int>(k);
-                break;
-            }
+        t.endSteric = stericOf(t.lend);
+    f.shared = 0;
+    if (EngineRoutes().sharedLengths) {
+        for (FlatTrial::Bond& b : f.bonds)
+            f.shared += (b.steric = stericOf(b.l)) >= 0 ? 1 : 0;
+        for (FlatTrial::End& en : f.ends)
+            f.shared += (en.steric = stericOf(en.lx)) >= 0 ? 1 : 0;
+    }
     for (const int l : f.moved) {
         const int x = f.atoms[static_cast<std::size_t>(l)];
         f.movedLo = f.movedHi < f.movedLo ? x : std::min(f.movedLo, x);
@@ -343,6 +362,7 @@ void TrialPlan::Restart()
     fresh.bends = Emptied(bends);
     fresh.moved = Emptied(moved);
     fresh.atNow = Emptied(atNow);
+    fresh.localOf = std::move(localOf);
     fresh.scored = std::move(scored);
     flat.Restart();
     fresh.flat = std::move(flat);
@@ -371,6 +391,18 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
     f.Restart();
     f.w = w;
     f.level = level;
+    // Every atom given a number is among f's atoms: the plan's numbers go back to none, however
+    // the making ends.
+    struct Given {
+        const FlatTrial& f;
+        ~Given()
+        {
+            std::vector<int>& given = EnergySt().Plan.localOf;
+            for (const int x : f.atoms)
+                if (x >= 0 && static_cast<std::size_t>(x) < given.size())
+                    given[static_cast<std::size_t>(x)] = 0;
+        }
+    } given{f};
     f.state = Make(f, w, a, n, moved, everyAtom) ? 1 : -1;
 }
 
@@ -441,15 +473,17 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     AngleMemo* const memoAtAtom = trialMovesAtom ? nullptr : memo;
 
     // Every length first: one of no length leaves the trial to the plain route before anything
-    // it writes could differ.
-    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-        bondR[k] = at.Dist(0, f.bonds[k].l);
-        if (bondR[k] == 0)
-            return FlatVerdict::Plain;
-    }
+    // it writes could differ. A bond's partner listed among the steric pairs is at the distance
+    // measured there.
     for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
         stericD[k] = at.Dist(0, f.stericLocal[k]);
         if (stericD[k] == 0)
+            return FlatVerdict::Plain;
+    }
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        bondR[k] = b.steric >= 0 ? stericD[static_cast<std::size_t>(b.steric)] : at.Dist(0, b.l);
+        if (bondR[k] == 0)
             return FlatVerdict::Plain;
     }
 
@@ -555,7 +589,8 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         for (std::size_t s = p.end0; s < p.end1; ++s) {
             const FlatTrial::End& en = f.ends[s];
             const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
-            const double d = at.Dist(en.lx, 0);
+            // Measured from the other end, the same bits: a difference and its negation square alike.
+            const double d = en.steric >= 0 ? stericD[static_cast<std::size_t>(en.steric)] : at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
                 return FlatVerdict::Plain;
             const double ang = MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
@@ -683,6 +718,7 @@ void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, do
     st.AtLonePairE = st.AtLpShareE = 0;
     e = ContactsAndSum(a, near);
     ++st.FlatTrials;
+    st.SharedLengths += f.shared;
 }
 
 bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)

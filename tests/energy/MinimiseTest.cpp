@@ -589,6 +589,8 @@ protected:
     // The least rows a sweep must score for the workers to take part: every sweep of these small
     // molecules, unless a test asks for the program's own rule.
     int aheadFrom_ = 1;
+    // Flat scorings take lengths from their steric pairs' distances (the program's way).
+    bool shared_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -613,6 +615,7 @@ protected:
         qb::EngineRoutes().rowsAheadFrom = aheadFrom_;
         qb::EngineRoutes().scanAhead = scanAhead;
         qb::EngineRoutes().keptListsAhead = keptAhead;
+        qb::EngineRoutes().sharedLengths = shared_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -679,6 +682,22 @@ TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
     EXPECT_GT(qb::EnergySt().RevisitHits, 0);
     ASSERT_GT(plain.cycles, 1);
     ExpectSameRun(flat, plain);
+}
+
+// A flat scoring takes each bond's length and each end angle's side facing the partner from the
+// distance of the same two atoms among its steric pairs: the run is the one that measures each of
+// them again, to the last bit.
+TEST_P(TrialPlanTest, LengthsTakenFromTheStericPairsGiveTheRunThatMeasuresThemAgain)
+{
+    shared_ = false;
+    const RunOutcome again = Run(true, true);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    EXPECT_EQ(qb::EnergySt().SharedLengths, 0);
+    shared_ = true;
+    const RunOutcome shared = Run(true, true);
+    EXPECT_GT(qb::EnergySt().SharedLengths, qb::EnergySt().FlatTrials);
+    ASSERT_GT(again.cycles, 1);
+    ExpectSameRun(shared, again);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across
