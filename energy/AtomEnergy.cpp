@@ -165,11 +165,14 @@ void PutBondLength(int w, int k, int a, double r)
             }
 }
 
+// Whether the command served keeps the one-atom panel's per-term records, as it reads now.
+bool RecordsNow() { return Observer().Command() == QLatin1String("MINAM"); }
+
 // Whether an evaluation writes nothing beyond its terms, the bond lengths and the lists (no
 // per-term record, no clashes shown, no partial bonds that may break), so it may be given again.
 bool OrdinaryNow()
 {
-    if (Observer().Command() == QLatin1String("MINAM") || ShowClashes == Yea)
+    if (RecordsNow() || ShowClashes == Yea)
         return false;
     for (int list = 1; list <= 3; ++list)
         if (TSBond.size() > 0 && TSBond.InBounds(list, 0, 0) && TSBond(list, 0, 0) != 0)
@@ -832,13 +835,13 @@ bool RowFlatsOn()
 bool KeepsRecords()
 {
     const EnergyState& st = EnergySt();
-    return st.SweepHeld() ? st.Sweep.records : Observer().Command() == QLatin1String("MINAM");
+    return st.SweepHeld() ? st.Sweep.records : RecordsNow();
 }
 
 SweepHold::SweepHold() : outer_(EnergySt().Sweep)
 {
     EnergyState::SweepReadings r;
-    r.records = Observer().Command() == QLatin1String("MINAM");
+    r.records = RecordsNow();
     r.ordinary = OrdinaryNow();
     r.scale = EngScale;
     r.unit = UnitToAng;
