@@ -317,46 +317,79 @@ void CopyInto(std::vector<double>& v, const double* from, std::size_t n)
         to[k] = from[k];
 }
 
-// The scoring of a trial ends here: its energy in the table, and the place with its score kept
-// for a later trial back on it, when the scoring was an ordinary one and its list is still the one
-// in place.
+// The scoring of a trial ends here: its energy in the table, and the place with its score to be
+// kept for a later trial back on it (see KeepPending), when the scoring was an ordinary one and
+// its list is still the one in place. flatLengths: the bond lengths are those the flat tables'
+// room holds (the flat trial wrote them there).
 void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore,
-          const KeyedPlace& place, double e, const std::vector<double>* bondLen = nullptr)
+          const KeyedPlace& place, double e, int direction, double step, bool flatLengths = false)
 {
-    const std::vector<double>& at = place.at;
     EngTable(w, 0, 4) = e;
-    if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
-        TrialPlan& plan = st.Plan;
-        constexpr std::size_t kKept = 8;
-        // Every member of the slot is written below: one an earlier atom left serves as room.
-        std::size_t slot = plan.scoredCount;
-        if (slot < kKept) {
-            if (slot == plan.scored.size())
-                plan.scored.emplace_back();
-            ++plan.scoredCount;
-        } else {
-            slot = plan.nextScored;
-            plan.nextScored = (slot + 1) % kKept;
-        }
-        TrialPlan::Scored& kept = plan.scored[slot];
-        CopyInto(kept.at, at.data(), at.size());
-        kept.list = listUsed;
-        kept.key = place.list == listUsed ? place.key : PlaceKey(at, listUsed);
-        kept.xferBefore = xferBefore;
-        kept.xferAfter = XferVals(7);
-        kept.terms = TermsOf(st);
-        for (int k = 0; k < 4; ++k)
-            kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
-        // The lengths as the table got them (given by the flat trial that wrote them there).
-        if (bondLen != nullptr && bondLen->size() == static_cast<std::size_t>(n)) {
-            CopyInto(kept.bondLen, bondLen->data(), bondLen->size());
-        } else {
-            kept.bondLen.resize(static_cast<std::size_t>(n));
-            for (int k = 1; k <= n; ++k)
-                kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
-        }
-        kept.e = e;
+    TrialPlan::Pending& p = st.Plan.pending;
+    p.on = revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a;
+    if (!p.on)
+        return;
+    p.w = w;
+    p.n = n;
+    p.upsets = upsets;
+    p.direction = direction;
+    p.step = step;
+    p.xferBefore = xferBefore;
+    p.e = e;
+    p.listUsed = listUsed;
+    p.keyList = place.list;
+    p.key = place.key;
+    p.flatLengths = flatLengths;
+}
+
+// The last scoring of the atom (see Keep) kept as the next evaluation (a trial of this direction
+// and step) begins, before anything it leaves is touched: what the scoring left (its place, terms,
+// torsion atoms, transfer value and lengths) is still where it left it. A trial that reverses
+// along the same direction follows a rise: that place is not kept, for no step of these trials
+// comes back on it (after a rise they go back past the last kept place, then onto it). Only an
+// evaluation of the same row, with no upset and no list made since, keeps it.
+void KeepPending(EnergyState& st, int w, int direction, double step)
+{
+    TrialPlan& plan = st.Plan;
+    TrialPlan::Pending& p = plan.pending;
+    if (!p.on)
+        return;
+    p.on = false;
+    if (w != p.w || st.EvalUpsets != p.upsets || st.NbListsMade != p.listUsed)
+        return;
+    if (step != 0 && p.step != 0 && direction == p.direction && (step < 0) != (p.step < 0))
+        return;
+    const std::vector<double>& at = plan.atNow;
+    constexpr std::size_t kKept = 8;
+    // Every member of the slot is written below: one an earlier atom left serves as room.
+    std::size_t slot = plan.scoredCount;
+    if (slot < kKept) {
+        if (slot == plan.scored.size())
+            plan.scored.emplace_back();
+        ++plan.scoredCount;
+    } else {
+        slot = plan.nextScored;
+        plan.nextScored = (slot + 1) % kKept;
     }
+    TrialPlan::Scored& kept = plan.scored[slot];
+    CopyInto(kept.at, at.data(), at.size());
+    kept.list = p.listUsed;
+    kept.key = p.keyList == p.listUsed ? p.key : PlaceKey(at, p.listUsed);
+    kept.xferBefore = p.xferBefore;
+    kept.xferAfter = XferVals(7);
+    kept.terms = TermsOf(st);
+    for (int k = 0; k < 4; ++k)
+        kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
+    // The lengths as the table got them (given by the flat trial that wrote them there).
+    const std::vector<double>& bondLen = plan.flat.bondR;
+    if (p.flatLengths && bondLen.size() == static_cast<std::size_t>(p.n)) {
+        CopyInto(kept.bondLen, bondLen.data(), bondLen.size());
+    } else {
+        kept.bondLen.resize(static_cast<std::size_t>(p.n));
+        for (int k = 1; k <= p.n; ++k)
+            kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(p.w, k, 2);
+    }
+    kept.e = p.e;
 }
 
 // The flat tables of row w's atom a while they serve its trials at this move level (made for
@@ -1226,6 +1259,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
 void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e)
 {
     EnergyState& st = EnergySt();
+    KeepPending(st, w, direction, step);
     int reset = 0;
     ResetEnergyTerms(reset);
     st.TsBondBroken = 0;
@@ -1308,7 +1342,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     int near = 0;
     // Tables in use (flat) are those FlatTrialScored would score from.
     if (step != 0 && (flat != nullptr ? FlatTrialEnergy(w, a, n, e, near) : FlatTrialScored(st, w, a, n, level, e, near))) {
-        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, &st.Plan.flat.bondR);
+        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, direction, step, true);
         return;
     }
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
@@ -1390,7 +1424,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     else
         StericInteract(a);
     e = ContactsAndSum(a, near);
-    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, place, e);
+    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, place, e, direction, step);
 }
 
 } // namespace qb
