@@ -369,7 +369,7 @@ void TrialPlan::Restart()
     *this = std::move(fresh);
 }
 
-double ContactsAndSum(int a, int near)
+[[gnu::always_inline]] double ContactsAndSum(int a, int near)
 {
     EnergyState& st = EnergySt();
     st.AtContactE = 0;
@@ -412,7 +412,8 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
 
-FlatInputs FlatInputsNow(bool mayAsk)
+// Inlined into a trial's scoring below, as the other parts it calls at every trial.
+[[gnu::always_inline]] FlatInputs FlatInputsNow(bool mayAsk)
 {
     const EnergyState& st = EnergySt();
     FlatInputs in;
@@ -644,8 +645,8 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
 
 } // namespace
 
-FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
-                      const FlatInputs& in, AngleMemo* memo, FlatScore& out)
+[[gnu::always_inline]] FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a,
+                                             int n, const FlatInputs& in, AngleMemo* memo, FlatScore& out)
 {
     if (!f.prepared)
         Prepare(f);
@@ -676,7 +677,7 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                        room.xyz.data(), room.bondR.data(), room.stericD.data(), out);
 }
 
-void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+[[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
 {
     EnergyState& st = EnergySt();
     // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
@@ -721,15 +722,15 @@ void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, do
     st.SharedLengths += f.shared;
 }
 
-bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
+[[gnu::always_inline]] bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
 {
     const EnergyState& st = EnergySt();
     return f.state == 1 && f.w == w && f.upsets == st.EvalUpsets && f.list == st.NbListsMade && KeptListOf(st, a) &&
            static_cast<std::size_t>(n) == f.bonds.size();
 }
 
-bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
-                      double& e, int& near)
+[[gnu::always_inline]] bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w,
+                                             int a, int n, double& e, int& near)
 {
     EnergyState& st = EnergySt();
     if (!FlatTablesChecked(f, w, a, n))
