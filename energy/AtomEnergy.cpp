@@ -233,11 +233,17 @@ void SetTerms(const std::array<double, 10>& t)
 
 // An evaluation given again: what it wrote (the bond lengths at both ends, its terms, the torsion
 // atoms, the transfer value and its energy in the table) written as it wrote it.
+// Tables in use (flat) know where each length goes.
 void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
-               const std::array<int, 4>& tors, double xferAfter, double e)
+               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr)
 {
-    for (int k = 1; k <= n; ++k)
-        PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
+    if (flat != nullptr && flat->bonds.size() == static_cast<std::size_t>(n) &&
+        bondLen.size() == static_cast<std::size_t>(n)) {
+        PutFlatLengths(*flat, w, bondLen.data());
+    } else {
+        for (int k = 1; k <= n; ++k)
+            PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
+    }
     SetTerms(terms);
     for (int k = 0; k < 4; ++k)
         TorsAtoms(k + 1) = tors[static_cast<std::size_t>(k)];
@@ -307,14 +313,12 @@ void Record(int base, int k, double value, double energy)
     MarkAtomEngDetail();
 }
 
-// v given the n numbers from, in line: a slot's room already holds a place's few numbers.
+// v given the n numbers from: a slot's room already holds a place's few numbers.
 void CopyInto(std::vector<double>& v, const double* from, std::size_t n)
 {
     if (v.size() != n)
         v.resize(n);
-    double* to = v.data();
-    for (std::size_t k = 0; k < n; ++k)
-        to[k] = from[k];
+    std::copy_n(from, n, v.data());
 }
 
 // The scoring of a trial ends here: its energy in the table, and the place with its score to be
@@ -1330,7 +1334,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         }
         if (const TrialPlan::Scored* seen = ScoredBefore(st, place, a)) {
             ++st.RevisitHits;
-            GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
+            GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e, flat);
             e = seen->e;
             return;
         }

@@ -677,11 +677,8 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                        room.xyz.data(), room.bondR.data(), room.stericD.data(), out);
 }
 
-[[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+[[gnu::always_inline]] void PutFlatLengths(const FlatTrial& f, int w, const double* r)
 {
-    EnergyState& st = EnergySt();
-    // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
-    // transfer value and the atom's terms.
     long bounds[6];
     TableBounds(bounds);
     bool sameTable = &EngTable(w, 0, 0) == f.tableAt;
@@ -689,18 +686,26 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         sameTable = sameTable && bounds[k] == f.tableBounds[k];
     if (sameTable) {
         for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-            *f.lengthAt[2 * k] = f.bondR[k];
+            *f.lengthAt[2 * k] = r[k];
             if (double* other = f.lengthAt[2 * k + 1])
-                *other = f.bondR[k];
+                *other = r[k];
         }
     } else {
         for (std::size_t k = 0; k < f.bonds.size(); ++k) {
             const FlatTrial::Bond& b = f.bonds[k];
-            EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
+            EngTable(w, static_cast<long>(k) + 1, 2) = r[k];
             if (b.pw != 0 && b.ps != 0)
-                EngTable(b.pw, b.ps, 2) = f.bondR[k];
+                EngTable(b.pw, b.ps, 2) = r[k];
         }
     }
+}
+
+[[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+{
+    EnergyState& st = EnergySt();
+    // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
+    // transfer value and the atom's terms.
+    PutFlatLengths(f, w, f.bondR.data());
     if (score.torsB >= 0) {
         TorsAtoms(1) = a;
         TorsAtoms(2) = score.torsB;
