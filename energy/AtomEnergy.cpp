@@ -188,15 +188,20 @@ bool OrdinaryEvaluation()
 
 // The atoms a trial of row w's atom a at this level moves, the atom first, as the plan keeps them
 // (made afresh for another level, the places scored at the last one forgotten).
-const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
+[[gnu::noinline]] void MakeMoved(TrialPlan& plan, int w, int a, int level)
+{
+    plan.moved.clear();
+    plan.scoredCount = plan.nextScored = 0;
+    ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
+    plan.movedLevel = level;
+}
+
+// Asked at every trial, and made only at the first: in line.
+[[gnu::always_inline]] inline const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
 {
     TrialPlan& plan = st.Plan;
-    if (plan.movedLevel != level) {
-        plan.moved.clear();
-        plan.scoredCount = plan.nextScored = 0;
-        ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
-        plan.movedLevel = level;
-    }
+    if (plan.movedLevel != level)
+        MakeMoved(plan, w, a, level);
     return plan.moved;
 }
 
