@@ -669,13 +669,15 @@ void BeginRowStamps()
     s.xyzr.resize(4 * n);
     s.moved.assign(n, 0);
     double rmax = 0;
-    bool boxed = false;
+    bool boxed = false, radiiSame = same;
     for (std::size_t i = 0; i < n; ++i) {
         const int x = first + static_cast<int>(i);
         const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
         rmax = std::max(rmax, now[3]);
         double* kept = &s.xyzr[4 * i];
         if (same && std::memcmp(now, kept, sizeof now) != 0) {
+            if (std::memcmp(&now[3], &kept[3], sizeof(double)) != 0)
+                radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
             for (int k = 0; k < 3; ++k) {
@@ -696,6 +698,8 @@ void BeginRowStamps()
     s.gen = st.StructGen;
     if (!SameBits(s.settings, settings))
         ++s.settingsSerial;
+    if (!radiiSame)
+        ++s.radiiSerial;
     s.settings = std::move(settings);
     s.copies = true;
     ++s.serial;
@@ -806,6 +810,22 @@ void RadiiOf(const std::vector<int>& atoms, std::vector<double>& out)
         out[k] = AtomRad(1, atoms[k]);
 }
 
+// Whether each atom's radius is the one the whole evaluation sweep running took as it began (an
+// atom outside its range is not).
+bool RadiiAsStamped(const std::vector<int>& atoms, const std::vector<double>& radii)
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (radii.size() != atoms.size() || s.xyzr.size() != 4 * static_cast<std::size_t>(s.count))
+        return false;
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const int x = atoms[k];
+        if (x < s.first || x >= s.first + s.count ||
+            std::memcmp(&radii[k], &s.xyzr[4 * static_cast<std::size_t>(x - s.first) + 3], sizeof(double)) != 0)
+            return false;
+    }
+    return true;
+}
+
 // The entries of row w its flat tables were made from: those an evaluation reads, its own energy
 // (the place its last scoring wrote) aside.
 void FlatEntries(int w, int n, std::vector<double>& out)
@@ -873,11 +893,14 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     FlatEntries(w, n, scratch);
     if (!SameBits(scratch, rf.entries))
         return false;
-    RadiiOf(rf.tables.atoms, scratch);
-    if (!SameBits(scratch, rf.radii))
-        return false;
-    // Tables made under this sweep's numbered settings need no comparison of them.
+    // Tables made under this sweep's numbered radii or settings need no comparison of them.
     const RowStamps& stamps = st.Stamps;
+    const bool radiiKnown = StampsStand(stamps) && rf.radiiSerial != 0 && rf.radiiSerial == stamps.radiiSerial;
+    if (!radiiKnown) {
+        RadiiOf(rf.tables.atoms, scratch);
+        if (!SameBits(scratch, rf.radii))
+            return false;
+    }
     const bool settingsKnown = StampsStand(stamps) && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
     if (!settingsKnown && !SameBits(SettingsNow(scratch), rf.settings))
         return false;
@@ -1208,6 +1231,7 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
             const RowStamps& stamps = st.Stamps;
             rf.settingsSerial = stamps.inSweep && SameBits(rf.settings, stamps.settings) ? stamps.settingsSerial : 0;
             RadiiOf(plan.flat.atoms, rf.radii);
+            rf.radiiSerial = stamps.inSweep && RadiiAsStamped(plan.flat.atoms, rf.radii) ? stamps.radiiSerial : 0;
             rf.list = st.NbList;
             rf.tables = std::move(plan.flat);
             rf.steric = std::move(plan.steric);

@@ -310,6 +310,8 @@ struct RowMemo {
         std::vector<double> entries, settings, radii;
         // The settings' number (see RowStamps) when they were those of a whole evaluation sweep.
         long settingsSerial = 0;
+        // The radii's number (see RowStamps) when they were those of a whole evaluation sweep.
+        long radiiSerial = 0;
         std::vector<int> list;
         FlatTrial tables;
         std::vector<TrialPlan::StericPair> steric;
@@ -335,6 +337,9 @@ struct RowStamps {
     // Raised at every whole evaluation sweep whose settings differ from the last one's copy (the
     // first included): two sweeps with one number read the same settings, to the last bit.
     long settingsSerial = 0;
+    // Raised likewise at every such sweep that finds a radius of the range other than the last
+    // one's copy (or has no copy to compare): two sweeps with one number read the same radii.
+    long radiiSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms

@@ -242,6 +242,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
 TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
 {
     long numbered = 0; // the tables found carrying the last sweep's settings number
+    long radiiNumbered = 0; // and those carrying the number of its radii
     struct Case {
         const char* name;
         void (*change)();
@@ -269,6 +270,16 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
                 if (m.flat.made && m.flat.settingsSerial != 0 && m.flat.settingsSerial == st.Stamps.settingsSerial) {
                     ++numbered;
                     EXPECT_EQ(Bits(m.flat.settings), Bits(st.Stamps.settings)) << m.flat.a;
+                }
+            // Likewise the radii: a table carrying the number of the last sweep's radii was made
+            // with the radii that sweep found, to the last bit.
+            for (const qb::RowMemo& m : st.RowMemos)
+                if (m.flat.made && m.flat.radiiSerial != 0 && m.flat.radiiSerial == st.Stamps.radiiSerial) {
+                    ++radiiNumbered;
+                    std::vector<double> stamped;
+                    for (const int x : m.flat.tables.atoms)
+                        stamped.push_back(st.Stamps.xyzr[4 * static_cast<std::size_t>(x - st.Stamps.first) + 3]);
+                    EXPECT_EQ(Bits(m.flat.radii), Bits(stamped)) << m.flat.a;
                 }
         };
         // The tables are made, then serve after a move; then the change, and more moves.
@@ -300,6 +311,7 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
             EXPECT_EQ(fast[k], plain[k]) << k;
     }
     EXPECT_GT(numbered, 0);
+    EXPECT_GT(radiiNumbered, 0);
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
 }
