@@ -1053,11 +1053,12 @@ void PutList(EnergyState& st, int atom, int first, int last, int& near)
     // The fixed table keeps its first 100 partners for its other readers; the list itself grows.
     if (!NonBondAtoms.InBounds(NonBondDim))
         NonBondAtoms.ReDim(0, NonBondDim);
-    NonBondAtoms.Fill(0);
-    NonBondAtoms(0) = atom;
+    // Its places lie side by side: written at once, those past the list cleared.
     const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
-    for (int k = 0; k < kept; ++k)
-        NonBondAtoms(k + 1) = st.NbList[static_cast<std::size_t>(k)];
+    int* at = &NonBondAtoms(0);
+    at[0] = atom;
+    std::copy_n(st.NbList.begin(), kept, at + 1);
+    std::fill(at + 1 + kept, at + NonBondDim, 0);
     NonBondAtoms(NonBondDim) = kept;
 }
 
