@@ -388,6 +388,8 @@ bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e,
 
 // ---- The rows of an evaluation sweep given again ----
 
+bool RowFlatsOn();
+
 // The memo of row w of the current work table, the memos of another table dropped; null where
 // none may serve (a table of an older generation, a row outside it).
 RowMemo* MemoOfRow(int w)
@@ -529,11 +531,27 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
 // had the chance to move an atom or type a setting since, and no upset has moved or rebuilt.
 bool StampsStand(const RowStamps& s) { return s.inSweep && s.mark == EnergySt().InputsMark(); }
 
+// The flat tables of row w's memo where they were made for the partners its entries hold (those
+// of the row as it is, compared before): their partners' counts are those walking the bonding
+// again finds, in this generation.
+const FlatTrial* FlatOfMemo(const RowMemo& m, int w, int a, int n)
+{
+    const FlatTrial& f = m.flat.tables;
+    const std::size_t count = static_cast<std::size_t>(n);
+    if (!m.flat.made || !RowFlatsOn() || m.flat.a != a || f.state != 1 || f.w != w ||
+        f.partners.size() != count || m.entries.size() != 4 * (count + 1))
+        return nullptr;
+    for (std::size_t k = 0; k < count; ++k)
+        if (f.partners[k].b != static_cast<int>(m.entries[4 * (k + 1)]))
+            return nullptr;
+    return &f;
+}
+
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
-    StartRow(w, a, n);
+    StartRow(w, a, n, FlatOfMemo(m, w, a, n));
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
     e = m.e;
     ++st.RowMemoHits;

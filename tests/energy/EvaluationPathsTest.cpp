@@ -88,6 +88,11 @@ protected:
         seen.push_back(e);
         for (const auto& share : qb::EnergySt().RowShares)
             seen.insert(seen.end(), share.begin(), share.end());
+        // The bond lengths its rows left at both ends of each bond in the table, whichever route
+        // wrote them.
+        for (int w = 1; w <= qb::EnergySt().KeyCount; ++w)
+            for (int k = 1; k <= qb::MaxLig; ++k)
+                seen.push_back(qb::EngTable(w, k, 2));
     }
     // Every atom evaluated in row order on a table built afresh, then one moving sweep: each atom's
     // energy and terms, the sweep's energy and the coordinates it ends at.
