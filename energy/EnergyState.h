@@ -71,6 +71,8 @@ struct KeptLists {
     std::vector<double> settings;
     std::vector<double> x, y, z, rad; // the range as the last whole sweep found it
     std::vector<char> moved;  // per atom of the range: on the side that moved since
+    std::vector<char> movedBefore; // the sides of the sweep before
+    long sides = 0;           // raised at every sweep whose sides are not the last one's
     // The most a distance between two moved atoms can have changed (coordinate units), and the
     // most a row's pairs may have drifted in all before its list is gathered afresh.
     double drift = 0, cap = 0;
@@ -78,6 +80,11 @@ struct KeptLists {
     std::vector<int> cellStart[2], cellAtoms[2];
     struct Row {
         long sweep = 0;
+        // The sides (their number) of the sweep that last carried the list, 0 where it was
+        // gathered: while they stand, it holds an atom of the other side only where that sweep
+        // found one afresh (crossFree: none).
+        long sides = 0;
+        bool crossFree = false;
         double slack = -1, drifted = 0;
         std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
     };

@@ -889,10 +889,15 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
                     fresh.push_back(j);
             }
         }
-    // The pairs on its own side, in the list's order, with the fresh ones merged in.
-    const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
-    std::erase_if(r.list, otherSide);
-    std::erase_if(r.nearBy, otherSide);
+    // The pairs on its own side, in the list's order, with the fresh ones merged in. Carried under
+    // the same sides with none found afresh, it holds no other.
+    if (r.sides != k.sides || !r.crossFree) {
+        const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
+        std::erase_if(r.list, otherSide);
+        std::erase_if(r.nearBy, otherSide);
+    }
+    r.sides = k.sides;
+    r.crossFree = fresh.empty() && nearNew.empty();
     if (!fresh.empty()) {
         std::sort(fresh.begin(), fresh.end());
         out.clear();
@@ -936,6 +941,7 @@ bool CarryOrGather(KeptLists& k, const NonBondGrid& g, int atom, int& near, std:
     r.list = out;
     r.drifted = 0;
     r.sweep = k.sweep;
+    r.sides = 0;
     return false;
 }
 
@@ -985,6 +991,7 @@ void BeginKeptLists(int first, int last)
     const bool same = k.first == first && k.last == last && k.gen == st.StructGen && k.x.size() == n &&
                       k.rows.size() == n && SameDoubles(k.settings, settings.data(), settings.size()) &&
                       SameDoubles(k.rad, rad, n);
+    k.movedBefore.swap(k.moved);
     k.moved.assign(n, 0);
     std::vector<int> moved;
     if (same) {
@@ -1006,6 +1013,8 @@ void BeginKeptLists(int first, int last)
     } else {
         k.rows.assign(n, KeptLists::Row());
     }
+    if (!same || k.moved != k.movedBefore)
+        ++k.sides;
     k.first = first;
     k.last = last;
     k.gen = st.StructGen;

@@ -503,7 +503,7 @@ void Turn(int first, int last, int p, int q, double degrees)
 
 // The lists of whole evaluation sweeps are carried from one sweep to the next where the atoms that
 // moved in between moved as one body, and every one is the plain scan's: butanes side by side with
-// one turned step by step as a whole (across the others), a neon atom shifted with a butane by a
+// one turned step by step as a whole (across the others), or each turned in turn, a neon atom shifted with a butane by a
 // hair while it sits on the bound of a list within the rounding of its distance, two atoms nudged
 // apart (no body: every list gathered afresh), and nothing moved at all.
 TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
@@ -514,6 +514,16 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
         bool carries;
     } cases[] = {
         {"a butane turned as a whole", [](int) { Turn(2, 15, 16, 17, 11); }, true},
+        // The sides change from sweep to sweep: a list carried under the last sweep's sides must
+        // drop the pairs across the new ones.
+        {"two butanes turned in turn",
+         [](int k) {
+             if (k % 3 == 0)
+                 Turn(16, 29, 2, 3, -9);
+             else
+                 Turn(2, 15, 16, 17, 11);
+         },
+         true},
         {"a neon on a list's bound shifted with its butane",
          [](int k) {
              for (int a = 1; a <= 15; ++a)
