@@ -935,8 +935,14 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         NonBondListAdopted(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, ahead->list, ahead->near, near);
     else
         NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
-    if (st.NbList != rf.list)
-        return false;
+    // A kept list that has held what it holds since it was the tables' list is theirs.
+    long sweep = 0, since = 0;
+    const bool kept = KeptListInPlace(a, sweep, since);
+    if (!(kept && rf.listSweep != 0 && since <= rf.listSweep)) {
+        if (st.NbList != rf.list)
+            return false;
+        rf.listSweep = kept ? sweep : 0;
+    }
     // The kept tables score the row as they score a trial that has moved every atom.
     rf.tables.list = st.NbListsMade;
     if (ahead0 && ahead->tables == &rf.tables && ahead->verdict != FlatVerdict::Serial &&
@@ -1251,6 +1257,8 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
             RadiiOf(plan.flat.atoms, rf.radii);
             rf.radiiSerial = stamps.inSweep && RadiiAsStamped(plan.flat.atoms, rf.radii) ? stamps.radiiSerial : 0;
             rf.list = st.NbList;
+            long sweep = 0, since = 0;
+            rf.listSweep = KeptListInPlace(a, sweep, since) ? sweep : 0;
             rf.tables = std::move(plan.flat);
             rf.steric = std::move(plan.steric);
             rf.qi = plan.qi;

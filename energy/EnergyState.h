@@ -85,6 +85,7 @@ struct KeptLists {
         // found one afresh (crossFree: none).
         long sides = 0;
         bool crossFree = false;
+        long sameSince = 0; // the sweep since which the list has held what it holds
         double slack = -1, drifted = 0;
         std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
     };
@@ -317,6 +318,8 @@ struct RowMemo {
         std::vector<double> entries, settings, radii;
         // The settings' number (see RowStamps) when they were those of a whole evaluation sweep.
         long settingsSerial = 0;
+        // The whole evaluation sweep whose kept list of the row was the list, 0 none known.
+        long listSweep = 0;
         // The radii's number (see RowStamps) when they were those of a whole evaluation sweep.
         long radiiSerial = 0;
         std::vector<int> list;

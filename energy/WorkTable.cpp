@@ -891,11 +891,14 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
         }
     // The pairs on its own side, in the list's order, with the fresh ones merged in. Carried under
     // the same sides with none found afresh, it holds no other.
+    std::size_t dropped = 0;
     if (r.sides != k.sides || !r.crossFree) {
         const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
-        std::erase_if(r.list, otherSide);
+        dropped = std::erase_if(r.list, otherSide);
         std::erase_if(r.nearBy, otherSide);
     }
+    if (dropped != 0 || !fresh.empty())
+        r.sameSince = k.sweep;
     r.sides = k.sides;
     r.crossFree = fresh.empty() && nearNew.empty();
     if (!fresh.empty()) {
@@ -942,6 +945,7 @@ bool CarryOrGather(KeptLists& k, const NonBondGrid& g, int atom, int& near, std:
     r.drifted = 0;
     r.sweep = k.sweep;
     r.sides = 0;
+    r.sameSince = k.sweep;
     return false;
 }
 
@@ -1154,6 +1158,22 @@ void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& l
 }
 
 const std::vector<int>& NonBondAtomsList() { return EnergySt().NbList; }
+
+bool KeptListInPlace(int atom, long& sweep, long& since)
+{
+    const EnergyState& st = EnergySt();
+    const KeptLists& k = st.Kept;
+    // The list in place was put there for the atom over the kept range, which a sweep keeping its
+    // lists gathers only from its kept row (a list put there otherwise ends the keeping).
+    if (st.NbOwner != atom || !KeepsListsFor(st, k, atom, st.NbFirst, st.NbLast))
+        return false;
+    const KeptLists::Row& r = k.rows[static_cast<std::size_t>(atom - k.first)];
+    if (r.sweep != k.sweep)
+        return false;
+    sweep = k.sweep;
+    since = r.sameSince;
+    return true;
+}
 
 void RefreshNonBond(int atom)
 {

@@ -321,6 +321,44 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
     Use({"", true, true, true, true, true, true, true, true, true});
 }
 
+// A scan turns one side of the structure step by step, as one body: the rows' lists are carried
+// from sweep to sweep, and a row on either side gains and loses partners across the sides as it
+// turns, forward and back. A row scored from its flat tables must meet its list as it is now
+// whether the kept list changed since the tables were made or not. Each sweep's energy, row shares
+// and table lengths agree to the last bit with every fast form on and with every one off.
+TEST_F(EvaluationPaths, RowsOfATurningSideMeetTheirListsAsTheyAre)
+{
+    const auto run = [&](bool fast) {
+        Butanes(fast);
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        // The first butane (atoms 1 to 14) turned about the z axis through its first atom, 25
+        // degrees a step, forward and then back, another step held still.
+        const double ox = qb::AtomX(1), oy = qb::AtomY(1);
+        for (const double degrees : {25.0, 25.0, 25.0, 0.0, -25.0, -25.0, 25.0}) {
+            const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+            for (int a = 1; a <= 14; ++a) {
+                const double x = qb::AtomX(a) - ox, y = qb::AtomY(a) - oy;
+                qb::AtomX(a) = ox + c * x - s * y;
+                qb::AtomY(a) = oy + s * x + c * y;
+            }
+            SweepInto(0, seen);
+        }
+        return seen;
+    };
+    const std::vector<double> plain = run(false);
+    const std::vector<double> fast = run(true);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
+    EXPECT_GT(qb::EnergySt().ListsCarried, 0);
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t k = 0; k < fast.size(); ++k)
+        EXPECT_EQ(fast[k], plain[k]) << k;
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
 // A sweep reads the run factors once as it begins (the anneal phase's scale, the energy unit, the
 // angle arithmetic): a change between sweeps is seen by the next sweep's every trial and row.
 // Moving and evaluation sweeps through the phases of an anneal and a change of unit, with every
