@@ -138,6 +138,14 @@ std::vector<std::uint64_t> Bits(const std::vector<double>& v)
     return out;
 }
 
+// The fast route's records beside the plain route's, each to the last bit.
+void ExpectSameRecords(const std::vector<double>& fast, const std::vector<double>& plain)
+{
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t k = 0; k < fast.size(); ++k)
+        EXPECT_EQ(fast[k], plain[k]) << k;
+}
+
 // Atoms of the molecule moved off their places by small amounts that follow no pattern.
 void Disturb()
 {
@@ -352,9 +360,7 @@ TEST_F(EvaluationPaths, RowsOfATurningSideMeetTheirListsAsTheyAre)
     const std::vector<double> fast = run(true);
     EXPECT_GT(qb::EnergySt().RowFlats, 0);
     EXPECT_GT(qb::EnergySt().ListsCarried, 0);
-    ASSERT_EQ(fast.size(), plain.size());
-    for (std::size_t k = 0; k < fast.size(); ++k)
-        EXPECT_EQ(fast[k], plain[k]) << k;
+    ExpectSameRecords(fast, plain);
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
 }
@@ -391,9 +397,7 @@ TEST_F(EvaluationPaths, EachSweepReadsTheRunFactorsAfresh)
     const std::vector<double> fast = run(true);
     EXPECT_GT(qb::EnergySt().RowFlats, 0);
     EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    ASSERT_EQ(fast.size(), plain.size());
-    for (std::size_t k = 0; k < fast.size(); ++k)
-        EXPECT_EQ(fast[k], plain[k]) << k;
+    ExpectSameRecords(fast, plain);
     qb::EnergySt().MinModeCode = QStringLiteral("N");
     qb::EngUnitFactor = 1.0;
     qb::ShowClashes = qb::Yea;
