@@ -738,13 +738,14 @@ bool RowFromMemo(int w, double& e, bool stamped)
     if (m->near4.empty() || m->near4.front() != a || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
         m->xferBefore != XferVals(7) || m->bondLen.size() != static_cast<std::size_t>(n))
         return false;
+    // An atom it read has moved: the comparisons below could only fail (the marks read nothing
+    // of the table, so they are asked first).
+    const StampVerdict verdict = ByStamps(*m, a);
+    if (verdict == StampVerdict::Changed)
+        return false;
     std::vector<double>& scratch = st.RowMemoScratch;
     RowEntries(w, n, scratch);
     if (!SameBits(scratch, m->entries))
-        return false;
-    const StampVerdict verdict = ByStamps(*m, a);
-    // An atom it read has moved: the comparison below could only fail.
-    if (verdict == StampVerdict::Changed)
         return false;
     if (stamped && verdict == StampVerdict::Unchanged) {
         Replay(w, a, n, *m, e);
