@@ -64,6 +64,34 @@ TEST_F(WorkTable, EthaneRowsHoldLigandsOrdersLengthsAndNoReferenceYet)
     EXPECT_EQ(qb::MolEngReady(1), qb::Yea);
 }
 
+// An atom's evaluation writes each bond's length at both of its ends: in its own row and in the
+// partner's slot that holds it, no other.
+TEST_F(WorkTable, AnEvaluationWritesEachBondLengthAtBothEnds)
+{
+    Load(Ethane(1.542));
+    qb::AtomX(2) += 0.05;
+    const int w1 = qb::EngRow(1), w2 = qb::EngRow(2);
+    ASSERT_GT(w2, 0);
+    std::vector<double> before;
+    for (int s = 1; s <= qb::MaxLig; ++s)
+        before.push_back(qb::EngTable(w2, s, 2));
+    double e = 0;
+    qb::AtomMoveEnergy(w1, 0.0, QStringLiteral("X"), 0, e);
+    int seen = 0;
+    for (int s = 1; s <= qb::MaxLig; ++s) {
+        if (static_cast<int>(qb::EngTable(w1, s, 0)) == 2)
+            EXPECT_NEAR(qb::EngTable(w1, s, 2), Dist(1, 2), 1e-12) << s;
+        if (static_cast<int>(qb::EngTable(w2, s, 0)) == 1) {
+            EXPECT_NEAR(qb::EngTable(w2, s, 2), Dist(1, 2), 1e-12) << s;
+            EXPECT_NE(qb::EngTable(w2, s, 2), before[static_cast<std::size_t>(s - 1)]) << s;
+            ++seen;
+        } else {
+            EXPECT_EQ(qb::EngTable(w2, s, 2), before[static_cast<std::size_t>(s - 1)]) << s;
+        }
+    }
+    EXPECT_EQ(seen, 1);
+}
+
 TEST_F(WorkTable, SecondBuildKeepsCachedReferencesUntilTheStructureChanges)
 {
     Load(Ethane(1.542));
