@@ -157,25 +157,12 @@ void PutBondLength(int w, int k, int a, double r)
 {
     EngTable(w, k, 2) = r;
     const int pw = EngRow(static_cast<int>(EngTable(w, k, 0)));
-    if (pw == 0)
-        return;
-    // The partner's row lies in the table one slot after another, each slot's fields side by
-    // side: where the table holds all its slots, they are read in place.
-    if (MaxLig >= 2 && EngTable.InBounds(pw, MaxLig, 4)) {
-        double* slot = &EngTable(pw, 1, 0);
-        const std::ptrdiff_t stride = &EngTable(pw, 2, 0) - slot;
-        for (int s = 1; s <= MaxLig; ++s, slot += stride)
-            if (static_cast<int>(slot[0]) == a) {
-                slot[2] = r;
-                return;
+    if (pw != 0)
+        for (int s = 1; s <= MaxLig; ++s)
+            if (static_cast<int>(EngTable(pw, s, 0)) == a) {
+                EngTable(pw, s, 2) = r;
+                break;
             }
-        return;
-    }
-    for (int s = 1; s <= MaxLig; ++s)
-        if (static_cast<int>(EngTable(pw, s, 0)) == a) {
-            EngTable(pw, s, 2) = r;
-            break;
-        }
 }
 
 // Whether the command served keeps the one-atom panel's per-term records, as it reads now.
