@@ -430,6 +430,8 @@ bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e,
 
 // ---- The rows of an evaluation sweep given again ----
 
+bool RowFlatsOn();
+
 // The memo of row w of the current work table, the memos of another table dropped; null where
 // none may serve (a table of an older generation, a row outside it).
 RowMemo* MemoOfRow(int w)
@@ -571,11 +573,27 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
 // had the chance to move an atom or type a setting since, and no upset has moved or rebuilt.
 bool StampsStand(const RowStamps& s) { return s.inSweep && s.mark == EnergySt().InputsMark(); }
 
+// The flat tables of row w's memo where they were made for the partners its entries hold (those
+// of the row as it is, compared before): their partners' counts are those walking the bonding
+// again finds, in this generation.
+const FlatTrial* FlatOfMemo(const RowMemo& m, int w, int a, int n)
+{
+    const FlatTrial& f = m.flat.tables;
+    const std::size_t count = static_cast<std::size_t>(n);
+    if (!m.flat.made || !RowFlatsOn() || m.flat.a != a || f.state != 1 || f.w != w ||
+        f.partners.size() != count || m.entries.size() != 4 * (count + 1))
+        return nullptr;
+    for (std::size_t k = 0; k < count; ++k)
+        if (f.partners[k].b != static_cast<int>(m.entries[4 * (k + 1)]))
+            return nullptr;
+    return &f;
+}
+
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
-    StartRow(w, a, n);
+    StartRow(w, a, n, FlatOfMemo(m, w, a, n));
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
     e = m.e;
     ++st.RowMemoHits;
@@ -711,13 +729,15 @@ void BeginRowStamps()
     s.xyzr.resize(4 * n);
     s.moved.assign(n, 0);
     double rmax = 0;
-    bool boxed = false;
+    bool boxed = false, radiiSame = same;
     for (std::size_t i = 0; i < n; ++i) {
         const int x = first + static_cast<int>(i);
         const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
         rmax = std::max(rmax, now[3]);
         double* kept = &s.xyzr[4 * i];
         if (same && std::memcmp(now, kept, sizeof now) != 0) {
+            if (std::memcmp(&now[3], &kept[3], sizeof(double)) != 0)
+                radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
             for (int k = 0; k < 3; ++k) {
@@ -738,6 +758,8 @@ void BeginRowStamps()
     s.gen = st.StructGen;
     if (!SameBits(s.settings, settings))
         ++s.settingsSerial;
+    if (!radiiSame)
+        ++s.radiiSerial;
     s.settings = std::move(settings);
     s.copies = true;
     ++s.serial;
@@ -758,13 +780,14 @@ bool RowFromMemo(int w, double& e, bool stamped)
     if (m->near4.empty() || m->near4.front() != a || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
         m->xferBefore != XferVals(7) || m->bondLen.size() != static_cast<std::size_t>(n))
         return false;
+    // An atom it read has moved: the comparisons below could only fail (the marks read nothing
+    // of the table, so they are asked first).
+    const StampVerdict verdict = ByStamps(*m, a);
+    if (verdict == StampVerdict::Changed)
+        return false;
     std::vector<double>& scratch = st.RowMemoScratch;
     RowEntries(w, n, scratch);
     if (!SameBits(scratch, m->entries))
-        return false;
-    const StampVerdict verdict = ByStamps(*m, a);
-    // An atom it read has moved: the comparison below could only fail.
-    if (verdict == StampVerdict::Changed)
         return false;
     if (stamped && verdict == StampVerdict::Unchanged) {
         Replay(w, a, n, *m, e);
@@ -848,6 +871,22 @@ void RadiiOf(const std::vector<int>& atoms, std::vector<double>& out)
         out[k] = AtomRad(1, atoms[k]);
 }
 
+// Whether each atom's radius is the one the whole evaluation sweep running took as it began (an
+// atom outside its range is not).
+bool RadiiAsStamped(const std::vector<int>& atoms, const std::vector<double>& radii)
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (radii.size() != atoms.size() || s.xyzr.size() != 4 * static_cast<std::size_t>(s.count))
+        return false;
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const int x = atoms[k];
+        if (x < s.first || x >= s.first + s.count ||
+            std::memcmp(&radii[k], &s.xyzr[4 * static_cast<std::size_t>(x - s.first) + 3], sizeof(double)) != 0)
+            return false;
+    }
+    return true;
+}
+
 // The entries of row w its flat tables were made from: those an evaluation reads, its own energy
 // (the place its last scoring wrote) aside.
 void FlatEntries(int w, int n, std::vector<double>& out)
@@ -915,11 +954,14 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     FlatEntries(w, n, scratch);
     if (!SameBits(scratch, rf.entries))
         return false;
-    RadiiOf(rf.tables.atoms, scratch);
-    if (!SameBits(scratch, rf.radii))
-        return false;
-    // Tables made under this sweep's numbered settings need no comparison of them.
+    // Tables made under this sweep's numbered radii or settings need no comparison of them.
     const RowStamps& stamps = st.Stamps;
+    const bool radiiKnown = StampsStand(stamps) && rf.radiiSerial != 0 && rf.radiiSerial == stamps.radiiSerial;
+    if (!radiiKnown) {
+        RadiiOf(rf.tables.atoms, scratch);
+        if (!SameBits(scratch, rf.radii))
+            return false;
+    }
     const bool settingsKnown = StampsStand(stamps) && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
     if (!settingsKnown && !SameBits(SettingsNow(scratch), rf.settings))
         return false;
@@ -936,8 +978,14 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         NonBondListAdopted(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, ahead->list, ahead->near, near);
     else
         NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
-    if (st.NbList != rf.list)
-        return false;
+    // A kept list that has held what it holds since it was the tables' list is theirs.
+    long sweep = 0, since = 0;
+    const bool kept = KeptListInPlace(a, sweep, since);
+    if (!(kept && rf.listSweep != 0 && since <= rf.listSweep)) {
+        if (st.NbList != rf.list)
+            return false;
+        rf.listSweep = kept ? sweep : 0;
+    }
     // The kept tables score the row as they score a trial that has moved every atom.
     rf.tables.list = st.NbListsMade;
     if (ahead0 && ahead->tables == &rf.tables && ahead->verdict != FlatVerdict::Serial &&
@@ -1250,7 +1298,10 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
             const RowStamps& stamps = st.Stamps;
             rf.settingsSerial = stamps.inSweep && SameBits(rf.settings, stamps.settings) ? stamps.settingsSerial : 0;
             RadiiOf(plan.flat.atoms, rf.radii);
+            rf.radiiSerial = stamps.inSweep && RadiiAsStamped(plan.flat.atoms, rf.radii) ? stamps.radiiSerial : 0;
             rf.list = st.NbList;
+            long sweep = 0, since = 0;
+            rf.listSweep = KeptListInPlace(a, sweep, since) ? sweep : 0;
             rf.tables = std::move(plan.flat);
             rf.steric = std::move(plan.steric);
             rf.qi = plan.qi;

@@ -71,6 +71,8 @@ struct KeptLists {
     std::vector<double> settings;
     std::vector<double> x, y, z, rad; // the range as the last whole sweep found it
     std::vector<char> moved;  // per atom of the range: on the side that moved since
+    std::vector<char> movedBefore; // the sides of the sweep before
+    long sides = 0;           // raised at every sweep whose sides are not the last one's
     // The most a distance between two moved atoms can have changed (coordinate units), and the
     // most a row's pairs may have drifted in all before its list is gathered afresh.
     double drift = 0, cap = 0;
@@ -78,6 +80,12 @@ struct KeptLists {
     std::vector<int> cellStart[2], cellAtoms[2];
     struct Row {
         long sweep = 0;
+        // The sides (their number) of the sweep that last carried the list, 0 where it was
+        // gathered: while they stand, it holds an atom of the other side only where that sweep
+        // found one afresh (crossFree: none).
+        long sides = 0;
+        bool crossFree = false;
+        long sameSince = 0; // the sweep since which the list has held what it holds
         double slack = -1, drifted = 0;
         std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
     };
@@ -321,6 +329,10 @@ struct RowMemo {
         std::vector<double> entries, settings, radii;
         // The settings' number (see RowStamps) when they were those of a whole evaluation sweep.
         long settingsSerial = 0;
+        // The whole evaluation sweep whose kept list of the row was the list, 0 none known.
+        long listSweep = 0;
+        // The radii's number (see RowStamps) when they were those of a whole evaluation sweep.
+        long radiiSerial = 0;
         std::vector<int> list;
         FlatTrial tables;
         std::vector<TrialPlan::StericPair> steric;
@@ -346,6 +358,9 @@ struct RowStamps {
     // Raised at every whole evaluation sweep whose settings differ from the last one's copy (the
     // first included): two sweeps with one number read the same settings, to the last bit.
     long settingsSerial = 0;
+    // Raised likewise at every such sweep that finds a radius of the range other than the last
+    // one's copy (or has no copy to compare): two sweeps with one number read the same radii.
+    long radiiSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms

@@ -88,6 +88,9 @@ bool NonBondListAt(const NonBondGrid& g, int atom, double ax, double ay, double 
 void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near);
 // The list the last NonBondList call made.
 const std::vector<int>& NonBondAtomsList();
+// Whether the list in place is the atom's kept list of the whole evaluation sweep running; with
+// the sweep's number and the sweep since which that kept list has held what it holds.
+bool KeptListInPlace(int atom, long& sweep, long& since);
 void RefreshNonBond(int atom);
 
 // ---- Terms ----

@@ -889,10 +889,18 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
                     fresh.push_back(j);
             }
         }
-    // The pairs on its own side, in the list's order, with the fresh ones merged in.
-    const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
-    std::erase_if(r.list, otherSide);
-    std::erase_if(r.nearBy, otherSide);
+    // The pairs on its own side, in the list's order, with the fresh ones merged in. Carried under
+    // the same sides with none found afresh, it holds no other.
+    std::size_t dropped = 0;
+    if (r.sides != k.sides || !r.crossFree) {
+        const auto otherSide = [&](int j) { return k.moved[static_cast<std::size_t>(j - k.first)] != side; };
+        dropped = std::erase_if(r.list, otherSide);
+        std::erase_if(r.nearBy, otherSide);
+    }
+    if (dropped != 0 || !fresh.empty())
+        r.sameSince = k.sweep;
+    r.sides = k.sides;
+    r.crossFree = fresh.empty() && nearNew.empty();
     if (!fresh.empty()) {
         std::sort(fresh.begin(), fresh.end());
         out.clear();
@@ -936,6 +944,8 @@ bool CarryOrGather(KeptLists& k, const NonBondGrid& g, int atom, int& near, std:
     r.list = out;
     r.drifted = 0;
     r.sweep = k.sweep;
+    r.sides = 0;
+    r.sameSince = k.sweep;
     return false;
 }
 
@@ -985,6 +995,7 @@ void BeginKeptLists(int first, int last)
     const bool same = k.first == first && k.last == last && k.gen == st.StructGen && k.x.size() == n &&
                       k.rows.size() == n && SameDoubles(k.settings, settings.data(), settings.size()) &&
                       SameDoubles(k.rad, rad, n);
+    k.movedBefore.swap(k.moved);
     k.moved.assign(n, 0);
     std::vector<int> moved;
     if (same) {
@@ -1006,6 +1017,8 @@ void BeginKeptLists(int first, int last)
     } else {
         k.rows.assign(n, KeptLists::Row());
     }
+    if (!same || k.moved != k.movedBefore)
+        ++k.sides;
     k.first = first;
     k.last = last;
     k.gen = st.StructGen;
@@ -1053,11 +1066,12 @@ void PutList(EnergyState& st, int atom, int first, int last, int& near)
     // The fixed table keeps its first 100 partners for its other readers; the list itself grows.
     if (!NonBondAtoms.InBounds(NonBondDim))
         NonBondAtoms.ReDim(0, NonBondDim);
-    NonBondAtoms.Fill(0);
-    NonBondAtoms(0) = atom;
+    // Its places lie side by side: written at once, those past the list cleared.
     const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
-    for (int k = 0; k < kept; ++k)
-        NonBondAtoms(k + 1) = st.NbList[static_cast<std::size_t>(k)];
+    int* at = &NonBondAtoms(0);
+    at[0] = atom;
+    std::copy_n(st.NbList.begin(), kept, at + 1);
+    std::fill(at + 1 + kept, at + NonBondDim, 0);
     NonBondAtoms(NonBondDim) = kept;
 }
 
@@ -1144,6 +1158,22 @@ void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& l
 }
 
 const std::vector<int>& NonBondAtomsList() { return EnergySt().NbList; }
+
+bool KeptListInPlace(int atom, long& sweep, long& since)
+{
+    const EnergyState& st = EnergySt();
+    const KeptLists& k = st.Kept;
+    // The list in place was put there for the atom over the kept range, which a sweep keeping its
+    // lists gathers only from its kept row (a list put there otherwise ends the keeping).
+    if (st.NbOwner != atom || !KeepsListsFor(st, k, atom, st.NbFirst, st.NbLast))
+        return false;
+    const KeptLists::Row& r = k.rows[static_cast<std::size_t>(atom - k.first)];
+    if (r.sweep != k.sweep)
+        return false;
+    sweep = k.sweep;
+    since = r.sameSince;
+    return true;
+}
 
 void RefreshNonBond(int atom)
 {

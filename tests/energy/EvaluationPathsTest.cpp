@@ -88,6 +88,11 @@ protected:
         seen.push_back(e);
         for (const auto& share : qb::EnergySt().RowShares)
             seen.insert(seen.end(), share.begin(), share.end());
+        // The bond lengths its rows left at both ends of each bond in the table, whichever route
+        // wrote them.
+        for (int w = 1; w <= qb::EnergySt().KeyCount; ++w)
+            for (int k = 1; k <= qb::MaxLig; ++k)
+                seen.push_back(qb::EngTable(w, k, 2));
     }
     // Every atom evaluated in row order on a table built afresh, then one moving sweep: each atom's
     // energy and terms, the sweep's energy and the coordinates it ends at.
@@ -131,6 +136,14 @@ std::vector<std::uint64_t> Bits(const std::vector<double>& v)
     for (const double x : v)
         out.push_back(std::bit_cast<std::uint64_t>(x));
     return out;
+}
+
+// The fast route's records beside the plain route's, each to the last bit.
+void ExpectSameRecords(const std::vector<double>& fast, const std::vector<double>& plain)
+{
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t k = 0; k < fast.size(); ++k)
+        EXPECT_EQ(fast[k], plain[k]) << k;
 }
 
 // Atoms of the molecule moved off their places by small amounts that follow no pattern.
@@ -242,6 +255,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
 TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
 {
     long numbered = 0; // the tables found carrying the last sweep's settings number
+    long radiiNumbered = 0; // and those carrying the number of its radii
     struct Case {
         const char* name;
         void (*change)();
@@ -269,6 +283,16 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
                 if (m.flat.made && m.flat.settingsSerial != 0 && m.flat.settingsSerial == st.Stamps.settingsSerial) {
                     ++numbered;
                     EXPECT_EQ(Bits(m.flat.settings), Bits(st.Stamps.settings)) << m.flat.a;
+                }
+            // Likewise the radii: a table carrying the number of the last sweep's radii was made
+            // with the radii that sweep found, to the last bit.
+            for (const qb::RowMemo& m : st.RowMemos)
+                if (m.flat.made && m.flat.radiiSerial != 0 && m.flat.radiiSerial == st.Stamps.radiiSerial) {
+                    ++radiiNumbered;
+                    std::vector<double> stamped;
+                    for (const int x : m.flat.tables.atoms)
+                        stamped.push_back(st.Stamps.xyzr[4 * static_cast<std::size_t>(x - st.Stamps.first) + 3]);
+                    EXPECT_EQ(Bits(m.flat.radii), Bits(stamped)) << m.flat.a;
                 }
         };
         // The tables are made, then serve after a move; then the change, and more moves.
@@ -300,6 +324,43 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
             EXPECT_EQ(fast[k], plain[k]) << k;
     }
     EXPECT_GT(numbered, 0);
+    EXPECT_GT(radiiNumbered, 0);
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
+// A scan turns one side of the structure step by step, as one body: the rows' lists are carried
+// from sweep to sweep, and a row on either side gains and loses partners across the sides as it
+// turns, forward and back. A row scored from its flat tables must meet its list as it is now
+// whether the kept list changed since the tables were made or not. Each sweep's energy, row shares
+// and table lengths agree to the last bit with every fast form on and with every one off.
+TEST_F(EvaluationPaths, RowsOfATurningSideMeetTheirListsAsTheyAre)
+{
+    const auto run = [&](bool fast) {
+        Butanes(fast);
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        // The first butane (atoms 1 to 14) turned about the z axis through its first atom, 25
+        // degrees a step, forward and then back, another step held still.
+        const double ox = qb::AtomX(1), oy = qb::AtomY(1);
+        for (const double degrees : {25.0, 25.0, 25.0, 0.0, -25.0, -25.0, 25.0}) {
+            const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+            for (int a = 1; a <= 14; ++a) {
+                const double x = qb::AtomX(a) - ox, y = qb::AtomY(a) - oy;
+                qb::AtomX(a) = ox + c * x - s * y;
+                qb::AtomY(a) = oy + s * x + c * y;
+            }
+            SweepInto(0, seen);
+        }
+        return seen;
+    };
+    const std::vector<double> plain = run(false);
+    const std::vector<double> fast = run(true);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
+    EXPECT_GT(qb::EnergySt().ListsCarried, 0);
+    ExpectSameRecords(fast, plain);
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
 }
@@ -336,9 +397,7 @@ TEST_F(EvaluationPaths, EachSweepReadsTheRunFactorsAfresh)
     const std::vector<double> fast = run(true);
     EXPECT_GT(qb::EnergySt().RowFlats, 0);
     EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    ASSERT_EQ(fast.size(), plain.size());
-    for (std::size_t k = 0; k < fast.size(); ++k)
-        EXPECT_EQ(fast[k], plain[k]) << k;
+    ExpectSameRecords(fast, plain);
     qb::EnergySt().MinModeCode = QStringLiteral("N");
     qb::EngUnitFactor = 1.0;
     qb::ShowClashes = qb::Yea;

@@ -64,6 +64,34 @@ TEST_F(WorkTable, EthaneRowsHoldLigandsOrdersLengthsAndNoReferenceYet)
     EXPECT_EQ(qb::MolEngReady(1), qb::Yea);
 }
 
+// An atom's evaluation writes each bond's length at both of its ends: in its own row and in the
+// partner's slot that holds it, no other.
+TEST_F(WorkTable, AnEvaluationWritesEachBondLengthAtBothEnds)
+{
+    Load(Ethane(1.542));
+    qb::AtomX(2) += 0.05;
+    const int w1 = qb::EngRow(1), w2 = qb::EngRow(2);
+    ASSERT_GT(w2, 0);
+    std::vector<double> before;
+    for (int s = 1; s <= qb::MaxLig; ++s)
+        before.push_back(qb::EngTable(w2, s, 2));
+    double e = 0;
+    qb::AtomMoveEnergy(w1, 0.0, QStringLiteral("X"), 0, e);
+    int seen = 0;
+    for (int s = 1; s <= qb::MaxLig; ++s) {
+        if (static_cast<int>(qb::EngTable(w1, s, 0)) == 2)
+            EXPECT_NEAR(qb::EngTable(w1, s, 2), Dist(1, 2), 1e-12) << s;
+        if (static_cast<int>(qb::EngTable(w2, s, 0)) == 1) {
+            EXPECT_NEAR(qb::EngTable(w2, s, 2), Dist(1, 2), 1e-12) << s;
+            EXPECT_NE(qb::EngTable(w2, s, 2), before[static_cast<std::size_t>(s - 1)]) << s;
+            ++seen;
+        } else {
+            EXPECT_EQ(qb::EngTable(w2, s, 2), before[static_cast<std::size_t>(s - 1)]) << s;
+        }
+    }
+    EXPECT_EQ(seen, 1);
+}
+
 TEST_F(WorkTable, SecondBuildKeepsCachedReferencesUntilTheStructureChanges)
 {
     Load(Ethane(1.542));
@@ -503,7 +531,7 @@ void Turn(int first, int last, int p, int q, double degrees)
 
 // The lists of whole evaluation sweeps are carried from one sweep to the next where the atoms that
 // moved in between moved as one body, and every one is the plain scan's: butanes side by side with
-// one turned step by step as a whole (across the others), a neon atom shifted with a butane by a
+// one turned step by step as a whole (across the others), or each turned in turn, a neon atom shifted with a butane by a
 // hair while it sits on the bound of a list within the rounding of its distance, two atoms nudged
 // apart (no body: every list gathered afresh), and nothing moved at all.
 TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
@@ -514,6 +542,16 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
         bool carries;
     } cases[] = {
         {"a butane turned as a whole", [](int) { Turn(2, 15, 16, 17, 11); }, true},
+        // The sides change from sweep to sweep: a list carried under the last sweep's sides must
+        // drop the pairs across the new ones.
+        {"two butanes turned in turn",
+         [](int k) {
+             if (k % 3 == 0)
+                 Turn(16, 29, 2, 3, -9);
+             else
+                 Turn(2, 15, 16, 17, 11);
+         },
+         true},
         {"a neon on a list's bound shifted with its butane",
          [](int k) {
              for (int a = 1; a <= 15; ++a)
