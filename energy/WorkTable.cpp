@@ -1056,8 +1056,9 @@ void PutList(EnergyState& st, int atom, int first, int last, int& near)
     NonBondAtoms.Fill(0);
     NonBondAtoms(0) = atom;
     const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
+    const plat::TableSpan<int> partners = NonBondAtoms.Span(1, kept);
     for (int k = 0; k < kept; ++k)
-        NonBondAtoms(k + 1) = st.NbList[static_cast<std::size_t>(k)];
+        partners[k + 1] = st.NbList[static_cast<std::size_t>(k)];
     NonBondAtoms(NonBondDim) = kept;
 }
 
