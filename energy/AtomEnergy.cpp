@@ -188,15 +188,20 @@ bool OrdinaryEvaluation()
 
 // The atoms a trial of row w's atom a at this level moves, the atom first, as the plan keeps them
 // (made afresh for another level, the places scored at the last one forgotten).
-const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
+[[gnu::noinline]] void MakeMoved(TrialPlan& plan, int w, int a, int level)
+{
+    plan.moved.clear();
+    plan.scoredCount = plan.nextScored = 0;
+    ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
+    plan.movedLevel = level;
+}
+
+// Asked at every trial, and made only at the first: in line.
+[[gnu::always_inline]] inline const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
 {
     TrialPlan& plan = st.Plan;
-    if (plan.movedLevel != level) {
-        plan.moved.clear();
-        plan.scoredCount = plan.nextScored = 0;
-        ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
-        plan.movedLevel = level;
-    }
+    if (plan.movedLevel != level)
+        MakeMoved(plan, w, a, level);
     return plan.moved;
 }
 
@@ -233,11 +238,17 @@ void SetTerms(const std::array<double, 10>& t)
 
 // An evaluation given again: what it wrote (the bond lengths at both ends, its terms, the torsion
 // atoms, the transfer value and its energy in the table) written as it wrote it.
+// Tables in use (flat) know where each length goes.
 void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
-               const std::array<int, 4>& tors, double xferAfter, double e)
+               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr)
 {
-    for (int k = 1; k <= n; ++k)
-        PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
+    if (flat != nullptr && flat->bonds.size() == static_cast<std::size_t>(n) &&
+        bondLen.size() == static_cast<std::size_t>(n)) {
+        PutFlatLengths(*flat, w, bondLen.data());
+    } else {
+        for (int k = 1; k <= n; ++k)
+            PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
+    }
     SetTerms(terms);
     for (int k = 0; k < 4; ++k)
         TorsAtoms(k + 1) = tors[static_cast<std::size_t>(k)];
@@ -307,56 +318,87 @@ void Record(int base, int k, double value, double energy)
     MarkAtomEngDetail();
 }
 
-// v given the n numbers from, in line: a slot's room already holds a place's few numbers.
+// v given the n numbers from: a slot's room already holds a place's few numbers.
 void CopyInto(std::vector<double>& v, const double* from, std::size_t n)
 {
     if (v.size() != n)
         v.resize(n);
-    double* to = v.data();
-    for (std::size_t k = 0; k < n; ++k)
-        to[k] = from[k];
+    std::copy_n(from, n, v.data());
 }
 
-// The scoring of a trial ends here: its energy in the table, and the place with its score kept
-// for a later trial back on it, when the scoring was an ordinary one and its list is still the one
-// in place.
+// The scoring of a trial ends here: its energy in the table, and the place with its score to be
+// kept for a later trial back on it (see KeepPending), when the scoring was an ordinary one and
+// its list is still the one in place. flatLengths: the bond lengths are those the flat tables'
+// room holds (the flat trial wrote them there).
 void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long listUsed, double xferBefore,
-          const KeyedPlace& place, double e, const std::vector<double>* bondLen = nullptr)
+          const KeyedPlace& place, double e, int direction, double step, bool flatLengths = false)
 {
-    const std::vector<double>& at = place.at;
     EngTable(w, 0, 4) = e;
-    if (revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a) {
-        TrialPlan& plan = st.Plan;
-        constexpr std::size_t kKept = 8;
-        // Every member of the slot is written below: one an earlier atom left serves as room.
-        std::size_t slot = plan.scoredCount;
-        if (slot < kKept) {
-            if (slot == plan.scored.size())
-                plan.scored.emplace_back();
-            ++plan.scoredCount;
-        } else {
-            slot = plan.nextScored;
-            plan.nextScored = (slot + 1) % kKept;
-        }
-        TrialPlan::Scored& kept = plan.scored[slot];
-        CopyInto(kept.at, at.data(), at.size());
-        kept.list = listUsed;
-        kept.key = place.list == listUsed ? place.key : PlaceKey(at, listUsed);
-        kept.xferBefore = xferBefore;
-        kept.xferAfter = XferVals(7);
-        kept.terms = TermsOf(st);
-        for (int k = 0; k < 4; ++k)
-            kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
-        // The lengths as the table got them (given by the flat trial that wrote them there).
-        if (bondLen != nullptr && bondLen->size() == static_cast<std::size_t>(n)) {
-            CopyInto(kept.bondLen, bondLen->data(), bondLen->size());
-        } else {
-            kept.bondLen.resize(static_cast<std::size_t>(n));
-            for (int k = 1; k <= n; ++k)
-                kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
-        }
-        kept.e = e;
+    TrialPlan::Pending& p = st.Plan.pending;
+    p.on = revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a;
+    if (!p.on)
+        return;
+    p.w = w;
+    p.n = n;
+    p.upsets = upsets;
+    p.direction = direction;
+    p.step = step;
+    p.xferBefore = xferBefore;
+    p.e = e;
+    p.listUsed = listUsed;
+    p.keyList = place.list;
+    p.key = place.key;
+    p.flatLengths = flatLengths;
+}
+
+// The last scoring of the atom (see Keep) kept as the next evaluation (a trial of this direction
+// and step) begins, before anything it leaves is touched: what the scoring left (its place, terms,
+// torsion atoms, transfer value and lengths) is still where it left it. A trial that reverses
+// along the same direction follows a rise: that place is not kept, for no step of these trials
+// comes back on it (after a rise they go back past the last kept place, then onto it). Only an
+// evaluation of the same row, with no upset and no list made since, keeps it.
+void KeepPending(EnergyState& st, int w, int direction, double step)
+{
+    TrialPlan& plan = st.Plan;
+    TrialPlan::Pending& p = plan.pending;
+    if (!p.on)
+        return;
+    p.on = false;
+    if (w != p.w || st.EvalUpsets != p.upsets || st.NbListsMade != p.listUsed)
+        return;
+    if (step != 0 && p.step != 0 && direction == p.direction && (step < 0) != (p.step < 0))
+        return;
+    const std::vector<double>& at = plan.atNow;
+    constexpr std::size_t kKept = 8;
+    // Every member of the slot is written below: one an earlier atom left serves as room.
+    std::size_t slot = plan.scoredCount;
+    if (slot < kKept) {
+        if (slot == plan.scored.size())
+            plan.scored.emplace_back();
+        ++plan.scoredCount;
+    } else {
+        slot = plan.nextScored;
+        plan.nextScored = (slot + 1) % kKept;
     }
+    TrialPlan::Scored& kept = plan.scored[slot];
+    CopyInto(kept.at, at.data(), at.size());
+    kept.list = p.listUsed;
+    kept.key = p.keyList == p.listUsed ? p.key : PlaceKey(at, p.listUsed);
+    kept.xferBefore = p.xferBefore;
+    kept.xferAfter = XferVals(7);
+    kept.terms = TermsOf(st);
+    for (int k = 0; k < 4; ++k)
+        kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
+    // The lengths as the table got them (given by the flat trial that wrote them there).
+    const std::vector<double>& bondLen = plan.flat.bondR;
+    if (p.flatLengths && bondLen.size() == static_cast<std::size_t>(p.n)) {
+        CopyInto(kept.bondLen, bondLen.data(), bondLen.size());
+    } else {
+        kept.bondLen.resize(static_cast<std::size_t>(p.n));
+        for (int k = 1; k <= p.n; ++k)
+            kept.bondLen[static_cast<std::size_t>(k - 1)] = EngTable(p.w, k, 2);
+    }
+    kept.e = p.e;
 }
 
 // The flat tables of row w's atom a while they serve its trials at this move level (made for
@@ -1294,6 +1336,7 @@ void AtomMoveEnergy(int w, double step, const QString& axis, int level, double& 
 void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e)
 {
     EnergyState& st = EnergySt();
+    KeepPending(st, w, direction, step);
     int reset = 0;
     ResetEnergyTerms(reset);
     st.TsBondBroken = 0;
@@ -1364,7 +1407,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         }
         if (const TrialPlan::Scored* seen = ScoredBefore(st, place, a)) {
             ++st.RevisitHits;
-            GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e);
+            GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e, flat);
             e = seen->e;
             return;
         }
@@ -1376,7 +1419,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     int near = 0;
     // Tables in use (flat) are those FlatTrialScored would score from.
     if (step != 0 && (flat != nullptr ? FlatTrialEnergy(w, a, n, e, near) : FlatTrialScored(st, w, a, n, level, e, near))) {
-        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, &st.Plan.flat.bondR);
+        Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, direction, step, true);
         return;
     }
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
@@ -1458,7 +1501,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     else
         StericInteract(a);
     e = ContactsAndSum(a, near);
-    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, place, e);
+    Keep(st, w, a, n, revisits, upsets, listUsed, xferBefore, place, e, direction, step);
 }
 
 } // namespace qb

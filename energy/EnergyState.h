@@ -237,6 +237,17 @@ struct TrialPlan {
     // The first scoredCount places are this atom's; the rest is room an earlier atom left.
     std::vector<Scored> scored;
     std::size_t scoredCount = 0, nextScored = 0;
+    // The last scoring, kept among the places above only as the next evaluation begins (nothing
+    // comes between them): a trial that steps back along the same direction shows the last one
+    // was a rise, whose place no later step comes back on, and it is not kept.
+    struct Pending {
+        bool on = false;
+        int w = 0, n = 0, direction = 0;
+        double step = 0, xferBefore = 0, e = 0;
+        long upsets = 0, listUsed = 0, keyList = -1;
+        std::uint64_t key = 0;
+        bool flatLengths = false;
+    } pending;
     FlatTrial flat;
 
     // Back to no plan, as a fresh value, keeping the room of its tables for the next row's atom.

@@ -369,7 +369,7 @@ void TrialPlan::Restart()
     *this = std::move(fresh);
 }
 
-double ContactsAndSum(int a, int near)
+[[gnu::always_inline]] double ContactsAndSum(int a, int near)
 {
     EnergyState& st = EnergySt();
     st.AtContactE = 0;
@@ -412,7 +412,8 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
 
-FlatInputs FlatInputsNow(bool mayAsk)
+// Inlined into a trial's scoring below, as the other parts it calls at every trial.
+[[gnu::always_inline]] FlatInputs FlatInputsNow(bool mayAsk)
 {
     const EnergyState& st = EnergySt();
     FlatInputs in;
@@ -644,8 +645,8 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
 
 } // namespace
 
-FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
-                      const FlatInputs& in, AngleMemo* memo, FlatScore& out)
+[[gnu::always_inline]] FlatVerdict ScoreFlat(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a,
+                                             int n, const FlatInputs& in, AngleMemo* memo, FlatScore& out)
 {
     if (!f.prepared)
         Prepare(f);
@@ -676,11 +677,8 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                        room.xyz.data(), room.bondR.data(), room.stericD.data(), out);
 }
 
-void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+[[gnu::always_inline]] void PutFlatLengths(const FlatTrial& f, int w, const double* r)
 {
-    EnergyState& st = EnergySt();
-    // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
-    // transfer value and the atom's terms.
     long bounds[6];
     TableBounds(bounds);
     bool sameTable = &EngTable(w, 0, 0) == f.tableAt;
@@ -688,18 +686,26 @@ void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, do
         sameTable = sameTable && bounds[k] == f.tableBounds[k];
     if (sameTable) {
         for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-            *f.lengthAt[2 * k] = f.bondR[k];
+            *f.lengthAt[2 * k] = r[k];
             if (double* other = f.lengthAt[2 * k + 1])
-                *other = f.bondR[k];
+                *other = r[k];
         }
     } else {
         for (std::size_t k = 0; k < f.bonds.size(); ++k) {
             const FlatTrial::Bond& b = f.bonds[k];
-            EngTable(w, static_cast<long>(k) + 1, 2) = f.bondR[k];
+            EngTable(w, static_cast<long>(k) + 1, 2) = r[k];
             if (b.pw != 0 && b.ps != 0)
-                EngTable(b.pw, b.ps, 2) = f.bondR[k];
+                EngTable(b.pw, b.ps, 2) = r[k];
         }
     }
+}
+
+[[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+{
+    EnergyState& st = EnergySt();
+    // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
+    // transfer value and the atom's terms.
+    PutFlatLengths(f, w, f.bondR.data());
     if (score.torsB >= 0) {
         TorsAtoms(1) = a;
         TorsAtoms(2) = score.torsB;
@@ -721,15 +727,15 @@ void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, do
     st.SharedLengths += f.shared;
 }
 
-bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
+[[gnu::always_inline]] bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
 {
     const EnergyState& st = EnergySt();
     return f.state == 1 && f.w == w && f.upsets == st.EvalUpsets && f.list == st.NbListsMade && KeptListOf(st, a) &&
            static_cast<std::size_t>(n) == f.bonds.size();
 }
 
-bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a, int n,
-                      double& e, int& near)
+[[gnu::always_inline]] bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w,
+                                             int a, int n, double& e, int& near)
 {
     EnergyState& st = EnergySt();
     if (!FlatTablesChecked(f, w, a, n))

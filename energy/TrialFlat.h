@@ -102,6 +102,9 @@ bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n);
 // transfer value and the atom's terms), then the close contacts (near: the list found one) and
 // the sum, into e.
 void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e);
+// The lengths r (by bond) of tables f's bonds written where the plain route writes them: in row
+// w and in the partner's row, at the partner's entry for the atom.
+void PutFlatLengths(const FlatTrial& f, int w, const double* r);
 
 // The farthest distance (Angstrom) at which either test of a non-bonded list can accept a
 // partner, for the largest radius rmax of the range, under the settings as they are.
