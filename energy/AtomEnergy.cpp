@@ -954,37 +954,54 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     FlatEntries(w, n, scratch);
     if (!SameBits(scratch, rf.entries))
         return false;
-    // Tables made under this sweep's numbered radii or settings need no comparison of them.
-    const RowStamps& stamps = st.Stamps;
-    const bool radiiKnown = StampsStand(stamps) && rf.radiiSerial != 0 && rf.radiiSerial == stamps.radiiSerial;
-    if (!radiiKnown) {
-        RadiiOf(rf.tables.atoms, scratch);
-        if (!SameBits(scratch, rf.radii))
+    // A worker's list and scoring serve while nothing they read can have changed since: no upset
+    // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
+    const bool ahead0 = ahead != nullptr && ahead->made && ahead->in.upsets == st.EvalUpsets &&
+                        ahead->mvlri == MvlriOn && ahead->cutoffAdd == NbCutoffAdd;
+    // Its comparisons stand while nobody can have changed a setting and no plain evaluation has
+    // run since it made them.
+    const bool judged = ahead0 && EngineRoutes().checksAhead && ahead->mark == st.InputsMark() &&
+                        ahead->plains == st.RowsPlain;
+    if (judged) {
+        if (!ahead->sameRadii)
+            return false;
+    } else {
+        // Tables made under this sweep's numbered radii or settings need no comparison of them.
+        const RowStamps& stamps = st.Stamps;
+        const bool radiiKnown = StampsStand(stamps) && rf.radiiSerial != 0 && rf.radiiSerial == stamps.radiiSerial;
+        if (!radiiKnown) {
+            RadiiOf(rf.tables.atoms, scratch);
+            if (!SameBits(scratch, rf.radii))
+                return false;
+        }
+        const bool settingsKnown =
+            StampsStand(stamps) && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
+        if (!settingsKnown && !SameBits(SettingsNow(scratch), rf.settings))
             return false;
     }
-    const bool settingsKnown = StampsStand(stamps) && rf.settingsSerial != 0 && rf.settingsSerial == stamps.settingsSerial;
-    if (!settingsKnown && !SameBits(SettingsNow(scratch), rf.settings))
-        return false;
 
     // The tables' partners are the row's (its entries are as they were made from) and of this
     // generation's bonding (the memos of another are dropped).
     StartRow(w, a, n, &rf.tables);
     int near = 0;
-    // A worker's list and scoring serve while nothing they read can have changed since: no upset
-    // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
-    const bool ahead0 = ahead != nullptr && ahead->made && ahead->in.upsets == st.EvalUpsets &&
-                        ahead->mvlri == MvlriOn && ahead->cutoffAdd == NbCutoffAdd;
+    bool adopted = false;
     if (ahead0 && ahead->haveList)
-        NonBondListAdopted(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, ahead->list, ahead->near, near);
+        adopted = NonBondListAdopted(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, ahead->list, ahead->near, near);
     else
         NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
-    // A kept list that has held what it holds since it was the tables' list is theirs.
-    long sweep = 0, since = 0;
-    const bool kept = KeptListInPlace(a, sweep, since);
-    if (!(kept && rf.listSweep != 0 && since <= rf.listSweep)) {
-        if (st.NbList != rf.list)
+    if (adopted && judged) {
+        if (!ahead->sameList)
             return false;
-        rf.listSweep = kept ? sweep : 0;
+        ++st.RowsJudgedAhead;
+    } else {
+        // A kept list that has held what it holds since it was the tables' list is theirs.
+        long sweep = 0, since = 0;
+        const bool kept = KeptListInPlace(a, sweep, since);
+        if (!(kept && rf.listSweep != 0 && since <= rf.listSweep)) {
+            if (st.NbList != rf.list)
+                return false;
+            rf.listSweep = kept ? sweep : 0;
+        }
     }
     // The kept tables score the row as they score a trial that has moved every atom.
     rf.tables.list = st.NbListsMade;
@@ -1002,6 +1019,17 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     return true;
 }
 
+namespace {
+
+// The slots of the rows scored ahead, kept from one sweep to the next so that their lists keep
+// their room: a sweep takes them while it runs and gives them back as it ends (a sweep nested
+// inside another finds none and makes its own).
+struct RowsAheadRoom {
+    std::vector<RowAhead> byRow;
+};
+
+} // namespace
+
 void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
 {
     ahead.clear();
@@ -1010,7 +1038,8 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     if (pool.Threads() <= 1 || !RowFlatsOn() || EngTableReady != 1 || count < 2 || !OrdinaryEvaluation())
         return;
     // The rows whose memo cannot serve, with flat tables to score them from.
-    std::vector<int> rows;
+    std::vector<int>& rows = st.RowsAheadChosen;
+    rows.clear();
     for (int w = 1; w <= count; ++w) {
         RowMemo* m = MemoOfRow(w);
         if (m == nullptr || !m->flat.made || !EngTable.InBounds(w, 0, 4))
@@ -1030,7 +1059,11 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     const std::size_t perWorker = static_cast<std::size_t>(std::max(1, EngineRoutes().rowsPerWorker));
     if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)))
         return;
-    ahead.assign(static_cast<std::size_t>(count) + 1, RowAhead());
+    ahead.swap(ProgramState::Instance().Get<RowsAheadRoom>().byRow);
+    if (ahead.size() < static_cast<std::size_t>(count) + 1)
+        ahead.resize(static_cast<std::size_t>(count) + 1);
+    for (RowAhead& slot : ahead)
+        slot.made = slot.haveList = false;
     const int first = st.KeyFirst, last = st.KeyFirst + st.KeyCount - 1;
     const bool lists = ListsAhead(first, last);
     // Inside a sweep that carries its lists, the workers carry them too: most rows' lists are
@@ -1038,10 +1071,24 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     const bool kept = lists && EngineRoutes().keptListsAhead && KeptListsAhead(first, last);
     const FlatInputs in = FlatInputsNow(false);
     const bool memoOn = EngineRoutes().angleMemo;
+    const long mark = st.InputsMark(), plains = st.RowsPlain;
+    const bool stampsStand = StampsStand(st.Stamps);
+    const long settingsSerial = st.Stamps.settingsSerial;
+    std::vector<double> settingsRoom;
+    const std::vector<double>& settings = SettingsNow(settingsRoom);
     // The rows are dealt out in runs, each with its own memo of angles, a few runs a thread (one
-    // held up leaves the others to take the rest), none shorter than the rows a worker is given.
+    // held up leaves the others to take the rest). A run holds the chosen rows of one stretch of
+    // the table, the same stretch from sweep to sweep, so its memo meets the angles it met last.
     const int runs = static_cast<int>(
-        std::min<std::size_t>(rows.size() / perWorker, 4 * static_cast<std::size_t>(pool.Threads())));
+        std::min<std::size_t>(std::max<std::size_t>(1, static_cast<std::size_t>(count) / perWorker),
+                              4 * static_cast<std::size_t>(pool.Threads())));
+    std::vector<std::size_t>& bounds = st.RowsAheadBounds;
+    bounds.assign(static_cast<std::size_t>(runs) + 1, rows.size());
+    for (int run = 0; run < runs; ++run) {
+        const int from = static_cast<int>(static_cast<long>(count) * run / runs) + 1;
+        bounds[static_cast<std::size_t>(run)] =
+            static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), from) - rows.begin());
+    }
     if (st.WorkerAnglesFast != in.fast) {
         st.WorkerAngles.clear();
         st.WorkerAnglesFast = in.fast;
@@ -1055,8 +1102,8 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     // its own memo of angles: nothing another run reads.
     pool.For(runs, [&](int run) {
         AngleMemo* memo = memoOn ? &st.WorkerAngles[static_cast<std::size_t>(run)] : nullptr;
-        const std::size_t from = rows.size() * static_cast<std::size_t>(run) / static_cast<std::size_t>(runs);
-        const std::size_t to = rows.size() * static_cast<std::size_t>(run + 1) / static_cast<std::size_t>(runs);
+        const std::size_t from = bounds[static_cast<std::size_t>(run)];
+        const std::size_t to = bounds[static_cast<std::size_t>(run) + 1];
         for (std::size_t i = from; i < to; ++i) {
             const int w = rows[i];
             RowMemo::Flat& rf = st.RowMemos[static_cast<std::size_t>(w)].flat;
@@ -1072,6 +1119,15 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
             else if (lists)
                 slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
             carried[static_cast<std::size_t>(run)] += carriedOne ? 1 : 0;
+            // What the sweep compares before it takes the row, and nothing it does before can
+            // change but a plain evaluation or a turn of the user's.
+            slot.mark = mark;
+            slot.plains = plains;
+            slot.sameList = slot.haveList && slot.list == rf.list;
+            RadiiOf(rf.tables.atoms, slot.radii);
+            slot.sameRadii = SameBits(slot.radii, rf.radii) &&
+                             ((stampsStand && rf.settingsSerial != 0 && rf.settingsSerial == settingsSerial) ||
+                              SameBits(settings, rf.settings));
             slot.verdict = ScoreFlat(rf.tables, rf.steric, rf.qi, rf.a, static_cast<int>(rf.tables.bonds.size()), in,
                                      memo, slot.score);
             slot.made = true;
@@ -1079,6 +1135,16 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     });
     for (const long c : carried)
         st.ListsCarried += c;
+}
+
+void RowsAheadDone(std::vector<RowAhead>& ahead)
+{
+    if (ahead.empty())
+        return;
+    std::vector<RowAhead>& room = ProgramState::Instance().Get<RowsAheadRoom>().byRow;
+    if (room.empty())
+        room.swap(ahead);
+    ahead.clear();
 }
 
 bool StepInputsNow(int count, StepInputs& in)
@@ -1268,6 +1334,7 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
 {
     EnergyState& st = EnergySt();
     RowMemo* m = MemoOfRow(w);
+    ++st.RowsPlain;
     if (m != nullptr)
         m->flat.made = false;
     if (m == nullptr || !RowFlatsOn() || !EngTable.InBounds(w, 0, 4)) {

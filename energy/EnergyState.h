@@ -433,14 +433,22 @@ struct EnergyState {
     std::vector<double> RowMemoScratch;
     // Rows of an evaluation sweep scored from their flat tables.
     long RowFlats = 0;
+    // Plain evaluations of rows: one may change what a row's flat tables were compared against
+    // (the radii of a shared lone pair).
+    long RowsPlain = 0;
     // Rows of an evaluation sweep scored ahead by the workers and taken, and the memos of angles of
     // the runs of rows the workers take (for the arc cosine form they were filled with).
     long RowsAhead = 0;
+    // Rows scored ahead taken on their worker's comparisons (see Routes::checksAhead).
+    long RowsJudgedAhead = 0;
     // Steps of the dihedral scans taken from their scoring ahead on the workers.
     long StepsAhead = 0;
     std::vector<AngleMemo> WorkerAngles;
     // The room of each run of rows for the lists it carries.
     std::vector<ListRoom> WorkerLists;
+    // The rows a whole evaluation sweep scores ahead, and where each run's rows begin among them.
+    std::vector<int> RowsAheadChosen;
+    std::vector<std::size_t> RowsAheadBounds;
     bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.

@@ -85,7 +85,10 @@ bool NonBondListAheadKept(int atom, int first, int last, int& near, std::vector<
 void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, const double* ys, const double* zs);
 bool NonBondListAt(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
                    std::vector<int>& out);
-void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near);
+// A list made ahead (by a worker) put in place as NonBondList would put it, its room taken over
+// (list is left with the room of the one it replaced); false where the atom's list was already in
+// place, which stays.
+bool NonBondListAdopted(int atom, int first, int last, std::vector<int>& list, int listNear, int& near);
 // The list the last NonBondList call made.
 const std::vector<int>& NonBondAtomsList();
 // Whether the list in place is the atom's kept list of the whole evaluation sweep running; with

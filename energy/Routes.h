@@ -66,6 +66,10 @@ struct Routes {
     // The workers that score the rows of a whole evaluation sweep ahead carry those rows' lists from
     // the last sweep, as the sweep in turn carries them (off: they gather each list afresh).
     bool keptListsAhead = true;
+    // The workers that score rows ahead also compare each row's radii, list settings and list
+    // against those its flat tables were made under, and the sweep takes their verdict while
+    // nothing can have changed since (off: the sweep compares them again as it takes the row).
+    bool checksAhead = true;
     // A scoring from flat tables takes the length of each bond, and the side of each end angle
     // facing the partner, from the distance of the same two atoms among its steric pairs (the
     // bonded atoms and those one apart are listed there with the pairs they exclude), which it
@@ -86,7 +90,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false};
+                      false, false, false, false, false};
     }
 };
 

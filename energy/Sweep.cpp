@@ -211,6 +211,10 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     // The rows of a whole evaluation sweep that must be scored are scored ahead, side by side; each
     // is taken in turn below, so the shares and everything the rows write come in row order.
     std::vector<RowAhead> ahead;
+    struct GiveBack {
+        std::vector<RowAhead>& ahead;
+        ~GiveBack() { RowsAheadDone(ahead); }
+    } giveBack{ahead};
     if (direction == 0 && single == 0)
         ScoreRowsAhead(count, ahead);
     for (int n = 0; n < treat; ++n) {

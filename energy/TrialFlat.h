@@ -129,8 +129,14 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead = nullptr);
 // it makes them as it always has.
 struct RowAhead {
     bool made = false, haveList = false;
+    // The worker's comparisons: the radii and list settings the tables were made under against
+    // those it read, and its list against the tables' own. They stand while the sweep's inputs
+    // mark and its count of plain evaluations are as they were when the rows were scored.
+    bool sameRadii = false, sameList = false;
+    long mark = 0, plains = 0;
     const FlatTrial* tables = nullptr;
     std::vector<int> list;
+    std::vector<double> radii; // room for the radii read
     int near = 0, mvlri = 0, cutoffAdd = 0;
     FlatInputs in;
     FlatVerdict verdict = FlatVerdict::Serial;
@@ -140,6 +146,8 @@ struct RowAhead {
 // memo cannot serve: an atom it read has moved), scored ahead on the worker pool into ahead
 // (by row); nothing when the pool has one worker.
 void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead);
+// The sweep is done with its rows scored ahead: their slots are kept for the next sweep's.
+void RowsAheadDone(std::vector<RowAhead>& ahead);
 
 // A whole evaluation sweep scored apart, at coordinates of its own (a dihedral scan's step ahead
 // of the scan): what it reads, all taken on the thread that owns the evaluation before the

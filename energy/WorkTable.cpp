@@ -1144,17 +1144,18 @@ bool NonBondListAt(const NonBondGrid& g, int atom, double ax, double ay, double 
     return GridQuery(g, atom, ax, ay, az, first, last, near, out, false);
 }
 
-void NonBondListAdopted(int atom, int first, int last, const std::vector<int>& list, int listNear, int& near)
+bool NonBondListAdopted(int atom, int first, int last, std::vector<int>& list, int listNear, int& near)
 {
     EnergyState& st = EnergySt();
     if (st.NbOwner == atom && atom != 0 && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == atom &&
         st.NbFirst == first && st.NbLast == last) {
         near = st.NbNear;
-        return;
+        return false;
     }
-    st.NbList = list;
+    st.NbList.swap(list);
     st.NbNear = listNear;
     PutList(st, atom, first, last, near);
+    return true;
 }
 
 const std::vector<int>& NonBondAtomsList() { return EnergySt().NbList; }

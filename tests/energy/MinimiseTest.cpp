@@ -582,6 +582,9 @@ struct PlanCase {
     bool stamped = false;
     // The run has dihedral rounds (a bond to turn).
     bool scans = true;
+    // Lone pseudo-atoms, which every evaluation sweep evaluates plainly: after one, a sweep
+    // compares the rows scored ahead again itself.
+    bool lonePairs = false;
 };
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
@@ -591,6 +594,8 @@ protected:
     int aheadFrom_ = 1;
     // Flat scorings take lengths from their steric pairs' distances (the program's way).
     bool shared_ = true;
+    // The sweep takes the workers' comparisons of the rows they scored ahead.
+    bool checksAhead_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -616,6 +621,7 @@ protected:
         qb::EngineRoutes().scanAhead = scanAhead;
         qb::EngineRoutes().keptListsAhead = keptAhead;
         qb::EngineRoutes().sharedLengths = shared_;
+        qb::EngineRoutes().checksAhead = checksAhead_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -719,7 +725,8 @@ TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
 // each at its own coordinates, and taken in the scan's order where the scan lands on them: the run
 // on 2 or 8 workers is the run on one to the last bit, and so is the run on 8 whose scans step in
 // turn, with its workers carrying the rows' lists from sweep to sweep (as many as one thread
-// carries) or gathering each afresh.
+// carries) or gathering each afresh, and with the sweep taking their comparisons of each row or
+// comparing it again itself.
 TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
 {
     const RunOutcome one = Run(true, true, 1);
@@ -744,7 +751,16 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     ExpectSameRun(carriedInTurn, one);
     const RunOutcome gathered = Run(true, true, 8, false, true, false);
     EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+    if (!GetParam().lonePairs)
+        EXPECT_GT(qb::EnergySt().RowsJudgedAhead, 0);
     ExpectSameRun(gathered, one);
+    // The sweep comparing each row scored ahead again itself, as it takes it, gives the same run.
+    checksAhead_ = false;
+    const RunOutcome checkedInTurn = Run(true, true, 8, false);
+    EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().RowsJudgedAhead, 0);
+    ExpectSameRun(checkedInTurn, one);
+    checksAhead_ = true;
     // With the program's own size rule, a molecule this small is left to the one thread.
     aheadFrom_ = qb::Routes().rowsAheadFrom;
     const RunOutcome small = Run(true, true, 8);
@@ -815,11 +831,11 @@ INSTANTIATE_TEST_SUITE_P(Molecules, TrialPlanTest,
                          ::testing::Values(PlanCase{"butane_quick_special", GaucheButane, "q", "s"},
                                            PlanCase{"ethylene_anneal", TwistedEthylene, "a", "a"},
                                            PlanCase{"ethylene_normal", TwistedEthylene, "a", "n"},
-                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s", 1, false, false},
+                                           PlanCase{"water_special", WaterWithLonePairs, "a", "s", 1, false, false, true},
                                            // The pairs at the quick thoroughness: one short pass
                                            // still shares plans across the two molecules.
                                            PlanCase{"two_waters_quick_special", WaterWithLonePairs, "q", "s", 2, false,
-                                                    false},
+                                                    false, true},
                                            PlanCase{"two_ethylenes_quick_normal", TwistedEthylene, "q", "n", 2},
                                            PlanCase{"octane_quick_special", GaucheOctane, "q", "s", 1, true},
                                            PlanCase{"toluene_special", PuckeredToluene, "a", "s"}),
