@@ -569,6 +569,37 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
     MarkAtomNbrCache(n + 1);
 }
 
+// Whether the partner counts in place are those the flat tables f of atom a (n bonds) give, and
+// nothing else was written since the table was last cleared: clearing and writing them again
+// would leave the table as it is.
+bool CountsInPlace(const FlatTrial& f, int a, int n)
+{
+    if (ScratchWritten.nbrTop != n + 1 || AtomNbrCache.LBound() != 0 || AtomNbrCache.UBound() < n)
+        return false;
+    const int* counts = &AtomNbrCache(0);
+    if (counts[0] != a)
+        return false;
+    for (int k = 1; k <= n; ++k)
+        if (counts[k] != f.partners[static_cast<std::size_t>(k - 1)].nb)
+            return false;
+    return true;
+}
+
+// An atom's evaluation cleared as ResetEnergyTerms clears it, the partner counts left where
+// keep says they stand as they are.
+void ResetEnergyTermsKeepingCounts(int& level, bool keep)
+{
+    if (!keep) {
+        ResetEnergyTerms(level);
+        return;
+    }
+    long& top = ScratchWritten.nbrTop;
+    const long kept = top;
+    top = 0;
+    ResetEnergyTerms(level);
+    top = kept;
+}
+
 // Whether a whole evaluation sweep runs and what it took as it began still stands: nobody has
 // had the chance to move an atom or type a setting since, and no upset has moved or rebuilt.
 bool StampsStand(const RowStamps& s) { return s.inSweep && s.mark == EnergySt().InputsMark(); }
@@ -1388,11 +1419,12 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     EnergyState& st = EnergySt();
     KeepPending(st, w, direction, step);
     int reset = 0;
-    ResetEnergyTerms(reset);
     st.TsBondBroken = 0;
     e = 0;
-    if (EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
+    if (EngTableReady != 1 || !EngTable.InBounds(w, 0, 4)) {
+        ResetEnergyTerms(reset);
         return;
+    }
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
     if (AtomNbrCache.UBound() < MaxLig)
@@ -1400,6 +1432,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const FlatTrial* flat = step != 0 ? CurrentFlat(st, w, a, level) : nullptr;
     if (flat != nullptr && flat->partners.size() != static_cast<std::size_t>(n))
         flat = nullptr;
+    ResetEnergyTermsKeepingCounts(reset, flat != nullptr && CountsInPlace(*flat, a, n));
     if (AtomNbrCache(0) != a) {
         AtomNbrCache(0) = a;
         for (int k = 1; k <= n; ++k)
