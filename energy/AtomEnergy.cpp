@@ -288,9 +288,11 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
     const std::vector<double>& at = place.at;
     place.list = st.NbListsMade;
     place.key = PlaceKey(at, place.list);
-    if (st.NbOwner != a || !NonBondAtoms.InBounds(0) || NonBondAtoms(0) != a || st.NbFirst != st.KeyFirst ||
-        st.NbLast != st.KeyFirst + st.KeyCount - 1)
-        return nullptr;
+    // Only a place met before is asked whether the list in place is the atom's.
+    const auto listOfAtom = [&] {
+        return st.NbOwner == a && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == a && st.NbFirst == st.KeyFirst &&
+               st.NbLast == st.KeyFirst + st.KeyCount - 1;
+    };
     // The few numbers of a place compared bit for bit in line, without a call.
     const auto samePlace = [&](const std::vector<double>& kept) {
         if (kept.size() != at.size())
@@ -300,12 +302,11 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
                 return false;
         return true;
     };
-    const double xfer = XferVals(7);
     const std::uint64_t key = place.key;
     const TrialPlan::Scored* s = st.Plan.scored.data();
     for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
-        if (s->key == key && s->list == st.NbListsMade && s->xferBefore == xfer && samePlace(s->at))
-            return s;
+        if (s->key == key && s->list == st.NbListsMade && s->xferBefore == XferVals(7) && samePlace(s->at))
+            return listOfAtom() ? s : nullptr;
     return nullptr;
 }
 
