@@ -369,7 +369,7 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
         return;
     if (step != 0 && p.step != 0 && direction == p.direction && (step < 0) != (p.step < 0))
         return;
-    const std::vector<double>& at = plan.atNow;
+    std::vector<double>& at = plan.atNow;
     constexpr std::size_t kKept = 8;
     // Every member of the slot is written below: one an earlier atom left serves as room.
     std::size_t slot = plan.scoredCount;
@@ -382,18 +382,24 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
         plan.nextScored = (slot + 1) % kKept;
     }
     TrialPlan::Scored& kept = plan.scored[slot];
-    CopyInto(kept.at, at.data(), at.size());
     kept.list = p.listUsed;
     kept.key = p.keyList == p.listUsed ? p.key : PlaceKey(at, p.listUsed);
+    // The place changes hands: the next trial writes the room it gets whole before reading it.
+    std::swap(kept.at, at);
     kept.xferBefore = p.xferBefore;
     kept.xferAfter = XferVals(7);
     kept.terms = TermsOf(st);
     for (int k = 0; k < 4; ++k)
         kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
     // The lengths as the table got them (given by the flat trial that wrote them there).
-    const std::vector<double>& bondLen = plan.flat.bondR;
+    std::vector<double>& bondLen = plan.flat.bondR;
     if (p.flatLengths && bondLen.size() == static_cast<std::size_t>(p.n)) {
-        CopyInto(kept.bondLen, bondLen.data(), bondLen.size());
+        // The lengths change hands too where the slot's room is of their size: the tables' room
+        // is written whole at each scoring before anything reads it, and keeps its size.
+        if (kept.bondLen.size() == bondLen.size())
+            std::swap(kept.bondLen, bondLen);
+        else
+            CopyInto(kept.bondLen, bondLen.data(), bondLen.size());
     } else {
         kept.bondLen.resize(static_cast<std::size_t>(p.n));
         for (int k = 1; k <= p.n; ++k)
