@@ -1439,7 +1439,14 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const FlatTrial* flat = step != 0 ? CurrentFlat(st, w, a, level) : nullptr;
     if (flat != nullptr && flat->partners.size() != static_cast<std::size_t>(n))
         flat = nullptr;
-    ResetEnergyTermsKeepingCounts(reset, flat != nullptr && CountsInPlace(*flat, a, n));
+    const bool countsKept = flat != nullptr && CountsInPlace(*flat, a, n);
+    // With the counts kept and no other scratch table written, clearing leaves only the terms
+    // zero; a score given again or from the flat tables writes every one of them, so the clearing
+    // waits for the plain route.
+    const ModelState::ScratchMarks& marks = ScratchWritten;
+    const bool clearLater = countsKept && !marks.detail && !marks.meas && !marks.sel;
+    if (!clearLater)
+        ResetEnergyTermsKeepingCounts(reset, countsKept);
     if (AtomNbrCache(0) != a) {
         AtomNbrCache(0) = a;
         for (int k = 1; k <= n; ++k)
@@ -1512,6 +1519,8 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, direction, step, true);
         return;
     }
+    if (clearLater)
+        ResetEnergyTermsKeepingCounts(reset, true);
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
     const long listUsed = st.NbListsMade;
 
