@@ -70,6 +70,7 @@ struct KeptLists {
     long gridVersion = -1;    // the grid the sides' cells were read from
     std::vector<double> settings;
     std::vector<double> x, y, z, rad; // the range as the last whole sweep found it
+    double radMax = 0;        // the largest of rad (none that is no number)
     std::vector<char> moved;  // per atom of the range: on the side that moved since
     std::vector<char> movedBefore; // the sides of the sweep before
     long sides = 0;           // raised at every sweep whose sides are not the last one's

@@ -725,16 +725,30 @@ bool SameDoubles(const std::vector<double>& a, const double* b, std::size_t n)
     return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(double)) == 0);
 }
 
+// The close-contact bound of two atoms of radius rmax, as the pair test draws it.
+double ContactBound(double rmax)
+{
+    double m = (1.0 + CovRadAdj) * (rmax + rmax) + 0.0001;
+    if (DelocDetect == DelocMode::Yea)
+        m = m * (1.0 + BondTol);
+    return m;
+}
+
 // The farthest distance (Angstrom) at which either test can accept a pair of the range.
 double FarthestTest(int first, int last, double rmax)
 {
     double far = 0;
     for (int a = first; a <= last; ++a)
         far = std::max(far, NbCutoff(a) + rmax);
-    double m = (1.0 + CovRadAdj) * (rmax + rmax) + 0.0001;
-    if (DelocDetect == DelocMode::Yea)
-        m = m * (1.0 + BondTol);
-    return std::max(far, m + VdwBound);
+    return std::max(far, ContactBound(rmax) + VdwBound);
+}
+
+// No less than FarthestTest, without visiting the atoms: no atom's cutoff exceeds a lone pair's at
+// the largest radius of the range (each rounded sum is no smaller where its terms are no smaller).
+double FarthestBound(double radMax, double rmax)
+{
+    static_assert(halvex::kLoneGapLone >= halvex::kStericGap);
+    return std::max(NonBondCutoff(true, radMax, MvlriOn, NbCutoffAdd) + rmax, ContactBound(rmax) + VdwBound);
 }
 
 // The most the distance between two of the moved atoms can differ from what it was (coordinate
@@ -1012,8 +1026,9 @@ void BeginKeptLists(int first, int last)
         // its list was gathered stays beyond every bound while its drift is no larger.
         k.cap = 1e-7 * unit;
         k.drift = drift * unit * (1 + 1e-9);
+        const auto roomFor = [&](double far) { return (g.reach * unit - 2 * k.cap) > far * (1 + 1e-9) + 1e-9; };
         k.carry = g.binned && drift >= 0 && unit > 0 && std::isfinite(unit) && k.drift <= k.cap &&
-                  (g.reach * unit - 2 * k.cap) > FarthestTest(first, last, g.rmax) * (1 + 1e-9) + 1e-9;
+                  (roomFor(FarthestBound(k.radMax, g.rmax)) || roomFor(FarthestTest(first, last, g.rmax)));
     } else {
         k.rows.assign(n, KeptLists::Row());
     }
@@ -1026,6 +1041,12 @@ void BeginKeptLists(int first, int last)
     k.x.assign(x, x + n);
     k.y.assign(y, y + n);
     k.z.assign(z, z + n);
+    if (!same) {
+        // The radii stay as they are while the range stays the same.
+        k.radMax = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            k.radMax = std::max(k.radMax, rad[i]);
+    }
     k.rad.assign(rad, rad + n);
     if (k.carry) {
         // Each side's atoms by the grid's cells.
