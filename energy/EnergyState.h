@@ -70,6 +70,11 @@ struct KeptLists {
     long gridVersion = -1;    // the grid the sides' cells were read from
     std::vector<double> settings;
     std::vector<double> x, y, z, rad; // the range as the last whole sweep found it
+    double radMax = 0;        // the largest of rad (none that is no number)
+    // How far each atom of the range moved since the last whole sweep (Angstrom; 0 unmoved), and
+    // the farthest any moved.
+    std::vector<double> step;
+    double stepMax = 0;
     std::vector<char> moved;  // per atom of the range: on the side that moved since
     std::vector<char> movedBefore; // the sides of the sweep before
     long sides = 0;           // raised at every sweep whose sides are not the last one's
@@ -87,6 +92,11 @@ struct KeptLists {
         bool crossFree = false;
         long sameSince = 0; // the sweep since which the list has held what it holds
         double slack = -1, drifted = 0;
+        // The least margin (Angstrom) of any pair across the sides when they were last tested, its
+        // atoms within reach or beyond it (-1 none known), and how far those pairs may have moved
+        // since (the row's own atom where it moved, else the farthest moved atom, sweep by sweep).
+        double crossRoom = -1, crossUsed = 0;
+        bool crossSkipped = false; // this sweep kept the pairs across without testing them
         std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
     };
     std::vector<Row> rows; // per atom of the range
@@ -399,6 +409,7 @@ struct EnergyState {
     // The rows' lists carried between whole evaluation sweeps, and how many were carried.
     KeptLists Kept;
     long ListsCarried = 0;
+    long ListsCrossKept = 0; // of those carried in turn, lists whose pairs across were not tested
 
     // Caches of one generation.
     int CacheGen = 0;

@@ -75,6 +75,11 @@ struct Routes {
     // bonded atoms and those one apart are listed there with the pairs they exclude), which it
     // measures anyway by the same arithmetic (off: each is measured again).
     bool sharedLengths = true;
+    // A carried list whose pairs across the moved and the still atoms all lay farther from every
+    // bound of the list's tests than those pairs can have moved since they were last tested (the
+    // still atoms unmoved, each moved one no farther than its step) keeps them untested (off: they
+    // are tested at every sweep).
+    bool crossKeep = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -90,7 +95,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false, false};
+                      false, false, false, false, false, false};
     }
 };
 

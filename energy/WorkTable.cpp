@@ -725,16 +725,30 @@ bool SameDoubles(const std::vector<double>& a, const double* b, std::size_t n)
     return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(double)) == 0);
 }
 
+// The close-contact bound of two atoms of radius rmax, as the pair test draws it.
+double ContactBound(double rmax)
+{
+    double m = (1.0 + CovRadAdj) * (rmax + rmax) + 0.0001;
+    if (DelocDetect == DelocMode::Yea)
+        m = m * (1.0 + BondTol);
+    return m;
+}
+
 // The farthest distance (Angstrom) at which either test can accept a pair of the range.
 double FarthestTest(int first, int last, double rmax)
 {
     double far = 0;
     for (int a = first; a <= last; ++a)
         far = std::max(far, NbCutoff(a) + rmax);
-    double m = (1.0 + CovRadAdj) * (rmax + rmax) + 0.0001;
-    if (DelocDetect == DelocMode::Yea)
-        m = m * (1.0 + BondTol);
-    return std::max(far, m + VdwBound);
+    return std::max(far, ContactBound(rmax) + VdwBound);
+}
+
+// No less than FarthestTest, without visiting the atoms: no atom's cutoff exceeds a lone pair's at
+// the largest radius of the range (each rounded sum is no smaller where its terms are no smaller).
+double FarthestBound(double radMax, double rmax)
+{
+    static_assert(halvex::kLoneGapLone >= halvex::kStericGap);
+    return std::max(NonBondCutoff(true, radMax, MvlriOn, NbCutoffAdd) + rmax, ContactBound(rmax) + VdwBound);
 }
 
 // The most the distance between two of the moved atoms can differ from what it was (coordinate
@@ -845,6 +859,22 @@ double RigidDrift(const KeptLists& k, const double* x, const double* y, const do
     return 2 * worst + 1e-12 * (1 + most);
 }
 
+// The least margin (Angstrom) from every bound of the atom's tests of a pair beyond the grid's
+// reach, -1 where it cannot be told: a pair's bounds lie no farther than those of the largest radii
+// (each rounded sum no smaller where its terms are no smaller), and the reach is judged from
+// distances rounded a little.
+double CrossBeyond(const KeptLists& k, const NonBondGrid& g, int atom)
+{
+    const double unit = UnitToAng, covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
+    const double rm = std::max(g.rmax, k.radMax);
+    if (!(covF > 0) || !(tolF > 0) || !(rm >= 0))
+        return -1;
+    const double m = ContactBound(rm);
+    const double far = std::max({NbCutoff(atom) + rm, m, m + VdwBound});
+    const double room = g.reach * unit * (1 - 1e-9) - far * (1 + 1e-9) - 1e-9;
+    return room > 0 ? room : -1;
+}
+
 // A row's list carried from the last sweep: the pairs on its own side kept, those across the
 // sides tested afresh. False (out undecided) where it must be gathered afresh.
 bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vector<int>& out, std::vector<int>& fresh,
@@ -856,6 +886,22 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
     const double drifted = r.drifted + (side != 0 ? k.drift : 0.0);
     if (!k.carry || r.sweep != k.sweep - 1 || !(r.slack > drifted) || drifted > k.cap)
         return false;
+    // Under the sides of the last sweep, a pair across them is a moved atom and a still one: its
+    // distance has changed by no more than the moved atom's step. While every such pair lay
+    // farther from each bound than the steps taken since it was measured, none has crossed one.
+    r.crossSkipped = false;
+    if (EngineRoutes().crossKeep && r.sides == k.sides && r.crossRoom > 0) {
+        const double used = r.crossUsed + (side != 0 ? k.step[i] : k.stepMax);
+        if (used * (1 + 1e-9) + 1e-9 < r.crossRoom) {
+            out = r.list;
+            near = r.nearBy.empty() ? 0 : 1;
+            r.crossUsed = used;
+            r.crossSkipped = true;
+            r.drifted = drifted;
+            r.sweep = k.sweep;
+            return true;
+        }
+    }
     // The other side within reach, tested as a gather tests it (most rows have none of it in
     // their cells: the rule is set up only for one that has).
     fresh.clear();
@@ -867,6 +913,7 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
     const int cx = CellNear(AtomX(atom), g.minX, g.cell, g.nx), cy = CellNear(AtomY(atom), g.minY, g.cell, g.ny),
               cz = CellNear(AtomZ(atom), g.minZ, g.cell, g.nz);
     std::optional<PairRule> rule;
+    double crossRoom = CrossBeyond(k, g, atom);
     for (int cz1 = std::max(0, cz - 1); cz1 <= std::min(g.nz - 1, cz + 1); ++cz1)
         for (int cy1 = std::max(0, cy - 1); cy1 <= std::min(g.ny - 1, cy + 1); ++cy1) {
             const std::size_t row = static_cast<std::size_t>(cz1 * g.ny + cy1) * g.nx;
@@ -883,6 +930,7 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
                 if (outcome == PairRule::OnSpot || !(margin >= 0))
                     return false;
                 slack = std::min(slack, margin);
+                crossRoom = std::min(crossRoom, margin);
                 if (outcome & PairRule::Near)
                     nearNew.push_back(j);
                 if (outcome & PairRule::Listed)
@@ -911,6 +959,8 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
     }
     r.nearBy.insert(r.nearBy.end(), nearNew.begin(), nearNew.end());
     near = r.nearBy.empty() ? 0 : 1;
+    r.crossRoom = crossRoom;
+    r.crossUsed = 0;
     r.slack = slack;
     r.drifted = drifted;
     r.sweep = k.sweep;
@@ -945,6 +995,8 @@ bool CarryOrGather(KeptLists& k, const NonBondGrid& g, int atom, int& near, std:
     r.drifted = 0;
     r.sweep = k.sweep;
     r.sides = 0;
+    r.crossRoom = -1;
+    r.crossSkipped = false;
     r.sameSince = k.sweep;
     return false;
 }
@@ -967,8 +1019,11 @@ bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
         k.active = false;
         return false;
     }
-    if (CarryOrGather(k, st.Grid, atom, near, out, k.fresh, k.nearNew))
+    if (CarryOrGather(k, st.Grid, atom, near, out, k.fresh, k.nearNew)) {
         ++st.ListsCarried;
+        if (k.rows[static_cast<std::size_t>(atom - k.first)].crossSkipped)
+            ++st.ListsCrossKept;
+    }
     return true;
 }
 
@@ -997,23 +1052,30 @@ void BeginKeptLists(int first, int last)
                       SameDoubles(k.rad, rad, n);
     k.movedBefore.swap(k.moved);
     k.moved.assign(n, 0);
+    k.step.assign(n, 0.0);
+    k.stepMax = 0;
     std::vector<int> moved;
     if (same) {
+        const double unit = UnitToAng;
         for (std::size_t i = 0; i < n; ++i)
             if (std::memcmp(&k.x[i], &x[i], sizeof(double)) != 0 || std::memcmp(&k.y[i], &y[i], sizeof(double)) != 0 ||
                 std::memcmp(&k.z[i], &z[i], sizeof(double)) != 0) {
                 k.moved[i] = 1;
                 moved.push_back(static_cast<int>(i));
+                const double dx = x[i] - k.x[i], dy = y[i] - k.y[i], dz = z[i] - k.z[i];
+                k.step[i] = std::sqrt(dx * dx + dy * dy + dz * dz) * unit;
+                // A step that is no number stands for one too far to know.
+                k.stepMax = std::isnan(k.step[i]) ? k.step[i] : std::max(k.stepMax, k.step[i]);
             }
-        const double unit = UnitToAng;
         const double drift = RigidDrift(k, x, y, z, moved);
         // The most a row's pairs may drift before its list is gathered afresh, far inside the room
         // between the grid's reach and the farthest either test accepts: a pair beyond reach when
         // its list was gathered stays beyond every bound while its drift is no larger.
         k.cap = 1e-7 * unit;
         k.drift = drift * unit * (1 + 1e-9);
+        const auto roomFor = [&](double far) { return (g.reach * unit - 2 * k.cap) > far * (1 + 1e-9) + 1e-9; };
         k.carry = g.binned && drift >= 0 && unit > 0 && std::isfinite(unit) && k.drift <= k.cap &&
-                  (g.reach * unit - 2 * k.cap) > FarthestTest(first, last, g.rmax) * (1 + 1e-9) + 1e-9;
+                  (roomFor(FarthestBound(k.radMax, g.rmax)) || roomFor(FarthestTest(first, last, g.rmax)));
     } else {
         k.rows.assign(n, KeptLists::Row());
     }
@@ -1026,6 +1088,12 @@ void BeginKeptLists(int first, int last)
     k.x.assign(x, x + n);
     k.y.assign(y, y + n);
     k.z.assign(z, z + n);
+    if (!same) {
+        // The radii stay as they are while the range stays the same.
+        k.radMax = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            k.radMax = std::max(k.radMax, rad[i]);
+    }
     k.rad.assign(rad, rad + n);
     if (k.carry) {
         // Each side's atoms by the grid's cells.

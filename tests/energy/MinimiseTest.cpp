@@ -596,6 +596,8 @@ protected:
     bool shared_ = true;
     // The sweep takes the workers' comparisons of the rows they scored ahead.
     bool checksAhead_ = true;
+    // Carried lists keep their pairs across the sides untested while those cannot have crossed a bound.
+    bool crossKeep_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -622,6 +624,7 @@ protected:
         qb::EngineRoutes().keptListsAhead = keptAhead;
         qb::EngineRoutes().sharedLengths = shared_;
         qb::EngineRoutes().checksAhead = checksAhead_;
+        qb::EngineRoutes().crossKeep = crossKeep_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -714,10 +717,20 @@ TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
     const RunOutcome fresh = Run(true, true, 1, true, false);
     EXPECT_EQ(qb::EnergySt().ListsCarried, 0);
     const RunOutcome carried = Run(true, true, 1, true, true);
+    const long crossKept = qb::EnergySt().ListsCrossKept;
     if (GetParam().stamped)
         EXPECT_GT(qb::EnergySt().ListsCarried, 0);
     ASSERT_GT(fresh.cycles, 1);
     ExpectSameRun(carried, fresh);
+    // Keeping the pairs across untested where they cannot have crossed a bound gives the run that
+    // tests them at every sweep.
+    crossKeep_ = false;
+    const RunOutcome tested = Run(true, true, 1, true, true);
+    EXPECT_EQ(qb::EnergySt().ListsCrossKept, 0);
+    crossKeep_ = true;
+    if (GetParam().stamped)
+        EXPECT_GT(crossKept, 0);
+    ExpectSameRun(carried, tested);
 }
 
 // The rows an evaluation sweep must score are scored ahead on the pool's workers, each into its

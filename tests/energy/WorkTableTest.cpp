@@ -540,8 +540,13 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
         const char* name;
         std::function<void(int)> move; // before sweep k (from 1)
         bool carries;
+        bool crossKept = false; // some carried lists keep their pairs across untested
     } cases[] = {
         {"a butane turned as a whole", [](int) { Turn(2, 15, 16, 17, 11); }, true},
+        // Turned by a hair at a time, the pairs across move too little to cross a bound in most
+        // lists, but the neon lies on the bound of an end carbon's list.
+        {"a butane turned a hair at a time past a neon on a list's bound",
+         [](int) { Turn(2, 15, 16, 17, 2e-4); }, true, true},
         // The sides change from sweep to sweep: a list carried under the last sweep's sides must
         // drop the pairs across the new ones.
         {"two butanes turned in turn",
@@ -580,6 +585,7 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
         qb::AtomY(neon) = qb::AtomY(end);
         qb::AtomZ(neon) = qb::AtomZ(end);
         const long carriedBefore = qb::EnergySt().ListsCarried;
+        const long keptBefore = qb::EnergySt().ListsCrossKept;
         for (int k = 0; k <= 8; ++k) {
             if (k > 0)
                 c.move(k);
@@ -590,6 +596,8 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
             EXPECT_GT(qb::EnergySt().ListsCarried, carriedBefore);
         else
             EXPECT_EQ(qb::EnergySt().ListsCarried, carriedBefore);
+        if (c.crossKept)
+            EXPECT_GT(qb::EnergySt().ListsCrossKept, keptBefore);
     }
 }
 
