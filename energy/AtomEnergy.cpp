@@ -498,6 +498,32 @@ void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>&
     read.erase(std::unique(rest, read.end()), read.end());
 }
 
+// The block of the range first .. first + count - 1 that holds atom x: the range cut in at most 64
+// runs of consecutive atoms, so one word tells which runs hold an atom of a set.
+int StampBlock(int x, int first, int count)
+{
+    int shift = 0;
+    while (((count - 1) >> shift) >= 64)
+        ++shift;
+    return (x - first) >> shift;
+}
+
+// The blocks of the table's range holding an atom memo m reads; none where one lies outside it.
+void NoteReadBlocks(RowMemo& m, int first, int count)
+{
+    m.readBlocks = 0;
+    m.readFirst = first;
+    m.readCount = 0;
+    if (count < 1)
+        return;
+    for (const int x : m.read) {
+        if (x < first || x > first + count - 1)
+            return;
+        m.readBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
+    }
+    m.readCount = count;
+}
+
 // The coordinates and radius of each atom.
 void CoordsOf(const std::vector<int>& atoms, std::vector<double>& xyz)
 {
@@ -666,12 +692,16 @@ StampVerdict ByStamps(const RowMemo& m, int a)
     if (!s.usable || !StampsStand(s) || m.serial == 0 || m.serial != s.serial - 1)
         return StampVerdict::Unknown;
     const int first = s.first, last = s.first + s.count - 1;
-    for (const int x : m.read) {
-        if (x < first || x > last)
-            return StampVerdict::Unknown;
-        if (s.moved[static_cast<std::size_t>(x - first)] != 0)
-            return StampVerdict::Changed;
-    }
+    // Atoms all in the range, none in a block holding a changed atom: the walk below would find
+    // none changed.
+    const bool noneMoved = m.readCount == s.count && m.readFirst == first && (m.readBlocks & s.movedBlocks) == 0;
+    if (!noneMoved)
+        for (const int x : m.read) {
+            if (x < first || x > last)
+                return StampVerdict::Unknown;
+            if (s.moved[static_cast<std::size_t>(x - first)] != 0)
+                return StampVerdict::Changed;
+        }
     if (s.movedAtoms.empty())
         return StampVerdict::Unchanged;
     const double reach = StampReach(s);
@@ -716,6 +746,7 @@ void BeginRowStamps()
     RowStamps& s = st.Stamps;
     s.usable = s.inSweep = false;
     s.movedAtoms.clear();
+    s.movedBlocks = 0;
     if (!EngineRoutes().rowMemo || !EngineRoutes().rowStamp || EngTableReady != 1 || st.KeyCount < 1 || st.KeyGen != st.StructGen ||
         !(UnitToAng > 0) || !std::isfinite(UnitToAng)) {
         s.copies = false;
@@ -740,6 +771,7 @@ void BeginRowStamps()
                 radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
+            s.movedBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
             for (int k = 0; k < 3; ++k) {
                 s.lo[k] = boxed ? std::min(s.lo[k], now[k]) : now[k];
                 s.hi[k] = boxed ? std::max(s.hi[k], now[k]) : now[k];
@@ -846,6 +878,7 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     if (!sameAtom || m->read.empty() || m->list != st.NbList) {
         m->list = st.NbList;
         AtomsRead(*m, m->list, m->read);
+        NoteReadBlocks(*m, st.KeyFirst, st.KeyCount);
     }
     CoordsOf(m->read, m->xyz);
     RowEntries(w, n, m->entries);
