@@ -809,7 +809,7 @@ bool RowFromMemo(int w, double& e, bool stamped)
         return false;
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
-    if (m->near4.empty() || m->near4.front() != a || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
+    if (m->atom != a || m->near4.empty() || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
         m->xferBefore != XferVals(7) || m->bondLen.size() != static_cast<std::size_t>(n))
         return false;
     // An atom it read has moved: the comparisons below could only fail (the marks read nothing
@@ -872,9 +872,11 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     m->mode = st.MinModeCode;
     // The atoms it read follow from the bonding (one generation for all the table's memos) and
     // the list: with both as they were, they are the ones already listed.
-    const bool sameAtom = !m->near4.empty() && m->near4.front() == a;
-    if (!sameAtom)
+    const bool sameAtom = m->atom == a && !m->near4.empty();
+    if (!sameAtom) {
         WithinFourBonds(a, m->near4);
+        m->atom = a;
+    }
     if (!sameAtom || m->read.empty() || m->list != st.NbList) {
         m->list = st.NbList;
         AtomsRead(*m, m->list, m->read);

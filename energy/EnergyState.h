@@ -300,6 +300,9 @@ struct ChartPoint {
 // drive does not turn).
 struct RowMemo {
     bool filled = false;
+    // near4's first atom, asked of every row before anything else is read (beside the flag, not
+    // behind near4's pointer).
+    int atom = 0;
     // The run's factors it was evaluated under: the scale, the length unit and the mode (the
     // anneal phases scale the stretching).
     double scale = 0, unitToAng = 0;
