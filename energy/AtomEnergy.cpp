@@ -524,16 +524,41 @@ void NoteReadBlocks(RowMemo& m, int first, int count)
     m.readCount = count;
 }
 
+bool StampsStand(const RowStamps& s);
+
+// The copies of the coordinates and radii the whole evaluation sweep running took as it began,
+// where nothing can have moved an atom or changed a radius since: the range's atoms one after
+// another, four numbers each. Null outside such a sweep.
+const RowStamps* StampedCopies()
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (!StampsStand(s) || s.count < 1 || s.xyzr.size() != 4 * static_cast<std::size_t>(s.count))
+        return nullptr;
+    return &s;
+}
+
+// Atom x's coordinates and radius: from the sweep's copies where given and x is in their range,
+// else as they are (into room).
+const double* CoordsNow(const RowStamps* s, int x, double (&room)[4])
+{
+    if (s != nullptr && x >= s->first && x < s->first + s->count)
+        return &s->xyzr[4 * static_cast<std::size_t>(x - s->first)];
+    room[0] = AtomX(x);
+    room[1] = AtomY(x);
+    room[2] = AtomZ(x);
+    room[3] = AtomRad(1, x);
+    return room;
+}
+
 // The coordinates and radius of each atom.
 void CoordsOf(const std::vector<int>& atoms, std::vector<double>& xyz)
 {
     xyz.resize(4 * atoms.size());
     double* out = xyz.data();
+    const RowStamps* s = StampedCopies();
+    double room[4];
     for (const int x : atoms) {
-        out[0] = AtomX(x);
-        out[1] = AtomY(x);
-        out[2] = AtomZ(x);
-        out[3] = AtomRad(1, x);
+        std::memcpy(out, CoordsNow(s, x, room), sizeof room);
         out += 4;
     }
 }
@@ -545,9 +570,10 @@ bool CoordsAsKept(const std::vector<int>& atoms, const std::vector<double>& xyz)
     if (4 * atoms.size() > xyz.size())
         return false;
     const double* kept = xyz.data();
+    const RowStamps* s = StampedCopies();
+    double room[4];
     for (const int x : atoms) {
-        const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
-        if (std::memcmp(now, kept, sizeof now) != 0)
+        if (std::memcmp(CoordsNow(s, x, room), kept, sizeof room) != 0)
             return false;
         kept += 4;
     }
