@@ -599,6 +599,23 @@ void RowEntries(int w, int n, std::vector<double>& out)
     }
 }
 
+// Whether kept holds the entries RowEntries gives of row w (n bonds) as the table holds them now,
+// to the last bit: read in place, without a copy.
+bool EntriesAsKept(int w, int n, const std::vector<double>& kept)
+{
+    if (kept.size() != 4 * static_cast<std::size_t>(std::max(n, 0) + 1))
+        return false;
+    EngTable(w, std::max(n, 0), 4);
+    const double* at = &EngTable(w, 0, 0);
+    const std::ptrdiff_t stride = n >= 1 ? &EngTable(w, 1, 0) - at : 0;
+    const double* k = kept.data();
+    const auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
+    for (int j = 0; j <= n; ++j, at += stride, k += 4)
+        if (!same(at[0], k[0]) || !same(at[1], k[1]) || !same(at[3], k[2]) || !same(at[4], k[3]))
+            return false;
+    return true;
+}
+
 bool SameRun(const RowMemo& m)
 {
     return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
@@ -843,9 +860,7 @@ bool RowFromMemo(int w, double& e, bool stamped)
     const StampVerdict verdict = ByStamps(*m, a);
     if (verdict == StampVerdict::Changed)
         return false;
-    std::vector<double>& scratch = st.RowMemoScratch;
-    RowEntries(w, n, scratch);
-    if (!SameBits(scratch, m->entries))
+    if (!EntriesAsKept(w, n, m->entries))
         return false;
     if (stamped && verdict == StampVerdict::Unchanged) {
         Replay(w, a, n, *m, e);
