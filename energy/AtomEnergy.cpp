@@ -600,8 +600,9 @@ void RowEntries(int w, int n, std::vector<double>& out)
 }
 
 // Whether kept holds the entries RowEntries gives of row w (n bonds) as the table holds them now,
-// to the last bit: read in place, without a copy.
-bool EntriesAsKept(int w, int n, const std::vector<double>& kept)
+// to the last bit (with the row's own energy taken as 0 where set aside, as FlatEntries gives
+// them): read in place, without a copy.
+bool EntriesAsKept(int w, int n, const std::vector<double>& kept, bool energyAside = false)
 {
     if (kept.size() != 4 * static_cast<std::size_t>(std::max(n, 0) + 1))
         return false;
@@ -610,8 +611,11 @@ bool EntriesAsKept(int w, int n, const std::vector<double>& kept)
     const std::ptrdiff_t stride = n >= 1 ? &EngTable(w, 1, 0) - at : 0;
     const double* k = kept.data();
     const auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
-    for (int j = 0; j <= n; ++j, at += stride, k += 4)
-        if (!same(at[0], k[0]) || !same(at[1], k[1]) || !same(at[3], k[2]) || !same(at[4], k[3]))
+    if (!same(at[0], k[0]) || !same(at[1], k[1]) || !same(at[3], k[2]) || !same(energyAside ? 0.0 : at[4], k[3]))
+        return false;
+    for (int j = 1; j <= n; ++j)
+        if (!same(at[j * stride], k[4 * j]) || !same(at[j * stride + 1], k[4 * j + 1]) ||
+            !same(at[j * stride + 3], k[4 * j + 2]) || !same(at[j * stride + 4], k[4 * j + 3]))
             return false;
     return true;
 }
@@ -1037,10 +1041,9 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         rf.mode != st.MinModeCode || rf.tables.upsets != st.EvalUpsets ||
         rf.tables.bonds.size() != static_cast<std::size_t>(n))
         return false;
-    std::vector<double>& scratch = st.RowMemoScratch;
-    FlatEntries(w, n, scratch);
-    if (!SameBits(scratch, rf.entries))
+    if (!EntriesAsKept(w, n, rf.entries, true))
         return false;
+    std::vector<double>& scratch = st.RowMemoScratch;
     // A worker's list and scoring serve while nothing they read can have changed since: no upset
     // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
     const bool ahead0 = ahead != nullptr && ahead->made && ahead->in.upsets == st.EvalUpsets &&
