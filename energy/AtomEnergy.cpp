@@ -627,9 +627,8 @@ bool SameRun(const RowMemo& m)
 
 // What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
 // partners' counts read (from flat tables f of this bonding where given: the counts they were
-// made with are those walking the bonding again gives; else from counts, where given, taken of
-// the same partners in this generation).
-void StartRow(int w, int a, int n, const FlatTrial* f = nullptr, const int* counts = nullptr)
+// made with are those walking the bonding again gives).
+void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
 {
     int reset = 0;
     ResetEnergyTerms(reset);
@@ -638,9 +637,8 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr, const int* coun
     if (f != nullptr && f->partners.size() != static_cast<std::size_t>(n))
         f = nullptr;
     for (int k = 1; k <= n; ++k)
-        AtomNbrCache(k) = f != nullptr        ? f->partners[static_cast<std::size_t>(k - 1)].nb
-                          : counts != nullptr ? counts[k - 1]
-                                              : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+        AtomNbrCache(k) = f != nullptr ? f->partners[static_cast<std::size_t>(k - 1)].nb
+                                       : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
     MarkAtomNbrCache(n + 1);
 }
 
@@ -668,15 +666,7 @@ const FlatTrial* FlatOfMemo(const RowMemo& m, int w, int a, int n)
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
-    const FlatTrial* f = FlatOfMemo(m, w, a, n);
-    // The partners' counts walked once after the memo was kept: its partners, compared before,
-    // are those it was kept with, and the bonding that of its generation.
-    if (f == nullptr && m.countsOf != n && n >= 1 && n <= static_cast<int>(m.counts.size())) {
-        for (int k = 1; k <= n; ++k)
-            m.counts[static_cast<std::size_t>(k - 1)] = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
-        m.countsOf = n;
-    }
-    StartRow(w, a, n, f, f == nullptr && m.countsOf == n ? m.counts.data() : nullptr);
+    StartRow(w, a, n, FlatOfMemo(m, w, a, n));
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
     e = m.e;
     ++st.RowMemoHits;
@@ -939,7 +929,6 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     }
     CoordsOf(m->read, m->xyz);
     RowEntries(w, n, m->entries);
-    m->countsOf = -1;
     m->terms = TermsNow();
     for (int k = 0; k < 4; ++k)
         m->tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);

@@ -319,10 +319,6 @@ struct RowMemo {
     std::array<double, 10> terms{};
     std::array<int, 4> tors{};
     std::vector<double> bondLen;
-    // Its partners' counts, walked at its first replay since it was kept, for countsOf partners
-    // (-1: not yet).
-    std::array<int, 6> counts{};
-    int countsOf = -1;
     double xferBefore = 0, xferAfter = 0, e = 0;
     // The whole evaluation sweep whose coordinates it was made or confirmed with (see RowStamps);
     // 0: made outside one, so only a comparison of its coordinates can confirm it.
