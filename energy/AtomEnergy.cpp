@@ -288,9 +288,11 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
     const std::vector<double>& at = place.at;
     place.list = st.NbListsMade;
     place.key = PlaceKey(at, place.list);
-    if (st.NbOwner != a || !NonBondAtoms.InBounds(0) || NonBondAtoms(0) != a || st.NbFirst != st.KeyFirst ||
-        st.NbLast != st.KeyFirst + st.KeyCount - 1)
-        return nullptr;
+    // Only a place met before is asked whether the list in place is the atom's.
+    const auto listOfAtom = [&] {
+        return st.NbOwner == a && NonBondAtoms.InBounds(0) && NonBondAtoms(0) == a && st.NbFirst == st.KeyFirst &&
+               st.NbLast == st.KeyFirst + st.KeyCount - 1;
+    };
     // The few numbers of a place compared bit for bit in line, without a call.
     const auto samePlace = [&](const std::vector<double>& kept) {
         if (kept.size() != at.size())
@@ -300,12 +302,11 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
                 return false;
         return true;
     };
-    const double xfer = XferVals(7);
     const std::uint64_t key = place.key;
     const TrialPlan::Scored* s = st.Plan.scored.data();
     for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
-        if (s->key == key && s->list == st.NbListsMade && s->xferBefore == xfer && samePlace(s->at))
-            return s;
+        if (s->key == key && s->list == st.NbListsMade && s->xferBefore == XferVals(7) && samePlace(s->at))
+            return listOfAtom() ? s : nullptr;
     return nullptr;
 }
 
@@ -368,7 +369,7 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
         return;
     if (step != 0 && p.step != 0 && direction == p.direction && (step < 0) != (p.step < 0))
         return;
-    const std::vector<double>& at = plan.atNow;
+    std::vector<double>& at = plan.atNow;
     constexpr std::size_t kKept = 8;
     // Every member of the slot is written below: one an earlier atom left serves as room.
     std::size_t slot = plan.scoredCount;
@@ -381,18 +382,24 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
         plan.nextScored = (slot + 1) % kKept;
     }
     TrialPlan::Scored& kept = plan.scored[slot];
-    CopyInto(kept.at, at.data(), at.size());
     kept.list = p.listUsed;
     kept.key = p.keyList == p.listUsed ? p.key : PlaceKey(at, p.listUsed);
+    // The place changes hands: the next trial writes the room it gets whole before reading it.
+    std::swap(kept.at, at);
     kept.xferBefore = p.xferBefore;
     kept.xferAfter = XferVals(7);
     kept.terms = TermsOf(st);
     for (int k = 0; k < 4; ++k)
         kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
     // The lengths as the table got them (given by the flat trial that wrote them there).
-    const std::vector<double>& bondLen = plan.flat.bondR;
+    std::vector<double>& bondLen = plan.flat.bondR;
     if (p.flatLengths && bondLen.size() == static_cast<std::size_t>(p.n)) {
-        CopyInto(kept.bondLen, bondLen.data(), bondLen.size());
+        // The lengths change hands too where the slot's room is of their size: the tables' room
+        // is written whole at each scoring before anything reads it, and keeps its size.
+        if (kept.bondLen.size() == bondLen.size())
+            std::swap(kept.bondLen, bondLen);
+        else
+            CopyInto(kept.bondLen, bondLen.data(), bondLen.size());
     } else {
         kept.bondLen.resize(static_cast<std::size_t>(p.n));
         for (int k = 1; k <= p.n; ++k)
@@ -640,6 +647,37 @@ void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
         AtomNbrCache(k) = f != nullptr ? f->partners[static_cast<std::size_t>(k - 1)].nb
                                        : PartnerCount(static_cast<int>(EngTable(w, k, 0)));
     MarkAtomNbrCache(n + 1);
+}
+
+// Whether the partner counts in place are those the flat tables f of atom a (n bonds) give, and
+// nothing else was written since the table was last cleared: clearing and writing them again
+// would leave the table as it is.
+bool CountsInPlace(const FlatTrial& f, int a, int n)
+{
+    if (ScratchWritten.nbrTop != n + 1 || AtomNbrCache.LBound() != 0 || AtomNbrCache.UBound() < n)
+        return false;
+    const int* counts = &AtomNbrCache(0);
+    if (counts[0] != a)
+        return false;
+    for (int k = 1; k <= n; ++k)
+        if (counts[k] != f.partners[static_cast<std::size_t>(k - 1)].nb)
+            return false;
+    return true;
+}
+
+// An atom's evaluation cleared as ResetEnergyTerms clears it, the partner counts left where
+// keep says they stand as they are.
+void ResetEnergyTermsKeepingCounts(int& level, bool keep)
+{
+    if (!keep) {
+        ResetEnergyTerms(level);
+        return;
+    }
+    long& top = ScratchWritten.nbrTop;
+    const long kept = top;
+    top = 0;
+    ResetEnergyTerms(level);
+    top = kept;
 }
 
 // Whether a whole evaluation sweep runs and what it took as it began still stands: nobody has
@@ -1467,11 +1505,12 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     EnergyState& st = EnergySt();
     KeepPending(st, w, direction, step);
     int reset = 0;
-    ResetEnergyTerms(reset);
     st.TsBondBroken = 0;
     e = 0;
-    if (EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
+    if (EngTableReady != 1 || !EngTable.InBounds(w, 0, 4)) {
+        ResetEnergyTerms(reset);
         return;
+    }
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
     if (AtomNbrCache.UBound() < MaxLig)
@@ -1479,6 +1518,14 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const FlatTrial* flat = step != 0 ? CurrentFlat(st, w, a, level) : nullptr;
     if (flat != nullptr && flat->partners.size() != static_cast<std::size_t>(n))
         flat = nullptr;
+    const bool countsKept = flat != nullptr && CountsInPlace(*flat, a, n);
+    // With the counts kept and no other scratch table written, clearing leaves only the terms
+    // zero; a score given again or from the flat tables writes every one of them, so the clearing
+    // waits for the plain route.
+    const ModelState::ScratchMarks& marks = ScratchWritten;
+    const bool clearLater = countsKept && !marks.detail && !marks.meas && !marks.sel;
+    if (!clearLater)
+        ResetEnergyTermsKeepingCounts(reset, countsKept);
     if (AtomNbrCache(0) != a) {
         AtomNbrCache(0) = a;
         for (int k = 1; k <= n; ++k)
@@ -1551,6 +1598,8 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         Keep(st, w, a, n, revisits, upsets, st.NbListsMade, xferBefore, place, e, direction, step, true);
         return;
     }
+    if (clearLater)
+        ResetEnergyTermsKeepingCounts(reset, true);
     NonBondList(a, st.KeyFirst, st.KeyFirst + st.KeyCount - 1, near);
     const long listUsed = st.NbListsMade;
 

@@ -446,6 +446,51 @@ TEST_F(Sweep, AnEvaluationClearsTheScratchTablesWhateverWroteThem)
     }
 }
 
+// An atom's trials scored from its flat tables find its partner counts in place from the trial
+// before: they leave the counts as clearing and writing them afresh leaves them, and a count
+// written over since (unmarked) is not taken for the atom's.
+TEST_F(Sweep, FlatTrialsLeaveThePartnerCountsAsAFreshClearingDoes)
+{
+    Load(Butane(65));
+    qb::MolName(1) = QStringLiteral("A");
+    // Clashes shown leave every trial to the plain route.
+    const qb::YesNo clashes = qb::ShowClashes;
+    qb::ShowClashes = qb::Nay;
+    qb::EnergyState& st = qb::EnergySt();
+    // Row 3 is an atom of four partners.
+    const int w = 3, a = static_cast<int>(qb::EngTable(w, 0, 0)), n = static_cast<int>(qb::EngTable(w, 0, 1));
+    ASSERT_EQ(n, 4);
+    st.Plan.Restart();
+    st.Plan.atom = a;
+    st.Plan.gen = st.StructGen;
+    st.Plan.keyGen = st.KeyGen;
+    double e = 0;
+    qb::AtomMoveEnergyAlong(w, 0.0, 0, 1, e);
+    std::vector<int> expected(static_cast<std::size_t>(qb::AtomNbrCache.UBound() + 1), 0);
+    expected[0] = a;
+    for (int k = 1; k <= n; ++k)
+        expected[static_cast<std::size_t>(k)] = qb::PartnerCount(static_cast<int>(qb::EngTable(w, k, 0)));
+    const auto counts = [] {
+        std::vector<int> t;
+        for (long k = qb::AtomNbrCache.LBound(); k <= qb::AtomNbrCache.UBound(); ++k)
+            t.push_back(qb::AtomNbrCache(k));
+        return t;
+    };
+    EXPECT_EQ(counts(), expected);
+    const long flatBefore = st.FlatTrials;
+    for (int trial = 1; trial <= 6; ++trial) {
+        SCOPED_TRACE(trial);
+        if (trial == 4)
+            qb::AtomNbrCache(2) = 99;
+        qb::AtomMoveEnergyAlong(w, trial % 2 == 1 ? 0.02 : -0.01, trial % 3, 1, e);
+        EXPECT_EQ(counts(), expected);
+        EXPECT_EQ(qb::ModelSt().Scratch.nbrTop, n + 1);
+    }
+    EXPECT_EQ(st.FlatTrials - flatBefore, 6);
+    st.Plan = qb::TrialPlan();
+    qb::ShowClashes = clashes;
+}
+
 TEST_F(Sweep, OnlyTheTablesRowsAreVisited)
 {
     Load(Methanol());
