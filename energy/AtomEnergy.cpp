@@ -505,16 +505,67 @@ void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>&
     read.erase(std::unique(rest, read.end()), read.end());
 }
 
+// The block of the range first .. first + count - 1 that holds atom x: the range cut in at most 64
+// runs of consecutive atoms, so one word tells which runs hold an atom of a set.
+int StampBlock(int x, int first, int count)
+{
+    int shift = 0;
+    while (((count - 1) >> shift) >= 64)
+        ++shift;
+    return (x - first) >> shift;
+}
+
+// The blocks of the table's range holding an atom memo m reads; none where one lies outside it.
+void NoteReadBlocks(RowMemo& m, int first, int count)
+{
+    m.readBlocks = 0;
+    m.readFirst = first;
+    m.readCount = 0;
+    if (count < 1)
+        return;
+    for (const int x : m.read) {
+        if (x < first || x > first + count - 1)
+            return;
+        m.readBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
+    }
+    m.readCount = count;
+}
+
+bool StampsStand(const RowStamps& s);
+
+// The copies of the coordinates and radii the whole evaluation sweep running took as it began,
+// where nothing can have moved an atom or changed a radius since: the range's atoms one after
+// another, four numbers each. Null outside such a sweep.
+const RowStamps* StampedCopies()
+{
+    const RowStamps& s = EnergySt().Stamps;
+    if (!StampsStand(s) || s.count < 1 || s.xyzr.size() != 4 * static_cast<std::size_t>(s.count))
+        return nullptr;
+    return &s;
+}
+
+// Atom x's coordinates and radius: from the sweep's copies where given and x is in their range,
+// else as they are (into room).
+const double* CoordsNow(const RowStamps* s, int x, double (&room)[4])
+{
+    if (s != nullptr && x >= s->first && x < s->first + s->count)
+        return &s->xyzr[4 * static_cast<std::size_t>(x - s->first)];
+    room[0] = AtomX(x);
+    room[1] = AtomY(x);
+    room[2] = AtomZ(x);
+    room[3] = AtomRad(1, x);
+    return room;
+}
+
 // The coordinates and radius of each atom.
 void CoordsOf(const std::vector<int>& atoms, std::vector<double>& xyz)
 {
     xyz.resize(4 * atoms.size());
     double* out = xyz.data();
+    const RowStamps* s = StampedCopies();
+    double room[4];
     for (const int x : atoms) {
-        out[0] = AtomX(x);
-        out[1] = AtomY(x);
-        out[2] = AtomZ(x);
-        out[3] = AtomRad(1, x);
+        std::memcpy(out, CoordsNow(s, x, room), sizeof room);
         out += 4;
     }
 }
@@ -526,9 +577,10 @@ bool CoordsAsKept(const std::vector<int>& atoms, const std::vector<double>& xyz)
     if (4 * atoms.size() > xyz.size())
         return false;
     const double* kept = xyz.data();
+    const RowStamps* s = StampedCopies();
+    double room[4];
     for (const int x : atoms) {
-        const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
-        if (std::memcmp(now, kept, sizeof now) != 0)
+        if (std::memcmp(CoordsNow(s, x, room), kept, sizeof room) != 0)
             return false;
         kept += 4;
     }
@@ -552,6 +604,27 @@ void RowEntries(int w, int n, std::vector<double>& out)
         o[2] = at[3];
         o[3] = at[4];
     }
+}
+
+// Whether kept holds the entries RowEntries gives of row w (n bonds) as the table holds them now,
+// to the last bit (with the row's own energy taken as 0 where set aside, as FlatEntries gives
+// them): read in place, without a copy.
+bool EntriesAsKept(int w, int n, const std::vector<double>& kept, bool energyAside = false)
+{
+    if (kept.size() != 4 * static_cast<std::size_t>(std::max(n, 0) + 1))
+        return false;
+    EngTable(w, std::max(n, 0), 4);
+    const double* at = &EngTable(w, 0, 0);
+    const std::ptrdiff_t stride = n >= 1 ? &EngTable(w, 1, 0) - at : 0;
+    const double* k = kept.data();
+    const auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
+    if (!same(at[0], k[0]) || !same(at[1], k[1]) || !same(at[3], k[2]) || !same(energyAside ? 0.0 : at[4], k[3]))
+        return false;
+    for (int j = 1; j <= n; ++j)
+        if (!same(at[j * stride], k[4 * j]) || !same(at[j * stride + 1], k[4 * j + 1]) ||
+            !same(at[j * stride + 3], k[4 * j + 2]) || !same(at[j * stride + 4], k[4 * j + 3]))
+            return false;
+    return true;
 }
 
 bool SameRun(const RowMemo& m)
@@ -704,12 +777,16 @@ StampVerdict ByStamps(const RowMemo& m, int a)
     if (!s.usable || !StampsStand(s) || m.serial == 0 || m.serial != s.serial - 1)
         return StampVerdict::Unknown;
     const int first = s.first, last = s.first + s.count - 1;
-    for (const int x : m.read) {
-        if (x < first || x > last)
-            return StampVerdict::Unknown;
-        if (s.moved[static_cast<std::size_t>(x - first)] != 0)
-            return StampVerdict::Changed;
-    }
+    // Atoms all in the range, none in a block holding a changed atom: the walk below would find
+    // none changed.
+    const bool noneMoved = m.readCount == s.count && m.readFirst == first && (m.readBlocks & s.movedBlocks) == 0;
+    if (!noneMoved)
+        for (const int x : m.read) {
+            if (x < first || x > last)
+                return StampVerdict::Unknown;
+            if (s.moved[static_cast<std::size_t>(x - first)] != 0)
+                return StampVerdict::Changed;
+        }
     if (s.movedAtoms.empty())
         return StampVerdict::Unchanged;
     const double reach = StampReach(s);
@@ -754,6 +831,7 @@ void BeginRowStamps()
     RowStamps& s = st.Stamps;
     s.usable = s.inSweep = false;
     s.movedAtoms.clear();
+    s.movedBlocks = 0;
     if (!EngineRoutes().rowMemo || !EngineRoutes().rowStamp || EngTableReady != 1 || st.KeyCount < 1 || st.KeyGen != st.StructGen ||
         !(UnitToAng > 0) || !std::isfinite(UnitToAng)) {
         s.copies = false;
@@ -778,6 +856,7 @@ void BeginRowStamps()
                 radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
+            s.movedBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
             for (int k = 0; k < 3; ++k) {
                 s.lo[k] = boxed ? std::min(s.lo[k], now[k]) : now[k];
                 s.hi[k] = boxed ? std::max(s.hi[k], now[k]) : now[k];
@@ -815,7 +894,7 @@ bool RowFromMemo(int w, double& e, bool stamped)
         return false;
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
-    if (m->near4.empty() || m->near4.front() != a || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
+    if (m->atom != a || m->near4.empty() || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
         m->xferBefore != XferVals(7) || m->bondLen.size() != static_cast<std::size_t>(n))
         return false;
     // An atom it read has moved: the comparisons below could only fail (the marks read nothing
@@ -823,9 +902,7 @@ bool RowFromMemo(int w, double& e, bool stamped)
     const StampVerdict verdict = ByStamps(*m, a);
     if (verdict == StampVerdict::Changed)
         return false;
-    std::vector<double>& scratch = st.RowMemoScratch;
-    RowEntries(w, n, scratch);
-    if (!SameBits(scratch, m->entries))
+    if (!EntriesAsKept(w, n, m->entries))
         return false;
     if (stamped && verdict == StampVerdict::Unchanged) {
         Replay(w, a, n, *m, e);
@@ -878,12 +955,15 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     m->mode = st.MinModeCode;
     // The atoms it read follow from the bonding (one generation for all the table's memos) and
     // the list: with both as they were, they are the ones already listed.
-    const bool sameAtom = !m->near4.empty() && m->near4.front() == a;
-    if (!sameAtom)
+    const bool sameAtom = m->atom == a && !m->near4.empty();
+    if (!sameAtom) {
         WithinFourBonds(a, m->near4);
+        m->atom = a;
+    }
     if (!sameAtom || m->read.empty() || m->list != st.NbList) {
         m->list = st.NbList;
         AtomsRead(*m, m->list, m->read);
+        NoteReadBlocks(*m, st.KeyFirst, st.KeyCount);
     }
     CoordsOf(m->read, m->xyz);
     RowEntries(w, n, m->entries);
@@ -988,10 +1068,9 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         rf.mode != st.MinModeCode || rf.tables.upsets != st.EvalUpsets ||
         rf.tables.bonds.size() != static_cast<std::size_t>(n))
         return false;
-    std::vector<double>& scratch = st.RowMemoScratch;
-    FlatEntries(w, n, scratch);
-    if (!SameBits(scratch, rf.entries))
+    if (!EntriesAsKept(w, n, rf.entries, true))
         return false;
+    std::vector<double>& scratch = st.RowMemoScratch;
     // A worker's list and scoring serve while nothing they read can have changed since: no upset
     // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
     const bool ahead0 = ahead != nullptr && ahead->made && ahead->in.upsets == st.EvalUpsets &&

@@ -310,6 +310,9 @@ struct ChartPoint {
 // drive does not turn).
 struct RowMemo {
     bool filled = false;
+    // near4's first atom, asked of every row before anything else is read (beside the flag, not
+    // behind near4's pointer).
+    int atom = 0;
     // The run's factors it was evaluated under: the scale, the length unit and the mode (the
     // anneal phases scale the stretching).
     double scale = 0, unitToAng = 0;
@@ -317,6 +320,10 @@ struct RowMemo {
     std::vector<int> near4;       // the atoms within four bonds (the row's atom first)
     std::vector<int> list;        // the non-bonded list it was evaluated with
     std::vector<int> read;        // near4, then each listed partner and its neighbours
+    // The blocks of the range (see RowStamps::movedBlocks) that hold an atom of read, for the
+    // range readFirst .. readFirst + readCount - 1; readCount 0 where read reaches beyond it.
+    std::uint64_t readBlocks = 0;
+    int readFirst = 0, readCount = 0;
     std::vector<double> xyz;      // their coordinates
     std::vector<double> entries;  // the row's table entries it read (partners, orders, constants)
     std::array<double, 10> terms{};
@@ -373,6 +380,9 @@ struct RowStamps {
     long radiiSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
+    // The range cut in at most 64 blocks of consecutive atoms (see StampBlock): a bit set for each
+    // block holding a changed atom. A memo whose atoms read lie in no such block reads none.
+    std::uint64_t movedBlocks = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms
     double reach = 0;          // no list reaches farther (in coordinate units)
     // The changed atoms binned in cells no narrower than the reach (widened where they spread far),

@@ -62,13 +62,13 @@ protected:
         st.Grid = qb::NonBondGrid();
         st.Rings.clear();
     }
-    // Three anti butanes side by side, off their places and analysed, with every fast form on or
-    // every one off, as a minimisation evaluates them (no clashes shown, nothing shown).
-    void Butanes(bool fast)
+    // Anti butanes side by side (three unless said), off their places and analysed, with every fast
+    // form on or every one off, as a minimisation evaluates them (no clashes shown, nothing shown).
+    void Butanes(bool fast, int copies = 3)
     {
         SetUp();
         const auto pos = bondtest::FromZ(Butane(170));
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < copies; ++k)
             for (std::size_t i = 0; i < pos.size(); ++i)
                 Put(Butane(170)[i].sym, P3{pos[i].x + 4.1 * k, pos[i].y + 0.7 * (k % 2), pos[i].z - 1.6 * k});
         Disturb();
@@ -451,6 +451,35 @@ private:
     static const qb::RunObserver& o() { return qb::DialogueRunObserver(); }
     QString typed_;
 };
+
+// Each atom in turn moved a little between two evaluation sweeps: every row that reads it (in its
+// bonded terms, as a listed partner, or as a neighbour of one, however far from the row's atom)
+// is evaluated again, and every other row is given from its memo. Five butanes hold more atoms
+// than the marks have blocks, so a block holds two atoms and a row may read the atom beside the
+// moved one without reading the moved one. Each sweep's energy, row shares and bond lengths agree
+// to the last bit with the sweeps in which nothing is given again.
+TEST_F(EvaluationPaths, EachAtomMovedAloneIsSeenByEveryRowThatReadsIt)
+{
+    const auto run = [this](bool fast) {
+        Butanes(fast, 5);
+        qb::StructureChanged();
+        Table();
+        EXPECT_GT(qb::NumAtoms, 64);
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            qb::AtomY(a) += 0.006;
+            SweepInto(0, seen);
+        }
+        return seen;
+    };
+    const std::vector<double> plain = run(false);
+    const std::vector<double> fast = run(true);
+    EXPECT_GT(qb::EnergySt().RowStampHits, 0);
+    ExpectSameRecords(fast, plain);
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
 
 // A fault inside an evaluation sweep tells the user and waits, and there the user may type a
 // setting: the rows the sweep evaluates after it read the setting as it now is, whatever the sweep
