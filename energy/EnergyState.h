@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -288,6 +289,11 @@ struct AngleMemo {
 // the panel has shown nothing since it loaded).
 struct EnergyPanelTexts {
     QString best, bond, angle, steric, torsion, lonePair, oop, current, mdve, seconds;
+    // The values an unseen sweep reported and no one has read since (bond, angle, steric,
+    // torsion, lone pair, out of plane, current, MDVE; then the best): written as texts only
+    // when read, as a batch run reports every sweep and shows almost none.
+    std::optional<std::array<double, 8>> unread;
+    std::optional<double> bestUnread;
     // The dihedral the driver is turning, its four atoms joined by "-" (shown in place of the
     // seconds while it is set).
     QString dihedral;

@@ -41,6 +41,22 @@ const QString& EnergyLogHeader()
     return header;
 }
 
+void SettleEnergyTexts()
+{
+    EnergyPanelTexts& p = EnergySt().Panel;
+    if (p.unread) {
+        const std::array<double, 8>& v = *p.unread;
+        QString* texts[] = {&p.bond, &p.angle, &p.steric, &p.torsion, &p.lonePair, &p.oop, &p.current, &p.mdve};
+        for (std::size_t k = 0; k < v.size(); ++k)
+            *texts[k] = EnergyText(v[k]);
+        p.unread.reset();
+    }
+    if (p.bestUnread) {
+        p.best = EnergyText(*p.bestUnread);
+        p.bestUnread.reset();
+    }
+}
+
 void ShowEnergies(double e)
 {
     EnergyState& st = EnergySt();
@@ -58,14 +74,10 @@ void ShowEnergies(double e)
         MarkShown(PanelShownAt());
     p.mdveLit = st.MdveE != 0;
     if (shown) {
-        p.bond = EnergyText(RoundedTo(st.BondStrainE, 4));
-        p.angle = EnergyText(RoundedTo(st.AngleStrainE, 4));
-        p.steric = EnergyText(RoundedTo(st.StericDipE, 4));
-        p.torsion = EnergyText(RoundedTo(st.TorsionE, 4));
-        p.lonePair = EnergyText(RoundedTo(st.LonePairE, 4));
-        p.oop = EnergyText(RoundedTo(st.OopStrainE, 4));
-        p.current = EnergyText(cur);
-        p.mdve = EnergyText(RoundedTo(st.MdveE, 4));
+        p.unread = std::array<double, 8>{RoundedTo(st.BondStrainE, 4), RoundedTo(st.AngleStrainE, 4),
+                                         RoundedTo(st.StericDipE, 4),  RoundedTo(st.TorsionE, 4),
+                                         RoundedTo(st.LonePairE, 4),   RoundedTo(st.OopStrainE, 4),
+                                         cur,                          RoundedTo(st.MdveE, 4)};
         if (redraw) {
             if (HooksSt().RefreshEnergyPanel)
                 HooksSt().RefreshEnergyPanel();
@@ -73,7 +85,7 @@ void ShowEnergies(double e)
         }
     }
     if (CmdHas(QStringLiteral("MINM"))) {
-        p.best = EnergyText(best);
+        p.bestUnread = best;
         if (redraw && HooksSt().RefreshEnergyPanel)
             HooksSt().RefreshEnergyPanel();
         return;
@@ -133,6 +145,7 @@ void ShowEnergies(double e)
 
 void LogEnergyData()
 {
+    SettleEnergyTexts();
     const EnergyState& st = EnergySt();
     const EnergyPanelTexts& p = st.Panel;
     const auto record = [&](int fileNo) {

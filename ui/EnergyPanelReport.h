@@ -9,6 +9,9 @@ namespace qb {
 
 // Fills the panel (when it is shown) and, under a quick energy, the main window's lines.
 void ShowEnergies(double e);
+// Writes out the panel's texts from the values the last reports left unread (a report keeps only
+// the values; whoever reads the texts settles them first).
+void SettleEnergyTexts();
 // Appends the energy record to the log of the run (nothing for a batch mode other than YEA/NAY).
 void LogEnergyData();
 // The panel's "Stop": ends a minimisation from its second cycle on.

@@ -100,6 +100,7 @@ public:
     // Writes the report's texts into the labels.
     void Repaint()
     {
+        SettleEnergyTexts();
         const EnergyState& st = EnergySt();
         const EnergyPanelTexts& p = st.Panel;
         Set("Label1", st.MinModeCaption.isEmpty() ? QStringLiteral("Display Mode") : st.MinModeCaption);

@@ -558,6 +558,43 @@ TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
     qb::BatchMode = qb::Nay;
 }
 
+// A batch minimisation nobody watches reports every sweep to the panel, which shows none of them:
+// its record (and the panel, once shown) still carries the last report's energies, not an earlier
+// one's nor none.
+TEST_F(EnergyReport, AnUnseenRunsRecordCarriesItsLastReport)
+{
+    const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
+    const qb::Hooks saved = qb::HooksSt();
+    qb::HooksSt().EnergyPanelShown = [] { return true; };
+    int refreshes = 0;
+    qb::HooksSt().RefreshEnergyPanel = [&] { ++refreshes; };
+    qb::BatchMode = qb::Yea;
+    qb::CmdArgs(2) = QStringLiteral("minx");
+    qb::UpdateCmdStack(1, QStringLiteral("MINM"));
+    qb::EnergyState& st = qb::EnergySt();
+    st.StrainE = qb::NoEnergyYet;
+    for (const double bond : {1.23456789, 2.5, 0.0625}) {
+        st.BondStrainE = bond;
+        st.TorsionE = -bond;
+        qb::ShowEnergies(10 + bond);
+    }
+    qb::UpdateCmdStack(0, QString());
+    qb::CmdArgs(2).clear();
+    qb::HooksSt() = saved;
+    EXPECT_EQ(refreshes, 0);
+    qb::LogEnergyData();
+    qb::BatchMode = qb::Nay;
+    const QStringList lines = ReadLines(log);
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList fields = lines[1].split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 9);
+    const auto quoted = [](double x) { return QLatin1Char('"') + qb::NumToStr(x) + QLatin1Char('"'); };
+    EXPECT_EQ(fields[1], quoted(10.0625));
+    EXPECT_EQ(fields[2], quoted(0.0625));
+    EXPECT_EQ(fields[5], quoted(-0.0625));
+    EXPECT_EQ(st.Panel.best, qb::NumToStr(10.0625));
+}
+
 TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
 {
     struct Case {
