@@ -250,8 +250,9 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
             PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
     }
     SetTerms(terms);
+    const auto put = TorsAtoms.Span(1, 4);
     for (int k = 0; k < 4; ++k)
-        TorsAtoms(k + 1) = tors[static_cast<std::size_t>(k)];
+        put[k + 1] = tors[static_cast<std::size_t>(k)];
     XferVals(7) = xferAfter;
     EngTable(w, 0, 4) = e;
 }
@@ -389,8 +390,9 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
     kept.xferBefore = p.xferBefore;
     kept.xferAfter = XferVals(7);
     kept.terms = TermsOf(st);
+    const auto tors = TorsAtoms.Span(1, 4);
     for (int k = 0; k < 4; ++k)
-        kept.tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);
+        kept.tors[static_cast<std::size_t>(k)] = tors[k + 1];
     // The lengths as the table got them (given by the flat trial that wrote them there).
     std::vector<double>& bondLen = plan.flat.bondR;
     if (p.flatLengths && bondLen.size() == static_cast<std::size_t>(p.n)) {

@@ -707,10 +707,11 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     // transfer value and the atom's terms.
     PutFlatLengths(f, w, f.bondR.data());
     if (score.torsB >= 0) {
-        TorsAtoms(1) = a;
-        TorsAtoms(2) = score.torsB;
-        TorsAtoms(3) = 0;
-        TorsAtoms(4) = 0;
+        const auto tors = TorsAtoms.Span(1, 4);
+        tors[1] = a;
+        tors[2] = score.torsB;
+        tors[3] = 0;
+        tors[4] = 0;
     }
     XferVals(7) = score.xferOut;
 
