@@ -369,9 +369,11 @@ void TrialPlan::Restart()
     *this = std::move(fresh);
 }
 
-[[gnu::always_inline]] double ContactsAndSum(int a, int near)
+// The parts a trial's scoring calls are given the energy state its caller found: each look-up of
+// it again is a check of its first use, as nothing tells the compiler that the stores between
+// them leave that as it was.
+[[gnu::always_inline]] inline double ContactsAndSumIn(EnergyState& st, int a, int near)
 {
-    EnergyState& st = EnergySt();
     st.AtContactE = 0;
     if (near == 1) {
         QString clash;
@@ -384,6 +386,8 @@ void TrialPlan::Restart()
     EnergyFault();
     return 0;
 }
+
+[[gnu::always_inline]] double ContactsAndSum(int a, int near) { return ContactsAndSumIn(EnergySt(), a, near); }
 
 void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved, bool everyAtom)
 {
@@ -406,16 +410,19 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
     f.state = Make(f, w, a, n, moved, everyAtom) ? 1 : -1;
 }
 
+inline bool FlatTablesEnergyIn(EnergyState& st, FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w,
+                               int a, int n, double& e, int& near);
+
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 {
-    TrialPlan& plan = EnergySt().Plan;
-    return FlatTablesEnergy(plan.flat, plan.steric, plan.qi, w, a, n, e, near);
+    EnergyState& st = EnergySt();
+    TrialPlan& plan = st.Plan;
+    return FlatTablesEnergyIn(st, plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
 
 // Inlined into a trial's scoring below, as the other parts it calls at every trial.
-[[gnu::always_inline]] FlatInputs FlatInputsNow(bool mayAsk)
+[[gnu::always_inline]] inline FlatInputs FlatInputsIn(const EnergyState& st, bool mayAsk)
 {
-    const EnergyState& st = EnergySt();
     FlatInputs in;
     if (st.SweepHeld()) {
         // The angle constants may be set up by a trial's first bend setup: read as they are.
@@ -434,6 +441,8 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
     in.mayAsk = mayAsk;
     return in;
 }
+
+[[gnu::always_inline]] FlatInputs FlatInputsNow(bool mayAsk) { return FlatInputsIn(EnergySt(), mayAsk); }
 
 bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y)
 {
@@ -700,9 +709,9 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     }
 }
 
-[[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
+[[gnu::always_inline]] inline void CommitFlatIn(EnergyState& st, FlatTrial& f, int w, int a, const FlatScore& score,
+                                               int near, double& e)
 {
-    EnergyState& st = EnergySt();
     // What the plain route writes: the lengths at both ends of each bond, the torsion atoms, the
     // transfer value and the atom's terms.
     PutFlatLengths(f, w, f.bondR.data());
@@ -723,31 +732,46 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     st.AtEndAngleE = score.terms.endAngle;
     st.AtStericE = score.terms.steric;
     st.AtLonePairE = st.AtLpShareE = 0;
-    e = ContactsAndSum(a, near);
+    e = ContactsAndSumIn(st, a, near);
     ++st.FlatTrials;
     st.SharedLengths += f.shared;
 }
 
-[[gnu::always_inline]] bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
+[[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)
 {
-    const EnergyState& st = EnergySt();
+    CommitFlatIn(EnergySt(), f, w, a, score, near, e);
+}
+
+[[gnu::always_inline]] inline bool FlatTablesCheckedIn(const EnergyState& st, const FlatTrial& f, int w, int a, int n)
+{
     return f.state == 1 && f.w == w && f.upsets == st.EvalUpsets && f.list == st.NbListsMade && KeptListOf(st, a) &&
            static_cast<std::size_t>(n) == f.bonds.size();
+}
+
+[[gnu::always_inline]] bool FlatTablesChecked(const FlatTrial& f, int w, int a, int n)
+{
+    return FlatTablesCheckedIn(EnergySt(), f, w, a, n);
+}
+
+[[gnu::always_inline]] inline bool FlatTablesEnergyIn(EnergyState& st, FlatTrial& f,
+                                                      std::vector<TrialPlan::StericPair>& pairs, double qi, int w, int a,
+                                                      int n, double& e, int& near)
+{
+    if (!FlatTablesCheckedIn(st, f, w, a, n))
+        return false;
+    near = st.NbNear;
+    FlatScore score;
+    if (ScoreFlat(f, pairs, qi, a, n, FlatInputsIn(st, true), EngineRoutes().angleMemo ? &st.Angles : nullptr, score) !=
+        FlatVerdict::Scored)
+        return false;
+    CommitFlatIn(st, f, w, a, score, near, e);
+    return true;
 }
 
 [[gnu::always_inline]] bool FlatTablesEnergy(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int w,
                                              int a, int n, double& e, int& near)
 {
-    EnergyState& st = EnergySt();
-    if (!FlatTablesChecked(f, w, a, n))
-        return false;
-    near = st.NbNear;
-    FlatScore score;
-    if (ScoreFlat(f, pairs, qi, a, n, FlatInputsNow(true), EngineRoutes().angleMemo ? &st.Angles : nullptr, score) !=
-        FlatVerdict::Scored)
-        return false;
-    CommitFlat(f, w, a, score, near, e);
-    return true;
+    return FlatTablesEnergyIn(EnergySt(), f, pairs, qi, w, a, n, e, near);
 }
 
 } // namespace qb
