@@ -541,7 +541,7 @@ struct EnergyState {
 
 // Inline (forced: the compiler weighs the first use's making and keeps it a call): the terms and
 // trials read it per pair and per trial, where a call cost more than the read.
-[[gnu::always_inline]] inline EnergyState& EnergySt() { return ProgramState::Instance().Get<EnergyState>(); }
+[[gnu::always_inline]] inline EnergyState& EnergySt() { return ProgramState::Get<EnergyState>(); }
 inline MinimiserState& MinSt() { return EnergySt().Min; }
 
 } // namespace qb

@@ -101,6 +101,6 @@ struct Routes {
 
 // The routes of the running program (its default), or those a test or benchmark has set; read
 // per trial, so inline.
-[[gnu::always_inline]] inline Routes& EngineRoutes() { return ProgramState::Instance().Get<Routes>(); }
+[[gnu::always_inline]] inline Routes& EngineRoutes() { return ProgramState::Get<Routes>(); }
 
 } // namespace qb

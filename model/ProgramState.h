@@ -35,9 +35,11 @@ public:
         return *state;
     }
 
-    // The state struct of type T, made with its start values at first use.
+    // The state struct of type T, made with its start values at first use. Static: an accessor
+    // called in the innermost loops checks only its own type's first use, not the program
+    // state's as well.
     template <typename T>
-    T& Get()
+    static T& Get()
     {
         // The address never changes (Reset works in place), so each type looks itself up once.
         static T* const state = &Instance().Make<T>(true);
