@@ -152,17 +152,39 @@ void ForMoved(int w, int a, int level, F&& f)
         ForGroup(w, a, f);
 }
 
+// The row and slot where row w's k-th bond has its length at the partner's end, as PutBondLength
+// finds them ({0, 0} none).
+std::array<int, 2> PartnerSlot(int w, int k, int a)
+{
+    const int pw = EngRow(static_cast<int>(EngTable(w, k, 0)));
+    if (pw != 0)
+        for (int s = 1; s <= MaxLig; ++s)
+            if (static_cast<int>(EngTable(pw, s, 0)) == a)
+                return {pw, s};
+    return {0, 0};
+}
+
 // The bond length r of the row's k-th bond, at both of its ends in the work table.
 void PutBondLength(int w, int k, int a, double r)
 {
     EngTable(w, k, 2) = r;
-    const int pw = EngRow(static_cast<int>(EngTable(w, k, 0)));
-    if (pw != 0)
-        for (int s = 1; s <= MaxLig; ++s)
-            if (static_cast<int>(EngTable(pw, s, 0)) == a) {
-                EngTable(pw, s, 2) = r;
-                break;
-            }
+    const std::array<int, 2> at = PartnerSlot(w, k, a);
+    if (at[0] != 0)
+        EngTable(at[0], at[1], 2) = r;
+}
+
+// PutBondLength at the partner slot found before, where the partner's row still heads with the
+// partner and holds a there (searched again where not).
+void PutBondLengthAt(int w, int k, int a, double r, const std::array<int, 2>& slot)
+{
+    const int pw = slot[0], s = slot[1];
+    if (pw != 0 && EngTable.InBounds(pw, s, 2) && static_cast<int>(EngTable(pw, s, 0)) == a &&
+        EngTable(pw, 0, 0) == EngTable(w, k, 0)) {
+        EngTable(w, k, 2) = r;
+        EngTable(pw, s, 2) = r;
+        return;
+    }
+    PutBondLength(w, k, a, r);
 }
 
 // Whether the command served keeps the one-atom panel's per-term records, as it reads now.
@@ -239,12 +261,17 @@ void SetTerms(const std::array<double, 10>& t)
 // An evaluation given again: what it wrote (the bond lengths at both ends, its terms, the torsion
 // atoms, the transfer value and its energy in the table) written as it wrote it.
 // Tables in use (flat) know where each length goes.
+// Partner slots found before (one per bond) spare the search of each partner's row.
 void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
-               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr)
+               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr,
+               const std::vector<std::array<int, 2>>* atPartners = nullptr)
 {
     if (flat != nullptr && flat->bonds.size() == static_cast<std::size_t>(n) &&
         bondLen.size() == static_cast<std::size_t>(n)) {
         PutFlatLengths(*flat, w, bondLen.data());
+    } else if (atPartners != nullptr && atPartners->size() == static_cast<std::size_t>(n)) {
+        for (int k = 1; k <= n; ++k)
+            PutBondLengthAt(w, k, a, bondLen[static_cast<std::size_t>(k - 1)], (*atPartners)[static_cast<std::size_t>(k - 1)]);
     } else {
         for (int k = 1; k <= n; ++k)
             PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
@@ -705,7 +732,8 @@ void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
     StartRow(w, a, n, FlatOfMemo(m, w, a, n));
-    GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
+    GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr,
+              EngineRoutes().memoSlots ? &m.partnerSlots : nullptr);
     e = m.e;
     ++st.RowMemoHits;
     // Confirmed at the coordinates this sweep's copies hold; past a point where they may have
@@ -956,9 +984,12 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     // The atoms it read follow from the bonding (one generation for all the table's memos) and
     // the list: with both as they were, they are the ones already listed.
     const bool sameAtom = m->atom == a && !m->near4.empty();
-    if (!sameAtom) {
+    if (!sameAtom || m->partnerSlots.size() != static_cast<std::size_t>(n)) {
         WithinFourBonds(a, m->near4);
         m->atom = a;
+        m->partnerSlots.resize(static_cast<std::size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            m->partnerSlots[static_cast<std::size_t>(k - 1)] = PartnerSlot(w, k, a);
     }
     if (!sameAtom || m->read.empty() || m->list != st.NbList) {
         m->list = st.NbList;

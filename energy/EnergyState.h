@@ -335,6 +335,9 @@ struct RowMemo {
     std::array<double, 10> terms{};
     std::array<int, 4> tors{};
     std::vector<double> bondLen;
+    // Where each bond's length is written at the partner's end: the partner's row and the slot
+    // holding the row's atom there ({0, 0} none), found once for the bonding and checked as read.
+    std::vector<std::array<int, 2>> partnerSlots;
     double xferBefore = 0, xferAfter = 0, e = 0;
     // The whole evaluation sweep whose coordinates it was made or confirmed with (see RowStamps);
     // 0: made outside one, so only a comparison of its coordinates can confirm it.

@@ -35,6 +35,8 @@ struct Paths {
     bool grid, rings, angles, hold, polynomial, mend, memo, stamps, rowFlat;
     // Workers of the pool: the rows an evaluation sweep must score are scored ahead on them.
     int threads = 1;
+    // A row given again writes its bond lengths at the partner slots its memo found (or searches).
+    bool partnerSlots = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -51,6 +53,7 @@ protected:
         routes.rowMemo = p.memo;
         routes.rowStamp = p.stamps;
         routes.rowFlat = p.rowFlat;
+        routes.memoSlots = p.partnerSlots;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -182,6 +185,8 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"angles", false, false, true, false, false, false, false, false, false},
                           {"polynomial", false, false, false, false, true, false, false, false, false},
                           {"row memo", false, false, false, false, false, false, true, false, false},
+                          {"row memo, partners searched", false, false, false, false, false, false, true, false, false, 1, false},
+                          {"all fast, partners searched", true, true, true, true, true, true, true, true, true, 1, false},
                           {"stamped row memo", false, false, false, false, false, false, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
