@@ -532,14 +532,24 @@ void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>&
     read.erase(std::unique(rest, read.end()), read.end());
 }
 
-// The block of the range first .. first + count - 1 that holds atom x: the range cut in at most 64
-// runs of consecutive atoms, so one word tells which runs hold an atom of a set.
-int StampBlock(int x, int first, int count)
+// The range first .. first + count - 1 cut in at most 64 runs of consecutive atoms, so one word
+// tells which runs hold an atom of a set: atom x lies in block (x - first) >> StampShift(count),
+// the shift worked out once for a range.
+int StampShift(int count)
 {
     int shift = 0;
     while (((count - 1) >> shift) >= 64)
         ++shift;
-    return (x - first) >> shift;
+    return shift;
+}
+
+// Whether four numbers are those kept, to the last bit (as memcmp finds them, in line).
+[[gnu::always_inline]] inline bool SameFour(const double* x, const double* y)
+{
+    std::uint64_t u[4], v[4];
+    std::memcpy(u, x, sizeof u);
+    std::memcpy(v, y, sizeof v);
+    return ((u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3])) == 0;
 }
 
 // The blocks of the table's range holding an atom memo m reads; none where one lies outside it.
@@ -550,10 +560,11 @@ void NoteReadBlocks(RowMemo& m, int first, int count)
     m.readCount = 0;
     if (count < 1)
         return;
+    const int shift = StampShift(count);
     for (const int x : m.read) {
         if (x < first || x > first + count - 1)
             return;
-        m.readBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
+        m.readBlocks |= std::uint64_t{1} << ((x - first) >> shift);
     }
     m.readCount = count;
 }
@@ -607,7 +618,7 @@ bool CoordsAsKept(const std::vector<int>& atoms, const std::vector<double>& xyz)
     const RowStamps* s = StampedCopies();
     double room[4];
     for (const int x : atoms) {
-        if (std::memcmp(CoordsNow(s, x, room), kept, sizeof room) != 0)
+        if (!SameFour(CoordsNow(s, x, room), kept))
             return false;
         kept += 4;
     }
@@ -874,17 +885,18 @@ void BeginRowStamps()
     s.moved.assign(n, 0);
     double rmax = 0;
     bool boxed = false, radiiSame = same;
+    const int shift = StampShift(count);
     for (std::size_t i = 0; i < n; ++i) {
         const int x = first + static_cast<int>(i);
         const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
         rmax = std::max(rmax, now[3]);
         double* kept = &s.xyzr[4 * i];
-        if (same && std::memcmp(now, kept, sizeof now) != 0) {
+        if (same && !SameFour(now, kept)) {
             if (std::memcmp(&now[3], &kept[3], sizeof(double)) != 0)
                 radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
-            s.movedBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
+            s.movedBlocks |= std::uint64_t{1} << ((x - first) >> shift);
             for (int k = 0; k < 3; ++k) {
                 s.lo[k] = boxed ? std::min(s.lo[k], now[k]) : now[k];
                 s.hi[k] = boxed ? std::max(s.hi[k], now[k]) : now[k];

@@ -389,7 +389,7 @@ struct RowStamps {
     long radiiSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
-    // The range cut in at most 64 blocks of consecutive atoms (see StampBlock): a bit set for each
+    // The range cut in at most 64 blocks of consecutive atoms (see StampShift): a bit set for each
     // block holding a changed atom. A memo whose atoms read lie in no such block reads none.
     std::uint64_t movedBlocks = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms
