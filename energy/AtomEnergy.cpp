@@ -464,22 +464,27 @@ bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e,
 
 // ---- The rows of an evaluation sweep given again ----
 
-bool RowFlatsOn();
+[[gnu::always_inline]] inline bool RowFlatsOn();
 
 // The memo of row w of the current work table, the memos of another table dropped; null where
 // none may serve (a table of an older generation, a row outside it).
-RowMemo* MemoOfRow(int w)
+// Asked up to three times for each row of every sweep: in line, the memos made afresh apart.
+[[gnu::noinline]] void RenewRowMemos(EnergyState& st)
+{
+    st.RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
+    st.RowMemoGen = st.StructGen;
+    st.RowMemoKeyFirst = st.KeyFirst;
+    st.RowMemoKeyCount = st.KeyCount;
+}
+
+[[gnu::always_inline]] inline RowMemo* MemoOfRow(int w)
 {
     EnergyState& st = EnergySt();
     if (!EngineRoutes().rowMemo || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
         return nullptr;
     if (st.RowMemoGen != st.StructGen || st.RowMemoKeyFirst != st.KeyFirst || st.RowMemoKeyCount != st.KeyCount ||
-        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
-        st.RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
-        st.RowMemoGen = st.StructGen;
-        st.RowMemoKeyFirst = st.KeyFirst;
-        st.RowMemoKeyCount = st.KeyCount;
-    }
+        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1)
+        RenewRowMemos(st);
     return &st.RowMemos[static_cast<std::size_t>(w)];
 }
 
@@ -569,7 +574,7 @@ void NoteReadBlocks(RowMemo& m, int first, int count)
     m.readCount = count;
 }
 
-bool StampsStand(const RowStamps& s);
+[[gnu::always_inline]] inline bool StampsStand(const RowStamps& s);
 
 // The copies of the coordinates and radii the whole evaluation sweep running took as it began,
 // where nothing can have moved an atom or changed a radius since: the range's atoms one after
@@ -720,7 +725,10 @@ void ResetEnergyTermsKeepingCounts(int& level, bool keep)
 
 // Whether a whole evaluation sweep runs and what it took as it began still stands: nobody has
 // had the chance to move an atom or type a setting since, and no upset has moved or rebuilt.
-bool StampsStand(const RowStamps& s) { return s.inSweep && s.mark == EnergySt().InputsMark(); }
+[[gnu::always_inline]] inline bool StampsStand(const RowStamps& s)
+{
+    return s.inSweep && s.mark == EnergySt().InputsMark();
+}
 
 // The flat tables of row w's memo where they were made for the partners its entries hold (those
 // of the row as it is, compared before): their partners' counts are those walking the bonding
@@ -1067,7 +1075,7 @@ const std::vector<double>& SettingsNow(std::vector<double>& room)
     return room;
 }
 
-bool RowFlatsOn()
+[[gnu::always_inline]] inline bool RowFlatsOn()
 {
     return EngineRoutes().rowFlat && EngineRoutes().flatTrial && EngineRoutes().trialPlan;
 }
