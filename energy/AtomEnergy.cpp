@@ -934,9 +934,54 @@ void BeginRowStamps()
 
 void EndRowStamps() { EnergySt().Stamps.inSweep = false; }
 
+namespace {
+
+// Starts loading a stretch of memory into the cache, without waiting for it.
+template <typename T>
+void Prefetch(const T* at, std::size_t lines = 1)
+{
+    const char* p = reinterpret_cast<const char*>(at);
+    for (std::size_t k = 0; k < lines; ++k)
+        __builtin_prefetch(p + 64 * k);
+}
+
+// A whole evaluation sweep visits the rows downwards, each memo a few kB in heap blocks of its own
+// that the last sweep's other rows have pushed out of the cache: while row w is taken, the memo of
+// row w - 2 is loaded and, through it (already loaded a row before), what row w - 1 reads first:
+// its entries, bond lengths, partner slots and counts, and its row of the table. Nothing is read
+// that the cache does not already hold or the memos' own sizes allow.
+void PrefetchRowsBelow(const EnergyState& st, int w)
+{
+    const std::size_t size = st.RowMemos.size();
+    if (w - 2 >= 1 && static_cast<std::size_t>(w - 2) < size) {
+        // Its own fields and its flat tables' first ones (the tables' bulk lies in their vectors).
+        const RowMemo& next = st.RowMemos[static_cast<std::size_t>(w - 2)];
+        const auto upTo = [&](const void* end) {
+            return static_cast<std::size_t>(static_cast<const char*>(end) - reinterpret_cast<const char*>(&next)) / 64 + 1;
+        };
+        Prefetch(&next, upTo(&next.flat.tables));
+        Prefetch(&next.flat.tables.partners);
+    }
+    if (w - 1 < 1 || static_cast<std::size_t>(w - 1) >= size)
+        return;
+    const RowMemo& m = st.RowMemos[static_cast<std::size_t>(w - 1)];
+    if (!m.filled)
+        return;
+    Prefetch(m.entries.data(), (m.entries.size() * sizeof(double) + 63) / 64);
+    Prefetch(m.bondLen.data());
+    Prefetch(m.partnerSlots.data());
+    Prefetch(m.flat.tables.partners.data());
+    if (EngTable.InBounds(w - 1, 0, 0))
+        Prefetch(&EngTable(w - 1, 0, 0), 4);
+}
+
+} // namespace
+
 bool RowFromMemo(int w, double& e, bool stamped)
 {
     EnergyState& st = EnergySt();
+    if (stamped && EngineRoutes().memoPrefetch)
+        PrefetchRowsBelow(st, w);
     RowMemo* m = MemoOfRow(w);
     if (m == nullptr || !m->filled || EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
         return false;

@@ -37,6 +37,8 @@ struct Paths {
     int threads = 1;
     // A row given again writes its bond lengths at the partner slots its memo found (or searches).
     bool partnerSlots = true;
+    // A whole evaluation sweep loads the memos of the rows it takes next ahead.
+    bool prefetch = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -54,6 +56,7 @@ protected:
         routes.rowStamp = p.stamps;
         routes.rowFlat = p.rowFlat;
         routes.memoSlots = p.partnerSlots;
+        routes.memoPrefetch = p.prefetch;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -187,6 +190,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"row memo", false, false, false, false, false, false, true, false, false},
                           {"row memo, partners searched", false, false, false, false, false, false, true, false, false, 1, false},
                           {"all fast, partners searched", true, true, true, true, true, true, true, true, true, 1, false},
+                          {"all fast, nothing loaded ahead", true, true, true, true, true, true, true, true, true, 1, true, false},
                           {"stamped row memo", false, false, false, false, false, false, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
