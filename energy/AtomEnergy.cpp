@@ -152,17 +152,39 @@ void ForMoved(int w, int a, int level, F&& f)
         ForGroup(w, a, f);
 }
 
+// The row and slot where row w's k-th bond has its length at the partner's end, as PutBondLength
+// finds them ({0, 0} none).
+std::array<int, 2> PartnerSlot(int w, int k, int a)
+{
+    const int pw = EngRow(static_cast<int>(EngTable(w, k, 0)));
+    if (pw != 0)
+        for (int s = 1; s <= MaxLig; ++s)
+            if (static_cast<int>(EngTable(pw, s, 0)) == a)
+                return {pw, s};
+    return {0, 0};
+}
+
 // The bond length r of the row's k-th bond, at both of its ends in the work table.
 void PutBondLength(int w, int k, int a, double r)
 {
     EngTable(w, k, 2) = r;
-    const int pw = EngRow(static_cast<int>(EngTable(w, k, 0)));
-    if (pw != 0)
-        for (int s = 1; s <= MaxLig; ++s)
-            if (static_cast<int>(EngTable(pw, s, 0)) == a) {
-                EngTable(pw, s, 2) = r;
-                break;
-            }
+    const std::array<int, 2> at = PartnerSlot(w, k, a);
+    if (at[0] != 0)
+        EngTable(at[0], at[1], 2) = r;
+}
+
+// PutBondLength at the partner slot found before, where the partner's row still heads with the
+// partner and holds a there (searched again where not).
+void PutBondLengthAt(int w, int k, int a, double r, const std::array<int, 2>& slot)
+{
+    const int pw = slot[0], s = slot[1];
+    if (pw != 0 && EngTable.InBounds(pw, s, 2) && static_cast<int>(EngTable(pw, s, 0)) == a &&
+        EngTable(pw, 0, 0) == EngTable(w, k, 0)) {
+        EngTable(w, k, 2) = r;
+        EngTable(pw, s, 2) = r;
+        return;
+    }
+    PutBondLength(w, k, a, r);
 }
 
 // Whether the command served keeps the one-atom panel's per-term records, as it reads now.
@@ -239,12 +261,17 @@ void SetTerms(const std::array<double, 10>& t)
 // An evaluation given again: what it wrote (the bond lengths at both ends, its terms, the torsion
 // atoms, the transfer value and its energy in the table) written as it wrote it.
 // Tables in use (flat) know where each length goes.
+// Partner slots found before (one per bond) spare the search of each partner's row.
 void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
-               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr)
+               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr,
+               const std::vector<std::array<int, 2>>* atPartners = nullptr)
 {
     if (flat != nullptr && flat->bonds.size() == static_cast<std::size_t>(n) &&
         bondLen.size() == static_cast<std::size_t>(n)) {
         PutFlatLengths(*flat, w, bondLen.data());
+    } else if (atPartners != nullptr && atPartners->size() == static_cast<std::size_t>(n)) {
+        for (int k = 1; k <= n; ++k)
+            PutBondLengthAt(w, k, a, bondLen[static_cast<std::size_t>(k - 1)], (*atPartners)[static_cast<std::size_t>(k - 1)]);
     } else {
         for (int k = 1; k <= n; ++k)
             PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
@@ -439,22 +466,27 @@ bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e,
 
 // ---- The rows of an evaluation sweep given again ----
 
-bool RowFlatsOn();
+[[gnu::always_inline]] inline bool RowFlatsOn();
 
 // The memo of row w of the current work table, the memos of another table dropped; null where
 // none may serve (a table of an older generation, a row outside it).
-RowMemo* MemoOfRow(int w)
+// Asked up to three times for each row of every sweep: in line, the memos made afresh apart.
+[[gnu::noinline]] void RenewRowMemos(EnergyState& st)
+{
+    st.RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
+    st.RowMemoGen = st.StructGen;
+    st.RowMemoKeyFirst = st.KeyFirst;
+    st.RowMemoKeyCount = st.KeyCount;
+}
+
+[[gnu::always_inline]] inline RowMemo* MemoOfRow(int w)
 {
     EnergyState& st = EnergySt();
     if (!EngineRoutes().rowMemo || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
         return nullptr;
     if (st.RowMemoGen != st.StructGen || st.RowMemoKeyFirst != st.KeyFirst || st.RowMemoKeyCount != st.KeyCount ||
-        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
-        st.RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
-        st.RowMemoGen = st.StructGen;
-        st.RowMemoKeyFirst = st.KeyFirst;
-        st.RowMemoKeyCount = st.KeyCount;
-    }
+        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1)
+        RenewRowMemos(st);
     return &st.RowMemos[static_cast<std::size_t>(w)];
 }
 
@@ -507,14 +539,24 @@ void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>&
     read.erase(std::unique(rest, read.end()), read.end());
 }
 
-// The block of the range first .. first + count - 1 that holds atom x: the range cut in at most 64
-// runs of consecutive atoms, so one word tells which runs hold an atom of a set.
-int StampBlock(int x, int first, int count)
+// The range first .. first + count - 1 cut in at most 64 runs of consecutive atoms, so one word
+// tells which runs hold an atom of a set: atom x lies in block (x - first) >> StampShift(count),
+// the shift worked out once for a range.
+int StampShift(int count)
 {
     int shift = 0;
     while (((count - 1) >> shift) >= 64)
         ++shift;
-    return (x - first) >> shift;
+    return shift;
+}
+
+// Whether four numbers are those kept, to the last bit (as memcmp finds them, in line).
+[[gnu::always_inline]] inline bool SameFour(const double* x, const double* y)
+{
+    std::uint64_t u[4], v[4];
+    std::memcpy(u, x, sizeof u);
+    std::memcpy(v, y, sizeof v);
+    return ((u[0] ^ v[0]) | (u[1] ^ v[1]) | (u[2] ^ v[2]) | (u[3] ^ v[3])) == 0;
 }
 
 // The blocks of the table's range holding an atom memo m reads; none where one lies outside it.
@@ -525,15 +567,16 @@ void NoteReadBlocks(RowMemo& m, int first, int count)
     m.readCount = 0;
     if (count < 1)
         return;
+    const int shift = StampShift(count);
     for (const int x : m.read) {
         if (x < first || x > first + count - 1)
             return;
-        m.readBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
+        m.readBlocks |= std::uint64_t{1} << ((x - first) >> shift);
     }
     m.readCount = count;
 }
 
-bool StampsStand(const RowStamps& s);
+[[gnu::always_inline]] inline bool StampsStand(const RowStamps& s);
 
 // The copies of the coordinates and radii the whole evaluation sweep running took as it began,
 // where nothing can have moved an atom or changed a radius since: the range's atoms one after
@@ -582,7 +625,7 @@ bool CoordsAsKept(const std::vector<int>& atoms, const std::vector<double>& xyz)
     const RowStamps* s = StampedCopies();
     double room[4];
     for (const int x : atoms) {
-        if (std::memcmp(CoordsNow(s, x, room), kept, sizeof room) != 0)
+        if (!SameFour(CoordsNow(s, x, room), kept))
             return false;
         kept += 4;
     }
@@ -684,7 +727,10 @@ void ResetEnergyTermsKeepingCounts(int& level, bool keep)
 
 // Whether a whole evaluation sweep runs and what it took as it began still stands: nobody has
 // had the chance to move an atom or type a setting since, and no upset has moved or rebuilt.
-bool StampsStand(const RowStamps& s) { return s.inSweep && s.mark == EnergySt().InputsMark(); }
+[[gnu::always_inline]] inline bool StampsStand(const RowStamps& s)
+{
+    return s.inSweep && s.mark == EnergySt().InputsMark();
+}
 
 // The flat tables of row w's memo where they were made for the partners its entries hold (those
 // of the row as it is, compared before): their partners' counts are those walking the bonding
@@ -707,7 +753,8 @@ void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
     StartRow(w, a, n, FlatOfMemo(m, w, a, n));
-    GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e);
+    GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr,
+              EngineRoutes().memoSlots ? &m.partnerSlots : nullptr);
     e = m.e;
     ++st.RowMemoHits;
     // Confirmed at the coordinates this sweep's copies hold; past a point where they may have
@@ -848,17 +895,18 @@ void BeginRowStamps()
     s.moved.assign(n, 0);
     double rmax = 0;
     bool boxed = false, radiiSame = same;
+    const int shift = StampShift(count);
     for (std::size_t i = 0; i < n; ++i) {
         const int x = first + static_cast<int>(i);
         const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
         rmax = std::max(rmax, now[3]);
         double* kept = &s.xyzr[4 * i];
-        if (same && std::memcmp(now, kept, sizeof now) != 0) {
+        if (same && !SameFour(now, kept)) {
             if (std::memcmp(&now[3], &kept[3], sizeof(double)) != 0)
                 radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
-            s.movedBlocks |= std::uint64_t{1} << StampBlock(x, first, count);
+            s.movedBlocks |= std::uint64_t{1} << ((x - first) >> shift);
             for (int k = 0; k < 3; ++k) {
                 s.lo[k] = boxed ? std::min(s.lo[k], now[k]) : now[k];
                 s.hi[k] = boxed ? std::max(s.hi[k], now[k]) : now[k];
@@ -888,9 +936,54 @@ void BeginRowStamps()
 
 void EndRowStamps() { EnergySt().Stamps.inSweep = false; }
 
+namespace {
+
+// Starts loading a stretch of memory into the cache, without waiting for it.
+template <typename T>
+void Prefetch(const T* at, std::size_t lines = 1)
+{
+    const char* p = reinterpret_cast<const char*>(at);
+    for (std::size_t k = 0; k < lines; ++k)
+        __builtin_prefetch(p + 64 * k);
+}
+
+// A whole evaluation sweep visits the rows downwards, each memo a few kB in heap blocks of its own
+// that the last sweep's other rows have pushed out of the cache: while row w is taken, the memo of
+// row w - 2 is loaded and, through it (already loaded a row before), what row w - 1 reads first:
+// its entries, bond lengths, partner slots and counts, and its row of the table. Nothing is read
+// that the cache does not already hold or the memos' own sizes allow.
+void PrefetchRowsBelow(const EnergyState& st, int w)
+{
+    const std::size_t size = st.RowMemos.size();
+    if (w - 2 >= 1 && static_cast<std::size_t>(w - 2) < size) {
+        // Its own fields and its flat tables' first ones (the tables' bulk lies in their vectors).
+        const RowMemo& next = st.RowMemos[static_cast<std::size_t>(w - 2)];
+        const auto upTo = [&](const void* end) {
+            return static_cast<std::size_t>(static_cast<const char*>(end) - reinterpret_cast<const char*>(&next)) / 64 + 1;
+        };
+        Prefetch(&next, upTo(&next.flat.tables));
+        Prefetch(&next.flat.tables.partners);
+    }
+    if (w - 1 < 1 || static_cast<std::size_t>(w - 1) >= size)
+        return;
+    const RowMemo& m = st.RowMemos[static_cast<std::size_t>(w - 1)];
+    if (!m.filled)
+        return;
+    Prefetch(m.entries.data(), (m.entries.size() * sizeof(double) + 63) / 64);
+    Prefetch(m.bondLen.data());
+    Prefetch(m.partnerSlots.data());
+    Prefetch(m.flat.tables.partners.data());
+    if (EngTable.InBounds(w - 1, 0, 0))
+        Prefetch(&EngTable(w - 1, 0, 0), 4);
+}
+
+} // namespace
+
 bool RowFromMemo(int w, double& e, bool stamped)
 {
     EnergyState& st = EnergySt();
+    if (stamped && EngineRoutes().memoPrefetch)
+        PrefetchRowsBelow(st, w);
     RowMemo* m = MemoOfRow(w);
     if (m == nullptr || !m->filled || EngTableReady != 1 || !EngTable.InBounds(w, 0, 4))
         return false;
@@ -958,9 +1051,12 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     // The atoms it read follow from the bonding (one generation for all the table's memos) and
     // the list: with both as they were, they are the ones already listed.
     const bool sameAtom = m->atom == a && !m->near4.empty();
-    if (!sameAtom) {
+    if (!sameAtom || m->partnerSlots.size() != static_cast<std::size_t>(n)) {
         WithinFourBonds(a, m->near4);
         m->atom = a;
+        m->partnerSlots.resize(static_cast<std::size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            m->partnerSlots[static_cast<std::size_t>(k - 1)] = PartnerSlot(w, k, a);
     }
     if (!sameAtom || m->read.empty() || m->list != st.NbList) {
         m->list = st.NbList;
@@ -1026,7 +1122,7 @@ const std::vector<double>& SettingsNow(std::vector<double>& room)
     return room;
 }
 
-bool RowFlatsOn()
+[[gnu::always_inline]] inline bool RowFlatsOn()
 {
     return EngineRoutes().rowFlat && EngineRoutes().flatTrial && EngineRoutes().trialPlan;
 }

@@ -335,6 +335,9 @@ struct RowMemo {
     std::array<double, 10> terms{};
     std::array<int, 4> tors{};
     std::vector<double> bondLen;
+    // Where each bond's length is written at the partner's end: the partner's row and the slot
+    // holding the row's atom there ({0, 0} none), found once for the bonding and checked as read.
+    std::vector<std::array<int, 2>> partnerSlots;
     double xferBefore = 0, xferAfter = 0, e = 0;
     // The whole evaluation sweep whose coordinates it was made or confirmed with (see RowStamps);
     // 0: made outside one, so only a comparison of its coordinates can confirm it.
@@ -386,7 +389,7 @@ struct RowStamps {
     long radiiSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
-    // The range cut in at most 64 blocks of consecutive atoms (see StampBlock): a bit set for each
+    // The range cut in at most 64 blocks of consecutive atoms (see StampShift): a bit set for each
     // block holding a changed atom. A memo whose atoms read lie in no such block reads none.
     std::uint64_t movedBlocks = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms

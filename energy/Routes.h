@@ -35,6 +35,12 @@ struct Routes {
     // row is evaluated). In a dihedral round's scan about half the rows read no atom of the turned
     // side.
     bool rowMemo = true;
+    // A row given again from its memo writes each bond's length at the partner's end in the slot
+    // its memo found there (off: each partner's row is searched).
+    bool memoSlots = true;
+    // A whole evaluation sweep starts loading the memos of the rows it takes next into the cache
+    // while it takes a row (off: each memo is loaded as it is read).
+    bool memoPrefetch = true;
     // Memos confirmed by the marks of the atoms changed since the last whole evaluation sweep
     // (off: each memo is confirmed by comparing its coordinates and making its list).
     bool rowStamp = true;
@@ -95,7 +101,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false, false, false};
+                      false, false, false, false, false, false, false, false};
     }
 };
 

@@ -35,6 +35,10 @@ struct Paths {
     bool grid, rings, angles, hold, polynomial, mend, memo, stamps, rowFlat;
     // Workers of the pool: the rows an evaluation sweep must score are scored ahead on them.
     int threads = 1;
+    // A row given again writes its bond lengths at the partner slots its memo found (or searches).
+    bool partnerSlots = true;
+    // A whole evaluation sweep loads the memos of the rows it takes next ahead.
+    bool prefetch = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -51,6 +55,8 @@ protected:
         routes.rowMemo = p.memo;
         routes.rowStamp = p.stamps;
         routes.rowFlat = p.rowFlat;
+        routes.memoSlots = p.partnerSlots;
+        routes.memoPrefetch = p.prefetch;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -182,6 +188,9 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"angles", false, false, true, false, false, false, false, false, false},
                           {"polynomial", false, false, false, false, true, false, false, false, false},
                           {"row memo", false, false, false, false, false, false, true, false, false},
+                          {"row memo, partners searched", false, false, false, false, false, false, true, false, false, 1, false},
+                          {"all fast, partners searched", true, true, true, true, true, true, true, true, true, 1, false},
+                          {"all fast, nothing loaded ahead", true, true, true, true, true, true, true, true, true, 1, true, false},
                           {"stamped row memo", false, false, false, false, false, false, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
