@@ -4,7 +4,7 @@
 // atoms within the cutoff and raises near for an atom in the close-contact band (beyond its
 // longest bonding distance m, within m + VdwBound). The grid form bins the range's atoms into
 // cells no smaller than the farthest distance either test can accept, visits the 27 cells around
-// the atom and sorts what it accepts by atom number; so it lists the same atoms in the same order
+// the atom and orders what it accepts by atom number; so it lists the same atoms in the same order
 // and finds the same near flag. The grid is kept with the coordinates it was made from and made
 // again as soon as one of them differs. A range spread too far for cells of that size (an atom of a
 // damaged file far out) gets wider cells, and coordinates that are no numbers one cell for all.
@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -227,7 +229,7 @@ int CellOnAxis(double v, double lo, double cell, int cells)
 
 // Moves the atom at place p of the order from cell `from` to cell `to`: the cells between shift
 // their bounds by one, each handing one atom across its edge. The order inside a cell is free, as
-// the atoms a list keeps are sorted.
+// the atoms a list keeps are put in order.
 void MoveBetweenCells(NonBondGrid& g, int p, int from, int to)
 {
     std::vector<int>& o = g.order;
@@ -581,7 +583,7 @@ const NonBondGrid& ReadyGrid(int first, int last)
 // coordinates (the grid is current, so the distance is the very one the scan would take): the same
 // expressions in the same order, without two calls and a dozen checked reads per partner. Whether
 // an atom is kept, or raises the flag, is decided by its distance alone, so the order the cells are
-// read in cannot change either: the kept atoms are sorted at the end, into the scan's order.
+// read in cannot change either: the kept atoms are put in the scan's order at the end.
 struct PairRule {
     int atom = 0, first = 0;
     double ax = 0, ay = 0, az = 0, reach2 = 0, cut = 0, radA = 0, covF = 0, tolF = 0, unit = 0, band = 0;
@@ -637,6 +639,9 @@ struct PairRule {
     }
 };
 
+// Words of the bit room a list is put in order in (ranges up to 4096 atoms).
+constexpr std::size_t kListBitWords = 64;
+
 // The list of the atom from a current grid, reading nothing but the grid, the coordinates, radii
 // and settings; false (nothing decided) where two atoms lie on one spot and onSpot may not meet
 // them as the plain test does. With kKeep, the atoms that raised the flag go to nearBy and the
@@ -660,6 +665,13 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
     const int cx = CellNear(rule.ax, g.minX, g.cell, g.nx), cy = CellNear(rule.ay, g.minY, g.cell, g.ny),
               cz = CellNear(rule.az, g.minZ, g.cell, g.nz);
     const int* order = g.order.data();
+    // The kept atoms are put in the scan's order by one bit each over the range, read out in
+    // turn: no sort. A range too long for the room is sorted instead.
+    const std::size_t words = (g.x.size() + 63) / 64;
+    std::array<std::uint64_t, kListBitWords> bits;
+    const bool byBits = words <= bits.size() && g.first == first;
+    if (byBits)
+        std::fill_n(bits.begin(), words, 0);
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
         for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y) {
             const std::size_t row = static_cast<std::size_t>(z * g.ny + y) * g.nx;
@@ -684,8 +696,13 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
                 }
                 if (outcome & PairRule::Near)
                     near = 1;
-                if (outcome & PairRule::Listed)
-                    out.push_back(j);
+                if (outcome & PairRule::Listed) {
+                    if (byBits) {
+                        const std::size_t i = static_cast<std::size_t>(j - first);
+                        bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+                    } else
+                        out.push_back(j);
+                }
                 if constexpr (kKeep) {
                     if (outcome & PairRule::Near)
                         nearBy->push_back(j);
@@ -696,7 +713,13 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
                 }
             }
         }
-    std::sort(out.begin(), out.end());
+    if (!byBits) {
+        std::sort(out.begin(), out.end());
+        return true;
+    }
+    for (std::size_t w = 0; w < words; ++w)
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+            out.push_back(first + static_cast<int>(w * 64 + static_cast<unsigned>(std::countr_zero(b))));
     return true;
 }
 
