@@ -279,7 +279,7 @@ bool MendGrid(NonBondGrid& g, int first, int last)
     const double* y = &AtomY(first);
     const double* z = &AtomZ(first);
     const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    constexpr std::size_t kMost = 32;
+    constexpr std::size_t kMost = 256;
     std::array<std::pair<int, int>, kMost> moved; // place in the range, new cell
     std::size_t count = 0;
     const int n = last - first + 1;
