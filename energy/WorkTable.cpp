@@ -164,25 +164,29 @@ void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, 
     double rmax = 0;
     g.minX = g.minY = g.minZ = 1e300;
     double maxX = -1e300, maxY = -1e300, maxZ = -1e300;
-    for (int j = first; j <= last; ++j) {
-        const std::size_t k = static_cast<std::size_t>(j - first);
-        g.minX = std::min(g.minX, g.x[k]);
-        g.minY = std::min(g.minY, g.y[k]);
-        g.minZ = std::min(g.minZ, g.z[k]);
-        maxX = std::max(maxX, g.x[k]);
-        maxY = std::max(maxY, g.y[k]);
-        maxZ = std::max(maxZ, g.z[k]);
-        rmax = std::max(rmax, AtomRad(1, j));
+    // The range's radii lie side by side in their table (its last one read checked).
+    AtomRad(1, last);
+    const double* rad = &AtomRad(1, first);
+    // Whether every coordinate is a number: the bounds alone pass one that is not.
+    bool numbers = true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+        const double x = g.x[k], y = g.y[k], z = g.z[k];
+        g.minX = std::min(g.minX, x);
+        g.minY = std::min(g.minY, y);
+        g.minZ = std::min(g.minZ, z);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        maxZ = std::max(maxZ, z);
+        rmax = std::max(rmax, rad[k]);
+        numbers = numbers && std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
     }
     g.rmax = rmax;
     g.reach = g.cell = GridCell(rmax);
     const double ext[3] = {maxX - g.minX, maxY - g.minY, maxZ - g.minZ};
     double across[3] = {1, 1, 1};
-    bool binned = std::isfinite(g.minX) && std::isfinite(g.minY) && std::isfinite(g.minZ);
+    bool binned = numbers && std::isfinite(g.minX) && std::isfinite(g.minY) && std::isfinite(g.minZ);
     for (const double e : ext)
         binned = binned && std::isfinite(e);
-    for (int k = 0; k < n && binned; ++k)
-        binned = std::isfinite(g.x[k]) && std::isfinite(g.y[k]) && std::isfinite(g.z[k]);
     if (binned) {
         // A range spread far (an atom thrown out by a damaged file) must not ask for more cells
         // than it has use for: the cells widen until their number is bounded by the atom count.
