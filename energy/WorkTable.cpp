@@ -1081,7 +1081,8 @@ void BeginKeptLists(int first, int last)
     k.moved.assign(n, 0);
     k.step.assign(n, 0.0);
     k.stepMax = 0;
-    std::vector<int> moved;
+    std::vector<int>& moved = k.movedRoom;
+    moved.clear();
     if (same) {
         const double unit = UnitToAng;
         for (std::size_t i = 0; i < n; ++i)
@@ -1135,7 +1136,8 @@ void BeginKeptLists(int first, int last)
                 start[c] += start[c - 1];
             std::vector<int>& atoms = k.cellAtoms[side];
             atoms.assign(static_cast<std::size_t>(start[ncell]), 0);
-            std::vector<int> fill(start.begin(), start.end() - 1);
+            std::vector<int>& fill = k.fillRoom;
+            fill.assign(start.begin(), start.end() - 1);
             for (std::size_t i = 0; i < n; ++i)
                 if (k.moved[i] == side)
                     atoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(g.binOf[i])]++)] =
