@@ -102,6 +102,7 @@ struct KeptLists {
     };
     std::vector<Row> rows; // per atom of the range
     std::vector<int> fresh, nearNew; // room for the pairs tested afresh
+    std::vector<int> movedRoom, fillRoom; // room for a sweep's moved atoms and its cells' next places
 };
 // A worker's room for the pairs it tests afresh while it carries lists.
 struct ListRoom {

@@ -4,7 +4,7 @@
 // atoms within the cutoff and raises near for an atom in the close-contact band (beyond its
 // longest bonding distance m, within m + VdwBound). The grid form bins the range's atoms into
 // cells no smaller than the farthest distance either test can accept, visits the 27 cells around
-// the atom and sorts what it accepts by atom number; so it lists the same atoms in the same order
+// the atom and orders what it accepts by atom number; so it lists the same atoms in the same order
 // and finds the same near flag. The grid is kept with the coordinates it was made from and made
 // again as soon as one of them differs. A range spread too far for cells of that size (an atom of a
 // damaged file far out) gets wider cells, and coordinates that are no numbers one cell for all.
@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -162,25 +164,29 @@ void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, 
     double rmax = 0;
     g.minX = g.minY = g.minZ = 1e300;
     double maxX = -1e300, maxY = -1e300, maxZ = -1e300;
-    for (int j = first; j <= last; ++j) {
-        const std::size_t k = static_cast<std::size_t>(j - first);
-        g.minX = std::min(g.minX, g.x[k]);
-        g.minY = std::min(g.minY, g.y[k]);
-        g.minZ = std::min(g.minZ, g.z[k]);
-        maxX = std::max(maxX, g.x[k]);
-        maxY = std::max(maxY, g.y[k]);
-        maxZ = std::max(maxZ, g.z[k]);
-        rmax = std::max(rmax, AtomRad(1, j));
+    // The range's radii lie side by side in their table (its last one read checked).
+    AtomRad(1, last);
+    const double* rad = &AtomRad(1, first);
+    // Whether every coordinate is a number: the bounds alone pass one that is not.
+    bool numbers = true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+        const double x = g.x[k], y = g.y[k], z = g.z[k];
+        g.minX = std::min(g.minX, x);
+        g.minY = std::min(g.minY, y);
+        g.minZ = std::min(g.minZ, z);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        maxZ = std::max(maxZ, z);
+        rmax = std::max(rmax, rad[k]);
+        numbers = numbers && std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
     }
     g.rmax = rmax;
     g.reach = g.cell = GridCell(rmax);
     const double ext[3] = {maxX - g.minX, maxY - g.minY, maxZ - g.minZ};
     double across[3] = {1, 1, 1};
-    bool binned = std::isfinite(g.minX) && std::isfinite(g.minY) && std::isfinite(g.minZ);
+    bool binned = numbers && std::isfinite(g.minX) && std::isfinite(g.minY) && std::isfinite(g.minZ);
     for (const double e : ext)
         binned = binned && std::isfinite(e);
-    for (int k = 0; k < n && binned; ++k)
-        binned = std::isfinite(g.x[k]) && std::isfinite(g.y[k]) && std::isfinite(g.z[k]);
     if (binned) {
         // A range spread far (an atom thrown out by a damaged file) must not ask for more cells
         // than it has use for: the cells widen until their number is bounded by the atom count.
@@ -227,7 +233,7 @@ int CellOnAxis(double v, double lo, double cell, int cells)
 
 // Moves the atom at place p of the order from cell `from` to cell `to`: the cells between shift
 // their bounds by one, each handing one atom across its edge. The order inside a cell is free, as
-// the atoms a list keeps are sorted.
+// the atoms a list keeps are put in order.
 void MoveBetweenCells(NonBondGrid& g, int p, int from, int to)
 {
     std::vector<int>& o = g.order;
@@ -277,7 +283,7 @@ bool MendGrid(NonBondGrid& g, int first, int last)
     const double* y = &AtomY(first);
     const double* z = &AtomZ(first);
     const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    constexpr std::size_t kMost = 32;
+    constexpr std::size_t kMost = 256;
     std::array<std::pair<int, int>, kMost> moved; // place in the range, new cell
     std::size_t count = 0;
     const int n = last - first + 1;
@@ -581,7 +587,7 @@ const NonBondGrid& ReadyGrid(int first, int last)
 // coordinates (the grid is current, so the distance is the very one the scan would take): the same
 // expressions in the same order, without two calls and a dozen checked reads per partner. Whether
 // an atom is kept, or raises the flag, is decided by its distance alone, so the order the cells are
-// read in cannot change either: the kept atoms are sorted at the end, into the scan's order.
+// read in cannot change either: the kept atoms are put in the scan's order at the end.
 struct PairRule {
     int atom = 0, first = 0;
     double ax = 0, ay = 0, az = 0, reach2 = 0, cut = 0, radA = 0, covF = 0, tolF = 0, unit = 0, band = 0;
@@ -637,6 +643,9 @@ struct PairRule {
     }
 };
 
+// Words of the bit room a list is put in order in (ranges up to 4096 atoms).
+constexpr std::size_t kListBitWords = 64;
+
 // The list of the atom from a current grid, reading nothing but the grid, the coordinates, radii
 // and settings; false (nothing decided) where two atoms lie on one spot and onSpot may not meet
 // them as the plain test does. With kKeep, the atoms that raised the flag go to nearBy and the
@@ -660,6 +669,13 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
     const int cx = CellNear(rule.ax, g.minX, g.cell, g.nx), cy = CellNear(rule.ay, g.minY, g.cell, g.ny),
               cz = CellNear(rule.az, g.minZ, g.cell, g.nz);
     const int* order = g.order.data();
+    // The kept atoms are put in the scan's order by one bit each over the range, read out in
+    // turn: no sort. A range too long for the room is sorted instead.
+    const std::size_t words = (g.x.size() + 63) / 64;
+    std::array<std::uint64_t, kListBitWords> bits;
+    const bool byBits = words <= bits.size() && g.first == first;
+    if (byBits)
+        std::fill_n(bits.begin(), words, 0);
     for (int z = std::max(0, cz - 1); z <= std::min(g.nz - 1, cz + 1); ++z)
         for (int y = std::max(0, cy - 1); y <= std::min(g.ny - 1, cy + 1); ++y) {
             const std::size_t row = static_cast<std::size_t>(z * g.ny + y) * g.nx;
@@ -684,8 +700,13 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
                 }
                 if (outcome & PairRule::Near)
                     near = 1;
-                if (outcome & PairRule::Listed)
-                    out.push_back(j);
+                if (outcome & PairRule::Listed) {
+                    if (byBits) {
+                        const std::size_t i = static_cast<std::size_t>(j - first);
+                        bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+                    } else
+                        out.push_back(j);
+                }
                 if constexpr (kKeep) {
                     if (outcome & PairRule::Near)
                         nearBy->push_back(j);
@@ -696,7 +717,13 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
                 }
             }
         }
-    std::sort(out.begin(), out.end());
+    if (!byBits) {
+        std::sort(out.begin(), out.end());
+        return true;
+    }
+    for (std::size_t w = 0; w < words; ++w)
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+            out.push_back(first + static_cast<int>(w * 64 + static_cast<unsigned>(std::countr_zero(b))));
     return true;
 }
 
@@ -1054,7 +1081,8 @@ void BeginKeptLists(int first, int last)
     k.moved.assign(n, 0);
     k.step.assign(n, 0.0);
     k.stepMax = 0;
-    std::vector<int> moved;
+    std::vector<int>& moved = k.movedRoom;
+    moved.clear();
     if (same) {
         const double unit = UnitToAng;
         for (std::size_t i = 0; i < n; ++i)
@@ -1108,7 +1136,8 @@ void BeginKeptLists(int first, int last)
                 start[c] += start[c - 1];
             std::vector<int>& atoms = k.cellAtoms[side];
             atoms.assign(static_cast<std::size_t>(start[ncell]), 0);
-            std::vector<int> fill(start.begin(), start.end() - 1);
+            std::vector<int>& fill = k.fillRoom;
+            fill.assign(start.begin(), start.end() - 1);
             for (std::size_t i = 0; i < n; ++i)
                 if (k.moved[i] == side)
                     atoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(g.binOf[i])]++)] =

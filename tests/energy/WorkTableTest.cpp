@@ -456,11 +456,21 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
         const char* name;
         std::vector<Move> moves;
         bool mended; // else made again
-    } cases[] = {
+    };
+    // Most of the range stepped at once, as a turn of a dihedral scan moves one side: drawn a
+    // little towards the range's middle, so every atom stays in the grid's box.
+    P3 mid{0, 0, 0};
+    for (int a = 1; a <= n; ++a)
+        mid = P3{mid.x + qb::AtomX(a) / n, mid.y + qb::AtomY(a) / n, mid.z + qb::AtomZ(a) / n};
+    std::vector<Move> most;
+    for (int a = 1; a <= n - 10; ++a)
+        most.push_back({a, {0.2 * (mid.x - qb::AtomX(a)), 0.2 * (mid.y - qb::AtomY(a)), 0.2 * (mid.z - qb::AtomZ(a))}});
+    const Case cases[] = {
         {"a small step", {{5, {0.01, -0.02, 0.005}}}, true},
         {"across cells up the order", {{1, {6.0, 0.4, -1.5}}}, true},
         {"across cells down the order", {{n, {-6.5, -0.3, 2.0}}}, true},
         {"several at once", {{2, {0.2, 0.1, 0}}, {n - 3, {-2.5, 0, 1.2}}, {n / 2, {0, 3.1, -0.4}}}, true},
+        {"most of the range at once", most, true},
         {"out of the box", {{7, {40, 0, 0}}}, false},
         // The grid made again spans the far place too: the way back is a mend.
         {"back into it", {{7, {-40, 0, 0}}}, true},
