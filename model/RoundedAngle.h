@@ -116,6 +116,10 @@ enum class AngleLanes { One = 1, Two = 2, Four = 4, Eight = 8 };
 // The widest lanes this processor runs (two are every x86-64's), and whether it runs w.
 AngleLanes WidestAngleLanes();
 bool RunsAngleLanes(AngleLanes w);
+// The lanes a scoring takes its angles in: four where the processor runs them. A trial gathers a
+// few to a few dozen cosines, and eight lanes leave more of them empty than they gain (on a
+// 113-atom alkane the scoring's share of the run was 46.2 % at four, 46.6 % at eight, 47.9 % at two).
+AngleLanes PreferredAngleLanes();
 
 // angle[k] = RoundedAngleOfCos(c[k], fast) for k < n, the same bits, several cosines at a time in
 // the lanes given (which the processor must run); a lane that leaves its cosine to the written
@@ -123,7 +127,7 @@ bool RunsAngleLanes(AngleLanes w);
 void RoundedAnglesOfCos(const double* c, double* angle, std::size_t n, bool fast, AngleLanes lanes);
 inline void RoundedAnglesOfCos(const double* c, double* angle, std::size_t n, bool fast)
 {
-    RoundedAnglesOfCos(c, angle, n, fast, WidestAngleLanes());
+    RoundedAnglesOfCos(c, angle, n, fast, PreferredAngleLanes());
 }
 
 } // namespace qb

@@ -16,6 +16,7 @@
 #include "model/RoundedAngle.h"
 
 #include "model/Constants.h"
+#include "model/VectorLanes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,26 +26,15 @@ namespace qb {
 
 namespace {
 
-template <int W>
-struct Lanes {
-    using V = double __attribute__((vector_size(8 * W)));
-    using M = std::int64_t __attribute__((vector_size(8 * W)));
-};
-
-// The lanes of a where m is set, of b elsewhere.
-template <typename V, typename M>
-[[gnu::always_inline]] inline V Pick(M m, V a, V b)
-{
-    return __builtin_bit_cast(V, (m & __builtin_bit_cast(M, a)) | (~m & __builtin_bit_cast(M, b)));
-}
+using lanes::Pick;
 
 // FastRoundedAngleOfCos over W lanes: the angles into angle[0..W), and a bit set for each lane
 // left to the written form (its angle then not written).
 template <int W>
 [[gnu::always_inline]] inline unsigned FastLanes(const double* c, double* angle)
 {
-    using V = typename Lanes<W>::V;
-    using M = typename Lanes<W>::M;
+    using V = typename lanes::Of<W>::V;
+    using M = typename lanes::Of<W>::M;
     namespace ra = rounded_angle;
     V cv;
     std::memcpy(&cv, c, sizeof cv);
@@ -56,15 +46,7 @@ template <int W>
     const M small = static_cast<M>(x <= 0.5);
     const V v = Pick(small, c2, (1.0 - x) * 0.5);
     const V q = ra::AsinOverU(v);
-    // The square roots two lanes at a time (every x86-64 has them; a wider processor joins them):
-    // a lane's libm call, which a negative value in a lane turned away would make, is never made.
-    using V2 = typename Lanes<2>::V;
-    V s;
-    for (int i = 0; i < W; i += 2) {
-        const V2 r = __builtin_ia32_sqrtpd(V2{v[i], v[i + 1]});
-        s[i] = r[0];
-        s[i + 1] = r[1];
-    }
+    const V s = lanes::Sqrt<W>(v);
     const V rad = Pick(small, ra::kHalfPi - x * q, 2.0 * s * q);
     V deg = rad * ra::kDegPerRad;
     deg = Pick(static_cast<M>(cv < 0.0), 180.0 - deg, deg);
@@ -132,6 +114,8 @@ AngleLanes WidestAngleLanes()
            : RunsAngleLanes(AngleLanes::Four) ? AngleLanes::Four
                                               : AngleLanes::Two;
 }
+
+AngleLanes PreferredAngleLanes() { return RunsAngleLanes(AngleLanes::Four) ? AngleLanes::Four : AngleLanes::Two; }
 
 void RoundedAnglesOfCos(const double* c, double* angle, std::size_t n, bool fast, AngleLanes lanes)
 {

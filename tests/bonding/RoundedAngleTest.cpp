@@ -171,6 +171,7 @@ TEST(RoundedAngle, CosinesTakenSeveralAtOnceGiveTheWrittenFormsBits)
     // Two lanes are every x86-64 processor's.
     EXPECT_GE(widths, 2);
     EXPECT_TRUE(qb::RunsAngleLanes(qb::WidestAngleLanes()));
+    EXPECT_TRUE(qb::RunsAngleLanes(qb::PreferredAngleLanes()));
 }
 
 // The written form's fixed points, which the chosen route must keep.
