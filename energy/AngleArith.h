@@ -15,11 +15,16 @@
 
 namespace qb {
 
-// Angle at the vertex from the three side lengths by the law of cosines.
+// The cosine of the angle at the vertex from the three side lengths, by the law of cosines.
+[[gnu::always_inline]] inline double CosOfSides(double r1, double r2, double d)
+{
+    return (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
+}
+
+// Angle at the vertex from the three side lengths.
 [[gnu::always_inline]] inline double TakeAngleOfSides(double r1, double r2, double d, bool fast)
 {
-    const double cs = (r2 * r2 + r1 * r1 - d * d) / (2.0 * r1 * r2);
-    return RoundedAngleOfCos(cs, fast);
+    return RoundedAngleOfCos(CosOfSides(r1, r2, d), fast);
 }
 
 // The same angle, read back from the memo where it was taken before (the same bits); no memo:

@@ -111,6 +111,17 @@ struct Fan {
     }
 };
 
+// The cosine of chain t's dihedral over the partner b (local lb), the fan over b and t's c kept in
+// fan while the chains of one c follow one another.
+[[gnu::always_inline]] inline double ChainCos(const double* xyz, int lb, const FlatTrial::Chain& t, Fan& fan, int& fanC)
+{
+    if (!t.extended && t.c != fanC) {
+        fan = Fan(xyz, 0, lb, t.lc);
+        fanC = t.c;
+    }
+    return t.extended ? Fan(xyz, 0, lb, t.ld).CosTo(xyz, t.ldd) : t.fixedW ? fan.CosToNormal(t.W, t.WW) : fan.CosTo(xyz, t.ld);
+}
+
 bool PartialBondsInUse()
 {
     for (int list = 1; list <= 3; ++list)
@@ -507,8 +518,56 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         bondE += eb;
     }
 
+    // The angles' cosines gathered first and taken to rounded angles several at a time (the
+    // atom's angles and its partners' end angles where no memo is read, and every dihedral the
+    // chains score); the loops below then run as they always have, reading them. Gathering
+    // measures and computes only: nothing is written and nothing returns before the loops, which
+    // keep every test, early return and sum in its order. Each cosine is the expression the loops
+    // evaluate, and the lanes give each angle the bits it is taken in alone.
+    constexpr std::size_t kGathered = 96;
+    const std::size_t nA = memoAtAtom == nullptr ? f.angles.size() : 0, nE = memoAtAtom == nullptr ? f.ends.size() : 0;
+    const bool gathered = EngineRoutes().gatheredAngles && nA + nE + f.chains.size() <= kGathered;
+    double cosOf[kGathered], angleOf[kGathered], sideD[kGathered], endR1[kGathered], chainCs[kGathered];
+    int chainAt[kGathered];
+    if (gathered) {
+        std::size_t m = 0;
+        for (std::size_t k = 0; k < nA; ++k, ++m) {
+            const FlatTrial::Angle& g = f.angles[k];
+            const std::size_t gk = static_cast<std::size_t>(g.k), gm = static_cast<std::size_t>(g.m);
+            sideD[k] = g.d >= 0 ? g.d : at.Dist(f.bonds[gk].l, f.bonds[gm].l);
+            cosOf[m] = CosOfSides(bondR[gk], bondR[gm], sideD[k]);
+        }
+        // A skipped partner has no ends: every end is among those gathered.
+        for (std::size_t pk = 0; pk < f.partners.size() && nE != 0; ++pk) {
+            const FlatTrial::Partner& p = f.partners[pk];
+            for (std::size_t s = p.end0; s < p.end1; ++s) {
+                const FlatTrial::End& en = f.ends[s];
+                endR1[s] = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb);
+                sideD[nA + s] = en.steric >= 0 ? stericD[static_cast<std::size_t>(en.steric)] : at.Dist(en.lx, 0);
+                cosOf[nA + s] = CosOfSides(endR1[s], bondR[pk], sideD[nA + s]);
+            }
+        }
+        m = nA + nE;
+        for (const FlatTrial::Partner& p : f.partners) {
+            if (p.skip || !(p.pb == 1 || p.pb == 2))
+                continue;
+            Fan fan;
+            int fanC = 0;
+            for (std::size_t c = p.chain0; c < p.chain1; ++c) {
+                const FlatTrial::Chain& t = f.chains[c];
+                const double cs = chainCs[c] = ChainCos(xyz, p.lb, t, fan, fanC);
+                if (t.oBC != 2 && !(cs > 0))
+                    continue;
+                chainAt[c] = static_cast<int>(m);
+                cosOf[m++] = cs;
+            }
+        }
+        RoundedAnglesOfCos(cosOf, angleOf, m, fast);
+    }
+
     double angleE = 0, S = 0;
-    for (FlatTrial::Angle& g : f.angles) {
+    for (std::size_t gi = 0; gi < f.angles.size(); ++gi) {
+        FlatTrial::Angle& g = f.angles[gi];
         double r1 = bondR[static_cast<std::size_t>(g.k)], r2 = bondR[static_cast<std::size_t>(g.m)];
         const BendSetup* setup = &g.table;
         if (static_cast<long long>(r1 * r2) == 0) {
@@ -526,11 +585,12 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
             }
             setup = &g.fresh;
         }
-        const double d = g.d >= 0 ? g.d
-                                  : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
+        const double d = gathered && gi < nA ? sideD[gi]
+                         : g.d >= 0          ? g.d
+                                             : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
         if (d == 0)
             return FlatVerdict::Plain;
-        const double ang = MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
+        const double ang = gathered && gi < nA ? angleOf[gi] : MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
         angleE += BendFromScale(*setup, ang, bend);
         S += ang;
     }
@@ -558,18 +618,12 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                     measuredC = t.c;
                     rBC = -1;
                 }
-                if (!t.extended && t.c != fanC) {
-                    fan = Fan(xyz, 0, p.lb, t.lc);
-                    fanC = t.c;
-                }
-                const double cs = t.extended ? Fan(xyz, 0, p.lb, t.ld).CosTo(xyz, t.ldd)
-                                  : t.fixedW   ? fan.CosToNormal(t.W, t.WW)
-                                               : fan.CosTo(xyz, t.ld);
+                const double cs = gathered ? chainCs[c] : ChainCos(xyz, p.lb, t, fan, fanC);
                 // A cosine of 0 or less (or no number) gives an angle of 90 degrees or more (or
                 // none): a chain with no pi bond in its middle takes nothing from it.
                 if (t.oBC != 2 && !(cs > 0))
                     continue;
-                double phi = RoundedAngleOfCos(cs, fast);
+                double phi = gathered ? angleOf[chainAt[c]] : RoundedAngleOfCos(cs, fast);
                 if (phi > 180)
                     phi = 360 - phi;
                 if (phi < 90) {
@@ -598,12 +652,15 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         }
         for (std::size_t s = p.end0; s < p.end1; ++s) {
             const FlatTrial::End& en = f.ends[s];
-            const double r1 = en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
+            const bool endGathered = gathered && nE != 0;
+            const double r1 = endGathered ? endR1[s] : en.r1 >= 0 ? en.r1 : at.Dist(en.lx, p.lb), r2 = rAB;
             // Measured from the other end, the same bits: a difference and its negation square alike.
-            const double d = en.steric >= 0 ? stericD[static_cast<std::size_t>(en.steric)] : at.Dist(en.lx, 0);
+            const double d = endGathered        ? sideD[nA + s]
+                             : en.steric >= 0 ? stericD[static_cast<std::size_t>(en.steric)]
+                                              : at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
                 return FlatVerdict::Plain;
-            const double ang = MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
+            const double ang = endGathered ? angleOf[nA + s] : MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
             endE += BendFromScale(en.setup, ang, bend);
             if (p.pb == 2)
                 S2 += ang;

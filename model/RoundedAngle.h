@@ -8,6 +8,7 @@
 #include "model/Constants.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace qb {
 
@@ -45,18 +46,22 @@ constexpr double kNearOne = 1.0 - 1e-8;
 constexpr double kMargin = 1e-3;
 
 // asin(u)/u as a polynomial in v = u^2, for v in [0, 1/4]; summed in pairs of terms (Estrin's
-// scheme) so its steps overlap.
-inline double AsinOverU(double v)
+// scheme) so its steps overlap. V is a double or a vector of them (several cosines at once): each
+// lane runs the same additions and multiplications in the same order.
+inline constexpr double kAsinOverU[] = {
+    0x1.000000000000fp+0,  0x1.5555555538db6p-3, 0x1.333333565206bp-4,  0x1.6db6ca954e93ep-5,
+    0x1.f1cb3d230646ap-6,  0x1.6e40854741e28p-6, 0x1.1f9c28ef773a7p-6,  0x1.9a7597cf2cf01p-7,
+    0x1.2705ec7521b19p-6,  -0x1.e9395f2b84537p-8, 0x1.031493bf3ec5cp-5,
+};
+
+template <typename V>
+[[gnu::always_inline]] inline V AsinOverU(V v)
 {
-    static constexpr double k[] = {
-        0x1.000000000000fp+0,  0x1.5555555538db6p-3, 0x1.333333565206bp-4,  0x1.6db6ca954e93ep-5,
-        0x1.f1cb3d230646ap-6,  0x1.6e40854741e28p-6, 0x1.1f9c28ef773a7p-6,  0x1.9a7597cf2cf01p-7,
-        0x1.2705ec7521b19p-6,  -0x1.e9395f2b84537p-8, 0x1.031493bf3ec5cp-5,
-    };
-    const double v2 = v * v, v4 = v2 * v2, v8 = v4 * v4;
-    const double low = (k[0] + k[1] * v) + v2 * (k[2] + k[3] * v);
-    const double mid = (k[4] + k[5] * v) + v2 * (k[6] + k[7] * v);
-    const double high = (k[8] + k[9] * v) + v2 * k[10];
+    constexpr const double* k = kAsinOverU;
+    const V v2 = v * v, v4 = v2 * v2, v8 = v4 * v4;
+    const V low = (k[0] + k[1] * v) + v2 * (k[2] + k[3] * v);
+    const V mid = (k[4] + k[5] * v) + v2 * (k[6] + k[7] * v);
+    const V high = (k[8] + k[9] * v) + v2 * k[10];
     return (low + v4 * mid) + v8 * high;
 }
 
@@ -104,5 +109,25 @@ inline double RoundedAngleOfCos(double c)
 
 // The angle by either route (plain when fast is false).
 inline double RoundedAngleOfCos(double c, bool fast) { return fast ? RoundedAngleOfCos(c) : PlainRoundedAngleOfCos(c); }
+
+// How many cosines the cheaper route takes at once: one, or 2, 4 or 8 in the lanes of one vector.
+enum class AngleLanes { One = 1, Two = 2, Four = 4, Eight = 8 };
+
+// The widest lanes this processor runs (two are every x86-64's), and whether it runs w.
+AngleLanes WidestAngleLanes();
+bool RunsAngleLanes(AngleLanes w);
+// The lanes a scoring takes its angles in: four where the processor runs them. A trial gathers a
+// few to a few dozen cosines, and eight lanes leave more of them empty than they gain (on a
+// 113-atom alkane the scoring's share of the run was 46.2 % at four, 46.6 % at eight, 47.9 % at two).
+AngleLanes PreferredAngleLanes();
+
+// angle[k] = RoundedAngleOfCos(c[k], fast) for k < n, the same bits, several cosines at a time in
+// the lanes given (which the processor must run); a lane that leaves its cosine to the written
+// form takes it there alone.
+void RoundedAnglesOfCos(const double* c, double* angle, std::size_t n, bool fast, AngleLanes lanes);
+inline void RoundedAnglesOfCos(const double* c, double* angle, std::size_t n, bool fast)
+{
+    RoundedAnglesOfCos(c, angle, n, fast, PreferredAngleLanes());
+}
 
 } // namespace qb

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -52,17 +54,19 @@ void AddAround(std::vector<double>& out, double c, int n)
     }
 }
 
-TEST(RoundedAngle, PolynomialAndWrittenFormsGiveTheSameBits)
+struct Draw {
+    const char* name;
+    std::vector<double> cosines;
+    double minFastShare, maxFastShare; // the share the polynomial must decide
+};
+
+// The cosines drawn, by kind.
+std::vector<Draw> Draws()
 {
     std::mt19937_64 gen(20261213);
     std::uniform_real_distribution<double> unit(-1.0, 1.0), degrees(0.0, 180.0);
     std::uniform_int_distribution<long> step(0, 180'000'000 - 1);
 
-    struct Draw {
-        const char* name;
-        std::vector<double> cosines;
-        double minFastShare, maxFastShare; // the share the polynomial must decide
-    };
     std::vector<Draw> draws;
 
     // Cosines spread evenly, and angles spread evenly.
@@ -109,6 +113,12 @@ TEST(RoundedAngle, PolynomialAndWrittenFormsGiveTheSameBits)
         edges.cosines.push_back(odd);
     draws.push_back(std::move(edges));
 
+    return draws;
+}
+
+TEST(RoundedAngle, PolynomialAndWrittenFormsGiveTheSameBits)
+{
+    const std::vector<Draw> draws = Draws();
     long total = 0;
     for (const Draw& d : draws) {
         SCOPED_TRACE(d.name);
@@ -120,6 +130,48 @@ TEST(RoundedAngle, PolynomialAndWrittenFormsGiveTheSameBits)
         EXPECT_LE(share, d.maxFastShare);
     }
     EXPECT_GT(total, 5'000'000);
+}
+
+// Several cosines at once, in the lanes of every width this processor runs and in batches of
+// every length up to two widest vectors and one (so that a batch ends on a part of a vector, and
+// turned-away lanes sit beside decided ones): the written form's bits, each cosine alone.
+TEST(RoundedAngle, CosinesTakenSeveralAtOnceGiveTheWrittenFormsBits)
+{
+    std::vector<double> cosines;
+    for (const Draw& d : Draws())
+        cosines.insert(cosines.end(), d.cosines.begin(), d.cosines.end());
+    std::vector<double> plain(cosines.size());
+    for (std::size_t k = 0; k < cosines.size(); ++k)
+        plain[k] = qb::PlainRoundedAngleOfCos(cosines[k]);
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+
+    int widths = 0;
+    for (const qb::AngleLanes lanes : {qb::AngleLanes::One, qb::AngleLanes::Two, qb::AngleLanes::Four, qb::AngleLanes::Eight}) {
+        if (!qb::RunsAngleLanes(lanes))
+            continue;
+        ++widths;
+        for (const bool fast : {true, false}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(lanes) << " lanes, fast " << fast);
+            std::vector<double> angle(cosines.size(), -1.0);
+            long differ = 0;
+            std::size_t at = 0;
+            // Every batch length 1 to 17 in turn, then the rest in one.
+            for (std::size_t n = 1; at < cosines.size(); n = n < 17 ? n + 1 : cosines.size()) {
+                n = std::min(n, cosines.size() - at);
+                qb::RoundedAnglesOfCos(cosines.data() + at, angle.data() + at, n, fast, lanes);
+                at += n;
+            }
+            for (std::size_t k = 0; k < cosines.size(); ++k)
+                if (bits(angle[k]) != bits(plain[k]) && ++differ <= 5)
+                    ADD_FAILURE() << "cos " << std::hexfloat << cosines[k] << ": " << std::defaultfloat << angle[k]
+                                  << " vs " << plain[k];
+            EXPECT_EQ(differ, 0);
+        }
+    }
+    // Two lanes are every x86-64 processor's.
+    EXPECT_GE(widths, 2);
+    EXPECT_TRUE(qb::RunsAngleLanes(qb::WidestAngleLanes()));
+    EXPECT_TRUE(qb::RunsAngleLanes(qb::PreferredAngleLanes()));
 }
 
 // The written form's fixed points, which the chosen route must keep.

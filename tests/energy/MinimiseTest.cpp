@@ -598,6 +598,8 @@ protected:
     bool checksAhead_ = true;
     // Carried lists keep their pairs across the sides untested while those cannot have crossed a bound.
     bool crossKeep_ = true;
+    // Flat scorings gather their angles' cosines and take them several at a time.
+    bool gathered_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -625,6 +627,7 @@ protected:
         qb::EngineRoutes().sharedLengths = shared_;
         qb::EngineRoutes().checksAhead = checksAhead_;
         qb::EngineRoutes().crossKeep = crossKeep_;
+        qb::EngineRoutes().gatheredAngles = gathered_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -707,6 +710,21 @@ TEST_P(TrialPlanTest, LengthsTakenFromTheStericPairsGiveTheRunThatMeasuresThemAg
     EXPECT_GT(qb::EnergySt().SharedLengths, qb::EnergySt().FlatTrials);
     ASSERT_GT(again.cycles, 1);
     ExpectSameRun(shared, again);
+}
+
+// A flat scoring that gathers the cosines of its angles (the atom's, its partners' end angles and
+// the chains' dihedrals) and takes them to rounded angles several at a time in the lanes of a
+// vector gives the run that takes each alone as it meets it, to the last bit.
+TEST_P(TrialPlanTest, AnglesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
+{
+    gathered_ = false;
+    const RunOutcome alone = Run(true, true);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    gathered_ = true;
+    const RunOutcome together = Run(true, true);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    ASSERT_GT(alone.cycles, 1);
+    ExpectSameRun(together, alone);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

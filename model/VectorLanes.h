@@ -1,0 +1,42 @@
+#pragma once
+// W doubles side by side in the lanes of one vector, for arithmetic written once over a lane type:
+// each lane runs the scalar expression's additions, subtractions, multiplications, divisions and
+// square roots in its order, and IEEE arithmetic rounds each of them to the same double in a lane
+// as in a scalar register (the build forbids fused multiply-adds), so a lane gives the scalar
+// expression's bits by construction.
+//
+// Only for files whose every helper is inlined into a function compiled for the lanes' width (see
+// the target attributes where they are used): no vector crosses a call.
+#include <cstdint>
+
+namespace qb::lanes {
+
+template <int W>
+struct Of {
+    using V = double __attribute__((vector_size(8 * W)));
+    using M = std::int64_t __attribute__((vector_size(8 * W)));
+};
+
+// The lanes of a where m is set, of b elsewhere.
+template <typename V, typename M>
+[[gnu::always_inline]] inline V Pick(M m, V a, V b)
+{
+    return __builtin_bit_cast(V, (m & __builtin_bit_cast(M, a)) | (~m & __builtin_bit_cast(M, b)));
+}
+
+// The square root of each lane, two lanes at a time (every x86-64 has them; a wider processor joins
+// them): no lane calls the library's square root, which a negative value would.
+template <int W>
+[[gnu::always_inline]] inline typename Of<W>::V Sqrt(typename Of<W>::V v)
+{
+    using V2 = typename Of<2>::V;
+    typename Of<W>::V s;
+    for (int i = 0; i < W; i += 2) {
+        const V2 r = __builtin_ia32_sqrtpd(V2{v[i], v[i + 1]});
+        s[i] = r[0];
+        s[i + 1] = r[1];
+    }
+    return s;
+}
+
+} // namespace qb::lanes
