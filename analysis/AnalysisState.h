@@ -2,6 +2,7 @@
 // The analysis's state between its passes and for its callers: alert texts and counts, bond counts,
 // the unknown-type list and the partial-bond table. Each member's initialiser is its start value.
 #include "model/Constants.h"
+#include "model/ProgramState.h"
 #include "model/Tables.h"
 #include "model/YesNo.h"
 
@@ -72,6 +73,7 @@ struct AnalysisState {
     bool FastAngles = true;
 };
 
-AnalysisState& AnalysisSt();
+// Inline (forced, as EnergySt()): the angle and dihedral measures read it per call.
+[[gnu::always_inline]] inline AnalysisState& AnalysisSt() { return ProgramState::Get<AnalysisState>(); }
 
 } // namespace qb

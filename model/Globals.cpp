@@ -10,8 +10,6 @@
 
 namespace qb {
 
-ModelState& ModelSt() { return ProgramState::Instance().Get<ModelState>(); }
-
 namespace {
 
 // Nearest whole number, halves to even (the runtime's rounding).

@@ -5,6 +5,7 @@
 // index raises run-time error 9 rather than touching memory outside the table. Each member's
 // initialiser is its start value.
 #include "model/Constants.h"
+#include "model/ProgramState.h"
 #include "model/Tables.h"
 #include "model/StopFlags.h"
 #include "model/YesNo.h"
@@ -123,6 +124,8 @@ struct ModelState {
     double ModelCCLen = 1.532, DefCCLen = 1.532, WeakBondOrder = 0.0, AngToUnit = 1.0, UnitToAng = 1.0;
 };
 
-ModelState& ModelSt();
+// Inline (forced, as EnergySt()): the terms and trials read the model's tables per trial and per
+// row, where a call cost more than the read.
+[[gnu::always_inline]] inline ModelState& ModelSt() { return ProgramState::Get<ModelState>(); }
 
 } // namespace qb
