@@ -65,14 +65,23 @@ int DirectionPlace(const QString& axis)
 }
 
 // f(x, y, z) for the coordinates of each atom in turn, through views of the coordinate tables
-// checked once for all of them.
+// checked once for all of them. Prepared flat tables already hold a span the atoms lie in (they
+// were made from the same moved atoms): the atoms are not searched for it again at every trial.
 template <typename F>
-void WithCoords(const std::vector<int>& atoms, F&& f)
+void WithCoords(const std::vector<int>& atoms, const FlatTrial* flat, F&& f)
 {
     if (atoms.empty())
         return;
-    const auto [lo, hi] = std::minmax_element(atoms.begin(), atoms.end());
-    const auto x = AtomX.Span(*lo, *hi), y = AtomY.Span(*lo, *hi), z = AtomZ.Span(*lo, *hi);
+    long lo, hi;
+    if (flat != nullptr && flat->prepared && flat->movedLo <= flat->movedHi) {
+        lo = flat->movedLo;
+        hi = flat->movedHi;
+    } else {
+        const auto [l, h] = std::minmax_element(atoms.begin(), atoms.end());
+        lo = *l;
+        hi = *h;
+    }
+    const auto x = AtomX.Span(lo, hi), y = AtomY.Span(lo, hi), z = AtomZ.Span(lo, hi);
     for (const int i : atoms)
         f(x[i], y[i], z[i]);
 }
@@ -1651,7 +1660,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
             const std::vector<int>& moved = MovedAt(st, w, a, level);
             at.resize(revisits ? 3 * moved.size() : 0);
             double* put = at.data();
-            WithCoords(moved, [&](double& x, double& y, double& z) {
+            WithCoords(moved, flat, [&](double& x, double& y, double& z) {
                 x += m.dx;
                 y += m.dy;
                 z += m.dz;
@@ -1672,7 +1681,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
             const std::vector<int>& moved = MovedAt(st, w, a, level);
             at.resize(3 * moved.size());
             double* put = at.data();
-            WithCoords(moved, [&](double x, double y, double z) {
+            WithCoords(moved, flat, [&](double x, double y, double z) {
                 put[0] = x;
                 put[1] = y;
                 put[2] = z;
