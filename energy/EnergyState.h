@@ -98,6 +98,8 @@ struct KeptLists {
         // since (the row's own atom where it moved, else the farthest moved atom, sweep by sweep).
         double crossRoom = -1, crossUsed = 0;
         bool crossSkipped = false; // this sweep kept the pairs across without testing them
+        bool cutKnown = false;     // cut holds the atom's list cutoff
+        double cut = 0;
         std::vector<int> list, nearBy; // the list, and the atoms that raised the close-contact flag
     };
     std::vector<Row> rows; // per atom of the range

@@ -224,6 +224,33 @@ void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, 
 
 namespace {
 
+// Calls moved(k) for each place k < n whose coordinates differ, bit for bit, between the two copies
+// (was and now), in order, while it returns true; false where it stopped. Most places do not
+// differ: they are passed over eight at a time, their differences gathered without a branch.
+template <class Moved>
+bool ForEachMoved(const double* wasX, const double* wasY, const double* wasZ, const double* x, const double* y,
+                  const double* z, std::size_t n, Moved&& moved)
+{
+    const auto differs = [&](std::size_t k) {
+        return (std::bit_cast<std::uint64_t>(wasX[k]) ^ std::bit_cast<std::uint64_t>(x[k])) |
+               (std::bit_cast<std::uint64_t>(wasY[k]) ^ std::bit_cast<std::uint64_t>(y[k])) |
+               (std::bit_cast<std::uint64_t>(wasZ[k]) ^ std::bit_cast<std::uint64_t>(z[k]));
+    };
+    constexpr std::size_t kBlock = 8;
+    for (std::size_t k0 = 0; k0 < n; k0 += kBlock) {
+        const std::size_t k1 = std::min(n, k0 + kBlock);
+        std::uint64_t any = 0;
+        for (std::size_t k = k0; k < k1; ++k)
+            any |= differs(k);
+        if (any == 0)
+            continue;
+        for (std::size_t k = k0; k < k1; ++k)
+            if (differs(k) != 0 && !moved(k))
+                return false;
+    }
+    return true;
+}
+
 // The cell of a coordinate on one axis, or -1 outside the grid's box (or no number).
 int CellOnAxis(double v, double lo, double cell, int cells)
 {
@@ -282,21 +309,19 @@ bool MendGrid(NonBondGrid& g, int first, int last)
     const double* x = &AtomX(first);
     const double* y = &AtomY(first);
     const double* z = &AtomZ(first);
-    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     constexpr std::size_t kMost = 256;
     std::array<std::pair<int, int>, kMost> moved; // place in the range, new cell
     std::size_t count = 0;
-    const int n = last - first + 1;
-    for (int k = 0; k < n; ++k) {
-        const std::size_t i = static_cast<std::size_t>(k);
-        if (same(g.x[i], x[k]) && same(g.y[i], y[k]) && same(g.z[i], z[k]))
-            continue;
+    const bool few = ForEachMoved(g.x.data(), g.y.data(), g.z.data(), x, y, z, g.x.size(), [&](std::size_t k) {
         const int cx = CellOnAxis(x[k], g.minX, g.cell, g.nx), cy = CellOnAxis(y[k], g.minY, g.cell, g.ny),
                   cz = CellOnAxis(z[k], g.minZ, g.cell, g.nz);
         if (count == kMost || cx < 0 || cy < 0 || cz < 0)
             return false;
-        moved[count++] = {k, (cz * g.ny + cy) * g.nx + cx};
-    }
+        moved[count++] = {static_cast<int>(k), (cz * g.ny + cy) * g.nx + cx};
+        return true;
+    });
+    if (!few)
+        return false;
     for (std::size_t m = 0; m < count; ++m) {
         const auto [k, to] = moved[m];
         const std::size_t i = static_cast<std::size_t>(k);
@@ -597,8 +622,9 @@ struct PairRule {
     // by side in their table (its last one read checked).
     const double *gx = nullptr, *gy = nullptr, *gz = nullptr, *rad = nullptr;
 
-    PairRule(const NonBondGrid& g, int a, double x, double y, double z, int first_, int last)
-        : atom(a), first(first_), ax(x), ay(y), az(z), reach2(g.reach * g.reach), cut(NbCutoff(a)),
+    // cutoff: NbCutoff's value for the atom, which its caller may know already.
+    PairRule(const NonBondGrid& g, int a, double x, double y, double z, int first_, int last, double cutoff)
+        : atom(a), first(first_), ax(x), ay(y), az(z), reach2(g.reach * g.reach), cut(cutoff),
           radA(AtomRad(1, a)), covF(1.0 + CovRadAdj), tolF(1.0 + BondTol), unit(UnitToAng), band(VdwBound),
           deloc(DelocDetect == DelocMode::Yea), gx(g.x.data()), gy(g.y.data()), gz(g.z.data())
     {
@@ -651,9 +677,11 @@ constexpr std::size_t kListBitWords = 64;
 // them as the plain test does. With kKeep, the atoms that raised the flag go to nearBy and the
 // least margin of a pair within reach to slack (-1 where one is no number or on the atom's spot).
 // The atom stands at (ax, ay, az): its own coordinates, or a scan step's copy of them.
+// The atom's cutoff (NbCutoff's value) comes with it.
 template <bool kKeep>
-bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
-                 std::vector<int>& out, bool onSpot, std::vector<int>* nearBy = nullptr, double* slack = nullptr)
+bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, double cut,
+                 int& near, std::vector<int>& out, bool onSpot, std::vector<int>* nearBy = nullptr,
+                 double* slack = nullptr)
 {
     out.clear();
     near = 0;
@@ -665,7 +693,7 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
         return true;
     // An atom far outside the range, or one that is no number, looks from the nearest edge (its
     // distances then admit no partner anyway).
-    const PairRule rule(g, atom, ax, ay, az, first, last);
+    const PairRule rule(g, atom, ax, ay, az, first, last, cut);
     const int cx = CellNear(rule.ax, g.minX, g.cell, g.nx), cy = CellNear(rule.ay, g.minY, g.cell, g.ny),
               cz = CellNear(rule.az, g.minZ, g.cell, g.nz);
     const int* order = g.order.data();
@@ -730,7 +758,7 @@ bool GridQueryOf(const NonBondGrid& g, int atom, double ax, double ay, double az
 bool GridQuery(const NonBondGrid& g, int atom, double ax, double ay, double az, int first, int last, int& near,
                std::vector<int>& out, bool onSpot)
 {
-    return GridQueryOf<false>(g, atom, ax, ay, az, first, last, near, out, onSpot);
+    return GridQueryOf<false>(g, atom, ax, ay, az, first, last, NbCutoff(atom), near, out, onSpot);
 }
 
 void GridInto(int atom, int first, int last, int& near, std::vector<int>& out)
@@ -750,6 +778,13 @@ std::array<double, 8> CarrySettings(const NonBondGrid& g)
 bool SameDoubles(const std::vector<double>& a, const double* b, std::size_t n)
 {
     return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(double)) == 0);
+}
+
+// The same for a few of a known number (compared in line: the rows of a sweep compare them each).
+template <std::size_t N>
+bool SameDoubles(const std::vector<double>& a, const std::array<double, N>& b)
+{
+    return a.size() == N && std::memcmp(a.data(), b.data(), sizeof b) == 0;
 }
 
 // The close-contact bound of two atoms of radius rmax, as the pair test draws it.
@@ -890,16 +925,28 @@ double RigidDrift(const KeptLists& k, const double* x, const double* y, const do
 // reach, -1 where it cannot be told: a pair's bounds lie no farther than those of the largest radii
 // (each rounded sum no smaller where its terms are no smaller), and the reach is judged from
 // distances rounded a little.
-double CrossBeyond(const KeptLists& k, const NonBondGrid& g, int atom)
+double CrossBeyond(const KeptLists& k, const NonBondGrid& g, double cut)
 {
     const double unit = UnitToAng, covF = 1.0 + CovRadAdj, tolF = 1.0 + BondTol;
     const double rm = std::max(g.rmax, k.radMax);
     if (!(covF > 0) || !(tolF > 0) || !(rm >= 0))
         return -1;
     const double m = ContactBound(rm);
-    const double far = std::max({NbCutoff(atom) + rm, m, m + VdwBound});
+    const double far = std::max({cut + rm, m, m + VdwBound});
     const double room = g.reach * unit * (1 - 1e-9) - far * (1 + 1e-9) - 1e-9;
     return room > 0 ? room : -1;
+}
+
+// The atom's cutoff, worked out once while its row is kept: the row is made anew whenever the
+// radii, the structure or the settings the cutoff reads differ, as its list would not hold then
+// either.
+double RowCut(KeptLists::Row& r, int atom)
+{
+    if (!r.cutKnown) {
+        r.cut = NbCutoff(atom);
+        r.cutKnown = true;
+    }
+    return r.cut;
 }
 
 // A row's list carried from the last sweep: the pairs on its own side kept, those across the
@@ -940,7 +987,7 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
     const int cx = CellNear(AtomX(atom), g.minX, g.cell, g.nx), cy = CellNear(AtomY(atom), g.minY, g.cell, g.ny),
               cz = CellNear(AtomZ(atom), g.minZ, g.cell, g.nz);
     std::optional<PairRule> rule;
-    double crossRoom = CrossBeyond(k, g, atom);
+    double crossRoom = CrossBeyond(k, g, RowCut(r, atom));
     for (int cz1 = std::max(0, cz - 1); cz1 <= std::min(g.nz - 1, cz + 1); ++cz1)
         for (int cy1 = std::max(0, cy - 1); cy1 <= std::min(g.ny - 1, cy + 1); ++cy1) {
             const std::size_t row = static_cast<std::size_t>(cz1 * g.ny + cy1) * g.nx;
@@ -948,7 +995,7 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
             const std::size_t c1 = row + static_cast<std::size_t>(std::min(g.nx - 1, cx + 1));
             for (int q = start[c0]; q < start[c1 + 1]; ++q) {
                 if (!rule)
-                    rule.emplace(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), k.first, k.last);
+                    rule.emplace(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), k.first, k.last, RowCut(r, atom));
                 const int j = atoms[static_cast<std::size_t>(q)];
                 double margin = 0;
                 const int outcome = rule->Test<true>(j, margin);
@@ -1003,7 +1050,7 @@ bool KeptGridCurrent(const EnergyState& st, const KeptLists& k)
     const NonBondGrid& g = st.Grid;
     const std::array<double, 8> settings = CarrySettings(g);
     return g.checked && st.CacheGen == st.StructGen && g.version == k.gridVersion &&
-           SameDoubles(k.settings, settings.data(), settings.size());
+           SameDoubles(k.settings, settings);
 }
 
 // The list of the atom in a whole evaluation sweep whose grid is current: carried from the last
@@ -1016,8 +1063,8 @@ bool CarryOrGather(KeptLists& k, const NonBondGrid& g, int atom, int& near, std:
     if (CarryList(k, g, atom, near, out, fresh, nearNew))
         return true;
     KeptLists::Row& r = k.rows[static_cast<std::size_t>(atom - k.first)];
-    GridQueryOf<true>(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), k.first, k.last, near, out, true, &r.nearBy,
-                      &r.slack);
+    GridQueryOf<true>(g, atom, AtomX(atom), AtomY(atom), AtomZ(atom), k.first, k.last, RowCut(r, atom), near, out, true,
+                      &r.nearBy, &r.slack);
     r.list = out;
     r.drifted = 0;
     r.sweep = k.sweep;
@@ -1075,7 +1122,7 @@ void BeginKeptLists(int first, int last)
     const double *x = &AtomX(first), *y = &AtomY(first), *z = &AtomZ(first), *rad = &AtomRad(1, first);
     const std::array<double, 8> settings = CarrySettings(g);
     const bool same = k.first == first && k.last == last && k.gen == st.StructGen && k.x.size() == n &&
-                      k.rows.size() == n && SameDoubles(k.settings, settings.data(), settings.size()) &&
+                      k.rows.size() == n && SameDoubles(k.settings, settings) &&
                       SameDoubles(k.rad, rad, n);
     k.movedBefore.swap(k.moved);
     k.moved.assign(n, 0);
@@ -1085,16 +1132,15 @@ void BeginKeptLists(int first, int last)
     moved.clear();
     if (same) {
         const double unit = UnitToAng;
-        for (std::size_t i = 0; i < n; ++i)
-            if (std::memcmp(&k.x[i], &x[i], sizeof(double)) != 0 || std::memcmp(&k.y[i], &y[i], sizeof(double)) != 0 ||
-                std::memcmp(&k.z[i], &z[i], sizeof(double)) != 0) {
-                k.moved[i] = 1;
-                moved.push_back(static_cast<int>(i));
-                const double dx = x[i] - k.x[i], dy = y[i] - k.y[i], dz = z[i] - k.z[i];
-                k.step[i] = std::sqrt(dx * dx + dy * dy + dz * dz) * unit;
-                // A step that is no number stands for one too far to know.
-                k.stepMax = std::isnan(k.step[i]) ? k.step[i] : std::max(k.stepMax, k.step[i]);
-            }
+        ForEachMoved(k.x.data(), k.y.data(), k.z.data(), x, y, z, n, [&](std::size_t i) {
+            k.moved[i] = 1;
+            moved.push_back(static_cast<int>(i));
+            const double dx = x[i] - k.x[i], dy = y[i] - k.y[i], dz = z[i] - k.z[i];
+            k.step[i] = std::sqrt(dx * dx + dy * dy + dz * dz) * unit;
+            // A step that is no number stands for one too far to know.
+            k.stepMax = std::isnan(k.step[i]) ? k.step[i] : std::max(k.stepMax, k.step[i]);
+            return true;
+        });
         const double drift = RigidDrift(k, x, y, z, moved);
         // The most a row's pairs may drift before its list is gathered afresh, far inside the room
         // between the grid's reach and the farthest either test accepts: a pair beyond reach when
@@ -1125,23 +1171,31 @@ void BeginKeptLists(int first, int last)
     k.rad.assign(rad, rad + n);
     if (k.carry) {
         // Each side's atoms by the grid's cells.
+        // Both sides are counted and placed in one pass over the range each: the room of the next
+        // place of side 1's cells follows side 0's in fillRoom.
         const std::size_t ncell = static_cast<std::size_t>(g.nx) * g.ny * g.nz;
+        int* start[2];
         for (int side = 0; side < 2; ++side) {
-            std::vector<int>& start = k.cellStart[side];
-            start.assign(ncell + 1, 0);
-            for (std::size_t i = 0; i < n; ++i)
-                if (k.moved[i] == side)
-                    ++start[static_cast<std::size_t>(g.binOf[i]) + 1];
+            k.cellStart[side].assign(ncell + 1, 0);
+            start[side] = k.cellStart[side].data();
+        }
+        const char* side = k.moved.data();
+        const int* bin = g.binOf.data();
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[side[i] != 0][static_cast<std::size_t>(bin[i]) + 1];
+        std::vector<int>& fill = k.fillRoom;
+        fill.resize(2 * ncell);
+        int* next[2] = {fill.data(), fill.data() + ncell};
+        for (int s = 0; s < 2; ++s) {
             for (std::size_t c = 1; c <= ncell; ++c)
-                start[c] += start[c - 1];
-            std::vector<int>& atoms = k.cellAtoms[side];
-            atoms.assign(static_cast<std::size_t>(start[ncell]), 0);
-            std::vector<int>& fill = k.fillRoom;
-            fill.assign(start.begin(), start.end() - 1);
-            for (std::size_t i = 0; i < n; ++i)
-                if (k.moved[i] == side)
-                    atoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(g.binOf[i])]++)] =
-                        first + static_cast<int>(i);
+                start[s][c] += start[s][c - 1];
+            k.cellAtoms[s].resize(static_cast<std::size_t>(start[s][ncell]));
+            std::copy_n(start[s], ncell, next[s]);
+        }
+        int* atoms[2] = {k.cellAtoms[0].data(), k.cellAtoms[1].data()};
+        for (std::size_t i = 0; i < n; ++i) {
+            const int s = side[i] != 0;
+            atoms[s][next[s][static_cast<std::size_t>(bin[i])]++] = first + static_cast<int>(i);
         }
     }
     k.gridVersion = g.version;
