@@ -59,6 +59,10 @@ int ThreadsFromEnvironment()
     // share of its work (the owning thread keeps taking each row in turn), and on a shared 8-core
     // machine the waits for the workers cost more than they win (a 452-atom alkane took 281 s on
     // six threads against 164 s on one, with the same bits; smaller molecules do not use them).
+    // On two cores it is no better: the 452-atom run scores about 315 of its 452 rows ahead at each
+    // of some 240 000 sweeps, but that part is under half of its time on two threads, and the
+    // owning thread takes every row in turn after it, so two threads could save a quarter at most;
+    // measured, they took 112 to 128 s against 94 to 99 s on one.
     return 1;
 }
 
