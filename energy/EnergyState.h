@@ -181,8 +181,7 @@ struct FlatTrial {
     long shared = 0;
     // Also found then: the span of atom numbers the moved atoms lie in, and where each bond's length
     // goes in the work table (its own row's place, then its partner row's, null for none), for the
-    // table as it was then: the address of the row's first entry and the table's bounds tell
-    // whether it still is.
+    // table as it was then: the table's storage and bounds tell whether it still is.
     int movedLo = 0, movedHi = -1;
     std::vector<double*> lengthAt;
     const double* tableAt = nullptr;
