@@ -363,7 +363,7 @@ void FlatTrial::Restart()
     *this = std::move(fresh);
 }
 
-// The same; the places scored are kept whole as room (scoredCount 0: none is this atom's).
+// The same; the places scored are kept whole as room (no bit of scoredMask: none is this atom's).
 void TrialPlan::Restart()
 {
     TrialPlan fresh;
