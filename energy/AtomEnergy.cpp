@@ -1617,8 +1617,10 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         ResetEnergyTerms(reset);
         return;
     }
-    const int a = static_cast<int>(EngTable(w, 0, 0));
-    const int n = static_cast<int>(EngTable(w, 0, 1));
+    // The row's first entries lie side by side (the last index runs fastest), all within bounds.
+    const double* row = &EngTable(w, 0, 0);
+    const int a = static_cast<int>(row[0]);
+    const int n = static_cast<int>(row[1]);
     if (AtomNbrCache.UBound() < MaxLig)
         AtomNbrCache.ReDim(0, MaxLig);
     const FlatTrial* flat = step != 0 ? CurrentFlat(st, w, a, level) : nullptr;
@@ -1657,7 +1659,8 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         if (flat != nullptr) {
             // Moved and read in one pass.
             const std::vector<int>& moved = MovedAt(st, w, a, level);
-            at.resize(revisits ? 3 * moved.size() : 0);
+            if (const std::size_t size = revisits ? 3 * moved.size() : 0; at.size() != size)
+                at.resize(size);
             double* put = at.data();
             WithCoords(moved, flat, [&](double& x, double& y, double& z) {
                 x += m.dx;
