@@ -222,7 +222,7 @@ bool OrdinaryEvaluation()
 [[gnu::noinline]] void MakeMoved(TrialPlan& plan, int w, int a, int level)
 {
     plan.moved.clear();
-    plan.scoredCount = plan.nextScored = 0;
+    plan.scoredMask = 0;
     ForMoved(w, a, level, [&](int x) { plan.moved.push_back(x); });
     plan.movedLevel = level;
 }
@@ -339,11 +339,14 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
                 return false;
         return true;
     };
+    // A place can stand only in the slot its key names: a new place (most are) costs one look.
     const std::uint64_t key = place.key;
-    const TrialPlan::Scored* s = st.Plan.scored.data();
-    for (const TrialPlan::Scored* end = s + st.Plan.scoredCount; s != end; ++s)
-        if (s->key == key && s->list == st.NbListsMade && s->xferBefore == XferVals(7) && samePlace(s->at))
-            return listOfAtom() ? s : nullptr;
+    const std::size_t slot = TrialPlan::ScoredSlot(key);
+    if ((st.Plan.scoredMask >> slot & 1u) == 0)
+        return nullptr;
+    const TrialPlan::Scored* s = &st.Plan.scored[slot];
+    if (s->key == key && s->list == st.NbListsMade && s->xferBefore == XferVals(7) && samePlace(s->at))
+        return listOfAtom() ? s : nullptr;
     return nullptr;
 }
 
@@ -407,20 +410,16 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
     if (step != 0 && p.step != 0 && direction == p.direction && (step < 0) != (p.step < 0))
         return;
     std::vector<double>& at = plan.atNow;
-    constexpr std::size_t kKept = 8;
-    // Every member of the slot is written below: one an earlier atom left serves as room.
-    std::size_t slot = plan.scoredCount;
-    if (slot < kKept) {
-        if (slot == plan.scored.size())
-            plan.scored.emplace_back();
-        ++plan.scoredCount;
-    } else {
-        slot = plan.nextScored;
-        plan.nextScored = (slot + 1) % kKept;
-    }
+    // Every member of the slot is written below: one an earlier atom left (or an older place of
+    // this atom's with a key naming the same slot) serves as room.
+    if (plan.scored.size() != TrialPlan::kScoredSlots)
+        plan.scored.resize(TrialPlan::kScoredSlots);
+    const std::uint64_t key = p.keyList == p.listUsed ? p.key : PlaceKey(at, p.listUsed);
+    const std::size_t slot = TrialPlan::ScoredSlot(key);
+    plan.scoredMask |= std::uint32_t{1} << slot;
     TrialPlan::Scored& kept = plan.scored[slot];
     kept.list = p.listUsed;
-    kept.key = p.keyList == p.listUsed ? p.key : PlaceKey(at, p.listUsed);
+    kept.key = key;
     // The place changes hands: the next trial writes the room it gets whole before reading it.
     std::swap(kept.at, at);
     kept.xferBefore = p.xferBefore;
@@ -1618,8 +1617,10 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         ResetEnergyTerms(reset);
         return;
     }
-    const int a = static_cast<int>(EngTable(w, 0, 0));
-    const int n = static_cast<int>(EngTable(w, 0, 1));
+    // The row's first entries lie side by side (the last index runs fastest), all within bounds.
+    const double* row = &EngTable(w, 0, 0);
+    const int a = static_cast<int>(row[0]);
+    const int n = static_cast<int>(row[1]);
     if (AtomNbrCache.UBound() < MaxLig)
         AtomNbrCache.ReDim(0, MaxLig);
     const FlatTrial* flat = step != 0 ? CurrentFlat(st, w, a, level) : nullptr;
@@ -1658,7 +1659,8 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         if (flat != nullptr) {
             // Moved and read in one pass.
             const std::vector<int>& moved = MovedAt(st, w, a, level);
-            at.resize(revisits ? 3 * moved.size() : 0);
+            if (const std::size_t size = revisits ? 3 * moved.size() : 0; at.size() != size)
+                at.resize(size);
             double* put = at.data();
             WithCoords(moved, flat, [&](double& x, double& y, double& z) {
                 x += m.dx;

@@ -183,8 +183,7 @@ struct FlatTrial {
     long shared = 0;
     // Also found then: the span of atom numbers the moved atoms lie in, and where each bond's length
     // goes in the work table (its own row's place, then its partner row's, null for none), for the
-    // table as it was then: the address of the row's first entry and the table's bounds tell
-    // whether it still is.
+    // table as it was then: the table's storage and bounds tell whether it still is.
     int movedLo = 0, movedHi = -1;
     std::vector<double*> lengthAt;
     const double* tableAt = nullptr;
@@ -256,9 +255,13 @@ struct TrialPlan {
     // While flat tables are made: each atom's local number + 1 by atom number (0: none given);
     // all 0 again once they are made.
     std::vector<int> localOf;
-    // The first scoredCount places are this atom's; the rest is room an earlier atom left.
+    // The places kept, each in the slot its key names (see kScoredSlots): a trial looks in that one
+    // slot only. A slot whose bit is set in scoredMask is this atom's; the rest is room an earlier
+    // atom left.
+    static constexpr std::size_t kScoredSlots = 16;
+    static std::size_t ScoredSlot(std::uint64_t key) { return static_cast<std::size_t>(key >> 60); }
     std::vector<Scored> scored;
-    std::size_t scoredCount = 0, nextScored = 0;
+    std::uint32_t scoredMask = 0;
     // The last scoring, kept among the places above only as the next evaluation begins (nothing
     // comes between them): a trial that steps back along the same direction shows the last one
     // was a rise, whose place no later step comes back on, and it is not kept.

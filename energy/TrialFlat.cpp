@@ -323,7 +323,7 @@ void Prepare(FlatTrial& f)
         f.lengthAt.push_back(&EngTable(f.w, static_cast<long>(k) + 1, 2));
         f.lengthAt.push_back(b.pw != 0 && b.ps != 0 ? &EngTable(b.pw, b.ps, 2) : nullptr);
     }
-    f.tableAt = &EngTable(f.w, 0, 0);
+    f.tableAt = EngTable.Storage();
     TableBounds(f.tableBounds);
     f.prepared = true;
 }
@@ -363,7 +363,7 @@ void FlatTrial::Restart()
     *this = std::move(fresh);
 }
 
-// The same; the places scored are kept whole as room (scoredCount 0: none is this atom's).
+// The same; the places scored are kept whole as room (no bit of scoredMask: none is this atom's).
 void TrialPlan::Restart()
 {
     TrialPlan fresh;
@@ -747,7 +747,9 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
 {
     long bounds[6];
     TableBounds(bounds);
-    bool sameTable = &EngTable(w, 0, 0) == f.tableAt;
+    // The row's places were taken in this storage under these bounds: the row's own address is not
+    // worked out again at every trial.
+    bool sameTable = w == f.w && EngTable.Storage() == f.tableAt;
     for (int k = 0; k < 6; ++k)
         sameTable = sameTable && bounds[k] == f.tableBounds[k];
     if (sameTable) {

@@ -339,6 +339,8 @@ public:
     {
         return i >= lb1_ && i <= ub1_ && j >= lb2_ && j <= ub2_ && k >= lb3_ && k <= ub3_;
     }
+    // The storage: with the bounds, it tells whether the table is still the one addresses were taken in.
+    const T* Storage() const noexcept { return data_.get(); }
 
 private:
     static long Ext(long lb, long ub) { return ub >= lb ? ub - lb + 1 : 0; }

@@ -482,7 +482,11 @@ void UnloadExamPanel()
 void InstallExamPanelHooks(Hooks& h)
 {
     h.ShowExamPanel = [] { ShowExamPanel(); };
+    // A drive asks at every step. The panel's showing marks its form active and its unload or end
+    // clears the mark: while it is clear no panel can be shown, and the windows are not walked.
     h.ExamPanelShown = [] {
+        if (!FormActive.InBounds(3) || FormActive(3) == 0)
+            return false;
         ExamAnglesPanel* p = FindExamPanel();
         return p && p->isVisible();
     };

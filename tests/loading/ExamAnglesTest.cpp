@@ -19,6 +19,7 @@
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
 #include "ui/ExamPanel.h"
@@ -151,6 +152,26 @@ TEST_F(ExamAngles, TheMenuOpensThePanelOnThePickedDihedralWithItsEnergy)
 
 // Automatic to a typed angle: 180 is driven to 179.98, any other angle to itself, within the
 // drive's 0.1 degree; the atoms off the moving side stay where they were.
+// A drive asks at every step whether the panel is shown: no before any panel is opened, yes while
+// it stands open, no while it is hidden and after it is closed.
+TEST_F(ExamAngles, TheDrivesQuestionWhetherThePanelIsShownFollowsThePanel)
+{
+    const std::function<bool()>& shown = qb::HooksSt().ExamPanelShown;
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown());
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(shown());
+    p->hide();
+    EXPECT_FALSE(shown());
+    p->show();
+    EXPECT_TRUE(shown());
+    p->Button(9)->clicked();
+    QApplication::processEvents();
+    EXPECT_EQ(qb::ExamPanel(), nullptr);
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
 {
     qb::ExamAnglesPanel* p = OpenCentral(60);
