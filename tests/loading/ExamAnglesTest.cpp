@@ -150,8 +150,6 @@ TEST_F(ExamAngles, TheMenuOpensThePanelOnThePickedDihedralWithItsEnergy)
         EXPECT_EQ(qb::DihedAtoms(k), 0) << k;
 }
 
-// Automatic to a typed angle: 180 is driven to 179.98, any other angle to itself, within the
-// drive's 0.1 degree; the atoms off the moving side stay where they were.
 // A drive asks at every step whether the panel is shown: no before any panel is opened, yes while
 // it stands open, no while it is hidden and after it is closed.
 TEST_F(ExamAngles, TheDrivesQuestionWhetherThePanelIsShownFollowsThePanel)
@@ -172,6 +170,8 @@ TEST_F(ExamAngles, TheDrivesQuestionWhetherThePanelIsShownFollowsThePanel)
     EXPECT_FALSE(shown());
 }
 
+// Automatic to a typed angle: 180 is driven to 179.98, any other angle to itself, within the
+// drive's 0.1 degree; the atoms off the moving side stay where they were.
 TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
 {
     qb::ExamAnglesPanel* p = OpenCentral(60);
