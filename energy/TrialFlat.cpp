@@ -752,8 +752,11 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const double kst = StericK(scale);
     double stericE = 0;
     double xfer = in.xferIn;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        TrialPlan::StericPair& p = pairs[k];
+    // Read once: the charges kept below are no part of the vector's own fields.
+    TrialPlan::StericPair* const pair0 = pairs.data();
+    const std::size_t pairCount = pairs.size();
+    for (std::size_t k = 0; k < pairCount; ++k) {
+        TrialPlan::StericPair& p = pair0[k];
         const double d = stericD[k];
         if (d >= p.c || d <= 0)
             continue;
