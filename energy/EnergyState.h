@@ -197,7 +197,14 @@ struct FlatTrial {
     std::vector<Side> sides;
     std::vector<End> ends;
     std::vector<int> stericLocal; // the local number of each steric pair's partner
-    std::vector<double> bondR, stericD; // room for one trial's lengths
+    std::vector<double> bondR, stericD; // room for one trial's lengths (stericD whole lanes long)
+    // Also set at the first trial, where a trial moves few of the steric partners: their places as
+    // made, axis by axis, for the distances from the atom taken several at once (stericLanes: how
+    // many; 0 one at a time). A partner a trial moves, and the lanes past the last, are no number
+    // there: the moved are measured alone (stericMoved: the place, then the local number, of each).
+    int stericLanes = 0;
+    std::vector<double> stericX, stericY, stericZ;
+    std::vector<int> stericMoved;
 
     // Back to tables not made yet, as a fresh value, keeping the room of its rows for the next
     // atom's (a moving sweep makes them at every row).

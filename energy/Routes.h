@@ -89,6 +89,9 @@ struct Routes {
     // A flat scoring gathers the cosines of the angles it takes afresh and takes them to rounded
     // angles several at a time, in the lanes of one vector (off: one at a time, as it meets them).
     bool gatheredAngles = true;
+    // A flat scoring takes the distances of the steric partners its trials do not move from the
+    // atom several at a time, in the lanes of one vector (off: one at a time).
+    bool stericLanes = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -104,7 +107,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false, false, false, false, false, false};
+                      false, false, false, false, false, false, false, false, false, false};
     }
 };
 

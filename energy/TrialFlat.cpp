@@ -16,11 +16,14 @@
 #include "energy/Terms.h"
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
+#include "model/VectorLanes.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace qb {
 
@@ -67,6 +70,43 @@ struct Coords {
         return std::sqrt(dx * dx + dy * dy + dz * dz) * unit;
     }
 };
+
+// The distances of the steric partners from the atom (local 0 of xyz) as Coords::Dist takes them,
+// W at a time: each lane runs its subtractions, squares, sums, square root and product in its
+// order, so each gives Dist's bits. A partner that is no number in the tables' axes gives no
+// number. true: one of them is at no distance.
+template <int W>
+[[gnu::always_inline]] inline bool StericDistancesBy(const FlatTrial& f, const double* xyz, double unit, double* d)
+{
+    using V = typename lanes::Of<W>::V;
+    using M = typename lanes::Of<W>::M;
+    const V x0 = V{} + xyz[0], y0 = V{} + xyz[1], z0 = V{} + xyz[2];
+    M zero{};
+    for (std::size_t k = 0; k < f.stericX.size(); k += W) {
+        V x, y, z;
+        std::memcpy(&x, f.stericX.data() + k, sizeof x);
+        std::memcpy(&y, f.stericY.data() + k, sizeof y);
+        std::memcpy(&z, f.stericZ.data() + k, sizeof z);
+        const V dx = x0 - x, dy = y0 - y, dz = z0 - z;
+        const V r = lanes::Sqrt<W>(dx * dx + dy * dy + dz * dz) * unit;
+        std::memcpy(d + k, &r, sizeof r);
+        zero |= static_cast<M>(r == 0.0);
+    }
+    for (int i = 0; i < W; ++i)
+        if (zero[i] != 0)
+            return true;
+    return false;
+}
+
+bool StericDistancesByTwo(const FlatTrial& f, const double* xyz, double unit, double* d)
+{
+    return StericDistancesBy<2>(f, xyz, unit, d);
+}
+
+[[gnu::target("avx")]] bool StericDistancesByFour(const FlatTrial& f, const double* xyz, double unit, double* d)
+{
+    return StericDistancesBy<4>(f, xyz, unit, d);
+}
 
 // The dihedral fan of the analysis over local numbers: the same vectors, the same order.
 struct Fan {
@@ -311,6 +351,29 @@ void Prepare(FlatTrial& f)
         for (FlatTrial::End& en : f.ends)
             f.shared += (en.steric = stericOf(en.lx)) >= 0 ? 1 : 0;
     }
+    f.stericLanes = 0;
+    f.stericMoved.clear();
+    for (std::size_t k = 0; k < f.stericLocal.size(); ++k)
+        if (moves[static_cast<std::size_t>(f.stericLocal[k])] != 0)
+            f.stericMoved.insert(f.stericMoved.end(), {static_cast<int>(k), f.stericLocal[k]});
+    // Where a trial moves most of them (a whole evaluation moves every atom), one at a time.
+    if (EngineRoutes().stericLanes && f.stericMoved.size() <= f.stericLocal.size()) {
+        f.stericLanes = PreferredAngleLanes() == AngleLanes::Four ? 4 : 2;
+        const std::size_t whole = (f.stericLocal.size() + 3) / 4 * 4;
+        constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+        f.stericX.assign(whole, kNone);
+        f.stericY.assign(whole, kNone);
+        f.stericZ.assign(whole, kNone);
+        for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
+            const std::size_t l = static_cast<std::size_t>(f.stericLocal[k]);
+            if (moves[l] != 0)
+                continue;
+            f.stericX[k] = f.xyz[3 * l];
+            f.stericY[k] = f.xyz[3 * l + 1];
+            f.stericZ[k] = f.xyz[3 * l + 2];
+        }
+        f.stericD.resize(whole);
+    }
     for (const int l : f.moved) {
         const int x = f.atoms[static_cast<std::size_t>(l)];
         f.movedLo = f.movedHi < f.movedLo ? x : std::min(f.movedLo, x);
@@ -360,6 +423,10 @@ void FlatTrial::Restart()
     fresh.stericLocal = Emptied(stericLocal);
     fresh.bondR = Emptied(bondR);
     fresh.stericD = Emptied(stericD);
+    fresh.stericX = Emptied(stericX);
+    fresh.stericY = Emptied(stericY);
+    fresh.stericZ = Emptied(stericZ);
+    fresh.stericMoved = Emptied(stericMoved);
     *this = std::move(fresh);
 }
 
@@ -496,10 +563,22 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ. A bond's partner listed among the steric pairs is at the distance
     // measured there.
-    for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
-        stericD[k] = at.Dist(0, f.stericLocal[k]);
-        if (stericD[k] == 0)
+    if (f.stericLanes != 0) {
+        bool zero = f.stericLanes == 4 ? StericDistancesByFour(f, xyz, in.unit, stericD)
+                                       : StericDistancesByTwo(f, xyz, in.unit, stericD);
+        for (std::size_t i = 0; i < f.stericMoved.size(); i += 2) {
+            const auto k = static_cast<std::size_t>(f.stericMoved[i]);
+            stericD[k] = at.Dist(0, f.stericMoved[i + 1]);
+            zero = zero || stericD[k] == 0;
+        }
+        if (zero)
             return FlatVerdict::Plain;
+    } else {
+        for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
+            stericD[k] = at.Dist(0, f.stericLocal[k]);
+            if (stericD[k] == 0)
+                return FlatVerdict::Plain;
+        }
     }
     for (std::size_t k = 0; k < f.bonds.size(); ++k) {
         const FlatTrial::Bond& b = f.bonds[k];
@@ -673,8 +752,11 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const double kst = StericK(scale);
     double stericE = 0;
     double xfer = in.xferIn;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        TrialPlan::StericPair& p = pairs[k];
+    // Read once: the charges kept below are no part of the vector's own fields.
+    TrialPlan::StericPair* const pair0 = pairs.data();
+    const std::size_t pairCount = pairs.size();
+    for (std::size_t k = 0; k < pairCount; ++k) {
+        TrialPlan::StericPair& p = pair0[k];
         const double d = stericD[k];
         if (d >= p.c || d <= 0)
             continue;

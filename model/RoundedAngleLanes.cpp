@@ -29,7 +29,7 @@ namespace {
 using lanes::Pick;
 
 // FastRoundedAngleOfCos over W lanes: the angles into angle[0..W), and a bit set for each lane
-// left to the written form (its angle then not written).
+// left to the written form (what its place is given then is no angle: the caller overwrites it).
 template <int W>
 [[gnu::always_inline]] inline unsigned FastLanes(const double* c, double* angle)
 {
@@ -55,13 +55,14 @@ template <int W>
     const V gap = __builtin_bit_cast(V, __builtin_bit_cast(M, steps - whole) & magnitude);
     const M kept = inRange & ~static_cast<M>(gap > 0.5 - ra::kMargin);
     const V out = whole / 1e6;
+    std::memcpy(angle, &out, sizeof out);
+    // A kept lane is all ones: where every lane is, none is left (the common case, found without
+    // taking the lanes apart).
+    if (__builtin_reduce_and(kept) != 0)
+        return 0;
     unsigned left = 0;
-    for (int i = 0; i < W; ++i) {
-        if (kept[i] != 0)
-            angle[i] = out[i];
-        else
-            left |= 1u << i;
-    }
+    for (int i = 0; i < W; ++i)
+        left |= kept[i] == 0 ? 1u << i : 0u;
     return left;
 }
 

@@ -600,6 +600,8 @@ protected:
     bool crossKeep_ = true;
     // Flat scorings gather their angles' cosines and take them several at a time.
     bool gathered_ = true;
+    // Flat scorings take their steric partners' distances several at a time.
+    bool stericLanes_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -628,6 +630,7 @@ protected:
         qb::EngineRoutes().checksAhead = checksAhead_;
         qb::EngineRoutes().crossKeep = crossKeep_;
         qb::EngineRoutes().gatheredAngles = gathered_;
+        qb::EngineRoutes().stericLanes = stericLanes_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -645,6 +648,9 @@ protected:
         qb::CmdArgs(4) = QString::fromLatin1(GetParam().mode);
         return MinimiseFromSeed11();
     }
+    // The flat trials' run with the switch on (one of the members above) off, then on: the same
+    // run to the last bit.
+    void ExpectFlatSwitchKeepsTheRun(bool& on);
 };
 
 // The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
@@ -658,6 +664,18 @@ void ExpectSameRun(const RunOutcome& fast, const RunOutcome& plain)
     EXPECT_EQ(fast.cycles, plain.cycles);
     EXPECT_EQ(fast.result, plain.result);
     EXPECT_EQ(fast.coords, plain.coords);
+}
+
+void TrialPlanTest::ExpectFlatSwitchKeepsTheRun(bool& on)
+{
+    on = false;
+    const RunOutcome off = Run(true, true);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    on = true;
+    const RunOutcome fast = Run(true, true);
+    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    ASSERT_GT(off.cycles, 1);
+    ExpectSameRun(fast, off);
 }
 
 TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
@@ -717,14 +735,15 @@ TEST_P(TrialPlanTest, LengthsTakenFromTheStericPairsGiveTheRunThatMeasuresThemAg
 // vector gives the run that takes each alone as it meets it, to the last bit.
 TEST_P(TrialPlanTest, AnglesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
 {
-    gathered_ = false;
-    const RunOutcome alone = Run(true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    gathered_ = true;
-    const RunOutcome together = Run(true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    ASSERT_GT(alone.cycles, 1);
-    ExpectSameRun(together, alone);
+    ExpectFlatSwitchKeepsTheRun(gathered_);
+}
+
+// A flat scoring that takes the distances of the steric partners its trials leave in place
+// several at a time, in the lanes of a vector (those it moves one at a time), gives the run that
+// measures each alone, to the last bit.
+TEST_P(TrialPlanTest, StericDistancesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
+{
+    ExpectFlatSwitchKeepsTheRun(stericLanes_);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across
