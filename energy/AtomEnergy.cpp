@@ -196,6 +196,37 @@ void PutBondLengthAt(int w, int k, int a, double r, const std::array<int, 2>& sl
     PutBondLength(w, k, a, r);
 }
 
+// PutBondLengthAt for each of row w's n bonds (lengths r, at the partner slots found before): the row's
+// slots and the partners' rows read through one pointer into the table where the row lies wholly
+// inside it, each partner's slot checked against the table's bounds as the checked read checks it.
+void PutBondLengthsAt(int w, int a, int n, const double* r, const std::array<int, 2>* places)
+{
+    if (n < 1)
+        return;
+    if (!EngTable.InBounds(w, 0, 2) || !EngTable.InBounds(w, n, 2)) {
+        for (int k = 1; k <= n; ++k)
+            PutBondLengthAt(w, k, a, r[k - 1], places[k - 1]);
+        return;
+    }
+    double* row = &EngTable(w, 0, 0);
+    const std::ptrdiff_t stride = &EngTable(w, 1, 0) - row;
+    const std::ptrdiff_t rowStride = (EngTable.UBound(2) - EngTable.LBound(2) + 1) * stride;
+    for (int k = 1; k <= n; ++k) {
+        const int pw = places[k - 1][0], s = places[k - 1][1];
+        double* own = row + k * stride;
+        if (pw != 0 && EngTable.InBounds(pw, s, 2)) {
+            double* head = row + static_cast<std::ptrdiff_t>(pw - w) * rowStride;
+            double* other = head + s * stride;
+            if (static_cast<int>(other[0]) == a && head[0] == own[0]) {
+                own[2] = r[k - 1];
+                other[2] = r[k - 1];
+                continue;
+            }
+        }
+        PutBondLength(w, k, a, r[k - 1]);
+    }
+}
+
 // Whether the command served keeps the one-atom panel's per-term records, as it reads now.
 bool RecordsNow() { return Observer().Command() == QLatin1String("MINAM"); }
 
@@ -279,8 +310,7 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
         bondLen.size() == static_cast<std::size_t>(n)) {
         PutFlatLengths(*flat, w, bondLen.data());
     } else if (atPartners != nullptr && atPartners->size() == static_cast<std::size_t>(n)) {
-        for (int k = 1; k <= n; ++k)
-            PutBondLengthAt(w, k, a, bondLen[static_cast<std::size_t>(k - 1)], (*atPartners)[static_cast<std::size_t>(k - 1)]);
+        PutBondLengthsAt(w, a, n, bondLen.data(), atPartners->data());
     } else {
         for (int k = 1; k <= n; ++k)
             PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
@@ -598,17 +628,24 @@ const RowStamps* StampedCopies()
     return &s;
 }
 
-// Atom x's coordinates and radius: from the sweep's copies where given and x is in their range,
-// else as they are (into room).
-const double* CoordsNow(const RowStamps* s, int x, double (&room)[4])
+// Atom x's coordinates and radius as they are (into room).
+[[gnu::noinline]] const double* CoordsRead(int x, double (&room)[4])
 {
-    if (s != nullptr && x >= s->first && x < s->first + s->count)
-        return &s->xyzr[4 * static_cast<std::size_t>(x - s->first)];
     room[0] = AtomX(x);
     room[1] = AtomY(x);
     room[2] = AtomZ(x);
     room[3] = AtomRad(1, x);
     return room;
+}
+
+// Atom x's coordinates and radius: from the sweep's copies where given and x is in their range,
+// else as they are (into room). Read per atom of every memo kept or compared: the copy in line,
+// the checked reads of the tables apart.
+[[gnu::always_inline]] inline const double* CoordsNow(const RowStamps* s, int x, double (&room)[4])
+{
+    if (s != nullptr && x >= s->first && x < s->first + s->count)
+        return &s->xyzr[4 * static_cast<std::size_t>(x - s->first)];
+    return CoordsRead(x, room);
 }
 
 // The coordinates and radius of each atom.
