@@ -196,6 +196,37 @@ void PutBondLengthAt(int w, int k, int a, double r, const std::array<int, 2>& sl
     PutBondLength(w, k, a, r);
 }
 
+// PutBondLengthAt for each of row w's n bonds (lengths r, at the partner slots found before): the row's
+// slots and the partners' rows read through one pointer into the table where the row lies wholly
+// inside it, each partner's slot checked against the table's bounds as the checked read checks it.
+void PutBondLengthsAt(int w, int a, int n, const double* r, const std::array<int, 2>* places)
+{
+    if (n < 1)
+        return;
+    if (!EngTable.InBounds(w, 0, 2) || !EngTable.InBounds(w, n, 2)) {
+        for (int k = 1; k <= n; ++k)
+            PutBondLengthAt(w, k, a, r[k - 1], places[k - 1]);
+        return;
+    }
+    double* row = &EngTable(w, 0, 0);
+    const std::ptrdiff_t stride = &EngTable(w, 1, 0) - row;
+    const std::ptrdiff_t rowStride = (EngTable.UBound(2) - EngTable.LBound(2) + 1) * stride;
+    for (int k = 1; k <= n; ++k) {
+        const int pw = places[k - 1][0], s = places[k - 1][1];
+        double* own = row + k * stride;
+        if (pw != 0 && EngTable.InBounds(pw, s, 2)) {
+            double* head = row + static_cast<std::ptrdiff_t>(pw - w) * rowStride;
+            double* other = head + s * stride;
+            if (static_cast<int>(other[0]) == a && head[0] == own[0]) {
+                own[2] = r[k - 1];
+                other[2] = r[k - 1];
+                continue;
+            }
+        }
+        PutBondLength(w, k, a, r[k - 1]);
+    }
+}
+
 // Whether the command served keeps the one-atom panel's per-term records, as it reads now.
 bool RecordsNow() { return Observer().Command() == QLatin1String("MINAM"); }
 
@@ -279,8 +310,7 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
         bondLen.size() == static_cast<std::size_t>(n)) {
         PutFlatLengths(*flat, w, bondLen.data());
     } else if (atPartners != nullptr && atPartners->size() == static_cast<std::size_t>(n)) {
-        for (int k = 1; k <= n; ++k)
-            PutBondLengthAt(w, k, a, bondLen[static_cast<std::size_t>(k - 1)], (*atPartners)[static_cast<std::size_t>(k - 1)]);
+        PutBondLengthsAt(w, a, n, bondLen.data(), atPartners->data());
     } else {
         for (int k = 1; k <= n; ++k)
             PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
@@ -547,13 +577,13 @@ void AtomsRead(const RowMemo& m, const std::vector<int>& list, std::vector<int>&
     read.erase(std::unique(rest, read.end()), read.end());
 }
 
-// The range first .. first + count - 1 cut in at most 64 runs of consecutive atoms, so one word
-// tells which runs hold an atom of a set: atom x lies in block (x - first) >> StampShift(count),
+// The range first .. first + count - 1 cut in at most 512 runs of consecutive atoms, so eight
+// words tell which runs hold an atom of a set: atom x lies in block (x - first) >> StampShift(count),
 // the shift worked out once for a range.
 int StampShift(int count)
 {
     int shift = 0;
-    while (((count - 1) >> shift) >= 64)
+    while (((count - 1) >> shift) >= 64 * StampBlocks::Words)
         ++shift;
     return shift;
 }
@@ -570,7 +600,7 @@ int StampShift(int count)
 // The blocks of the table's range holding an atom memo m reads; none where one lies outside it.
 void NoteReadBlocks(RowMemo& m, int first, int count)
 {
-    m.readBlocks = 0;
+    m.readBlocks.Clear();
     m.readFirst = first;
     m.readCount = 0;
     if (count < 1)
@@ -579,7 +609,7 @@ void NoteReadBlocks(RowMemo& m, int first, int count)
     for (const int x : m.read) {
         if (x < first || x > first + count - 1)
             return;
-        m.readBlocks |= std::uint64_t{1} << ((x - first) >> shift);
+        m.readBlocks.Set((x - first) >> shift);
     }
     m.readCount = count;
 }
@@ -597,17 +627,24 @@ const RowStamps* StampedCopies()
     return &s;
 }
 
-// Atom x's coordinates and radius: from the sweep's copies where given and x is in their range,
-// else as they are (into room).
-const double* CoordsNow(const RowStamps* s, int x, double (&room)[4])
+// Atom x's coordinates and radius as they are (into room).
+[[gnu::noinline]] const double* CoordsRead(int x, double (&room)[4])
 {
-    if (s != nullptr && x >= s->first && x < s->first + s->count)
-        return &s->xyzr[4 * static_cast<std::size_t>(x - s->first)];
     room[0] = AtomX(x);
     room[1] = AtomY(x);
     room[2] = AtomZ(x);
     room[3] = AtomRad(1, x);
     return room;
+}
+
+// Atom x's coordinates and radius: from the sweep's copies where given and x is in their range,
+// else as they are (into room). Read per atom of every memo kept or compared: the copy in line,
+// the checked reads of the tables apart.
+[[gnu::always_inline]] inline const double* CoordsNow(const RowStamps* s, int x, double (&room)[4])
+{
+    if (s != nullptr && x >= s->first && x < s->first + s->count)
+        return &s->xyzr[4 * static_cast<std::size_t>(x - s->first)];
+    return CoordsRead(x, room);
 }
 
 // The coordinates and radius of each atom.
@@ -687,13 +724,19 @@ bool SameRun(const RowMemo& m)
 
 // What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
 // partners' counts read (from flat tables f of this bonding where given: the counts they were
-// made with are those walking the bonding again gives).
-void StartRow(int w, int a, int n, const FlatTrial* f = nullptr)
+// made with are those walking the bonding again gives; or as a memo of this bonding kept them).
+void StartRow(int w, int a, int n, const FlatTrial* f = nullptr, const std::vector<int>* kept = nullptr)
 {
     int reset = 0;
     ResetEnergyTerms(reset);
     EnergySt().TsBondBroken = 0;
     AtomNbrCache(0) = a;
+    if (kept != nullptr && kept->size() == static_cast<std::size_t>(n)) {
+        for (int k = 1; k <= n; ++k)
+            AtomNbrCache(k) = (*kept)[static_cast<std::size_t>(k - 1)];
+        MarkAtomNbrCache(n + 1);
+        return;
+    }
     if (f != nullptr && f->partners.size() != static_cast<std::size_t>(n))
         f = nullptr;
     for (int k = 1; k <= n; ++k)
@@ -760,7 +803,10 @@ const FlatTrial* FlatOfMemo(const RowMemo& m, int w, int a, int n)
 void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
-    StartRow(w, a, n, FlatOfMemo(m, w, a, n));
+    if (EngineRoutes().memoCounts && m.counts.size() == static_cast<std::size_t>(n))
+        StartRow(w, a, n, nullptr, &m.counts);
+    else
+        StartRow(w, a, n, FlatOfMemo(m, w, a, n));
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr,
               EngineRoutes().memoSlots ? &m.partnerSlots : nullptr);
     e = m.e;
@@ -805,7 +851,8 @@ void BinMovedAtoms(RowStamps& s)
     s.ny = static_cast<int>(across[1]);
     s.nz = static_cast<int>(across[2]);
     const std::size_t cells = static_cast<std::size_t>(s.nx) * s.ny * s.nz;
-    std::vector<int> cellOf(count, -1);
+    std::vector<int>& cellOf = s.cellOfRoom;
+    cellOf.assign(count, -1);
     s.cellStart.assign(cells + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const double* p = &s.xyzr[4 * static_cast<std::size_t>(s.movedAtoms[i] - s.first)];
@@ -822,7 +869,8 @@ void BinMovedAtoms(RowStamps& s)
     for (std::size_t c = 1; c <= cells; ++c)
         s.cellStart[c] += s.cellStart[c - 1];
     s.cellAtoms.assign(static_cast<std::size_t>(s.cellStart[cells]), 0);
-    std::vector<int> fill(s.cellStart.begin(), s.cellStart.end() - 1);
+    std::vector<int>& fill = s.fillRoom;
+    fill.assign(s.cellStart.begin(), s.cellStart.end() - 1);
     for (std::size_t i = 0; i < count; ++i)
         if (cellOf[i] >= 0)
             s.cellAtoms[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = s.movedAtoms[i];
@@ -836,8 +884,12 @@ StampVerdict ByStamps(const RowMemo& m, int a)
     const int first = s.first, last = s.first + s.count - 1;
     // Atoms all in the range, none in a block holding a changed atom: the walk below would find
     // none changed.
-    const bool noneMoved = m.readCount == s.count && m.readFirst == first && (m.readBlocks & s.movedBlocks) == 0;
-    if (!noneMoved)
+    const bool blocked = m.readCount == s.count && m.readFirst == first;
+    const bool met = !blocked || m.readBlocks.Meets(s.movedBlocks);
+    // Blocks of one atom each: a block met holds a changed atom the memo read.
+    if (met && blocked && s.shift == 0)
+        return StampVerdict::Changed;
+    if (met)
         for (const int x : m.read) {
             if (x < first || x > last)
                 return StampVerdict::Unknown;
@@ -888,7 +940,7 @@ void BeginRowStamps()
     RowStamps& s = st.Stamps;
     s.usable = s.inSweep = false;
     s.movedAtoms.clear();
-    s.movedBlocks = 0;
+    s.movedBlocks.Clear();
     if (!EngineRoutes().rowMemo || !EngineRoutes().rowStamp || EngTableReady != 1 || st.KeyCount < 1 || st.KeyGen != st.StructGen ||
         !(UnitToAng > 0) || !std::isfinite(UnitToAng)) {
         s.copies = false;
@@ -904,9 +956,21 @@ void BeginRowStamps()
     double rmax = 0;
     bool boxed = false, radiiSame = same;
     const int shift = StampShift(count);
+    s.shift = shift;
+    // The range's coordinates and radii read through views checked once (each checked where the
+    // range reaches outside a table, to fail at the atom a checked read fails at).
+    const int last = first + count - 1;
+    const bool inside = AtomX.InBounds(first) && AtomX.InBounds(last) && AtomY.InBounds(first) && AtomY.InBounds(last) &&
+                        AtomZ.InBounds(first) && AtomZ.InBounds(last) && AtomRad.InBounds(1, first) &&
+                        AtomRad.InBounds(1, last);
+    const plat::TableSpan<double> xs = inside ? AtomX.Span(first, last) : plat::TableSpan<double>();
+    const plat::TableSpan<double> ys = inside ? AtomY.Span(first, last) : plat::TableSpan<double>();
+    const plat::TableSpan<double> zs = inside ? AtomZ.Span(first, last) : plat::TableSpan<double>();
+    const plat::TableSpan<double> rs = inside ? AtomRad.Row(1) : plat::TableSpan<double>();
     for (std::size_t i = 0; i < n; ++i) {
         const int x = first + static_cast<int>(i);
-        const double now[4] = {AtomX(x), AtomY(x), AtomZ(x), AtomRad(1, x)};
+        const double now[4] = {inside ? xs[x] : AtomX(x), inside ? ys[x] : AtomY(x), inside ? zs[x] : AtomZ(x),
+                               inside ? rs[x] : AtomRad(1, x)};
         rmax = std::max(rmax, now[3]);
         double* kept = &s.xyzr[4 * i];
         if (same && !SameFour(now, kept)) {
@@ -914,7 +978,7 @@ void BeginRowStamps()
                 radiiSame = false;
             s.moved[i] = 1;
             s.movedAtoms.push_back(x);
-            s.movedBlocks |= std::uint64_t{1} << ((x - first) >> shift);
+            s.movedBlocks.Set((x - first) >> shift);
             for (int k = 0; k < 3; ++k) {
                 s.lo[k] = boxed ? std::min(s.lo[k], now[k]) : now[k];
                 s.hi[k] = boxed ? std::max(s.hi[k], now[k]) : now[k];
@@ -970,7 +1034,8 @@ void PrefetchRowsBelow(const EnergyState& st, int w)
             return static_cast<std::size_t>(static_cast<const char*>(end) - reinterpret_cast<const char*>(&next)) / 64 + 1;
         };
         Prefetch(&next, upTo(&next.flat.tables));
-        Prefetch(&next.flat.tables.partners);
+        if (!EngineRoutes().memoCounts)
+            Prefetch(&next.flat.tables.partners);
     }
     if (w - 1 < 1 || static_cast<std::size_t>(w - 1) >= size)
         return;
@@ -980,7 +1045,8 @@ void PrefetchRowsBelow(const EnergyState& st, int w)
     Prefetch(m.entries.data(), (m.entries.size() * sizeof(double) + 63) / 64);
     Prefetch(m.bondLen.data());
     Prefetch(m.partnerSlots.data());
-    Prefetch(m.flat.tables.partners.data());
+    Prefetch(EngineRoutes().memoCounts ? static_cast<const void*>(m.counts.data())
+                                       : static_cast<const void*>(m.flat.tables.partners.data()));
     if (EngTable.InBounds(w - 1, 0, 0))
         Prefetch(&EngTable(w - 1, 0, 0), 4);
 }
@@ -1040,17 +1106,18 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
         return;
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
+    // A row whose atom has moved since the last whole sweep is most likely on the side a dihedral
+    // scan turns, and will have moved again by the next sweep: its memo would be copied only to be
+    // dropped. It is kept again at the first sweep that finds the atom where it was. (Asked first:
+    // it turns most rows away, and reads the least.)
+    const RowStamps& s = st.Stamps;
+    if (s.inSweep && s.usable && a >= s.first && a < s.first + s.count &&
+        s.moved[static_cast<std::size_t>(a - s.first)] != 0)
+        return;
     // Only an ordinary evaluation of the list made for it, with nothing out of the ordinary met
     // on the way, is kept.
     if (IsLone(a) || !OrdinaryEvaluation() || st.EvalUpsets != upsets || st.NbOwner != a || st.NbNear != 0 ||
         !std::isfinite(e) || st.TsBondBroken != 0)
-        return;
-    // A row whose atom has moved since the last whole sweep is most likely on the side a dihedral
-    // scan turns, and will have moved again by the next sweep: its memo would be copied only to be
-    // dropped. It is kept again at the first sweep that finds the atom where it was.
-    const RowStamps& s = st.Stamps;
-    if (s.inSweep && s.usable && a >= s.first && a < s.first + s.count &&
-        s.moved[static_cast<std::size_t>(a - s.first)] != 0)
         return;
     m->xferBefore = xferBefore;
     m->scale = EngScale;
@@ -1072,7 +1139,18 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
         NoteReadBlocks(*m, st.KeyFirst, st.KeyCount);
     }
     CoordsOf(m->read, m->xyz);
+    // The counts of the partners the entries hold, as the bonding gives them now: those counted
+    // for the same partners before (the bonding is the generation's) or counted again.
+    bool samePartners = m->counts.size() == static_cast<std::size_t>(n) &&
+                        m->entries.size() == 4 * (static_cast<std::size_t>(n) + 1);
+    for (int k = 1; samePartners && k <= n; ++k)
+        samePartners = m->entries[4 * static_cast<std::size_t>(k)] == EngTable(w, k, 0);
     RowEntries(w, n, m->entries);
+    if (!samePartners) {
+        m->counts.resize(static_cast<std::size_t>(n));
+        for (int k = 1; k <= n; ++k)
+            m->counts[static_cast<std::size_t>(k - 1)] = PartnerCount(static_cast<int>(EngTable(w, k, 0)));
+    }
     m->terms = TermsNow();
     for (int k = 0; k < 4; ++k)
         m->tors[static_cast<std::size_t>(k)] = TorsAtoms(k + 1);

@@ -322,6 +322,23 @@ struct ChartPoint {
     bool filled = false;
 };
 
+// The range of a table cut in at most 512 runs of consecutive atoms (see StampShift), a bit for
+// each run: the runs holding an atom of a set of atoms. Up to 512 atoms each run is one atom, so
+// two sets meet in a run only where they share an atom.
+struct StampBlocks {
+    static constexpr int Words = 8;
+    std::array<std::uint64_t, Words> bits{};
+    void Clear() { bits.fill(0); }
+    void Set(int block) { bits[static_cast<std::size_t>(block >> 6)] |= std::uint64_t{1} << (block & 63); }
+    bool Meets(const StampBlocks& o) const
+    {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < bits.size(); ++k)
+            any |= bits[k] & o.bits[k];
+        return any != 0;
+    }
+};
+
 // What the evaluation of one row gave in an evaluation sweep, with everything it read: the
 // non-bonded list and the coordinates of every atom within four bonds of the row's atom and of
 // each listed partner and its neighbours. A later evaluation sweep that finds all of it as it
@@ -341,7 +358,7 @@ struct RowMemo {
     std::vector<int> read;        // near4, then each listed partner and its neighbours
     // The blocks of the range (see RowStamps::movedBlocks) that hold an atom of read, for the
     // range readFirst .. readFirst + readCount - 1; readCount 0 where read reaches beyond it.
-    std::uint64_t readBlocks = 0;
+    StampBlocks readBlocks;
     int readFirst = 0, readCount = 0;
     std::vector<double> xyz;      // their coordinates
     std::vector<double> entries;  // the row's table entries it read (partners, orders, constants)
@@ -351,6 +368,9 @@ struct RowMemo {
     // Where each bond's length is written at the partner's end: the partner's row and the slot
     // holding the row's atom there ({0, 0} none), found once for the bonding and checked as read.
     std::vector<std::array<int, 2>> partnerSlots;
+    // Each partner's count of partners, as the bonding gave them when the memo was last kept (the
+    // partners those of entries; the bonding that of the table's generation).
+    std::vector<int> counts;
     double xferBefore = 0, xferAfter = 0, e = 0;
     // The whole evaluation sweep whose coordinates it was made or confirmed with (see RowStamps);
     // 0: made outside one, so only a comparison of its coordinates can confirm it.
@@ -402,9 +422,11 @@ struct RowStamps {
     long radiiSerial = 0;
     std::vector<char> moved;   // per atom of the range: changed since the last sweep
     std::vector<int> movedAtoms;
-    // The range cut in at most 64 blocks of consecutive atoms (see StampShift): a bit set for each
-    // block holding a changed atom. A memo whose atoms read lie in no such block reads none.
-    std::uint64_t movedBlocks = 0;
+    // The range cut in blocks of consecutive atoms (see StampShift, whose shift it is): a bit set
+    // for each block holding a changed atom. A memo whose atoms read lie in no such block reads
+    // none; where blocks are single atoms, one whose atoms read lie in such a block reads one.
+    StampBlocks movedBlocks;
+    int shift = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}; // the box of the changed atoms
     double reach = 0;          // no list reaches farther (in coordinate units)
     // The changed atoms binned in cells no narrower than the reach (widened where they spread far),
@@ -413,6 +435,7 @@ struct RowStamps {
     double cell = 0;
     int nx = 0, ny = 0, nz = 0;
     std::vector<int> cellStart, cellAtoms, loose;
+    std::vector<int> cellOfRoom, fillRoom; // room for binning: each changed atom's cell, each cell's next place
 };
 
 struct EnergyState {

@@ -38,6 +38,9 @@ struct Routes {
     // A row given again from its memo writes each bond's length at the partner's end in the slot
     // its memo found there (off: each partner's row is searched).
     bool memoSlots = true;
+    // A row given again from its memo writes its partners' counts of partners as its memo kept
+    // them (off: from its flat tables, or counted again in the bonding).
+    bool memoCounts = true;
     // A whole evaluation sweep starts loading the memos of the rows it takes next into the cache
     // while it takes a row (off: each memo is loaded as it is read).
     bool memoPrefetch = true;

@@ -39,6 +39,9 @@ struct Paths {
     bool partnerSlots = true;
     // A whole evaluation sweep loads the memos of the rows it takes next ahead.
     bool prefetch = true;
+    // A row given again writes its partners' counts as its memo kept them (or as its flat tables
+    // or the bonding give them).
+    bool counts = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -57,6 +60,7 @@ protected:
         routes.rowFlat = p.rowFlat;
         routes.memoSlots = p.partnerSlots;
         routes.memoPrefetch = p.prefetch;
+        routes.memoCounts = p.counts;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -192,6 +196,8 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"all fast, partners searched", true, true, true, true, true, true, true, true, true, 1, false},
                           {"all fast, nothing loaded ahead", true, true, true, true, true, true, true, true, true, 1, true, false},
                           {"stamped row memo", false, false, false, false, false, false, true, true, false},
+                          {"stamped row memo, counts counted", false, false, false, false, false, false, true, true, false, 1, true, true, false},
+                          {"all fast, counts from the flat tables", true, true, true, true, true, true, true, true, true, 1, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
                           {"flat rows, 2 threads", false, false, false, false, false, false, true, false, true, 2},
