@@ -110,7 +110,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false, false, false, false, false, false, false};
+                      false, false, false, false, false, false, false, false, false, false, false};
     }
 };
 
