@@ -780,11 +780,17 @@ bool SameDoubles(const std::vector<double>& a, const double* b, std::size_t n)
     return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(double)) == 0);
 }
 
-// The same for a few of a known number (compared in line: the rows of a sweep compare them each).
+// The same for a few of a known number, compared in line bit for bit as memcmp would (every row
+// of a sweep compares them): the differences of all are gathered, so no call nor loop remains.
 template <std::size_t N>
 bool SameDoubles(const std::vector<double>& a, const std::array<double, N>& b)
 {
-    return a.size() == N && std::memcmp(a.data(), b.data(), sizeof b) == 0;
+    if (a.size() != N)
+        return false;
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        differ |= std::bit_cast<std::uint64_t>(a[i]) ^ std::bit_cast<std::uint64_t>(b[i]);
+    return differ == 0;
 }
 
 // The close-contact bound of two atoms of radius rmax, as the pair test draws it.

@@ -612,3 +612,55 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
 }
 
 } // namespace
+
+namespace {
+
+// A list setting changed halfway through a whole evaluation sweep whose lists were being carried
+// (the settings the carried lists were made under no longer hold): the rest of the sweep's lists
+// are the plain scan's under the new setting, none carried.
+TEST_F(WorkTable, ASettingChangedInsideASweepEndsTheCarrying)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {{"the reach of the list widened", [] { qb::NbCutoffAdd = 2; }},
+                 {"the list by the larger radius", [] { qb::MvlriOn = 1; }},
+                 {"a wider close-contact band", [] { qb::VdwBound = 1.5; }},
+                 {"covalent radii adjusted", [] { qb::CovRadAdj = 0.25; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::NumAtoms = 0;
+        qb::EnergySt() = qb::EnergyState();
+        qb::EngineRoutes() = qb::Routes();
+        const int mvlri = qb::MvlriOn, add = qb::NbCutoffAdd;
+        const double vdw = qb::VdwBound, cov = qb::CovRadAdj;
+        PutButanesSideBySide(2);
+        SweepListsAreThePlainScans();
+        qb::NonBondGridHold hold(true);
+        qb::BeginKeptLists(1, qb::NumAtoms);
+        const long carriedBefore = qb::EnergySt().ListsCarried;
+        const int half = qb::NumAtoms / 2;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            if (a == half + 1) {
+                EXPECT_GT(qb::EnergySt().ListsCarried, carriedBefore);
+                c.change();
+            }
+            qb::EnergySt().NbOwner = 0;
+            const long carried = qb::EnergySt().ListsCarried;
+            int near = -1, plainNear = -1;
+            qb::NonBondList(a, 1, qb::NumAtoms, near);
+            const std::vector<int> plain = qb::NonBondScan(a, 1, qb::NumAtoms, plainNear);
+            EXPECT_EQ(qb::NonBondAtomsList(), plain) << a;
+            EXPECT_EQ(near, plainNear) << a;
+            if (a > half)
+                EXPECT_EQ(qb::EnergySt().ListsCarried, carried) << a;
+        }
+        qb::EndKeptLists();
+        qb::MvlriOn = mvlri;
+        qb::NbCutoffAdd = add;
+        qb::VdwBound = vdw;
+        qb::CovRadAdj = cov;
+    }
+}
+
+} // namespace
