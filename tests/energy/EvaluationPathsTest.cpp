@@ -22,6 +22,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using namespace entest;
@@ -29,6 +30,7 @@ using namespace entest;
 namespace {
 
 void Disturb();
+void ExpectSameRecords(const std::vector<double>& fast, const std::vector<double>& plain);
 
 struct Paths {
     const char* name;
@@ -86,6 +88,17 @@ protected:
         Use({"", fast, fast, fast, fast, fast, fast, fast, fast, fast});
         qb::ShowClashes = qb::Nay;
         qb::ViewMinFlag = 0;
+    }
+    // A run's records with every fast form off, then on (where the marks give some rows again):
+    // the same to the last bit.
+    void ExpectStampedAsPlain(const std::function<std::vector<double>(bool)>& run)
+    {
+        const std::vector<double> plain = run(false);
+        const std::vector<double> fast = run(true);
+        EXPECT_GT(qb::EnergySt().RowStampHits, 0);
+        ExpectSameRecords(fast, plain);
+        qb::ShowClashes = qb::Yea;
+        Use({"", true, true, true, true, true, true, true, true, true});
     }
     // One sweep of the whole table from seed 7 (direction 0 evaluates, else moves): its energy
     // and its rows' shares.
@@ -488,12 +501,39 @@ TEST_F(EvaluationPaths, EachAtomMovedAloneIsSeenByEveryRowThatReadsIt)
         }
         return seen;
     };
-    const std::vector<double> plain = run(false);
-    const std::vector<double> fast = run(true);
-    EXPECT_GT(qb::EnergySt().RowStampHits, 0);
-    ExpectSameRecords(fast, plain);
-    qb::ShowClashes = qb::Yea;
-    Use({"", true, true, true, true, true, true, true, true, true});
+    ExpectStampedAsPlain(run);
+}
+
+// The end butanes of nine drawn in, a step between evaluation sweeps, from both sides at once (so
+// the changed atoms lie in cells apart, and the rows of the butanes between read none of them,
+// some beyond the reach of a cell's atoms and some within it): a row that has never read a moved
+// atom finds its list grown as one comes within reach. Each sweep's energy, row shares and bond lengths
+// agree to the last bit with the sweeps in which nothing is given again.
+TEST_F(EvaluationPaths, ButanesDrawnInFromBothSidesAreSeenByEveryRowTheyComeWithinReachOf)
+{
+    const auto run = [this](bool fast) {
+        const int copies = 9;
+        Butanes(fast, copies);
+        const int each = qb::NumAtoms / copies;
+        const auto shift = [&](double d) {
+            for (int a = 1; a <= each; ++a) {
+                qb::AtomX(a) -= d;
+                qb::AtomX(qb::NumAtoms + 1 - a) += d;
+            }
+        };
+        shift(6.0);
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        SweepInto(0, seen);
+        for (int step = 0; step < 24; ++step) {
+            shift(-0.25);
+            SweepInto(0, seen);
+        }
+        return seen;
+    };
+    ExpectStampedAsPlain(run);
 }
 
 // A fault inside an evaluation sweep tells the user and waits, and there the user may type a
