@@ -860,9 +860,8 @@ void BinMovedAtoms(RowStamps& s)
             s.loose.push_back(s.movedAtoms[i]);
             continue;
         }
-        const auto axis = [&](int k, int n) {
-            return std::clamp(static_cast<int>(std::floor((p[k] - s.lo[k]) / s.cell)), 0, n - 1);
-        };
+        // Inside the box of the changed atoms: the floor CellNear takes, held to the cells.
+        const auto axis = [&](int k, int n) { return std::clamp(CellNear(p[k], s.lo[k], s.cell, n), 0, n - 1); };
         cellOf[i] = (axis(2, s.nz) * s.ny + axis(1, s.ny)) * s.nx + axis(0, s.nx);
         ++s.cellStart[static_cast<std::size_t>(cellOf[i]) + 1];
     }

@@ -254,8 +254,8 @@ bool ForEachMoved(const double* wasX, const double* wasY, const double* wasZ, co
 // The cell of a coordinate on one axis, or -1 outside the grid's box (or no number).
 int CellOnAxis(double v, double lo, double cell, int cells)
 {
-    const double c = std::floor((v - lo) / cell);
-    return c >= 0 && c < cells ? static_cast<int>(c) : -1;
+    const int c = CellNear(v, lo, cell, cells);
+    return c < cells ? c : -1;
 }
 
 // Moves the atom at place p of the order from cell `from` to cell `to`: the cells between shift
@@ -350,8 +350,11 @@ double NonBondReach(double rmax) { return GridCell(rmax); }
 
 int CellNear(double v, double lo, double cell, int cells)
 {
-    const double c = std::floor((v - lo) / cell);
-    return c >= cells ? cells : c >= -1 ? static_cast<int>(c) : -1;
+    // The floor of the place without the library's call (every list, cross test and mend takes
+    // three): a whole number of cells bounds it as it bounds its floor, and below the cells every
+    // place up to one outside (and one that is no number) is -1.
+    const double c = (v - lo) / cell;
+    return c >= cells ? cells : c >= 0 ? static_cast<int>(c) : -1;
 }
 
 double CellsAcross(const double ext[3], std::size_t atoms, double cell, double across[3])
@@ -900,7 +903,10 @@ double RigidDrift(const KeptLists& k, const double* x, const double* y, const do
     frame(newAt, now);
     double q0[3];
     newAt(i0, q0);
-    double worst = 0, most = 0;
+    // The misses are compared squared, their root taken once: the root of the largest square is
+    // the largest root. A square past the bound's (widened a little beyond any rounding of the
+    // root) stops the walk where the root would have.
+    double worst2 = 0, most = 0;
     for (const int i : moved) {
         double o[3], n[3];
         oldAt(i, o);
@@ -909,19 +915,19 @@ double RigidDrift(const KeptLists& k, const double* x, const double* y, const do
         double v[3];
         diff(n, q0, v);
         const double c0 = dot(u, was[0]), c1 = dot(u, was[1]), c2 = dot(u, was[2]);
-        double miss = 0;
+        double miss2 = 0;
         for (int q = 0; q < 3; ++q) {
             const double r = v[q] - (c0 * now[0][q] + c1 * now[1][q] + c2 * now[2][q]);
-            miss += r * r;
+            miss2 += r * r;
         }
-        miss = std::sqrt(miss);
-        if (!(miss <= 1e-9))
+        if (!(miss2 <= 1.01e-18))
             return -1;
-        worst = std::max(worst, miss);
+        worst2 = std::max(worst2, miss2);
         for (int q = 0; q < 3; ++q)
             most = std::max({most, std::abs(o[q]), std::abs(n[q])});
     }
-    if (!std::isfinite(most))
+    const double worst = std::sqrt(worst2);
+    if (!(worst <= 1e-9) || !std::isfinite(most))
         return -1;
     // Twice the largest miss, and far more than the rounding of the frames and the distances can add.
     return 2 * worst + 1e-12 * (1 + most);
@@ -1165,16 +1171,24 @@ void BeginKeptLists(int first, int last)
     k.last = last;
     k.gen = st.StructGen;
     k.settings.assign(settings.begin(), settings.end());
-    k.x.assign(x, x + n);
-    k.y.assign(y, y + n);
-    k.z.assign(z, z + n);
-    if (!same) {
+    if (same) {
+        // Only the moved atoms differ from the copies, and the radii are the same bits.
+        for (const int i : moved) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            k.x[at] = x[at];
+            k.y[at] = y[at];
+            k.z[at] = z[at];
+        }
+    } else {
+        k.x.assign(x, x + n);
+        k.y.assign(y, y + n);
+        k.z.assign(z, z + n);
         // The radii stay as they are while the range stays the same.
         k.radMax = 0;
         for (std::size_t i = 0; i < n; ++i)
             k.radMax = std::max(k.radMax, rad[i]);
+        k.rad.assign(rad, rad + n);
     }
-    k.rad.assign(rad, rad + n);
     if (k.carry) {
         // Each side's atoms by the grid's cells.
         // Both sides are counted and placed in one pass over the range each: the room of the next

@@ -3,6 +3,7 @@
 #include "energy/EnergyFixture.h"
 #include "energy/Routes.h"
 #include "energy/Terms.h"
+#include "energy/TrialFlat.h"
 
 #include "analysis/Rings.h"
 #include "model/SettingsState.h"
@@ -397,6 +398,35 @@ TEST_F(WorkTable, GridOfAFarFlungOrBrokenAtomStaysSmallAndEqualsThePlainScan)
     }
 }
 
+
+// The cell of a place on one axis, as the grid, the carried lists and the marks take it, is the
+// floor of the place in cells held to one outside them: at the edges, a whole number of cells
+// exactly, just below and just above one, far out, and no number.
+TEST_F(WorkTable, ACellIsTheFloorOfThePlaceHeldToOneOutsideTheCells)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto written = [](double v, double lo, double cell, int cells) {
+        const double c = std::floor((v - lo) / cell);
+        return c >= cells ? cells : c >= -1 ? static_cast<int>(c) : -1;
+    };
+    const double los[] = {0.0, -3.25, 7.5};
+    const double cells[] = {1.0, 2.75, 0.1};
+    const double places[] = {0.0,   -0.0,      1e-300, -1e-300, 0.5,  -0.5, -1.0,   -1.0000001, -0.9999999, 1.0,
+                             2.9999999, 3.0,   3.0000001, 4.0,  5.5, -7.0, 1e200, -1e200,     inf,        -inf,
+                             nan,   0.3,       0.7,     1.2,     2.2,  -2.2, 0.1,    0.2,        33.0,       -33.0};
+    for (const double lo : los)
+        for (const double cell : cells)
+            for (const int count : {1, 3, 4, 40})
+                for (const double p : places) {
+                    // The place itself, and the same place in cells from lo, so the edges fall on it.
+                    for (const double v : {p, lo + p * cell}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "v " << v << " lo " << lo << " cell " << cell << " cells " << count);
+                        EXPECT_EQ(qb::CellNear(v, lo, cell, count), written(v, lo, cell, count));
+                    }
+                }
+}
 } // namespace
 
 namespace {
