@@ -182,7 +182,15 @@ void MakeNonBondGridFrom(NonBondGrid& g, int first, int last, const double* xs, 
     }
     g.rmax = rmax;
     g.reach = g.cell = GridCell(rmax);
-    const double ext[3] = {maxX - g.minX, maxY - g.minY, maxZ - g.minZ};
+    // The box reaches half a cell's reach past the atoms on every side: a turn of a dihedral scan
+    // that carries an outermost atom a little beyond the others (as most turns do) is mended, not
+    // made again. Where the atoms lie makes no list other (every partner within reach lies in
+    // the cells around an atom however the cells fall).
+    const double pad = 0.5 * g.reach;
+    const double ext[3] = {maxX - g.minX + 2 * pad, maxY - g.minY + 2 * pad, maxZ - g.minZ + 2 * pad};
+    g.minX -= pad;
+    g.minY -= pad;
+    g.minZ -= pad;
     double across[3] = {1, 1, 1};
     bool binned = numbers && std::isfinite(g.minX) && std::isfinite(g.minY) && std::isfinite(g.minZ);
     for (const double e : ext)

@@ -470,7 +470,8 @@ TEST_F(WorkTable, AHeldGridIsCheckedAgainAfterWhatMayMoveAtoms)
 namespace {
 
 // A grid whose range moved in a few atoms is mended in place rather than made again, and every
-// list it gives stays the plain scan's: atoms stepped a little (within their cell), carried across
+// list it gives stays the plain scan's: the outermost atom stepped a little past the others, atoms
+// stepped a little (within their cell), carried across
 // cells in every direction along the order, several at once, out of the grid's box and back, and
 // given a coordinate that is no number.
 TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
@@ -495,7 +496,14 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
     std::vector<Move> most;
     for (int a = 1; a <= n - 10; ++a)
         most.push_back({a, {0.2 * (mid.x - qb::AtomX(a)), 0.2 * (mid.y - qb::AtomY(a)), 0.2 * (mid.z - qb::AtomZ(a))}});
+    // The atom farthest down the x axis: a turn that carries it a little past the others stays in
+    // the grid's box.
+    int lowest = 1;
+    for (int a = 2; a <= n; ++a)
+        if (qb::AtomX(a) < qb::AtomX(lowest))
+            lowest = a;
     const Case cases[] = {
+        {"the outermost atom a little past the others", {{lowest, {-0.3, 0.1, 0}}}, true},
         {"a small step", {{5, {0.01, -0.02, 0.005}}}, true},
         {"across cells up the order", {{1, {6.0, 0.4, -1.5}}}, true},
         {"across cells down the order", {{n, {-6.5, -0.3, 2.0}}}, true},
