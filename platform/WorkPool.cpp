@@ -88,14 +88,13 @@ int ThreadsFromEnvironment()
         const long n = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
     }
-    // One thread unless asked: the rows a minimisation can score side by side are still a small
-    // share of its work (the owning thread keeps taking each row in turn), and on a shared 8-core
-    // machine the waits for the workers cost more than they win (a 452-atom alkane took 281 s on
-    // six threads against 164 s on one, with the same bits; smaller molecules do not use them).
-    // On two cores it is no better: the 452-atom run scores about 315 of its 452 rows ahead at each
-    // of some 240 000 sweeps, but that part is under half of its time on two threads, and the
-    // owning thread takes every row in turn after it, so two threads could save a quarter at most;
-    // measured, they took 112 to 128 s against 94 to 99 s on one.
+    // One thread unless asked: scoring the rows a minimisation can score side by side is about a
+    // third of its time on one thread (the owning thread still takes each row in turn), and a row
+    // scored on a worker costs two to three times what it costs in turn (its tables and lists move
+    // between the cores' caches every sweep). A 452-atom alkane (some 240 000 sweeps, about 315 of
+    // its 452 rows scored ahead at each) took 93 to 100 s on four threads of an 8-core machine
+    // shared with other work, against 106 to 134 s on one, and 116 s on two: the owning thread's
+    // part alone is some 70 s, and two threads lose. Smaller molecules do not use them.
     return 1;
 }
 
