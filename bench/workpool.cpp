@@ -23,7 +23,9 @@ double Piece(int i)
     return s;
 }
 
-void BM_PoolRange(benchmark::State& state)
+// Ranges of state.range(0) pieces on a pool of state.range(1) threads, each range followed by
+// `apart` pieces' worth of the caller's own work.
+void Ranges(benchmark::State& state, int apart)
 {
     const int rows = static_cast<int>(state.range(0));
     PoolThreads threads(static_cast<int>(state.range(1)));
@@ -33,13 +35,23 @@ void BM_PoolRange(benchmark::State& state)
         qb::Workers().For(rows, [&](int i) { slot[static_cast<std::size_t>(i)] = Piece(i); });
         total = 0;
         for (const double v : slot) total += v;
+        for (int k = 0; k < apart; ++k) total += Piece(k) * 1e-9;
         benchmark::DoNotOptimize(total);
     }
     state.counters["total"] = total;
     state.counters["threads"] = qb::Workers().Threads();
 }
+
+void BM_PoolRange(benchmark::State& state) { Ranges(state, 0); }
 BENCHMARK(BM_PoolRange)
     ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {113, 452, 2048}); })
+    ->Unit(benchmark::kMicrosecond);
+
+// Ranges as a minimisation runs them: each followed by about 200 microseconds of the caller's own
+// work (taking the results in turn), so the workers must still be at hand when the next comes.
+void BM_PoolRangesApart(benchmark::State& state) { Ranges(state, 200); }
+BENCHMARK(BM_PoolRangesApart)
+    ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {113, 452}); })
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,16 +34,49 @@ inline void SpinPause()
 #endif
 }
 
-// Watches for ready() for 20 microseconds; true when it came. Longer watches cost more than
-// they saved: between the ranges of a minimisation the workers burnt the caller's machine.
+// Watches for ready() for `watch` nanoseconds; true when it came.
 template <typename Ready>
-bool SpinUntil(Ready ready)
+bool SpinUntil(std::int64_t watch, Ready ready)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(watch);
     for (int k = 0;; ++k) {
         if (ready()) return true;
         if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) return ready();
         SpinPause();
+    }
+}
+
+// How long the threads watch before they sleep. While ranges come less than a long watch apart (a
+// minimisation's sweeps, each a range and some work of the caller's between), they watch that
+// long, so no range pays for a wake; after a longer pause only briefly, so a program idle between
+// two commands does not burn its cores (on a busy machine a watching worker takes a core from
+// another program, but only while the user's own run has its ranges coming).
+constexpr std::int64_t kShortWatch = 20'000;
+constexpr std::int64_t kLongWatch = 1'000'000;
+
+// A block's unclaimed indices [front, end) in one word.
+constexpr std::uint64_t Span(std::uint32_t front, std::uint32_t end)
+{
+    return (static_cast<std::uint64_t>(end) << 32) | front;
+}
+constexpr std::uint32_t Front(std::uint64_t span) { return static_cast<std::uint32_t>(span); }
+constexpr std::uint32_t End(std::uint64_t span) { return static_cast<std::uint32_t>(span >> 32); }
+
+// Claims up to `grain` indices of a block, from its front (its own thread) or from its end
+// (another); false when none is left.
+bool Claim(std::atomic<std::uint64_t>& span, bool fromFront, int grain, int& first, int& last)
+{
+    std::uint64_t s = span.load(std::memory_order_relaxed);
+    for (;;) {
+        const std::uint32_t front = Front(s), end = End(s);
+        if (front >= end) return false;
+        const std::uint32_t take = std::min<std::uint32_t>(static_cast<std::uint32_t>(grain), end - front);
+        const std::uint64_t rest = fromFront ? Span(front + take, end) : Span(front, end - take);
+        if (span.compare_exchange_weak(s, rest, std::memory_order_relaxed)) {
+            first = static_cast<int>(fromFront ? front : end - take);
+            last = first + static_cast<int>(take);
+            return true;
+        }
     }
 }
 } // namespace
@@ -55,14 +88,13 @@ int ThreadsFromEnvironment()
         const long n = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
     }
-    // One thread unless asked: the rows a minimisation can score side by side are still a small
-    // share of its work (the owning thread keeps taking each row in turn), and on a shared 8-core
-    // machine the waits for the workers cost more than they win (a 452-atom alkane took 281 s on
-    // six threads against 164 s on one, with the same bits; smaller molecules do not use them).
-    // On two cores it is no better: the 452-atom run scores about 315 of its 452 rows ahead at each
-    // of some 240 000 sweeps, but that part is under half of its time on two threads, and the
-    // owning thread takes every row in turn after it, so two threads could save a quarter at most;
-    // measured, they took 112 to 128 s against 94 to 99 s on one.
+    // One thread unless asked: scoring the rows a minimisation can score side by side is about a
+    // third of its time on one thread (the owning thread still takes each row in turn), and a row
+    // scored on a worker costs two to three times what it costs in turn (its tables and lists move
+    // between the cores' caches every sweep). A 452-atom alkane (some 240 000 sweeps, about 315 of
+    // its 452 rows scored ahead at each) took 93 to 100 s on four threads of an 8-core machine
+    // shared with other work, against 106 to 134 s on one, and 116 s on two: the owning thread's
+    // part alone is some 70 s, and two threads lose. Smaller molecules do not use them.
     return 1;
 }
 
@@ -80,10 +112,13 @@ void WorkPool::SetThreads(int threads)
 void WorkPool::Start(int threads)
 {
     stopping_ = false;
+    blockCount_ = std::max(1, threads);
+    blocks_ = std::make_unique<Block[]>(static_cast<std::size_t>(blockCount_));
+    watch_.store(kShortWatch);
     // A worker counts ranges from the one before its start: read inside the new thread, the count
     // could already include a range that the new worker would then never join.
     const std::uint64_t seen = state_.load();
-    for (int k = 1; k < threads; ++k) workers_.emplace_back([this, seen] { WorkerLoop(seen); });
+    for (int k = 1; k < threads; ++k) workers_.emplace_back([this, seen, k] { WorkerLoop(seen, k); });
 }
 
 void WorkPool::Stop()
@@ -124,12 +159,20 @@ void WorkPool::Run(int count, Call call, void* context)
     call_ = call;
     context_ = context;
     count_ = count;
-    // Pieces of a few indices each: few enough claims to keep the counter quiet, small enough
-    // that a thread left with a slow piece does not keep the others waiting long.
-    grain_ = std::max(1, count / (Threads() * 8));
-    next_.store(0, std::memory_order_relaxed);
+    // Pieces of a few indices each: few enough claims to keep the blocks quiet, small enough that
+    // a thread left with a slow piece does not keep the others waiting long.
+    const int threads = blockCount_;
+    grain_ = std::max(1, count / (threads * 8));
+    for (int t = 0; t < threads; ++t) {
+        const auto from = static_cast<std::uint32_t>(static_cast<long>(count) * t / threads);
+        const auto to = static_cast<std::uint32_t>(static_cast<long>(count) * (t + 1) / threads);
+        blocks_[static_cast<std::size_t>(t)].span.store(Span(from, to), std::memory_order_relaxed);
+    }
     failedAt_ = -1;
     failure_ = nullptr;
+    const auto opened = std::chrono::steady_clock::now();
+    const std::int64_t watch = opened - closed_ < std::chrono::nanoseconds(kLongWatch) ? kLongWatch : kShortWatch;
+    watch_.store(watch, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(m_);
         state_.fetch_add(1);   // open
@@ -137,16 +180,17 @@ void WorkPool::Run(int count, Call call, void* context)
     }
     {
         RunningFor running(this);
-        Work();
+        Work(0);
     }
     // Every index is claimed: close the range, then wait for the workers still inside it. A worker
     // that arrives after the close finds it closed and touches nothing, so the caller never waits
     // for a worker that was too late to help (on a busy machine that can be many a range).
     state_.fetch_add(1);
-    if (!SpinUntil([this] { return active_.load() == 0; })) {
+    if (!SpinUntil(watch, [this] { return active_.load() == 0; })) {
         std::unique_lock<std::mutex> lock(m_);
         done_.wait(lock, [this] { return active_.load() == 0; });
     }
+    closed_ = std::chrono::steady_clock::now();
     call_ = nullptr;
     context_ = nullptr;
     std::exception_ptr failure = std::move(failure_);
@@ -154,32 +198,39 @@ void WorkPool::Run(int count, Call call, void* context)
     if (failure) std::rethrow_exception(failure);
 }
 
-void WorkPool::Work()
+void WorkPool::RunPieces(int first, int last)
 {
-    for (;;) {
-        const int first = next_.fetch_add(grain_, std::memory_order_relaxed);
-        if (first >= count_) return;
-        const int last = std::min(count_, first + grain_);
-        for (int i = first; i < last; ++i) {
-            try {
-                call_(context_, i);
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(failureLock_);
-                if (failedAt_ < 0 || i < failedAt_) {
-                    failedAt_ = i;
-                    failure_ = std::current_exception();
-                }
+    for (int i = first; i < last; ++i) {
+        try {
+            call_(context_, i);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock_);
+            if (failedAt_ < 0 || i < failedAt_) {
+                failedAt_ = i;
+                failure_ = std::current_exception();
             }
         }
     }
 }
 
-void WorkPool::WorkerLoop(std::uint64_t seen)
+void WorkPool::Work(int self)
+{
+    // Its own block first, from the front; then the ends of the others', the next thread's first.
+    const int threads = blockCount_;
+    int first = 0, last = 0;
+    while (Claim(blocks_[static_cast<std::size_t>(self)].span, true, grain_, first, last)) RunPieces(first, last);
+    for (int k = 1; k < threads; ++k) {
+        auto& span = blocks_[static_cast<std::size_t>((self + k) % threads)].span;
+        while (Claim(span, false, grain_, first, last)) RunPieces(first, last);
+    }
+}
+
+void WorkPool::WorkerLoop(std::uint64_t seen, int self)
 {
     RunningFor running(this);
     const auto moved = [&] { return state_.load(std::memory_order_acquire) != seen; };
     for (;;) {
-        if (!SpinUntil(moved)) {
+        if (!SpinUntil(watch_.load(std::memory_order_relaxed), moved)) {
             std::unique_lock<std::mutex> lock(m_);
             ++sleepers_;
             wake_.wait(lock, [&] { return stopping_ || moved(); });
@@ -191,7 +242,7 @@ void WorkPool::WorkerLoop(std::uint64_t seen)
         // Counted in first, then sure the range is still open: the caller closes it first, then
         // reads the count, so either it waits for this worker or this worker sees it closed.
         active_.fetch_add(1);
-        if (state_.load() == seen) Work();
+        if (state_.load() == seen) Work(self);
         if (active_.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(m_);
             done_.notify_one();

@@ -7,6 +7,11 @@
 // A pool of n threads is the calling thread and n - 1 workers. With n = 1 there are no workers at
 // all: the body runs on the calling thread, index after index, as a plain loop would.
 //
+// The indices are dealt in as many blocks as the pool has threads, block t to thread t first (the
+// caller is thread 0), so a range run again and again gives each thread the same indices each time
+// and what they touch stays in that thread's cache; a thread done with its block takes the last
+// pieces of another's.
+//
 // Every index runs, even when one of them throws; the exception of the lowest index that threw is
 // then thrown again on the caller's thread, so a fault is the same at any thread count.
 //
@@ -14,9 +19,11 @@
 // while the pool is busy, gets its range run on its own thread, in order: the pool never waits on
 // itself.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -54,8 +61,9 @@ private:
     using Call = void (*)(void*, int);
     void Run(int count, Call call, void* context);
     void RunInOrder(int count, Call call, void* context);
-    void Work();
-    void WorkerLoop(std::uint64_t seen);
+    void Work(int self);
+    void RunPieces(int first, int last);
+    void WorkerLoop(std::uint64_t seen, int self);
     void Start(int threads);
     void Stop();
 
@@ -63,10 +71,10 @@ private:
     std::mutex busy_;   // held by the one range the workers share
 
     // The range's state: odd while a range is open to the workers, even while none is; each
-    // range adds two. Workers that finished a range watch for the next one for a short while
-    // before they sleep, and the caller watches for the last worker before it sleeps: a
-    // minimisation runs thousands of short ranges a second, and waking a sleeping thread costs
-    // about as much as one of them.
+    // range adds two. Workers that finished a range watch for the next one for a while before
+    // they sleep, and the caller watches for the last worker before it sleeps: a minimisation
+    // runs thousands of short ranges a second, and waking a sleeping thread costs about as much
+    // as one of them. How long they watch follows how the ranges come (see Run).
     std::mutex m_;
     std::condition_variable wake_;
     std::condition_variable done_;
@@ -80,7 +88,17 @@ private:
     void* context_ = nullptr;
     int count_ = 0;
     int grain_ = 1;
-    std::atomic<int> next_{0};   // the first index no thread has claimed yet
+    // The indices of thread t's block not yet claimed, [front, end), in one word so that its
+    // thread takes from the front and the others from the end without a lock.
+    struct alignas(64) Block {
+        std::atomic<std::uint64_t> span{0};
+    };
+    std::unique_ptr<Block[]> blocks_;   // one a thread
+    int blockCount_ = 1;
+    // How long a thread watches before it sleeps, in nanoseconds (see Run); and when the last
+    // range closed (the caller's, under busy_).
+    std::atomic<std::int64_t> watch_{0};
+    std::chrono::steady_clock::time_point closed_{};
     std::mutex failureLock_;
     int failedAt_ = -1;          // the lowest index that threw, -1 for none
     std::exception_ptr failure_;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 using plat::WorkPool;
@@ -94,6 +95,67 @@ TEST(WorkPool, EveryThreadTakesPartInALongRange)
     });
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_EQ(inside.load(), 4);
+}
+
+TEST(WorkPool, EachThreadStartsOnItsOwnBlockAfterAnyPause)
+{
+    // The first index each thread takes waits until every thread is inside a body, so no thread
+    // can be done with its block and take another's before all have started: each starts at the
+    // front of its own block, the caller at 0, and the same thread at the same block from range to
+    // range, whether the range came at once (the workers still watching) or after they slept.
+    constexpr int threads = 4, count = 32, block = count / threads;
+    WorkPool pool(threads);
+    std::vector<std::thread::id> starter(threads);
+    for (const int pauseUs : {0, 300, 5'000, 50'000, 0}) {
+        SCOPED_TRACE(pauseUs);
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+        std::mutex lock;
+        std::set<std::thread::id> ids;
+        std::atomic<int> inside{0};
+        std::vector<std::thread::id> ran(count);
+        std::vector<std::atomic<int>> runs(count);
+        pool.For(count, [&](int i) {
+            ran[i] = std::this_thread::get_id();
+            runs[i].fetch_add(1);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (!ids.insert(ran[i]).second) return;
+            }
+            inside.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (inside.load() < threads && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        });
+        ASSERT_EQ(ids.size(), static_cast<std::size_t>(threads));
+        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "index " << i;
+        EXPECT_EQ(ran[0], std::this_thread::get_id());
+        const std::set<std::thread::id> fronts{ran[0], ran[block], ran[2 * block], ran[3 * block]};
+        EXPECT_EQ(fronts.size(), static_cast<std::size_t>(threads));
+        for (int t = 0; t < threads; ++t) {
+            if (starter[t] == std::thread::id()) starter[t] = ran[t * block];
+            EXPECT_EQ(ran[t * block], starter[t]) << "block " << t;
+        }
+    }
+}
+
+TEST(WorkPool, AnIdlePoolBurnsNoCore)
+{
+    // After a burst of ranges as close as a minimisation's the workers watch for the next one, but
+    // not for long: idle, the process takes next to no processor time, though the pool has three
+    // workers that would take a core each if they kept watching.
+    WorkPool pool(4);
+    std::vector<double> slot(400);
+    for (int round = 0; round < 3000; ++round)
+        pool.For(400, [&](int i) { slot[i] = round * 0.25 + i; });
+    EXPECT_EQ(slot[399], 2999 * 0.25 + 399);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+    };
+    const double before = cpu();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(cpu() - before, 60.0) << "milliseconds of processor time in 300 ms idle";
 }
 
 TEST(WorkPool, EmptyRangesRunNothing)
