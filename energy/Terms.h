@@ -88,13 +88,17 @@ inline double TorsionEndFactor(int lone, double order)
     return (order - 1) * halvex::kEndOrderRise + 1;
 }
 
-// Eclipsing energy of a chain whose dihedral is phi degrees (below 90), from the end factors fa
-// and fd, its constant kT and the lengths a-d and b-c.
-[[gnu::always_inline]] inline double EclipsingEnergy(double fd, double fa, double kT, double phi, double rAD, double rBC)
+// Eclipsing energy of a chain whose dihedral (below 90 degrees) has the cosine cs, from the end
+// factors fa and fd, its constant kT and the lengths a-d and b-c.
+[[gnu::always_inline]] inline double EclipsingEnergyOfCos(double fd, double fa, double kT, double cs, double rAD, double rBC)
 {
     const double rm = (rAD + rBC) / 2;
-    const double cs = std::cos(phi * DegToRad);
     return fd * fa * kT * cs * cs * cs * cs / (rm * rm);
+}
+// The same from the dihedral phi in degrees.
+[[gnu::always_inline]] inline double EclipsingEnergy(double fd, double fa, double kT, double phi, double rAD, double rBC)
+{
+    return EclipsingEnergyOfCos(fd, fa, kT, std::cos(phi * DegToRad), rAD, rBC);
 }
 
 // Pi torsion energy of a chain across a double bond whose dihedral is phi degrees (folded to at

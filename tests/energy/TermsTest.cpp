@@ -1,5 +1,6 @@
 // The energy terms on small molecules: exact values of the parameters, the bond, angle, torsion,
 // steric, lone-pair and contact terms, their error paths, and the per-atom evaluation.
+#include "energy/AngleArith.h"
 #include "energy/EnergyFixture.h"
 #include "energy/Sweep.h"
 
@@ -8,6 +9,11 @@
 #include "dialogue/CommandStack.h"
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace entest;
 
@@ -245,6 +251,30 @@ TEST_F(Terms, ButaneEclipsingTerm)
     qb::TorsionEnergy(1, 2, 3, et, ep);
     EXPECT_EQ(et, 0.0);
     EXPECT_EQ(ep, 0.0);
+}
+
+// The eclipsing term's cosine read back from the memo of angles is the one taken afresh, to the
+// bit: at the first meeting, at every meeting again, and after more dihedrals than the memo has
+// room for have pushed one another out (those met again then are taken afresh once more).
+TEST_F(Terms, ADihedralsCosineFromTheMemoIsTheOneTakenAfresh)
+{
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::vector<double> angles = {0.0, 1e-6, 30.0, 45.123457, 60.0, 89.999999};
+    for (int k = 0; k < 9000; ++k)
+        angles.push_back(k * 0.01 + 0.000123);
+    qb::AngleMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const double phi : angles) {
+            SCOPED_TRACE(phi);
+            ASSERT_EQ(bits(qb::MemoCosOfDegrees(&memo, phi)), bits(std::cos(phi * qb::DegToRad)));
+            ASSERT_EQ(bits(qb::MemoCosOfDegrees(&memo, phi)), bits(std::cos(phi * qb::DegToRad)));
+        }
+    // Each second asking in a row is read back; some of the second round's first ones are too.
+    const long again = 2 * static_cast<long>(angles.size());
+    EXPECT_GT(memo.cosineHits, again);
+    EXPECT_LT(memo.cosineHits, again + static_cast<long>(angles.size()));
+    // No memo: taken afresh.
+    EXPECT_EQ(bits(qb::MemoCosOfDegrees(nullptr, 45.123457)), bits(std::cos(45.123457 * qb::DegToRad)));
 }
 
 TEST_F(Terms, TwistedEthylenePiTerm)
