@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -133,6 +134,17 @@ inline double SofteningOfRadius(double x)
 [[gnu::always_inline]] inline double DipolarEnergy(double kst, double qi, double qj, double d)
 {
     return kst * qi * qj * halvex::kDipolar / (d * d);
+}
+
+// Whether the transfer value v names an atom: whether it equals, as the steric loops compare it, the
+// number j of some atom (true, with j). A whole number within int's range is the only value an int
+// can equal; comparing that int to each pair's partner spares a conversion at every pair.
+[[gnu::always_inline]] inline bool TransferNamesAtom(double v, int& j)
+{
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
+        return false;
+    j = static_cast<int>(v);
+    return static_cast<double>(j) == v;
 }
 
 // The lone-pair constant at the run's scale.

@@ -750,6 +750,8 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const double kst = StericK(scale);
     double stericE = 0;
     double xfer = in.xferIn;
+    int xferAtom = 0;
+    bool xferNames = TransferNamesAtom(xfer, xferAtom);
     // Read once: the charges kept below are no part of the vector's own fields.
     TrialPlan::StericPair* const pair0 = pairs.data();
     const std::size_t pairCount = pairs.size();
@@ -773,8 +775,10 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         const double dipolar = DipolarEnergy(kst, qi, qj, d);
         const double pair = steric + dipolar;
         stericE += pair;
-        if (xfer == p.j)
+        if (p.j == xferAtom && xferNames) {
             xfer = pair;
+            xferNames = TransferNamesAtom(xfer, xferAtom);
+        }
     }
 
     out.terms.bond = bondE;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 using namespace entest;
@@ -275,6 +276,26 @@ TEST_F(Terms, ADihedralsCosineFromTheMemoIsTheOneTakenAfresh)
     EXPECT_LT(memo.cosineHits, again + static_cast<long>(angles.size()));
     // No memo: taken afresh.
     EXPECT_EQ(bits(qb::MemoCosOfDegrees(nullptr, 45.123457)), bits(std::cos(45.123457 * qb::DegToRad)));
+}
+
+// The transfer value names an atom exactly where it compares equal to that atom's number as the
+// steric loops compare a double with an int: whole numbers within int's range (a negative zero
+// among them), and nothing else (fractions, the edges just outside the range, infinities, no number).
+TEST_F(Terms, TheTransferValueNamesTheAtomItComparesEqualTo)
+{
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const double values[] = {0.0,  -0.0,       7.0,        -3.0, 7.5,  1e-300, -1e-300, 12.000000000000002,
+                             hi,   hi + 1.0,   hi + 0.5,   lo,   lo - 1.0, lo - 0.5, 1e300, -1e300,
+                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             -0.35817};
+    const int atoms[] = {0, 1, 3, -3, 7, 12, hi, hi - 1, lo, lo + 1};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        int j = 0;
+        const bool names = qb::TransferNamesAtom(v, j);
+        for (const int atom : atoms)
+            EXPECT_EQ(names && j == atom, v == atom) << atom;
+    }
 }
 
 TEST_F(Terms, TwistedEthylenePiTerm)
