@@ -164,6 +164,12 @@ void BM_MinimiseAlkaneNoListCarry(benchmark::State& state)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.listCarry = false; });
 }
+// Every eclipsed dihedral's cosine taken afresh, where a row's flat scoring reads it back from the
+// memo of angles.
+void BM_MinimiseAlkaneNoCosineMemo(benchmark::State& state)
+{
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.cosineMemo = false; });
+}
 // Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
 // measure of what they save together, in one program and one sitting.
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
@@ -181,6 +187,7 @@ BENCHMARK(BM_MinimiseAlkaneNoRowMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Ite
 BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoListCarry)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoCosineMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The written route takes several times as long: not run at 452 atoms.
 BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -48,6 +48,15 @@ namespace qb {
     return e.angle;
 }
 
+// The cosine of the angle phi degrees as the eclipsing term takes it, read back from the memo where
+// the same angle (the same bits) was met before; no memo: taken afresh. The memo's side is a call
+// as the cosine is, so a scoring's loop keeps no more values in its registers for it.
+double CosOfDegreesFromMemo(AngleMemo& memo, double phi);
+[[gnu::always_inline]] inline double MemoCosOfDegrees(AngleMemo* memo, double phi)
+{
+    return memo == nullptr ? std::cos(phi * DegToRad) : CosOfDegreesFromMemo(*memo, phi);
+}
+
 // What a bending energy reads besides its setup and its angle: the unit factor, the scale of the
 // force constants against its base, and the constant of an angle that has no reference.
 struct BendScale {

@@ -23,7 +23,9 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qb {
 
@@ -33,6 +35,25 @@ double AngleFromSides(double r1, double r2, double d)
 {
     return MemoAngleOfSides(EngineRoutes().angleMemo ? &EnergySt().Angles : nullptr, r1, r2, d, AnalysisSt().FastAngles);
 }
+
+} // namespace
+
+double CosOfDegreesFromMemo(AngleMemo& memo, double phi)
+{
+    constexpr std::size_t kSlots = 4096;
+    if (memo.cosines.size() != kSlots) [[unlikely]]
+        memo.cosines.assign(kSlots, {});
+    const std::uint64_t h = std::bit_cast<std::uint64_t>(phi) * 0x9E3779B97F4A7C15ULL;
+    AngleMemo::Cosine& e = memo.cosines[static_cast<std::size_t>(h >> 52)];
+    if (e.phi == phi) {
+        ++memo.cosineHits;
+        return e.cos;
+    }
+    e = {phi, std::cos(phi * DegToRad)};
+    return e.cos;
+}
+
+namespace {
 
 // 1 for a lone electron, 3 for a lone pair (their places in "lelp"), else 0.
 int LonePlace(int atom)

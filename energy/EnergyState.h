@@ -296,6 +296,14 @@ struct AngleMemo {
         double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo, d = lo, angle = 0;
     };
     std::vector<Entry> table;
+    // The cosines of dihedrals (degrees, as the eclipsing term takes them) by the dihedral's bits:
+    // a dihedral is scored from the rows at both its ends, and a row scored again unmoved meets
+    // its own again. hits counts those read back.
+    struct Cosine {
+        double phi = std::numeric_limits<double>::quiet_NaN(), cos = 0;
+    };
+    std::vector<Cosine> cosines;
+    long cosineHits = 0;
 };
 
 // The texts of the energy data panel's value labels, as the last report wrote them (empty while

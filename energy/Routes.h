@@ -95,6 +95,10 @@ struct Routes {
     // A flat scoring takes the distances of the steric partners its trials do not move from the
     // atom several at a time, in the lanes of one vector (off: one at a time).
     bool stericLanes = true;
+    // A flat scoring that reads the memo of angles (not a trial that moves the atom) reads the
+    // cosine of each eclipsed dihedral back from it where that dihedral was met before, to the bit
+    // (off: taken afresh).
+    bool cosineMemo = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count
@@ -110,7 +114,7 @@ struct Routes {
     static Routes Plain()
     {
         return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false, false, false, false, false, false, false, false};
+                      false, false, false, false, false, false, false, false, false, false, false, false};
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -88,13 +89,17 @@ inline double TorsionEndFactor(int lone, double order)
     return (order - 1) * halvex::kEndOrderRise + 1;
 }
 
-// Eclipsing energy of a chain whose dihedral is phi degrees (below 90), from the end factors fa
-// and fd, its constant kT and the lengths a-d and b-c.
-[[gnu::always_inline]] inline double EclipsingEnergy(double fd, double fa, double kT, double phi, double rAD, double rBC)
+// Eclipsing energy of a chain whose dihedral (below 90 degrees) has the cosine cs, from the end
+// factors fa and fd, its constant kT and the lengths a-d and b-c.
+[[gnu::always_inline]] inline double EclipsingEnergyOfCos(double fd, double fa, double kT, double cs, double rAD, double rBC)
 {
     const double rm = (rAD + rBC) / 2;
-    const double cs = std::cos(phi * DegToRad);
     return fd * fa * kT * cs * cs * cs * cs / (rm * rm);
+}
+// The same from the dihedral phi in degrees.
+[[gnu::always_inline]] inline double EclipsingEnergy(double fd, double fa, double kT, double phi, double rAD, double rBC)
+{
+    return EclipsingEnergyOfCos(fd, fa, kT, std::cos(phi * DegToRad), rAD, rBC);
 }
 
 // Pi torsion energy of a chain across a double bond whose dihedral is phi degrees (folded to at
@@ -129,6 +134,17 @@ inline double SofteningOfRadius(double x)
 [[gnu::always_inline]] inline double DipolarEnergy(double kst, double qi, double qj, double d)
 {
     return kst * qi * qj * halvex::kDipolar / (d * d);
+}
+
+// Whether the transfer value v names an atom: whether it equals, as the steric loops compare it, the
+// number j of some atom (true, with j). A whole number within int's range is the only value an int
+// can equal; comparing that int to each pair's partner spares a conversion at every pair.
+[[gnu::always_inline]] inline bool TransferNamesAtom(double v, int& j)
+{
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
+        return false;
+    j = static_cast<int>(v);
+    return static_cast<double>(j) == v;
 }
 
 // The lone-pair constant at the run's scale.

@@ -534,8 +534,10 @@ namespace {
 
 // One scoring of the tables f at the coordinates X, Y, Z (by atom number, the moved atoms' span),
 // its local coordinates, lengths and distances kept in the room given (the tables' own, or a
-// scoring's apart).
-FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+// scoring's apart). atAtom: the scoring reads the memo at the atom's own angles (see ScoreFlatIn);
+// each way is compiled apart, so a trial's loops test nothing for a memo they never read.
+template <bool atAtom>
+FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
                         const FlatInputs& in, AngleMemo* memo, const plat::TableSpan<const double>& X,
                         const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
                         double* xyzRoom, double* bondR, double* stericD, FlatScore& out)
@@ -553,12 +555,8 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const double scale = in.scale;
     BendScale bend = in.bend;
     out = FlatScore();
-    // Every angle at the atom or at a partner has the atom at one end: where a trial moves the atom
-    // (to a place of its own) the memo holds few of them, and reading and filling it costs more than
-    // it saves. Whole evaluations (every atom read afresh) meet each angle again from its ends' rows.
-    // The memo gives back the bits the angle is taken in, so either way the values are the same.
-    const bool trialMovesAtom = f.moved.size() != f.atoms.size() && std::ranges::find(f.moved, 0) != f.moved.end();
-    AngleMemo* const memoAtAtom = trialMovesAtom ? nullptr : memo;
+    AngleMemo* const memoAtAtom = atAtom ? memo : nullptr;
+    AngleMemo* const cosMemo = atAtom && EngineRoutes().cosineMemo ? memo : nullptr;
 
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ. A bond's partner listed among the steric pairs is at the distance
@@ -712,7 +710,7 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                                                          : at.Dist(0, t.lend);
                     if (rBC == 0 || rAD == 0)
                         return FlatVerdict::Plain;
-                    et += EclipsingEnergy(t.fd, t.fa, kT, phi, rAD, rBC);
+                    et += EclipsingEnergyOfCos(t.fd, t.fa, kT, MemoCosOfDegrees(cosMemo, phi), rAD, rBC);
                 }
                 if (t.oBC == 2)
                     ep += PiTorsionEnergy(t.fd, t.fa, kP, phi, t.extended);
@@ -752,6 +750,8 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const double kst = StericK(scale);
     double stericE = 0;
     double xfer = in.xferIn;
+    int xferAtom = 0;
+    bool xferNames = TransferNamesAtom(xfer, xferAtom);
     // Read once: the charges kept below are no part of the vector's own fields.
     TrialPlan::StericPair* const pair0 = pairs.data();
     const std::size_t pairCount = pairs.size();
@@ -775,8 +775,10 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         const double dipolar = DipolarEnergy(kst, qi, qj, d);
         const double pair = steric + dipolar;
         stericE += pair;
-        if (xfer == p.j)
+        if (p.j == xferAtom && xferNames) {
             xfer = pair;
+            xferNames = TransferNamesAtom(xfer, xferAtom);
+        }
     }
 
     out.terms.bond = bondE;
@@ -789,6 +791,22 @@ FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     out.torsB = torsB;
     out.xferOut = xfer;
     return FlatVerdict::Scored;
+}
+
+[[gnu::always_inline]] inline FlatVerdict ScoreFlatIn(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi,
+                                                      int a, int n, const FlatInputs& in, AngleMemo* memo,
+                                                      const plat::TableSpan<const double>& X,
+                                                      const plat::TableSpan<const double>& Y,
+                                                      const plat::TableSpan<const double>& Z, double* xyzRoom,
+                                                      double* bondR, double* stericD, FlatScore& out)
+{
+    // Every angle at the atom or at a partner has the atom at one end: where a trial moves the atom
+    // (to a place of its own) the memo holds few of them, and reading and filling it costs more than
+    // it saves. Whole evaluations (every atom read afresh) meet each angle again from its ends' rows.
+    // The memo gives back the bits the angle is taken in, so either way the values are the same.
+    const bool trialMovesAtom = f.moved.size() != f.atoms.size() && std::ranges::find(f.moved, 0) != f.moved.end();
+    return trialMovesAtom ? ScoreFlatAs<false>(f, pairs, qi, a, n, in, memo, X, Y, Z, xyzRoom, bondR, stericD, out)
+                          : ScoreFlatAs<true>(f, pairs, qi, a, n, in, memo, X, Y, Z, xyzRoom, bondR, stericD, out);
 }
 
 } // namespace

@@ -602,6 +602,8 @@ protected:
     bool gathered_ = true;
     // Flat scorings take their steric partners' distances several at a time.
     bool stericLanes_ = true;
+    // Flat scorings that read the memo of angles read their dihedrals' cosines back from it.
+    bool cosineMemo_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -631,6 +633,7 @@ protected:
         qb::EngineRoutes().crossKeep = crossKeep_;
         qb::EngineRoutes().gatheredAngles = gathered_;
         qb::EngineRoutes().stericLanes = stericLanes_;
+        qb::EngineRoutes().cosineMemo = cosineMemo_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -744,6 +747,24 @@ TEST_P(TrialPlanTest, AnglesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
 TEST_P(TrialPlanTest, StericDistancesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
 {
     ExpectFlatSwitchKeepsTheRun(stericLanes_);
+}
+
+// A flat scoring of a row (the memo of angles read) that reads the cosine of each eclipsed dihedral
+// back from the memo where the same dihedral was met before (from the row at its other end, or the
+// row scored again) gives the run that takes each afresh, to the last bit.
+TEST_P(TrialPlanTest, DihedralCosinesReadBackGiveTheRunThatTakesThemAfresh)
+{
+    cosineMemo_ = false;
+    const RunOutcome afresh = Run(true, true);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
+    EXPECT_EQ(qb::EnergySt().Angles.cosineHits, 0);
+    cosineMemo_ = true;
+    const RunOutcome memo = Run(true, true);
+    // Water has no dihedral.
+    if (GetParam().scans)
+        EXPECT_GT(qb::EnergySt().Angles.cosineHits, 0);
+    ASSERT_GT(afresh.cycles, 1);
+    ExpectSameRun(memo, afresh);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

@@ -1,5 +1,6 @@
 // The energy terms on small molecules: exact values of the parameters, the bond, angle, torsion,
 // steric, lone-pair and contact terms, their error paths, and the per-atom evaluation.
+#include "energy/AngleArith.h"
 #include "energy/EnergyFixture.h"
 #include "energy/Sweep.h"
 
@@ -8,6 +9,12 @@
 #include "dialogue/CommandStack.h"
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 using namespace entest;
 
@@ -245,6 +252,50 @@ TEST_F(Terms, ButaneEclipsingTerm)
     qb::TorsionEnergy(1, 2, 3, et, ep);
     EXPECT_EQ(et, 0.0);
     EXPECT_EQ(ep, 0.0);
+}
+
+// The eclipsing term's cosine read back from the memo of angles is the one taken afresh, to the
+// bit: at the first meeting, at every meeting again, and after more dihedrals than the memo has
+// room for have pushed one another out (those met again then are taken afresh once more).
+TEST_F(Terms, ADihedralsCosineFromTheMemoIsTheOneTakenAfresh)
+{
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::vector<double> angles = {0.0, 1e-6, 30.0, 45.123457, 60.0, 89.999999};
+    for (int k = 0; k < 9000; ++k)
+        angles.push_back(k * 0.01 + 0.000123);
+    qb::AngleMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const double phi : angles) {
+            SCOPED_TRACE(phi);
+            ASSERT_EQ(bits(qb::MemoCosOfDegrees(&memo, phi)), bits(std::cos(phi * qb::DegToRad)));
+            ASSERT_EQ(bits(qb::MemoCosOfDegrees(&memo, phi)), bits(std::cos(phi * qb::DegToRad)));
+        }
+    // Each second asking in a row is read back; some of the second round's first ones are too.
+    const long again = 2 * static_cast<long>(angles.size());
+    EXPECT_GT(memo.cosineHits, again);
+    EXPECT_LT(memo.cosineHits, again + static_cast<long>(angles.size()));
+    // No memo: taken afresh.
+    EXPECT_EQ(bits(qb::MemoCosOfDegrees(nullptr, 45.123457)), bits(std::cos(45.123457 * qb::DegToRad)));
+}
+
+// The transfer value names an atom exactly where it compares equal to that atom's number as the
+// steric loops compare a double with an int: whole numbers within int's range (a negative zero
+// among them), and nothing else (fractions, the edges just outside the range, infinities, no number).
+TEST_F(Terms, TheTransferValueNamesTheAtomItComparesEqualTo)
+{
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const double values[] = {0.0,  -0.0,       7.0,        -3.0, 7.5,  1e-300, -1e-300, 12.000000000000002,
+                             hi,   hi + 1.0,   hi + 0.5,   lo,   lo - 1.0, lo - 0.5, 1e300, -1e300,
+                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             -0.35817};
+    const int atoms[] = {0, 1, 3, -3, 7, 12, hi, hi - 1, lo, lo + 1};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        int j = 0;
+        const bool names = qb::TransferNamesAtom(v, j);
+        for (const int atom : atoms)
+            EXPECT_EQ(names && j == atom, v == atom) << atom;
+    }
 }
 
 TEST_F(Terms, TwistedEthylenePiTerm)
