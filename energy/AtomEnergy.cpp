@@ -182,17 +182,26 @@ void PutBondLength(int w, int k, int a, double r)
         EngTable(at[0], at[1], 2) = r;
 }
 
-// PutBondLength at the partner slot found before, where the partner's row still heads with the
-// partner and holds a there (searched again where not).
+// Bond length r written at the row's slot own and at the partner's slot other found before, where
+// the partner's row (head) still heads with the partner and other still holds a: false, nothing
+// written, where not.
+[[gnu::always_inline]] inline bool PutAtSlotHeld(double* own, const double* head, double* other, int a, double r)
+{
+    if (static_cast<int>(other[0]) != a || head[0] != own[0])
+        return false;
+    own[2] = r;
+    other[2] = r;
+    return true;
+}
+
+// PutBondLength at the partner slot found before, where it still holds the bond (searched again
+// where not).
 void PutBondLengthAt(int w, int k, int a, double r, const std::array<int, 2>& slot)
 {
     const int pw = slot[0], s = slot[1];
-    if (pw != 0 && EngTable.InBounds(pw, s, 2) && static_cast<int>(EngTable(pw, s, 0)) == a &&
-        EngTable(pw, 0, 0) == EngTable(w, k, 0)) {
-        EngTable(w, k, 2) = r;
-        EngTable(pw, s, 2) = r;
+    if (pw != 0 && EngTable.InBounds(pw, s, 2) &&
+        PutAtSlotHeld(&EngTable(w, k, 0), &EngTable(pw, 0, 0), &EngTable(pw, s, 0), a, r))
         return;
-    }
     PutBondLength(w, k, a, r);
 }
 
@@ -216,12 +225,8 @@ void PutBondLengthsAt(int w, int a, int n, const double* r, const std::array<int
         double* own = row + k * stride;
         if (pw != 0 && EngTable.InBounds(pw, s, 2)) {
             double* head = row + static_cast<std::ptrdiff_t>(pw - w) * rowStride;
-            double* other = head + s * stride;
-            if (static_cast<int>(other[0]) == a && head[0] == own[0]) {
-                own[2] = r[k - 1];
-                other[2] = r[k - 1];
+            if (PutAtSlotHeld(own, head, head + s * stride, a, r[k - 1]))
                 continue;
-            }
         }
         PutBondLength(w, k, a, r[k - 1]);
     }
