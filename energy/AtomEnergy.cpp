@@ -727,21 +727,30 @@ bool SameRun(const RowMemo& m)
     return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
 }
 
+// Where a row's partners' counts of partners are read: as a memo of this bonding kept them, or
+// from flat tables of this bonding (the counts they were made with are those walking the bonding
+// again gives); neither given (or not one a partner), by walking the bonding.
+struct CountsFrom {
+    const std::vector<int>* kept = nullptr;
+    const FlatTrial* flat = nullptr;
+};
+
 // What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
-// partners' counts read (from flat tables f of this bonding where given: the counts they were
-// made with are those walking the bonding again gives; or as a memo of this bonding kept them).
-void StartRow(int w, int a, int n, const FlatTrial* f = nullptr, const std::vector<int>* kept = nullptr)
+// partners' counts read.
+void StartRow(int w, int a, int n, CountsFrom from)
 {
     int reset = 0;
     ResetEnergyTerms(reset);
     EnergySt().TsBondBroken = 0;
     AtomNbrCache(0) = a;
+    const std::vector<int>* kept = from.kept;
     if (kept != nullptr && kept->size() == static_cast<std::size_t>(n)) {
         for (int k = 1; k <= n; ++k)
             AtomNbrCache(k) = (*kept)[static_cast<std::size_t>(k - 1)];
         MarkAtomNbrCache(n + 1);
         return;
     }
+    const FlatTrial* f = from.flat;
     if (f != nullptr && f->partners.size() != static_cast<std::size_t>(n))
         f = nullptr;
     for (int k = 1; k <= n; ++k)
@@ -809,9 +818,9 @@ void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
     if (EngineRoutes().memoCounts && m.counts.size() == static_cast<std::size_t>(n))
-        StartRow(w, a, n, nullptr, &m.counts);
+        StartRow(w, a, n, {.kept = &m.counts});
     else
-        StartRow(w, a, n, FlatOfMemo(m, w, a, n));
+        StartRow(w, a, n, {.flat = FlatOfMemo(m, w, a, n)});
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr,
               EngineRoutes().memoSlots ? &m.partnerSlots : nullptr);
     e = m.e;
@@ -1288,7 +1297,7 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
 
     // The tables' partners are the row's (its entries are as they were made from) and of this
     // generation's bonding (the memos of another are dropped).
-    StartRow(w, a, n, &rf.tables);
+    StartRow(w, a, n, {.flat = &rf.tables});
     int near = 0;
     bool adopted = false;
     if (ahead0 && ahead->haveList)
