@@ -182,17 +182,26 @@ void PutBondLength(int w, int k, int a, double r)
         EngTable(at[0], at[1], 2) = r;
 }
 
-// PutBondLength at the partner slot found before, where the partner's row still heads with the
-// partner and holds a there (searched again where not).
+// Bond length r written at the row's slot own and at the partner's slot other found before, where
+// the partner's row (head) still heads with the partner and other still holds a: false, nothing
+// written, where not.
+[[gnu::always_inline]] inline bool PutAtSlotHeld(double* own, const double* head, double* other, int a, double r)
+{
+    if (static_cast<int>(other[0]) != a || head[0] != own[0])
+        return false;
+    own[2] = r;
+    other[2] = r;
+    return true;
+}
+
+// PutBondLength at the partner slot found before, where it still holds the bond (searched again
+// where not).
 void PutBondLengthAt(int w, int k, int a, double r, const std::array<int, 2>& slot)
 {
     const int pw = slot[0], s = slot[1];
-    if (pw != 0 && EngTable.InBounds(pw, s, 2) && static_cast<int>(EngTable(pw, s, 0)) == a &&
-        EngTable(pw, 0, 0) == EngTable(w, k, 0)) {
-        EngTable(w, k, 2) = r;
-        EngTable(pw, s, 2) = r;
+    if (pw != 0 && EngTable.InBounds(pw, s, 2) &&
+        PutAtSlotHeld(&EngTable(w, k, 0), &EngTable(pw, 0, 0), &EngTable(pw, s, 0), a, r))
         return;
-    }
     PutBondLength(w, k, a, r);
 }
 
@@ -216,12 +225,8 @@ void PutBondLengthsAt(int w, int a, int n, const double* r, const std::array<int
         double* own = row + k * stride;
         if (pw != 0 && EngTable.InBounds(pw, s, 2)) {
             double* head = row + static_cast<std::ptrdiff_t>(pw - w) * rowStride;
-            double* other = head + s * stride;
-            if (static_cast<int>(other[0]) == a && head[0] == own[0]) {
-                own[2] = r[k - 1];
-                other[2] = r[k - 1];
+            if (PutAtSlotHeld(own, head, head + s * stride, a, r[k - 1]))
                 continue;
-            }
         }
         PutBondLength(w, k, a, r[k - 1]);
     }
@@ -722,21 +727,30 @@ bool SameRun(const RowMemo& m)
     return m.scale == EngScale && m.unitToAng == UnitToAng && m.mode == EnergySt().MinModeCode;
 }
 
+// Where a row's partners' counts of partners are read: as a memo of this bonding kept them, or
+// from flat tables of this bonding (the counts they were made with are those walking the bonding
+// again gives); neither given (or not one a partner), by walking the bonding.
+struct CountsFrom {
+    const std::vector<int>* kept = nullptr;
+    const FlatTrial* flat = nullptr;
+};
+
 // What an evaluation of row w's atom a (n bonds) does first: the atom's terms cleared and its
-// partners' counts read (from flat tables f of this bonding where given: the counts they were
-// made with are those walking the bonding again gives; or as a memo of this bonding kept them).
-void StartRow(int w, int a, int n, const FlatTrial* f = nullptr, const std::vector<int>* kept = nullptr)
+// partners' counts read.
+void StartRow(int w, int a, int n, CountsFrom from)
 {
     int reset = 0;
     ResetEnergyTerms(reset);
     EnergySt().TsBondBroken = 0;
     AtomNbrCache(0) = a;
+    const std::vector<int>* kept = from.kept;
     if (kept != nullptr && kept->size() == static_cast<std::size_t>(n)) {
         for (int k = 1; k <= n; ++k)
             AtomNbrCache(k) = (*kept)[static_cast<std::size_t>(k - 1)];
         MarkAtomNbrCache(n + 1);
         return;
     }
+    const FlatTrial* f = from.flat;
     if (f != nullptr && f->partners.size() != static_cast<std::size_t>(n))
         f = nullptr;
     for (int k = 1; k <= n; ++k)
@@ -804,9 +818,9 @@ void Replay(int w, int a, int n, RowMemo& m, double& e)
 {
     EnergyState& st = EnergySt();
     if (EngineRoutes().memoCounts && m.counts.size() == static_cast<std::size_t>(n))
-        StartRow(w, a, n, nullptr, &m.counts);
+        StartRow(w, a, n, {.kept = &m.counts});
     else
-        StartRow(w, a, n, FlatOfMemo(m, w, a, n));
+        StartRow(w, a, n, {.flat = FlatOfMemo(m, w, a, n)});
     GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr,
               EngineRoutes().memoSlots ? &m.partnerSlots : nullptr);
     e = m.e;
@@ -1282,7 +1296,7 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
 
     // The tables' partners are the row's (its entries are as they were made from) and of this
     // generation's bonding (the memos of another are dropped).
-    StartRow(w, a, n, &rf.tables);
+    StartRow(w, a, n, {.flat = &rf.tables});
     int near = 0;
     bool adopted = false;
     if (ahead0 && ahead->haveList)

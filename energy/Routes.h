@@ -6,6 +6,10 @@
 // them back to their defaults.
 #include "model/ProgramState.h"
 
+#include <concepts>
+#include <cstddef>
+#include <utility>
+
 namespace qb {
 
 struct Routes {
@@ -110,13 +114,65 @@ struct Routes {
     // give it one, as rowsPerWorker.
     int rowsAheadFrom = 128;
 
-    // Every switch off: the plain algorithm throughout.
-    static Routes Plain()
+    // Every switch off: the plain algorithm throughout. The switches are counted, not listed (below),
+    // so a switch added is off here too; the counts keep their defaults.
+    static Routes Plain();
+};
+
+namespace routes_fields {
+
+// Taken by a bool field and by no other (a conversion to bool alone would reach an int through
+// its promotion).
+struct Switch {
+    bool on = false;
+    template <typename T>
+        requires std::same_as<T, bool>
+    constexpr operator T() const
     {
-        return Routes{false, false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-                      false, false, false, false, false, false, false, false, false, false, false, false};
+        return on;
     }
 };
+
+// Taken by a field of any type: for counting fields.
+struct AnyField {
+    template <typename T>
+    operator T() const;
+};
+
+// Whether R's first sizeof...(I) fields each take an F.
+template <typename R, typename F, std::size_t... I>
+constexpr bool Take(std::index_sequence<I...>)
+{
+    return requires { R{(void(I), F{})...}; };
+}
+
+// How many of R's fields, from its first, each take an F.
+template <typename R, typename F, std::size_t N = 0>
+constexpr std::size_t Leading()
+{
+    if constexpr (Take<R, F>(std::make_index_sequence<N + 1>{}))
+        return Leading<R, F, N + 1>();
+    else
+        return N;
+}
+
+template <typename R, std::size_t... I>
+constexpr R AllSwitches(bool on, std::index_sequence<I...>)
+{
+    return R{(void(I), Switch{on})...};
+}
+
+} // namespace routes_fields
+
+// The switches of Routes: its bools, which lead it.
+inline constexpr std::size_t kRouteSwitches = routes_fields::Leading<Routes, routes_fields::Switch>();
+static_assert(routes_fields::Leading<Routes, routes_fields::AnyField>() == kRouteSwitches + 2,
+              "Routes: every switch (bool) stands before the two counts, which close it");
+
+inline Routes Routes::Plain()
+{
+    return routes_fields::AllSwitches<Routes>(false, std::make_index_sequence<kRouteSwitches>{});
+}
 
 // The routes of the running program (its default), or those a test or benchmark has set; read
 // per trial, so inline.

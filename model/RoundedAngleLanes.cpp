@@ -11,7 +11,7 @@
 // Every helper the lanes pass through is inlined (always_inline, and bit casts by the builtin):
 // no vector crosses a call, so the warning that a call's vector arguments would be passed
 // differently without AVX names nothing that happens.
-#pragma clang diagnostic ignored "-Wpsabi"
+#pragma GCC diagnostic ignored "-Wpsabi" // read by clang as by g++
 
 #include "model/RoundedAngle.h"
 
@@ -58,7 +58,7 @@ template <int W>
     std::memcpy(angle, &out, sizeof out);
     // A kept lane is all ones: where every lane is, none is left (the common case, found without
     // taking the lanes apart).
-    if (__builtin_reduce_and(kept) != 0)
+    if (lanes::AndOfLanes(kept) != 0)
         return 0;
     unsigned left = 0;
     for (int i = 0; i < W; ++i)

@@ -11,10 +11,12 @@
 
 namespace qb::lanes {
 
+// Declared by typedef: g++ drops an attribute on an alias of a type that depends on W, and would
+// make both plain scalars.
 template <int W>
 struct Of {
-    using V = double __attribute__((vector_size(8 * W)));
-    using M = std::int64_t __attribute__((vector_size(8 * W)));
+    typedef double V __attribute__((vector_size(8 * W)));
+    typedef std::int64_t M __attribute__((vector_size(8 * W)));
 };
 
 // The lanes of a where m is set, of b elsewhere.
@@ -22,6 +24,29 @@ template <typename V, typename M>
 [[gnu::always_inline]] inline V Pick(M m, V a, V b)
 {
     return __builtin_bit_cast(V, (m & __builtin_bit_cast(M, a)) | (~m & __builtin_bit_cast(M, b)));
+}
+
+// The lanes of m and-ed together, one after another.
+template <typename M>
+[[gnu::always_inline]] inline std::int64_t AndOfLanesInTurn(M m)
+{
+    std::int64_t all = m[0];
+    for (unsigned i = 1; i < sizeof(M) / sizeof(all); ++i)
+        all &= m[i];
+    return all;
+}
+
+// The lanes of m and-ed together: nonzero for a comparison's mask where it held in every lane. By
+// clang's reduction, without taking the lanes apart; by the lanes in turn where the compiler has
+// no such reduction (g++).
+template <typename M>
+[[gnu::always_inline]] inline std::int64_t AndOfLanes(M m)
+{
+#if __has_builtin(__builtin_reduce_and)
+    return __builtin_reduce_and(m);
+#else
+    return AndOfLanesInTurn(m);
+#endif
 }
 
 // The square root of each lane, two lanes at a time (every x86-64 has them; a wider processor joins
