@@ -158,7 +158,6 @@ void WorkPool::Run(int count, Call call, void* context)
 
     call_ = call;
     context_ = context;
-    count_ = count;
     // Pieces of a few indices each: few enough claims to keep the blocks quiet, small enough that
     // a thread left with a slow piece does not keep the others waiting long.
     const int threads = blockCount_;

@@ -86,7 +86,6 @@ private:
     // The range being run, written before its generation is announced.
     Call call_ = nullptr;
     void* context_ = nullptr;
-    int count_ = 0;
     int grain_ = 1;
     // The indices of thread t's block not yet claimed, [front, end), in one word so that its
     // thread takes from the front and the others from the end without a lock.
