@@ -170,6 +170,12 @@ void BM_MinimiseAlkaneNoCosineMemo(benchmark::State& state)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.cosineMemo = false; });
 }
+// Every angle a row's flat scoring reads from the memo found by its sides' bits in the memo's
+// table, where it is found in the angle's own slot.
+void BM_MinimiseAlkaneNoAngleSlots(benchmark::State& state)
+{
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.angleSlots = false; });
+}
 // Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
 // measure of what they save together, in one program and one sitting.
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
@@ -188,6 +194,7 @@ BENCHMARK(BM_MinimiseAlkaneNoStamps)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iter
 BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoListCarry)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoCosineMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoAngleSlots)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The written route takes several times as long: not run at 452 atoms.
 BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 

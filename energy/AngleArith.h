@@ -27,13 +27,20 @@ namespace qb {
     return RoundedAngleOfCos(CosOfSides(r1, r2, d), fast);
 }
 
+// Whether an angle taken from these sides may be kept by them: doubling a side is exact unless it
+// overflows (beyond that the order of the sides counts), and a side of no number is lost to the
+// smaller and larger of two, which would keep its angle of no number under the other side's bits.
+[[gnu::always_inline]] inline bool SidesComparable(double r1, double r2, double d)
+{
+    return std::isfinite(r1) && std::isfinite(r2) && std::isfinite(d) && r1 < 1e300 && r2 < 1e300;
+}
+
 // The same angle, read back from the memo where it was taken before (the same bits); no memo:
 // taken afresh.
 [[gnu::always_inline]] inline double MemoAngleOfSides(AngleMemo* memo, double r1, double r2, double d, bool fast)
 {
     const double lo = std::min(r1, r2), hi = std::max(r1, r2);
-    // Doubling a side is exact unless it overflows: beyond that the order of the sides counts.
-    if (memo == nullptr || !std::isfinite(lo) || !std::isfinite(d) || !(hi < 1e300))
+    if (memo == nullptr || !SidesComparable(r1, r2, d))
         return TakeAngleOfSides(r1, r2, d, fast);
     constexpr std::size_t kSlots = 4096;
     if (memo->table.size() != kSlots) [[unlikely]]
@@ -42,6 +49,38 @@ namespace qb {
     const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
                             (bits(d) * 0x165667B19E3779F9ULL);
     AngleMemo::Entry& e = memo->table[static_cast<std::size_t>(h >> 52) % kSlots];
+    if (e.lo == lo && e.hi == hi && e.d == d)
+        return e.angle;
+    e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};
+    return e.angle;
+}
+
+// The slot of the angle end1-centre-end2 in a memo's bySlot: its centre's, then the pair of the
+// ends' places among the centre's partners. Only the first four partners' angles have one (-1:
+// none); those of a centre with more are read through the table.
+inline constexpr int kAngleSlotsPerCentre = 6;
+[[gnu::always_inline]] inline int AngleSlotOfPlaces(int centre, int place1, int place2)
+{
+    const int lo = std::min(place1, place2), hi = std::max(place1, place2);
+    if (centre < 0 || lo < 0 || lo == hi || hi > 3)
+        return -1;
+    return centre * kAngleSlotsPerCentre + hi * (hi - 1) / 2 + lo;
+}
+
+// The angle read back from slot (of the memo's bySlot) where it was taken before from the same
+// sides; no slot: through the table.
+[[gnu::always_inline]] inline double SlotAngleOfSides(AngleMemo* memo, int slot, double r1, double r2, double d,
+                                                      bool fast)
+{
+    if (slot < 0)
+        return MemoAngleOfSides(memo, r1, r2, d, fast);
+    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
+    if (memo == nullptr || !SidesComparable(r1, r2, d))
+        return TakeAngleOfSides(r1, r2, d, fast);
+    const auto at = static_cast<std::size_t>(slot);
+    if (at >= memo->bySlot.size()) [[unlikely]]
+        memo->bySlot.resize(std::max<std::size_t>(at + 1, 2 * memo->bySlot.size()));
+    AngleMemo::Entry& e = memo->bySlot[at];
     if (e.lo == lo && e.hi == hi && e.d == d)
         return e.angle;
     e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};

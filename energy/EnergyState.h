@@ -150,6 +150,7 @@ struct FlatTrial {
         BendSetup table, fresh; // asked with the table's ring size, or (ends close) with none
         bool haveFresh = false;
         double d = -1; // the side facing the atom when no trial moves either end (see prepared)
+        int slot = -1;  // its slot in the memo of angles (see AngleSlotOfPlaces)
     };
     // Lengths and vectors between atoms a trial does not move are taken once, when the tables are
     // made (by the same arithmetic): rBC (b-c of a chain, -1 when it moves), W (the normal of the
@@ -169,6 +170,7 @@ struct FlatTrial {
         BendSetup setup;
         double r1 = -1;
         int steric = -1; // the far end's place among the steric partners, -1 none (see prepared)
+        int slot = -1;   // its slot in the memo of angles (see AngleSlotOfPlaces)
     };
     struct Partner {
         int b = 0, lb = 0, pb = 0, nb = 0;
@@ -296,6 +298,10 @@ struct AngleMemo {
         double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo, d = lo, angle = 0;
     };
     std::vector<Entry> table;
+    // The same by the angle's own slot (see AngleSlotOfPlaces), which flat tables name as they are made:
+    // the centre row and its partners' rows meet one angle in one place, next to the centre's
+    // other angles, with no sum worked out to find it.
+    std::vector<Entry> bySlot;
     // The cosines of dihedrals (degrees, as the eclipsing term takes them) by the dihedral's bits:
     // a dihedral is scored from the rows at both its ends, and a row scored again unmoved meets
     // its own again. hits counts those read back.

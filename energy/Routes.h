@@ -103,6 +103,10 @@ struct Routes {
     // cosine of each eclipsed dihedral back from it where that dihedral was met before, to the bit
     // (off: taken afresh).
     bool cosineMemo = true;
+    // A flat scoring that reads the memo of angles finds each angle of its tables in the angle's
+    // own slot (by its centre and the places of its ends among the centre's partners), where the
+    // centre's row and its partners' rows meet it (off: by the sides' bits, in the memo's table).
+    bool angleSlots = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count

@@ -187,6 +187,18 @@ const TrialPlan::Torsions* PlannedChains(const TrialPlan& plan, int b, double or
     return nullptr;
 }
 
+// The memo slot of the angle end1-centre-end2 (see AngleSlotOfPlaces).
+int AngleSlot(int centre, int end1, int end2)
+{
+    int place1 = -1, place2 = -1;
+    for (int s = 1; s <= std::min(MaxLig, 4); ++s) {
+        const int x = Ligand(centre, s);
+        place1 = x == end1 ? s - 1 : place1;
+        place2 = x == end2 ? s - 1 : place2;
+    }
+    return AngleSlotOfPlaces(centre, place1, place2);
+}
+
 bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool everyAtom)
 {
     EnergyState& st = EnergySt();
@@ -231,6 +243,7 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
                 g.a1 = static_cast<int>(EngTable(w, k, 0));
                 g.a2 = static_cast<int>(EngTable(w, m, 0));
                 g.table = BendSetupOf(g.a1, a, g.a2, f.ringTable);
+                g.slot = AngleSlot(a, g.a1, g.a2);
                 f.angles.push_back(g);
             }
     for (int k = 1; k <= n; ++k) {
@@ -273,7 +286,8 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
                 const int x = Ligand(p.b, s);
                 if (x == a)
                     continue;
-                f.ends.push_back({LocalOf(f, x), BendSetupOf(x, p.b, a, -1)});
+                f.ends.push_back(
+                    {.lx = LocalOf(f, x), .setup = BendSetupOf(x, p.b, a, -1), .slot = AngleSlot(p.b, x, a)});
             }
         }
         p.chain1 = f.chains.size();
@@ -557,6 +571,7 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     out = FlatScore();
     AngleMemo* const memoAtAtom = atAtom ? memo : nullptr;
     AngleMemo* const cosMemo = atAtom && EngineRoutes().cosineMemo ? memo : nullptr;
+    const bool bySlot = EngineRoutes().angleSlots;
 
     // Every length first: one of no length leaves the trial to the plain route before anything
     // it writes could differ. A bond's partner listed among the steric pairs is at the distance
@@ -667,7 +682,8 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                                              : at.Dist(f.bonds[static_cast<std::size_t>(g.k)].l, f.bonds[static_cast<std::size_t>(g.m)].l);
         if (d == 0)
             return FlatVerdict::Plain;
-        const double ang = gathered && gi < nA ? angleOf[gi] : MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
+        const double ang = gathered && gi < nA ? angleOf[gi]
+                                               : SlotAngleOfSides(memoAtAtom, bySlot ? g.slot : -1, r1, r2, d, fast);
         angleE += BendFromScale(*setup, ang, bend);
         S += ang;
     }
@@ -737,7 +753,8 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                                               : at.Dist(en.lx, 0);
             if (r1 == 0 || r2 == 0 || d == 0)
                 return FlatVerdict::Plain;
-            const double ang = endGathered ? angleOf[nA + s] : MemoAngleOfSides(memoAtAtom, r1, r2, d, fast);
+            const double ang = endGathered ? angleOf[nA + s]
+                                           : SlotAngleOfSides(memoAtAtom, bySlot ? en.slot : -1, r1, r2, d, fast);
             endE += BendFromScale(en.setup, ang, bend);
             if (p.pb == 2)
                 S2 += ang;

@@ -604,6 +604,8 @@ protected:
     bool stericLanes_ = true;
     // Flat scorings that read the memo of angles read their dihedrals' cosines back from it.
     bool cosineMemo_ = true;
+    // Flat scorings that read the memo of angles find each angle in its own slot.
+    bool angleSlots_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -634,6 +636,7 @@ protected:
         qb::EngineRoutes().gatheredAngles = gathered_;
         qb::EngineRoutes().stericLanes = stericLanes_;
         qb::EngineRoutes().cosineMemo = cosineMemo_;
+        qb::EngineRoutes().angleSlots = angleSlots_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -765,6 +768,22 @@ TEST_P(TrialPlanTest, DihedralCosinesReadBackGiveTheRunThatTakesThemAfresh)
         EXPECT_GT(qb::EnergySt().Angles.cosineHits, 0);
     ASSERT_GT(afresh.cycles, 1);
     ExpectSameRun(memo, afresh);
+}
+
+// A flat scoring of a row that finds each angle's memo in the angle's own slot (where its centre's
+// row and its partners' rows meet it) gives the run that finds it by the sides' bits, to the last bit.
+TEST_P(TrialPlanTest, AnglesFoundInTheirSlotsGiveTheRunThatFindsThemByTheirSides)
+{
+    angleSlots_ = false;
+    const RunOutcome bySides = Run(true, true);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
+    EXPECT_TRUE(qb::EnergySt().Angles.bySlot.empty());
+    angleSlots_ = true;
+    const RunOutcome bySlot = Run(true, true);
+    EXPECT_GT(qb::EnergySt().RowFlats, 0);
+    EXPECT_FALSE(qb::EnergySt().Angles.bySlot.empty());
+    ASSERT_GT(bySides.cycles, 1);
+    ExpectSameRun(bySlot, bySides);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

@@ -44,6 +44,7 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"gatheredAngles", &qb::Routes::gatheredAngles},
     {"stericLanes", &qb::Routes::stericLanes},
     {"cosineMemo", &qb::Routes::cosineMemo},
+    {"angleSlots", &qb::Routes::angleSlots},
 };
 static_assert(std::size(kNamedSwitches) == qb::kRouteSwitches, "a switch of Routes is missing from kNamedSwitches");
 

@@ -278,6 +278,66 @@ TEST_F(Terms, ADihedralsCosineFromTheMemoIsTheOneTakenAfresh)
     EXPECT_EQ(bits(qb::MemoCosOfDegrees(nullptr, 45.123457)), bits(std::cos(45.123457 * qb::DegToRad)));
 }
 
+// An angle's slot is named by its centre and the unordered pair of its ends' places among the
+// centre's first four partners: each of the six pairs has a slot of its own next to the centre's
+// others, and anything else has none.
+TEST_F(Terms, EachAngleOfACentreHasASlotOfItsOwn)
+{
+    struct Case {
+        int centre, place1, place2, slot;
+    };
+    const int k = qb::kAngleSlotsPerCentre;
+    for (const Case& c : {Case{7, 0, 1, 7 * k}, Case{7, 1, 0, 7 * k}, Case{7, 0, 2, 7 * k + 1}, Case{7, 2, 1, 7 * k + 2},
+                          Case{7, 3, 0, 7 * k + 3}, Case{7, 1, 3, 7 * k + 4}, Case{7, 3, 2, 7 * k + 5},
+                          Case{0, 0, 1, 0}, Case{7, 0, 4, -1}, Case{7, 2, 2, -1}, Case{7, -1, 2, -1},
+                          Case{-3, 0, 1, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.centre << " " << c.place1 << " " << c.place2);
+        EXPECT_EQ(qb::AngleSlotOfPlaces(c.centre, c.place1, c.place2), c.slot);
+    }
+}
+
+// An angle read back from its slot is the one taken afresh from its sides, to the bit: at its first
+// meeting, again from the sides in the other order (the centre's row and a partner's row measure
+// them so), and where another angle's sides have taken the slot since (a slot named wrongly only
+// misses). Sides a slot cannot compare (no number, too long to double) and no slot at all go the
+// table's way, and leave nothing a later angle could read (a side of no number used to leave its
+// angle of no number under the other side's bits); a slot past the memo's end makes room.
+TEST_F(Terms, AnAngleFromItsSlotIsTheOneTakenAfresh)
+{
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Sides {
+        double r1, r2, d;
+    };
+    const std::vector<Sides> sides = {{1.09, 1.53, 2.1645}, {1.53, 1.09, 2.1645}, {1.5, 1.5, 2.4494897},
+                                      {1.0, 1.0, 2.0},      {1.0, 1.0, 1e-9},     {1e301, 1e301, 1e301},
+                                      {nan, 1.0, 1.0},      {1.0, nan, 1.0},      {1.0, 1.0, 1.0},
+                                      {1.0, 1.0, inf}};
+    for (const bool fast : {true, false}) {
+        qb::AngleMemo memo;
+        for (const int slot : {40, 40, -1, 4000}) {
+            for (const Sides& t : sides) {
+                SCOPED_TRACE(testing::Message() << fast << " " << slot << " " << t.r1 << " " << t.r2 << " " << t.d);
+                const double afresh = qb::TakeAngleOfSides(t.r1, t.r2, t.d, fast);
+                EXPECT_EQ(bits(qb::SlotAngleOfSides(&memo, slot, t.r1, t.r2, t.d, fast)), bits(afresh));
+                EXPECT_EQ(bits(qb::SlotAngleOfSides(&memo, slot, t.r2, t.r1, t.d, fast)), bits(afresh));
+                EXPECT_EQ(bits(qb::SlotAngleOfSides(nullptr, slot, t.r1, t.r2, t.d, fast)), bits(afresh));
+            }
+        }
+        EXPECT_GT(memo.bySlot.size(), 4000u);
+        // The slot holds the last sides it compared: those of the last angle it could take.
+        EXPECT_EQ(memo.bySlot[40].lo, 1.0);
+        EXPECT_EQ(memo.bySlot[40].d, 1.0);
+        // The same through the table.
+        for (const Sides& t : sides) {
+            SCOPED_TRACE(testing::Message() << fast << " " << t.r1 << " " << t.r2 << " " << t.d);
+            const double afresh = qb::TakeAngleOfSides(t.r1, t.r2, t.d, fast);
+            EXPECT_EQ(bits(qb::MemoAngleOfSides(&memo, t.r1, t.r2, t.d, fast)), bits(afresh));
+            EXPECT_EQ(bits(qb::MemoAngleOfSides(&memo, t.r2, t.r1, t.d, fast)), bits(afresh));
+        }
+    }
+}
+
 // The transfer value names an atom exactly where it compares equal to that atom's number as the
 // steric loops compare a double with an int: whole numbers within int's range (a negative zero
 // among them), and nothing else (fractions, the edges just outside the range, infinities, no number).
