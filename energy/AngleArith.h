@@ -78,8 +78,10 @@ inline constexpr int kAngleSlotsPerCentre = 6;
     if (memo == nullptr || !SidesComparable(r1, r2, d))
         return TakeAngleOfSides(r1, r2, d, fast);
     const auto at = static_cast<std::size_t>(slot);
+    // Grown by half at a time: a slot is named by its centre's number, and each memo of the
+    // workers' runs reaches only as far as the last centre its rows read.
     if (at >= memo->bySlot.size()) [[unlikely]]
-        memo->bySlot.resize(std::max<std::size_t>(at + 1, 2 * memo->bySlot.size()));
+        memo->bySlot.resize(std::max<std::size_t>(at + 1, memo->bySlot.size() * 3 / 2));
     AngleMemo::Entry& e = memo->bySlot[at];
     if (e.lo == lo && e.hi == hi && e.d == d)
         return e.angle;
