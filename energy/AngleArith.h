@@ -35,6 +35,17 @@ namespace qb {
     return std::isfinite(r1) && std::isfinite(r2) && std::isfinite(d) && r1 < 1e300 && r2 < 1e300;
 }
 
+// The angle of comparable sides read back from a memo's entry where it holds them, else taken
+// and kept there.
+[[gnu::always_inline]] inline double EntryAngle(AngleMemo::Entry& e, double r1, double r2, double d, bool fast)
+{
+    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
+    if (e.lo == lo && e.hi == hi && e.d == d)
+        return e.angle;
+    e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};
+    return e.angle;
+}
+
 // The same angle, read back from the memo where it was taken before (the same bits); no memo:
 // taken afresh.
 [[gnu::always_inline]] inline double MemoAngleOfSides(AngleMemo* memo, double r1, double r2, double d, bool fast)
@@ -48,11 +59,7 @@ namespace qb {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     const std::uint64_t h = (bits(lo) * 0x9E3779B97F4A7C15ULL) ^ (bits(hi) * 0xC2B2AE3D27D4EB4FULL) ^
                             (bits(d) * 0x165667B19E3779F9ULL);
-    AngleMemo::Entry& e = memo->table[static_cast<std::size_t>(h >> 52) % kSlots];
-    if (e.lo == lo && e.hi == hi && e.d == d)
-        return e.angle;
-    e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};
-    return e.angle;
+    return EntryAngle(memo->table[static_cast<std::size_t>(h >> 52) % kSlots], r1, r2, d, fast);
 }
 
 // The slot of the angle end1-centre-end2 in a memo's bySlot: its centre's, then the pair of the
@@ -74,7 +81,6 @@ inline constexpr int kAngleSlotsPerCentre = 6;
 {
     if (slot < 0)
         return MemoAngleOfSides(memo, r1, r2, d, fast);
-    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
     if (memo == nullptr || !SidesComparable(r1, r2, d))
         return TakeAngleOfSides(r1, r2, d, fast);
     const auto at = static_cast<std::size_t>(slot);
@@ -82,11 +88,7 @@ inline constexpr int kAngleSlotsPerCentre = 6;
     // workers' runs reaches only as far as the last centre its rows read.
     if (at >= memo->bySlot.size()) [[unlikely]]
         memo->bySlot.resize(std::max<std::size_t>(at + 1, memo->bySlot.size() * 3 / 2));
-    AngleMemo::Entry& e = memo->bySlot[at];
-    if (e.lo == lo && e.hi == hi && e.d == d)
-        return e.angle;
-    e = {lo, hi, d, TakeAngleOfSides(r1, r2, d, fast)};
-    return e.angle;
+    return EntryAngle(memo->bySlot[at], r1, r2, d, fast);
 }
 
 // The cosine of the angle phi degrees as the eclipsing term takes it, read back from the memo where

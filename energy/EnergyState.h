@@ -298,9 +298,9 @@ struct AngleMemo {
         double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo, d = lo, angle = 0;
     };
     std::vector<Entry> table;
-    // The same by the angle's own slot (see AngleSlotOfPlaces), which flat tables name as they are made:
-    // the centre row and its partners' rows meet one angle in one place, next to the centre's
-    // other angles, with no sum worked out to find it.
+    // The same by the angle's own slot (see AngleSlotOfPlaces), which flat tables name as they
+    // are made: the centre row and its partners' rows meet one angle in one place, next to the
+    // centre's other angles, with no sum worked out to find it.
     std::vector<Entry> bySlot;
     // The cosines of dihedrals (degrees, as the eclipsing term takes them) by the dihedral's bits:
     // a dihedral is scored from the rows at both its ends, and a row scored again unmoved meets
