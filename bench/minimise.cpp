@@ -176,6 +176,12 @@ void BM_MinimiseAlkaneNoAngleSlots(benchmark::State& state)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.angleSlots = false; });
 }
+// Every whole evaluation sweep visiting its rows, where one that finds everything as the kept
+// sweep of the lowest energy found it (a scan's best conformer put back) is given its outcome.
+void BM_MinimiseAlkaneNoSweepAgain(benchmark::State& state)
+{
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.sweepAgain = false; });
+}
 // Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
 // measure of what they save together, in one program and one sitting.
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
@@ -195,6 +201,7 @@ BENCHMARK(BM_MinimiseAlkaneNoRowFlat)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Ite
 BENCHMARK(BM_MinimiseAlkaneNoListCarry)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoCosineMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoAngleSlots)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoSweepAgain)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The written route takes several times as long: not run at 452 atoms.
 BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1228,6 +1228,10 @@ const std::vector<double>& SettingsNow(std::vector<double>& room)
 
 } // namespace
 
+std::vector<double> NonBondListSettings() { return ListSettings(); }
+
+bool EvaluationsOrdinary() { return OrdinaryEvaluation(); }
+
 bool KeepsRecords()
 {
     const EnergyState& st = EnergySt();

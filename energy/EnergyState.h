@@ -4,6 +4,7 @@
 // the caches of one structure generation (rings, lone-pair radii, neighbour grid) and the run
 // flags the terms read. Each member's initialiser is its start value.
 #include "energy/MinimiseState.h"
+#include "energy/Terms.h"
 #include "model/Constants.h"
 #include "model/ProgramState.h"
 #include "model/Tables.h"
@@ -452,6 +453,37 @@ struct RowStamps {
     std::vector<int> cellOfRoom, fillRoom; // room for binning: each changed atom's cell, each cell's next place
 };
 
+// What a whole evaluation sweep leaves besides its rows' memos and lists and the table's bond
+// lengths: each row's energy and share (by row, 0 unused and zero), the shares' sums in row order
+// (the energy first), the terms of the row visited last, the torsion atoms (where torsSet) and the
+// transfer value.
+struct SweepOutcome {
+    std::vector<double> rowE;
+    std::vector<std::array<double, 8>> shares;
+    std::array<double, 8> sum{};
+    RowTerms last;
+    bool torsSet = false;
+    std::array<int, 4> tors{};
+    double xferOut = 0;
+};
+
+// The whole evaluation sweep of the lowest energy yet, with everything it read that its rows do
+// not compare for themselves: the table's key and generation, the count of upsets, the readings
+// its hold took, the mode, the transfer value it began with, every atom's place and radii, the
+// list settings and the work table's rows as it left them (their entries, bond lengths and
+// energies). A later whole evaluation sweep that finds all of it as it was is given its outcome.
+struct KeptSweep {
+    bool kept = false;
+    int count = 0, keyFirst = 0, keyCount = 0, keyGen = 0, structGen = 0, atoms = 0;
+    long upsets = 0;
+    bool records = false, ordinary = false, fast = false;
+    double scale = 0, unit = 0, bendUnit = 0, bendRatio = 1, xferIn = 0;
+    QString mode;
+    std::vector<double> xyz, radii, settings, table;
+    long tableSlots = 0;
+    SweepOutcome outcome;
+};
+
 struct EnergyState {
     AngleConsts AngleK;
 
@@ -523,6 +555,11 @@ struct EnergyState {
     long RowsJudgedAhead = 0;
     // Steps of the dihedral scans taken from their scoring ahead on the workers.
     long StepsAhead = 0;
+    // The whole evaluation sweeps kept to be given again (that of the best coordinates a run
+    // saved, and the last one of an energy as low as the molecule's), and the sweeps they were
+    // given to.
+    KeptSweep KeptEval, KeptLast;
+    long SweepsGivenAgain = 0;
     std::vector<AngleMemo> WorkerAngles;
     // The room of each run of rows for the lists it carries.
     std::vector<ListRoom> WorkerLists;

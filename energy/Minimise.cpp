@@ -11,6 +11,7 @@
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "energy/RunObserver.h"
+#include "energy/SweepAgain.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/RunStop.h"
@@ -218,6 +219,7 @@ void KeepBestCoords(int& count, int& mode, double& energy)
             m.BestY[w] = AtomY(a);
             m.BestZ[w] = AtomZ(a);
         }
+        KeptSweepIsBest(energy);
     } else if (mode == 1) {
         const int kept = std::min<int>(rows, static_cast<int>(m.BestX.size()) - 1);
         for (int w = 1; w <= kept; ++w) {

@@ -107,6 +107,10 @@ struct Routes {
     // own slot (by its centre and the places of its ends among the centre's partners), where the
     // centre's row and its partners' rows meet it (off: by the sides' bits, in the memo's table).
     bool angleSlots = true;
+    // A whole evaluation sweep that finds every input as the kept sweep of the lowest energy yet
+    // found them (a scan putting its best conformer back, the next scan starting from it) gives
+    // that sweep's outcome without visiting a row (off: every sweep visits its rows).
+    bool sweepAgain = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count

@@ -101,34 +101,9 @@ bool ScanAhead::Fill(double step, int count)
 
 void ScanAhead::Give(const Ahead& s, int show, double& e)
 {
-    EnergyState& st = EnergySt();
-    const StepScore& sc = s.score;
-    // What the evaluation sweep in turn leaves: its terms reset and its clashes cleared first,
-    // each row's energy and share, the last row's terms, the torsion atoms and the transfer value,
-    // then the totals.
-    st.SweepShowEng = show;
-    int reset = 1;
-    ResetEnergyTerms(reset);
-    if (ClashAtoms.size() > 0)
-        ClashAtoms.Fill(0);
-    st.RowShares = sc.shares;
-    for (int w = 1; w <= in_.count; ++w)
-        EngTable(w, 0, 4) = sc.rowE[static_cast<std::size_t>(w)];
-    // No list is left in place: the next one asked for is made for the coordinates as they are.
-    st.NbOwner = 0;
-    st.Plan = TrialPlan();
-    SetAtomTerms(sc.last);
-    if (sc.torsSet)
-        for (int k = 0; k < 4; ++k)
-            TorsAtoms(k + 1) = sc.tors[static_cast<std::size_t>(k)];
-    XferVals(7) = sc.xferOut;
-    e = sc.sum[0];
-    SetSweepTotals(sc.sum);
-    if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
-        ClashAtoms.Fill(0);
-    ++st.StepsAhead;
-    if (st.SweepShowEng != 0 || ViewMinFlag != 0)
-        Observer().Energies(e);
+    EnergySt().SweepShowEng = show;
+    ++EnergySt().StepsAhead;
+    GiveSweepOutcome(s.score, in_.count, e);
 }
 
 bool ScanAhead::Take(double step, int show, double& e)

@@ -8,6 +8,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "energy/RunObserver.h"
+#include "energy/SweepAgain.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/RunStop.h"
@@ -86,6 +87,32 @@ void SetSweepTotals(const std::array<double, 8>& sum)
     st.LonePairE = sum[5];
     st.OopStrainE = sum[6];
     st.MdveE = sum[7];
+}
+
+void GiveSweepOutcome(const SweepOutcome& o, int count, double& e)
+{
+    EnergyState& st = EnergySt();
+    int reset = 1;
+    ResetEnergyTerms(reset);
+    if (ClashAtoms.size() > 0)
+        ClashAtoms.Fill(0);
+    st.RowShares = o.shares;
+    for (int w = 1; w <= count; ++w)
+        EngTable(w, 0, 4) = o.rowE[static_cast<std::size_t>(w)];
+    // No list is left in place: the next one asked for is made for the coordinates as they are.
+    st.NbOwner = 0;
+    st.Plan = TrialPlan();
+    SetAtomTerms(o.last);
+    if (o.torsSet)
+        for (int k = 0; k < 4; ++k)
+            TorsAtoms(k + 1) = o.tors[static_cast<std::size_t>(k)];
+    XferVals(7) = o.xferOut;
+    e = o.sum[0];
+    SetSweepTotals(o.sum);
+    if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
+        ClashAtoms.Fill(0);
+    if (st.SweepShowEng != 0 || ViewMinFlag != 0)
+        Observer().Energies(e);
 }
 
 RowTerms RowTermsOf(const std::array<double, 10>& kept)
@@ -169,6 +196,13 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         count = st.KeyCount;
     if (count < 1 || EngTableReady != 1 || start < 0 || start >= st.KeyCount)
         return;
+    // A whole evaluation sweep that finds everything as the kept one read it is given that one's
+    // outcome (see SweepAgain.h); one that visits its rows may be kept.
+    const bool whole = direction == 0 && start == 0;
+    if (whole && SweepGivenAgain(count, energy))
+        return;
+    const double xferIn = XferVals(7);
+    const long upsetsIn = st.EvalUpsets;
     const int level = MoveLevel(direction, st.MinIter);
     const int single = start;
     // Evaluation visits the rows in order; a moving sweep starts next to a random row. A start
@@ -283,6 +317,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 
     if (st.MdveE <= 0.0001 && ClashAtoms.size() > 0)
         ClashAtoms.Fill(0);
+    if (whole)
+        KeepSweepForAgain(count, energy, xferIn, upsetsIn);
     if (st.SweepShowEng != 0 || ViewMinFlag != 0)
         Observer().Energies(energy);
 }

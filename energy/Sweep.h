@@ -57,6 +57,11 @@ void SetAtomTerms(const RowTerms& t);
 RowTerms RowTermsOf(const std::array<double, 10>& kept);
 // The seven molecule totals of the energy state from a sweep's sums of the shares (sum[1..7]).
 void SetSweepTotals(const std::array<double, 8>& sum);
+// A whole evaluation sweep of count rows left as it leaves its outcome o, without visiting a row:
+// its terms reset and its clashes cleared first, each row's energy and share, no list in place and
+// no plan, the last row's terms, the torsion atoms and the transfer value, then the totals; e its
+// energy, shown where the sweep shows it.
+void GiveSweepOutcome(const SweepOutcome& o, int count, double& e);
 
 // count: rows to visit (start 0: forced to the range's atom count); start: 0 for a whole-molecule
 // sweep from a random row, else the row before the single row to treat; direction: 0 evaluate,

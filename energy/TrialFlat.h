@@ -168,20 +168,11 @@ struct StepRoom {
     bool anglesFast = false;
     std::vector<double> entries, radii;
 };
-// ok: every row was given by its memo or scored from its flat tables, so the sweep gives what the
-// evaluation sweep in turn gives: each row's energy and share (by row, 0 unused and zero), the
-// shares' sums in row order (the energy first), the terms of the row visited last, the torsion
-// atoms and the transfer value it leaves. Not ok: a row needs what only the evaluation in turn
-// can do (a new list, a close contact, anything out of the ordinary).
-struct StepScore {
+// ok: every row was given by its memo or scored from its flat tables, so the outcome is the one
+// the evaluation sweep in turn leaves. Not ok: a row needs what only the evaluation in turn can do
+// (a new list, a close contact, anything out of the ordinary).
+struct StepScore : SweepOutcome {
     bool ok = false;
-    std::vector<double> rowE;
-    std::vector<std::array<double, 8>> shares;
-    std::array<double, 8> sum{};
-    RowTerms last;
-    bool torsSet = false;
-    std::array<int, 4> tors{};
-    double xferOut = 0;
 };
 // The inputs of a whole evaluation sweep now, for steps scored ahead (false: none can be, e.g. the
 // rows' memos or flat tables are off or belong to another table).
@@ -198,6 +189,11 @@ void EvaluateRowKeepingFlat(int w, int level, double& e);
 // are marked, where the marks can be trusted, and the copies taken afresh) or ends.
 // Whether evaluations keep the one-atom panel's per-term records (the command served is MINAM).
 bool KeepsRecords();
+// The settings a non-bonded list reads besides the coordinates and radii, as they are now.
+std::vector<double> NonBondListSettings();
+// Whether an evaluation now is an ordinary one: it writes nothing beyond its terms, the bond
+// lengths and the lists (no per-term record, no clashes shown, no partial bond that may break).
+bool EvaluationsOrdinary();
 // A sweep reads these once as it begins (see EnergyState::Sweep). The arithmetic of an evaluation
 // pushes, pops or replaces no command, marks no partial bond, shows no clashes and changes no run
 // factor (the anneal scale is set before the hold); the user can, wherever control reaches the

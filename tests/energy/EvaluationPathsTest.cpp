@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 using namespace entest;
@@ -44,6 +45,9 @@ struct Paths {
     // A row given again writes its partners' counts as its memo kept them (or as its flat tables
     // or the bonding give them).
     bool counts = true;
+    // A whole evaluation sweep that finds everything the kept one read as it was is given its
+    // outcome (off here unless asked: it would give the rows' memos nothing to do).
+    bool again = false;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -63,6 +67,7 @@ protected:
         routes.memoSlots = p.partnerSlots;
         routes.memoPrefetch = p.prefetch;
         routes.memoCounts = p.counts;
+        routes.sweepAgain = p.again;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -215,8 +220,9 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"all fast", true, true, true, true, true, true, true, true, true},
                           {"flat rows, 2 threads", false, false, false, false, false, false, true, false, true, 2},
                           {"all fast, 2 threads", true, true, true, true, true, true, true, true, true, 2},
-                          {"all fast, 8 threads", true, true, true, true, true, true, true, true, true, 8}};
-    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0;
+                          {"all fast, 8 threads", true, true, true, true, true, true, true, true, true, 8},
+                          {"all fast, whole sweeps given again", true, true, true, true, true, true, true, true, true, 1, true, true, true, true}};
+    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0, sweepsAgain = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -256,6 +262,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 rowsAhead += qb::EnergySt().RowsAhead;
             else
                 EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+            if (p.again)
+                sweepsAgain += qb::EnergySt().SweepsGivenAgain;
+            else
+                EXPECT_EQ(qb::EnergySt().SweepsGivenAgain, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
@@ -265,6 +275,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     EXPECT_GT(stampHits, 0);
     EXPECT_GT(rowFlats, 0);
     EXPECT_GT(rowsAhead, 0);
+    EXPECT_GT(sweepsAgain, 0);
     qb::ShowClashes = qb::Yea;
     // Back to the defaults: every fast form on, the pool's workers and their share as the program has them.
     Use({"", true, true, true, true, true, true, true, true, true});
@@ -428,6 +439,61 @@ TEST_F(EvaluationPaths, EachSweepReadsTheRunFactorsAfresh)
     ExpectSameRecords(fast, plain);
     qb::EnergySt().MinModeCode = QStringLiteral("N");
     qb::EngUnitFactor = 1.0;
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
+// A whole evaluation sweep that finds everything the kept one read as it was is given that sweep's
+// outcome without visiting a row; one that finds anything changed (an atom moved by the least step
+// its coordinate can take, a radius, the lists' cutoff, the anneal phase, the transfer value, a
+// bond's constant in the table) visits its rows. Either way each sweep's energy, shares and bond
+// lengths are those of the sweeps with nothing given again, to the last bit.
+TEST_F(EvaluationPaths, AWholeSweepIsGivenAgainOnlyWhereEverythingItReadIsAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"an atom moved by the least step", [] { qb::AtomZ(5) = std::nextafter(qb::AtomZ(5), 1e9); }},
+        {"a radius", [] { qb::AtomRad(1, 6) *= 1.0001; }},
+        {"the lists' cutoff", [] { qb::NbCutoffAdd += 1; }},
+        {"the anneal phase", [] { qb::EnergySt().MinModeCode = QStringLiteral("AH"); }},
+        {"the transfer value", [] { qb::XferVals(7) = 3; }},
+        {"a bond's constant", [] { qb::EngTable(4, 1, 4) *= 1.5; }},
+    };
+    const int cutoff = qb::NbCutoffAdd;
+    const double xfer = qb::XferVals(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long given = 0;
+        const auto run = [&](bool fast) {
+            Butanes(fast);
+            qb::EngineRoutes().sweepAgain = fast;
+            qb::StructureChanged();
+            Table();
+            // No energy yet: the first sweep is the lowest, and kept.
+            qb::EnergySt().StrainE = qb::NoEnergyYet;
+            std::vector<double> seen;
+            SweepInto(0, seen);
+            const long before = qb::EnergySt().SweepsGivenAgain;
+            c.change();
+            SweepInto(0, seen);
+            given = qb::EnergySt().SweepsGivenAgain - before;
+            // The sweep after it, with nothing changed again, at the same places.
+            SweepInto(0, seen);
+            qb::NbCutoffAdd = cutoff;
+            qb::XferVals(7) = xfer;
+            qb::EnergySt().MinModeCode = QStringLiteral("N");
+            return seen;
+        };
+        const std::vector<double> plain = run(false);
+        EXPECT_EQ(given, 0);
+        const std::vector<double> fast = run(true);
+        EXPECT_EQ(given, std::string_view(c.name) == "nothing" ? 1 : 0);
+        ExpectSameRecords(fast, plain);
+    }
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
 }

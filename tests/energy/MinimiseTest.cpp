@@ -606,6 +606,9 @@ protected:
     bool cosineMemo_ = true;
     // Flat scorings that read the memo of angles find each angle in its own slot.
     bool angleSlots_ = true;
+    // A whole evaluation sweep that finds every input as the kept sweep found them is given its
+    // outcome (with the fast forms only).
+    bool sweepAgain_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -637,6 +640,7 @@ protected:
         qb::EngineRoutes().stericLanes = stericLanes_;
         qb::EngineRoutes().cosineMemo = cosineMemo_;
         qb::EngineRoutes().angleSlots = angleSlots_;
+        qb::EngineRoutes().sweepAgain = fast && sweepAgain_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -784,6 +788,23 @@ TEST_P(TrialPlanTest, AnglesFoundInTheirSlotsGiveTheRunThatFindsThemByTheirSides
     EXPECT_FALSE(qb::EnergySt().Angles.bySlot.empty());
     ASSERT_GT(bySides.cycles, 1);
     ExpectSameRun(bySlot, bySides);
+}
+
+// A whole evaluation sweep that finds every input as the kept sweep of the lowest energy yet found
+// them (a scan's best conformer put back, the next scan starting from it, a cycle gone back to the
+// best coordinates) is given that sweep's outcome without visiting a row: the run is the one whose
+// every sweep visits its rows, to the last bit.
+TEST_P(TrialPlanTest, SweepsGivenAgainGiveTheRunThatVisitsEveryRow)
+{
+    sweepAgain_ = false;
+    const RunOutcome visited = Run(true, true);
+    EXPECT_EQ(qb::EnergySt().SweepsGivenAgain, 0);
+    sweepAgain_ = true;
+    const RunOutcome given = Run(true, true);
+    if (GetParam().scans)
+        EXPECT_GT(qb::EnergySt().SweepsGivenAgain, 0);
+    ASSERT_GT(visited.cycles, 1);
+    ExpectSameRun(given, visited);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

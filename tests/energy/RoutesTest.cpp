@@ -45,6 +45,7 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"stericLanes", &qb::Routes::stericLanes},
     {"cosineMemo", &qb::Routes::cosineMemo},
     {"angleSlots", &qb::Routes::angleSlots},
+    {"sweepAgain", &qb::Routes::sweepAgain},
 };
 static_assert(std::size(kNamedSwitches) == qb::kRouteSwitches, "a switch of Routes is missing from kNamedSwitches");
 
