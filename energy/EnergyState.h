@@ -467,6 +467,20 @@ struct SweepOutcome {
     double xferOut = 0;
 };
 
+// What a sweep reads once as it begins (held false outside a sweep, where each is read at its
+// use): whether the command it serves keeps the one-atom panel's per-term records (MINAM),
+// whether its evaluations are ordinary (no records, no clashes shown, no partial bonds), and
+// the flat scorings' run factors. Only the user (at a wait, a question, a fault told) or an
+// upset (a reload, a molecule turned, the bonding made again) can change them while the sweep
+// runs: past either, the mark differs and each is read at its use again.
+struct SweepReadings {
+    bool held = false;
+    long mark = 0;
+    bool records = false, ordinary = false;
+    double scale = 0, unit = 0, bendUnit = 0, bendRatio = 1;
+    bool fast = false;
+};
+
 // The whole evaluation sweep of the lowest energy yet, with everything it read that its rows do
 // not compare for themselves: the table's key and generation, the count of upsets, the readings
 // its hold took, the mode, the transfer value it began with, every atom's place and radii, the
@@ -476,8 +490,8 @@ struct KeptSweep {
     bool kept = false;
     int count = 0, keyFirst = 0, keyCount = 0, keyGen = 0, structGen = 0, atoms = 0;
     long upsets = 0;
-    bool records = false, ordinary = false, fast = false;
-    double scale = 0, unit = 0, bendUnit = 0, bendRatio = 1, xferIn = 0;
+    SweepReadings readings; // as its hold took them (held and mark aside)
+    double xferIn = 0;
     QString mode;
     std::vector<double> xyz, radii, settings, table;
     long tableSlots = 0;
@@ -602,19 +616,8 @@ struct EnergyState {
     EnergyPanelTexts Panel;
     int AnnealPhases = 0;
     int TsBondBroken = 0;
-    // What a sweep reads once as it begins (held false outside a sweep, where each is read at its
-    // use): whether the command it serves keeps the one-atom panel's per-term records (MINAM),
-    // whether its evaluations are ordinary (no records, no clashes shown, no partial bonds), and
-    // the flat scorings' run factors. Only the user (at a wait, a question, a fault told) or an
-    // upset (a reload, a molecule turned, the bonding made again) can change them while the sweep
-    // runs: past either, the mark differs and each is read at its use again.
-    struct SweepReadings {
-        bool held = false;
-        long mark = 0;
-        bool records = false, ordinary = false;
-        double scale = 0, unit = 0, bendUnit = 0, bendRatio = 1;
-        bool fast = false;
-    } Sweep;
+    using SweepReadings = qb::SweepReadings;
+    SweepReadings Sweep;
     // Whether the sweep's readings stand.
     bool SweepHeld() const { return Sweep.held && Sweep.mark == InputsMark(); }
     // An evaluation failure is told once per energy command, not once per failing bond.

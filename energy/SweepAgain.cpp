@@ -93,7 +93,7 @@ bool SamePlaces(const KeptSweep& k)
 }
 
 // What the sweep's hold took as it began (see SweepHold) against the kept sweep's.
-bool SameReadings(const EnergyState::SweepReadings& r, const KeptSweep& k)
+bool SameReadings(const SweepReadings& r, const SweepReadings& k)
 {
     return r.records == k.records && r.ordinary == k.ordinary && r.fast == k.fast && SameBits(r.scale, k.scale) &&
            SameBits(r.unit, k.unit) && SameBits(r.bendUnit, k.bendUnit) && SameBits(r.bendRatio, k.bendRatio);
@@ -105,7 +105,7 @@ bool Serves(const KeptSweep& k, int count)
     const EnergyState& st = EnergySt();
     if (!k.kept || count != k.count || st.KeyFirst != k.keyFirst || st.KeyCount != k.keyCount ||
         st.KeyGen != k.keyGen || st.StructGen != k.structGen || st.EvalUpsets != k.upsets || NumAtoms != k.atoms ||
-        !SameReadings(st.Sweep, k) || st.MinModeCode != k.mode || !SameBits(XferVals(7), k.xferIn) || !SamePlaces(k))
+        !SameReadings(st.Sweep, k.readings) || st.MinModeCode != k.mode || !SameBits(XferVals(7), k.xferIn) || !SamePlaces(k))
         return false;
     long size = 0, width = 0;
     const double* rows = TableRows(count, size, width);
@@ -168,14 +168,7 @@ void KeepSweepForAgain(int count, double e, double xferIn, long upsets)
     k.structGen = st.StructGen;
     k.atoms = NumAtoms;
     k.upsets = upsets;
-    const EnergyState::SweepReadings& r = st.Sweep;
-    k.records = r.records;
-    k.ordinary = r.ordinary;
-    k.fast = r.fast;
-    k.scale = r.scale;
-    k.unit = r.unit;
-    k.bendUnit = r.bendUnit;
-    k.bendRatio = r.bendRatio;
+    k.readings = st.Sweep;
     k.mode = st.MinModeCode;
     k.xferIn = xferIn;
     PlacesNow(NumAtoms, k.xyz, k.radii);
