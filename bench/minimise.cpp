@@ -182,6 +182,12 @@ void BM_MinimiseAlkaneNoSweepAgain(benchmark::State& state)
 {
     Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.sweepAgain = false; });
 }
+// Every row given again by the marks writing its scratch at once, where a run of them leaves it to
+// the last (the next row would overwrite it).
+void BM_MinimiseAlkaneNoLateScratch(benchmark::State& state)
+{
+    Run(state, LoadAlkane, "s", 7, [&](qb::Routes& routes) { routes.lateScratch = false; });
+}
 // Every evaluation as written, with none of the fast routes (the same records, bit for bit): the
 // measure of what they save together, in one program and one sitting.
 void BM_MinimiseAlkaneWritten(benchmark::State& state)
@@ -202,6 +208,7 @@ BENCHMARK(BM_MinimiseAlkaneNoListCarry)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->I
 BENCHMARK(BM_MinimiseAlkaneNoCosineMemo)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoAngleSlots)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneNoSweepAgain)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseAlkaneNoLateScratch)->Arg(20)->Arg(50)->Arg(113)->Arg(452)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The written route takes several times as long: not run at 452 atoms.
 BENCHMARK(BM_MinimiseAlkaneWritten)->Arg(20)->Arg(50)->Arg(113)->Iterations(1)->Unit(benchmark::kMillisecond);
 

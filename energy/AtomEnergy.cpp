@@ -307,9 +307,9 @@ void SetTerms(const std::array<double, 10>& t)
 // atoms, the transfer value and its energy in the table) written as it wrote it.
 // Tables in use (flat) know where each length goes.
 // Partner slots found before (one per bond) spare the search of each partner's row.
-void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
-               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr,
-               const std::vector<std::array<int, 2>>* atPartners = nullptr)
+// The part no later row overwrites: the bond lengths at both ends.
+void GiveLengths(int w, int a, int n, const std::vector<double>& bondLen, const FlatTrial* flat,
+                 const std::vector<std::array<int, 2>>* atPartners)
 {
     if (flat != nullptr && flat->bonds.size() == static_cast<std::size_t>(n) &&
         bondLen.size() == static_cast<std::size_t>(n)) {
@@ -320,11 +320,24 @@ void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const st
         for (int k = 1; k <= n; ++k)
             PutBondLength(w, k, a, bondLen[static_cast<std::size_t>(k - 1)]);
     }
+}
+
+// The part every evaluation overwrites: the terms, the torsion atoms and the transfer value.
+void GiveScratch(const std::array<double, 10>& terms, const std::array<int, 4>& tors, double xferAfter)
+{
     SetTerms(terms);
     const auto put = TorsAtoms.Span(1, 4);
     for (int k = 0; k < 4; ++k)
         put[k + 1] = tors[static_cast<std::size_t>(k)];
     XferVals(7) = xferAfter;
+}
+
+void GiveAgain(int w, int a, int n, const std::vector<double>& bondLen, const std::array<double, 10>& terms,
+               const std::array<int, 4>& tors, double xferAfter, double e, const FlatTrial* flat = nullptr,
+               const std::vector<std::array<int, 2>>* atPartners = nullptr)
+{
+    GiveLengths(w, a, n, bondLen, flat, atPartners);
+    GiveScratch(terms, tors, xferAfter);
     EngTable(w, 0, 4) = e;
 }
 
@@ -528,8 +541,11 @@ bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e,
     if (!EngineRoutes().rowMemo || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
         return nullptr;
     if (st.RowMemoGen != st.StructGen || st.RowMemoKeyFirst != st.KeyFirst || st.RowMemoKeyCount != st.KeyCount ||
-        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1)
+        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
+        // A row's scratch still to be written is written from its memo before the memos go.
+        WriteLateScratch();
         RenewRowMemos(st);
+    }
     return &st.RowMemos[static_cast<std::size_t>(w)];
 }
 
@@ -813,16 +829,31 @@ const FlatTrial* FlatOfMemo(const RowMemo& m, int w, int a, int n)
     return &f;
 }
 
-// Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
-void Replay(int w, int a, int n, RowMemo& m, double& e)
+// What row w's evaluation given again from its memo starts with: its terms cleared and its
+// partners' counts read.
+void StartRowOfMemo(int w, int a, int n, const RowMemo& m)
 {
-    EnergyState& st = EnergySt();
     if (EngineRoutes().memoCounts && m.counts.size() == static_cast<std::size_t>(n))
         StartRow(w, a, n, {.kept = &m.counts});
     else
         StartRow(w, a, n, {.flat = FlatOfMemo(m, w, a, n)});
-    GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr,
-              EngineRoutes().memoSlots ? &m.partnerSlots : nullptr);
+}
+
+// Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
+// late: its scratch is left to WriteLateScratch (see Routes::lateScratch).
+void Replay(int w, int a, int n, RowMemo& m, double& e, bool late = false)
+{
+    EnergyState& st = EnergySt();
+    const std::vector<std::array<int, 2>>* atPartners = EngineRoutes().memoSlots ? &m.partnerSlots : nullptr;
+    if (late) {
+        GiveLengths(w, a, n, m.bondLen, nullptr, atPartners);
+        EngTable(w, 0, 4) = m.e;
+        st.Late = {w, a, n, &m};
+        ++st.RowsScratchLate;
+    } else {
+        StartRowOfMemo(w, a, n, m);
+        GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr, atPartners);
+    }
     e = m.e;
     ++st.RowMemoHits;
     // Confirmed at the coordinates this sweep's copies hold; past a point where they may have
@@ -1066,9 +1097,32 @@ void PrefetchRowsBelow(const EnergyState& st, int w)
 
 } // namespace
 
-bool RowFromMemo(int w, double& e, bool stamped)
+void WriteLateScratch()
 {
     EnergyState& st = EnergySt();
+    if (st.Late.w == 0)
+        return;
+    const EnergyState::LateScratch late = st.Late;
+    st.Late = {};
+    const RowMemo& m = *late.m;
+    StartRowOfMemo(late.w, late.a, late.n, m);
+    GiveScratch(m.terms, m.tors, m.xferAfter);
+    // Written as the row after it has begun: with its torsion term cleared.
+    st.AtTorsionE = 0;
+}
+
+std::array<double, 8> LateRowBooking(int w)
+{
+    const EnergyState& st = EnergySt();
+    if (st.Late.w != w || w == 0)
+        return {};
+    return RowBooking(st.Late.m->e, RowTermsOf(st.Late.m->terms));
+}
+
+namespace {
+
+bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped)
+{
     if (stamped && EngineRoutes().memoPrefetch)
         PrefetchRowsBelow(st, w);
     RowMemo* m = MemoOfRow(w);
@@ -1076,8 +1130,11 @@ bool RowFromMemo(int w, double& e, bool stamped)
         return false;
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
+    // The transfer value as the rows before have left it, one whose scratch is still to be
+    // written included.
+    const double xfer = st.Late.w != 0 ? st.Late.m->xferAfter : XferVals(7);
     if (m->atom != a || m->near4.empty() || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
-        m->xferBefore != XferVals(7) || m->bondLen.size() != static_cast<std::size_t>(n))
+        m->xferBefore != xfer || m->bondLen.size() != static_cast<std::size_t>(n))
         return false;
     // An atom it read has moved: the comparisons below could only fail (the marks read nothing
     // of the table, so they are asked first).
@@ -1086,8 +1143,13 @@ bool RowFromMemo(int w, double& e, bool stamped)
         return false;
     if (!EntriesAsKept(w, n, m->entries))
         return false;
-    if (stamped && verdict == StampVerdict::Unchanged) {
-        Replay(w, a, n, *m, e);
+    const bool byStamps = stamped && verdict == StampVerdict::Unchanged;
+    // The next row given again by the marks too would overwrite this one's scratch.
+    const bool late = byStamps && EngineRoutes().lateScratch && st.Stamps.inSweep;
+    if (!late)
+        WriteLateScratch();
+    if (byStamps) {
+        Replay(w, a, n, *m, e, late);
         ++st.RowStampHits;
         return true;
     }
@@ -1106,6 +1168,18 @@ bool RowFromMemo(int w, double& e, bool stamped)
 
     Replay(w, a, n, *m, e);
     return true;
+}
+
+} // namespace
+
+bool RowFromMemo(int w, double& e, bool stamped)
+{
+    EnergyState& st = EnergySt();
+    const bool given = RowFromMemoIn(st, w, e, stamped);
+    // A row to be evaluated starts from the scratch the rows before it left.
+    if (!given)
+        WriteLateScratch();
+    return given;
 }
 
 void KeepRowMemo(int w, double e, long upsets, double xferBefore)

@@ -556,6 +556,16 @@ struct EnergyState {
     // memos they confirmed.
     RowStamps Stamps;
     long RowStampHits = 0;
+    // A row given again by the marks whose scratch (its terms, its partners' counts, the torsion
+    // atoms and the transfer value) is not yet written: a run of such rows would each only
+    // overwrite the last one's, so only the last is written, before anything else reads or writes
+    // them (see Routes::lateScratch). w 0: none.
+    struct LateScratch {
+        int w = 0, a = 0, n = 0;
+        RowMemo* m = nullptr;
+    } Late;
+    // Rows given again with their scratch left to be written so.
+    long RowsScratchLate = 0;
     std::vector<double> RowMemoScratch;
     // Rows of an evaluation sweep scored from their flat tables.
     long RowFlats = 0;

@@ -111,6 +111,12 @@ struct Routes {
     // found them (a scan putting its best conformer back, the next scan starting from it) gives
     // that sweep's outcome without visiting a row (off: every sweep visits its rows).
     bool sweepAgain = true;
+    // A row of a whole evaluation sweep given again by the marks writes its bond lengths and its
+    // energy at once, and the scratch every row's evaluation overwrites (its terms, its partners'
+    // counts, the torsion atoms and the transfer value) only where the next row does not give
+    // them again as well: in a dihedral scan about half the rows of each sweep are given again,
+    // one after another (off: each writes them).
+    bool lateScratch = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count

@@ -222,6 +222,17 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     struct DropPlan {
         ~DropPlan() { EnergySt().Plan = TrialPlan(); }
     } dropPlan;
+    // No row's scratch is left unwritten past the sweep, however it ends.
+    struct WriteLate {
+        ~WriteLate()
+        {
+            try {
+                WriteLateScratch();
+            } catch (...) {
+                EnergySt().Late = {};
+            }
+        }
+    } writeLate;
     // An evaluation sweep moves no atom: its lists come from one grid, checked once.
     NonBondGridHold hold(direction == 0);
     // A whole evaluation sweep carries its rows' lists from the last one.
@@ -303,8 +314,10 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
                     },
                     e, direction);
         }
-        st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = Booking(e);
+        // A row whose scratch is still to be written books its share from its memo.
+        st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = st.Late.w == w ? LateRowBooking(w) : Booking(e);
     }
+    WriteLateScratch();
     hold.Release();
     EndKeptLists();
 

@@ -220,6 +220,11 @@ void EndRowStamps();
 // be confirmed by the marks of the changed atoms alone, with no list made (not for the last row
 // of a sweep, whose list its evaluation leaves in place).
 bool RowFromMemo(int w, double& e, bool stamped = false);
+// The scratch of the row RowFromMemo gave again last without writing it (see Routes::lateScratch),
+// written now as that row's evaluation would have left it, the next row begun; nothing where none
+// waits. And that row's share of the sweep's energy and totals (row w; zeros where w is not it).
+void WriteLateScratch();
+std::array<double, 8> LateRowBooking(int w);
 // Keeps the evaluation of row w just made (energy e; upsets and the transfer value as they were
 // before it) as the row's memo, when it was an ordinary one.
 void KeepRowMemo(int w, double e, long upsets, double xferBefore);

@@ -48,6 +48,9 @@ struct Paths {
     // A whole evaluation sweep that finds everything the kept one read as it was is given its
     // outcome (off here unless asked: it would give the rows' memos nothing to do).
     bool again = false;
+    // A row given again by the marks leaves its terms, counts, torsion atoms and transfer value
+    // for the next row to overwrite or to write (or writes them).
+    bool late = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -68,6 +71,7 @@ protected:
         routes.memoPrefetch = p.prefetch;
         routes.memoCounts = p.counts;
         routes.sweepAgain = p.again;
+        routes.lateScratch = p.late;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -215,6 +219,8 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"all fast, nothing loaded ahead", true, true, true, true, true, true, true, true, true, 1, true, false},
                           {"stamped row memo", false, false, false, false, false, false, true, true, false},
                           {"stamped row memo, counts counted", false, false, false, false, false, false, true, true, false, 1, true, true, false},
+                          {"stamped row memo, scratch written at once", false, false, false, false, false, false, true, true, false, 1, true, true, true, false, false},
+                          {"all fast, scratch written at once", true, true, true, true, true, true, true, true, true, 1, true, true, true, false, false},
                           {"all fast, counts from the flat tables", true, true, true, true, true, true, true, true, true, 1, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
@@ -222,7 +228,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"all fast, 2 threads", true, true, true, true, true, true, true, true, true, 2},
                           {"all fast, 8 threads", true, true, true, true, true, true, true, true, true, 8},
                           {"all fast, whole sweeps given again", true, true, true, true, true, true, true, true, true, 1, true, true, true, true}};
-    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0, sweepsAgain = 0;
+    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0, sweepsAgain = 0, scratchLate = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -266,6 +272,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 sweepsAgain += qb::EnergySt().SweepsGivenAgain;
             else
                 EXPECT_EQ(qb::EnergySt().SweepsGivenAgain, 0);
+            if (p.stamps && p.late)
+                scratchLate += qb::EnergySt().RowsScratchLate;
+            else
+                EXPECT_EQ(qb::EnergySt().RowsScratchLate, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
@@ -276,6 +286,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     EXPECT_GT(rowFlats, 0);
     EXPECT_GT(rowsAhead, 0);
     EXPECT_GT(sweepsAgain, 0);
+    EXPECT_GT(scratchLate, 0);
     qb::ShowClashes = qb::Yea;
     // Back to the defaults: every fast form on, the pool's workers and their share as the program has them.
     Use({"", true, true, true, true, true, true, true, true, true});
@@ -600,6 +611,45 @@ TEST_F(EvaluationPaths, ButanesDrawnInFromBothSidesAreSeenByEveryRowTheyComeWith
         return seen;
     };
     ExpectStampedAsPlain(run);
+}
+
+// The transfer value a sweep hands from row to row (a whole number naming an atom, until the row
+// that meets that atom among its steric pairs puts the pair's energy in its place) reaches the
+// first row evaluated after a run of rows given again by the marks as those rows would have left
+// it: nine butanes, the first one's first atom moved, the transfer value naming each atom of the
+// last butane (whose rows the sweep takes first) in turn. Each sweep's energy, row shares and
+// bond lengths, and the value each sweep ends with, agree to the last bit with the sweeps in which
+// nothing is given again.
+TEST_F(EvaluationPaths, TheTransferValueRowsGivenAgainHandOnReachesTheRowsEvaluatedAfterThem)
+{
+    int converted = 0;
+    const auto run = [&](bool fast) {
+        const int copies = 9;
+        Butanes(fast, copies);
+        const int each = qb::NumAtoms / copies;
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        for (int j = qb::NumAtoms - each + 1; j <= qb::NumAtoms; ++j) {
+            for (int k = 0; k < 3; ++k) {
+                if (k == 2)
+                    qb::AtomY(1) += 0.006;
+                qb::XferVals(7) = j;
+                SweepInto(0, seen);
+                seen.push_back(qb::XferVals(7));
+            }
+            if (!fast && seen.back() != std::round(seen.back()))
+                ++converted;
+        }
+        return seen;
+    };
+    const std::vector<double> plain = run(false);
+    const std::vector<double> fast = run(true);
+    EXPECT_GT(converted, 0);
+    EXPECT_GT(qb::EnergySt().RowsScratchLate, 0);
+    ExpectSameRecords(fast, plain);
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
 }
 
 // A fault inside an evaluation sweep tells the user and waits, and there the user may type a

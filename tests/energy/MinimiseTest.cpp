@@ -609,6 +609,9 @@ protected:
     // A whole evaluation sweep that finds every input as the kept sweep found them is given its
     // outcome (with the fast forms only).
     bool sweepAgain_ = true;
+    // A row given again by the marks leaves its scratch for the next row to overwrite (with the
+    // fast forms only).
+    bool lateScratch_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -641,6 +644,7 @@ protected:
         qb::EngineRoutes().cosineMemo = cosineMemo_;
         qb::EngineRoutes().angleSlots = angleSlots_;
         qb::EngineRoutes().sweepAgain = fast && sweepAgain_;
+        qb::EngineRoutes().lateScratch = fast && lateScratch_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -661,6 +665,9 @@ protected:
     // The flat trials' run with the switch on (one of the members above) off, then on: the same
     // run to the last bit.
     void ExpectFlatSwitchKeepsTheRun(bool& on);
+    // The run with the switch on (counting what it gave where taken says so) is the run with it
+    // off (counting nothing), to the last bit.
+    void ExpectSwitchKeepsTheRun(bool& on, long qb::EnergyState::* given, bool taken);
 };
 
 // The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
@@ -674,6 +681,19 @@ void ExpectSameRun(const RunOutcome& fast, const RunOutcome& plain)
     EXPECT_EQ(fast.cycles, plain.cycles);
     EXPECT_EQ(fast.result, plain.result);
     EXPECT_EQ(fast.coords, plain.coords);
+}
+
+void TrialPlanTest::ExpectSwitchKeepsTheRun(bool& on, long qb::EnergyState::* given, bool taken)
+{
+    on = false;
+    const RunOutcome off = Run(true, true);
+    EXPECT_EQ(qb::EnergySt().*given, 0);
+    on = true;
+    const RunOutcome fast = Run(true, true);
+    if (taken)
+        EXPECT_GT(qb::EnergySt().*given, 0);
+    ASSERT_GT(off.cycles, 1);
+    ExpectSameRun(fast, off);
 }
 
 void TrialPlanTest::ExpectFlatSwitchKeepsTheRun(bool& on)
@@ -796,15 +816,16 @@ TEST_P(TrialPlanTest, AnglesFoundInTheirSlotsGiveTheRunThatFindsThemByTheirSides
 // every sweep visits its rows, to the last bit.
 TEST_P(TrialPlanTest, SweepsGivenAgainGiveTheRunThatVisitsEveryRow)
 {
-    sweepAgain_ = false;
-    const RunOutcome visited = Run(true, true);
-    EXPECT_EQ(qb::EnergySt().SweepsGivenAgain, 0);
-    sweepAgain_ = true;
-    const RunOutcome given = Run(true, true);
-    if (GetParam().scans)
-        EXPECT_GT(qb::EnergySt().SweepsGivenAgain, 0);
-    ASSERT_GT(visited.cycles, 1);
-    ExpectSameRun(given, visited);
+    ExpectSwitchKeepsTheRun(sweepAgain_, &qb::EnergyState::SweepsGivenAgain, GetParam().scans);
+}
+
+// A row of a whole evaluation sweep given again by the marks leaves its terms, its partners'
+// counts, the torsion atoms and the transfer value unwritten where the next row is given again
+// too (that row would overwrite them): the run is the one whose every such row writes them, to
+// the last bit.
+TEST_P(TrialPlanTest, ScratchLeftToTheNextRowGivesTheRunThatWritesEveryRow)
+{
+    ExpectSwitchKeepsTheRun(lateScratch_, &qb::EnergyState::RowsScratchLate, GetParam().stamped);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

@@ -46,6 +46,7 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"cosineMemo", &qb::Routes::cosineMemo},
     {"angleSlots", &qb::Routes::angleSlots},
     {"sweepAgain", &qb::Routes::sweepAgain},
+    {"lateScratch", &qb::Routes::lateScratch},
 };
 static_assert(std::size(kNamedSwitches) == qb::kRouteSwitches, "a switch of Routes is missing from kNamedSwitches");
 
