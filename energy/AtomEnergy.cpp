@@ -839,14 +839,37 @@ void StartRowOfMemo(int w, int a, int n, const RowMemo& m)
         StartRow(w, a, n, {.flat = FlatOfMemo(m, w, a, n)});
 }
 
+// The lengths of row w's bonds (atom a) given again from its memo m, but those the sweep's rows
+// below write (see Routes::lengthsBelow): the rows 1 .. sweepRows are all taken, downwards.
+void GiveLengthsAbove(int w, int a, int n, const RowMemo& m, int sweepRows)
+{
+    const bool atSlots = EngineRoutes().memoSlots;
+    for (int k = 1; k <= n; ++k) {
+        const std::array<int, 2>& slot = m.partnerSlots[static_cast<std::size_t>(k - 1)];
+        if (slot[0] >= 1 && slot[0] < w && slot[0] <= sweepRows) {
+            ++EnergySt().LengthsLeftBelow;
+            continue;
+        }
+        const double r = m.bondLen[static_cast<std::size_t>(k - 1)];
+        if (atSlots)
+            PutBondLengthAt(w, k, a, r, slot);
+        else
+            PutBondLength(w, k, a, r);
+    }
+}
+
 // Row w's evaluation given again from its memo, as the evaluation leaves things (its list aside).
-// late: its scratch is left to WriteLateScratch (see Routes::lateScratch).
-void Replay(int w, int a, int n, RowMemo& m, double& e, bool late = false)
+// late: its scratch is left to WriteLateScratch (see Routes::lateScratch); sweepRows: a whole
+// evaluation sweep takes the rows 1 .. sweepRows after it, each (0 none known).
+void Replay(int w, int a, int n, RowMemo& m, double& e, bool late = false, int sweepRows = 0)
 {
     EnergyState& st = EnergySt();
     const std::vector<std::array<int, 2>>* atPartners = EngineRoutes().memoSlots ? &m.partnerSlots : nullptr;
     if (late) {
-        GiveLengths(w, a, n, m.bondLen, nullptr, atPartners);
+        if (sweepRows > 0 && EngineRoutes().lengthsBelow && m.partnerSlots.size() == static_cast<std::size_t>(n))
+            GiveLengthsAbove(w, a, n, m, sweepRows);
+        else
+            GiveLengths(w, a, n, m.bondLen, nullptr, atPartners);
         EngTable(w, 0, 4) = m.e;
         st.Late = {w, a, n, &m};
         ++st.RowsScratchLate;
@@ -1121,7 +1144,7 @@ std::array<double, 8> LateRowBooking(int w)
 
 namespace {
 
-bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped)
+bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped, int sweepRows)
 {
     if (stamped && EngineRoutes().memoPrefetch)
         PrefetchRowsBelow(st, w);
@@ -1149,7 +1172,7 @@ bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped)
     if (!late)
         WriteLateScratch();
     if (byStamps) {
-        Replay(w, a, n, *m, e, late);
+        Replay(w, a, n, *m, e, late, sweepRows);
         ++st.RowStampHits;
         return true;
     }
@@ -1172,10 +1195,10 @@ bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped)
 
 } // namespace
 
-bool RowFromMemo(int w, double& e, bool stamped)
+bool RowFromMemo(int w, double& e, bool stamped, int sweepRows)
 {
     EnergyState& st = EnergySt();
-    const bool given = RowFromMemoIn(st, w, e, stamped);
+    const bool given = RowFromMemoIn(st, w, e, stamped, sweepRows);
     // A row to be evaluated starts from the scratch the rows before it left.
     if (!given)
         WriteLateScratch();

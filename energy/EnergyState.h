@@ -566,6 +566,8 @@ struct EnergyState {
     } Late;
     // Rows given again with their scratch left to be written so.
     long RowsScratchLate = 0;
+    // Bond lengths such rows left to the rows below them (see Routes::lengthsBelow).
+    long LengthsLeftBelow = 0;
     std::vector<double> RowMemoScratch;
     // Rows of an evaluation sweep scored from their flat tables.
     long RowFlats = 0;

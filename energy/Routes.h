@@ -117,6 +117,10 @@ struct Routes {
     // them again as well: in a dihedral scan about half the rows of each sweep are given again,
     // one after another (off: each writes them).
     bool lateScratch = true;
+    // Such a row leaves the lengths of its bonds to rows below it to those rows, which the sweep
+    // takes after it and which write each of their bonds' lengths at both ends, the same bits (its
+    // atoms have not moved): each bond is written once, by the later of its two rows (off: by both).
+    bool lengthsBelow = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count

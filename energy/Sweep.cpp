@@ -291,7 +291,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         if (direction == 0) {
             // A row whose inputs are all as the last evaluation sweep found them is given again.
             // The last row's list stays in place as its evaluation leaves it.
-            if (!RowFromMemo(w, e, single == 0 && n + 1 < treat)) {
+            if (!RowFromMemo(w, e, single == 0 && n + 1 < treat, single == 0 ? count : 0)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
                 if (!RowFlatEnergy(w, e, ahead.empty() ? nullptr : &ahead[static_cast<std::size_t>(w)]))

@@ -218,8 +218,9 @@ void EndRowStamps();
 // holds it, the row's terms, energy e and writes are those of the memo (true); else nothing
 // but (at most) its non-bonded list is made, and the row must be evaluated (false). stamped: the memo may
 // be confirmed by the marks of the changed atoms alone, with no list made (not for the last row
-// of a sweep, whose list its evaluation leaves in place).
-bool RowFromMemo(int w, double& e, bool stamped = false);
+// of a sweep, whose list its evaluation leaves in place). sweepRows: the sweep takes every row
+// 1 .. sweepRows, downwards (0: not known).
+bool RowFromMemo(int w, double& e, bool stamped = false, int sweepRows = 0);
 // The scratch of the row RowFromMemo gave again last without writing it (see Routes::lateScratch),
 // written now as that row's evaluation would have left it, the next row begun; nothing where none
 // waits. And that row's share of the sweep's energy and totals (row w; zeros where w is not it).

@@ -51,6 +51,8 @@ struct Paths {
     // A row given again by the marks leaves its terms, counts, torsion atoms and transfer value
     // for the next row to overwrite or to write (or writes them).
     bool late = true;
+    // Such a row leaves the lengths of its bonds to rows below to those rows (or writes them).
+    bool below = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -72,6 +74,7 @@ protected:
         routes.memoCounts = p.counts;
         routes.sweepAgain = p.again;
         routes.lateScratch = p.late;
+        routes.lengthsBelow = p.below;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -221,6 +224,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"stamped row memo, counts counted", false, false, false, false, false, false, true, true, false, 1, true, true, false},
                           {"stamped row memo, scratch written at once", false, false, false, false, false, false, true, true, false, 1, true, true, true, false, false},
                           {"all fast, scratch written at once", true, true, true, true, true, true, true, true, true, 1, true, true, true, false, false},
+                          {"all fast, every length written by both rows", true, true, true, true, true, true, true, true, true, 1, true, true, true, false, true, false},
                           {"all fast, counts from the flat tables", true, true, true, true, true, true, true, true, true, 1, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
@@ -228,7 +232,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"all fast, 2 threads", true, true, true, true, true, true, true, true, true, 2},
                           {"all fast, 8 threads", true, true, true, true, true, true, true, true, true, 8},
                           {"all fast, whole sweeps given again", true, true, true, true, true, true, true, true, true, 1, true, true, true, true}};
-    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0, sweepsAgain = 0, scratchLate = 0;
+    long memoHits = 0, stampHits = 0, rowFlats = 0, rowsAhead = 0, sweepsAgain = 0, scratchLate = 0, leftBelow = 0;
     for (const Molecule& m : molecules) {
         SCOPED_TRACE(m.name);
         // Each form starts from the molecule as a load leaves it, since a sweep may change more than
@@ -276,6 +280,10 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 scratchLate += qb::EnergySt().RowsScratchLate;
             else
                 EXPECT_EQ(qb::EnergySt().RowsScratchLate, 0);
+            if (p.stamps && p.late && p.below)
+                leftBelow += qb::EnergySt().LengthsLeftBelow;
+            else
+                EXPECT_EQ(qb::EnergySt().LengthsLeftBelow, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
@@ -287,6 +295,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     EXPECT_GT(rowsAhead, 0);
     EXPECT_GT(sweepsAgain, 0);
     EXPECT_GT(scratchLate, 0);
+    EXPECT_GT(leftBelow, 0);
     qb::ShowClashes = qb::Yea;
     // Back to the defaults: every fast form on, the pool's workers and their share as the program has them.
     Use({"", true, true, true, true, true, true, true, true, true});
@@ -650,6 +659,40 @@ TEST_F(EvaluationPaths, TheTransferValueRowsGivenAgainHandOnReachesTheRowsEvalua
     ExpectSameRecords(fast, plain);
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
+}
+
+// Every bond length a sweep leaves in the table is written by one of the bond's two rows, whatever
+// the table held before: lengths overwritten between two evaluation sweeps at which no atom moved
+// (so every row but the last is given again by the marks) are those of the sweeps in which nothing
+// is given again, and so are the lengths after an atom tried at another place (its bonds' lengths
+// written there) is put back where it was, to the bit.
+TEST_F(EvaluationPaths, EveryBondLengthIsWrittenAgainWhateverTheTableHeld)
+{
+    const auto run = [this](bool fast) {
+        Butanes(fast, 3);
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        SweepInto(0, seen);
+        const int rows = qb::EnergySt().KeyCount;
+        for (int w = 1; w <= rows; ++w)
+            for (int k = 1; k <= qb::MaxLig; ++k)
+                qb::EngTable(w, k, 2) = -1;
+        SweepInto(0, seen);
+        for (int w = 1; w <= rows; ++w) {
+            const int a = static_cast<int>(qb::EngTable(w, 0, 0));
+            const double x = qb::AtomX(a), y = qb::AtomY(a), z = qb::AtomZ(a);
+            double e = 0;
+            qb::AtomMoveEnergy(w, 0.05, QStringLiteral("XYZ"), 0, e);
+            qb::AtomX(a) = x;
+            qb::AtomY(a) = y;
+            qb::AtomZ(a) = z;
+            SweepInto(0, seen);
+        }
+        return seen;
+    };
+    ExpectStampedAsPlain(run);
 }
 
 // A fault inside an evaluation sweep tells the user and waits, and there the user may type a

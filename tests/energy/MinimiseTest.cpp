@@ -612,6 +612,8 @@ protected:
     // A row given again by the marks leaves its scratch for the next row to overwrite (with the
     // fast forms only).
     bool lateScratch_ = true;
+    // Such a row leaves the lengths of its bonds to rows below it to those rows.
+    bool lengthsBelow_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -645,6 +647,7 @@ protected:
         qb::EngineRoutes().angleSlots = angleSlots_;
         qb::EngineRoutes().sweepAgain = fast && sweepAgain_;
         qb::EngineRoutes().lateScratch = fast && lateScratch_;
+        qb::EngineRoutes().lengthsBelow = fast && lengthsBelow_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -826,6 +829,14 @@ TEST_P(TrialPlanTest, SweepsGivenAgainGiveTheRunThatVisitsEveryRow)
 TEST_P(TrialPlanTest, ScratchLeftToTheNextRowGivesTheRunThatWritesEveryRow)
 {
     ExpectSwitchKeepsTheRun(lateScratch_, &qb::EnergyState::RowsScratchLate, GetParam().stamped);
+}
+
+// Such a row leaves the lengths of its bonds to rows below it to those rows (the sweep takes them
+// after it, and each writes its bonds' lengths at both ends): the run is the one whose every row
+// writes every length, to the last bit.
+TEST_P(TrialPlanTest, LengthsLeftToTheRowsBelowGiveTheRunThatWritesEveryLength)
+{
+    ExpectSwitchKeepsTheRun(lengthsBelow_, &qb::EnergyState::LengthsLeftBelow, GetParam().stamped);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

@@ -47,6 +47,7 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"angleSlots", &qb::Routes::angleSlots},
     {"sweepAgain", &qb::Routes::sweepAgain},
     {"lateScratch", &qb::Routes::lateScratch},
+    {"lengthsBelow", &qb::Routes::lengthsBelow},
 };
 static_assert(std::size(kNamedSwitches) == qb::kRouteSwitches, "a switch of Routes is missing from kNamedSwitches");
 
