@@ -197,6 +197,17 @@ struct FlatTrial {
     std::vector<Angle> angles;
     std::vector<Partner> partners;
     std::vector<Chain> chains;
+    // Each chain's dihedral as a whole evaluation last took it: its cosine, its rounded angle, the
+    // cosine of that angle where the eclipsing term took it (cosSet), and how far the cosine may
+    // move with the rounded angle provably the same (RoundedAngleSpan; 0 none). A side a dihedral
+    // scan turns keeps its chains' angles to the last digit that counts, though not its cosines'
+    // bits (see Routes::chainSpans).
+    struct ChainSpan {
+        double cs = 0, phi = 0, cosPhi = 0, span = 0;
+        bool cosSet = false;
+    };
+    std::vector<ChainSpan> spans;
+    long spansHeld = 0; // chains whose angle a span gave, since the last commit of a scoring
     std::vector<Side> sides;
     std::vector<End> ends;
     std::vector<int> stericLocal; // the local number of each steric pair's partner
@@ -566,6 +577,8 @@ struct EnergyState {
     } Late;
     // Rows given again with their scratch left to be written so.
     long RowsScratchLate = 0;
+    // Dihedrals of flat scorings whose rounded angle their span gave (see Routes::chainSpans).
+    long ChainSpansHeld = 0;
     // Bond lengths such rows left to the rows below them (see Routes::lengthsBelow).
     long LengthsLeftBelow = 0;
     std::vector<double> RowMemoScratch;

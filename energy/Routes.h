@@ -121,6 +121,12 @@ struct Routes {
     // takes after it and which write each of their bonds' lengths at both ends, the same bits (its
     // atoms have not moved): each bond is written once, by the later of its two rows (off: by both).
     bool lengthsBelow = true;
+    // A flat scoring of a whole evaluation keeps, for each dihedral its chains take, the cosine,
+    // the rounded angle and the cosine of that angle, with the span within which the cosine may
+    // move and the rounded angle provably stay (RoundedAngleSpan): a cosine met again within it
+    // takes them back. A side a dihedral scan turns moves its cosines' last bits, not its angles
+    // (off: every dihedral's angle and its cosine are taken afresh).
+    bool chainSpans = true;
     // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
     // worker given this many rows at least (fewer would not repay its waking); tests give it one
     // so that their small molecules are spread over the workers too. The pool's worker count

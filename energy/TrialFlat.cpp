@@ -432,6 +432,7 @@ void FlatTrial::Restart()
     fresh.angles = Emptied(angles);
     fresh.partners = Emptied(partners);
     fresh.chains = Emptied(chains);
+    fresh.spans = Emptied(spans);
     fresh.sides = Emptied(sides);
     fresh.ends = Emptied(ends);
     fresh.stericLocal = Emptied(stericLocal);
@@ -550,11 +551,13 @@ namespace {
 // its local coordinates, lengths and distances kept in the room given (the tables' own, or a
 // scoring's apart). atAtom: the scoring reads the memo at the atom's own angles (see ScoreFlatIn);
 // each way is compiled apart, so a trial's loops test nothing for a memo they never read.
+// keepSpans: the scoring may read and write the tables' spans of the dihedrals (no other scoring
+// of the same tables runs beside it).
 template <bool atAtom>
 FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
                         const FlatInputs& in, AngleMemo* memo, const plat::TableSpan<const double>& X,
                         const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
-                        double* xyzRoom, double* bondR, double* stericD, FlatScore& out)
+                        double* xyzRoom, double* bondR, double* stericD, FlatScore& out, bool keepSpans)
 {
     for (const int l : f.moved) {
         const int x = f.atoms[static_cast<std::size_t>(l)];
@@ -621,6 +624,13 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const bool gathered = EngineRoutes().gatheredAngles && nA + nE + f.chains.size() <= kGathered;
     double cosOf[kGathered], angleOf[kGathered], sideD[kGathered], endR1[kGathered], chainCs[kGathered];
     int chainAt[kGathered];
+    // The spans of the dihedrals, for a whole evaluation's scoring that gathers them.
+    FlatTrial::ChainSpan* spans = nullptr;
+    if (atAtom && keepSpans && gathered && EngineRoutes().chainSpans) {
+        if (f.spans.size() != f.chains.size())
+            f.spans.assign(f.chains.size(), FlatTrial::ChainSpan());
+        spans = f.spans.data();
+    }
     if (gathered) {
         std::size_t m = 0;
         for (std::size_t k = 0; k < nA; ++k, ++m) {
@@ -650,6 +660,11 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                 const double cs = chainCs[c] = ChainCos(xyz, p.lb, t, fan, fanC);
                 if (t.oBC != 2 && !(cs > 0))
                     continue;
+                // Within its span: the angle is the span's, and is not taken again.
+                if (spans != nullptr && std::fabs(cs - spans[c].cs) < spans[c].span) {
+                    chainAt[c] = -1;
+                    continue;
+                }
                 chainAt[c] = static_cast<int>(m);
                 cosOf[m++] = cs;
             }
@@ -716,7 +731,20 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                 // none): a chain with no pi bond in its middle takes nothing from it.
                 if (t.oBC != 2 && !(cs > 0))
                     continue;
-                double phi = gathered ? angleOf[chainAt[c]] : RoundedAngleOfCos(cs, fast);
+                double phi;
+                FlatTrial::ChainSpan* span = nullptr;
+                if (spans != nullptr) {
+                    span = &spans[c];
+                    if (chainAt[c] < 0) {
+                        phi = span->phi;
+                        ++f.spansHeld;
+                    } else {
+                        phi = angleOf[chainAt[c]];
+                        *span = {cs, phi, 0, RoundedAngleSpan(cs), false};
+                    }
+                } else {
+                    phi = gathered ? angleOf[chainAt[c]] : RoundedAngleOfCos(cs, fast);
+                }
                 if (phi > 180)
                     phi = 360 - phi;
                 if (phi < 90) {
@@ -726,7 +754,17 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                                                          : at.Dist(0, t.lend);
                     if (rBC == 0 || rAD == 0)
                         return FlatVerdict::Plain;
-                    et += EclipsingEnergyOfCos(t.fd, t.fa, kT, MemoCosOfDegrees(cosMemo, phi), rAD, rBC);
+                    double cosPhi;
+                    if (span != nullptr && span->cosSet) {
+                        cosPhi = span->cosPhi;
+                    } else {
+                        cosPhi = MemoCosOfDegrees(cosMemo, phi);
+                        if (span != nullptr) {
+                            span->cosPhi = cosPhi;
+                            span->cosSet = true;
+                        }
+                    }
+                    et += EclipsingEnergyOfCos(t.fd, t.fa, kT, cosPhi, rAD, rBC);
                 }
                 if (t.oBC == 2)
                     ep += PiTorsionEnergy(t.fd, t.fa, kP, phi, t.extended);
@@ -815,15 +853,17 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                                                       const plat::TableSpan<const double>& X,
                                                       const plat::TableSpan<const double>& Y,
                                                       const plat::TableSpan<const double>& Z, double* xyzRoom,
-                                                      double* bondR, double* stericD, FlatScore& out)
+                                                      double* bondR, double* stericD, FlatScore& out,
+                                                      bool keepSpans)
 {
     // Every angle at the atom or at a partner has the atom at one end: where a trial moves the atom
     // (to a place of its own) the memo holds few of them, and reading and filling it costs more than
     // it saves. Whole evaluations (every atom read afresh) meet each angle again from its ends' rows.
     // The memo gives back the bits the angle is taken in, so either way the values are the same.
     const bool trialMovesAtom = f.moved.size() != f.atoms.size() && std::ranges::find(f.moved, 0) != f.moved.end();
-    return trialMovesAtom ? ScoreFlatAs<false>(f, pairs, qi, a, n, in, memo, X, Y, Z, xyzRoom, bondR, stericD, out)
-                          : ScoreFlatAs<true>(f, pairs, qi, a, n, in, memo, X, Y, Z, xyzRoom, bondR, stericD, out);
+    return trialMovesAtom
+               ? ScoreFlatAs<false>(f, pairs, qi, a, n, in, memo, X, Y, Z, xyzRoom, bondR, stericD, out, keepSpans)
+               : ScoreFlatAs<true>(f, pairs, qi, a, n, in, memo, X, Y, Z, xyzRoom, bondR, stericD, out, keepSpans);
 }
 
 } // namespace
@@ -836,7 +876,7 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     const ModelState& m = ModelSt();
     const long lo = f.moved.empty() ? 1 : f.movedLo, hi = f.moved.empty() ? 0 : f.movedHi;
     return ScoreFlatIn(f, pairs, qi, a, n, in, memo, m.AtomX.Span(lo, hi), m.AtomY.Span(lo, hi), m.AtomZ.Span(lo, hi),
-                       f.xyz.data(), f.bondR.data(), f.stericD.data(), out);
+                       f.xyz.data(), f.bondR.data(), f.stericD.data(), out, true);
 }
 
 void PrepareFlat(FlatTrial& f)
@@ -857,7 +897,7 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     room.stericD.resize(f.stericD.size());
     const long lo = f.moved.empty() ? 1 : f.movedLo, hi = f.moved.empty() ? 0 : f.movedHi;
     return ScoreFlatIn(f, pairs, qi, a, n, in, memo, at.Span(at.x, lo, hi), at.Span(at.y, lo, hi), at.Span(at.z, lo, hi),
-                       room.xyz.data(), room.bondR.data(), room.stericD.data(), out);
+                       room.xyz.data(), room.bondR.data(), room.stericD.data(), out, false);
 }
 
 [[gnu::always_inline]] void PutFlatLengths(const FlatTrial& f, int w, const double* r)
@@ -911,6 +951,8 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     e = ContactsAndSumIn(st, a, near);
     ++st.FlatTrials;
     st.SharedLengths += f.shared;
+    st.ChainSpansHeld += f.spansHeld;
+    f.spansHeld = 0;
 }
 
 [[gnu::always_inline]] void CommitFlat(FlatTrial& f, int w, int a, const FlatScore& score, int near, double& e)

@@ -7,6 +7,7 @@
 
 #include "model/Constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -98,6 +99,40 @@ inline bool FastRoundedAngleOfCos(double c, double& angle)
         return false;
     angle = whole / 1e6;
     return true;
+}
+
+// How far a cosine may move from c with its rounded angle provably the same as c's: 0 where that is
+// not known (c near a half-way point, outside the range the proof holds on, no number).
+//
+// Why. Let T be the exact arc cosine in degrees, as above. Where the cheaper route decides c, its
+// value lies within 1e-12 degrees of T(c), so T(c) lies at least M = 0.5 - |steps - whole| - 1e-6
+// millionths of a degree from every half-way point. A cosine c' within t of c has an exact angle
+// within t kDegPerRad / s of T(c), s the least sine of an angle between the two; both routes' values
+// for c' lie within 7e-11 degrees (7e-5 millionths) of T(c'). So where t kDegPerRad 1e6 / s stays
+// below M - 1e-4, either route rounds c' to the whole number of millionths T(c) lies nearest: c's
+// angle. The span taken is that t with s half the sine at c (the sine moves by far less than half
+// across a span, which is held below 1e-9), for c^2 inside the polynomial's range with 1e-8 to
+// spare, so that every c' of the span lies in that range too.
+inline double RoundedAngleSpan(double c)
+{
+    const double c2 = c * c;
+    if (!(c2 >= 2 * TolE8 && c2 <= 1.0 - 2e-8))
+        return 0.0;
+    const double x = std::fabs(c);
+    const bool small = x <= 0.5;
+    const double v = small ? c2 : (1.0 - x) * 0.5;
+    const double q = rounded_angle::AsinOverU(v);
+    const double rad = small ? rounded_angle::kHalfPi - x * q : 2.0 * std::sqrt(v) * q;
+    double deg = rad * rounded_angle::kDegPerRad;
+    if (c < 0.0)
+        deg = 180.0 - deg;
+    const double steps = deg * 1e6;
+    const double whole = (steps + 0x1p52) - 0x1p52;
+    const double room = 0.5 - std::fabs(steps - whole) - 1e-6 - 1e-4;
+    if (!(room > 0))
+        return 0.0;
+    const double s = 0.5 * std::sqrt(1.0 - c2);
+    return std::min(1e-9, room * 1e-6 * s / rounded_angle::kDegPerRad);
 }
 
 // The written form's bits, by the cheaper route where it decides.

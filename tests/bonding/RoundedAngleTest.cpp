@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -130,6 +131,50 @@ TEST(RoundedAngle, PolynomialAndWrittenFormsGiveTheSameBits)
         EXPECT_LE(share, d.maxFastShare);
     }
     EXPECT_GT(total, 5'000'000);
+}
+
+// A cosine within the span of another (at the span's either end, and a few places of the last
+// digit off it) has the other's rounded angle, by either form; the span is 0 only where it must be
+// (near half-way points and the ends of the range) and covers most cosines. Taken on every draw,
+// the half-way points and the edges among them.
+TEST(RoundedAngle, ACosineWithinAnothersSpanHasItsRoundedAngle)
+{
+    for (const Draw& d : Draws()) {
+        SCOPED_TRACE(d.name);
+        long wrong = 0, spanned = 0, total = 0;
+        const bool halfway = std::string_view(d.name) == "half-way points";
+        for (std::size_t k = 0; k < d.cosines.size(); k += halfway ? 1 : 7) {
+            const double c = d.cosines[k];
+            const double span = qb::RoundedAngleSpan(c);
+            ++total;
+            if (!(span > 0)) {
+                EXPECT_EQ(span, 0.0);
+                continue;
+            }
+            ++spanned;
+            EXPECT_LE(span, 1e-9);
+            const double angle = qb::PlainRoundedAngleOfCos(c);
+            std::vector<double> near;
+            for (const double end : {c - span, c + span})
+                AddAround(near, end, 3);
+            AddAround(near, c, 3);
+            for (const double other : near) {
+                if (!(std::fabs(other - c) < span))
+                    continue;
+                if (std::bit_cast<std::uint64_t>(qb::PlainRoundedAngleOfCos(other)) !=
+                        std::bit_cast<std::uint64_t>(angle) ||
+                    std::bit_cast<std::uint64_t>(qb::RoundedAngleOfCos(other)) != std::bit_cast<std::uint64_t>(angle)) {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << "cos " << std::hexfloat << c << " and " << other;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        // The spans cover what the polynomial decides, less a sliver beside each half-way point.
+        const double share = static_cast<double>(spanned) / static_cast<double>(total);
+        EXPECT_LE(share, d.maxFastShare);
+        EXPECT_GE(share, d.minFastShare - 0.01);
+    }
 }
 
 // Several cosines at once, in the lanes of every width this processor runs and in batches of

@@ -53,6 +53,8 @@ struct Paths {
     bool late = true;
     // Such a row leaves the lengths of its bonds to rows below to those rows (or writes them).
     bool below = true;
+    // A whole evaluation's flat scoring takes a dihedral's angle back within its span (or afresh).
+    bool spans = true;
 };
 
 class EvaluationPaths : public EnergyFixture {
@@ -75,6 +77,7 @@ protected:
         routes.sweepAgain = p.again;
         routes.lateScratch = p.late;
         routes.lengthsBelow = p.below;
+        routes.chainSpans = p.spans;
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
@@ -225,6 +228,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                           {"stamped row memo, scratch written at once", false, false, false, false, false, false, true, true, false, 1, true, true, true, false, false},
                           {"all fast, scratch written at once", true, true, true, true, true, true, true, true, true, 1, true, true, true, false, false},
                           {"all fast, every length written by both rows", true, true, true, true, true, true, true, true, true, 1, true, true, true, false, true, false},
+                          {"all fast, every dihedral taken afresh", true, true, true, true, true, true, true, true, true, 1, true, true, true, false, true, true, false},
                           {"all fast, counts from the flat tables", true, true, true, true, true, true, true, true, true, 1, true, true, false},
                           {"flat rows", false, false, false, false, false, false, true, false, true},
                           {"all fast", true, true, true, true, true, true, true, true, true},
@@ -284,6 +288,9 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
                 leftBelow += qb::EnergySt().LengthsLeftBelow;
             else
                 EXPECT_EQ(qb::EnergySt().LengthsLeftBelow, 0);
+            // (These sweeps score a row's flat tables once at most: no span is met again.)
+            if (!(p.rowFlat && p.spans))
+                EXPECT_EQ(qb::EnergySt().ChainSpansHeld, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;

@@ -614,6 +614,9 @@ protected:
     bool lateScratch_ = true;
     // Such a row leaves the lengths of its bonds to rows below it to those rows.
     bool lengthsBelow_ = true;
+    // Flat scorings of whole evaluations take a dihedral's angle back where its cosine stays within
+    // the span of the last one's.
+    bool chainSpans_ = true;
     // One fixed-seed batch minimisation of a freshly loaded molecule, its trials sharing their
     // plan and giving a revisited place its score again, or each scored afresh.
     RunOutcome Run(bool fast, bool flat = false, int threads = 1, bool scanAhead = true, bool carry = true,
@@ -648,6 +651,7 @@ protected:
         qb::EngineRoutes().sweepAgain = fast && sweepAgain_;
         qb::EngineRoutes().lateScratch = fast && lateScratch_;
         qb::EngineRoutes().lengthsBelow = fast && lengthsBelow_;
+        qb::EngineRoutes().chainSpans = chainSpans_;
         qb::Workers().SetThreads(threads);
         qb::EngScale = qb::EngScaleBase;
         qb::TSBond = std::remove_reference_t<decltype(qb::TSBond)>();
@@ -837,6 +841,14 @@ TEST_P(TrialPlanTest, ScratchLeftToTheNextRowGivesTheRunThatWritesEveryRow)
 TEST_P(TrialPlanTest, LengthsLeftToTheRowsBelowGiveTheRunThatWritesEveryLength)
 {
     ExpectSwitchKeepsTheRun(lengthsBelow_, &qb::EnergyState::LengthsLeftBelow, GetParam().stamped);
+}
+
+// A flat scoring of a whole evaluation takes a dihedral's rounded angle (and the cosine of that
+// angle) back where the dihedral's cosine lies within the span of the one it last took: the run
+// is the one that takes every angle afresh, to the last bit.
+TEST_P(TrialPlanTest, DihedralsTakenBackWithinTheirSpansGiveTheRunThatTakesEachAfresh)
+{
+    ExpectSwitchKeepsTheRun(chainSpans_, &qb::EnergyState::ChainSpansHeld, GetParam().stamped);
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

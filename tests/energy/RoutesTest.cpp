@@ -48,6 +48,7 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"sweepAgain", &qb::Routes::sweepAgain},
     {"lateScratch", &qb::Routes::lateScratch},
     {"lengthsBelow", &qb::Routes::lengthsBelow},
+    {"chainSpans", &qb::Routes::chainSpans},
 };
 static_assert(std::size(kNamedSwitches) == qb::kRouteSwitches, "a switch of Routes is missing from kNamedSwitches");
 
