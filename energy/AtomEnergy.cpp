@@ -280,17 +280,11 @@ bool RevisitsAllowed(const EnergyState& st, int a)
     return OrdinaryEvaluation();
 }
 
-// The terms of the atom evaluated last, in the order a kept scoring holds them.
-constexpr std::array<double EnergyState::*, 10> kTerms = {
-    &EnergyState::AtBondE,     &EnergyState::AtAngleE,   &EnergyState::AtEndAngleE, &EnergyState::AtStericE,
-    &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
-    &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
-
 std::array<double, 10> TermsOf(const EnergyState& st)
 {
     std::array<double, 10> t{};
     for (std::size_t k = 0; k < t.size(); ++k)
-        t[k] = st.*kTerms[k];
+        t[k] = st.*kAtomTerms[k];
     return t;
 }
 
@@ -300,7 +294,7 @@ void SetTerms(const std::array<double, 10>& t)
 {
     EnergyState& st = EnergySt();
     for (std::size_t k = 0; k < t.size(); ++k)
-        st.*kTerms[k] = t[k];
+        st.*kAtomTerms[k] = t[k];
 }
 
 // An evaluation given again: what it wrote (the bond lengths at both ends, its terms, the torsion

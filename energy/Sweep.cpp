@@ -49,12 +49,7 @@ int MoveLevel(int direction, int iter)
 // The row's share from the terms of its last evaluation.
 std::array<double, 8> Booking(double e) { return RowBooking(e, AtomTermsNow()); }
 
-// The members of the energy state holding the terms of the atom evaluated last, and the fields
-// of a row's terms, each in the order a kept scoring holds them.
-constexpr std::array<double EnergyState::*, 10> kAtomTerms = {
-    &EnergyState::AtBondE,     &EnergyState::AtAngleE,   &EnergyState::AtEndAngleE, &EnergyState::AtStericE,
-    &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
-    &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
+// The fields of a row's terms, in the order a kept scoring holds them.
 constexpr std::array<double RowTerms::*, 10> kRowTerms = {
     &RowTerms::bond,    &RowTerms::angle,   &RowTerms::endAngle, &RowTerms::steric,  &RowTerms::lonePair,
     &RowTerms::lpShare, &RowTerms::contact, &RowTerms::oop,      &RowTerms::torsion, &RowTerms::piTorsion};

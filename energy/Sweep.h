@@ -46,6 +46,13 @@ double TrialMoves(const TrialEval& eval, double e0, int direction);
 template <typename Eval>
 double TrialMovesAlong(Eval&& eval, double e0, int direction);
 
+// The members of the energy state holding the terms of the atom evaluated last, in the order a
+// kept scoring holds them.
+inline constexpr std::array<double EnergyState::*, 10> kAtomTerms = {
+    &EnergyState::AtBondE,     &EnergyState::AtAngleE,   &EnergyState::AtEndAngleE, &EnergyState::AtStericE,
+    &EnergyState::AtLonePairE, &EnergyState::AtLpShareE, &EnergyState::AtContactE,  &EnergyState::AtOopE,
+    &EnergyState::AtTorsionE,  &EnergyState::AtPiTorsionE};
+
 // A row's share of the molecule's energy e and of the seven totals (bond, angle, steric/dipolar,
 // torsion, lone pair, out-of-plane, close contact), from the terms of its evaluation.
 std::array<double, 8> RowBooking(double e, const RowTerms& t);
