@@ -66,6 +66,22 @@ template <typename V>
     return (low + v4 * mid) + v8 * high;
 }
 
+// The cheaper route's angle of c in degrees, not yet rounded, for c^2 = c2 inside the range it is
+// trusted on.
+[[gnu::always_inline]] inline double FastDegrees(double c, double c2)
+{
+    const double x = std::fabs(c);
+    // Both branches are worked out and one kept: the cosines of one structure fall on either side
+    // of 1/2 with no pattern a jump could follow.
+    const bool small = x <= 0.5;
+    const double v = small ? c2 : (1.0 - x) * 0.5;
+    const double q = AsinOverU(v);
+    const double s = std::sqrt(v);
+    const double rad = small ? kHalfPi - x * q : 2.0 * s * q;
+    const double deg = rad * kDegPerRad;
+    return c < 0.0 ? 180.0 - deg : deg;
+}
+
 } // namespace rounded_angle
 
 // The angle as written above, one step after another.
@@ -80,17 +96,7 @@ inline bool FastRoundedAngleOfCos(double c, double& angle)
     // Also every cosine that is not a number.
     if (!(c2 >= TolE8 && c2 <= rounded_angle::kNearOne))
         return false;
-    const double x = std::fabs(c);
-    // Both branches are worked out and one kept: the cosines of one structure fall on either side
-    // of 1/2 with no pattern a jump could follow.
-    const bool small = x <= 0.5;
-    const double v = small ? c2 : (1.0 - x) * 0.5;
-    const double q = rounded_angle::AsinOverU(v);
-    const double s = std::sqrt(v);
-    const double rad = small ? rounded_angle::kHalfPi - x * q : 2.0 * s * q;
-    double deg = rad * rounded_angle::kDegPerRad;
-    if (c < 0.0)
-        deg = 180.0 - deg;
+    const double deg = rounded_angle::FastDegrees(c, c2);
     // Rounded as RoundTo(deg, 6) rounds: the nearest whole number of millionths (adding and taking
     // away 2^52 leaves a number below it rounded to a whole one; a half is never met here).
     const double steps = deg * 1e6;
@@ -118,15 +124,7 @@ inline double RoundedAngleSpan(double c)
     const double c2 = c * c;
     if (!(c2 >= 2 * TolE8 && c2 <= 1.0 - 2e-8))
         return 0.0;
-    const double x = std::fabs(c);
-    const bool small = x <= 0.5;
-    const double v = small ? c2 : (1.0 - x) * 0.5;
-    const double q = rounded_angle::AsinOverU(v);
-    const double rad = small ? rounded_angle::kHalfPi - x * q : 2.0 * std::sqrt(v) * q;
-    double deg = rad * rounded_angle::kDegPerRad;
-    if (c < 0.0)
-        deg = 180.0 - deg;
-    const double steps = deg * 1e6;
+    const double steps = rounded_angle::FastDegrees(c, c2) * 1e6;
     const double whole = (steps + 0x1p52) - 0x1p52;
     const double room = 0.5 - std::fabs(steps - whole) - 1e-6 - 1e-4;
     if (!(room > 0))
