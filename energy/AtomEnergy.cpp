@@ -7,6 +7,7 @@
 #include "energy/Sweep.h"
 #include "energy/Terms.h"
 #include "energy/TrialFlat.h"
+#include "model/SameBits.h"
 #include "model/Workers.h"
 
 #include "analysis/AnalysisState.h"
@@ -354,11 +355,6 @@ struct KeyedPlace {
     long list = -1;
 };
 
-bool SameBits(const std::vector<double>& x, const std::vector<double>& y)
-{
-    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
-}
-
 // The scoring of a position met before in a's trials, replayed: the same terms and energy, the
 // same bond lengths written at both ends, the same torsion atoms and transfer value. Null when
 // the position (or the list it was scored with) is new.
@@ -377,7 +373,7 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
         if (kept.size() != at.size())
             return false;
         for (std::size_t k = 0; k < at.size(); ++k)
-            if (std::bit_cast<std::uint64_t>(kept[k]) != std::bit_cast<std::uint64_t>(at[k]))
+            if (!SameBits(kept[k], at[k]))
                 return false;
         return true;
     };
@@ -722,12 +718,12 @@ bool EntriesAsKept(int w, int n, const std::vector<double>& kept, bool energyAsi
     const double* at = &EngTable(w, 0, 0);
     const std::ptrdiff_t stride = n >= 1 ? &EngTable(w, 1, 0) - at : 0;
     const double* k = kept.data();
-    const auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
-    if (!same(at[0], k[0]) || !same(at[1], k[1]) || !same(at[3], k[2]) || !same(energyAside ? 0.0 : at[4], k[3]))
+    if (!SameBits(at[0], k[0]) || !SameBits(at[1], k[1]) || !SameBits(at[3], k[2]) ||
+        !SameBits(energyAside ? 0.0 : at[4], k[3]))
         return false;
     for (int j = 1; j <= n; ++j)
-        if (!same(at[j * stride], k[4 * j]) || !same(at[j * stride + 1], k[4 * j + 1]) ||
-            !same(at[j * stride + 3], k[4 * j + 2]) || !same(at[j * stride + 4], k[4 * j + 3]))
+        if (!SameBits(at[j * stride], k[4 * j]) || !SameBits(at[j * stride + 1], k[4 * j + 1]) ||
+            !SameBits(at[j * stride + 3], k[4 * j + 2]) || !SameBits(at[j * stride + 4], k[4 * j + 3]))
             return false;
     return true;
 }
@@ -1593,7 +1589,7 @@ bool MemoServesAt(const RowMemo& m, int w, int a, int n, double xfer, const Step
     if (room.entries.size() != m.entries.size())
         return false;
     for (std::size_t k = 0; k < m.entries.size(); ++k)
-        if (k != 3 && std::bit_cast<std::uint64_t>(room.entries[k]) != std::bit_cast<std::uint64_t>(m.entries[k]))
+        if (k != 3 && !SameBits(room.entries[k], m.entries[k]))
             return false;
     const double* kept = m.xyz.data();
     for (const int x : m.read) {

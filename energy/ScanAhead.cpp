@@ -12,9 +12,9 @@
 #include "energy/Sweep.h"
 #include "model/Globals.h"
 #include "model/RunStop.h"
+#include "model/SameBits.h"
 #include "model/Workers.h"
 
-#include <cstring>
 
 namespace qb {
 
@@ -39,8 +39,6 @@ void SweepScale()
     AnnealScale(scale);
 }
 
-bool SameBitsOf(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
-
 void CopyColumn(const plat::VbArray<double>& t, std::vector<double>& out)
 {
     out.assign(static_cast<std::size_t>(t.UBound()) + 1, 0.0);
@@ -56,7 +54,7 @@ bool SameColumn(const plat::VbArray<double>& t, const std::vector<double>& c)
     if (t.UBound() < NumAtoms || c.size() <= static_cast<std::size_t>(NumAtoms))
         return false;
     const std::size_t n = static_cast<std::size_t>(NumAtoms);
-    return std::memcmp(&t(1), &c[1], n * sizeof(double)) == 0;
+    return SameBits(&t(1), &c[1], n);
 }
 
 } // namespace
@@ -65,7 +63,7 @@ bool ScanAhead::Serves(const Ahead& s, int count) const
 {
     const EnergyState& st = EnergySt();
     return in_.count == count && structGen_ == st.StructGen && keyGen_ == st.KeyGen && upsets_ == st.EvalUpsets &&
-           mode_ == st.MinModeCode && SameBitsOf(in_.flat.scale, EngScale) && SameBitsOf(in_.flat.xferIn, XferVals(7)) &&
+           mode_ == st.MinModeCode && SameBits(in_.flat.scale, EngScale) && SameBits(in_.flat.xferIn, XferVals(7)) &&
            SameColumn(AtomX, s.at.x) && SameColumn(AtomY, s.at.y) && SameColumn(AtomZ, s.at.z);
 }
 

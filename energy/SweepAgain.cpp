@@ -7,6 +7,7 @@
 #include "energy/Sweep.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
+#include "model/SameBits.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,10 +18,6 @@ namespace {
 
 // The fields of a row's slot in the work table.
 constexpr long kFields = 5;
-
-bool SameBits(const double* x, const double* y, std::size_t n) { return std::memcmp(x, y, n * sizeof(double)) == 0; }
-
-bool SameBits(double x, double y) { return SameBits(&x, &y, 1); }
 
 // Rows 1 .. count of the work table side by side, and the number of doubles they take (0: the
 // table does not hold them).

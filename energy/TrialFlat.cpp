@@ -16,6 +16,7 @@
 #include "energy/Terms.h"
 #include "model/Globals.h"
 #include "model/RoundedAngle.h"
+#include "model/SameBits.h"
 #include "model/VectorLanes.h"
 
 #include <algorithm>
@@ -88,7 +89,9 @@ template <int W>
         std::memcpy(&y, f.stericY.data() + k, sizeof y);
         std::memcpy(&z, f.stericZ.data() + k, sizeof z);
         const V dx = x0 - x, dy = y0 - y, dz = z0 - z;
-        const V r = lanes::Sqrt<W>(dx * dx + dy * dy + dz * dz) * unit;
+        V r;
+        lanes::Sqrt<W>(dx * dx + dy * dy + dz * dz, r);
+        r *= unit;
         std::memcpy(d + k, &r, sizeof r);
         zero |= static_cast<M>(r == 0.0);
     }
@@ -539,9 +542,9 @@ bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 
 bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y)
 {
-    const auto same = [](double p, double q) { return std::bit_cast<std::uint64_t>(p) == std::bit_cast<std::uint64_t>(q); };
-    return same(x.scale, y.scale) && same(x.unit, y.unit) && x.fast == y.fast && same(x.bend.unit, y.bend.unit) &&
-           same(x.bend.ratio, y.bend.ratio) && same(x.bend.kg, y.bend.kg) && same(x.xferIn, y.xferIn) &&
+    return SameBits(x.scale, y.scale) && SameBits(x.unit, y.unit) && x.fast == y.fast &&
+           SameBits(x.bend.unit, y.bend.unit) && SameBits(x.bend.ratio, y.bend.ratio) && SameBits(x.bend.kg, y.bend.kg) &&
+           SameBits(x.xferIn, y.xferIn) &&
            x.upsets == y.upsets;
 }
 

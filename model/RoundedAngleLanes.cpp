@@ -46,7 +46,8 @@ template <int W>
     const M small = static_cast<M>(x <= 0.5);
     const V v = Pick(small, c2, (1.0 - x) * 0.5);
     const V q = ra::AsinOverU(v);
-    const V s = lanes::Sqrt<W>(v);
+    V s;
+    lanes::Sqrt<W>(v, s);
     const V rad = Pick(small, ra::kHalfPi - x * q, 2.0 * s * q);
     V deg = rad * ra::kDegPerRad;
     deg = Pick(static_cast<M>(cv < 0.0), 180.0 - deg, deg);

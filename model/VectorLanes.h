@@ -49,19 +49,19 @@ template <typename M>
 #endif
 }
 
-// The square root of each lane, two lanes at a time (every x86-64 has them; a wider processor joins
-// them): no lane calls the library's square root, which a negative value would.
+// The square root of each lane of v into s, two lanes at a time (every x86-64 has them; a wider
+// processor joins them): no lane calls the library's square root, which a negative value would.
+// The lanes go by reference both ways: a vector wider than the file's own width passed or returned
+// by value would change the calling convention between files built for different widths.
 template <int W>
-[[gnu::always_inline]] inline typename Of<W>::V Sqrt(typename Of<W>::V v)
+[[gnu::always_inline]] inline void Sqrt(const typename Of<W>::V& v, typename Of<W>::V& s)
 {
     using V2 = typename Of<2>::V;
-    typename Of<W>::V s;
     for (int i = 0; i < W; i += 2) {
         const V2 r = __builtin_ia32_sqrtpd(V2{v[i], v[i + 1]});
         s[i] = r[0];
         s[i + 1] = r[1];
     }
-    return s;
 }
 
 } // namespace qb::lanes
