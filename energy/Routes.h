@@ -97,7 +97,9 @@ struct Routes {
     // angles several at a time, in the lanes of one vector (off: one at a time, as it meets them).
     bool gatheredAngles = true;
     // A flat scoring takes the distances of the steric partners its trials do not move from the
-    // atom several at a time, in the lanes of one vector (off: one at a time).
+    // atom several at a time, in the lanes of one vector; one that moves most of them (a whole
+    // evaluation moves them all) takes every distance so, each lane gathering its partner's place
+    // (off: one at a time).
     bool stericLanes = true;
     // A flat scoring that reads the memo of angles (not a trial that moves the atom) reads the
     // cosine of each eclipsed dihedral back from it where that dihedral was met before, to the bit

@@ -72,33 +72,51 @@ struct Coords {
     }
 };
 
-// The distances of the steric partners from the atom (local 0 of xyz) as Coords::Dist takes them,
-// W at a time: each lane runs its subtractions, squares, sums, square root and product in its
-// order, so each gives Dist's bits. A partner that is no number in the tables' axes gives no
-// number. true: one of them is at no distance.
+// The distances from the atom (local 0 of xyz) of W partners at (x, y, z), as Coords::Dist takes
+// them, into d: each lane runs its subtractions, squares, sums, square root and product in its
+// order, so each gives Dist's bits. zero gathers the lanes at no distance.
+template <int W>
+[[gnu::always_inline]] inline void DistancesInLanes(const double* xyz, const typename lanes::Of<W>::V& x,
+                                                    const typename lanes::Of<W>::V& y,
+                                                    const typename lanes::Of<W>::V& z, double unit, double* d,
+                                                    typename lanes::Of<W>::M& zero)
+{
+    using V = typename lanes::Of<W>::V;
+    using M = typename lanes::Of<W>::M;
+    const V dx = (V{} + xyz[0]) - x, dy = (V{} + xyz[1]) - y, dz = (V{} + xyz[2]) - z;
+    V r;
+    lanes::Sqrt<W>(dx * dx + dy * dy + dz * dz, r);
+    r *= unit;
+    std::memcpy(d, &r, sizeof r);
+    zero |= static_cast<M>(r == 0.0);
+}
+
+// Whether any lane of m is set.
+template <int W>
+[[gnu::always_inline]] inline bool AnyLane(const typename lanes::Of<W>::M& m)
+{
+    bool any = false;
+    for (int i = 0; i < W; ++i)
+        any = any || m[i] != 0;
+    return any;
+}
+
+// The distances from the atom of the steric partners whose places the tables keep axis by axis,
+// W at a time. A partner that is no number in the tables' axes gives no number. true: one of them
+// is at no distance.
 template <int W>
 [[gnu::always_inline]] inline bool StericDistancesBy(const FlatTrial& f, const double* xyz, double unit, double* d)
 {
     using V = typename lanes::Of<W>::V;
-    using M = typename lanes::Of<W>::M;
-    const V x0 = V{} + xyz[0], y0 = V{} + xyz[1], z0 = V{} + xyz[2];
-    M zero{};
+    typename lanes::Of<W>::M zero{};
     for (std::size_t k = 0; k < f.stericX.size(); k += W) {
         V x, y, z;
         std::memcpy(&x, f.stericX.data() + k, sizeof x);
         std::memcpy(&y, f.stericY.data() + k, sizeof y);
         std::memcpy(&z, f.stericZ.data() + k, sizeof z);
-        const V dx = x0 - x, dy = y0 - y, dz = z0 - z;
-        V r;
-        lanes::Sqrt<W>(dx * dx + dy * dy + dz * dz, r);
-        r *= unit;
-        std::memcpy(d + k, &r, sizeof r);
-        zero |= static_cast<M>(r == 0.0);
+        DistancesInLanes<W>(xyz, x, y, z, unit, d + k, zero);
     }
-    for (int i = 0; i < W; ++i)
-        if (zero[i] != 0)
-            return true;
-    return false;
+    return AnyLane<W>(zero);
 }
 
 bool StericDistancesByTwo(const FlatTrial& f, const double* xyz, double unit, double* d)
@@ -109,6 +127,46 @@ bool StericDistancesByTwo(const FlatTrial& f, const double* xyz, double unit, do
 [[gnu::target("avx")]] bool StericDistancesByFour(const FlatTrial& f, const double* xyz, double unit, double* d)
 {
     return StericDistancesBy<4>(f, xyz, unit, d);
+}
+
+// The distances of every steric partner from the atom as Coords::Dist takes them from the scoring's
+// own places (xyz, local numbers), W at a time: where a scoring moves most of its partners (a whole
+// evaluation moves them all) no place is kept axis by axis, and each lane gathers its partner's.
+// The partners past the last whole W are measured alone. true: one of them is at no distance.
+template <int W>
+[[gnu::always_inline]] inline bool StericDistancesOfAllBy(const FlatTrial& f, const double* xyz, double unit, double* d)
+{
+    using V = typename lanes::Of<W>::V;
+    const int* local = f.stericLocal.data();
+    const std::size_t n = f.stericLocal.size(), whole = n / W * W;
+    typename lanes::Of<W>::M zero{};
+    for (std::size_t k = 0; k < whole; k += W) {
+        V x, y, z;
+        for (int i = 0; i < W; ++i) {
+            const double* p = xyz + 3 * static_cast<std::size_t>(local[k + static_cast<std::size_t>(i)]);
+            x[i] = p[0];
+            y[i] = p[1];
+            z[i] = p[2];
+        }
+        DistancesInLanes<W>(xyz, x, y, z, unit, d + k, zero);
+    }
+    bool any = AnyLane<W>(zero);
+    const Coords at{xyz, unit};
+    for (std::size_t k = whole; k < n; ++k) {
+        d[k] = at.Dist(0, local[k]);
+        any = any || d[k] == 0;
+    }
+    return any;
+}
+
+bool StericDistancesOfAllByTwo(const FlatTrial& f, const double* xyz, double unit, double* d)
+{
+    return StericDistancesOfAllBy<2>(f, xyz, unit, d);
+}
+
+[[gnu::target("avx")]] bool StericDistancesOfAllByFour(const FlatTrial& f, const double* xyz, double unit, double* d)
+{
+    return StericDistancesOfAllBy<4>(f, xyz, unit, d);
 }
 
 // The dihedral fan of the analysis over local numbers: the same vectors, the same order.
@@ -590,6 +648,12 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
             stericD[k] = at.Dist(0, f.stericMoved[i + 1]);
             zero = zero || stericD[k] == 0;
         }
+        if (zero)
+            return FlatVerdict::Plain;
+    } else if (EngineRoutes().stericLanes) {
+        const bool zero = PreferredAngleLanes() == AngleLanes::Four
+                              ? StericDistancesOfAllByFour(f, xyz, in.unit, stericD)
+                              : StericDistancesOfAllByTwo(f, xyz, in.unit, stericD);
         if (zero)
             return FlatVerdict::Plain;
     } else {
