@@ -140,6 +140,7 @@ struct FlatTrial {
     std::vector<int> atoms;  // local number -> atom (the atom itself is 0)
     std::vector<double> xyz; // x, y, z of each local atom
     std::vector<int> moved;  // local numbers of the atoms a trial moves
+    bool everyAtom = false;  // a trial moves every local atom: moved is 0, 1, ... in turn
     struct Bond {
         int l = 0, pw = 0, ps = 0;
         double r0 = 0, kk = 0, f = 0;
@@ -238,10 +239,11 @@ struct TrialPlan {
     std::vector<Torsions> torsions;
     // The steric pairs of the atom's list (kept with the list they were made from): the partner,
     // the interaction distance, the softening, the partner's charge once read, and whether the
-    // pair is a near one (bonded or one atom apart).
+    // pair is a near one (bonded or one atom apart). The numbers lead and the partner follows them
+    // with the flags, so that a pair takes 32 bytes, not 40: a row's scoring reads every pair.
     struct StericPair {
-        int j = 0;
         double c = 0, g = 0, qj = 0;
+        int j = 0;
         bool near = false, haveQ = false;
     };
     bool stericMade = false;

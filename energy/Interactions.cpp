@@ -304,7 +304,12 @@ void ForEachStericPair(int i, F&& f)
             const double ri = EffectiveRadius(i);
             for (const int j : list)
                 if (j != i && !IsLone(j))
-                    plan.steric.push_back({j, StericReach(ri, EffectiveRadius(j)), StericSoftening(i, j), 0, Excluded(i, j), false});
+                    plan.steric.push_back({.c = StericReach(ri, EffectiveRadius(j)),
+                                           .g = StericSoftening(i, j),
+                                           .qj = 0,
+                                           .j = j,
+                                           .near = Excluded(i, j),
+                                           .haveQ = false});
         }
         ++st.TrialPlanReuses;
         for (TrialPlan::StericPair& p : plan.steric) {

@@ -363,6 +363,7 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
         for (std::size_t k = 0; k < f.moved.size(); ++k)
             f.moved[k] = static_cast<int>(k);
     }
+    f.everyAtom = everyAtom;
     // What no trial moves is measured now.
     std::vector<bool> still(f.atoms.size(), !everyAtom);
     for (const int l : f.moved)
@@ -620,13 +621,20 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                         const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
                         double* xyzRoom, double* bondR, double* stericD, FlatScore& out, bool keepSpans)
 {
-    for (const int l : f.moved) {
-        const int x = f.atoms[static_cast<std::size_t>(l)];
-        double* p = xyzRoom + 3 * static_cast<std::size_t>(l);
+    // Every atom moved (a whole evaluation): the local numbers in turn, without reading them.
+    const auto place = [&](std::size_t l) {
+        const int x = f.atoms[l];
+        double* p = xyzRoom + 3 * l;
         p[0] = X[x];
         p[1] = Y[x];
         p[2] = Z[x];
-    }
+    };
+    if (f.everyAtom)
+        for (std::size_t l = 0; l < f.moved.size(); ++l)
+            place(l);
+    else
+        for (const int l : f.moved)
+            place(static_cast<std::size_t>(l));
     const double* xyz = xyzRoom;
     const Coords at{xyz, in.unit};
     const bool fast = in.fast;
