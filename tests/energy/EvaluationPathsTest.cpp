@@ -668,6 +668,48 @@ TEST_F(EvaluationPaths, TheTransferValueRowsGivenAgainHandOnReachesTheRowsEvalua
     Use({"", true, true, true, true, true, true, true, true, true});
 }
 
+// The transfer value naming an atom among the steric pairs of rows scored from their flat tables:
+// the first row that meets that atom within reach (not one that lists it just beyond) puts the
+// pair's energy in its place, and the pairs after it compare against no atom. Three butanes, the
+// first one's first atom moved before every sweep (so its rows, and those within reach of it, are
+// scored again), the value naming each atom of the first two butanes in turn: each sweep's energy,
+// row shares and bond lengths, and the value each sweep ends with, agree to the last bit with the
+// sweeps that evaluate every row through the terms' own code.
+TEST_F(EvaluationPaths, TheTransferValueNamingAPartnerOfARowScoredFromItsTablesTakesThatPairsEnergy)
+{
+    int converted = 0;
+    long flats = 0;
+    const auto run = [&](bool fast) {
+        const int copies = 3;
+        Butanes(fast, copies);
+        const int each = qb::NumAtoms / copies;
+        qb::StructureChanged();
+        Table();
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        for (int j = 1; j <= 2 * each; ++j) {
+            for (int k = 0; k < 2; ++k) {
+                qb::AtomY(1) += k == 0 ? 0.004 : -0.003;
+                qb::XferVals(7) = j;
+                SweepInto(0, seen);
+                seen.push_back(qb::XferVals(7));
+                if (!fast && seen.back() != std::round(seen.back()))
+                    ++converted;
+            }
+        }
+        if (fast)
+            flats = qb::EnergySt().RowFlats;
+        return seen;
+    };
+    const std::vector<double> plain = run(false);
+    const std::vector<double> fast = run(true);
+    EXPECT_GT(converted, 0);
+    EXPECT_GT(flats, 0);
+    ExpectSameRecords(fast, plain);
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
 // Every bond length a sweep leaves in the table is written by one of the bond's two rows, whatever
 // the table held before: lengths overwritten between two evaluation sweeps at which no atom moved
 // (so every row but the last is given again by the marks) are those of the sweeps in which nothing
