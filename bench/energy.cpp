@@ -104,6 +104,42 @@ BENCHMARK(BM_EvaluationSweepThreads)
     ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {50, 500, 2048}); })
     ->Unit(benchmark::kMillisecond);
 
+// Evaluation sweeps as a dihedral scan's steps repeat them: between two sweeps the whole block moves
+// rigidly by a hair (and back), so that every row is scored again from the flat tables its first
+// evaluation kept, and its list is carried. With one way to the same bits turned off (none: all on),
+// what that way gains.
+template <bool qb::Routes::* kRoute = nullptr>
+void BM_EvaluationSweepMoved(benchmark::State& state)
+{
+    const int n = Prepare(static_cast<int>(state.range(0)));
+    PoolThreads threads(1);
+    if constexpr (kRoute != nullptr)
+        qb::EngineRoutes().*kRoute = false;
+    // As a minimisation evaluates: no clash shown, so each row's evaluation may be kept.
+    qb::ShowClashes = qb::Nay;
+    qb::ViewMinFlag = 0;
+    qb::BuildEnergyTable(1, 1, n);
+    double e = 0, step = 1e-6;
+    const auto sweep = [&] {
+        int count = 0, start = 0, direction = 0;
+        qb::MinAtomSweep(count, start, direction, e);
+    };
+    sweep();
+    const long flats = qb::EnergySt().RowFlats;
+    for (auto _ : state) {
+        for (int a = 1; a <= n; ++a)
+            qb::AtomX(a) += step;
+        step = -step;
+        sweep();
+        benchmark::DoNotOptimize(e);
+    }
+    state.counters["atoms"] = n;
+    state.counters["flat_rows"] =
+        benchmark::Counter(static_cast<double>(qb::EnergySt().RowFlats - flats), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EvaluationSweepMoved<>)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluationSweepMoved<&qb::Routes::stericLanes>)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+
 // One moving sweep (every atom tried along Z, Y and X, big then small step) from the same start
 // geometry each time, with a fixed seed.
 void MovingSweeps(benchmark::State& state)

@@ -101,11 +101,6 @@ struct Routes {
     // evaluation moves them all) takes every distance so, each lane gathering its partner's place
     // (off: one at a time).
     bool stericLanes = true;
-    // A flat scoring takes the values of its steric pairs several at a time, in the lanes of one
-    // vector, a pair beyond its reach giving -0 (which leaves a sum's bits), and sums them in turn:
-    // a test of the reach at every pair cannot be foretold, and its misses cost more than the
-    // arithmetic of the pairs beyond (off: each pair tested and taken alone).
-    bool pairLanes = true;
     // A flat scoring that reads the memo of angles (not a trial that moves the atom) reads the
     // cosine of each eclipsed dihedral back from it where that dihedral was met before, to the bit
     // (off: taken afresh).

@@ -169,72 +169,6 @@ bool StericDistancesOfAllByTwo(const FlatTrial& f, const double* xyz, double uni
     return StericDistancesOfAllBy<4>(f, xyz, unit, d);
 }
 
-// The most steric pairs whose values a scoring takes in lanes: more take the loop alone.
-constexpr std::size_t kPairLanesMax = 256;
-
-// The value of each steric pair of count, W at a time, as the scoring's loop takes it for a pair
-// within its reach (StericEnergy plus DipolarEnergy, each lane running the scalar expressions'
-// operations in their order), and -0 for one beyond it (or at no distance): -0 added to any sum
-// leaves its bits, so the values can be summed in turn without a test. The charge read is the
-// pair's as kept; false where a pair within reach has none kept yet (the loop reads it).
-template <int W>
-[[gnu::always_inline]] inline bool PairValuesBy(const TrialPlan::StericPair* p, std::size_t count, const double* d,
-                                                double kst, double qi, double* value)
-{
-    using V = typename lanes::Of<W>::V;
-    using M = typename lanes::Of<W>::M;
-    const double kq = kst * qi;
-    V none;
-    for (int i = 0; i < W; ++i)
-        none[i] = -0.0;
-    M lacking{};
-    const std::size_t whole = count / W * W;
-    for (std::size_t k = 0; k < whole; k += W) {
-        V dv, c, g, q;
-        M nearM, haveM;
-        std::memcpy(&dv, d + k, sizeof dv);
-        for (int i = 0; i < W; ++i) {
-            const TrialPlan::StericPair& pk = p[k + static_cast<std::size_t>(i)];
-            c[i] = pk.c;
-            g[i] = pk.g;
-            q[i] = pk.qj;
-            nearM[i] = pk.near ? -1 : 0;
-            haveM[i] = pk.haveQ ? -1 : 0;
-        }
-        const M beyond = static_cast<M>(dv >= c) | static_cast<M>(dv <= 0.0);
-        const V far = kst * (c - dv) * (c - dv) * g * (dv / c);
-        const V steric = __builtin_bit_cast(V, ~nearM & __builtin_bit_cast(M, far));
-        const V dipolar = kq * q * halvex::kDipolar / (dv * dv);
-        const V pair = steric + dipolar;
-        const V v = __builtin_bit_cast(V, (beyond & __builtin_bit_cast(M, none)) | (~beyond & __builtin_bit_cast(M, pair)));
-        std::memcpy(value + k, &v, sizeof v);
-        lacking |= ~beyond & ~haveM;
-    }
-    bool lack = AnyLane<W>(lacking);
-    for (std::size_t k = whole; k < count; ++k) {
-        const TrialPlan::StericPair& pk = p[k];
-        if (d[k] >= pk.c || d[k] <= 0) {
-            value[k] = -0.0;
-            continue;
-        }
-        lack = lack || !pk.haveQ;
-        value[k] = StericEnergy(kst, pk.c, d[k], pk.g, pk.near) + DipolarEnergy(kst, qi, pk.qj, d[k]);
-    }
-    return !lack;
-}
-
-bool PairValuesByTwo(const TrialPlan::StericPair* p, std::size_t count, const double* d, double kst, double qi,
-                     double* value)
-{
-    return PairValuesBy<2>(p, count, d, kst, qi, value);
-}
-
-[[gnu::target("avx")]] bool PairValuesByFour(const TrialPlan::StericPair* p, std::size_t count, const double* d,
-                                             double kst, double qi, double* value)
-{
-    return PairValuesBy<4>(p, count, d, kst, qi, value);
-}
-
 // The dihedral fan of the analysis over local numbers: the same vectors, the same order.
 struct Fan {
     double p2[3] = {}, v[3] = {}, n[3] = {}, nn = 0;
@@ -951,22 +885,7 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     // Read once: the charges kept below are no part of the vector's own fields.
     TrialPlan::StericPair* const pair0 = pairs.data();
     const std::size_t pairCount = pairs.size();
-    // Every pair's value taken in lanes and summed in turn, where each pair within reach has its
-    // charge kept: no test of the reach stands between one pair and the next.
-    double pairE[kPairLanesMax];
-    const bool inLanes =
-        EngineRoutes().pairLanes && pairCount <= kPairLanesMax &&
-        (PreferredAngleLanes() == AngleLanes::Four ? PairValuesByFour(pair0, pairCount, stericD, kst, qi, pairE)
-                                                   : PairValuesByTwo(pair0, pairCount, stericD, kst, qi, pairE));
-    for (std::size_t k = 0; inLanes && k < pairCount; ++k) {
-        stericE += pairE[k];
-        const TrialPlan::StericPair& p = pair0[k];
-        if (p.j == xferAtom && xferNames && !(stericD[k] >= p.c || stericD[k] <= 0)) {
-            xfer = pairE[k];
-            xferNames = TransferNamesAtom(xfer, xferAtom);
-        }
-    }
-    for (std::size_t k = 0; !inLanes && k < pairCount; ++k) {
+    for (std::size_t k = 0; k < pairCount; ++k) {
         TrialPlan::StericPair& p = pair0[k];
         const double d = stericD[k];
         if (d >= p.c || d <= 0)

@@ -602,8 +602,6 @@ protected:
     bool gathered_ = true;
     // Flat scorings take their steric partners' distances several at a time.
     bool stericLanes_ = true;
-    // Flat scorings take their steric pairs' values several at a time and sum them in turn.
-    bool pairLanes_ = true;
     // Flat scorings that read the memo of angles read their dihedrals' cosines back from it.
     bool cosineMemo_ = true;
     // Flat scorings that read the memo of angles find each angle in its own slot.
@@ -648,7 +646,6 @@ protected:
         qb::EngineRoutes().crossKeep = crossKeep_;
         qb::EngineRoutes().gatheredAngles = gathered_;
         qb::EngineRoutes().stericLanes = stericLanes_;
-        qb::EngineRoutes().pairLanes = pairLanes_;
         qb::EngineRoutes().cosineMemo = cosineMemo_;
         qb::EngineRoutes().angleSlots = angleSlots_;
         qb::EngineRoutes().sweepAgain = fast && sweepAgain_;
@@ -784,14 +781,6 @@ TEST_P(TrialPlanTest, AnglesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
 TEST_P(TrialPlanTest, StericDistancesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
 {
     ExpectFlatSwitchKeepsTheRun(stericLanes_);
-}
-
-// A flat scoring that takes the values of its steric pairs several at a time (those beyond their
-// reach giving -0) and sums them in turn gives the run that tests and takes each pair alone, to
-// the last bit.
-TEST_P(TrialPlanTest, StericPairsTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
-{
-    ExpectFlatSwitchKeepsTheRun(pairLanes_);
 }
 
 // A flat scoring of a row (the memo of angles read) that reads the cosine of each eclipsed dihedral

@@ -43,7 +43,6 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"crossKeep", &qb::Routes::crossKeep},
     {"gatheredAngles", &qb::Routes::gatheredAngles},
     {"stericLanes", &qb::Routes::stericLanes},
-    {"pairLanes", &qb::Routes::pairLanes},
     {"cosineMemo", &qb::Routes::cosineMemo},
     {"angleSlots", &qb::Routes::angleSlots},
     {"sweepAgain", &qb::Routes::sweepAgain},
