@@ -140,7 +140,6 @@ struct FlatTrial {
     std::vector<int> atoms;  // local number -> atom (the atom itself is 0)
     std::vector<double> xyz; // x, y, z of each local atom
     std::vector<int> moved;  // local numbers of the atoms a trial moves
-    bool everyAtom = false;  // a trial moves every local atom: moved is 0, 1, ... in turn
     struct Bond {
         int l = 0, pw = 0, ps = 0;
         double r0 = 0, kk = 0, f = 0;

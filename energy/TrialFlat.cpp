@@ -363,7 +363,6 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
         for (std::size_t k = 0; k < f.moved.size(); ++k)
             f.moved[k] = static_cast<int>(k);
     }
-    f.everyAtom = everyAtom;
     // What no trial moves is measured now.
     std::vector<bool> still(f.atoms.size(), !everyAtom);
     for (const int l : f.moved)
@@ -603,8 +602,7 @@ bool SameFlatInputs(const FlatInputs& x, const FlatInputs& y)
 {
     return SameBits(x.scale, y.scale) && SameBits(x.unit, y.unit) && x.fast == y.fast &&
            SameBits(x.bend.unit, y.bend.unit) && SameBits(x.bend.ratio, y.bend.ratio) && SameBits(x.bend.kg, y.bend.kg) &&
-           SameBits(x.xferIn, y.xferIn) &&
-           x.upsets == y.upsets;
+           SameBits(x.xferIn, y.xferIn) && x.upsets == y.upsets;
 }
 
 namespace {
@@ -621,7 +619,8 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
                         const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
                         double* xyzRoom, double* bondR, double* stericD, FlatScore& out, bool keepSpans)
 {
-    // Every atom moved (a whole evaluation): the local numbers in turn, without reading them.
+    // Every atom moved (a whole evaluation): the local numbers in turn, without reading them (each
+    // atom's place goes to its own slot, so the order it is copied in changes nothing).
     const auto place = [&](std::size_t l) {
         const int x = f.atoms[l];
         double* p = xyzRoom + 3 * l;
@@ -629,7 +628,7 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         p[1] = Y[x];
         p[2] = Z[x];
     };
-    if (f.everyAtom)
+    if (f.moved.size() == f.atoms.size())
         for (std::size_t l = 0; l < f.moved.size(); ++l)
             place(l);
     else
