@@ -531,6 +531,11 @@ struct EnergyState {
     NonBondGrid Grid;
     // An evaluation sweep holds the grid (no atom moves while it runs).
     bool GridHeld = false;
+    // While it holds it, the partners of the list in place wait to be copied into the fixed table
+    // (NonBondAtoms) until the hold ends: every row puts its own list there, nothing inside the
+    // sweep reads the partners back, and only the last row's stay. The atom whose partners wait
+    // (0: none).
+    int NbFixedLate = 0;
     // The grids mended by moving a few atoms between cells instead of being made again.
     long GridMends = 0;
     // The rows' lists carried between whole evaluation sweeps, and how many were carried.

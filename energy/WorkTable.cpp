@@ -391,8 +391,10 @@ NonBondGridHold::NonBondGridHold(bool on)
 
 void NonBondGridHold::Release()
 {
-    if (held_)
+    if (held_) {
         EnergySt().GridHeld = false;
+        WriteFixedListLate();
+    }
     held_ = false;
 }
 
@@ -1234,6 +1236,16 @@ void EndKeptLists() { EnergySt().Kept.active = false; }
 
 namespace {
 
+// The fixed table's partners: the first 100 of the list in place, those past it cleared (its
+// places lie side by side, so they are written at once).
+void WriteFixedList(const EnergyState& st)
+{
+    const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
+    int* at = &NonBondAtoms(0);
+    std::copy_n(st.NbList.begin(), kept, at + 1);
+    std::fill(at + 1 + kept, at + NonBondDim, 0);
+}
+
 // The list made (or adopted) for the atom becomes the one in place, with its fixed table.
 void PutList(EnergyState& st, int atom, int first, int last, int& near)
 {
@@ -1245,16 +1257,27 @@ void PutList(EnergyState& st, int atom, int first, int last, int& near)
     // The fixed table keeps its first 100 partners for its other readers; the list itself grows.
     if (!NonBondAtoms.InBounds(NonBondDim))
         NonBondAtoms.ReDim(0, NonBondDim);
-    // Its places lie side by side: written at once, those past the list cleared.
-    const int kept = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
-    int* at = &NonBondAtoms(0);
-    at[0] = atom;
-    std::copy_n(st.NbList.begin(), kept, at + 1);
-    std::fill(at + 1 + kept, at + NonBondDim, 0);
-    NonBondAtoms(NonBondDim) = kept;
+    NonBondAtoms(0) = atom;
+    NonBondAtoms(NonBondDim) = std::min<int>(static_cast<int>(st.NbList.size()), NonBondDim - 1);
+    st.NbFixedLate = st.GridHeld ? atom : 0;
+    if (st.NbFixedLate == 0)
+        WriteFixedList(st);
 }
 
 } // namespace
+
+void WriteFixedListLate()
+{
+    EnergyState& st = EnergySt();
+    const int atom = st.NbFixedLate;
+    if (atom == 0)
+        return;
+    st.NbFixedLate = 0;
+    // The list in place is still that atom's (each list put in place says whose partners wait);
+    // a table emptied or made again since is left as it is.
+    if (NonBondAtoms.InBounds(NonBondDim) && NonBondAtoms.LBound() == 0 && NonBondAtoms(0) == atom)
+        WriteFixedList(st);
+}
 
 std::vector<int> NonBondScan(int atom, int first, int last, int& near)
 {

@@ -131,6 +131,9 @@ protected:
         for (int w = 1; w <= qb::EnergySt().KeyCount; ++w)
             for (int k = 1; k <= qb::MaxLig; ++k)
                 seen.push_back(qb::EngTable(w, k, 2));
+        // The fixed table of the list the sweep left in place, its atom, partners and count.
+        for (int k = 0; k <= qb::NonBondDim; ++k)
+            seen.push_back(qb::NonBondAtoms(k));
     }
     // Every atom evaluated in row order on a table built afresh, then one moving sweep: each atom's
     // energy and terms, the sweep's energy and the coordinates it ends at.
