@@ -112,7 +112,7 @@ template <bool qb::Routes::* kRoute = nullptr>
 void BM_EvaluationSweepMoved(benchmark::State& state)
 {
     const int n = Prepare(static_cast<int>(state.range(0)));
-    PoolThreads threads(1);
+    PoolThreads threads(static_cast<int>(state.range(1)));
     if constexpr (kRoute != nullptr)
         qb::EngineRoutes().*kRoute = false;
     // As a minimisation evaluates: no clash shown, so each row's evaluation may be kept.
@@ -125,7 +125,7 @@ void BM_EvaluationSweepMoved(benchmark::State& state)
         qb::MinAtomSweep(count, start, direction, e);
     };
     sweep();
-    const long flats = qb::EnergySt().RowFlats;
+    const long flats = qb::EnergySt().RowFlats, aheadBefore = qb::EnergySt().RowsAhead;
     for (auto _ : state) {
         for (int a = 1; a <= n; ++a)
             qb::AtomX(a) += step;
@@ -136,9 +136,18 @@ void BM_EvaluationSweepMoved(benchmark::State& state)
     state.counters["atoms"] = n;
     state.counters["flat_rows"] =
         benchmark::Counter(static_cast<double>(qb::EnergySt().RowFlats - flats), benchmark::Counter::kAvgIterations);
+    state.counters["ahead"] = benchmark::Counter(static_cast<double>(qb::EnergySt().RowsAhead - aheadBefore),
+                                                 benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EvaluationSweepMoved<>)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EvaluationSweepMoved<&qb::Routes::stericLanes>)->Arg(50)->Arg(500)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluationSweepMoved<>)
+    ->Apply([](benchmark::internal::Benchmark* b) { SizesByThreads(b, {50, 500, 2048}); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluationSweepMoved<&qb::Routes::stericLanes>)
+    ->ArgNames({"atoms", "threads"})
+    ->Args({50, 1})
+    ->Args({500, 1})
+    ->Args({2048, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // One moving sweep (every atom tried along Z, Y and X, big then small step) from the same start
 // geometry each time, with a fixed seed.
