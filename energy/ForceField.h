@@ -59,9 +59,6 @@ public:
 private:
     bool held_ = false;
 };
-// The partners of the list in place copied into the fixed table now, where they wait (see
-// EnergyState::NbFixedLate); the hold's end does it.
-void WriteFixedListLate();
 // The grid is compared with the coordinates at its next use.
 void RecheckNonBondGrid();
 // A whole evaluation sweep of first .. last begins, holding the grid: its rows' lists are carried

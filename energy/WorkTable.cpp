@@ -389,6 +389,12 @@ NonBondGridHold::NonBondGridHold(bool on)
     st.GridHeld = held_ = true;
 }
 
+namespace {
+// The partners of the list in place copied into the fixed table now, where they wait (see
+// EnergyState::NbFixedLate): the hold's end does it.
+void WriteFixedListLate();
+} // namespace
+
 void NonBondGridHold::Release()
 {
     if (held_) {
@@ -1264,8 +1270,6 @@ void PutList(EnergyState& st, int atom, int first, int last, int& near)
         WriteFixedList(st);
 }
 
-} // namespace
-
 void WriteFixedListLate()
 {
     EnergyState& st = EnergySt();
@@ -1278,6 +1282,8 @@ void WriteFixedListLate()
     if (NonBondAtoms.InBounds(NonBondDim) && NonBondAtoms.LBound() == 0 && NonBondAtoms(0) == atom)
         WriteFixedList(st);
 }
+
+} // namespace
 
 std::vector<int> NonBondScan(int atom, int first, int last, int& near)
 {
