@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <sched.h>
+
 namespace plat {
 
 namespace {
@@ -81,6 +83,16 @@ bool Claim(std::atomic<std::uint64_t>& span, bool fromFront, int grain, int& fir
 }
 } // namespace
 
+int DefaultThreads(int cores) { return std::clamp(cores, 1, kMostDefaultThreads); }
+
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int ThreadsFromEnvironment()
 {
     if (const char* text = std::getenv("QELBRIX_THREADS")) {
@@ -88,14 +100,13 @@ int ThreadsFromEnvironment()
         const long n = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
     }
-    // One thread unless asked: scoring the rows a minimisation can score side by side is about a
-    // third of its time on one thread (the owning thread still takes each row in turn), and a row
-    // scored on a worker costs two to three times what it costs in turn (its tables and lists move
-    // between the cores' caches every sweep). A 452-atom alkane (some 240 000 sweeps, about 315 of
-    // its 452 rows scored ahead at each) took 93 to 100 s on four threads of an 8-core machine
-    // shared with other work, against 106 to 134 s on one, and 116 s on two: the owning thread's
-    // part alone is some 70 s, and two threads lose. Smaller molecules do not use them.
-    return 1;
+    // Every core the program was given: a minimisation's wall time is what the chemist waits for.
+    // On a shared 8-core machine a 452-atom alkane took 211 s on eight threads and 255 s on two,
+    // against 281 to 289 s on one; the workers watch for the next range between sweeps (see Run),
+    // so the processor time grows several times over (eight threads: 1081 s of user time). Eight
+    // at most: that is as far as it was measured, and the rows of one evaluation are a few hundred,
+    // the owning thread still taking each in turn.
+    return DefaultThreads(UsableCores());
 }
 
 WorkPool::WorkPool(int threads) { Start(threads); }

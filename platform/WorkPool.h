@@ -33,8 +33,14 @@
 namespace plat {
 
 // The thread count the program runs with: QELBRIX_THREADS when it holds a whole number of at least
-// 1, else 1.
+// 1, else DefaultThreads of the cores the program may run on.
 int ThreadsFromEnvironment();
+// The thread count for a program allowed this many cores: one a core, at most kMostDefaultThreads.
+inline constexpr int kMostDefaultThreads = 8;
+int DefaultThreads(int cores);
+// The cores this process may run on (its affinity: a program started under taskset counts only
+// the cores it was given), at least 1.
+int UsableCores();
 
 class WorkPool {
 public:

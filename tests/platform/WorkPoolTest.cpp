@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -253,15 +255,43 @@ TEST(WorkPool, TwoCallersAtOnceBothGetTheirRangeDone)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(WorkPool, TheThreadCountComesFromTheEnvironmentElseOne)
+TEST(WorkPool, TheThreadCountComesFromTheEnvironmentElseOneACore)
 {
+    // Anything but a whole number of at least 1 is no count: the program takes its cores.
+    const int cores = plat::DefaultThreads(plat::UsableCores());
     const struct { const char* value; int threads; } cases[] = {
-        {"1", 1}, {"3", 3}, {"16", 16}, {"0", 1}, {"-2", 1}, {"many", 1}, {"2x", 1}, {"", 1}, {nullptr, 1},
+        {"1", 1}, {"3", 3}, {"16", 16}, {"0", cores}, {"-2", cores}, {"many", cores}, {"2x", cores}, {"", cores},
+        {nullptr, cores},
     };
     for (const auto& c : cases) {
         ThreadsVariable v(c.value);
         EXPECT_EQ(plat::ThreadsFromEnvironment(), c.threads) << (c.value ? c.value : "(unset)");
     }
+}
+
+TEST(WorkPool, TheDefaultIsOneThreadACoreUpToEight)
+{
+    const struct { int cores, threads; } cases[] = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {8, 8}, {9, 8}, {64, 8}};
+    for (const auto& c : cases) EXPECT_EQ(plat::DefaultThreads(c.cores), c.threads) << c.cores;
+}
+
+TEST(WorkPool, AProgramHeldToOneCoreCountsOne)
+{
+    // As under "taskset -c 0": the cores counted are those the program was given, not the machine's.
+    cpu_set_t was;
+    CPU_ZERO(&was);
+    ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &was)) ++cpu;
+    ASSERT_LT(cpu, CPU_SETSIZE);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int counted = plat::UsableCores();
+    ASSERT_EQ(sched_setaffinity(0, sizeof was, &was), 0);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(plat::UsableCores(), CPU_COUNT(&was));
 }
 
 TEST(WorkPool, TheProgramHasOnePoolThatAFreshStartKeeps)
