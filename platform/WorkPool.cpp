@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sched.h>
@@ -85,12 +87,58 @@ bool Claim(std::atomic<std::uint64_t>& span, bool fromFront, int grain, int& fir
 
 int DefaultThreads(int cores) { return std::clamp(cores, 1, kMostDefaultThreads); }
 
+int QuotaCores(long long quota, long long period)
+{
+    if (quota <= 0 || period <= 0) return 0;
+    return static_cast<int>(std::min<long long>((quota + period - 1) / period, 1 << 20));
+}
+
+int QuotaCoresOfCpuMax(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string quota;
+    long long period = 0;
+    if (!(in >> quota >> period)) return 0;
+    char* end = nullptr;
+    const long long q = std::strtoll(quota.c_str(), &end, 10);
+    if (end == quota.c_str() || *end != '\0') return 0;
+    return QuotaCores(q, period);
+}
+
+namespace {
+std::string FileText(const char* path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
+long long FileNumber(const char* path, long long none)
+{
+    std::ifstream in(path);
+    long long n = none;
+    return in >> n ? n : none;
+}
+
+// A container is often held to fewer cores by a quota than its affinity names: workers beyond the
+// quota would only take turns, and a watching worker would use up the owning thread's share.
+int QuotaOfThisGroup()
+{
+    if (const int v2 = QuotaCoresOfCpuMax(FileText("/sys/fs/cgroup/cpu.max")); v2 > 0) return v2;
+    return QuotaCores(FileNumber("/sys/fs/cgroup/cpu/cpu.cfs_quota_us", -1),
+                      FileNumber("/sys/fs/cgroup/cpu/cpu.cfs_period_us", 0));
+}
+} // namespace
+
 int UsableCores()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                            : static_cast<int>(std::thread::hardware_concurrency());
+    if (const int quota = QuotaOfThisGroup(); quota > 0) cores = std::min(cores, quota);
+    return std::max(1, cores);
 }
 
 int ThreadsFromEnvironment()

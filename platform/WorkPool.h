@@ -25,6 +25,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -39,8 +40,13 @@ int ThreadsFromEnvironment();
 inline constexpr int kMostDefaultThreads = 8;
 int DefaultThreads(int cores);
 // The cores this process may run on (its affinity: a program started under taskset counts only
-// the cores it was given), at least 1.
+// the cores it was given), no more than its control group's processor quota allows, at least 1.
 int UsableCores();
+// The whole cores a processor quota allows, quota over period rounded up; 0 where there is no
+// quota (a quota or period of 0 or less, as "-1" or "max" read).
+int QuotaCores(long long quota, long long period);
+// The same from the text of a control group's "cpu.max" ("max 100000", "200000 100000").
+int QuotaCoresOfCpuMax(const std::string& text);
 
 class WorkPool {
 public:

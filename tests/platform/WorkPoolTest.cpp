@@ -275,6 +275,19 @@ TEST(WorkPool, TheDefaultIsOneThreadACoreUpToEight)
     for (const auto& c : cases) EXPECT_EQ(plat::DefaultThreads(c.cores), c.threads) << c.cores;
 }
 
+TEST(WorkPool, AProcessorQuotaCountsItsWholeCoresRoundedUp)
+{
+    const struct { long long quota, period; int cores; } numbers[] = {
+        {200000, 100000, 2}, {150000, 100000, 2}, {50000, 100000, 1}, {800000, 100000, 8},
+        {-1, 100000, 0}, {0, 100000, 0}, {100000, 0, 0},
+    };
+    for (const auto& c : numbers) EXPECT_EQ(plat::QuotaCores(c.quota, c.period), c.cores) << c.quota << "/" << c.period;
+    const struct { const char* text; int cores; } texts[] = {
+        {"max 100000\n", 0}, {"200000 100000\n", 2}, {"250000 100000", 3}, {"", 0}, {"200000", 0}, {"2e5 100000", 0},
+    };
+    for (const auto& c : texts) EXPECT_EQ(plat::QuotaCoresOfCpuMax(c.text), c.cores) << c.text;
+}
+
 TEST(WorkPool, AProgramHeldToOneCoreCountsOne)
 {
     // As under "taskset -c 0": the cores counted are those the program was given, not the machine's.
@@ -291,7 +304,9 @@ TEST(WorkPool, AProgramHeldToOneCoreCountsOne)
     const int counted = plat::UsableCores();
     ASSERT_EQ(sched_setaffinity(0, sizeof was, &was), 0);
     EXPECT_EQ(counted, 1);
-    EXPECT_EQ(plat::UsableCores(), CPU_COUNT(&was));
+    // Given its cores back, it counts them again (fewer only where a processor quota holds it).
+    EXPECT_GE(plat::UsableCores(), 1);
+    EXPECT_LE(plat::UsableCores(), CPU_COUNT(&was));
 }
 
 TEST(WorkPool, TheProgramHasOnePoolThatAFreshStartKeeps)
