@@ -93,16 +93,24 @@ int QuotaCores(long long quota, long long period)
     return static_cast<int>(std::min<long long>((quota + period - 1) / period, 1 << 20));
 }
 
+namespace {
+// The whole of text as one whole number in n (nothing before or after it).
+bool WholeNumber(const char* text, long long& n)
+{
+    char* end = nullptr;
+    n = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0';
+}
+} // namespace
+
 int QuotaCoresOfCpuMax(const std::string& text)
 {
     std::istringstream in(text);
     std::string quota;
     long long period = 0;
     if (!(in >> quota >> period)) return 0;
-    char* end = nullptr;
-    const long long q = std::strtoll(quota.c_str(), &end, 10);
-    if (end == quota.c_str() || *end != '\0') return 0;
-    return QuotaCores(q, period);
+    long long q = 0;
+    return WholeNumber(quota.c_str(), q) ? QuotaCores(q, period) : 0;
 }
 
 namespace {
@@ -144,9 +152,8 @@ int UsableCores()
 int ThreadsFromEnvironment()
 {
     if (const char* text = std::getenv("QELBRIX_THREADS")) {
-        char* end = nullptr;
-        const long n = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 1024L));
+        long long n = 0;
+        if (WholeNumber(text, n) && n >= 1) return static_cast<int>(std::min(n, 1024LL));
     }
     // Every core the program was given: a minimisation's wall time is what the chemist waits for.
     // On a shared 8-core machine a 452-atom alkane took 211 s on eight threads and 255 s on two,
