@@ -38,7 +38,24 @@ const QString kSelectsIn = QStringLiteral(" selects files in the folder");
 const QString kXrayExts = QStringLiteral("dxsxxsxccifcixentpdb");
 
 bool LoadCommand() { return CmdIn(QStringLiteral("RCgRMRV")); }
-bool SaveAsCommand() { return CurCmd == AsvMode || CurCmd == SvaMode; }
+// Every save that asks for a name: save-as and the rename-and-save of a changed structure.
+bool SaveAsCommand()
+{
+    return CurCmd == AsvMode || CurCmd == SvaMode || CurCmd == QLatin1String("SVAST") ||
+           CurCmd == QLatin1String("SVASTRB");
+}
+
+// With two molecules in memory a save asks for three names in a row, each in the same window: the
+// window says whose name it asks for, so that a name meant for A is never given to B.
+QString SavingWhat(int slot)
+{
+    if (NumMols != 2 || !SaveAsCommand()) return QString();
+    if (slot == 1 || slot == 2)
+        return QStringLiteral("Saving molecule ") + MolName(slot) + QStringLiteral(" (") +
+               UCase(FileNameOf(MolFile(slot))) + QStringLiteral("). ");
+    if (slot == 3) return QStringLiteral("Saving the pair A_+_B, both molecules in one file. ");
+    return QString();
+}
 
 // The explorer of this call: loaded at the start, unloaded at every exit.
 QbForm8& Explorer() { return LoadForm8(Form1()); }
@@ -58,7 +75,7 @@ void ShowOnly(QbForm8& f, std::initializer_list<QWidget*> shown)
 
 // The list view: the recent files, the path field with its instruction lines and the folder
 // buttons. mode 1 takes the path field without showing the window.
-QString ExplorerListView(const QString& path, int mode)
+QString ExplorerListView(const QString& path, int mode, int slot)
 {
     QbForm8& f = Explorer();
     ShowOnly(f, {f.List1, f.Label[1], f.Text1, f.Command[2], f.Command[3], f.Command[4], f.Command[5],
@@ -78,7 +95,7 @@ QString ExplorerListView(const QString& path, int mode)
         f.Label[1]->setText(QStringLiteral("Select from the list, or") + QStringLiteral(" ") + enter);
     } else if (SaveAsCommand()) {
         f.Label[7]->setText(QStringLiteral("S") + kSelectsIn + QStringLiteral(" ") + p + QStringLiteral("\\DATA"));
-        f.Label[1]->setText(enter);
+        f.Label[1]->setText(SavingWhat(slot) + enter);
     } else {
         f.Label[7]->clear();
         f.Label[1]->clear();
@@ -211,6 +228,14 @@ QString ProgramFolderDrive()
 void GetDataFile(QString& path, int& attr, int& mode)
 {
     const QString progFolder = ProgDrive + ProgFolder;
+    // The molecule whose name is asked for. The explorer waits on the window's events, and what
+    // runs meanwhile (a redraw, a cue) may rebuild the log names, which moves `CurMol`: the answer
+    // still belongs to the molecule it was asked for.
+    const int slot = CurMol;
+    struct SlotBack {
+        int slot;
+        ~SlotBack() { CurMol = slot; }
+    } slotBack{slot};
     // 1. Under "ATTR" attr is the attribute to set.
     const int attrToSet = attr;
     attr = 0;
@@ -234,7 +259,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
     bool ended = false;
     for (int pass = 0; pass < 20 && !ended; ++pass) {
         // 4. A given path is examined; otherwise the explorer's list view asks.
-        if (path.isEmpty() || path == MolFile(CurMol) || reopen) {
+        if (path.isEmpty() || path == MolFile(slot) || reopen) {
             if (path.isEmpty()) {
                 ExplorerNoPath = Yea;
                 path = UCase(ProgramFolderDrive()) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
@@ -261,7 +286,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 else if (k >= 1)
                     CurFolder = ProgFolder;
             }
-            FilePick = ExplorerListView(path, mode);
+            FilePick = ExplorerListView(path, mode, slot);
+            CurMol = slot;
             path = LCase(FilePick);
         }
 
@@ -272,7 +298,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
         // 6. Escape.
         mode = 0;
         if (LCase(path) == QStringLiteral("escape") || path.isEmpty()) {
-            MolFile(CurMol).clear();
+            MolFile(slot).clear();
             path.clear();
             return;
         }
@@ -379,7 +405,7 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 }
             }
             if (!found) {
-                MolFile(CurMol).clear();
+                MolFile(slot).clear();
                 path.clear();
                 Ask({.line1 = QStringLiteral("That graphics file's linked structure is missing. Renamed?")});
                 return;
@@ -388,9 +414,10 @@ void GetDataFile(QString& path, int& attr, int& mode)
         }
 
         // 11. Full name; a pattern opens the explorer's file view.
-        MolFile(CurMol) = LCase(CurDrive + CurFolder + QStringLiteral("\\") + fileName);
-        if (MolFile(CurMol).contains(QLatin1Char('?')) || MolFile(CurMol).contains(QLatin1Char('*'))) {
-            FilePick = ExplorerPatternView(MolFile(CurMol), ext);
+        MolFile(slot) = LCase(CurDrive + CurFolder + QStringLiteral("\\") + fileName);
+        if (MolFile(slot).contains(QLatin1Char('?')) || MolFile(slot).contains(QLatin1Char('*'))) {
+            FilePick = ExplorerPatternView(MolFile(slot), ext);
+            CurMol = slot;
             path = FilePick;
             continue;
         }
@@ -398,8 +425,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
         // 12. Recovery copies and temporary structures live in the temp folder; the second copy.
         const QString e3 = Right(fileName, 3);
         if (LCase(ext) == QStringLiteral(".rxs") || fileName.contains(QStringLiteral("_temp")) ||
-            MolFile(CurMol).contains(QStringLiteral("_temp"))) {
-            MolFile(CurMol) = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
+            MolFile(slot).contains(QStringLiteral("_temp"))) {
+            MolFile(slot) = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
         } else if (InStr(kXrayExts, e3) > 0) {
             if (LCase(CurFolder) != LCase(ProgFolder + QStringLiteral("\\xray")))
                 SecondCopy = LCase(progFolder + QStringLiteral("\\xray\\") + fileName);
@@ -414,11 +441,11 @@ void GetDataFile(QString& path, int& attr, int& mode)
         // user wants to delete.
         const bool deleting = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX");
         bool exists = false;
-        if (deleting && plat::FileExists(MolFile(CurMol))) {
+        if (deleting && plat::FileExists(MolFile(slot))) {
             exists = true;
-            readOnly = (plat::GetAttr(MolFile(CurMol)) & plat::AttrReadOnly) != 0 ? 1 : 0;
+            readOnly = (plat::GetAttr(MolFile(slot)) & plat::AttrReadOnly) != 0 ? 1 : 0;
         } else {
-            exists = Exists(MolFile(CurMol), readOnly);
+            exists = Exists(MolFile(slot), readOnly);
         }
         attr = readOnly;
 
@@ -432,28 +459,29 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 continue;
             }
             if (CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX")) {
-                const QString file = MolFile(CurMol);
+                const QString file = MolFile(slot);
                 DeleteStructure(file, CurCmd == QLatin1String("DELFL"));
                 // The copy kept in the deleted folder is what is left of the file.
-                MolFile(CurMol) = LCase(progFolder + QStringLiteral("\\deleted\\") + FileNameOf(file));
+                MolFile(slot) = LCase(progFolder + QStringLiteral("\\deleted\\") + FileNameOf(file));
                 path = file;
             } else if (CurCmd == QLatin1String("ATTR")) {
-                plat::SetAttr(MolFile(CurMol), attrToSet != 0 ? plat::AttrReadOnly : plat::AttrNormal);
-                attr = plat::GetAttr(MolFile(CurMol)) & plat::AttrReadOnly;
-                path = MolFile(CurMol);
+                plat::SetAttr(MolFile(slot), attrToSet != 0 ? plat::AttrReadOnly : plat::AttrNormal);
+                attr = plat::GetAttr(MolFile(slot)) & plat::AttrReadOnly;
+                path = MolFile(slot);
             } else if (!exists) {
                 // Load, review and the other commands: a missing file drops the request (the
                 // caller reports it; MolFile keeps the name that was tested).
                 FilePick.clear();
                 path.clear();
             } else {
-                path = MolFile(CurMol);
+                path = MolFile(slot);
             }
         } else {
             if (InStr(QStringLiteral("SVASTRB"), CurCmd) > 0 && exists) {
                 const Reply r = Ask({.line1 = QStringLiteral("That structure's data file already exists, still proceed?"),
-                                     .line2 = MolFile(CurMol),
+                                     .line2 = MolFile(slot),
                                      .answers = {YesStr, NoStr}});
+                CurMol = slot;
                 if (r.choice == NoStr) {
                     path.clear();
                     ended = true;
@@ -461,12 +489,13 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 }
             }
             const QString templates = LCase(progFolder + QStringLiteral("\\templates\\"));
-            if (LCase(FolderOf(MolFile(CurMol))) == templates) {
-                MolFile(CurMol) = progFolder + QStringLiteral("\\data\\") + fileName;
+            if (LCase(FolderOf(MolFile(slot))) == templates) {
+                MolFile(slot) = progFolder + QStringLiteral("\\data\\") + fileName;
                 Ask({.line1 = QStringLiteral("The Templates folder is read-only while Corvane is in use."),
-                     .line2 = QStringLiteral("The data will be saved as -") + QStringLiteral(" ") + MolFile(CurMol),
+                     .line2 = QStringLiteral("The data will be saved as -") + QStringLiteral(" ") + MolFile(slot),
                      .hint = QStringLiteral("Copy the file to Templates after exiting Corvane.")});
                 SecondCopy.clear();
+                CurMol = slot;
             }
             // A move that was refused leaves the structure where it was, under its logged name:
             // its report stays in view and no keywords are asked for.
@@ -475,11 +504,11 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 // The move: every file of the source's structure goes into the chosen folder (the
                 // data folder when templates were chosen), under its own name.
                 const QString source = MolFile(4);
-                const QString destFolder = FolderOf(MolFile(CurMol));
+                const QString destFolder = FolderOf(MolFile(slot));
                 if (!source.isEmpty()) {
                     const bool moved = MoveStructure(source, destFolder);
                     refusedMove = !moved;
-                    MolFile(CurMol) = LCase(moved ? destFolder + FileNameOf(source) : source);
+                    MolFile(slot) = LCase(moved ? destFolder + FileNameOf(source) : source);
                 }
                 MolFile(4).clear();
             }
@@ -489,19 +518,19 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 LookUpMolLog(found, desc);
                 AskMolLogKW(1);
                 if (!SecondCopy.isEmpty() && !MolLogDesc.contains(QStringLiteral("omitted"))) {
-                    const QString keep = MolFile(CurMol);
-                    MolFile(CurMol) = SecondCopy;
+                    const QString keep = MolFile(slot);
+                    MolFile(slot) = SecondCopy;
                     WriteMolLog(1);
-                    MolFile(CurMol) = keep;
+                    MolFile(slot) = keep;
                 }
             }
-            path = MolFile(CurMol);
+            path = MolFile(slot);
         }
         ended = true;
     }
     // A user who keeps naming files that are not there is let go without a choice.
     if (!ended) {
-        MolFile(CurMol).clear();
+        MolFile(slot).clear();
         path.clear();
     }
     // A file to load joins the recent files once it has loaded (the loader adds it): one that
