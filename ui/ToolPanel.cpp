@@ -14,7 +14,10 @@
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/PathNames.h"
 #include "model/RunStop.h"
+#include "dialogue/IOBoxControls.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <QCloseEvent>
@@ -232,14 +235,41 @@ void ToolPanel::ClearEnergyValue()
         l->clear();
 }
 
+namespace {
+
+// The first free name of the structure's own stem followed by "_" and a number, beside it.
+QString ConformerFileName(const QString& structureFile)
+{
+    const int dot = ExtDotPos(structureFile);
+    const QString stem = dot > 0 ? structureFile.left(dot - 1) : structureFile;
+    const QString ext = dot > 0 ? structureFile.mid(dot - 1) : QStringLiteral(".sxs");
+    for (int n = 1;; ++n) {
+        const QString name = stem + QStringLiteral("_") + QString::number(n) + ext;
+        if (!plat::FileExists(name)) return name;
+    }
+}
+
+} // namespace
+
 void ToolPanel::SaveClick()
 {
-    if (mode == QLatin1String("A"))
+    if (mode == QLatin1String("A")) {
+        // The automatic drive moves the structure on its own; a conformer is saved by hand.
+        SetCtlText(IOCtl::Label1, QStringLiteral("Save Conformer saves in Manual mode: click Manual, then Save Conformer."));
         return;
+    }
     Button(19)->setStyleSheet(Lit);
     UpdateCmdStack(1, QStringLiteral("SVA"));
+    // A conformer is a new structure: the name offered is a new file beside the structure's own,
+    // which stays as it was unless the user names it.
+    const int mol = CurMol;
+    const QString own = MolFile.InBounds(mol) ? MolFile(mol) : QString();
+    if (!own.isEmpty()) MolFile(mol) = ConformerFileName(own);
+    const QString offered = own.isEmpty() ? QString() : MolFile(mol);
     if (HooksSt().WriteStrFile)
-        HooksSt().WriteStrFile(CurMol);
+        HooksSt().WriteStrFile(mol);
+    // Nothing written: the structure keeps its own name.
+    if (!own.isEmpty() && MolFile(mol) == offered && !plat::FileExists(offered)) MolFile(mol) = own;
     UpdateCmdStack(0, QString());
     Button(19)->setStyleSheet(Unlit);
 }

@@ -22,6 +22,7 @@
 #include "model/Hooks.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
+#include "environment/FileExplorer.h"
 #include "ui/ExamPanel.h"
 #include "ui/ProfileChart.h"
 #include "ui/QbForm7.h"
@@ -425,6 +426,33 @@ TEST_F(ExamAngles, SaveConformerWritesInManualOnly)
     EXPECT_EQ(ReadLines(conformer).size(), 15);
     EXPECT_EQ(qb::CurCmd, QStringLiteral("RB"));
     EXPECT_FALSE(Lit(p->Button(19)));
+    p->Exit();
+}
+
+// Save Conformer in Manual offers a new file beside the structure's own, so that taking the offer
+// never writes over the structure the conformer came from; in Automatic it says why it saves
+// nothing.
+TEST_F(ExamAngles, SaveConformerOffersANewNameAndSaysWhyNotInAutomatic)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    const QByteArray own = ReadBytes(kButane);
+    p->MoveClick();
+    p->AutomaticClick();
+    p->SaveClick();
+    EXPECT_TRUE(Label1().contains(QStringLiteral("Manual"))) << Label1().toStdString();
+    p->ManualClick();
+    p->MoveClick();
+    QString offered;
+    Do([&] { offered = qb::Form8()->Text1->text(); });
+    Enter();
+    Answer(QStringLiteral("omitted"));
+    p->SaveClick();
+    EXPECT_EQ(offered, QStringLiteral("c:\\work\\butane_1.sxs"));
+    EXPECT_EQ(ReadBytes(kButane), own);
+    ASSERT_TRUE(Exists(offered));
+    EXPECT_EQ(ReadLines(offered).size(), 15);
+    EXPECT_EQ(qb::MolFile(1), offered);
     p->Exit();
 }
 

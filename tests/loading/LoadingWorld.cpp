@@ -188,6 +188,16 @@ QStringList LoadingWorld::FakeCompanionArgs() const
 
 QString LoadingWorld::StatusFolder() { return qb::TempDir + qb::ProgFolder + QStringLiteral("\\"); }
 
+QStringList LoadingWorld::FileSymbols(const QString& virtualPath)
+{
+    QStringList syms;
+    for (const QString& line : ReadLines(virtualPath)) {
+        const QStringList f = line.split(u',');
+        if (f.size() == 5 && !f[3].startsWith(QLatin1String("\"#"))) syms << f[3];
+    }
+    return syms;
+}
+
 QString LoadingWorld::Label1() { return qb::CtlText(qb::IOCtl::Label1); }
 QString LoadingWorld::Label2() { return qb::CtlText(qb::IOCtl::Label2); }
 QString LoadingWorld::Text2() { return qb::CtlText(qb::IOCtl::Text2); }

@@ -78,6 +78,8 @@ protected:
     QStringList FakeCompanionArgs() const;
     // The companion's status folder (in the program's TEMP folder), with its final backslash.
     static QString StatusFolder();
+    // The quoted element symbols of a structure file's atom records, in order.
+    static QStringList FileSymbols(const QString& virtualPath);
     static QString Label1();
     static QString Label2();
     static QString Text2();

@@ -36,16 +36,7 @@ protected:
         ASSERT_TRUE(host_.isValid());
         folder_ = plat::VirtualPath(host_.path()) + QStringLiteral("\\");
     }
-    // The element symbols of a structure file's atom records, in order, and its title.
-    static QStringList Symbols(const QString& path)
-    {
-        QStringList syms;
-        for (const QString& line : ReadLines(path)) {
-            const QStringList f = line.split(u',');
-            if (f.size() == 5 && !f[3].startsWith(QLatin1String("\"#"))) syms << f[3];
-        }
-        return syms;
-    }
+    static QStringList Symbols(const QString& path) { return FileSymbols(path); }
     static QString Title(const QString& path)
     {
         const QStringList f = ReadLines(path).value(ReadLines(path).size() - 1).split(u',');

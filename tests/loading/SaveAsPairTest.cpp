@@ -32,16 +32,7 @@ protected:
         qb::Form1()->MenuItem(QString::fromLatin1(item))->trigger();
         Settle();
     }
-    // The element symbols of a structure file's atom records, in order.
-    static QStringList Symbols(const QString& path)
-    {
-        QStringList syms;
-        for (const QString& line : ReadLines(path)) {
-            const QStringList f = line.split(u',');
-            if (f.size() == 5 && !f[3].startsWith(QLatin1String("\"#"))) syms << f[3];
-        }
-        return syms;
-    }
+    static QStringList Symbols(const QString& path) { return FileSymbols(path); }
 };
 
 TEST_P(SaveAsPairTest, EachNameGoesToItsMolecule)
