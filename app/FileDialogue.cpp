@@ -275,8 +275,9 @@ void GetDataFile(QString& path, int& attr, int& mode)
                 const QString drive = UCase(Left(path, 2));
                 // A folder of another drive (a host folder on Z:) is not a folder of this one: the
                 // data folder becomes the one the offered path names, so the explorer never names
-                // a drive and folder that do not exist together.
-                if (!CurFolder.isEmpty() && UCase(CurDrive) != drive) {
+                // a drive and folder that do not exist together. Clearing the memory takes the
+                // drive home but leaves the folder, which the drive may not hold.
+                if (!CurFolder.isEmpty() && (UCase(CurDrive) != drive || !plat::FolderExists(drive + CurFolder))) {
                     const int slash = LastSlashPos(path);
                     CurFolder = slash > 3 ? LCase(Mid(path, 3, slash - 3)) : QString();
                 }

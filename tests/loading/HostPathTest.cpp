@@ -48,6 +48,27 @@ protected:
     QString userFolder_;
 };
 
+// After a structure from a host folder, Clear the Memory takes the data drive home: the next file
+// window names the folder its path field offers, never the host folder as if it were on C:.
+TEST_F(HostPathTest, TheFileWindowNamesAFolderThatExistsAfterClearingTheMemory)
+{
+    LoadByMenu(userFolder_ + QStringLiteral("/Benzene.sxs"));
+    ASSERT_EQ(qb::NumAtoms, 12);
+    Choose(1); // "No": no recovery copy
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+    Settle();
+    ASSERT_EQ(qb::NumAtoms, 0);
+    QString offered, dataLine;
+    Do([&] {
+        offered = qb::Form8()->Text1->text();
+        dataLine = qb::Form8()->Label[2]->text();
+    });
+    Answer(QStringLiteral("Escape"));
+    LoadByMenu(QString());
+    EXPECT_TRUE(offered.startsWith(qb::ProgDrive.toUpper() + qb::ProgFolder + QStringLiteral("\\Data\\"))) << offered.toStdString();
+    EXPECT_EQ(dataLine, "The data DRIVE\\DIRECTORY is - " + (qb::ProgDrive + qb::ProgFolder + "\\Data").toUpper());
+}
+
 TEST_F(HostPathTest, TypedHostPathsLoadAndTheDefaultsStayInTheProgramTree)
 {
     const QStringList topBefore = HostTopLevel();
