@@ -211,6 +211,10 @@ void EraseMolData(QString& name)
     FirstAtomB = LastAtomA + 1;
     MolBNewFirst = LastAtomA + 1;
     if (oneHeld) {
+        // The formulas kept for the rename question were this structure's: the next structure
+        // (built, not loaded, as after the welcome display) is compared with nothing of it.
+        BkupFormula.clear();
+        CurFormula.clear();
         MolFile(1).clear();
         MolFile(2).clear();
         CurMol = 0;

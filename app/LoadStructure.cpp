@@ -166,10 +166,21 @@ void MolSummaryView(const QString& axis)
     UpdateCmdStack(0, QString());
 }
 
+namespace {
+
+// The formula of the molecules in memory, A's and then B's, as the backup formula is kept.
+QString FormulaInMemory()
+{
+    QString f = Trim(FormulaOfRange(1, LastAtomA));
+    if (NumMols == 2) f += QStringLiteral("  ") + Trim(FormulaOfRange(FirstAtomB, LastAtomB));
+    return f;
+}
+
+} // namespace
+
 void TempBkupChk()
 {
-    CurFormula = Trim(FormulaOfRange(1, LastAtomA));
-    if (NumMols == 2) CurFormula += QStringLiteral("  ") + Trim(FormulaOfRange(FirstAtomB, LastAtomB));
+    CurFormula = FormulaInMemory();
     if (!Trim(BkupFormula).isEmpty() && !CurFormula.isEmpty()) {
         // Both sides are built the same way, so an unchanged structure compares equal.
         if (Trim(BkupFormula) != CurFormula || MolChanged(2) != 0) {
@@ -211,6 +222,9 @@ void TempBkupStr(int ask)
         MolEnergy(index, 1) = 0;
     }
     if (ask != 0 && StrUnsaved != 0) {
+        // The question shows the structure as it is now (a structure built since the last check
+        // has had no formula taken yet).
+        CurFormula = FormulaInMemory();
         LogBase.clear();
         SetLogName(index);
         MolTitle(index).clear();

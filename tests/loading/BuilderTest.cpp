@@ -8,6 +8,7 @@
 
 #include "analysis/BondWindows.h"
 #include "app/QbForm1.h"
+#include "app/Welcome.h"
 #include "construct/ConstructState.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/CommandStack.h"
@@ -304,6 +305,31 @@ TEST_F(BuilderTest, ExitSavesTheNewMolecule)
     LoadByMenu(file);
     ASSERT_EQ(qb::NumAtoms, count);
     for (int a = 1; a <= count; ++a) EXPECT_EQ(geom::PartnerCount(a), partners[a - 1]) << a;
+}
+
+// In a fresh session the welcome display turns its logo molecule and empties the memory; the
+// molecule built next is compared, at the rename question, with nothing of the logo's.
+TEST_F(BuilderTest, TheRenameQuestionOfAFreshSessionKnowsNoEarlierFormula)
+{
+    qb::LogoFile = QStringLiteral("QbLogo.lxs");
+    qb::LogoExt = QStringLiteral(".lxs");
+    WriteStructure(qb::ProgDrive + qb::ProgFolder + "\\QbLogo.lxs", Ethanol(), "logo");
+    qb::WelcomeFFTest();
+    ASSERT_EQ(qb::NumAtoms, 0);
+    Open(QStringLiteral("C"));
+    Create(QStringLiteral("C"), 0, "1.532", "", "", {QStringLiteral("2")});
+    Create(QStringLiteral("C"), 3, "1.532", "109.47", "", {QStringLiteral("Exit")});
+    ASSERT_EQ(qb::NumAtoms, 3);
+    ASSERT_EQ(qb::StrUnsaved, 2);
+    // Structure > Load asks about the unsaved structure first; "No", and the load is left.
+    QString asked;
+    Do([&] { asked = Label1(); });
+    Choose(2);
+    Answer(QStringLiteral("Escape"));
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrLoad"))->trigger();
+    Settle();
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("The molecular structure was changed.  C3"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("O1"))) << asked.toStdString();
 }
 
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.
