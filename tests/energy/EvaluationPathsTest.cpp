@@ -16,6 +16,7 @@
 #include "energy/Sweep.h"
 #include "ui/EnergyRunObserver.h"
 #include "platform/Random.h"
+#include "platform/Text.h"
 #include "model/Hooks.h"
 #include "model/Workers.h"
 
@@ -561,6 +562,7 @@ public:
         if (faults == 0)
             qb::RunSettingCommand(typed_);
         ++faults;
+        told << line1 + QStringLiteral("|") + line2;
         o().Fault(line1, line2);
     }
     void FaultNotice(const QString& line1, const QString& line2) const override { o().FaultNotice(line1, line2); }
@@ -570,6 +572,7 @@ public:
         o().ChooseMolecule(sel, m, first, last, atom);
     }
     mutable int faults = 0;
+    mutable QStringList told;
 
 private:
     static const qb::RunObserver& o() { return qb::DialogueRunObserver(); }
@@ -746,6 +749,41 @@ TEST_F(EvaluationPaths, EveryBondLengthIsWrittenAgainWhateverTheTableHeld)
 // took as it began (its readings, its copy of the list settings, its marks of the changed atoms).
 // Each sweep's energy and row shares, and the clashes marked, agree to the last bit with the sweep
 // in which no fast form holds anything.
+// Bonds of the table that have lost their partner: the sweep tells the fault once, naming the
+// atom of the first row that met it, however many rows meet one, by either form of evaluation.
+TEST_F(EvaluationPaths, ATableFaultIsToldOnceInASweep)
+{
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "plain");
+        Butanes(fast);
+        qb::StructureChanged();
+        Table();
+        const TypesAtTheFault user{QString()};
+        const qb::RunObserver* kept = qb::HooksSt().EnergyObserver;
+        qb::HooksSt().EnergyObserver = &user;
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        ASSERT_EQ(user.faults, 0);
+        // The rows are taken from the last down: the higher one meets its fault first.
+        const int w1 = qb::LastAtomA - 3, w2 = qb::LastAtomA - 6;
+        const double p1 = qb::EngTable(w1, 1, 0), p2 = qb::EngTable(w2, 1, 0);
+        qb::EngTable(w1, 1, 0) = 0;
+        qb::EngTable(w2, 1, 0) = 0;
+        SweepInto(0, seen);
+        qb::EngTable(w1, 1, 0) = p1;
+        qb::EngTable(w2, 1, 0) = p2;
+        qb::HooksSt().EnergyObserver = kept;
+        EXPECT_EQ(user.faults, 1);
+        ASSERT_EQ(user.told.size(), 1);
+        const int a = static_cast<int>(qb::EngTable(w1, 0, 0));
+        EXPECT_EQ(user.told[0], QStringLiteral("Error in Bond Energy Calculation module.|Zero or identical atoms? - ") +
+                                    qb::AtomSym(a) + plat::Str(a) + QStringLiteral("    ") + qb::AtomSym(0) + plat::Str(0) +
+                                    QStringLiteral("."));
+    }
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
 TEST_F(EvaluationPaths, ASettingTypedAtAFaultsWaitReachesTheRestOfTheSweep)
 {
     // What the user types, and the close-contact band before (the wider band finds contacts, so
