@@ -109,6 +109,9 @@ QbForm2::QbForm2(QWidget* owner) : QWidget(owner, Qt::Dialog)
     Command2->setObjectName(QStringLiteral("Command2"));
     Command1->installEventFilter(this);
     Command2->installEventFilter(this);
+    // The pointer over the window's background, where no control lies, empties the cue line.
+    setMouseTracking(true);
+    installEventFilter(this);
 
     int col = 0;
     for (int i : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}) grid->addWidget(Label[i], 0, col++);
@@ -314,6 +317,9 @@ void QbForm2::ShowHint(const QString& hint)
 
 bool QbForm2::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseMove && watched == this &&
+        childAt(static_cast<QMouseEvent*>(e)->position().toPoint()) == nullptr)
+        ShowHint(QString());
     if (e->type() == QEvent::Enter) {
         if (watched == Text3) ShowHint(QString::fromLatin1(kText3Hint));
         else if (watched == Text4) ShowHint(QString::fromLatin1(kText4Hint));

@@ -62,7 +62,7 @@ struct Draw {
 };
 
 // The cosines drawn, by kind.
-std::vector<Draw> Draws()
+std::vector<Draw> DrawAll()
 {
     std::mt19937_64 gen(20261213);
     std::uniform_real_distribution<double> unit(-1.0, 1.0), degrees(0.0, 180.0);
@@ -117,9 +117,17 @@ std::vector<Draw> Draws()
     return draws;
 }
 
+// Drawn once for all the tests: the same seed gives the same cosines, and drawing them (a cosine
+// for each of millions of random angles) is a good share of each test's time.
+const std::vector<Draw>& Draws()
+{
+    static const std::vector<Draw> draws = DrawAll();
+    return draws;
+}
+
 TEST(RoundedAngle, PolynomialAndWrittenFormsGiveTheSameBits)
 {
-    const std::vector<Draw> draws = Draws();
+    const std::vector<Draw>& draws = Draws();
     long total = 0;
     for (const Draw& d : draws) {
         SCOPED_TRACE(d.name);

@@ -66,50 +66,60 @@ TEST_F(LogExport, ANewExportAppendsTheRecordsToThePageAndTheTextFile)
                            "\"aromatic #; Benzene ring\"", "\"C6H6\"", "\"A - 12.3456 kcal/mol\"", "01-02-2025,  # - 1"}));
 }
 
-// Exported twice, the page holds each structure once; a record whose energy changed in between
-// replaces its entry where it stands. The message names the page's place on the disk.
-TEST_F(LogExport, ASecondExportWritesEachRecordOnce)
+// Exported twice, the page and the text file hold each structure once, and the text file its
+// "new" header once; a record whose energy changed in between replaces its entry where it stands,
+// the others stay as they were and only what is new is added. The message names the file's place
+// on the disk.
+struct SecondExportCase {
+    const char* name;
+    const char* mode;  // the export's mode
+    bool text;         // the text file, exported after the page; else the page alone
+    const char* file;
+    int head, entry;   // lines of the file's head and of one entry
+    int first, after;  // entries after the first export and after the log changed
+    const char* cooler;     // the changed energy's line as the file holds it
+    const char* secondAt;   // the second structure's first line
+};
+
+class SecondExport : public LogExport, public ::testing::WithParamInterface<SecondExportCase> {};
+
+TEST_P(SecondExport, WritesEachRecordOnce)
 {
-    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene() + Second()));
-    LogHtmWindow* w = LogToHtmStart(QStringLiteral("all"));
-    ClickWidget(w->Label3);
-    const QStringList once = ReadLines("C:\\qelbrix\\molecule.htm");
-    ASSERT_EQ(once.size(), 13 + 2 * 6);
-    EXPECT_TRUE(w->Label2->text().endsWith(Host("C:\\qelbrix\\molecule.htm"))) << w->Label2->text().toStdString();
-    ClickWidget(w->Label3);
-    EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.htm"), once);
+    const SecondExportCase& c = GetParam();
+    const QString file = QString::fromLatin1(c.file);
+    WriteLines("C:\\qelbrix\\molecule.log", Log(c.first == 2 ? Benzene() + Second() : Benzene()));
+    LogHtmWindow* w = LogToHtmStart(QString::fromLatin1(c.mode));
+    auto exportNow = [&] {
+        ClickWidget(w->Label3);
+        if (c.text) ClickWidget(w->Label4);
+    };
+    exportNow();
+    const QStringList once = ReadLines(file);
+    ASSERT_EQ(once.size(), c.head + c.first * c.entry);
+    EXPECT_TRUE(w->Label2->text().endsWith(Host(file))) << w->Label2->text().toStdString();
+    if (c.text) ClickWidget(w->Label4);
+    else ClickWidget(w->Label3);
+    EXPECT_EQ(ReadLines(file), once);
 
     WriteLines("C:\\qelbrix\\molecule.log", CoolerBenzeneThenSecond());
-    ClickWidget(w->Label3);
-    const QStringList page = ReadLines("C:\\qelbrix\\molecule.htm");
-    ASSERT_EQ(page.size(), 13 + 2 * 6);
-    EXPECT_EQ(page[13 + 3], QStringLiteral("A - 11.5 kcal/mol<br>"));
-    EXPECT_EQ(page.mid(19), once.mid(19)) << "the other entry stays as it was";
+    exportNow();
+    const QStringList now = ReadLines(file);
+    ASSERT_EQ(now.size(), c.head + c.after * c.entry);
+    EXPECT_EQ(now.mid(0, c.head), once.mid(0, c.head)) << "one header";
+    EXPECT_EQ(now[c.head + 3], QString::fromLatin1(c.cooler));
+    EXPECT_EQ(now[c.head + c.entry], QString::fromLatin1(c.secondAt));
+    if (c.first == 2)
+        EXPECT_EQ(now.mid(c.head + c.entry), once.mid(c.head + c.entry)) << "the other entry stays as it was";
 }
 
-// The text file, like the page, holds each structure once, and its "new" header once: a second
-// export replaces the records where they stand and adds only what is new.
-TEST_F(LogExport, ASecondTextExportWritesEachRecordOnce)
-{
-    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene()));
-    LogHtmWindow* w = LogToHtmStart(QString());
-    ClickWidget(w->Label3);
-    ClickWidget(w->Label4);
-    const QStringList once = ReadLines("C:\\qelbrix\\molecule.txt");
-    ASSERT_EQ(once.size(), 2 * 5);
-    EXPECT_TRUE(w->Label2->text().endsWith(Host("C:\\qelbrix\\molecule.txt"))) << w->Label2->text().toStdString();
-    ClickWidget(w->Label4);
-    EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.txt"), once);
-
-    WriteLines("C:\\qelbrix\\molecule.log", CoolerBenzeneThenSecond());
-    ClickWidget(w->Label3);
-    ClickWidget(w->Label4);
-    const QStringList text = ReadLines("C:\\qelbrix\\molecule.txt");
-    ASSERT_EQ(text.size(), 3 * 5);
-    EXPECT_EQ(text.mid(0, 5), once.mid(0, 5)) << "one header";
-    EXPECT_EQ(text[5 + 3], QStringLiteral("\"A - 11.5 kcal/mol\""));
-    EXPECT_EQ(text[10], QStringLiteral("\"c:\\qelbrix\\data\\second.sxs\""));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, SecondExport,
+    ::testing::Values(SecondExportCase{"Page", "all", false, "C:\\qelbrix\\molecule.htm", 13, 6, 2, 2,
+                                       "A - 11.5 kcal/mol<br>",
+                                       "<a href=\"c:\\qelbrix\\data\\second.sxs\">c:\\qelbrix\\data\\second.sxs</a><br>"},
+                      SecondExportCase{"Text", "", true, "C:\\qelbrix\\molecule.txt", 5, 5, 1, 2,
+                                       "\"A - 11.5 kcal/mol\"", "\"c:\\qelbrix\\data\\second.sxs\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogExport, MarkupCharactersSurviveLogToPageToText)
 {

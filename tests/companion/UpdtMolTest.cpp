@@ -7,6 +7,7 @@
 #include "companion/tools/UpdtMol.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QLockFile>
 
 using namespace qb::tools;
@@ -84,6 +85,27 @@ TEST_F(UpdtMol, EachGoTransfersOneSubfilesRoomAndMarksTheLog)
     EXPECT_EQ(w->Label[6]->text(), QStringLiteral("All the relevant OSTREL Molecule Database subfiles have been updated"));
     EXPECT_FALSE(w->Command1->isVisible());
     EXPECT_EQ(Marked(ReadLines("C:\\qelbrix\\molecule.log")), 13);
+}
+
+// The only subfile full and no next one to be made (its name taken by a folder): the GO says that
+// the database needs a new record added by hand, and transfers and marks nothing.
+TEST_F(UpdtMol, WithNoSubfileThatHasRoomTheGoSaysSoAndTransfersNothing)
+{
+    QStringList full{"8,0,10,1,4"};
+    for (int i = 1; i <= 11; ++i) full << QStringLiteral("\"t%1\"").arg(i);
+    for (int k = 1; k <= 4 * 8; ++k) full << QStringLiteral("\"x\"");
+    WriteLines("C:\\ostrel\\molecule.001", full);
+    ASSERT_TRUE(QDir().mkpath(Host("C:\\ostrel\\molecule.002")));
+    const QStringList log = ReadLines("C:\\qelbrix\\molecule.log");
+    UpdtMolWindow* w = UpdtMolStart();
+    w->Command1->click();
+    ASSERT_EQ(w->Command1->text(), QStringLiteral("GO"));
+    w->Command1->click();
+    EXPECT_EQ(w->Label[5]->text(), QStringLiteral("You must manually add a new record to the database '\\Ostrel\\Molecule'"));
+    EXPECT_EQ(w->Label[6]->text(), QStringLiteral("in order to create a new subfile in that database."));
+    EXPECT_EQ(ReadLines("C:\\ostrel\\molecule.001"), full);
+    EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.log"), log);
+    EXPECT_EQ(Marked(log), 5);
 }
 
 TEST_F(UpdtMol, DescriptionPartsOfAFieldLength)

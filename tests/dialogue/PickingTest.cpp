@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -164,6 +165,28 @@ TEST_F(PickingTest, SuccessiveClicksMeasure)
     EXPECT_EQ(seen[4].title, "DIHEDRAL ANGLE.  Click {OK} to resume.");
     EXPECT_EQ(seen[4].atoms, "C-1 - C-2 - C-3 - C-4");
     EXPECT_TRUE(seen[4].line2.startsWith("The dihedral angle is")) << seen[4].line2.toStdString();
+    // The values shown are those of the picked atoms, worked out here from the coordinates by
+    // plain vector geometry: the angle to 2 decimals, the unsigned dihedral to 3.
+    struct Vec {
+        double x, y, z;
+        Vec operator-(const Vec& o) const { return {x - o.x, y - o.y, z - o.z}; }
+        double dot(const Vec& o) const { return x * o.x + y * o.y + z * o.z; }
+        Vec cross(const Vec& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+        double len() const { return std::sqrt(dot(*this)); }
+    };
+    auto at = [](int i) { return Vec{AtomX(i), AtomY(i), AtomZ(i)}; };
+    const double deg = 180.0 / std::acos(-1.0);
+    const Vec b1 = at(1) - at(2), b3 = at(3) - at(2);
+    const double angle = std::acos(b1.dot(b3) / (b1.len() * b3.len())) * deg;
+    const Vec n1 = (at(2) - at(1)).cross(at(3) - at(2)), n2 = (at(3) - at(2)).cross(at(4) - at(3));
+    const double dihedral = std::acos(n1.dot(n2) / (n1.len() * n2.len())) * deg;
+    // The first number of a report line.
+    auto shown = [](const QString& line) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(-?\\d*\\.?\\d+)")).match(line);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    EXPECT_NEAR(shown(seen[3].line2), angle, 0.006) << seen[3].line2.toStdString();
+    EXPECT_NEAR(shown(seen[4].line2), dihedral, 0.0006) << seen[4].line2.toStdString();
     EXPECT_EQ(seen[5].atoms, "C-5") << "the fifth click starts a new set";
     EXPECT_EQ(seen[5].numSel, 1);
     EXPECT_EQ(IOAnswer, "Exit");

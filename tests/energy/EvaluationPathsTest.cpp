@@ -16,6 +16,7 @@
 #include "energy/Sweep.h"
 #include "ui/EnergyRunObserver.h"
 #include "platform/Random.h"
+#include "platform/Text.h"
 #include "model/Hooks.h"
 #include "model/Workers.h"
 
@@ -561,6 +562,7 @@ public:
         if (faults == 0)
             qb::RunSettingCommand(typed_);
         ++faults;
+        told << line1 + QStringLiteral("|") + line2;
         o().Fault(line1, line2);
     }
     void FaultNotice(const QString& line1, const QString& line2) const override { o().FaultNotice(line1, line2); }
@@ -570,6 +572,7 @@ public:
         o().ChooseMolecule(sel, m, first, last, atom);
     }
     mutable int faults = 0;
+    mutable QStringList told;
 
 private:
     static const qb::RunObserver& o() { return qb::DialogueRunObserver(); }
@@ -633,85 +636,79 @@ TEST_F(EvaluationPaths, ButanesDrawnInFromBothSidesAreSeenByEveryRowTheyComeWith
 }
 
 // The transfer value a sweep hands from row to row (a whole number naming an atom, until the row
-// that meets that atom among its steric pairs puts the pair's energy in its place) reaches the
-// first row evaluated after a run of rows given again by the marks as those rows would have left
-// it: nine butanes, the first one's first atom moved, the transfer value naming each atom of the
-// last butane (whose rows the sweep takes first) in turn. Each sweep's energy, row shares and
-// bond lengths, and the value each sweep ends with, agree to the last bit with the sweeps in which
-// nothing is given again.
-TEST_F(EvaluationPaths, TheTransferValueRowsGivenAgainHandOnReachesTheRowsEvaluatedAfterThem)
+// that meets that atom among its steric pairs puts the pair's energy in its place), in the two
+// places where a row may not evaluate it through the terms' own code:
+// - rows given again hand it on: it reaches the first row evaluated after a run of rows given
+//   again by the marks as those rows would have left it. Nine butanes, the first one's first atom
+//   moved, the value naming each atom of the last butane (whose rows the sweep takes first) in
+//   turn, three sweeps each, the atom moved before the third;
+// - rows scored from their flat tables: the first row that meets the named atom within reach (not
+//   one that lists it just beyond) puts the pair's energy in its place, and the pairs after it
+//   compare against no atom. Three butanes, the first one's first atom moved before every sweep
+//   (so its rows, and those within reach of it, are scored again), the value naming each atom of
+//   the first two butanes in turn.
+// Each sweep's energy, row shares and bond lengths, and the value each sweep ends with, agree to
+// the last bit with the sweeps in which every row is evaluated through the terms' own code.
+struct XferCase {
+    const char* name;
+    int copies;
+    bool lastButane;             // the atoms named: the last butane's; else the first two butanes'
+    std::vector<double> moves;   // the first atom's shift in y before each sweep of a named atom
+    bool sweepFirst;             // one sweep before any atom is named
+    bool eachSweepConverts;      // conversions counted at every sweep; else at each atom's last
+    long (*fastWork)();          // the fast form's own work, seen at the end of its run
+};
+
+class TransferValue : public EvaluationPaths, public ::testing::WithParamInterface<XferCase> {};
+
+TEST_P(TransferValue, ReachesTheRowsAfterAsTheTermsOwnCodeLeavesIt)
 {
+    const XferCase& c = GetParam();
     int converted = 0;
+    long work = 0;
     const auto run = [&](bool fast) {
-        const int copies = 9;
-        Butanes(fast, copies);
-        const int each = qb::NumAtoms / copies;
+        Butanes(fast, c.copies);
+        const int each = qb::NumAtoms / c.copies;
         qb::StructureChanged();
         Table();
         std::vector<double> seen;
-        for (int j = qb::NumAtoms - each + 1; j <= qb::NumAtoms; ++j) {
-            for (int k = 0; k < 3; ++k) {
-                if (k == 2)
-                    qb::AtomY(1) += 0.006;
+        if (c.sweepFirst)
+            SweepInto(0, seen);
+        const int first = c.lastButane ? qb::NumAtoms - each + 1 : 1;
+        const int last = c.lastButane ? qb::NumAtoms : 2 * each;
+        for (int j = first; j <= last; ++j) {
+            for (const double dy : c.moves) {
+                if (dy != 0)
+                    qb::AtomY(1) += dy;
                 qb::XferVals(7) = j;
                 SweepInto(0, seen);
                 seen.push_back(qb::XferVals(7));
+                if (c.eachSweepConverts && !fast && seen.back() != std::round(seen.back()))
+                    ++converted;
             }
-            if (!fast && seen.back() != std::round(seen.back()))
+            if (!c.eachSweepConverts && !fast && seen.back() != std::round(seen.back()))
                 ++converted;
         }
+        if (fast)
+            work = c.fastWork();
         return seen;
     };
     const std::vector<double> plain = run(false);
     const std::vector<double> fast = run(true);
     EXPECT_GT(converted, 0);
-    EXPECT_GT(qb::EnergySt().RowsScratchLate, 0);
+    EXPECT_GT(work, 0);
     ExpectSameRecords(fast, plain);
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
 }
 
-// The transfer value naming an atom among the steric pairs of rows scored from their flat tables:
-// the first row that meets that atom within reach (not one that lists it just beyond) puts the
-// pair's energy in its place, and the pairs after it compare against no atom. Three butanes, the
-// first one's first atom moved before every sweep (so its rows, and those within reach of it, are
-// scored again), the value naming each atom of the first two butanes in turn: each sweep's energy,
-// row shares and bond lengths, and the value each sweep ends with, agree to the last bit with the
-// sweeps that evaluate every row through the terms' own code.
-TEST_F(EvaluationPaths, TheTransferValueNamingAPartnerOfARowScoredFromItsTablesTakesThatPairsEnergy)
-{
-    int converted = 0;
-    long flats = 0;
-    const auto run = [&](bool fast) {
-        const int copies = 3;
-        Butanes(fast, copies);
-        const int each = qb::NumAtoms / copies;
-        qb::StructureChanged();
-        Table();
-        std::vector<double> seen;
-        SweepInto(0, seen);
-        for (int j = 1; j <= 2 * each; ++j) {
-            for (int k = 0; k < 2; ++k) {
-                qb::AtomY(1) += k == 0 ? 0.004 : -0.003;
-                qb::XferVals(7) = j;
-                SweepInto(0, seen);
-                seen.push_back(qb::XferVals(7));
-                if (!fast && seen.back() != std::round(seen.back()))
-                    ++converted;
-            }
-        }
-        if (fast)
-            flats = qb::EnergySt().RowFlats;
-        return seen;
-    };
-    const std::vector<double> plain = run(false);
-    const std::vector<double> fast = run(true);
-    EXPECT_GT(converted, 0);
-    EXPECT_GT(flats, 0);
-    ExpectSameRecords(fast, plain);
-    qb::ShowClashes = qb::Yea;
-    Use({"", true, true, true, true, true, true, true, true, true});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TransferValue,
+    ::testing::Values(XferCase{"GivenAgainHandOn", 9, true, {0.0, 0.0, 0.006}, false, false,
+                               [] { return qb::EnergySt().RowsScratchLate; }},
+                      XferCase{"ScoredFromTheirTablesTakeThePairsEnergy", 3, false, {0.004, -0.003}, true, true,
+                               [] { return qb::EnergySt().RowFlats; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every bond length a sweep leaves in the table is written by one of the bond's two rows, whatever
 // the table held before: lengths overwritten between two evaluation sweeps at which no atom moved
@@ -752,6 +749,41 @@ TEST_F(EvaluationPaths, EveryBondLengthIsWrittenAgainWhateverTheTableHeld)
 // took as it began (its readings, its copy of the list settings, its marks of the changed atoms).
 // Each sweep's energy and row shares, and the clashes marked, agree to the last bit with the sweep
 // in which no fast form holds anything.
+// Bonds of the table that have lost their partner: the sweep tells the fault once, naming the
+// atom of the first row that met it, however many rows meet one, by either form of evaluation.
+TEST_F(EvaluationPaths, ATableFaultIsToldOnceInASweep)
+{
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "plain");
+        Butanes(fast);
+        qb::StructureChanged();
+        Table();
+        const TypesAtTheFault user{QString()};
+        const qb::RunObserver* kept = qb::HooksSt().EnergyObserver;
+        qb::HooksSt().EnergyObserver = &user;
+        std::vector<double> seen;
+        SweepInto(0, seen);
+        ASSERT_EQ(user.faults, 0);
+        // The rows are taken from the last down: the higher one meets its fault first.
+        const int w1 = qb::LastAtomA - 3, w2 = qb::LastAtomA - 6;
+        const double p1 = qb::EngTable(w1, 1, 0), p2 = qb::EngTable(w2, 1, 0);
+        qb::EngTable(w1, 1, 0) = 0;
+        qb::EngTable(w2, 1, 0) = 0;
+        SweepInto(0, seen);
+        qb::EngTable(w1, 1, 0) = p1;
+        qb::EngTable(w2, 1, 0) = p2;
+        qb::HooksSt().EnergyObserver = kept;
+        EXPECT_EQ(user.faults, 1);
+        ASSERT_EQ(user.told.size(), 1);
+        const int a = static_cast<int>(qb::EngTable(w1, 0, 0));
+        EXPECT_EQ(user.told[0], QStringLiteral("Error in Bond Energy Calculation module.|Zero or identical atoms? - ") +
+                                    qb::AtomSym(a) + plat::Str(a) + QStringLiteral("    ") + qb::AtomSym(0) + plat::Str(0) +
+                                    QStringLiteral("."));
+    }
+    qb::ShowClashes = qb::Yea;
+    Use({"", true, true, true, true, true, true, true, true, true});
+}
+
 TEST_F(EvaluationPaths, ASettingTypedAtAFaultsWaitReachesTheRestOfTheSweep)
 {
     // What the user types, and the close-contact band before (the wider band finds contacts, so

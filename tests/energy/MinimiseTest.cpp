@@ -588,7 +588,8 @@ struct PlanCase {
 };
 
 class TrialPlanTest : public RealMinimiseTest, public ::testing::WithParamInterface<PlanCase> {
-protected:
+public:
+    // The switches are named by the table of switches below, outside the class.
     // The least rows a sweep must score for the workers to take part: every sweep of these small
     // molecules, unless a test asks for the program's own rule.
     int aheadFrom_ = 1;
@@ -669,12 +670,6 @@ protected:
         qb::CmdArgs(4) = QString::fromLatin1(GetParam().mode);
         return MinimiseFromSeed11();
     }
-    // The flat trials' run with the switch on (one of the members above) off, then on: the same
-    // run to the last bit.
-    void ExpectFlatSwitchKeepsTheRun(bool& on);
-    // The run with the switch on (counting what it gave where taken says so) is the run with it
-    // off (counting nothing), to the last bit.
-    void ExpectSwitchKeepsTheRun(bool& on, long qb::EnergyState::* given, bool taken);
 };
 
 // The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
@@ -688,31 +683,6 @@ void ExpectSameRun(const RunOutcome& fast, const RunOutcome& plain)
     EXPECT_EQ(fast.cycles, plain.cycles);
     EXPECT_EQ(fast.result, plain.result);
     EXPECT_EQ(fast.coords, plain.coords);
-}
-
-void TrialPlanTest::ExpectSwitchKeepsTheRun(bool& on, long qb::EnergyState::* given, bool taken)
-{
-    on = false;
-    const RunOutcome off = Run(true, true);
-    EXPECT_EQ(qb::EnergySt().*given, 0);
-    on = true;
-    const RunOutcome fast = Run(true, true);
-    if (taken)
-        EXPECT_GT(qb::EnergySt().*given, 0);
-    ASSERT_GT(off.cycles, 1);
-    ExpectSameRun(fast, off);
-}
-
-void TrialPlanTest::ExpectFlatSwitchKeepsTheRun(bool& on)
-{
-    on = false;
-    const RunOutcome off = Run(true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    on = true;
-    const RunOutcome fast = Run(true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    ASSERT_GT(off.cycles, 1);
-    ExpectSameRun(fast, off);
 }
 
 TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
@@ -751,104 +721,94 @@ TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
     ExpectSameRun(flat, plain);
 }
 
-// A flat scoring takes each bond's length and each end angle's side facing the partner from the
-// distance of the same two atoms among its steric pairs: the run is the one that measures each of
-// them again, to the last bit.
-TEST_P(TrialPlanTest, LengthsTakenFromTheStericPairsGiveTheRunThatMeasuresThemAgain)
-{
-    shared_ = false;
-    const RunOutcome again = Run(true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    EXPECT_EQ(qb::EnergySt().SharedLengths, 0);
-    shared_ = true;
-    const RunOutcome shared = Run(true, true);
-    EXPECT_GT(qb::EnergySt().SharedLengths, qb::EnergySt().FlatTrials);
-    ASSERT_GT(again.cycles, 1);
-    ExpectSameRun(shared, again);
-}
+// Each switch of the flat scorings, off, gives the run with every switch on to the last bit; on,
+// it is seen to act (its counter above its floor) on the molecules whose runs give it work:
+// - lengths: a flat scoring takes each bond's length and each end angle's side facing the partner
+//   from the distance of the same two atoms among its steric pairs, not measuring them again;
+// - gathered angles: it gathers the cosines of its angles (the atom's, its partners' end angles
+//   and the chains' dihedrals) and takes them to rounded angles several at a time in the lanes of
+//   a vector, not each alone as it meets it;
+// - steric lanes: it takes the distances of the steric partners its trials leave in place several
+//   at a time, in the lanes of a vector (those it moves one at a time);
+// - cosine memo: a flat scoring of a row (the memo of angles read) reads the cosine of each
+//   eclipsed dihedral back from the memo where the same dihedral was met before (from the row at
+//   its other end, or the row scored again) (water has no dihedral);
+// - angle slots: such a scoring finds each angle's memo in the angle's own slot (where its centre's
+//   row and its partners' rows meet it), not by the sides' bits;
+// - sweep again: a whole evaluation sweep that finds every input as the kept sweep of the lowest
+//   energy yet found them (a scan's best conformer put back, the next scan starting from it, a
+//   cycle gone back to the best coordinates) is given that sweep's outcome without visiting a row;
+// - late scratch: a row of a whole evaluation sweep given again by the marks leaves its terms, its
+//   partners' counts, the torsion atoms and the transfer value unwritten where the next row is
+//   given again too (that row would overwrite them);
+// - lengths below: such a row leaves the lengths of its bonds to rows below it to those rows (the
+//   sweep takes them after it, and each writes its bonds' lengths at both ends);
+// - chain spans: a flat scoring of a whole evaluation takes a dihedral's rounded angle (and the
+//   cosine of that angle) back where the dihedral's cosine lies within the span of the one it last
+//   took.
+enum class Shows { Always, WithScans, WhenStamped };
 
-// A flat scoring that gathers the cosines of its angles (the atom's, its partners' end angles and
-// the chains' dihedrals) and takes them to rounded angles several at a time in the lanes of a
-// vector gives the run that takes each alone as it meets it, to the last bit.
-TEST_P(TrialPlanTest, AnglesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
-{
-    ExpectFlatSwitchKeepsTheRun(gathered_);
-}
+struct SwitchCase {
+    const char* name;
+    bool TrialPlanTest::* on;
+    long (*given)();  // what the switch gave: nothing with it off (nullptr: no counter of its own)
+    long (*floor)();  // with it on, `given` exceeds this where the rows show it
+    Shows shows;
+    long (*work)();   // work that both runs do (flat trials or flat rows)
+};
 
-// A flat scoring that takes the distances of the steric partners its trials leave in place
-// several at a time, in the lanes of a vector (those it moves one at a time), gives the run that
-// measures each alone, to the last bit.
-TEST_P(TrialPlanTest, StericDistancesTakenSeveralAtOnceGiveTheRunThatTakesThemOneByOne)
-{
-    ExpectFlatSwitchKeepsTheRun(stericLanes_);
-}
+long NoFloor() { return 0; }
+long FlatTrials() { return qb::EnergySt().FlatTrials; }
+long RowFlats() { return qb::EnergySt().RowFlats; }
 
-// A flat scoring of a row (the memo of angles read) that reads the cosine of each eclipsed dihedral
-// back from the memo where the same dihedral was met before (from the row at its other end, or the
-// row scored again) gives the run that takes each afresh, to the last bit.
-TEST_P(TrialPlanTest, DihedralCosinesReadBackGiveTheRunThatTakesThemAfresh)
-{
-    cosineMemo_ = false;
-    const RunOutcome afresh = Run(true, true);
-    EXPECT_GT(qb::EnergySt().RowFlats, 0);
-    EXPECT_EQ(qb::EnergySt().Angles.cosineHits, 0);
-    cosineMemo_ = true;
-    const RunOutcome memo = Run(true, true);
-    // Water has no dihedral.
-    if (GetParam().scans)
-        EXPECT_GT(qb::EnergySt().Angles.cosineHits, 0);
-    ASSERT_GT(afresh.cycles, 1);
-    ExpectSameRun(memo, afresh);
-}
+const SwitchCase kSwitches[] = {
+    {"lengths", &TrialPlanTest::shared_, [] { return qb::EnergySt().SharedLengths; }, FlatTrials, Shows::Always, FlatTrials},
+    {"gathered angles", &TrialPlanTest::gathered_, nullptr, NoFloor, Shows::Always, FlatTrials},
+    {"steric lanes", &TrialPlanTest::stericLanes_, nullptr, NoFloor, Shows::Always, FlatTrials},
+    {"cosine memo", &TrialPlanTest::cosineMemo_, [] { return qb::EnergySt().Angles.cosineHits; }, NoFloor,
+     Shows::WithScans, RowFlats},
+    {"angle slots", &TrialPlanTest::angleSlots_, [] { return static_cast<long>(qb::EnergySt().Angles.bySlot.size()); },
+     NoFloor, Shows::Always, RowFlats},
+    {"sweep again", &TrialPlanTest::sweepAgain_, [] { return qb::EnergySt().SweepsGivenAgain; }, NoFloor,
+     Shows::WithScans, nullptr},
+    {"late scratch", &TrialPlanTest::lateScratch_, [] { return qb::EnergySt().RowsScratchLate; }, NoFloor,
+     Shows::WhenStamped, nullptr},
+    {"lengths below", &TrialPlanTest::lengthsBelow_, [] { return qb::EnergySt().LengthsLeftBelow; }, NoFloor,
+     Shows::WhenStamped, nullptr},
+    {"chain spans", &TrialPlanTest::chainSpans_, [] { return qb::EnergySt().ChainSpansHeld; }, NoFloor,
+     Shows::WhenStamped, nullptr},
+};
 
-// A flat scoring of a row that finds each angle's memo in the angle's own slot (where its centre's
-// row and its partners' rows meet it) gives the run that finds it by the sides' bits, to the last bit.
-TEST_P(TrialPlanTest, AnglesFoundInTheirSlotsGiveTheRunThatFindsThemByTheirSides)
+TEST_P(TrialPlanTest, EachSwitchOffGivesTheRunWithEverySwitchOn)
 {
-    angleSlots_ = false;
-    const RunOutcome bySides = Run(true, true);
-    EXPECT_GT(qb::EnergySt().RowFlats, 0);
-    EXPECT_TRUE(qb::EnergySt().Angles.bySlot.empty());
-    angleSlots_ = true;
-    const RunOutcome bySlot = Run(true, true);
-    EXPECT_GT(qb::EnergySt().RowFlats, 0);
-    EXPECT_FALSE(qb::EnergySt().Angles.bySlot.empty());
-    ASSERT_GT(bySides.cycles, 1);
-    ExpectSameRun(bySlot, bySides);
-}
-
-// A whole evaluation sweep that finds every input as the kept sweep of the lowest energy yet found
-// them (a scan's best conformer put back, the next scan starting from it, a cycle gone back to the
-// best coordinates) is given that sweep's outcome without visiting a row: the run is the one whose
-// every sweep visits its rows, to the last bit.
-TEST_P(TrialPlanTest, SweepsGivenAgainGiveTheRunThatVisitsEveryRow)
-{
-    ExpectSwitchKeepsTheRun(sweepAgain_, &qb::EnergyState::SweepsGivenAgain, GetParam().scans);
-}
-
-// A row of a whole evaluation sweep given again by the marks leaves its terms, its partners'
-// counts, the torsion atoms and the transfer value unwritten where the next row is given again
-// too (that row would overwrite them): the run is the one whose every such row writes them, to
-// the last bit.
-TEST_P(TrialPlanTest, ScratchLeftToTheNextRowGivesTheRunThatWritesEveryRow)
-{
-    ExpectSwitchKeepsTheRun(lateScratch_, &qb::EnergyState::RowsScratchLate, GetParam().stamped);
-}
-
-// Such a row leaves the lengths of its bonds to rows below it to those rows (the sweep takes them
-// after it, and each writes its bonds' lengths at both ends): the run is the one whose every row
-// writes every length, to the last bit.
-TEST_P(TrialPlanTest, LengthsLeftToTheRowsBelowGiveTheRunThatWritesEveryLength)
-{
-    ExpectSwitchKeepsTheRun(lengthsBelow_, &qb::EnergyState::LengthsLeftBelow, GetParam().stamped);
-}
-
-// A flat scoring of a whole evaluation takes a dihedral's rounded angle (and the cosine of that
-// angle) back where the dihedral's cosine lies within the span of the one it last took: the run
-// is the one that takes every angle afresh, to the last bit.
-TEST_P(TrialPlanTest, DihedralsTakenBackWithinTheirSpansGiveTheRunThatTakesEachAfresh)
-{
-    ExpectSwitchKeepsTheRun(chainSpans_, &qb::EnergyState::ChainSpansHeld, GetParam().stamped);
+    // Every switch on: the one run each switch's own run is held to.
+    const RunOutcome on = Run(true, true);
+    ASSERT_GT(on.cycles, 1);
+    std::vector<long> givenOn, floorOn;
+    for (const SwitchCase& c : kSwitches) {
+        givenOn.push_back(c.given ? c.given() : 0);
+        floorOn.push_back(c.floor());
+    }
+    const long workOn[] = {FlatTrials(), RowFlats()};
+    for (std::size_t k = 0; k < std::size(kSwitches); ++k) {
+        const SwitchCase& c = kSwitches[k];
+        SCOPED_TRACE(c.name);
+        if (c.work)
+            EXPECT_GT(c.work == FlatTrials ? workOn[0] : workOn[1], 0);
+        const bool shown = c.shows == Shows::Always || (c.shows == Shows::WithScans && GetParam().scans) ||
+                           (c.shows == Shows::WhenStamped && GetParam().stamped);
+        if (c.given && shown)
+            EXPECT_GT(givenOn[k], floorOn[k]);
+        this->*c.on = false;
+        const RunOutcome off = Run(true, true);
+        this->*c.on = true;
+        if (c.work)
+            EXPECT_GT(c.work(), 0);
+        if (c.given)
+            EXPECT_EQ(c.given(), 0);
+        ASSERT_GT(off.cycles, 1);
+        ExpectSameRun(on, off);
+    }
 }
 
 // The rows' non-bonded lists carried from one whole evaluation sweep to the next (the pairs across

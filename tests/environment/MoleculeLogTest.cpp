@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QSet>
 #include <QSysInfo>
@@ -180,13 +181,14 @@ TEST_F(MoleculeLogFileTest, AWriterThatFindsTheLogLockedWaitsThenChangesNothing)
 TEST_F(MoleculeLogFileTest, ALockLeftByAnEndedProcessIsTakenOver)
 {
     WriteLines(kLog, Header());
-    // A process that held the lock and has ended since.
-    QProcess gone;
-    gone.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 pid = gone.processId();
-    gone.kill();
-    ASSERT_TRUE(gone.waitForFinished());
+    // A process that held the lock and has ended since. The id of an ended process may be handed
+    // to a new one at any time, so the lock names an id that no process can have: the kernel
+    // hands out ids below its maximum only.
+    QFile pidMax(QStringLiteral("/proc/sys/kernel/pid_max"));
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    bool known = false;
+    const qint64 pid = pidMax.readAll().trimmed().toLongLong(&known);
+    ASSERT_TRUE(known);
     // The lock file's form: process id, program name, host name.
     WriteBytes(kLog + kLockSuffix,
                QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");

@@ -24,7 +24,6 @@ namespace {
 
 const QString kFile = QStringLiteral("C:\\work\\methanol.sxs");
 const QString kStem = QStringLiteral("C:\\work\\methanolAnn");
-
 class Anneal : public LoadingWorld {
 protected:
     void TearDown() override
@@ -115,6 +114,11 @@ TEST_F(Anneal, ThreeThenTwoCyclesWriteOneToFive)
     }
     // The structure in memory is named after its conformer: nothing later saves it over the user's file.
     EXPECT_NE(qb::MolFile(1).toLower(), kFile.toLower());
+    // Each cycle heats and then minimises: every conformer lies lower than the structure the
+    // chemist started from.
+    const double start = CalculatedEnergyOf(kFile);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_LT(plat::Val(records[k - 1].split(QLatin1Char(','))[1]), start) << k << ": " << records[k - 1].toStdString() << " against " << start;
 }
 
 // The user's file is byte-identical after the command and after shut-down: the structure in

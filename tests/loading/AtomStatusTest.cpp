@@ -67,6 +67,39 @@ TEST_F(AtomStatusReview, ACarbonMadeTrigonalTakesItsLengthFactorAtOnce)
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
+// After an atom has been examined, the atom question names it in its hint, and Enter resumes with
+// that atom: its status lines are not shown again, the review goes straight to its changes.
+TEST_F(AtomStatusReview, EnterResumesWithTheAtomJustExamined)
+{
+    Load(Lines(antest::Ethane(1.53)));
+    Answer("2");
+    Record();
+    Choose(1);  // "Exit": the status of C2 seen, nothing altered
+    Record();
+    Do([this] { outcome_ << qb::IOHint; });
+    plat::QueueEnter();
+    Record();
+    Choose(2);  // "2": trigonal
+    Record();
+    Choose(1);  // the plain symbol
+    RecordOutcome();
+    Record();
+    Choose(1);  // "Exit"
+    Run("mnuQuerSy");
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 6) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked[0].startsWith("Atom - 2 :   Atom type - C;")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].startsWith("Review the data for atom number?||Exit")) << asked[1].toStdString();
+    ASSERT_FALSE(outcome_.isEmpty());
+    EXPECT_TRUE(outcome_[0].startsWith("2 -C was just examined. Press {ENTER} to resume with this atom."))
+        << outcome_[0].toStdString();
+    EXPECT_TRUE(asked[2].endsWith("|What is the new pi-atom status?|1|2|3")) << asked[2].toStdString();
+    EXPECT_EQ(qb::PiStatus(2), 2);
+    EXPECT_EQ(qb::PiStatus(1), 1);
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+}
+
 TEST_F(AtomStatusReview, ACustomRadiusIsMadeLargerOnRequest)
 {
     Load(Lines(antest::Ethane(1.53)));

@@ -267,6 +267,56 @@ TEST_F(BondChange, AnUnbondedPairIsOfferedASingleBondFirst)
     EXPECT_TRUE(qb::CurCmd.isEmpty());
 }
 
+// A pair drawn closer than the shortest bond window of its atoms is alerted before anything is
+// offered: "Yes" goes on to the bond types, from the highest order down; "No" ends the command
+// with nothing more asked. Only atoms whose closest approach lies below the order-5 window can
+// stand there: two molybdenum atoms, set between that approach and the window's short end.
+TEST_F(BondChange, APairCloserThanEveryBondWindowIsAlertedFirst)
+{
+    const struct {
+        const char* name;
+        int choice;
+        bool goesOn;
+    } cases[] = {{"Yes", 1, true}, {"No", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked_->clear();
+        Load({{0, 0, 0, "Mo"}, {2.2, 0, 0, "Mo"}});
+        ASSERT_EQ(qb::NumAtoms, 2);
+        double closest = 0, longest5 = 0, shortest5 = 0;
+        qb::MinBondDist(1, 2, closest);
+        qb::BondOrdBounds(5, 1, 2, longest5, shortest5);
+        ASSERT_LT(closest, shortest5);
+        qb::AtomX(2) = qb::AtomX(1) + (closest + shortest5) / 2;
+        qb::AtomY(2) = qb::AtomY(1);
+        qb::AtomZ(2) = qb::AtomZ(1);
+        double d = 0, ref = 0, frac = 0;
+        int order = 0;
+        qb::BondOrdFromDist(1, 2, d, ref, frac, order);
+        ASSERT_EQ(order, 6);
+        const int fixed = 1, movable = 2;
+        const std::vector<AtomPos> before = AtomPositions();
+        Answer(QString::number(fixed));
+        Answer(QString::number(movable));
+        Record();
+        Choose(c.choice);
+        if (c.goesOn) {
+            Record();
+            Answer("0");  // no bond type: the command ends
+        }
+        Run("mnuConstBnd");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        const QStringList asked = Asked();
+        ASSERT_EQ(asked.size(), c.goesOn ? 2 : 1) << asked.join("\n").toStdString();
+        EXPECT_EQ(asked[0], "Short bond alert. Adjust the Bond?||Yes|No|");
+        if (c.goesOn)
+            EXPECT_EQ(asked[1], "Select the desired bond type (single/double/triple)||5|4|3");
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+        for (int a = 2; a <= qb::NumAtoms; ++a)
+            EXPECT_NEAR(Moved(before, a, 1), 0.0, 1e-9) << a;
+    }
+}
+
 TEST_F(BondChange, TheSameAtomTwiceOrANumberBeyondTheStructureIsAskedAgain)
 {
     Load(Lines(antest::Ethane(1.53)));

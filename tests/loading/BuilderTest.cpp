@@ -1300,7 +1300,6 @@ protected:
         WriteStructure(QStringLiteral("C:\\work\\isobutane.sxs"), Lines(z), QStringLiteral("isobutane"));
         LoadByMenu(QStringLiteral("C:\\work\\isobutane.sxs"));
     }
-    static void LeaveAReferenceQuestion(const QStringList& answers, bool pickOxygen, bool asksResumeAgain);
 };
 
 // Resuming at the end of an isobutane skeleton (C3, whose one partner C2 holds three): the builder
@@ -1533,8 +1532,18 @@ TEST_F(BuilderReferences, ANewMoleculeBesideWaterGrowsToNineAtoms)
 // other question of the next-atom dialogue; an answer that names no atom (0, or an element picked
 // in the atomic table) asks the resume question again. Either way no atom is being made, so no
 // element picked and no CREATE afterwards can rewrite the atom built last (C5, on C3 of isobutane).
-void BuilderReferences::LeaveAReferenceQuestion(const QStringList& answers, bool pickOxygen, bool asksResumeAgain)
+struct LeaveCase {
+    const char* name;
+    std::vector<const char*> answers;  // to the reference questions, in the order asked
+    bool pickOxygen;                   // an element picked in the atomic table as the answer
+    bool asksResumeAgain;              // else the builder closes
+};
+
+class LeaveAReferenceQuestion : public BuilderReferences, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveAReferenceQuestion, NoAtomIsRewritten)
 {
+    const LeaveCase& c = GetParam();
     LoadIsobutane();
     OpenResuming({QStringLiteral("3"), QStringLiteral("4")});
     ASSERT_NE(qb::Form4(), nullptr);
@@ -1545,16 +1554,20 @@ void BuilderReferences::LeaveAReferenceQuestion(const QStringList& answers, bool
     f.Text1->setText(QStringLiteral("C"));
     f.Text5->setText(QStringLiteral("180"));
     Choose(1); // "Yes", the new bond is OK
-    for (const QString& a : answers) Answer(a);
-    if (pickOxygen) Do([] { ClickWidget(qb::Form11()->Cell(QStringLiteral("O"))); });
-    if (asksResumeAgain) {
+    for (const char* a : c.answers) Answer(QString::fromLatin1(a));
+    if (c.pickOxygen) Do([] { ClickWidget(qb::Form11()->Cell(QStringLiteral("O"))); });
+    if (c.asksResumeAgain) {
         Seen(seen);
         Answer(QStringLiteral("Exit"));
     }
     ClickWidget(f.Label(12));
     Settle();
+    // Closed by the answers themselves (the "Exit" to the resume question asked again included),
+    // before anything below could close it.
+    EXPECT_EQ(qb::Form4(), nullptr) << "the builder is closed";
     if (qb::Form4()) {
-        // Still waiting: the user picks oxygen in the atomic table and clicks CREATE.
+        // Still waiting: the user picks oxygen in the atomic table and clicks CREATE, which must
+        // rewrite nothing either.
         plat::ClearScriptedActions();
         Choose(1);
         Answer(QStringLiteral("Exit"));
@@ -1563,8 +1576,7 @@ void BuilderReferences::LeaveAReferenceQuestion(const QStringList& answers, bool
         Settle();
         plat::ClearScriptedActions();
     }
-    EXPECT_EQ(qb::Form4(), nullptr) << "the builder is closed";
-    if (asksResumeAgain) {
+    if (c.asksResumeAgain) {
         ASSERT_EQ(seen->size(), 1);
         EXPECT_TRUE(seen->at(0).endsWith(QStringLiteral("Resume at Atom # ?"))) << seen->at(0).toStdString();
     }
@@ -1579,25 +1591,13 @@ void BuilderReferences::LeaveAReferenceQuestion(const QStringList& answers, bool
     EXPECT_EQ(partners, (std::vector<int>{1, 1, 1, 2, 3}));
 }
 
-TEST_F(BuilderReferences, ExitAtTheAdjacentReferenceClosesTheBuilder)
-{
-    LeaveAReferenceQuestion({QStringLiteral("2"), QStringLiteral("Exit")}, false, false);
-}
-TEST_F(BuilderReferences, AnEmptyAdjacentReferenceClosesTheBuilder)
-{
-    LeaveAReferenceQuestion({QStringLiteral("2"), QString()}, false, false);
-}
-TEST_F(BuilderReferences, ExitAtTheDihedralReferenceClosesTheBuilder)
-{
-    LeaveAReferenceQuestion({QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("Exit")}, false, false);
-}
-TEST_F(BuilderReferences, NoDihedralReferenceAsksTheResumeQuestionAgain)
-{
-    LeaveAReferenceQuestion({QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("0")}, false, true);
-}
-TEST_F(BuilderReferences, AnElementPickedAtTheAdjacentReferenceAsksTheResumeQuestionAgain)
-{
-    LeaveAReferenceQuestion({QStringLiteral("2")}, true, true);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LeaveAReferenceQuestion,
+    ::testing::Values(LeaveCase{"ExitAtTheAdjacentReferenceClosesTheBuilder", {"2", "Exit"}, false, false},
+                      LeaveCase{"AnEmptyAdjacentReferenceClosesTheBuilder", {"2", ""}, false, false},
+                      LeaveCase{"ExitAtTheDihedralReferenceClosesTheBuilder", {"3", "2", "Exit"}, false, false},
+                      LeaveCase{"NoDihedralReferenceAsksTheResumeQuestionAgain", {"3", "2", "0"}, false, true},
+                      LeaveCase{"AnElementPickedAtTheAdjacentReferenceAsksTheResumeQuestionAgain", {"2"}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

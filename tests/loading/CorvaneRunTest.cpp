@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+
 using namespace loadtest;
 
 namespace {
@@ -25,6 +27,28 @@ QString FindFile(const QString& folder, const QString& nameLower, const QString&
         if (it.fileName().toLower() == nameLower && p.contains(within)) return p;
     }
     return {};
+}
+
+// The program's main thread as the kernel reports it: blocked in the event loop's poll (it has
+// nothing left to do until an event comes: a key, a click) and its processor time so far; -1 while
+// it is at work or the record cannot be read.
+long TicksWhileBlocked(qint64 pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const long number = call.readAll().trimmed().split(' ').value(0).toLong(&ok);
+    if (!ok || (number != SYS_poll && number != SYS_ppoll))
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the program's name, which is bracketed and may hold blanks: the user and
+    // system times are the 12th and 13th of them.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 12 ? f[11].toLong() + f[12].toLong() : -1;
 }
 
 enum class FileKind { Good, Missing, Damaged };
@@ -77,18 +101,32 @@ TEST_P(CorvaneRun, LoadsTheCommandLineFileAndWaitsForTheUser)
     const QString awaited = c.file == FileKind::Good ? "tempdatabkup.sxs" : "qelbrixrunlog.txt";
     const QString dataFolder = QStringLiteral("/c/qelbrix/data/");
     QString found;
-    harness::WaitWhileRunning(corvane, [&] {
-        found = FindFile(root, awaited, c.file == FileKind::Good ? dataFolder : QString());
-        return !found.isEmpty();
+    // Waiting for the user: the file is there, and the program is seen blocked in its event loop
+    // twice running with no processor time spent between, so that no passing poll of a program
+    // still at work is taken for it.
+    long blockedAt = -1;
+    const bool waits = harness::WaitWhileRunning(corvane, [&] {
+        if (found.isEmpty())
+            found = FindFile(root, awaited, c.file == FileKind::Good ? dataFolder : QString());
+        if (found.isEmpty())
+            return false;
+        const long ticks = TicksWhileBlocked(corvane.processId());
+        const bool settled = ticks >= 0 && ticks == blockedAt;
+        blockedAt = ticks;
+        return settled;
     });
-    corvane.waitForFinished(1000); // the summary, or the message, is reached and waits
     const bool stillRunning = corvane.state() == QProcess::Running;
+    // Waiting at the summary (or the message), not idle after it: the picture, exported once the
+    // summary is answered, is not there.
+    const QString picture = FindFile(mols, "ethanol_sxs.jpg");
     const QString log = FindFile(root, "ethanol-dat.log");
     const QString backup = FindFile(root, "tempdatabkup.sxs", c.file == FileKind::Good ? dataFolder : QString());
     corvane.kill();
     corvane.waitForFinished(5000);
 
+    EXPECT_TRUE(waits);
     EXPECT_TRUE(stillRunning) << corvane.readAllStandardError().toStdString();
+    EXPECT_TRUE(picture.isEmpty()) << picture.toStdString();
     ASSERT_FALSE(found.isEmpty());
     if (c.file != FileKind::Good) {
         EXPECT_TRUE(backup.isEmpty()) << backup.toStdString();

@@ -155,6 +155,45 @@ TEST_F(EditCommands, TheReviewOffersToDeleteUnbondedAtoms)
     EXPECT_EQ(qb::NumAtoms, 8);
 }
 
+// Crystal data with a bond too short for its atoms: the review offers to fix it, saying that the
+// fix gives up the measured coordinates' standing. "Yes" puts the bond right and the structure is
+// crystal data no longer (a minimisation no longer keeps its skeleton); "No" leaves it as measured.
+TEST_F(EditCommands, TheReviewOffersToFixABadBondOfCrystalData)
+{
+    const struct {
+        const char* name;
+        int choice;
+        bool fixed;
+    } cases[] = {{"Yes", 1, true}, {"No", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked_->clear();
+        if (qb::NumAtoms > 0) qb::ClearMem(QStringLiteral("ReNew"));
+        WriteStructure("C:\\work\\mol.xxs", Lines(antest::Ethane(1.2)), "mol");
+        LoadByMenu("C:\\work\\mol.xxs");
+        plat::ClearScriptedActions();
+        ASSERT_EQ(qb::NumAtoms, 8);
+        ASSERT_EQ(qb::XtalData, 1);
+        const double cc = Dist(1, 2);
+        Record();
+        Choose(c.choice);
+        Run("mnuStrRvw");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        const QStringList asked = Asked();
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0], "There are some fixable bad, long or short, bonds. Fix these now?|"
+                            "This will remove the xray experimental autheticity.|Yes|No|");
+        if (c.fixed) {
+            EXPECT_GT(Dist(1, 2), cc + 0.1);
+        } else {
+            EXPECT_NEAR(Dist(1, 2), cc, 1e-9);
+        }
+        EXPECT_EQ(qb::XtalData, c.fixed ? 0 : 1);
+        EXPECT_EQ(qb::XrayHLpOnly, c.fixed ? 0 : 1);
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+    }
+}
+
 struct RenumberCase {
     const char* name;
     std::vector<int> answers;                 // the carbons given, in the file's numbering

@@ -251,6 +251,12 @@ TEST_F(EraseTest, ErasingTheOnlyMoleculeClearsTheMemory)
 
 TEST_F(EraseTest, EraseWithEmptyMemoryOnlyResetsCounts)
 {
+    // Counts left standing with no atom behind them, as an emptied table leaves them: the erase
+    // must put them back to nothing, not merely find them there.
+    ASSERT_EQ(qb::NumAtoms, 0);
+    qb::NumMols = 2;
+    qb::CurMol = 2;
+    qb::StrLoaded = 1;
     qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumMols, 0);

@@ -6,6 +6,9 @@
 #include "loading/FileAtoms.h"
 #include "loading/LoadingWorld.h"
 
+#include "app/ErrorReport.h"
+#include "model/Globals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QVector3D>
@@ -69,9 +72,27 @@ QByteArray Read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The figures pinned below are the program's own; what ties them to the chemistry is that the
+// start energy is the energy a calculation in the modeller gives the file as drawn, the final
+// energy the one it gives the structure the run saved, and the change their difference.
+class MinxFigures : public loadtest::LoadingWorld {
+protected:
+    // Energy > Calculate on the structure file's text, loaded afresh.
+    static double CalculatedEnergy(const QByteArray& text)
+    {
+        const QString file = QStringLiteral("C:\\work\\ethane.sxs");
+        if (qb::NumAtoms > 0)
+            qb::ClearMem(QStringLiteral("ReNew"));
+        WriteBytes(file, text);
+        LoadByMenu(file);
+        RunMenu("mnuEngyMsr");
+        return qb::MolEnergy(1, 1);
+    }
+};
+
 // With one seed the record is the same on every run, all but the seconds; the structure, whose
 // energy fell, is saved over the file, and nothing else of the run's stays beside it.
-TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
+TEST_F(MinxFigures, AFixedSeedEthaneRunAppendsItsPinnedRecord)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -102,6 +123,11 @@ TEST(MinxRun, AFixedSeedEthaneRunAppendsItsPinnedRecord)
     // folder leaves no file of the program's behind.
     EXPECT_EQ(QDir(tmp.path() + "/mols").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({"ethane.sxs", "ethane_sxs.jpg"}));
+    const double start = CalculatedEnergy(kEthane);
+    const double final = CalculatedEnergy(Read(file));
+    EXPECT_NEAR(fields[0].toDouble(), start, 0.5e-4) << record.toStdString();
+    EXPECT_NEAR(fields[1].toDouble(), final, 0.5e-4) << record.toStdString();
+    EXPECT_NEAR(fields[2].toDouble(), final - start, 1e-4) << record.toStdString();
 }
 
 // Whoever starts the run from a shell reads its outcome on the standard output: one line with the

@@ -4,9 +4,11 @@
 #include "loading/QueryWorld.h"
 
 #include "analysis/Measure.h"
+#include "app/ErrorReport.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "model/Globals.h"
+#include "platform/ScriptedAnswers.h"
 #include "ui/MovementPanel.h"
 
 #include <memory>
@@ -197,6 +199,59 @@ TEST_F(SubStructureTest, AutoSearchLogsEveryInstance)
     }
     EXPECT_EQ(qb::CmdDepth, 0);
     EXPECT_TRUE(qb::SubStrMode.isEmpty());
+}
+
+// A four-atom search offers to store the dihedrals it finds for the minimiser: "Yes" puts butanol's
+// C-C-C-C dihedral in the emptied dihedral table, "No" leaves the table empty.
+TEST_F(SubStructureTest, AFourAtomSearchStoresItsDihedralsWhenAsked)
+{
+    // Entries of the dihedral table naming the four atoms, in either direction.
+    const auto entries = [](const std::vector<int>& c) {
+        int n = 0;
+        if (qb::DihedTab.size() == 0) return n;
+        for (long e = std::max(1L, qb::DihedTab.LBound(1)); e <= qb::DihedTab.UBound(1) && qb::DihedTab(e, 1) != 0; ++e) {
+            const bool forward = qb::DihedTab(e, 1) == c[0] && qb::DihedTab(e, 2) == c[1] && qb::DihedTab(e, 3) == c[2] &&
+                                 qb::DihedTab(e, 4) == c[3];
+            const bool back = qb::DihedTab(e, 1) == c[3] && qb::DihedTab(e, 2) == c[2] && qb::DihedTab(e, 3) == c[1] &&
+                              qb::DihedTab(e, 4) == c[0];
+            n += forward || back;
+        }
+        return n;
+    };
+    const struct {
+        const char* name;
+        int choice;
+        bool stored;
+    } cases[] = {{"Yes", 1, true}, {"No", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (qb::NumAtoms > 0) qb::ClearMem(QStringLiteral("ReNew"));
+        Load(QStringLiteral("butanol"), Butanol());
+        // The table made and emptied through the Utilities menu: a table never made has no
+        // entry to store into.
+        Run("mnuUtilLdTerDihedArr");
+        Run("mnuUtilFlush");
+        ASSERT_GT(qb::DihedTab.size(), 0u);
+        std::vector<int> chain = AtomsOf(QStringLiteral("C"));
+        ASSERT_EQ(chain.size(), 4u);
+        // The carbons stand in chain order, each bonded to the one before it.
+        ASSERT_LT(qb::AtomDist(chain[0], chain[1]), 1.6);
+        ASSERT_LT(qb::AtomDist(chain[1], chain[2]), 1.6);
+        ASSERT_LT(qb::AtomDist(chain[2], chain[3]), 1.6);
+        const int before = entries(chain);
+        QString asked;
+        Query({{"C", "1"}, {"C", "1"}, {"C", "1"}, {"C", "1"}});
+        Answer(QStringLiteral("3"));  // atom 4 on atom 3
+        Choose(1);                    // AutoSearch
+        Do([&asked] { asked = qb::Prompt(1); });
+        Choose(c.choice);
+        Run("mnuQuerFs");
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        EXPECT_EQ(asked, QStringLiteral("Store the dihedral atoms in the DihedralArray for use in energy minimizations?"));
+        ASSERT_EQ(before, 0);
+        EXPECT_EQ(entries(chain), c.stored ? 1 : 0) << "tidied: one entry for the bond";
+        EXPECT_TRUE(qb::SubStrMode.isEmpty());
+    }
 }
 
 // A symbol the atom data do not know is refused and asked for again; an empty answer then ends

@@ -291,8 +291,17 @@ TEST_F(TwoMolecules, AlterDockDistanceWithOneStructureAndExit)
 TEST_F(TwoMolecules, AlterDockDistanceDocksLinksAndAsksForATransitionState)
 {
     LoadWaterAndMethane();
+    const std::vector<V> before = geom::Coords();
+    const int lastA = qb::LastAtomA, firstB = qb::FirstAtomB, lastB = qb::LastAtomB;
+    const double contact = Target(2, 5);
     Choose(1);  // "OK"
-    DockAnswers({2, 2, 5, 5});
+    // The docking's answers, the pair looked at once docked, before the link renumbers it.
+    std::vector<V> docked;
+    Choose(1);
+    if (qb::BeginnerMode == qb::Yea) OK();
+    for (int p : {2, 2, 5, 5}) Answer(QString::number(p));
+    Do([&] { docked = geom::Coords(); });
+    Choose(1);
     QString linked;
     Do([&] { linked = qb::Prompt(1); });
     Choose(1);  // "No": no reorientation
@@ -307,6 +316,18 @@ TEST_F(TwoMolecules, AlterDockDistanceDocksLinksAndAsksForATransitionState)
     EXPECT_EQ(linked, "The molecules have been linked into one logical structure.");
     EXPECT_EQ(ts, "Are you trying to create a transition state complex?");
     EXPECT_EQ(qb::NumMols, 1);
+    // Docked: each molecule moved as a whole, the picked hydrogens at the contact distance with B
+    // to the right of A, in line along X.
+    ASSERT_EQ(docked.size(), before.size());
+    for (const auto& [first, last] : {std::pair{1, lastA}, std::pair{firstB, lastB}})
+        for (int a = first; a <= last; ++a)
+            for (int b = a + 1; b <= last; ++b)
+                EXPECT_NEAR(Dist(docked[a - 1], docked[b - 1]), Dist(before[a - 1], before[b - 1]), 1e-9) << a << "-" << b;
+    const V h2 = docked[1], h5 = docked[4];
+    EXPECT_NEAR(Dist(h2, h5), contact, 0.0005);
+    EXPECT_GT(h5.x, h2.x);
+    EXPECT_NEAR(h5.y, h2.y, 1e-9);
+    EXPECT_NEAR(h5.z, h2.z, 1e-9);
     EXPECT_DOUBLE_EQ(qb::ContactK, 4 * qb::EngScale);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(qb::DockAtoms(i), 0) << i;
     qb::DockDistPanel* panel = qb::DockPanelWindow();

@@ -151,24 +151,30 @@ TEST_F(ClockRandom, AYieldWithNothingPendingReturnsAtOnce)
 // passed the events run again, so the window still answers within milliseconds.
 TEST_F(ClockRandom, APacedYieldRunsTheEventsOncePerInterval)
 {
-    PacedYield yield(40);
+    // Long enough that a loaded machine still makes many calls inside it; each call is judged by
+    // the clock read after it returns, so no check depends on how fast the machine is.
+    const std::uint32_t interval = 200;
+    PacedYield yield(static_cast<int>(interval));
     int ran = 0;
     QTimer::singleShot(0, [&] { ++ran; });
     const std::uint32_t t0 = timeGetTime();
     yield();
     EXPECT_EQ(ran, 1) << "the first yield runs what is pending";
     QTimer::singleShot(0, [&] { ++ran; });
-    int calls = 0;
-    // As a pass over 20,000 atoms would call it, until the interval is over.
-    while (timeGetTime() - t0 < 25 && calls < 1000000) {
+    // As a pass over 20,000 atoms would call it. A call that returned before the interval was
+    // over began inside it: it must not have run the events.
+    int inside = 0;
+    for (int call = 0; call < 20000; ++call) {
         yield();
-        ++calls;
+        if (timeGetTime() - t0 >= interval)
+            break;
+        ++inside;
+        ASSERT_EQ(ran, 1) << "no event pass inside the interval, call " << call;
+        ASSERT_EQ(yield.Runs(), 1) << call;
     }
-    if (timeGetTime() - t0 < 40) {
-        EXPECT_EQ(ran, 1) << "no event pass inside the interval";
-        EXPECT_EQ(yield.Runs(), 1);
-    }
-    while (timeGetTime() - t0 < 45) QThread::msleep(1);
+    ASSERT_GT(inside, 0) << "no call was made inside the interval";
+    // The clock is what the pace follows: once it has passed the interval, the next yield runs.
+    while (timeGetTime() - t0 <= interval) QThread::msleep(1);
     yield();
     EXPECT_EQ(ran, 2) << "the event waiting through the interval runs at the next yield after it";
     EXPECT_EQ(yield.Runs(), 2);

@@ -481,11 +481,35 @@ TEST_F(MenuTableTest, TheStepsBeforeAndAfterRunAroundTheHandler)
 TEST_F(MenuTableTest, AClickWithNoRunLeavesNoStopForAnyMenu)
 {
     QbForm1& f = LoadForm1();
+    ASSERT_EQ(StopReq, StopRequest::Nay);
     Command1Click();
     for (QMenu* menu : {f.mnuEngy, f.mnuQuer}) {
         emit menu->aboutToShow();
-        const RunStop next;
-        EXPECT_FALSE(next.Stopped()) << menu->objectName().toStdString();
+        // Every command of the menu, run as the menu runs it, sees what a run of its own would:
+        // no stop of a run around it and no stop request, however it looks for one.
+        for (const MenuCommand* row : MenuCommands().RowsOf(menu->objectName())) {
+            if (row->kind != MenuKind::Item || !row->handler) continue;
+            SCOPED_TRACE(row->name.toStdString());
+            NumAtoms = 6;
+            NumMols = 2;
+            StartMoveWin = Nay;
+            MenuCommand probe = *row;
+            probe.ready = nullptr;
+            bool ran = false, stopped = true, around = true;
+            StopRequest request = StopRequest::Yea;
+            probe.handler = [&] {
+                ran = true;
+                around = RunStopped();
+                const RunStop run;
+                stopped = run.Stopped();
+                request = StopReq;
+            };
+            RunMenuCommand(probe);
+            EXPECT_TRUE(ran);
+            EXPECT_FALSE(around);
+            EXPECT_FALSE(stopped);
+            EXPECT_NE(request, StopRequest::Yea);
+        }
     }
     EXPECT_EQ(ModelSt().RunInProgress, nullptr);
 }

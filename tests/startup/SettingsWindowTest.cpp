@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QMouseEvent>
 
 namespace {
 
@@ -101,8 +102,13 @@ TEST_F(SettingsWindowTest, TheNumberFieldsAreAppliedByOKAfterAClickInTheWindow)
         const char* bondShown;
         double sliceThick;
     };
+    // The diffraction data's bond-length error is taken from just above 0 up to 3.001 percent;
+    // anything else gives the default 1.5001.
     for (const Case& c : {Case{"3.5", "2", 0.015001, "1.5001", -2.0}, Case{"2.5", "0", 0.025, "2.5", -3.0},
-                          Case{"x", "-4.5", 0.015001, "1.5001", -4.5}, Case{"3", "abc", 0.03, "3", -3.0}}) {
+                          Case{"x", "-4.5", 0.015001, "1.5001", -4.5}, Case{"3", "abc", 0.03, "3", -3.0},
+                          Case{"3.0011", "1", 0.015001, "1.5001", -1.0}, Case{"3.0009", "1", 0.030009, "3.0009", -1.0},
+                          Case{"0", "1", 0.015001, "1.5001", -1.0}, Case{"-1", "1", 0.015001, "1.5001", -1.0},
+                          Case{"0.01", "1", 0.0001, "0.01", -1.0}}) {
         SCOPED_TRACE(c.bond);
         ClickWidget(w->Text3);
         TypeInto(w->Text3, QString::fromLatin1(c.bond));
@@ -149,16 +155,64 @@ TEST_F(SettingsWindowTest, ClosingByTheTitleBarLeavesAsExitDoes)
     EXPECT_NE(CurCmd, QStringLiteral("DisPar"));
 }
 
+// Every control's hint, the number fields' among them, goes to the main window's cue line when
+// the pointer comes over it; "O K", "E X I T" and the window's background empty the line; while an
+// option is being applied from the window (its dialogue marker set) no hint is shown.
 TEST_F(SettingsWindowTest, HintsGoToTheMainWindowsCueLine)
 {
+    struct HintCase {
+        QWidget* control;
+        const char* hint;
+    };
+    const HintCase cases[] = {
+        {w->Label[4], "Click here to toggle the program's molecular autosize display feature"},
+        {w->Label[5], "Click here to toggle bond line pattern selection"},
+        {w->Label[6], "Click here to toggle the structure's colour style for bonds dominant, or atoms dominant, display"},
+        {w->Label[7], "Click here to toggle the writing of 'H', for hydrogens, onto the displayed structure"},
+        {w->Label[8], "Click here to toggle the display of beginner's informational menus and prompts"},
+        {w->Label[9], "Click here to toggle the writing of atom numbers onto the displayed structure"},
+        {w->Label[10], "Click here to toggle the display of the move/measure window during startup"},
+        {w->Label[11], "Click here to toggle automatic temporary file writing, if the structure changes"},
+        {w->Label[12], "Click here to toggle the writing of atom symbols onto the displayed structure"},
+        {w->Label[13], "Click here to toggle the Covalent Radius Display Mode structure representation of the molecule"},
+        {w->Label[14], "Click here to toggle the routine to compensate for atomic diffraction coordinate errors, and to "
+                       "enhance delocalization detection"},
+        {w->Label[15], "Click here to toggle the displaying of partial charges on atoms, when requested"},
+        {w->Label[16], "Shows the actual number of structure atoms/lone-pairs of displayed molecule"},
+        {w->Label[17], "Click here to toggle, turn on or off, the Corvane's audio features"},
+        {w->Label[18], "Click here to toggle program's screen size and the auxilliary windows positions"},
+        {w->Label[19], "Click here to reset all of the environmental paramaters to the defaults"},
+        {w->Text3, "Specify the estimated experimental error bond length error range for the diffraction data - BE VERY "
+                   "CAREFUL"},
+        {w->Text4, "Change this value to adjust the 'slice thickness' of the structure to show when in the 'Layer View' "
+                   "mode"},
+        {w->Command1, ""},
+        {w->Command2, ""},
+    };
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w->Label[4], &enter);
-    EXPECT_EQ(Form1()->Label1->text(), QStringLiteral("Click here to toggle the program's molecular autosize display feature"));
-    QCoreApplication::sendEvent(w->Text4, &enter);
-    EXPECT_EQ(Form1()->Label1->text(),
-              QStringLiteral("Change this value to adjust the 'slice thickness' of the structure to show when in the 'Layer View' mode"));
-    QCoreApplication::sendEvent(w->Command1, &enter);
-    EXPECT_TRUE(Form1()->Label1->text().isEmpty());
+    for (const HintCase& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString() + " " + c.hint);
+        Form1()->Label1->setText(QStringLiteral("before"));
+        QCoreApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(Form1()->Label1->text(), QString::fromLatin1(c.hint));
+    }
+    // The pointer moved onto the window where no control lies.
+    QPoint bare(-1, -1);
+    for (int y = 2; y < w->height() && bare.x() < 0; y += 3)
+        for (int x = 2; x < w->width() && bare.x() < 0; x += 3)
+            if (w->childAt(x, y) == nullptr) bare = QPoint(x, y);
+    ASSERT_GE(bare.x(), 0);
+    Form1()->Label1->setText(QStringLiteral("before"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(bare), w->mapToGlobal(QPointF(bare)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+    EXPECT_TRUE(Form1()->Label1->text().isEmpty()) << Form1()->Label1->text().toStdString();
+    // While an option is applied from the window, the cue line is the option's own.
+    EnvironmentSt().DialogueMarker = QStringLiteral("T");
+    Form1()->Label1->setText(QStringLiteral("applying"));
+    QCoreApplication::sendEvent(w->Text3, &enter);
+    EXPECT_EQ(Form1()->Label1->text(), QStringLiteral("applying"));
+    EnvironmentSt().DialogueMarker = QStringLiteral("F");
 }
 
 } // namespace
