@@ -766,6 +766,10 @@ bool QbForm4::NextAtom()
         return false;
     };
     if (StrLoaded == 0) {
+        // A new structure is molecule A: EXIT saves it under that name even when it is left at
+        // its first resume question, before any resume has named the molecule (a name left from
+        // an earlier session, or none, saved nothing or the wrong molecule).
+        b.BuildMolName = QStringLiteral("A");
         if (NumMols == 1 && b.BondAtom == 0) {
             b.BondAtom = 1;
             b.NewAtom = 2;

@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QTimer>
 
@@ -304,6 +305,47 @@ TEST_F(BuilderTest, ExitSavesTheNewMolecule)
     LoadByMenu(file);
     ASSERT_EQ(qb::NumAtoms, count);
     for (int a = 1; a <= count; ++a) EXPECT_EQ(geom::PartnerCount(a), partners[a - 1]) << a;
+}
+
+// A new molecule left at its first resume question is saved as any other: whether the question
+// is left with "Exit" or with an element clicked in the atomic table (which names no atom), EXIT
+// writes data\temp\NewDrawMol.sxs with both atoms, in a fresh session as after an earlier build.
+TEST_F(BuilderTest, LeavingTheFirstResumeQuestionSavesTheNewMolecule)
+{
+    const QString file = qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol.sxs");
+    const struct {
+        const char* name;
+        const char* earlierName; // the molecule name an earlier build left behind
+        bool clickElement;       // an element clicked in the table, or "Exit" typed
+    } cases[] = {{"element clicked", "", true}, {"Exit typed", "", false}, {"after a build of B", "B", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (qb::NumAtoms > 0) {
+            Choose(1); // "No": no reload
+            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+            Settle();
+        }
+        QFile::remove(Host(file));
+        Fields().BuildMolName = QString::fromLatin1(c.earlierName);
+        Open(QStringLiteral("C"));
+        qb::QbForm4& f = Panel();
+        f.Text1->setText(QStringLiteral("C"));
+        Choose(1); // "Yes", the new bond is OK
+        if (c.clickElement)
+            Do([] { ClickWidget(qb::Form11()->Cell(QStringLiteral("C"))); });
+        else
+            Answer(QStringLiteral("Exit"));
+        // The save offers the new molecule's file; nobody is left to answer, so O K takes it.
+        ClickWidget(f.Label(12));
+        Settle();
+        EXPECT_EQ(qb::Form4(), nullptr);
+        ASSERT_EQ(qb::NumAtoms, 2);
+        EXPECT_EQ(qb::MolFile(1).toLower(), file.toLower());
+        ASSERT_TRUE(Exists(file));
+        EXPECT_EQ(qb::StrUnsaved, 2);
+        const QStringList lines = ReadLines(file);
+        EXPECT_EQ(lines.size(), 3) << "two atoms and the trailer";
+    }
 }
 
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.
