@@ -959,8 +959,11 @@ void QbForm4::PlaceAtom()
             if (NumMols == 0) NumMols = 1;
             NumAtoms = std::max(NumAtoms, a);
             StrLoaded = 1;
-            // Drawn at the size the analysis gives it once kept.
-            if (DispRad(a) == 0) DispRad(a) = BondLenFac(std::clamp(PiStatus(a), 1, 10)) * AtomRad(1, a);
+            // Drawn at the size the analysis gives it once kept; so is the first atom of a new
+            // molecule, which no analysis has sized yet (alone it was a dot), lest it stand as a
+            // dot beside a full disc.
+            for (const int k : {a, p})
+                if (DispRad(k) == 0) DispRad(k) = BondLenFac(std::clamp(PiStatus(k), 1, 10)) * AtomRad(1, k);
             atomSlot = FreeSlot(a);
             partnerSlot = FreeSlot(p);
             if (atomSlot > 0 && partnerSlot > 0) {

@@ -494,6 +494,27 @@ TEST_F(BuilderTest, TheNewAtomIsDrawnBeforeTheBondQuestion)
     EXPECT_LT(*gone, 0.5) << "the rejected atom leaves the picture";
 }
 
+// While the second atom of a new molecule is judged, its first atom is drawn as the disc it is,
+// as large as the second of the same element, not as the dot that marked it alone.
+TEST_F(BuilderTest, TheFirstAtomIsDrawnAsLargeAsTheSecond)
+{
+    Open(QStringLiteral("C"));
+    qtest::WatchShownPicture();
+    auto covered = std::make_shared<std::array<double, 2>>();
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    Do([covered] {
+        for (int a = 1; a <= 2; ++a)
+            (*covered)[a - 1] = qtest::CoveredNear(qb::AtomX(a), qb::AtomY(a), 0.15);
+    });
+    Choose(1); // "Yes"
+    Answer(QStringLiteral("Exit"));
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_GT((*covered)[1], 0.5) << "the second atom is a disc";
+    EXPECT_GT((*covered)[0], 0.5) << "the first atom is a disc too, not a dot";
+}
+
 // "No" to the second atom of a new molecule, A or B: its first atom stays, nothing else is asked
 // (there is no other atom of it to resume at), and CREATE places the second atom again.
 void BuilderTest::RejectTheSecondAtom(bool inB)
