@@ -72,6 +72,20 @@ bool Yield(ScriptUse use)
     return !(plat::ScriptActive() && use != ScriptUse::Loop);
 }
 
+// The line that names the stop button by its caption.
+QString StopPromptLine(const QString& caption)
+{
+    QString prefix;
+    QString tail = QStringLiteral(" proceed.");
+    if (caption.toLower() == QLatin1String("terminate")) {
+        prefix = QStringLiteral("Working...");
+        tail = QStringLiteral(" stop.");
+    } else if (caption.toLower() == QLatin1String("skip")) {
+        tail = QStringLiteral(" jump to the next step.");
+    }
+    return prefix + QStringLiteral("Click the ") + caption + QStringLiteral(" button to") + tail;
+}
+
 void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
 {
     if (mode == NayStr || mode.isEmpty()) mode = LoopMode;
@@ -79,18 +93,7 @@ void WaitImpl(QString& mode, int& t0, int ms, ScriptUse use)
     if (mode != LoopMode && ms >= 0) {
         SetCtlVisible(IOCtl::Command1, true);
         const QString c = CtlText(IOCtl::Command1);
-        if (CurCmd != QLatin1String("DR")) {
-            QString prefix;
-            QString tail = QStringLiteral(" proceed.");
-            if (c.toLower() == QLatin1String("terminate")) {
-                prefix = QStringLiteral("Working...");
-                tail = QStringLiteral(" stop.");
-            } else if (c.toLower() == QLatin1String("skip")) {
-                tail = QStringLiteral(" jump to the next step.");
-            }
-            SetCtlText(IOCtl::Label2, prefix + QStringLiteral("Click the ") + c
-                                          + QStringLiteral(" button to") + tail);
-        }
+        if (CurCmd != QLatin1String("DR")) SetCtlText(IOCtl::Label2, StopPromptLine(c));
     }
     mode = NayStr;
     if (t0 == 0) t0 = Clock();
@@ -374,6 +377,9 @@ QString WaitForUser(const QString& mode, int ms)
 void PutAwayStopButton()
 {
     if (!LogoExt.isEmpty()) return;
+    // The line that asks for a click on the button goes with it: left standing it would ask for
+    // a click that nothing answers.
+    if (CtlText(IOCtl::Label2) == StopPromptLine(CtlText(IOCtl::Command1))) SetCtlText(IOCtl::Label2, QString());
     SetCtlVisible(IOCtl::Command1, false);
     SetCtlText(IOCtl::Command1, ContinueStr);
     SetCtlEnabled(IOCtl::Command2, true);

@@ -14,6 +14,7 @@
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/SettingsState.h"
 #include "platform/Text.h"
 
 namespace qb {
@@ -37,6 +38,30 @@ void AddPairs(QStringList& lines, int base, int decimals)
         if (AtomEngDetail(k) > 0)
             lines << NumToStr(RoundedTo(AtomEngDetail(k), decimals)) + QStringLiteral(" -") +
                          NumToStr(RoundedTo(AtomEngDetail(k + 1), decimals));
+}
+
+struct AtomPlace {
+    QString sym;
+    double x, y, z;
+};
+
+// The atom found again by its place (the analysis may renumber); 0 when none stands there.
+int AtomAt(const AtomPlace& p)
+{
+    for (int a = 1; a <= NumAtoms; ++a)
+        if (AtomSym(a) == p.sym && AtomX(a) == p.x && AtomY(a) == p.y && AtomZ(a) == p.z)
+            return a;
+    return 0;
+}
+
+void TellUnbonded(const AtomPlace& p)
+{
+    const int a = AtomAt(p);
+    if (a == 0 || Ligand(a, 1) != 0)
+        return;
+    Ask({.line1 = QStringLiteral("Atom ") + AtomSym(a) + plat::Str(a) +
+                  QStringLiteral(" lies beyond a bond's length of every atom: it is kept where it was moved, unbonded."),
+         .line2 = QStringLiteral("Move it back, or erase it; loaded again, an unbonded atom is erased.")});
 }
 
 } // namespace
@@ -90,6 +115,7 @@ void StartAtomMin(int& atom, const AtomMinWindow& window)
     }
     AnalyseStr(0);
     mol = SelectAtomMol(atom, name, first, last);
+    bool opened = false;
     if (last - first + 1 <= MaxEngAtoms && first >= 1) {
         BuildEnergyTable(mol, first, last - first + 1);
         const int row = EngRow(atom);
@@ -106,9 +132,20 @@ void StartAtomMin(int& atom, const AtomMinWindow& window)
             window.runWindow();
         if (window.unloadPage)
             window.unloadPage();
+        opened = true;
     }
     StopReq = StopRequest::Clear;
+    // The atom the user has just moved stays where they put it: moved beyond a bond's length of
+    // every atom it would be erased as unbonded, silently, with the user's work. It is kept, and
+    // they are told that it is bonded to nothing.
+    const AtomPlace moved{AtomSym(atom), AtomX(atom), AtomY(atom), AtomZ(atom)};
+    const int keptDelUnbonded = DelUnbonded;
+    if (opened)
+        DelUnbonded = 0;
     AnalyseStr(0);
+    DelUnbonded = keptDelUnbonded;
+    if (opened)
+        TellUnbonded(moved);
     SelectAtomMol(atom, name, first, last);
     DelocEngOn = keptDeloc;
 }

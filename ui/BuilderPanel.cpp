@@ -766,6 +766,10 @@ bool QbForm4::NextAtom()
         return false;
     };
     if (StrLoaded == 0) {
+        // A new structure is molecule A: EXIT saves it under that name even when it is left at
+        // its first resume question, before any resume has named the molecule (a name left from
+        // an earlier session, or none, saved nothing or the wrong molecule).
+        b.BuildMolName = QStringLiteral("A");
         if (NumMols == 1 && b.BondAtom == 0) {
             b.BondAtom = 1;
             b.NewAtom = 2;
@@ -955,8 +959,11 @@ void QbForm4::PlaceAtom()
             if (NumMols == 0) NumMols = 1;
             NumAtoms = std::max(NumAtoms, a);
             StrLoaded = 1;
-            // Drawn at the size the analysis gives it once kept.
-            if (DispRad(a) == 0) DispRad(a) = BondLenFac(std::clamp(PiStatus(a), 1, 10)) * AtomRad(1, a);
+            // Drawn at the size the analysis gives it once kept; so is the first atom of a new
+            // molecule, which no analysis has sized yet (alone it was a dot), lest it stand as a
+            // dot beside a full disc.
+            for (const int k : {a, p})
+                if (DispRad(k) == 0) DispRad(k) = BondLenFac(std::clamp(PiStatus(k), 1, 10)) * AtomRad(1, k);
             atomSlot = FreeSlot(a);
             partnerSlot = FreeSlot(p);
             if (atomSlot > 0 && partnerSlot > 0) {

@@ -37,6 +37,15 @@ namespace {
 int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 double Fold(double a) { return a > 180 ? 360 - a : a; }
 
+// The angle a drive reached, in the convention of its target: a target above 180 degrees was
+// given on the full turn (as the profile counts), so the angle reached is read on it too, where
+// folding it would show 110 for a drive that reached 250.
+double ReachedAngle(double swept, bool towardsTarget, double target)
+{
+    const double folded = Fold(swept);
+    return towardsTarget && target > 180 && target < 360 ? 360 - folded : folded;
+}
+
 
 const QString UnloadedName = QStringLiteral("QbForm3Unloaded");
 
@@ -364,7 +373,8 @@ void ExamAnglesPanel::MoveClick()
     }
     moving_ = false;
     Text1->setText(NumToStr(scan.step));
-    Text2->setText(PlainNum(RoundedTo(Fold(scan.swept), 4)));
+    Text2->setText(PlainNum(
+        RoundedTo(ReachedAngle(scan.swept, mode == QLatin1String("A") && target == QLatin1String("A"), targetAngle_), 4)));
     double d = 0, ref = 0, frac = 0;
     BondOrdFromDist(DihedAtoms(1), DihedAtoms(5), d, ref, frac, scan.order);
     Text3->setText(PlainNum(RoundedTo(mode == QLatin1String("M") ? d : scan.dist, 4)) + QStringLiteral(" -") +
@@ -372,7 +382,7 @@ void ExamAnglesPanel::MoveClick()
     MarkDihed = Yea;
     ReDisplay();
     MarkDihed = Nay;
-    StopClick();
+    MoveEnded();
     MolChanged(1) = 1;
 }
 

@@ -235,7 +235,7 @@ void DockDistPanel::MoveClick()
     moving_ = false;
     Text1->setText(NumToStr(scan.step));
     ShowDistance();
-    StopClick();
+    MoveEnded();
     MolChanged(1) = 1;
 }
 

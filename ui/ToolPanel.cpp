@@ -301,12 +301,20 @@ bool ToolPanel::RunDrive(const std::function<void()>& drive)
     return isVisible();
 }
 
+void ToolPanel::MoveEnded()
+{
+    StopClick();
+    PutAwayStopButton();
+}
+
 void ToolPanel::RunProfile(const std::function<void()>& profile)
 {
     Button(20)->setStyleSheet(Lit);
     BeginRun();
     profile();
     EndRun();
+    // The profile's pauses showed the stop button; with the profile done it stops nothing.
+    PutAwayStopButton();
     if (Button(20))
         Button(20)->setStyleSheet(Unlit);
 }

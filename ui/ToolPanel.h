@@ -137,6 +137,9 @@ protected:
     bool RunDrive(const std::function<void()>& drive);
     // The profile button: lit while the profile runs as a run of the panel.
     void RunProfile(const std::function<void()>& profile);
+    // The end of a MOVE: STOP lit, and the stop button that the move's pauses showed put away
+    // with its line, since nothing is left running for it to stop.
+    void MoveEnded();
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

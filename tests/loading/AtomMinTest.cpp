@@ -12,11 +12,13 @@
 #include "environment/InfoList.h"
 #include "model/Globals.h"
 #include "model/Rounding.h"
+#include "model/SettingsState.h"
 #include "platform/ScriptedAnswers.h"
 #include "platform/Text.h"
 #include "ui/AtomMinPanel.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QRect>
 #include <QTimer>
@@ -330,3 +332,89 @@ TEST_F(OneAtom, FixSp3ClosesAWideAngleOfAnSp3Carbon)
 }
 
 } // namespace
+
+// Propanol, its hydroxyl hydrogen moved by hand away from its oxygen: a little way it stays bonded
+// (a partial bond); past a bond's length of every atom it is bonded to nothing, and it is kept
+// where the user put it, in the picture and in the file saved next, with a word saying so. The
+// analysis after the window erased it silently.
+std::vector<Z> Propanol()
+{
+    return {{"C"},
+            {"C", 1, 1.53},
+            {"C", 2, 1.53, 1, 109.47},
+            {"O", 3, 1.43, 2, 109.47, 1, 180},
+            {"H", 4, 0.96, 3, 109.47, 2, 180},
+            {"H", 1, 1.09, 2, 109.47, 3, 180},
+            {"H", 1, 1.09, 2, 109.47, 3, 60},
+            {"H", 1, 1.09, 2, 109.47, 3, -60},
+            {"H", 2, 1.09, 3, 109.47, 4, 60},
+            {"H", 2, 1.09, 3, 109.47, 4, -60},
+            {"H", 3, 1.09, 2, 109.47, 1, 60},
+            {"H", 3, 1.09, 2, 109.47, 1, -60}};
+}
+
+TEST_F(OneAtom, AHydrogenMovedOutOfItsBondIsKept)
+{
+    const struct {
+        const char* name;
+        double beyond; // the O-H distance the moves go past, Angstrom
+        bool told;     // a word that the atom is bonded to nothing
+    } cases[] = {{"partial bond", 1.03, false}, {"no bond", 1.12, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (qb::NumAtoms > 0) {
+            Choose(1); // "No": no reload
+            Run("mnuStrClr");
+        }
+        WriteStructure(QStringLiteral("C:\\work\\propanol.sxs"), Lines(Propanol()), QStringLiteral("propanol"));
+        LoadByMenu(QStringLiteral("C:\\work\\propanol.sxs"));
+        ASSERT_EQ(qb::NumAtoms, 12);
+        // The Construction menu opened (to elaborate, say): whatever is analysed from now on
+        // loses its unbonded atoms.
+        emit qb::Form1()->findChild<QMenu*>(QStringLiteral("mnuConst"))->aboutToShow();
+        Settle();
+        ASSERT_EQ(qb::DelUnbonded, 1);
+        int o = 0, h = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if (qb::AtomSym(a) == QLatin1String("O")) o = a;
+        ASSERT_GT(o, 0);
+        for (int s = 1; s <= qb::MaxLig && qb::Ligand(o, s) != 0; ++s)
+            if (qb::AtomSym(qb::Ligand(o, s)) == QLatin1String("H")) h = qb::Ligand(o, s);
+        ASSERT_GT(h, 0);
+        Answer(QString::number(h) + QStringLiteral(" H"));
+        auto told = std::make_shared<QString>();
+        Do([told] { *told = Label1() + QStringLiteral("|") + Label2(); });
+        double reached = 0;
+        geom::Point placed{};
+        int n = 0;
+        WhenOpen([&](qb::AtomMinPanel* p) {
+            // The button along which the hydrogen leaves its oxygen fastest: +X 2, -X 6, +Y 8, -Y 4.
+            const double dx = qb::AtomX(h) - qb::AtomX(o), dy = qb::AtomY(h) - qb::AtomY(o);
+            const int button = std::fabs(dx) >= std::fabs(dy) ? (dx > 0 ? 2 : 6) : (dy > 0 ? 8 : 4);
+            p->Click(14); // ".010"
+            for (n = 0; n < 60 && qb::AtomDist(o, h) <= c.beyond; ++n)
+                p->Click(button);
+            reached = qb::AtomDist(o, h);
+            placed = geom::At(h);
+            p->Click(16); // EXIT
+        });
+        Run("mnuEngyAtmM");
+        ASSERT_TRUE(opened_);
+        ASSERT_GT(reached, c.beyond) << n << " moves";
+        int hydrogens = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            hydrogens += qb::AtomSym(a) == QLatin1String("H") ? 1 : 0;
+        EXPECT_EQ(hydrogens, 8) << "at O-H " << reached;
+        int kept = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            if (geom::Dist(geom::At(a), placed) < 1e-9) kept = a;
+        ASSERT_GT(kept, 0) << "no atom where the hydrogen was moved to, at O-H " << reached;
+        EXPECT_EQ(qb::AtomSym(kept), QStringLiteral("H"));
+        EXPECT_EQ(told->contains(QStringLiteral("Atom H") + plat::Str(kept)), c.told) << told->toStdString();
+        EXPECT_TRUE(qb::CurCmd.isEmpty());
+        // Saved, the file holds it.
+        Run("mnuStrSave");
+        const QStringList lines = ReadLines(QStringLiteral("C:\\work\\propanol.sxs"));
+        EXPECT_EQ(lines.filter(QStringLiteral("\"H\"")).size(), 8) << lines.join(QLatin1Char('|')).toStdString();
+    }
+}

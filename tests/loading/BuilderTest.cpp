@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QTimer>
 
@@ -332,6 +333,47 @@ TEST_F(BuilderTest, TheRenameQuestionOfAFreshSessionKnowsNoEarlierFormula)
     EXPECT_FALSE(asked.contains(QStringLiteral("O1"))) << asked.toStdString();
 }
 
+// A new molecule left at its first resume question is saved as any other: whether the question
+// is left with "Exit" or with an element clicked in the atomic table (which names no atom), EXIT
+// writes data\temp\NewDrawMol.sxs with both atoms, in a fresh session as after an earlier build.
+TEST_F(BuilderTest, LeavingTheFirstResumeQuestionSavesTheNewMolecule)
+{
+    const QString file = qb::ProgDrive + QStringLiteral("\\qelbrix\\data\\temp\\NewDrawMol.sxs");
+    const struct {
+        const char* name;
+        const char* earlierName; // the molecule name an earlier build left behind
+        bool clickElement;       // an element clicked in the table, or "Exit" typed
+    } cases[] = {{"element clicked", "", true}, {"Exit typed", "", false}, {"after a build of B", "B", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (qb::NumAtoms > 0) {
+            Choose(1); // "No": no reload
+            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+            Settle();
+        }
+        QFile::remove(Host(file));
+        Fields().BuildMolName = QString::fromLatin1(c.earlierName);
+        Open(QStringLiteral("C"));
+        qb::QbForm4& f = Panel();
+        f.Text1->setText(QStringLiteral("C"));
+        Choose(1); // "Yes", the new bond is OK
+        if (c.clickElement)
+            Do([] { ClickWidget(qb::Form11()->Cell(QStringLiteral("C"))); });
+        else
+            Answer(QStringLiteral("Exit"));
+        // The save offers the new molecule's file; nobody is left to answer, so O K takes it.
+        ClickWidget(f.Label(12));
+        Settle();
+        EXPECT_EQ(qb::Form4(), nullptr);
+        ASSERT_EQ(qb::NumAtoms, 2);
+        EXPECT_EQ(qb::MolFile(1).toLower(), file.toLower());
+        ASSERT_TRUE(Exists(file));
+        EXPECT_EQ(qb::StrUnsaved, 2);
+        const QStringList lines = ReadLines(file);
+        EXPECT_EQ(lines.size(), 3) << "two atoms and the trailer";
+    }
+}
+
 // The cells of the atomic table: 69 of them, each at its row and column, in its colour class.
 TEST_F(BuilderTest, AtomicTableCells)
 {
@@ -476,6 +518,27 @@ TEST_F(BuilderTest, TheNewAtomIsDrawnBeforeTheBondQuestion)
     EXPECT_GT((*covered)[2], 0.5) << "the fourth atom is drawn while its bond is judged";
     EXPECT_EQ(*offered, QStringLiteral("2")) << "the atom the rejected bond started from";
     EXPECT_LT(*gone, 0.5) << "the rejected atom leaves the picture";
+}
+
+// While the second atom of a new molecule is judged, its first atom is drawn as the disc it is,
+// as large as the second of the same element, not as the dot that marked it alone.
+TEST_F(BuilderTest, TheFirstAtomIsDrawnAsLargeAsTheSecond)
+{
+    Open(QStringLiteral("C"));
+    qtest::WatchShownPicture();
+    auto covered = std::make_shared<std::array<double, 2>>();
+    qb::QbForm4& f = Panel();
+    f.Text1->setText(QStringLiteral("C"));
+    Do([covered] {
+        for (int a = 1; a <= 2; ++a)
+            (*covered)[a - 1] = qtest::CoveredNear(qb::AtomX(a), qb::AtomY(a), 0.15);
+    });
+    Choose(1); // "Yes"
+    Answer(QStringLiteral("Exit"));
+    ClickWidget(f.Label(12));
+    Settle();
+    EXPECT_GT((*covered)[1], 0.5) << "the second atom is a disc";
+    EXPECT_GT((*covered)[0], 0.5) << "the first atom is a disc too, not a dot";
 }
 
 // "No" to the second atom of a new molecule, A or B: its first atom stays, nothing else is asked

@@ -89,6 +89,25 @@ protected:
         return qb::ExamPanel();
     }
     static qb::ExamAnglesPanel* OpenCentral(double phi) { return Open(phi, kCentral, 1); }
+    // The answers of the panel's own profile: stored, no quick minimisation, the step offered, no
+    // copy of the chart, left where the scan ended; `atStep` and `atChart` look at the step's and
+    // the chart's questions.
+    static void AnswerTheProfile(const std::function<void()>& atStep, const std::function<void()>& atChart)
+    {
+        ClickLabel(2); // "Yes": store the profile
+        OK();
+        ClickLabel(1); // "No": no quick minimisation
+        OK();
+        if (atStep)
+            Do(atStep);
+        OK(); // the step as offered
+        if (atChart)
+            Do(atChart);
+        ClickLabel(3); // chart: "No" copy
+        OK();
+        ClickLabel(3); // "No": left where the scan ended
+        OK();
+    }
     // Save Conformer under the name given, the molecule log entry omitted; the energy the file's
     // trailer holds.
     static double SaveConformer(qb::ExamAnglesPanel* p, const QString& file)
@@ -199,6 +218,56 @@ TEST_F(ExamAngles, TheAutomaticDriveEndsAtATypedAngle)
         EXPECT_FALSE(p->Running());
         EXPECT_TRUE(p->Button(5)->isEnabled());
         EXPECT_TRUE(Lit(p->Button(8))) << "STOP is lit once the drive has ended";
+    }
+    p->Exit();
+}
+
+// The angle box after a drive to a typed angle reads the angle reached in the convention the
+// target was typed in: a target above 180 degrees counts on the full turn, as the profile does, so
+// a drive to 250 reads about 250 (folded it would read 110, the angle the drive did not aim at).
+TEST_F(ExamAngles, TheAngleReachedIsReadInTheConventionOfTheTarget)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    const double targets[] = {250, 300, 100, 200, 150, 330};
+    for (const double t : targets) {
+        p->AutomaticClick();
+        p->Text2->setText(qb::NumToStr(t).trimmed());
+        p->MoveClick();
+        const double shown = plat::Val(p->Text2->text());
+        EXPECT_NEAR(shown, t, 0.1) << "target " << t << ", box " << p->Text2->text().toStdString();
+        // The conformer itself is at the target: its unsigned dihedral is the target folded.
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), t > 180 ? 360 - t : t, 0.1) << t;
+    }
+    p->Exit();
+}
+
+// A move, a drive and a profile pause with the stop button shown; once they have ended nothing is
+// left running for it to stop, so neither the button nor its line "Click the CONTINUE button to
+// proceed." stays behind for a click that would do nothing.
+TEST_F(ExamAngles, NoStopButtonIsLeftStandingAfterTheRun)
+{
+    qb::ExamAnglesPanel* p = OpenCentral(60);
+    ASSERT_NE(p, nullptr);
+    const QString stopLine = QStringLiteral("Click the CONTINUE button to proceed.");
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } routes[] = {
+        {"manual move", [p] { p->ManualClick(); p->MoveClick(); }},
+        {"drive to an angle", [p] { p->AutomaticClick(); p->Text2->setText(QStringLiteral("250")); p->MoveClick(); }},
+        {"energy drive", [p] { p->AutomaticClick(); p->MoveClick(); }},
+        {"profile",
+         [p] {
+             AnswerTheProfile({}, {});
+             p->ProfileClick();
+             EXPECT_EQ(plat::PendingScriptedActions(), 0);
+         }},
+    };
+    for (const auto& r : routes) {
+        r.run();
+        EXPECT_NE(qb::CtlText(qb::IOCtl::Label2), stopLine) << r.name;
+        EXPECT_FALSE(qb::CtlVisible(qb::IOCtl::Command1)) << r.name;
     }
     p->Exit();
 }
@@ -488,6 +557,9 @@ TEST_F(ExamAngles, TheEnergyPanelNamesTheDihedralBeingTurned)
     EXPECT_TRUE(named.contains(QStringLiteral("1-2-3-4|1-2-3-4"))) << named.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(qb::EnergySt().Panel.dihedral.isEmpty());
     EXPECT_TRUE(qb::CurCmd.isEmpty());
+    // The driver has ended: the line that asked for CONTINUE has gone with its button.
+    EXPECT_NE(qb::CtlText(qb::IOCtl::Label2), QStringLiteral("Click the CONTINUE button to proceed."));
+    EXPECT_FALSE(qb::CtlVisible(qb::IOCtl::Command1));
 }
 
 // The panel's own profile as the user runs it: the step question's box holds the default 10 and
@@ -498,25 +570,17 @@ TEST_F(ExamAngles, TheProfileTakesTheLitStepLogsItsAngleAndShowsItsChart)
     qb::ExamAnglesPanel* p = OpenCentral(60);
     ASSERT_NE(p, nullptr);
     const QString log = qb::LogBase + QStringLiteral("-DAEP.log");
-    ClickLabel(2); // "Yes": store the profile
-    OK();
-    ClickLabel(1); // "No": no quick minimisation
-    OK();
     auto lit = std::make_shared<QStringList>();
     auto box = std::make_shared<QString>();
-    Do([lit, box] {
-        for (qb::IOCtl l : {qb::IOCtl::Label3, qb::IOCtl::Label4, qb::IOCtl::Label5})
-            if (!qb::CtlText(l).isEmpty() && qb::BackColour(l) != qb::Rgb(255, 224, 192))
-                *lit << qb::CtlText(l);
-        *box = qb::CtlText(qb::IOCtl::Text2);
-    });
-    OK(); // the step as offered
     auto chart = std::make_shared<bool>(false);
-    Do([chart] { *chart = qb::ProfileChart() != nullptr && qb::ProfileChart()->isVisible(); });
-    ClickLabel(3); // chart: "No" copy
-    OK();
-    ClickLabel(3); // "No": left where the scan ended
-    OK();
+    AnswerTheProfile(
+        [lit, box] {
+            for (qb::IOCtl l : {qb::IOCtl::Label3, qb::IOCtl::Label4, qb::IOCtl::Label5})
+                if (!qb::CtlText(l).isEmpty() && qb::BackColour(l) != qb::Rgb(255, 224, 192))
+                    *lit << qb::CtlText(l);
+            *box = qb::CtlText(qb::IOCtl::Text2);
+        },
+        [chart] { *chart = qb::ProfileChart() != nullptr && qb::ProfileChart()->isVisible(); });
     p->ProfileClick();
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(plat::Val(*box), 10.0) << box->toStdString();
