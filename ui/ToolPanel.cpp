@@ -16,6 +16,7 @@
 #include "model/Hooks.h"
 #include "model/RunStop.h"
 #include "platform/Text.h"
+#include "ui/LabelButtons.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -26,8 +27,6 @@
 namespace qb {
 
 namespace {
-const QString Lit = QStringLiteral("background-color: rgb(0, 255, 0);");
-const QString Unlit = QStringLiteral("background-color: rgb(255, 224, 192);");
 const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
 } // namespace
 
@@ -99,7 +98,7 @@ PanelButton* ToolPanel::AddButton(int n, const QString& caption)
 {
     auto* b = new PanelButton(caption, this);
     b->setObjectName(QStringLiteral("Label%1").arg(n));
-    b->setStyleSheet(Unlit);
+    b->setStyleSheet(UnlitStyle);
     b->setAlignment(Qt::AlignCenter);
     buttons_[n] = b;
     return b;
@@ -140,7 +139,7 @@ void ToolPanel::Light(const std::vector<int>& group, int n)
 {
     for (int k : group)
         if (PanelButton* b = Button(k))
-            b->setStyleSheet(k == n ? Lit : Unlit);
+            b->setStyleSheet(k == n ? LitStyle : UnlitStyle);
 }
 
 void ToolPanel::Place()
@@ -174,7 +173,7 @@ QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap)
 void ToolPanel::LightStepBox()
 {
     Light(UnitGroup, 0);
-    Text1->setStyleSheet(Lit);
+    Text1->setStyleSheet(LitStyle);
 }
 
 void ToolPanel::SetMode(int n, const QString& m, double step)
@@ -196,7 +195,7 @@ void ToolPanel::SetDirection(int n, int sign)
 void ToolPanel::StepClick(int n)
 {
     Light(UnitGroup, n);
-    Text1->setStyleSheet(Unlit);
+    Text1->setStyleSheet(UnlitStyle);
     Step() = plat::Val(Button(n)->text()) * Sign();
     Text1->setText(NumToStr(Step()));
 }
@@ -205,13 +204,13 @@ void ToolPanel::EnergyClick()
 {
     if (EnergyShown() == QLatin1String("Y")) {
         EnergyShown() = QStringLiteral("N");
-        Button(3)->setStyleSheet(Unlit);
+        Button(3)->setStyleSheet(UnlitStyle);
         return;
     }
     if (!ComputeEnergy())
         return;
     EnergyShown() = QStringLiteral("Y");
-    Button(3)->setStyleSheet(Lit);
+    Button(3)->setStyleSheet(LitStyle);
 }
 
 void ToolPanel::ShowEnergyValue(double e)
@@ -236,17 +235,17 @@ void ToolPanel::SaveClick()
 {
     if (mode == QLatin1String("A"))
         return;
-    Button(19)->setStyleSheet(Lit);
+    Button(19)->setStyleSheet(LitStyle);
     UpdateCmdStack(1, QStringLiteral("SVA"));
     if (HooksSt().WriteStrFile)
         HooksSt().WriteStrFile(CurMol);
     UpdateCmdStack(0, QString());
-    Button(19)->setStyleSheet(Unlit);
+    Button(19)->setStyleSheet(UnlitStyle);
 }
 
 bool ToolPanel::ShortMinimise(const QString& key, int endMode)
 {
-    Button(4)->setStyleSheet(Lit);
+    Button(4)->setStyleSheet(LitStyle);
     EngFormUp = Nay;
     QString k = key;
     int mol = 0, first = 0, last = 0;
@@ -273,12 +272,12 @@ bool ToolPanel::RunDrive(const std::function<void()>& drive)
 
 void ToolPanel::RunProfile(const std::function<void()>& profile)
 {
-    Button(20)->setStyleSheet(Lit);
+    Button(20)->setStyleSheet(LitStyle);
     BeginRun();
     profile();
     EndRun();
     if (Button(20))
-        Button(20)->setStyleSheet(Unlit);
+        Button(20)->setStyleSheet(UnlitStyle);
 }
 
 void ToolPanel::BeginRun()
