@@ -44,7 +44,9 @@ QString LargeStructureNote()
            QStringLiteral(" atoms: delocalization and valence elaboration are not analysed.");
 }
 
-bool IsTerminalBySym(int atom) { return InSet(AtomSym(atom), TermSyms); }
+// The analysis runs between an erasure and the compaction: a partner erased in place (empty
+// symbol) is passed over like a terminal atom.
+bool TerminalOrErased(int atom) { return AtomSym(atom).isEmpty() || IsTerminal(atom); }
 bool IsLoneSym(int atom) { return atom != 0 && InSet(AtomSym(atom), LoneSyms); }
 int LigOrNone(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
 
@@ -148,7 +150,7 @@ void Driver::TerminalCleanUp()
 {
     if (XtalData != 0) return;
     for (int a = 1; a <= NumAtoms; ++a) {
-        if (AtomType(a) == 0 || !IsTerminalBySym(a) || LigOrNone(a, 2) == 0) continue;
+        if (AtomType(a) == 0 || !TerminalOrErased(a) || LigOrNone(a, 2) == 0) continue;
         const int p1 = LigOrNone(a, 1), p2 = LigOrNone(a, 2), p3 = LigOrNone(a, 3);
         int bonds = 0, weak = 0, intSum = 0;
         double s = 0;
@@ -160,7 +162,7 @@ void Driver::TerminalCleanUp()
             auto drop = [&](int p) {
                 if (p == 0) return;
                 Unlink(a, p);
-                if (IsTerminalBySym(p)) HooksSt().DelAtom(p);
+                if (TerminalOrErased(p)) HooksSt().DelAtom(p);
             };
             drop(p3);
             if (s > 1.5) drop(p2);
@@ -220,7 +222,7 @@ void Driver::PlanarMarks()
             SetAtomParams(one);
         }
         const int second = LigOrNone(a, 2);
-        if (second != 0 && !IsTerminalBySym(second) && !InPartialList3(a)) {
+        if (second != 0 && !TerminalOrErased(second) && !InPartialList3(a)) {
             int mode = -2;
             RingSearch(a, mode);
             if (mode == 3) {
@@ -236,7 +238,7 @@ void Driver::PlanarMarks()
             const QString sym = AtomSym(a);
             if (sym.isEmpty() || !InSet(sym, HypervalSyms)) continue;
             const int second = LigOrNone(a, 2);
-            if (second == 0 || IsTerminalBySym(second)) continue;
+            if (second == 0 || TerminalOrErased(second)) continue;
             int mode = -1;
             RingSearch(a, mode);
             if (mode != 5) continue;
@@ -658,7 +660,7 @@ void CalibBondTol()
             for (int s = 1; s <= MaxLig; ++s) {
                 const int p = Ligand(a, s);
                 if (p == 0) break;
-                if (IsTerminalBySym(p)) continue;
+                if (TerminalOrErased(p)) continue;
                 (void)BondOrderOf(a, p);
             }
         }

@@ -198,7 +198,7 @@ void ShiftSide(int fixed, int moved, const QString& code, double value)
 {
     if (moved == 0) return;
     const double x0 = AtomX(moved), y0 = AtomY(moved), z0 = AtomZ(moved);
-    const bool dock = CurCmd == QLatin1String("DOCKA");
+    const bool dock = CurCmd == DockAutoCode;
     if (dock) MoveToDist(fixed, moved, value);
     else SetBondLen(fixed, moved, code, value);
     const double dx = AtomX(moved) - x0, dy = AtomY(moved) - y0, dz = AtomZ(moved) - z0;

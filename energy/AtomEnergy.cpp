@@ -29,13 +29,6 @@ namespace qb {
 
 namespace {
 
-bool IsTerminal(int atom)
-{
-    const QString& s = AtomSym(atom);
-    return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
-}
-
-
 struct Shift {
     double dx = 0, dy = 0, dz = 0;
 };

@@ -28,8 +28,6 @@ namespace qb {
 
 namespace {
 
-const QString DockCode = QStringLiteral("DOCKA");
-
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 
@@ -154,13 +152,13 @@ void MoveSide(const DockPanel& p, double dist, bool bare)
     if (x == p.moveable)
         x = Ligand(p.fixed, 1);
     // The side is shifted to a distance (not to a bond length) only under the dock code.
-    const bool push = Observer().Command() != DockCode;
+    const bool push = Observer().Command() != DockAutoCode;
     if (push)
-        Observer().StackCommand(1, DockCode);
+        Observer().StackCommand(1, DockAutoCode);
     const Hooks& h = HooksSt();
     (bare ? h.CollectSideBare : h.CollectSide)(x, p.fixed, p.moveable, QStringLiteral("1"), dist);
     if (push)
-        Observer().StackCommand(0, DockCode);
+        Observer().StackCommand(0, DockAutoCode);
 }
 
 } // namespace

@@ -30,13 +30,6 @@ namespace qb {
 
 namespace {
 
-
-bool IsTerminalSym(int atom)
-{
-    const QString& s = AtomSym(atom);
-    return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
-}
-
 // The local number of an atom in tables being made, given it at its first meeting. The plan keeps
 // the numbers given by atom (see TrialPlan::localOf), so a meeting again looks up no list.
 int LocalOf(FlatTrial& f, int atom)
@@ -292,7 +285,7 @@ bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool
                 }
         f.bonds.push_back(bond);
     }
-    f.terminal = IsTerminalSym(a);
+    f.terminal = IsTerminal(a);
     f.ringTable = static_cast<int>(EngTable(w, 0, 3));
     f.piA = PiStatus(a);
     if (!f.terminal)

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
 #include <cmath>
 
 namespace qb {
@@ -29,6 +30,9 @@ inline const QString WaitMode = QStringLiteral("WAIT");
 inline const QString LoopMode = QStringLiteral("loop");
 inline const QString AsvMode = QStringLiteral("ASV");
 inline const QString SvaMode = QStringLiteral("SVA");
+// The automatic docking drive's command code: the drive pushes it, the dock panel and the bond
+// length change read it.
+inline const QString DockAutoCode = QStringLiteral("DOCKA");
 inline const QString EmptyStr;
 inline const QString CrLf = QStringLiteral("\r\n");
 inline const QString TildeStr = QStringLiteral("~");
@@ -60,8 +64,28 @@ inline const QString MsgReorient = QStringLiteral("Move the molecule into a bett
 inline const QString DefEnvCodes = QStringLiteral(" -SLCHMnQTwvdZp- ");
 inline const QString ProgName = QStringLiteral("Corvane");
 inline const QString ProgFolder = QStringLiteral("\\qelbrix");
-inline const QString ForeignExts =
-    QStringLiteral("cif cix csd cmf pdb ent inp xcx xyz alc m3d mol mol2 sch sdf mop mm2 mm3 mm4 mmx");
+// The foreign structure formats' extensions, the one list of them: the modeller converts them
+// through the companion, a structure's deletion takes such a file only when the user names it, and
+// the converter takes them as its input. Their order is the modeller's order of look-up.
+inline constexpr std::array<const char*, 20> ForeignExtNames = {"cif", "cix", "csd", "cmf", "pdb", "ent", "inp",
+                                                                "xcx", "xyz", "alc", "m3d", "mol", "mol2", "sch",
+                                                                "sdf", "mop", "mm2", "mm3", "mm4", "mmx"};
+// The list as one text, the words separated by a blank.
+inline const QString ForeignExts = [] {
+    QString all;
+    for (const char* e : ForeignExtNames) {
+        if (!all.isEmpty()) all += QLatin1Char(' ');
+        all += QLatin1String(e);
+    }
+    return all;
+}();
+// The extension (without its dot, in any case) is one of the list's.
+inline bool IsForeignExt(const QString& ext)
+{
+    for (const char* e : ForeignExtNames)
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
 // Element and symbol sets (membership is a substring test).
 inline bool InSet(const QString& sym, const QString& set) { return set.contains(sym); }

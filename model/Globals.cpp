@@ -36,54 +36,8 @@ void InitGlobals()
     FirstAtomB = 1;
     AtomsErased = Nay;
 
-    // Fixed tables, dimensioned afresh (a restart runs this again).
-    CentrePt.ReDim(0, 3);
-    MolRange.ReDim(0, 3);
-    MolName.ReDim(1, 3);
-    MolFile.ReDim(0, 5);
-    MolTitle.ReDim(0, 3);
-    Elaborated.ReDim(0, 3);
-    MolEngError.ReDim(0, 3);
-    MolEngReady.ReDim(0, 3);
-    MolEnergy.ReDim(0, 3, 0, 1);
-    MolEnergyNow.ReDim(1, 3);
-    MolChanged.ReDim(1, 2);
-    LoadedMolInfo.ReDim(1, 2, 1, 2);
-    RecentFiles.ReDim(0, MaxRecent);
-    TidyFlags.ReDim(0, 6);
-    CalcEquations.ReDim(0, 10);
-    FormActive.ReDim(1, 15);
-    SelAtoms.ReDim(0, 16);
-    DihedAtoms.ReDim(0, 6);
-    TorsAtoms.ReDim(0, 4);
-    DockAtoms.ReDim(0, 6);
-    MarkAtoms.ReDim(0, 4);
-    NonBondAtoms.ReDim(0, NonBondDim);
-    NbrViewAtoms.ReDim(0, NbrViewDim);
-    AtomNbrCache.ReDim(0, 16);
-    AtomEngDetail.ReDim(0, 24);
-    DihedStepSign.ReDim(0, 365);
-    MeasDetail.ReDim(0, 10);
-    XferVals.ReDim(0, 10);
-    ENegLenCoef.ReDim(0, 6);
-    RingAtoms.ReDim(1, 3, 0, MaxRingPath);
-    RingPath.ReDim(0, MaxRingPath);
-    RingSyms.ReDim(1, 3);
-    RingText.ReDim(1, 3);
-    RingPiSum.ReDim(1, 3);
-    SubStrAtoms.ReDim(0, 4, 0, 1);
-    SubStrPi.ReDim(0, 4);
-    SubStrMatch.ReDim(0, 4);
-    SubStrSlot.ReDim(0, 3);
-    RefAtom.ReDim(0, 16, 0, 1, 0, 1);
-    FixSp3Atoms.ReDim(0, Sp3ListDim);
-    PlusAtoms.ReDim(1, 20, 1, 2);
-    DelocIdx.ReDim(0, 1, 1, 2);
-    PiLenFac.ReDim(1, 5);
-    BondLenFac.ReDim(1, 10);
-    CCRefLen.ReDim(1, 10);
-    RadAdj.ReDim(0, 0, 0, 2);
-    AnalyseGuard.ReDim(0, 3);
+    // The fixed tables at their start sizes, emptied (a restart runs this again).
+    ModelSt().Fixed = ModelState::FixedTables{};
 
     ENegLenCoef(0) = 0.0;
     ENegLenCoef(1) = 0.0;

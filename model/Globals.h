@@ -35,7 +35,7 @@ inline int& EngTableAtoms = ModelSt().EngTableAtoms; // rows of the energy work 
 inline int& MaxLig = ModelSt().MaxLig; // ligand slots per atom
 inline int& NumClash = ModelSt().NumClash; // upper bound of ClashAtoms
 inline int& CumulAtomsDim = ModelSt().CumulAtomsDim; // upper bound of CumulAtoms
-inline VbArray<int>& CentrePt = ModelSt().CentrePt; // (0 To 3): auxiliary point slots AtomDim + 1 + k
+inline VbArray<int>& CentrePt = ModelSt().Fixed.CentrePt; // (0 To 3): auxiliary point slots AtomDim + 1 + k
 
 // Molecule counters.
 inline int& NumAtoms = ModelSt().NumAtoms;
@@ -46,7 +46,7 @@ inline int& NumMols = ModelSt().NumMols;
 inline int& CurMol = ModelSt().CurMol;
 inline int& StrLoaded = ModelSt().StrLoaded;
 inline int& MolBNewFirst = ModelSt().MolBNewFirst;
-inline VbArray<int>& MolRange = ModelSt().MolRange; // (0 To 3)
+inline VbArray<int>& MolRange = ModelSt().Fixed.MolRange; // (0 To 3)
 inline YesNo& AtomsErased = ModelSt().AtomsErased;
 
 // ---------------------------------------------------------------------------------------------
@@ -73,35 +73,43 @@ inline VbArray3<double>& EngTable = ModelSt().EngTable; // (0 To EngTableAtoms, 
 inline VbArray<double>& EngCharge = ModelSt().EngCharge; // 0 To EngTableAtoms
 inline VbArray<int>& ClashAtoms = ModelSt().ClashAtoms; // 0 To NumClash
 
+// Hydrogen, deuterium, a lone pair or a lone electron: an atom that ends a chain (the members of
+// TermSyms as whole symbols, so an erased slot's empty symbol is none of them).
+inline bool IsTerminal(int atom)
+{
+    const QString& s = AtomSym(atom);
+    return s == ElemSymbolH || s == QLatin1String("D") || s == LonePairSym || s == LoneElecSym;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Per-molecule and fixed tables
 // ---------------------------------------------------------------------------------------------
-inline VbArray<QString>& MolName = ModelSt().MolName; // (1 To 3) "A", "B", "A_+_B"
-inline VbArray<QString>& MolFile = ModelSt().MolFile; // (0 To 5)
-inline VbArray<QString>& MolTitle = ModelSt().MolTitle; // (0 To 3)
-inline VbArray<QString>& Elaborated = ModelSt().Elaborated; // (0 To 3)
-inline VbArray<YesNo>& MolEngError = ModelSt().MolEngError; // (0 To 3)
-inline VbArray<YesNo>& MolEngReady = ModelSt().MolEngReady; // (0 To 3) yes when the energy table is built
-inline VbArray2<double>& MolEnergy = ModelSt().MolEnergy; // (0 To 3, 0 To 1)
-inline VbArray<double>& MolEnergyNow = ModelSt().MolEnergyNow; // (1 To 3)
-inline VbArray<int>& MolChanged = ModelSt().MolChanged; // (1 To 2)
-inline VbArray2<QString>& LoadedMolInfo = ModelSt().LoadedMolInfo; // (1 To 2, 1 To 2): (item, molecule) 1 file, 2 formula
-inline VbArray<QString>& RecentFiles = ModelSt().RecentFiles; // (0 To MaxRecent)
-inline VbArray<QString>& TidyFlags = ModelSt().TidyFlags; // (0 To 6)
-inline VbArray<QString>& CalcEquations = ModelSt().CalcEquations; // (0 To 10)
-inline VbArray<int>& FormActive = ModelSt().FormActive; // (1 To 15)
-inline VbArray<int>& SelAtoms = ModelSt().SelAtoms; // (0 To 16, or MaxLig when larger)
-inline VbArray<int>& DihedAtoms = ModelSt().DihedAtoms; // (0 To 6)
-inline VbArray<int>& TorsAtoms = ModelSt().TorsAtoms; // (0 To 4)
-inline VbArray<int>& DockAtoms = ModelSt().DockAtoms; // (0 To 6)
+inline VbArray<QString>& MolName = ModelSt().Fixed.MolName; // (1 To 3) "A", "B", "A_+_B"
+inline VbArray<QString>& MolFile = ModelSt().Fixed.MolFile; // (0 To 5)
+inline VbArray<QString>& MolTitle = ModelSt().Fixed.MolTitle; // (0 To 3)
+inline VbArray<QString>& Elaborated = ModelSt().Fixed.Elaborated; // (0 To 3)
+inline VbArray<YesNo>& MolEngError = ModelSt().Fixed.MolEngError; // (0 To 3)
+inline VbArray<YesNo>& MolEngReady = ModelSt().Fixed.MolEngReady; // (0 To 3) yes when the energy table is built
+inline VbArray2<double>& MolEnergy = ModelSt().Fixed.MolEnergy; // (0 To 3, 0 To 1)
+inline VbArray<double>& MolEnergyNow = ModelSt().Fixed.MolEnergyNow; // (1 To 3)
+inline VbArray<int>& MolChanged = ModelSt().Fixed.MolChanged; // (1 To 2)
+inline VbArray2<QString>& LoadedMolInfo = ModelSt().Fixed.LoadedMolInfo; // (1 To 2, 1 To 2): (item, molecule) 1 file, 2 formula
+inline VbArray<QString>& RecentFiles = ModelSt().Fixed.RecentFiles; // (0 To MaxRecent)
+inline VbArray<QString>& TidyFlags = ModelSt().Fixed.TidyFlags; // (0 To 6)
+inline VbArray<QString>& CalcEquations = ModelSt().Fixed.CalcEquations; // (0 To 10)
+inline VbArray<int>& FormActive = ModelSt().Fixed.FormActive; // (1 To 15)
+inline VbArray<int>& SelAtoms = ModelSt().Fixed.SelAtoms; // (0 To 16, or MaxLig when larger)
+inline VbArray<int>& DihedAtoms = ModelSt().Fixed.DihedAtoms; // (0 To 6)
+inline VbArray<int>& TorsAtoms = ModelSt().Fixed.TorsAtoms; // (0 To 4)
+inline VbArray<int>& DockAtoms = ModelSt().Fixed.DockAtoms; // (0 To 6)
 inline QString& FragMode = ModelSt().FragMode;
-inline VbArray<int>& MarkAtoms = ModelSt().MarkAtoms; // (0 To 4)
-inline VbArray<int>& NonBondAtoms = ModelSt().NonBondAtoms; // (0 To 101)
-inline VbArray<int>& NbrViewAtoms = ModelSt().NbrViewAtoms;
-inline VbArray<int>& AtomNbrCache = ModelSt().AtomNbrCache; // (0 To 16, or MaxLig when larger)
-inline VbArray<double>& AtomEngDetail = ModelSt().AtomEngDetail; // (0 To 24)
-inline VbArray<int>& DihedStepSign = ModelSt().DihedStepSign; // (0 To 365)
-inline VbArray<double>& MeasDetail = ModelSt().MeasDetail; // (0 To 10)
+inline VbArray<int>& MarkAtoms = ModelSt().Fixed.MarkAtoms; // (0 To 4)
+inline VbArray<int>& NonBondAtoms = ModelSt().Fixed.NonBondAtoms; // (0 To 101)
+inline VbArray<int>& NbrViewAtoms = ModelSt().Fixed.NbrViewAtoms;
+inline VbArray<int>& AtomNbrCache = ModelSt().Fixed.AtomNbrCache; // (0 To 16, or MaxLig when larger)
+inline VbArray<double>& AtomEngDetail = ModelSt().Fixed.AtomEngDetail; // (0 To 24)
+inline VbArray<int>& DihedStepSign = ModelSt().Fixed.DihedStepSign; // (0 To 365)
+inline VbArray<double>& MeasDetail = ModelSt().Fixed.MeasDetail; // (0 To 10)
 // Every writer of a scratch table that an atom evaluation clears marks what it wrote (see
 // ModelState::Scratch): an unmarked value would outlive the next evaluation.
 inline ModelState::ScratchMarks& ScratchWritten = ModelSt().Scratch;
@@ -115,26 +123,26 @@ inline void MarkAtomNbrCache(long top)
     if (top > t)
         t = top;
 }
-inline VbArray<double>& XferVals = ModelSt().XferVals;
-inline VbArray<double>& ENegLenCoef = ModelSt().ENegLenCoef; // (0 To 6)
-inline VbArray2<int>& RingAtoms = ModelSt().RingAtoms; // (1 To 3, 0 To 21)
-inline VbArray<int>& RingPath = ModelSt().RingPath; // (0 To 21)
-inline VbArray<QString>& RingSyms = ModelSt().RingSyms; // (1 To 3)
-inline VbArray<QString>& RingText = ModelSt().RingText;
-inline VbArray<int>& RingPiSum = ModelSt().RingPiSum; // (1 To 3)
-inline VbArray2<QString>& SubStrAtoms = ModelSt().SubStrAtoms; // (0 To 4, 0 To 1)
-inline VbArray<int>& SubStrPi = ModelSt().SubStrPi; // (0 To 4)
-inline VbArray<int>& SubStrMatch = ModelSt().SubStrMatch;
-inline VbArray<int>& SubStrSlot = ModelSt().SubStrSlot; // (0 To 3)
-inline VbArray3<int>& RefAtom = ModelSt().RefAtom; // (0 To 16 or MaxLig, 0 To 1, 0 To 1)
-inline VbArray<int>& FixSp3Atoms = ModelSt().FixSp3Atoms; // (0 To 30)
-inline VbArray2<int>& PlusAtoms = ModelSt().PlusAtoms; // (1 To 20, 1 To 2)
-inline VbArray2<int>& DelocIdx = ModelSt().DelocIdx; // (0 To 1, 1 To 2); its user re-dimensions it
-inline VbArray<double>& PiLenFac = ModelSt().PiLenFac; // (1 To 5)
-inline VbArray<double>& BondLenFac = ModelSt().BondLenFac; // (1 To 10)
-inline VbArray<double>& CCRefLen = ModelSt().CCRefLen;
-inline VbArray2<int>& RadAdj = ModelSt().RadAdj; // (0 To 0, 0 To 2); re-dimensioned by its user
-inline VbArray<int>& AnalyseGuard = ModelSt().AnalyseGuard; // (0 To 3)
+inline VbArray<double>& XferVals = ModelSt().Fixed.XferVals;
+inline VbArray<double>& ENegLenCoef = ModelSt().Fixed.ENegLenCoef; // (0 To 6)
+inline VbArray2<int>& RingAtoms = ModelSt().Fixed.RingAtoms; // (1 To 3, 0 To 21)
+inline VbArray<int>& RingPath = ModelSt().Fixed.RingPath; // (0 To 21)
+inline VbArray<QString>& RingSyms = ModelSt().Fixed.RingSyms; // (1 To 3)
+inline VbArray<QString>& RingText = ModelSt().Fixed.RingText;
+inline VbArray<int>& RingPiSum = ModelSt().Fixed.RingPiSum; // (1 To 3)
+inline VbArray2<QString>& SubStrAtoms = ModelSt().Fixed.SubStrAtoms; // (0 To 4, 0 To 1)
+inline VbArray<int>& SubStrPi = ModelSt().Fixed.SubStrPi; // (0 To 4)
+inline VbArray<int>& SubStrMatch = ModelSt().Fixed.SubStrMatch;
+inline VbArray<int>& SubStrSlot = ModelSt().Fixed.SubStrSlot; // (0 To 3)
+inline VbArray3<int>& RefAtom = ModelSt().Fixed.RefAtom; // (0 To 16 or MaxLig, 0 To 1, 0 To 1)
+inline VbArray<int>& FixSp3Atoms = ModelSt().Fixed.FixSp3Atoms; // (0 To 30)
+inline VbArray2<int>& PlusAtoms = ModelSt().Fixed.PlusAtoms; // (1 To 20, 1 To 2)
+inline VbArray2<int>& DelocIdx = ModelSt().Fixed.DelocIdx; // (0 To 1, 1 To 2); its user re-dimensions it
+inline VbArray<double>& PiLenFac = ModelSt().Fixed.PiLenFac; // (1 To 5)
+inline VbArray<double>& BondLenFac = ModelSt().Fixed.BondLenFac; // (1 To 10)
+inline VbArray<double>& CCRefLen = ModelSt().Fixed.CCRefLen;
+inline VbArray2<int>& RadAdj = ModelSt().Fixed.RadAdj; // (0 To 0, 0 To 2); re-dimensioned by its user
+inline VbArray<int>& AnalyseGuard = ModelSt().Fixed.AnalyseGuard; // (0 To 3)
 inline VbArray<QString>& ForeignExtList = ModelSt().ForeignExtList; // from 0: the words of ForeignExts
 inline int& ForeignExtLast = ModelSt().ForeignExtLast; // its upper bound (19)
 

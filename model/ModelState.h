@@ -27,9 +27,7 @@ struct ModelState {
     int MaxLig = LigSlotCap;
     int NumClash = 0;
     int CumulAtomsDim = 0;
-    VbArray<int> CentrePt{0, 3};
     int NumAtoms = 0, LastAtomA = 0, FirstAtomB = 1, LastAtomB = 0, NumMols = 0, CurMol = 0, StrLoaded = 0, MolBNewFirst = 0;
-    VbArray<int> MolRange{0, 3};
     YesNo AtomsErased = Nay;
     VbArray<double> AtomX, AtomY, AtomZ;
     VbArray<QString> AtomSym;
@@ -42,32 +40,8 @@ struct ModelState {
     VbArray3<double> EngTable;
     VbArray<double> EngCharge;
     VbArray<int> ClashAtoms;
-    VbArray<QString> MolName{1, 3};
-    VbArray<QString> MolFile{0, 5};
-    VbArray<QString> MolTitle{0, 3};
-    VbArray<QString> Elaborated{0, 3};
-    VbArray<YesNo> MolEngError{0, 3};
-    VbArray<YesNo> MolEngReady{0, 3};
-    VbArray2<double> MolEnergy{0, 3, 0, 1};
-    VbArray<double> MolEnergyNow{1, 3};
-    VbArray<int> MolChanged{1, 2};
-    VbArray2<QString> LoadedMolInfo{1, 2, 1, 2};
-    VbArray<QString> RecentFiles{0, MaxRecent};
-    VbArray<QString> TidyFlags{0, 6};
-    VbArray<QString> CalcEquations{0, 10};
-    VbArray<int> FormActive{1, 15};
-    VbArray<int> SelAtoms{0, 16};
-    VbArray<int> DihedAtoms{0, 6};
-    VbArray<int> TorsAtoms{0, 4};
-    VbArray<int> DockAtoms{0, 6};
     // "Cleave" or "Select" while a fragmentation waits for its click in the picture; empty otherwise.
     QString FragMode;
-    VbArray<int> MarkAtoms{0, 4};
-    VbArray<int> NonBondAtoms{0, NonBondDim}, NbrViewAtoms{0, NbrViewDim};
-    VbArray<int> AtomNbrCache{0, 16};
-    VbArray<double> AtomEngDetail{0, 24};
-    VbArray<int> DihedStepSign{0, 365};
-    VbArray<double> MeasDetail{0, 10}, XferVals{0, 10};
     // What of the four scratch tables an atom evaluation clears as it begins (SelAtoms,
     // AtomNbrCache, AtomEngDetail, MeasDetail) may hold anything but zeros: whatever writes one
     // marks it (the marks in model/Globals.h), and the clearing clears only what is marked; of the
@@ -76,22 +50,53 @@ struct ModelState {
         bool sel = true, detail = true, meas = true;
         long nbrTop = LONG_MAX;
     } Scratch;
-    VbArray<double> ENegLenCoef{0, 6};
-    VbArray2<int> RingAtoms{1, 3, 0, MaxRingPath};
-    VbArray<int> RingPath{0, MaxRingPath};
-    VbArray<QString> RingSyms{1, 3}, RingText{1, 3};
-    VbArray<int> RingPiSum{1, 3};
-    VbArray2<QString> SubStrAtoms{0, 4, 0, 1};
-    VbArray<int> SubStrPi{0, 4}, SubStrMatch{0, 4};
-    VbArray<int> SubStrSlot{0, 3};
-    VbArray3<int> RefAtom;
-    VbArray<int> FixSp3Atoms{0, Sp3ListDim};
-    VbArray2<int> PlusAtoms{1, 20, 1, 2};
-    VbArray2<int> DelocIdx{0, 1, 1, 2};
-    VbArray<double> PiLenFac{1, 5};
-    VbArray<double> BondLenFac{1, 10}, CCRefLen{1, 10};
-    VbArray2<int> RadAdj{0, 0, 0, 2};
-    VbArray<int> AnalyseGuard{0, 3};
+    // The fixed tables: per-molecule tables, picks, rings, the sub-structure query and small
+    // reference tables. Their initialisers are their start sizes; a start (and a restart)
+    // replaces the whole group with a fresh one.
+    struct FixedTables {
+        VbArray<int> CentrePt{0, 3};
+        VbArray<int> MolRange{0, 3};
+        VbArray<QString> MolName{1, 3};
+        VbArray<QString> MolFile{0, 5};
+        VbArray<QString> MolTitle{0, 3};
+        VbArray<QString> Elaborated{0, 3};
+        VbArray<YesNo> MolEngError{0, 3};
+        VbArray<YesNo> MolEngReady{0, 3};
+        VbArray2<double> MolEnergy{0, 3, 0, 1};
+        VbArray<double> MolEnergyNow{1, 3};
+        VbArray<int> MolChanged{1, 2};
+        VbArray2<QString> LoadedMolInfo{1, 2, 1, 2};
+        VbArray<QString> RecentFiles{0, MaxRecent};
+        VbArray<QString> TidyFlags{0, 6};
+        VbArray<QString> CalcEquations{0, 10};
+        VbArray<int> FormActive{1, 15};
+        VbArray<int> SelAtoms{0, 16};
+        VbArray<int> DihedAtoms{0, 6};
+        VbArray<int> TorsAtoms{0, 4};
+        VbArray<int> DockAtoms{0, 6};
+        VbArray<int> MarkAtoms{0, 4};
+        VbArray<int> NonBondAtoms{0, NonBondDim}, NbrViewAtoms{0, NbrViewDim};
+        VbArray<int> AtomNbrCache{0, 16};
+        VbArray<double> AtomEngDetail{0, 24};
+        VbArray<int> DihedStepSign{0, 365};
+        VbArray<double> MeasDetail{0, 10}, XferVals{0, 10};
+        VbArray<double> ENegLenCoef{0, 6};
+        VbArray2<int> RingAtoms{1, 3, 0, MaxRingPath};
+        VbArray<int> RingPath{0, MaxRingPath};
+        VbArray<QString> RingSyms{1, 3}, RingText{1, 3};
+        VbArray<int> RingPiSum{1, 3};
+        VbArray2<QString> SubStrAtoms{0, 4, 0, 1};
+        VbArray<int> SubStrPi{0, 4}, SubStrMatch{0, 4};
+        VbArray<int> SubStrSlot{0, 3};
+        VbArray3<int> RefAtom{0, 16, 0, 1, 0, 1};
+        VbArray<int> FixSp3Atoms{0, Sp3ListDim};
+        VbArray2<int> PlusAtoms{1, 20, 1, 2};
+        VbArray2<int> DelocIdx{0, 1, 1, 2};
+        VbArray<double> PiLenFac{1, 5};
+        VbArray<double> BondLenFac{1, 10}, CCRefLen{1, 10};
+        VbArray2<int> RadAdj{0, 0, 0, 2};
+        VbArray<int> AnalyseGuard{0, 3};
+    } Fixed;
     VbArray<QString> ForeignExtList;
     int ForeignExtLast = 0;
     YesNo ShowHints = Yea;

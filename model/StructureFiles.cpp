@@ -1,5 +1,6 @@
 #include "model/StructureFiles.h"
 
+#include "model/Constants.h"
 #include "model/PathNames.h"
 
 #include "platform/Paths.h"
@@ -14,10 +15,6 @@ namespace {
 // Extensions of a structure's own files: the modeller's data and crystal coordinate files and the
 // pictures saved beside them.
 const char* const kOwnExts[] = {"sxs", "txs", "xxs", "dxs", "ixs", "rxs", "lxs", "xcc", "xlc", "jpg", "bmp", "gif"};
-// Extensions of the foreign files a structure may have been converted from. They are the user's
-// (other programs read them), so they go only when the user names them.
-const char* const kSourceExts[] = {"xyz", "cif", "cix", "csd", "cmf", "pdb", "ent", "inp", "xcx", "alc", "m3d",
-                                   "mol", "mol2", "sch", "sdf", "mop", "mm2", "mm3", "mm4", "mmx"};
 
 const char* const kDataFolders[] = {"data", "xray", "temp", "logs", "searches", "graphics"};
 
@@ -28,12 +25,9 @@ bool IsOwnExt(const QString& ext)
     return false;
 }
 
-bool IsSourceExt(const QString& ext)
-{
-    for (const char* e : kSourceExts)
-        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
+// The foreign files a structure may have been converted from are the user's (other programs read
+// them), so they go only when the user names them.
+bool IsSourceExt(const QString& ext) { return IsForeignExt(ext); }
 
 bool IsPictureExt(const QString& ext)
 {

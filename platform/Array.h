@@ -311,6 +311,7 @@ template <typename T>
 class VbArray3 {
 public:
     VbArray3() = default;
+    VbArray3(long lb1, long ub1, long lb2, long ub2, long lb3, long ub3) { ReDim(lb1, ub1, lb2, ub2, lb3, ub3); }
     void ReDim(long lb1, long ub1, long lb2, long ub2, long lb3, long ub3)
     {
         const long n1 = Ext(lb1, ub1), n2 = Ext(lb2, ub2), n3 = Ext(lb3, ub3);

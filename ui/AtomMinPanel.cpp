@@ -5,6 +5,7 @@
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "ui/AtomMin.h"
+#include "ui/LabelButtons.h"
 #include "environment/InfoList.h"
 #include "model/Constants.h"
 #include "model/Globals.h"
@@ -23,8 +24,6 @@ namespace qb {
 
 namespace {
 
-const QString LitCss = QStringLiteral("background-color: rgb(0, 255, 0);");
-const QString UnlitCss = QStringLiteral("background-color: rgb(255, 224, 192);");
 // Palette colour 12 (light red) packed as red + 256 x green + 65536 x blue.
 constexpr int MarkColour = 12;
 constexpr int MarkRgb = 255;
@@ -59,7 +58,7 @@ AtomMinPanel::AtomMinPanel(QWidget* owner) : QDialog(owner)
         l->setObjectName(QStringLiteral("Label%1").arg(b.n));
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumSize(36, 24);
-        l->setStyleSheet(UnlitCss);
+        l->setStyleSheet(UnlitStyle);
         const int n = b.n;
         l->clicked = [this, n] { Click(n); };
         buttons_[n] = l;
@@ -98,7 +97,7 @@ void AtomMinPanel::Light(int first, int last, int n)
 {
     for (int k = first; k <= last; ++k)
         if (QLabel* b = Button(k))
-            b->setStyleSheet(k == n ? LitCss : UnlitCss);
+            b->setStyleSheet(k == n ? LitStyle : UnlitStyle);
 }
 
 void AtomMinPanel::paintEvent(QPaintEvent* e)

@@ -221,15 +221,8 @@ QbForm4::QbForm4(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
             *boxes[-c.label - 1] = edit;
             continue;
         }
-        auto* label = new QLabel(QString::fromLatin1(c.caption), this);
-        label->setObjectName(QStringLiteral("Label") + QString::number(c.label));
-        label->setGeometry(place);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAutoFillBackground(true);
-        label->setWordWrap(c.height > 300);
+        QLabel* label = buttons_.Add(this, c.label, QString::fromLatin1(c.caption), place, c.height > 300);
         label->setMouseTracking(true);
-        label->installEventFilter(this);
-        labels_[c.label] = label;
     }
     // The element is checked once it is complete (CREATE, leaving the box), never per keystroke.
     connect(Text1, &QLineEdit::textEdited, this, [this] { Text1Edited(); });
@@ -241,26 +234,13 @@ QbForm4::~QbForm4()
     if (FormActive.InBounds(4)) FormActive(4) = 0;
 }
 
-QLabel* QbForm4::Label(int n) const
-{
-    const auto it = labels_.find(n);
-    return it == labels_.end() ? nullptr : it->second;
-}
+QLabel* QbForm4::Label(int n) const { return buttons_.Label(n); }
 
-int QbForm4::BackColour(int label) const
-{
-    const auto it = colours_.find(label);
-    return it == colours_.end() ? 0 : it->second;
-}
+int QbForm4::BackColour(int label) const { return buttons_.BackColour(label); }
 
 void QbForm4::Paint(int label, int rgb)
 {
-    QLabel* w = Label(label);
-    if (!w) return;
-    colours_[label] = rgb;
-    QPalette pal = w->palette();
-    pal.setColor(w->backgroundRole(), QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    w->setPalette(pal);
+    buttons_.Paint(Label(label), label, rgb);
 }
 
 void QbForm4::ShowButton(int label, bool on)

@@ -4,6 +4,8 @@
 // presses CREATE; the next-atom dialogue then asks in the I/O BOX where the next atom goes. EXIT
 // (or the window's close box, which runs EXIT) restores the display, saves the molecule built as
 // data\temp\NewDrawMol.sxs and unloads the panel with its atomic table.
+#include "ui/LabelButtons.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -74,8 +76,7 @@ private:
     void Text1Edited();
 
     QPointer<QWidget> owner_;
-    std::map<int, QLabel*> labels_;
-    std::map<int, int> colours_;
+    LabelButtons buttons_;
     bool exiting_ = false;
     friend bool BuilderHoldsStructure();
 };

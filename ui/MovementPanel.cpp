@@ -195,14 +195,7 @@ QbForm5::QbForm5(QWidget* owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
             (c.label == 0 ? Text1 : Text2) = edit;
             continue;
         }
-        auto* label = new QLabel(QString::fromLatin1(c.caption), this);
-        label->setObjectName(QStringLiteral("Label") + QString::number(c.label));
-        label->setGeometry(place);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAutoFillBackground(true);
-        label->setWordWrap(c.height > 300);
-        label->installEventFilter(this);
-        labels_[c.label] = label;
+        buttons_.Add(this, c.label, QString::fromLatin1(c.caption), place, c.height > 300);
     }
     Text2->installEventFilter(this);
     // The user's own typing: a pivot number under "MVPIV", taken once it is complete (Enter or
@@ -221,26 +214,13 @@ QbForm5::~QbForm5()
     if (FormActive.InBounds(5)) FormActive(5) = 0;
 }
 
-QLabel* QbForm5::Label(int n) const
-{
-    const auto it = labels_.find(n);
-    return it == labels_.end() ? nullptr : it->second;
-}
+QLabel* QbForm5::Label(int n) const { return buttons_.Label(n); }
 
-int QbForm5::BackColour(int label) const
-{
-    const auto it = colours_.find(label);
-    return it == colours_.end() ? 0 : it->second;
-}
+int QbForm5::BackColour(int label) const { return buttons_.BackColour(label); }
 
 void QbForm5::Paint(int label, int rgb)
 {
-    QWidget* w = label == kUnitField ? static_cast<QWidget*>(Text2) : Label(label);
-    if (!w) return;
-    colours_[label] = rgb;
-    QPalette pal = w->palette();
-    pal.setColor(w->backgroundRole(), QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    w->setPalette(pal);
+    buttons_.Paint(label == kUnitField ? static_cast<QWidget*>(Text2) : Label(label), label, rgb);
 }
 
 // ---- Painting the groups: a flag of 1 shows its button selected; the group then returns to 0.

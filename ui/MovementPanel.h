@@ -11,6 +11,8 @@
 // own code to come back on top).
 #include "display/DisplayState.h"
 
+#include "ui/LabelButtons.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -95,8 +97,7 @@ private:
     void HoldStep();
 
     QPointer<QWidget> owner_;
-    std::map<int, QLabel*> labels_;
-    std::map<int, int> colours_;
+    LabelButtons buttons_;
     int heldLabel_ = 0;
     bool exiting_ = false;
     bool stepping_ = false;

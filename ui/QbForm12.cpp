@@ -29,9 +29,6 @@ namespace qb {
 
 namespace {
 
-const QString DockAutoCode = QStringLiteral("DOCKA");
-
-
 DockDistPanel* FindDockPanel() { return FindToolPanel<DockDistPanel>("QbForm12"); }
 
 void CircleSite(int atom)

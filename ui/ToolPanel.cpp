@@ -19,6 +19,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "ui/LabelButtons.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -29,8 +30,6 @@
 namespace qb {
 
 namespace {
-const QString Lit = QStringLiteral("background-color: rgb(0, 255, 0);");
-const QString Unlit = QStringLiteral("background-color: rgb(255, 224, 192);");
 const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
 } // namespace
 
@@ -102,7 +101,7 @@ PanelButton* ToolPanel::AddButton(int n, const QString& caption)
 {
     auto* b = new PanelButton(caption, this);
     b->setObjectName(QStringLiteral("Label%1").arg(n));
-    b->setStyleSheet(Unlit);
+    b->setStyleSheet(UnlitStyle);
     b->setAlignment(Qt::AlignCenter);
     buttons_[n] = b;
     return b;
@@ -143,7 +142,7 @@ void ToolPanel::Light(const std::vector<int>& group, int n)
 {
     for (int k : group)
         if (PanelButton* b = Button(k))
-            b->setStyleSheet(k == n ? Lit : Unlit);
+            b->setStyleSheet(k == n ? LitStyle : UnlitStyle);
 }
 
 void ToolPanel::Place()
@@ -177,7 +176,7 @@ QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap)
 void ToolPanel::LightStepBox()
 {
     Light(UnitGroup, 0);
-    Text1->setStyleSheet(Lit);
+    Text1->setStyleSheet(LitStyle);
 }
 
 void ToolPanel::SetMode(int n, const QString& m, double step)
@@ -199,7 +198,7 @@ void ToolPanel::SetDirection(int n, int sign)
 void ToolPanel::StepClick(int n)
 {
     Light(UnitGroup, n);
-    Text1->setStyleSheet(Unlit);
+    Text1->setStyleSheet(UnlitStyle);
     Step() = plat::Val(Button(n)->text()) * Sign();
     Text1->setText(NumToStr(Step()));
 }
@@ -208,13 +207,13 @@ void ToolPanel::EnergyClick()
 {
     if (EnergyShown() == QLatin1String("Y")) {
         EnergyShown() = QStringLiteral("N");
-        Button(3)->setStyleSheet(Unlit);
+        Button(3)->setStyleSheet(UnlitStyle);
         return;
     }
     if (!ComputeEnergy())
         return;
     EnergyShown() = QStringLiteral("Y");
-    Button(3)->setStyleSheet(Lit);
+    Button(3)->setStyleSheet(LitStyle);
 }
 
 void ToolPanel::ShowEnergyValue(double e)
@@ -258,7 +257,7 @@ void ToolPanel::SaveClick()
         SetCtlText(IOCtl::Label1, QStringLiteral("Save Conformer saves in Manual mode: click Manual, then Save Conformer."));
         return;
     }
-    Button(19)->setStyleSheet(Lit);
+    Button(19)->setStyleSheet(LitStyle);
     UpdateCmdStack(1, QStringLiteral("SVA"));
     // A conformer is a new structure: the name offered is a new file beside the structure's own,
     // which stays as it was unless the user names it.
@@ -271,12 +270,12 @@ void ToolPanel::SaveClick()
     // Nothing written: the structure keeps its own name.
     if (!own.isEmpty() && MolFile(mol) == offered && !plat::FileExists(offered)) MolFile(mol) = own;
     UpdateCmdStack(0, QString());
-    Button(19)->setStyleSheet(Unlit);
+    Button(19)->setStyleSheet(UnlitStyle);
 }
 
 bool ToolPanel::ShortMinimise(const QString& key, int endMode)
 {
-    Button(4)->setStyleSheet(Lit);
+    Button(4)->setStyleSheet(LitStyle);
     EngFormUp = Nay;
     QString k = key;
     int mol = 0, first = 0, last = 0;
@@ -309,14 +308,14 @@ void ToolPanel::MoveEnded()
 
 void ToolPanel::RunProfile(const std::function<void()>& profile)
 {
-    Button(20)->setStyleSheet(Lit);
+    Button(20)->setStyleSheet(LitStyle);
     BeginRun();
     profile();
     EndRun();
     // The profile's pauses showed the stop button; with the profile done it stops nothing.
     PutAwayStopButton();
     if (Button(20))
-        Button(20)->setStyleSheet(Unlit);
+        Button(20)->setStyleSheet(UnlitStyle);
 }
 
 void ToolPanel::BeginRun()

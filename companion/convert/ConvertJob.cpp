@@ -2,6 +2,7 @@
 
 #include "companion/convert/ConvertState.h"
 #include "companion/convert/Toolkit.h"
+#include "model/Constants.h"
 #include "model/ConversionFiles.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -26,9 +27,6 @@ void AppendStatus(const char* name, std::initializer_list<plat::WriteItem> items
     } catch (const plat::RtError&) {
     }
 }
-
-const char* const kKnownTypes[] = {"alc", "cif", "cmf", "csd", "m3d", "mol2", "pdb", "ent", "sch", "xyz",
-                                   "sdf", "mop", "mm2", "mm3", "mm4", "mmx", "inp", "xcx", "xcc", "mol"};
 
 QString Unquoted(QString s)
 {
@@ -55,10 +53,11 @@ void LogConvEnd(const QString& name)
 
 bool IsKnownInputType(const QString& extension)
 {
+    // The foreign formats and the crystal coordinate file; a ".cix" is this converter's own copy of
+    // an incomplete crystal file (see the crystal readers), never a request to convert.
     const QString e = extension.toLower();
-    for (const char* k : kKnownTypes)
-        if (e == QLatin1String(k)) return true;
-    return false;
+    if (e == QLatin1String("xcc")) return true;
+    return e != QLatin1String("cix") && IsForeignExt(e);
 }
 
 FileConvArgs ParseFileConvArg(const QString& cmdArg2)

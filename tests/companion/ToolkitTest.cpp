@@ -188,6 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Keywords come first, and a type is an exact extension.
                       CommandCase{"updtmol", "updtmol", "", 0}, CommandCase{"C:\\d\\x.dfm", "C:\\d\\x.dfm", "", 0},
                       CommandCase{"ZADUDOV", "ZADUDOV", "", 0}, CommandCase{"  ", "", "", 0},
+                      // Every foreign format and the crystal coordinate file, in any case; not the
+                      // converter's own kept copy of an incomplete crystal file, nor a structure file.
+                      CommandCase{"C:\\d\\c.XCC", "FileConv", "C:\\d\\c.XCC", 0},
+                      CommandCase{"C:\\d\\c.inp", "FileConv", "C:\\d\\c.inp", 0},
+                      CommandCase{"C:\\d\\c.Cif", "FileConv", "C:\\d\\c.Cif", 0},
+                      CommandCase{"C:\\d\\c.cix", "C:\\d\\c.cix", "", 0},
+                      CommandCase{"C:\\d\\c.sxs", "C:\\d\\c.sxs", "", 0},
                       CommandCase{"MakeCorvaneX checkmake", "MakeCorvaneX", "checkmake", 0}));
 
 TEST(FileConvArgTest, TheDigitIsTakenOffTheFile)

@@ -186,6 +186,10 @@ TEST_F(GlobalsTest, ConstantsHoldTheirStatedValues)
     EXPECT_EQ(ForeignExtLast, 19);
     EXPECT_EQ(ForeignExtList(0), QStringLiteral("cif"));
     EXPECT_EQ(ForeignExtList(19), QStringLiteral("mmx"));
+    EXPECT_EQ(ForeignExts, QStringLiteral("cif cix csd cmf pdb ent inp xcx xyz alc m3d mol mol2 sch sdf mop mm2 mm3 mm4 mmx"));
+    EXPECT_TRUE(IsForeignExt(QStringLiteral("MOL2")));
+    EXPECT_FALSE(IsForeignExt(QStringLiteral("ol2"))) << "a whole extension, not a part of one";
+    EXPECT_FALSE(IsForeignExt(QStringLiteral("sxs")));
     EXPECT_NEAR(ENegLenCoef(2), 0.0069828, 5e-8);
     EXPECT_DOUBLE_EQ(ENegLenCoef(2), 0.0248 * std::exp(-1.2674));
     EXPECT_EQ(ENegLenCoef(0), 0.0);
@@ -227,6 +231,36 @@ TEST_F(GlobalsTest, InitGlobalsSetsTheStartValues)
     EXPECT_EQ(ModelSt().RunInProgress, nullptr) << "no run, so no stop, is standing";
     EXPECT_EQ(FirstAtomB, 1);
     EXPECT_EQ(AtomCapacity, 1024);
+}
+
+// The fixed tables come back at their start sizes and empty, whatever a run did to them: grown with
+// the ligand slots, filled, or re-dimensioned by their users.
+TEST_F(GlobalsTest, InitGlobalsGivesTheFixedTablesBackAtTheirStartSizes)
+{
+    SelAtoms.ReDim(0, 40);
+    SelAtoms(3) = 7;
+    RefAtom.ReDim(0, 40, 0, 1, 0, 1);
+    RefAtom(2, 1, 1) = 5;
+    RadAdj.ReDim(0, 9, 0, 2);
+    MolEnergy(1, 1) = -3.5;
+    RingAtoms(2, 4) = 9;
+    SubStrAtoms(1, 0) = QStringLiteral("C");
+    InitGlobals();
+    EXPECT_EQ(SelAtoms.UBound(), 16);
+    EXPECT_EQ(SelAtoms(3), 0);
+    EXPECT_EQ(RefAtom.UBound(1), 16);
+    EXPECT_EQ(RefAtom.UBound(3), 1);
+    EXPECT_EQ(RefAtom(2, 1, 1), 0);
+    EXPECT_EQ(RadAdj.UBound(1), 0);
+    EXPECT_EQ(RadAdj.UBound(2), 2);
+    EXPECT_EQ(MolEnergy(1, 1), 0.0);
+    EXPECT_EQ(RingAtoms(2, 4), 0);
+    EXPECT_EQ(RingAtoms.UBound(2), MaxRingPath);
+    EXPECT_TRUE(SubStrAtoms(1, 0).isEmpty());
+    EXPECT_EQ(NonBondAtoms.UBound(), NonBondDim);
+    EXPECT_EQ(RecentFiles.UBound(), MaxRecent);
+    EXPECT_EQ(MolName.LBound(), 1);
+    EXPECT_EQ(MolName(2), QStringLiteral("B"));
 }
 
 } // namespace
