@@ -373,6 +373,12 @@ void SetEnvVars(QString& line)
     const int open = rest.indexOf(QLatin1Char('('));
     if (open >= 0) {
         const QString expression = rest.mid(open);
+        // A malformed expression has no value to show: the line says what is wrong with it.
+        const QString problem = CalcProblem(expression);
+        if (!problem.isEmpty()) {
+            Ask({.line1 = CalcProblemMessage(expression, problem)});
+            return;
+        }
         QString answer = expression;
         CalcEvaluate(1, answer, CalcEquations);
         Ask({.line1 = expression + QStringLiteral(" = ") + plat::Trim(answer)});
