@@ -271,14 +271,14 @@ void TakeIOEntry(int)
     // The notice is removed where it stands, so text typed after it is not cut instead.
     const int notice = plat::InStr(IOHint, PressEnterStr);
     if (notice > 0) IOHint = plat::Trim(IOHint.remove(notice - 1, PressEnterStr.size()));
-    // At a choice question a typed text that names an answer takes it; any other typed text is
-    // refused and the question stays.
+    // At a choice question a typed text that names an answer takes it, whatever command runs;
+    // any other typed text is refused and the question stays. What a pick in the picture put into
+    // the box (under the movement panel's measuring, the picked atom) is the program's text, no
+    // answer of the user's: it leaves the question to its labels.
     if (!DialogueSt().promptWaits.empty() && IOWaiting == Yea && IOChoice.isEmpty()) {
         PromptWait& asked = DialogueSt().promptWaits.back();
         const QString first = CtlText(IOCtl::Label3);
-        // Under a measuring command or the atom locator the box carries the picked atoms.
-        const bool boxHoldsAtoms = CmdHas(QStringLiteral("MS")) || CurCmd == QLatin1String("FND");
-        if (asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO") && !boxHoldsAtoms) {
+        if (asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO")) {
             const int named = TypedChoice(IOHint, asked);
             if (named < 0) {
                 RefuseTypedChoice(IOHint, asked);
