@@ -398,6 +398,16 @@ void Command1Click()
     KeyAnswer = YeaStr;
 }
 
+namespace {
+// With no command active, an answer (Enter or O K) is the user's word on what a finished command
+// left on the lines (an energy report): the window goes back to idle, the menus on again, whether
+// or not the O K button had the focus already (gaining it does the same).
+void BackToIdle()
+{
+    if (CurCmd.isEmpty()) SetIdle();
+}
+} // namespace
+
 void Command2Click()
 {
     if (CmdHas(QStringLiteral("MS"))) {
@@ -407,6 +417,7 @@ void Command2Click()
     }
     TakeIOEntry(0);
     MarkOptions();
+    BackToIdle();
 }
 
 namespace {
@@ -450,6 +461,7 @@ void GetKeyDown(int keyCode)
         if (CurCmd.isEmpty()) {
             TakeIOEntry(0);
             enterTakenOnKeyDown = true;
+            BackToIdle();
         }
         break;
     case 37: KeyAnswer = QStringLiteral("-Y"); break;
