@@ -451,10 +451,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
             }
         } else {
             if (InStr(QStringLiteral("SVASTRB"), CurCmd) > 0 && exists) {
-                const Reply r = Ask({.line1 = QStringLiteral("That structure's data file already exists, still proceed?"),
-                                     .line2 = MolFile(CurMol),
-                                     .answers = {YesStr, NoStr}});
-                if (r.choice == NoStr) {
+                if (!ConfirmDataLoss(QStringLiteral("That structure's data file already exists, still proceed?"),
+                                     MolFile(CurMol))) {
                     path.clear();
                     ended = true;
                     continue;
