@@ -255,7 +255,7 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
     title = name + QStringLiteral(".xcc");
     bool write = true;
     if (plat::FileExists(crystal))
-        write = AskYesNo(QStringLiteral("That structure data file already exists, over-write it?"));
+        write = ConfirmDataLoss(QStringLiteral("That structure data file already exists, over-write it?"));
     if (write) {
         SetCtlText(IOCtl::Label1, QStringLiteral("Writing literature coords -") + QStringLiteral(" ") + crystal);
         plat::OpenFile out(crystal, plat::OpenMode::Replace);
@@ -337,7 +337,7 @@ void XrayCoords(int& counter, QString& ext, QString& path)
     const QString xxs = strName + QStringLiteral(".xxs");
     bool write = true;
     if (plat::FileExists(xxs))
-        write = AskYesNo(QStringLiteral("That structure data file already exists, over-write it?"));
+        write = ConfirmDataLoss(QStringLiteral("That structure data file already exists, over-write it?"));
     if (write) {
         plat::OpenFile out(xxs, plat::OpenMode::Replace);
         int serial = 0;

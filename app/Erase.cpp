@@ -2,6 +2,7 @@
 
 #include "analysis/Analyse.h"
 #include "analysis/Connectivity.h"
+#include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "energy/ForceField.h"
 #include "app/ErrorReport.h"
@@ -246,7 +247,21 @@ void EraseMol()
 {
     UpdateCmdStack(1, QStringLiteral("ES"));
     if (StrUnsaved != 0) TempBkupStr(5);
-    EraseMolData(QString());
+    // With a pair the user picks the molecule that goes. The way out is offered first, so that
+    // O K or Enter alone (and Escape) erases nothing; only a chosen A or B is erased.
+    QString molecule;
+    if (NumMols == 2 && BatchMode != Yea) {
+        molecule = Ask({.line1 = QStringLiteral("Select molecule A, or B"),
+                        .line2 = QStringLiteral("The molecule chosen is erased; Exit erases neither."),
+                        .answers = {ExitStr, MolName(1), MolName(2)},
+                        .hint = QString()})
+                       .choice;
+        if (molecule != MolName(1) && molecule != MolName(2)) {
+            UpdateCmdStack(0, QString());
+            return;
+        }
+    }
+    EraseMolData(molecule);
     MainPicture().clear();
     if (NumMols == 1 && NumAtoms > 0) {
         PlaceSingleMolecule();

@@ -479,11 +479,10 @@ void GetDataFile(QString& path, int& attr, int& mode)
             }
         } else {
             if (InStr(QStringLiteral("SVASTRB"), CurCmd) > 0 && exists) {
-                const Reply r = Ask({.line1 = QStringLiteral("That structure's data file already exists, still proceed?"),
-                                     .line2 = MolFile(slot),
-                                     .answers = {YesStr, NoStr}});
+                const bool proceed = ConfirmDataLoss(QStringLiteral("That structure's data file already exists, still proceed?"),
+                                                     MolFile(slot));
                 CurMol = slot;
-                if (r.choice == NoStr) {
+                if (!proceed) {
                     path.clear();
                     ended = true;
                     continue;

@@ -112,12 +112,9 @@ void WriteXyzFile()
     CurMol = sel;
     const QString file = XyzExportName(MolFile(sel));
     // The export name can be the very file the structure was imported from (mol.xyz gives
-    // mol.sxs, whose export is mol.XYZ): an existing file is replaced only when the user says so.
+    // mol.sxs, whose export is mol.xyz): an existing file is replaced only when the user says so.
     if (plat::FileExists(file) &&
-        Ask({.line1 = QStringLiteral("That structure data file already exists, over-write it?"),
-             .line2 = file,
-             .answers = {YesStr, NoStr}})
-                .choice == NoStr) {
+        !ConfirmDataLoss(QStringLiteral("That structure data file already exists, over-write it?"), file)) {
         CurMol = 1;
         UpdateCmdStack(0, QString());
         return;

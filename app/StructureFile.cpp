@@ -441,11 +441,10 @@ void WriteStrFile(int& index)
         return;  // crystal coordinate files are written by the crystal file routine only
 
     if (ranDialogue && attr > 0) {
-        if (Ask({.line1 = QStringLiteral("File -") + QStringLiteral(" ") + file + QStringLiteral(" ") +
-                    QStringLiteral("- is write protected."),
-             .line2 = QStringLiteral("Change it's status back to read/write?"),
-             .answers = {YesStr, NoStr},
-             .hint = QString()}).choice == NoStr) return;
+        if (!ConfirmDataLoss(QStringLiteral("File -") + QStringLiteral(" ") + file + QStringLiteral(" ") +
+                                 QStringLiteral("- is write protected."),
+                             QStringLiteral("Change it's status back to read/write?")))
+            return;
         try {
             plat::SetAttr(file, plat::AttrNormal);
         } catch (const plat::RtError&) {

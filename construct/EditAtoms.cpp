@@ -168,10 +168,11 @@ void ReviewStr(int& count)
                 DataAlerts(all);
             }
         }
-        // A deletion the user accepts gives up the crystal data's own coordinates.
+        // A deletion the user accepts gives up the crystal data's own coordinates. It erases
+        // atoms: O K alone keeps them.
         const auto offer = [&](int found, const QString& question, int& setting, int& now) {
             if (found <= 0) return;
-            setting = yes(question, QString()) ? 1 : 0;
+            setting = ConfirmDataLoss(question) ? 1 : 0;
             if (setting == 1) {
                 XtalData = 0;
                 XrayHLpOnly = 0;

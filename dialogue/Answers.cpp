@@ -274,14 +274,14 @@ void TakeIOEntry(int)
     // The notice is removed where it stands, so text typed after it is not cut instead.
     const int notice = plat::InStr(IOHint, PressEnterStr);
     if (notice > 0) IOHint = plat::Trim(IOHint.remove(notice - 1, PressEnterStr.size()));
-    // At a choice question a typed text that names an answer takes it; any other typed text is
-    // refused and the question stays.
+    // At a choice question a typed text that names an answer takes it, whatever command runs;
+    // any other typed text is refused and the question stays. What a pick in the picture put into
+    // the box (under the movement panel's measuring, the picked atom) is the program's text, no
+    // answer of the user's: it leaves the question to its labels.
     if (!DialogueSt().promptWaits.empty() && IOWaiting == Yea && IOChoice.isEmpty()) {
         PromptWait& asked = DialogueSt().promptWaits.back();
         const QString first = CtlText(IOCtl::Label3);
-        // Under a measuring command or the atom locator the box carries the picked atoms.
-        const bool boxHoldsAtoms = CmdHas(QStringLiteral("MS")) || CurCmd == QLatin1String("FND");
-        if (asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO") && !boxHoldsAtoms) {
+        if (asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO")) {
             const int named = TypedChoice(IOHint, asked);
             if (named < 0) {
                 RefuseTypedChoice(IOHint, asked);
@@ -404,6 +404,16 @@ void Command1Click()
     KeyAnswer = YeaStr;
 }
 
+namespace {
+// With no command active, an answer (Enter or O K) is the user's word on what a finished command
+// left on the lines (an energy report): the window goes back to idle, the menus on again, whether
+// or not the O K button had the focus already (gaining it does the same).
+void BackToIdle()
+{
+    if (CurCmd.isEmpty()) SetIdle();
+}
+} // namespace
+
 void Command2Click()
 {
     if (CmdHas(QStringLiteral("MS"))) {
@@ -413,6 +423,7 @@ void Command2Click()
     }
     TakeIOEntry(0);
     MarkOptions();
+    BackToIdle();
 }
 
 namespace {
@@ -456,6 +467,7 @@ void GetKeyDown(int keyCode)
         if (CurCmd.isEmpty()) {
             TakeIOEntry(0);
             enterTakenOnKeyDown = true;
+            BackToIdle();
         }
         break;
     case 37: KeyAnswer = QStringLiteral("-Y"); break;

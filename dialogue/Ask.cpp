@@ -2,6 +2,7 @@
 
 #include "dialogue/DialogueState.h"
 #include "dialogue/Prompt.h"
+#include "model/Constants.h"
 
 #include <algorithm>
 
@@ -17,6 +18,11 @@ Reply Ask(const Question& q)
     if (q.hint) IOHint = *q.hint;
     DataIO(q.mode, q.wait);
     return {IOChoice, IOAnswer};
+}
+
+bool ConfirmDataLoss(const QString& line1, const QString& line2)
+{
+    return Ask({.line1 = line1, .line2 = line2, .answers = {NoStr, YesStr}, .hint = QString()}).choice == YesStr;
 }
 
 } // namespace qb

@@ -29,4 +29,8 @@ struct Reply {
 // still read them.
 Reply Ask(const Question& q);
 
+// A question whose "Yes" overwrites or erases the user's data. "No" is offered first, so that O K
+// or Enter alone keeps the data, and Escape answers it; only a chosen "Yes" gives true.
+bool ConfirmDataLoss(const QString& line1, const QString& line2 = QString());
+
 } // namespace qb

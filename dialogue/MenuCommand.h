@@ -34,8 +34,8 @@ struct MenuCommand {
     // The menus it stands in, outermost first and "/" between: "mnuStr", "mnuStr/mnuStrMollog";
     // empty for a menu of the bar.
     QString menu;
-    // What the command does; an empty handler says in the I/O BOX that the command is not
-    // available in this version.
+    // What the command does. Only rules and bare menu titles have none: running such a row does
+    // nothing at all.
     std::function<void()> handler;
     // The routine the handler runs, as the error report names it; the item's own name where the
     // handler is the whole command.

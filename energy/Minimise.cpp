@@ -257,9 +257,11 @@ void EndEnergySession(int mode)
     m.MinRoundsM = 0;
     m.MinRounds = 0;
     // A cleared session is reset as a run: the reset puts the mode and the stop flags back only
-    // while a run counts as active, so the run is active for the reset alone. A normal end keeps
-    // the molecule totals, which the energy data panel and its LOG show after the command. Either
-    // way the session ends with nothing active.
+    // while a run counts as active, so the run is active for the reset alone. A normal end resets
+    // the atom terms only and keeps the molecule totals: the energy data panel stays open after
+    // the command, and its LOG writes the close-contact total (MDVE) afresh from them, so a
+    // molecule with close contacts zeroed here would be logged as having none. Either way the
+    // session ends with nothing active.
     const bool cleared = StopReq == StopRequest::Clear;
     MinActive = cleared ? 1 : 0;
     int level = cleared ? 2 : 0;

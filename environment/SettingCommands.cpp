@@ -354,6 +354,16 @@ void AppendToListing(const QStringList& lines)
     }
 }
 
+// The listing in the text viewer; before any setting command of the run there is none to show.
+void ShowListing()
+{
+    if (!plat::FileExists(ListingFile())) {
+        SetCtlText(IOCtl::Label1, QStringLiteral("No setting command has been given in this run: there is no listing to show."));
+        return;
+    }
+    if (HooksSt().ShellAndWait) HooksSt().ShellAndWait(QStringLiteral("notepad.exe ") + ListingFile(), 1);
+}
+
 } // namespace
 
 QStringList& SetEnvVarsLog()
@@ -373,6 +383,12 @@ void SetEnvVars(QString& line)
     const int open = rest.indexOf(QLatin1Char('('));
     if (open >= 0) {
         const QString expression = rest.mid(open);
+        // A malformed expression has no value to show: the line says what is wrong with it.
+        const QString problem = CalcProblem(expression);
+        if (!problem.isEmpty()) {
+            Ask({.line1 = CalcProblemMessage(expression, problem)});
+            return;
+        }
         QString answer = expression;
         CalcEvaluate(1, answer, CalcEquations);
         Ask({.line1 = expression + QStringLiteral(" = ") + plat::Trim(answer)});
@@ -380,15 +396,18 @@ void SetEnvVars(QString& line)
     }
 
     const bool windowActive = FormActive(1) == 1;
+    // "~" alone (a click into the idle box gives "~ ") asks to see the listing: it is shown as it
+    // stands, and nothing is added to it, since no setting was given.
+    if (rest == QLatin1String("~")) {
+        if (windowActive) ShowListing();
+        return;
+    }
     QStringList listed, told;
     bool showListing = false, emptyCommand = false;
     std::optional<Question> element;
     QString lastKey;
     while (true) {
-        if (rest.size() < 2 && rest == QLatin1String("~")) {
-            rest = QStringLiteral("Current_Settings");
-            showListing = true;
-        } else if (rest.startsWith(QLatin1Char('~'))) {
+        if (rest.startsWith(QLatin1Char('~'))) {
             rest = plat::Trim(rest.mid(1));
         }
         QString text;
@@ -448,8 +467,8 @@ void SetEnvVars(QString& line)
     if (!told.isEmpty()) SetCtlText(IOCtl::Label1, told.join(QStringLiteral("    ")));
     if (element) {
         Ask(*element);
-    } else if (showListing && HooksSt().ShellAndWait) {
-        HooksSt().ShellAndWait(QStringLiteral("notepad.exe ") + ListingFile(), 1);
+    } else if (showListing) {
+        ShowListing();
     }
 }
 

@@ -288,6 +288,186 @@ void CalcInnermost(QString& inner, QString& expr, double& value, int& more, Calc
     InnermostStep(inner, expr, value, more, style);
 }
 
+namespace {
+
+// Reads an expression as its items (numbers, operators, brackets, functions) and follows the
+// grammar the steps work by: sums of products of powers of signed operands, an operand being a
+// number, a bracket or a function written before its operand. The first thing that does not fit
+// is the problem.
+class ExpressionCheck {
+public:
+    explicit ExpressionCheck(const QString& text) : text_(text) { Advance(); }
+
+    QString Problem()
+    {
+        if (next_.kind == Item::End) return QStringLiteral("there is nothing to work out");
+        if (Sum() && next_.kind != Item::End) Unexpected();
+        return problem_;
+    }
+
+private:
+    struct Item {
+        enum Kind { None, Number, Operator, Open, Close, Function, Unknown, End } kind = None;
+        QString text;
+    };
+
+    static QString Quoted(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
+
+    Item Read()
+    {
+        const int n = static_cast<int>(text_.size());
+        while (at_ < n && text_.at(at_).isSpace()) ++at_;
+        if (at_ >= n) return {Item::End, QString()};
+        const int start = at_;
+        const QChar c = text_.at(at_);
+        if (c.isDigit() || c == QLatin1Char('.')) {
+            const auto digitsFrom = [&] {
+                const int from = at_;
+                while (at_ < n && text_.at(at_).isDigit()) ++at_;
+                return at_ > from;
+            };
+            bool digits = digitsFrom();
+            if (at_ < n && text_.at(at_) == QLatin1Char('.')) ++at_;
+            digits = digitsFrom() || digits;
+            if (!digits) return {Item::Unknown, text_.mid(start, at_ - start)};
+            // An exponent only with its digits: "2e" is the number 2 and a stray letter.
+            if (at_ < n && (text_.at(at_) == QLatin1Char('e') || text_.at(at_) == QLatin1Char('d'))) {
+                int k = at_ + 1;
+                if (k < n && (text_.at(k) == QLatin1Char('+') || text_.at(k) == QLatin1Char('-'))) ++k;
+                if (k < n && text_.at(k).isDigit()) {
+                    at_ = k;
+                    while (at_ < n && text_.at(at_).isDigit()) ++at_;
+                }
+            }
+            return {Item::Number, text_.mid(start, at_ - start)};
+        }
+        if (kOperators.contains(c)) return {Item::Operator, text_.mid(at_++, 1)};
+        if (c == QLatin1Char('(')) return {Item::Open, text_.mid(at_++, 1)};
+        if (c == QLatin1Char(')')) return {Item::Close, text_.mid(at_++, 1)};
+        const QString name = text_.mid(at_, 3);
+        for (const char* f : {"sin", "tan", "cos", "log", "atn"})
+            if (name == QLatin1String(f)) {
+                at_ += 3;
+                return {Item::Function, name};
+            }
+        // Anything else up to the next item that could begin an expression's part.
+        while (at_ < n && !text_.at(at_).isSpace() && !text_.at(at_).isDigit() && !kOperators.contains(text_.at(at_)) &&
+               text_.at(at_) != QLatin1Char('(') && text_.at(at_) != QLatin1Char(')'))
+            ++at_;
+        return {Item::Unknown, text_.mid(start, at_ - start)};
+    }
+
+    void Advance()
+    {
+        last_ = next_;
+        next_ = Read();
+    }
+
+    bool Fail(const QString& problem)
+    {
+        problem_ = problem;
+        return false;
+    }
+
+    // An item that cannot stand where it stands, after a whole operand.
+    bool Unexpected()
+    {
+        switch (next_.kind) {
+        case Item::Close: return Fail(Quoted(QStringLiteral(")")) + QStringLiteral(" closes no bracket"));
+        case Item::Unknown: return NotKnown();
+        default:
+            return Fail(QStringLiteral("an operator is missing between ") + Quoted(last_.text) + QStringLiteral(" and ") +
+                        Quoted(next_.text));
+        }
+    }
+
+    bool NotKnown()
+    {
+        return Fail(Quoted(next_.text) + QStringLiteral(" is not a number, an operator or a function"));
+    }
+
+    // An operand was due and something else came.
+    bool MissingOperand()
+    {
+        switch (next_.kind) {
+        case Item::Unknown: return NotKnown();
+        case Item::End: return Fail(QStringLiteral("a number is missing after ") + Quoted(last_.text));
+        case Item::Close:
+            if (last_.kind == Item::Open) return Fail(QStringLiteral("a pair of brackets holds nothing"));
+            return Fail(QStringLiteral("a number is missing after ") + Quoted(last_.text));
+        default:
+            if (last_.kind == Item::None || last_.kind == Item::Open)
+                return Fail(QStringLiteral("a number is missing before ") + Quoted(next_.text));
+            return Fail(QStringLiteral("a number is missing between ") + Quoted(last_.text) + QStringLiteral(" and ") +
+                        Quoted(next_.text));
+        }
+    }
+
+    bool IsOperator(const char* ops) const
+    {
+        return next_.kind == Item::Operator && QLatin1String(ops).contains(next_.text);
+    }
+
+    // Operands joined by the operators of one level, each operand read by the next level.
+    bool Joined(const char* ops, bool (ExpressionCheck::*operand)())
+    {
+        if (!(this->*operand)()) return false;
+        while (IsOperator(ops)) {
+            Advance();
+            if (!(this->*operand)()) return false;
+        }
+        return true;
+    }
+
+    bool Sum() { return Joined("+-", &ExpressionCheck::Product); }
+    bool Product() { return Joined("*/", &ExpressionCheck::Power); }
+    bool Power() { return Joined("^", &ExpressionCheck::Signed); }
+
+    // One sign at most, as the steps read an operand; a function takes the operand after it.
+    bool Signed()
+    {
+        if (IsOperator("+-")) Advance();
+        while (next_.kind == Item::Function) {
+            Advance();
+            if (IsOperator("+-")) Advance();
+        }
+        switch (next_.kind) {
+        case Item::Number: Advance(); return true;
+        case Item::Open:
+            Advance();
+            if (next_.kind == Item::Close) return MissingOperand();
+            if (!Sum()) return false;
+            if (next_.kind == Item::Close) {
+                Advance();
+                return true;
+            }
+            if (next_.kind == Item::End) return Fail(QStringLiteral("a bracket is not closed"));
+            return Unexpected();
+        default: return MissingOperand();
+        }
+    }
+
+    const QString text_;
+    int at_ = 0;
+    Item last_;
+    Item next_;
+    QString problem_;
+};
+
+} // namespace
+
+QString CalcProblem(const QString& expr)
+{
+    QString text = plat::LCase(expr);
+    CalcReplace(text, QStringLiteral("pi"), QStringLiteral("3.14159265359"));
+    return ExpressionCheck(text).Problem();
+}
+
+QString CalcProblemMessage(const QString& expr, const QString& problem)
+{
+    return plat::Trim(expr) + QStringLiteral(" cannot be worked out: ") + problem + QStringLiteral(".");
+}
+
 CalcRun CalcReduce(const QString& expr, CalcStyle style, const std::function<void(const QString&)>& onStep)
 {
     CalcRun run;

@@ -32,6 +32,17 @@ struct CalcRun {
     bool reduced = true;        // false: a step left the text as it was (an extra ")")
     CalcFault fault = CalcFault::None;
 };
+
+// What keeps an expression from being worked out, named for the user (a number is missing after
+// "+"), or empty when it is well formed. The text is read as the evaluator reads it: in lower
+// case, "pi" standing for its number, blanks between the items allowed. The steps themselves read
+// what they can of any text (a prompt's own hint "(1+x)" gives 1); what the user types is checked
+// here first, so that it is never answered with a value made up from its readable parts.
+QString CalcProblem(const QString& expr);
+
+// The line that tells the user so: the expression, that it cannot be worked out, and why.
+QString CalcProblemMessage(const QString& expr, const QString& problem);
+
 // The evaluation itself, on a lower-cased text of at least 3 characters (shorter ones are read
 // as a number): "pi" replaced, then step after step until one number is left. `onStep` sees the
 // text after every step (the calculator's trace). A division by zero, a value beyond the Double

@@ -24,8 +24,8 @@ QByteArray OutputBytes(const QStringList& lines)
     return bytes;
 }
 
-// A structure data file the user saved: the modeller writes its trailer with the molecule count
-// (1 or 2) first, where every converter writes 0. Other outputs (crystal files, library parts)
+// A structure data file the user saved: the modeller writes its trailer with the unit of the
+// stored energy (1 kcal/mol, 2 kJ/mol) first, where every converter writes 0. Other outputs (crystal files, library parts)
 // and a converter's own earlier structure are the converters' to write again.
 bool SavedByUser(const QString& path)
 {

@@ -122,9 +122,9 @@ CalculatorWindow::CalculatorWindow()
     };
     Label5->onClick = [this] {
         Flash(Label5, 14, 12);
-        Out[0]->setText(QStringLiteral("The mathematical expression to be evaluated must be explicitly delimited by using brackets"));
-        Out[1]->setText(QStringLiteral("to enclose each discrete group of operations. Trigonometric and logarithmic functions should"));
-        Out[2]->setText(QStringLiteral("be isolated within brackets when in equations.  Replacable variables must have form 'V?',"));
+        Out[0]->setText(QStringLiteral("Brackets are worked out first, the innermost first; within a bracket, functions, then powers (^),"));
+        Out[1]->setText(QStringLiteral("then products and quotients (* /), then sums and differences (+ -), each from left to right."));
+        Out[2]->setText(QStringLiteral("A function takes the number or bracket after it (sin30).  Replacable variables must have form 'V?',"));
         Out[3]->setText(QStringLiteral("where '?' is any single alphanumeric character."));
     };
     Label10->onClick = [this] {
@@ -198,7 +198,15 @@ void CalculatorWindow::Calculate()
     ToolsState& ts = ToolsSt();
     ClearOutput();
     const QString t = Text1->text().trimmed();
-    if (t.size() <= 2 || !HasDigitBeforeLastTwo(t)) return;
+    if (t.size() <= 2 || !HasDigitBeforeLastTwo(t)) {
+        // Such a text is not worked out; when it is no expression at all, the window says why.
+        // Variables ("va") stand for numbers still to be asked, so a text with them is left alone.
+        if (!t.contains(u'v', Qt::CaseInsensitive)) {
+            const QString problem = CalcProblem(t);
+            if (!t.isEmpty() && !problem.isEmpty()) Out[0]->setText(CalcProblemMessage(t, problem));
+        }
+        return;
+    }
     ts.CalcExpr = t.toLower();
     Text1->setText(ts.CalcExpr);
     ts.CalcEquations(0) = ts.CalcExpr;
@@ -247,6 +255,13 @@ void CalculatorWindow::Evaluate()
         repaint();
         plat::PauseMs(2000);
     };
+    // An expression that cannot be worked out gets no answer but what is wrong with it.
+    const QString problem = CalcProblem(text);
+    if (!problem.isEmpty()) {
+        Out[0]->setText(CalcProblemMessage(text, problem));
+        for (int i = 1; i <= 3; ++i) Out[i]->clear();
+        return;
+    }
     const CalcRun run = CalcReduce(text, CalcStyle::Companion, trace);
     if (run.fault != CalcFault::None) {
         // The window stays open and says what went wrong.

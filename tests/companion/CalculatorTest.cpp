@@ -4,6 +4,7 @@
 #include "ToolsFixture.h"
 
 #include "companion/tools/Calculator.h"
+#include "harness/MalformedExpressions.h"
 
 using namespace qb::tools;
 
@@ -68,6 +69,26 @@ TEST_F(Calculator, AnswersTypedExpressions)
     EXPECT_DOUBLE_EQ(ToolsSt().CalcLastAnswer, -6); // a fault leaves the last answer as it was
 }
 
+// An expression that cannot be worked out gets no answer but a line naming what is wrong: typed
+// with brackets or without, and also a text with no digit at all.
+TEST_F(Calculator, MalformedExpressionsSayWhatIsWrong)
+{
+    std::vector<MalformedExpression> cases(std::begin(kMalformedExpressions), std::end(kMalformedExpressions));
+    cases.insert(cases.end(), {{"3*(2+", "a number is missing after \"+\""},
+                               {"2+*3", "a number is missing between \"+\" and \"*\""},
+                               {"5 5", "an operator is missing between \"5\" and \"5\""},
+                               {"abc", "\"abc\" is not a number, an operator or a function"}});
+    CalculatorWindow* w = Open();
+    Calc(w, "(2+5)");
+    for (const MalformedExpression& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Calc(w, QString::fromLatin1(c.text)), QString::fromLatin1(c.text) + QStringLiteral(" cannot be worked out: ") +
+                                                          QString::fromLatin1(c.problem) + QStringLiteral("."));
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_DOUBLE_EQ(ToolsSt().CalcLastAnswer, 7) << "no made-up value is kept as the last answer";
+}
+
 TEST_F(Calculator, StoresValuesAndElevenEquationsCycle)
 {
     CalculatorWindow* w = Open();
@@ -103,8 +124,11 @@ TEST_F(Calculator, HelpAndTrace)
 {
     CalculatorWindow* w = Open();
     w->Label5->onClick();
+    // Brackets are no longer needed around every group: the help says how an expression is read.
     EXPECT_EQ(w->Out[0]->text(),
-              QStringLiteral("The mathematical expression to be evaluated must be explicitly delimited by using brackets"));
+              QStringLiteral("Brackets are worked out first, the innermost first; within a bracket, functions, then powers (^),"));
+    EXPECT_EQ(w->Out[1]->text(),
+              QStringLiteral("then products and quotients (* /), then sums and differences (+ -), each from left to right."));
     EXPECT_EQ(w->Out[3]->text(), QStringLiteral("where '?' is any single alphanumeric character."));
     w->Label10->onClick();
     EXPECT_EQ(ToolsSt().CalcTrace, QStringLiteral("T"));
@@ -123,7 +147,7 @@ TEST_F(Calculator, ClickedButtonsKeepWhatTheyShow)
     CalculatorWindow* w = Open();
     ClickWidget(w->Label5);
     EXPECT_EQ(w->Out[0]->text(),
-              QStringLiteral("The mathematical expression to be evaluated must be explicitly delimited by using brackets"));
+              QStringLiteral("Brackets are worked out first, the innermost first; within a bracket, functions, then powers (^),"));
     Calc(w, "(2+5)");
     ClickWidget(w->Label3);
     ClickWidget(w->Label6);

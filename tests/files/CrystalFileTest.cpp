@@ -306,7 +306,7 @@ TEST_F(FilesFixture, ExistingStructureFileIsOverwrittenOnlyWhenTheUserSaysSo)
     WriteLines(xcc, {"10,10,10,\"ow\"", "90,90,90,\"^\"", ".1,.2,.3,\"C\"", ".5,.5,.5,\"O\""});
     const QString xxs = DataPath("ow.xxs");
     const QByteArray earlier = "9,9,9,\"N\",1\r\n0,0,0,\"#earlier\",2\r\n";
-    for (const int answer : {2, 1}) {  // "No", then "Yes"
+    for (const int answer : {1, 2}) {  // "No" (offered first, so O K alone keeps the file), then "Yes"
         WriteBytes(xxs, earlier);
         QString question;
         Do([&] { question = Prompt(1); });
@@ -321,7 +321,7 @@ TEST_F(FilesFixture, ExistingStructureFileIsOverwrittenOnlyWhenTheUserSaysSo)
         // The atoms are converted either way; the file only changes on "Yes".
         EXPECT_EQ(counter, 2);
         EXPECT_EQ(path, xxs.toLower());
-        if (answer == 2) EXPECT_EQ(ReadBytes(xxs), earlier);
+        if (answer == 1) EXPECT_EQ(ReadBytes(xxs), earlier);
         else EXPECT_EQ(ReadLines(xxs).first(), QStringLiteral("1,2,3,\"C\",1"));
     }
 }

@@ -544,7 +544,7 @@ TEST_F(StructureFileTest, WriteProtectedTargetIsWrittenOnlyAfterYes)
     WithWindow();
     const QString target = DataPath("prot.sxs");
     const QByteArray earlier = "9,9,9,\"N\",1\r\n1,0,0,\"#earlier\",0\r\n";
-    for (const int answer : {2, 1}) {  // "No", then "Yes"
+    for (const int answer : {1, 2}) {  // "No" (offered first, so O K alone keeps the file), then "Yes"
         PutMolecules({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}});
         WriteBytes(target, earlier);
         plat::SetAttr(target, plat::AttrReadOnly);
@@ -553,7 +553,7 @@ TEST_F(StructureFileTest, WriteProtectedTargetIsWrittenOnlyAfterYes)
         UpdateCmdStack(-1, QString());
         UpdateCmdStack(1, SvaMode);
         Answer(target);
-        ClickLabel(1);  // "That structure's data file already exists, still proceed?" Yes
+        ClickLabel(2);  // "That structure's data file already exists, still proceed?" Yes
         OK();
         Answer(QStringLiteral("omitted"));  // the molecule log's keywords for the new name
         QString line1, line2;
@@ -567,7 +567,7 @@ TEST_F(StructureFileTest, WriteProtectedTargetIsWrittenOnlyAfterYes)
         WriteStrFile(i);
         EXPECT_EQ(line1, QStringLiteral("File - ") + target.toLower() + QStringLiteral(" - is write protected."));
         EXPECT_EQ(line2, QStringLiteral("Change it's status back to read/write?"));
-        if (answer == 2) {
+        if (answer == 1) {
             EXPECT_EQ(ReadBytes(target), earlier);
             EXPECT_TRUE(plat::GetAttr(target) & plat::AttrReadOnly);
         } else {

@@ -40,7 +40,7 @@ protected:
         qb::DelTooClose = 0;
         for (int i = 0; i < 4; ++i) {
             Record();
-            Choose(1);  // "Yes"
+            Answer(QStringLiteral("Yes"));  // typed: "Yes" wherever the question offers it
         }
         Run("mnuStrRvw");
         plat::ClearScriptedActions();
@@ -150,7 +150,7 @@ TEST_F(EditCommands, TheReviewOffersToDeleteUnbondedAtoms)
     atoms.push_back({6.0, 6.0, 6.0, "O"});  // unbonded
     Load(atoms);
     const QStringList asked = ReviewSayingYes();
-    EXPECT_TRUE(asked.contains("Delete ALL the unbonded atoms?||Yes|No|")) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked.contains("Delete ALL the unbonded atoms?||No|Yes|")) << asked.join("\n").toStdString();
     EXPECT_EQ(Count("O"), 0);
     EXPECT_EQ(qb::NumAtoms, 8);
 }
@@ -303,7 +303,7 @@ TEST_F(EditCommands, AChangedAtomMovesItsGroupsAutomaticallyOrAsPicked)
             Record();
             Answer("");
             Record();
-            Choose(1);  // "Yes", the selection ends
+            Answer(QStringLiteral("Yes"));  // typed: "Yes" wherever the question offers it, the selection ends
             // C3's side: C4 clicked; reaching back to C3, the selection ends by itself.
             Record();
             ClickAtom(qb::AtomX(4), qb::AtomY(4));
@@ -419,8 +419,8 @@ TEST_F(EditCommands, TheReviewOffersToDeleteUnbondedAndTooCloseAtoms)
     qb::AtomY(c2) = qb::AtomY(c1);
     qb::AtomZ(c2) = qb::AtomZ(c1);
     const QStringList asked = ReviewSayingYes();
-    EXPECT_TRUE(asked.contains("Delete ALL the unbonded atoms?||Yes|No|")) << asked.join("\n").toStdString();
-    EXPECT_TRUE(asked.contains("Delete ALL the atoms that are closer then allowed to other atoms?||Yes|No|"))
+    EXPECT_TRUE(asked.contains("Delete ALL the unbonded atoms?||No|Yes|")) << asked.join("\n").toStdString();
+    EXPECT_TRUE(asked.contains("Delete ALL the atoms that are closer then allowed to other atoms?||No|Yes|"))
         << asked.join("\n").toStdString();
     EXPECT_EQ(Count("O"), 0);
     for (int a = 1; a <= qb::NumAtoms; ++a)

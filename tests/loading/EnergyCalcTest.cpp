@@ -191,6 +191,36 @@ TEST_F(EnergyCalc, TheLastWaitOffersOKAndEnterInTheBoxEndsIt)
     EXPECT_EQ(qb::MenusOn, 1);
 }
 
+// A report left on the lines after the command (its wait ended without the user) is answered by
+// Enter in the box as by a click on O K: the lines go, the window is idle and the menus are on.
+TEST_F(EnergyCalc, EnterInTheBoxEndsALeftReportAsOKDoes)
+{
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    struct Case {
+        const char* name;
+        bool enter;  // Enter in the box, else a click on O K
+    };
+    for (const Case& c : {Case{"Enter", true}, Case{"O K", false}}) {
+        SCOPED_TRACE(c.name);
+        LoadByMenu(kMethanol);
+        qb::MolLogDesc = QStringLiteral("omitted");
+        Calculate();  // nothing queued: the report's wait ends at once and leaves its lines
+        ASSERT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
+        ASSERT_TRUE(Label1().startsWith(kLine1)) << Label1().toStdString();
+        qb::DisableMenus();  // as the real window was left
+        if (c.enter)
+            PressEnter(qb::Form1()->Text2);
+        else
+            ClickWidget(qb::Form1()->Command2);
+        Settle();
+        EXPECT_EQ(Label1(), QString());
+        EXPECT_EQ(Label2(), QString());
+        EXPECT_EQ(qb::MenusOn, 1);
+        EXPECT_EQ(qb::Form1()->Command2->text(), QStringLiteral("IDLE.."));
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    }
+}
+
 TEST_F(EnergyCalc, TheEnergyPanelOpensClearOfTheMovementPanel)
 {
     WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));

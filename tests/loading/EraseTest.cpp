@@ -174,7 +174,7 @@ TEST_F(EraseTest, ErasingAWhileBIsHeldMakesBTheOnlyMolecule)
     const QString titleB = qb::MolTitle(2);
     ASSERT_FALSE(titleB.isEmpty());
     ASSERT_NE(qb::MolTitle(1), titleB);
-    Choose(1); // "A"
+    Choose(2); // "A", after the way out "Exit"
     qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumMols, 1);
@@ -191,7 +191,7 @@ TEST_F(EraseTest, ErasingBLeavesAUntouched)
     LoadByMenu(kBenzene);
     LoadByMenu(kEthanol);
     const double dx = qb::AtomX(2) - qb::AtomX(1);
-    Choose(2); // "B"
+    Choose(3); // "B"
     qb::Form1()->MenuItem(QStringLiteral("mnuStrEras"))->trigger();
     Settle();
     EXPECT_EQ(qb::NumMols, 1);

@@ -48,7 +48,7 @@ TEST_P(FileDialogueTest, TheRequestResolvesAsTheRulesSay)
         Continue();
     } else if (c.then != Then::Nothing) {
         Do([&] { shown = Label1(); });
-        if (c.then == Then::No) ClickLabel(2);
+        if (c.then == Then::No) ClickLabel(1);  // "No", offered first
         OK();
     }
     QString path = QLatin1String(c.request);

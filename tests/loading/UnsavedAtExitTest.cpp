@@ -165,6 +165,53 @@ TEST_P(AutoSaveOfFile, TheAutoSaveSaysWhereItWrote)
 INSTANTIATE_TEST_SUITE_P(Trailer, AutoSaveOfFile, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "withTrailer" : "withoutTrailer"); });
 
+// After a load the movement panel measures ("MVMSX"); the Exit question asked then takes a typed
+// answer for what it names, and refuses other text, as it does under any other command: a typed
+// "Discard" never saves over the user's file.
+struct TypedCase {
+    const char* name;
+    std::vector<const char*> typed;  // each typed and entered in turn
+    bool ends;                       // the program ends (else the exit was called off)
+    bool saved;                      // the changed structure is in the file
+};
+
+class TypedAtExit : public UnsavedAtExit, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedAtExit, UnderTheMeasuringPanelATypedAnswerIsTheAnswerItNames)
+{
+    const TypedCase& c = GetParam();
+    WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
+    const QByteArray original = ReadBytes(kBenzene);
+    qb::StartMoveWin = qb::Yea;
+    LoadByMenu(kBenzene);
+    ASSERT_EQ(qb::CurCmd, QStringLiteral("MVMSX"));
+    qb::AtomX(1) += 0.5;  // a change of shape the file has not seen
+    QString commandAsked, refusal;
+    Do([&] { commandAsked = qb::CurCmd; });
+    for (std::size_t i = 0; i < c.typed.size(); ++i) {
+        Answer(QString::fromLatin1(c.typed[i]));
+        if (i + 1 < c.typed.size()) Do([&] { refusal = qb::Form1()->Text2->text(); });
+    }
+    if (c.ends)
+        Exit();
+    else
+        qb::RunMenuCommand(QStringLiteral("mnuStrExit"));
+    EXPECT_EQ(commandAsked, QStringLiteral("MVMSX")) << "asked while the panel measures";
+    if (c.typed.size() > 1)
+        EXPECT_EQ(refusal, QStringLiteral("\"no thanks\" is not an answer here: type Save, Discard or Cancel, or click one."));
+    EXPECT_EQ(ReadBytes(kBenzene) != original, c.saved);
+    if (!c.ends) EXPECT_TRUE(qb::Form1()->isVisible());
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TypedAtExit,
+                         ::testing::Values(TypedCase{"Discard", {"Discard"}, true, false},
+                                           TypedCase{"discardInLowerCase", {"discard"}, true, false},
+                                           TypedCase{"Cancel", {"Cancel"}, false, false},
+                                           TypedCase{"otherTextRefusedThenDiscard", {"no thanks", "Discard"}, true, false},
+                                           TypedCase{"Save", {"Save"}, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Turning the model is looking at it: nothing to save, nothing asked.
 TEST_F(UnsavedAtExit, AStructureOnlyTurnedIsNotAskedAbout)
 {

@@ -30,10 +30,10 @@ TEST_F(XyzExportTest, TheImportedFileIsReplacedOnlyAfterYes)
     ASSERT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\ethanol.sxs"));
 
     struct Step {
-        int answer;  // answer label: 1 "Yes", 2 "No"
+        int answer;  // answer label: 1 "No" (offered first, so O K alone keeps the file), 2 "Yes"
         bool replaced;
     };
-    for (const Step step : {Step{2, false}, Step{1, true}}) {
+    for (const Step step : {Step{1, false}, Step{2, true}}) {
         SCOPED_TRACE(step.answer);
         QString asked, named, answers, told;
         Do([&] {
@@ -50,7 +50,7 @@ TEST_F(XyzExportTest, TheImportedFileIsReplacedOnlyAfterYes)
         Settle();
         EXPECT_EQ(asked, QStringLiteral("That structure data file already exists, over-write it?"));
         EXPECT_EQ(named.toLower(), QStringLiteral("c:\\work\\ethanol.xyz"));
-        EXPECT_EQ(answers, QStringLiteral("Yes|No"));
+        EXPECT_EQ(answers, QStringLiteral("No|Yes"));
         EXPECT_TRUE(qb::CurCmd.isEmpty()) << qb::CurCmd.toStdString();
         const QStringList lines = ReadLines(path);
         if (!step.replaced) {

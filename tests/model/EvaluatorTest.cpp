@@ -1,5 +1,8 @@
 #include "model/Evaluator.h"
 
+#include "harness/MalformedExpressions.h"
+#include "harness/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -71,6 +74,34 @@ TEST(Evaluator, AnswersTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Evaluate(QString::fromLatin1(c.text)).trimmed(), QString::fromLatin1(c.answer).trimmed()) << c.text;
+}
+
+// A text that is no expression is named for what is wrong with it, where the step-by-step
+// rewriting would make up a value from its readable parts ("(3*(2+" gave 6).
+TEST(Evaluator, MalformedExpressionsAreNamed)
+{
+    for (const MalformedExpression& c : kMalformedExpressions)
+        EXPECT_EQ(CalcProblem(QString::fromLatin1(c.text)), QString::fromLatin1(c.problem)) << c.text;
+    // Without brackets, as the calculator takes them.
+    const Case bare[] = {
+        {"3*(2+", "a number is missing after \"+\""},
+        {"2+*3", "a number is missing between \"+\" and \"*\""},
+        {"5 5", "an operator is missing between \"5\" and \"5\""},
+        {"abc", "\"abc\" is not a number, an operator or a function"},
+        {"2e", "\"e\" is not a number, an operator or a function"},
+        {"  ", "there is nothing to work out"},
+    };
+    for (const Case& c : bare) EXPECT_EQ(CalcProblem(QString::fromLatin1(c.text)), QString::fromLatin1(c.answer)) << c.text;
+}
+
+// Every form the steps work out is an expression: signs after operators, exponents with their
+// signs, functions of functions, "pi" written into a number, blanks between the items.
+TEST(Evaluator, WellFormedExpressionsHaveNoProblem)
+{
+    for (const char* text : {"(2+3*4)", "2+3", "( 2 + 3 )", "(1+2*-3)", "(-2^2)", "(1e-2*100+1E+20)", "(1d2)",
+                             "(sincos0)", "(sin-30)", "-sin(30)", "(2pi)", "(PI*1)", "(25+8+3)*(5+8+3)", "(.5+5.)",
+                             "(tan90)", "((1+2)*3)", "12"})
+        EXPECT_EQ(CalcProblem(QString::fromLatin1(text)), QString()) << text;
 }
 
 TEST(Evaluator, TangentOfNinetyIsLargeNotAnError)

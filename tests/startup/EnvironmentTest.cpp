@@ -2,6 +2,7 @@
 // commands of the command-line file, event sounds and the declined molecule-log keywords.
 #include "StartupFixture.h"
 #include "dialogue/DialogueState.h"
+#include "harness/MalformedExpressions.h"
 
 #include "environment/Environment.h"
 
@@ -92,6 +93,27 @@ TEST_F(EnvironmentTest, ACalculatorLineTypedIntoTheBoxReadsProductsBeforeSums)
     TypeKeys(f.Text2, QStringLiteral("(12.011*6+1.008*6)"));
     PressEnter(f.Text2);
     EXPECT_EQ(shown, QStringLiteral("(12.011*6+1.008*6) = 78.114"));
+}
+
+// An expression typed into the idle box that cannot be worked out is answered with what is wrong
+// with it, never with a value made up from the parts that could be read.
+TEST_F(EnvironmentTest, AMalformedCalculatorLineSaysWhatIsWrong)
+{
+    QbForm1& f = LoadForm1();
+    FormActive(1) = 1;
+    for (const MalformedExpression& c : kMalformedExpressions) {
+        SCOPED_TRACE(c.text);
+        QString shown;
+        Do([&] { shown = f.Label1->text(); });
+        OK();
+        ClickWidget(f.Text2);
+        TypeKeys(f.Text2, QString::fromLatin1(c.text));
+        PressEnter(f.Text2);
+        EXPECT_EQ(shown, QString::fromLatin1(c.text) + QStringLiteral(" cannot be worked out: ") +
+                             QString::fromLatin1(c.problem) + QStringLiteral("."));
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    }
+    EXPECT_FALSE(plat::FileExists(QStringLiteral("C:\\qelbrix\\CurrSettings.Dat")));
 }
 
 TEST_F(EnvironmentTest, EventSoundsStayQuietWhereTheyMust)

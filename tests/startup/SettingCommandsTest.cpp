@@ -264,11 +264,59 @@ TEST_F(SettingCommandsTest, TheFirstInteractiveCommandWritesTheTrailerOnce)
     EXPECT_EQ(StartArg, 0);
     SetEnvVars(QStringLiteral("~ann 3"));
     EXPECT_EQ(NewListingLines(), QStringList({QStringLiteral("ann - 3")}));
-    // "~" alone lists its own line and shows everything collected since the start.
+    // "~" alone shows everything collected since the start and adds nothing: it is no setting.
     plat::ClearStartedCommands();
     SetEnvVars(QStringLiteral("~"));
-    EXPECT_EQ(NewListingLines(), QStringList({QStringLiteral("current_settings - 0")}));
+    EXPECT_TRUE(NewListingLines().isEmpty());
     EXPECT_TRUE(ListingShown());
+}
+
+// The user asks for the listing at the idle box: a click there gives "~ ", and Enter (or "~"
+// typed without the click) opens the listing once, invents no setting called "current_settings"
+// and writes nothing into the listing.
+TEST_F(SettingCommandsTest, TildeAloneAtTheIdleBoxShowsTheListingOnceAndWritesNothing)
+{
+    SetEnvVars(QStringLiteral("~ann 3"));
+    const QStringList listing = ReadLines(kListing);
+    ASSERT_FALSE(listing.isEmpty());
+    QbForm1* f = Form1();
+    struct Case {
+        const char* name;
+        bool click;         // a click into the idle box first
+        const char* typed;  // then typed
+    };
+    for (const Case& c : {Case{"a click, then Enter", true, ""}, Case{"\"~\" typed, then Enter", false, "~"},
+                          Case{"a click, \"~\" typed over it", true, "~"}}) {
+        SCOPED_TRACE(c.name);
+        plat::ClearStartedCommands();
+        if (c.click) {
+            ClickWidget(f->Text2);
+            EXPECT_EQ(f->Text2->text(), QStringLiteral("~ "));
+        } else {
+            f->Text2->clear();
+        }
+        if (c.click && *c.typed) f->Text2->clear();
+        TypeKeys(f->Text2, QString::fromLatin1(c.typed));
+        PressEnter(f->Text2);
+        int shown = 0;
+        for (const plat::StartedCommand& s : plat::StartedCommands())
+            if (s.commandLine.contains(QLatin1String("CurrSettings.Dat"))) ++shown;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(ReadLines(kListing), listing);
+        EXPECT_FALSE(f->Label1->text().contains(QLatin1String("not a setting"))) << f->Label1->text().toStdString();
+    }
+}
+
+// Before any setting command of the run there is no listing: "~" says so and opens nothing.
+TEST_F(SettingCommandsTest, TildeAloneWithoutAListingSaysThereIsNone)
+{
+    ASSERT_FALSE(Exists(kListing));
+    plat::ClearStartedCommands();
+    SetEnvVars(QStringLiteral("~"));
+    EXPECT_FALSE(ListingShown());
+    EXPECT_FALSE(Exists(kListing));
+    EXPECT_EQ(Form1()->Label1->text(),
+              QStringLiteral("No setting command has been given in this run: there is no listing to show."));
 }
 
 TEST_F(SettingCommandsTest, TheTidyUpRunsItsBatchFileWithTheLevelsFlags)
