@@ -70,6 +70,14 @@ protected:
         LoadingWorld::TearDown();
     }
     static qb::QbForm4& Panel() { return *qb::Form4(); }
+    // Structure > "Clear the Memory" when atoms are loaded, without the reload it offers.
+    static void ClearMemory()
+    {
+        if (qb::NumAtoms == 0) return;
+        Choose(1); // "No": no reload
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+    }
     static qb::BuilderFields& Fields() { return qb::ConstructSt().Builder; }
 
     // Opens the builder on an empty model, answering the first atom's element.
@@ -321,11 +329,7 @@ TEST_F(BuilderTest, LeavingTheFirstResumeQuestionSavesTheNewMolecule)
     } cases[] = {{"element clicked", "", true}, {"Exit typed", "", false}, {"after a build of B", "B", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (qb::NumAtoms > 0) {
-            Choose(1); // "No": no reload
-            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
-            Settle();
-        }
+        ClearMemory();
         QFile::remove(Host(file));
         Fields().BuildMolName = QString::fromLatin1(c.earlierName);
         Open(QStringLiteral("C"));
@@ -811,11 +815,7 @@ TEST_F(BuilderTest, OneLetterDirectionsCurlOrZigZagTheChain)
     } cases[] = {{"A after A", 3, 0.0}, {"C after A", 2, 180.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (qb::NumAtoms > 0) {
-            Choose(1); // "No": no reload
-            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
-            Settle();
-        }
+        ClearMemory();
         Open(QStringLiteral("C"));
         Create(QStringLiteral("C"), 0, "", "", "", {QStringLiteral("2")});
         Create(QStringLiteral("C"), 0, "", "", "", {QStringLiteral("3")});
