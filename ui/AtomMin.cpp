@@ -8,6 +8,7 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "display/Orient.h"
+#include "display/Redisplay.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
 #include "energy/ShortMinimise.h"
@@ -59,6 +60,8 @@ void TellUnbonded(const AtomPlace& p)
     const int a = AtomAt(p);
     if (a == 0 || Ligand(a, 1) != 0)
         return;
+    // The picture drawn at EXIT still shows the bond the analysis has since found gone.
+    ReDisplay();
     Ask({.line1 = QStringLiteral("Atom ") + AtomSym(a) + plat::Str(a) +
                   QStringLiteral(" lies beyond a bond's length of every atom: it is kept where it was moved, unbonded."),
          .line2 = QStringLiteral("Move it back, or erase it; loaded again, an unbonded atom is erased.")});

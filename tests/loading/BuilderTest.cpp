@@ -14,6 +14,7 @@
 #include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/NumberHelpers.h"
+#include "analysis/Measure.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/StartupState.h"
@@ -70,6 +71,14 @@ protected:
         LoadingWorld::TearDown();
     }
     static qb::QbForm4& Panel() { return *qb::Form4(); }
+    // Structure > "Clear the Memory" when atoms are loaded, without the reload it offers.
+    static void ClearMemory()
+    {
+        if (qb::NumAtoms == 0) return;
+        Choose(1); // "No": no reload
+        qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
+        Settle();
+    }
     static qb::BuilderFields& Fields() { return qb::ConstructSt().Builder; }
 
     // Opens the builder on an empty model, answering the first atom's element.
@@ -346,11 +355,7 @@ TEST_F(BuilderTest, LeavingTheFirstResumeQuestionSavesTheNewMolecule)
     } cases[] = {{"element clicked", "", true}, {"Exit typed", "", false}, {"after a build of B", "B", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (qb::NumAtoms > 0) {
-            Choose(1); // "No": no reload
-            qb::Form1()->MenuItem(QStringLiteral("mnuStrClr"))->trigger();
-            Settle();
-        }
+        ClearMemory();
         QFile::remove(Host(file));
         Fields().BuildMolName = QString::fromLatin1(c.earlierName);
         Open(QStringLiteral("C"));
@@ -821,6 +826,31 @@ TEST_F(BuilderTest, TheBondCodeBringsItsDefaults)
         EXPECT_EQ(f.Text5->text(), QString::fromLatin1(c.torsion));
     }
     qb::PiStatus(bond) = keptStatus;
+}
+
+// The one-letter directions lay the new atom in the plane of the two atoms before it, the chain
+// turned on by the bond angle: anticlockwise ("A", the default after each CREATE) or clockwise
+// ("C"). The orientation leaves the atom two back on the side the chain came from, so "A" after
+// "A" curls the chain (C-C-C-O eclipsed, 0 degrees) and "C" after "A" zig-zags it (anti, 180).
+TEST_F(BuilderTest, OneLetterDirectionsCurlOrZigZagTheChain)
+{
+    const struct {
+        const char* name;
+        int fourth; // direction label of the oxygen: 3 "A", 2 "C"
+        double dihedral;
+    } cases[] = {{"A after A", 3, 0.0}, {"C after A", 2, 180.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMemory();
+        Open(QStringLiteral("C"));
+        Create(QStringLiteral("C"), 0, "", "", "", {QStringLiteral("2")});
+        Create(QStringLiteral("C"), 0, "", "", "", {QStringLiteral("3")});
+        EXPECT_EQ(Fields().DirCode, QStringLiteral("A")) << "the default after CREATE";
+        Create(QStringLiteral("O"), c.fourth, "", "", "", {QStringLiteral("Exit")});
+        ASSERT_EQ(qb::NumAtoms, 4);
+        ASSERT_EQ(qb::AtomSym(4), QStringLiteral("O"));
+        EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), c.dihedral, 0.01);
+    }
 }
 
 // The buttons' hints show in the status line once an element has been typed, and no longer after
