@@ -245,14 +245,15 @@ void BM_MinimiseAlkaneThreadsStepsOnly(benchmark::State& state)
     });
     state.counters["threads"] = qb::Workers().Threads();
 }
+// The 20-atom alkane first: the smallest instance is the one the test run's smoke check runs.
 BENCHMARK(BM_MinimiseAlkaneThreadsWithSteps)
     ->ArgNames({"atoms", "threads"})
-    ->ArgsProduct({{113, 452}, {2, 6}})
+    ->ArgsProduct({{20, 113, 452}, {2, 6}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimiseAlkaneThreadsStepsOnly)
     ->ArgNames({"atoms", "threads"})
-    ->ArgsProduct({{113, 452}, {2, 6}})
+    ->ArgsProduct({{20, 113, 452}, {2, 6}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 // The 20-atom block is the smoke run's (the 50-atom one takes most of a minute); the 2,000-atom

@@ -83,6 +83,22 @@ protected:
             plat::ClickWidget(&pic, Qt::LeftButton, pic.toPixel(qb::AtomX(1), qb::AtomY(1)).toPoint());
         });
     }
+    // Energy > Calculate with the review answered: the bond changed, C1 picked (the clicks on it
+    // counted), "Break" chosen and the structure taken.
+    static int CalculateBreakingAtC1()
+    {
+        QTimer user;
+        int clicks = 0;
+        PickC1WhenAsked(user, clicks);
+        Choose(2); // "No": change a bond
+        Choose(1); // "OK" to the instructions
+        Choose(1); // "Break", once C1 is picked
+        Choose(1); // "Yes"
+        user.start(1);
+        RunMenu("mnuEngyMsr");
+        user.stop();
+        return clicks;
+    }
 };
 
 const char* Name(Look l) { return l == Look::Green ? "green" : l == Look::Red ? "red" : "other"; }
@@ -181,20 +197,51 @@ TEST_F(TransitionStateReview, AContinueClickedWhileIdleDoesNotCutTheNextReviewSh
     ASSERT_EQ(qb::TSReviewed, qb::Nay);
     ClickWidget(qb::Form1()->Command1);
     Settle();
-    QTimer user;
-    int clicks = 0;
-    PickC1WhenAsked(user, clicks);
-    Choose(2); // "No": change a bond
-    Choose(1); // "OK" to the instructions
-    Choose(1); // "Break", once C1 is picked
-    Choose(1); // "Yes"
-    user.start(1);
-    RunMenu("mnuEngyMsr");
-    user.stop();
+    const int clicks = CalculateBreakingAtC1();
     EXPECT_EQ(clicks, 1) << "the review waited for the pick";
     EXPECT_EQ(plat::PendingScriptedActions(), 0);
     EXPECT_EQ(qb::TSReviewed, qb::Yea);
     EXPECT_EQ(Name(BondLook()), std::string(Name(Look::Red)));
+}
+
+// A partial bond the chemist chose to break, found beyond the reach of a single bond while a
+// minimisation sweeps the structure, is broken there: the bonding is made again from the
+// distances, and the run goes on with two molecules' worth of bonds.
+TEST_F(TransitionStateReview, APartialBondPulledBeyondASingleBondsReachIsBroken)
+{
+    const int clicks = CalculateBreakingAtC1();
+    ASSERT_EQ(clicks, 1);
+    ASSERT_EQ(qb::TSReviewed, qb::Yea);
+    ASSERT_EQ(Name(BondLook()), std::string(Name(Look::Red)));
+    const auto partners = [](int a, int b) {
+        for (int s = 1; s <= qb::MaxLig && qb::Ligand(a, s) != 0; ++s)
+            if (qb::Ligand(a, s) == b) return true;
+        return false;
+    };
+    ASSERT_TRUE(partners(1, 2));
+    // C2 and its hydrogens drawn 1.5 Angstrom further out along the bond.
+    for (int a : {2, 6, 7, 8})
+        qb::AtomX(a) += 1.5;
+    // The transition-state mode, as the chemist chose it while the carbons were still close (the
+    // mode is asked once, and drawn this far apart they would be taken for a one-electron bond).
+    qb::TSBond(3, 0, 1) = 2;
+    qb::OneElecMode = 2;
+    Do([] {});
+    Key(13);   // the energy before the run
+    Choose(1); // "Special"
+    RunMenu("mnuEngyMol");
+    // Two methyls, each a hydrogen short: no carbon has a carbon partner. (Held as a bond, the
+    // single bond's pull would have brought the carbons back together into ethane.)
+    int carbons = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a) {
+        if (qb::AtomSym(a) != QLatin1String("C")) continue;
+        ++carbons;
+        for (int b = 1; b <= qb::NumAtoms; ++b)
+            if (b != a && qb::AtomSym(b) == QLatin1String("C"))
+                EXPECT_FALSE(partners(a, b)) << a << "-" << b;
+    }
+    EXPECT_EQ(carbons, 2);
+    EXPECT_NE(qb::Elaborated(1), qb::YeaStr);
 }
 
 } // namespace
