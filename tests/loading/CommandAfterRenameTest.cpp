@@ -156,4 +156,23 @@ TEST_F(CommandAfterRenameTest, NoToTheRenameQuestionSaysWhatItDid)
     EXPECT_EQ(qb::MolFile(1), kEthanol.toLower());
 }
 
+// A pair with a changed molecule, Energy > Minimize chosen from its menu: the menu taking the focus
+// asks nothing, so the first question of the minimisation is its own, which molecule to minimise;
+// it was lost behind the rename question, whose "Yes" then chose molecule A.
+TEST_F(CommandAfterRenameTest, MinimizingAChangedPairAsksWhichMolecule)
+{
+    LoadPairAndCompleteB(kBenzene, kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    for (qb::IOCtl c : {qb::IOCtl::Label1, qb::IOCtl::Label2, qb::IOCtl::Text2}) qb::SetCtlText(c, QString());
+    qb::LastWaitEnd = static_cast<int>(plat::timeGetTime() - 5000);
+
+    QString first;
+    Do([&] { first = Label1(); });
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(qb::Form1()->Command2, &out);
+    Choose(2); // B
+    Run("mnuEngyMol");
+    EXPECT_EQ(first, QStringLiteral("Select molecule A, or B, or both (A_+_B)?")) << first.toStdString();
+}
+
 } // namespace
