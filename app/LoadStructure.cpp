@@ -251,7 +251,13 @@ void TempBkupStr(int ask)
         MolChanged(1) = 0;
         MolChanged(2) = 0;
         BkupFormula = CurFormula;
-        if (rename.choice != YesStr) StrUnsaved = UnsavedRenameDeclined;
+        if (rename.choice != YesStr) {
+            StrUnsaved = UnsavedRenameDeclined;
+            // Left without a word, "No" looked like nothing at all; it kept the name and saved
+            // nothing, and the user is told so and how to save.
+            SetLabel1(QStringLiteral("Nothing was saved: the changed structure keeps the name ") + StrName +
+                      QStringLiteral(". Structure > Save As saves it under a new name."));
+        }
     }
     CurMol = entryMol;
 }

@@ -121,15 +121,27 @@ void IOLineEdit::mouseMoveEvent(QMouseEvent* e)
     emit mouseMoved();
 }
 
+namespace {
+
+// A menu opened or closed moves the keyboard focus, but the user is choosing a command, not
+// idling: a question raised then (the rename-and-save offer) took the menus away under the
+// pointer, and the command chosen was dropped.
+bool MenuMovedTheFocus(const QFocusEvent* e)
+{
+    return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
 void FormButton::focusInEvent(QFocusEvent* e)
 {
     QPushButton::focusInEvent(e);
-    emit gotFocus();
+    if (!MenuMovedTheFocus(e)) emit gotFocus();
 }
 void FormButton::focusOutEvent(QFocusEvent* e)
 {
     QPushButton::focusOutEvent(e);
-    emit lostFocus();
+    if (!MenuMovedTheFocus(e)) emit lostFocus();
 }
 void FormButton::mouseMoveEvent(QMouseEvent* e)
 {

@@ -15,6 +15,8 @@
 #include "platform/ScriptedAnswers.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QMenu>
 #include <functional>
 
@@ -105,6 +107,72 @@ TEST_F(CommandAfterRenameTest, TheChosenCommandIsNotLostBehindTheRenameQuestion)
     EXPECT_TRUE(asked.startsWith(QStringLiteral("The current name might be invalid. Rename and save"))) << asked.toStdString();
     EXPECT_TRUE(Exists(QStringLiteral("C:\\work\\ethanol3.sxs")));
     EXPECT_EQ(Caption(), QStringLiteral("Corvane - ETHANOL3.SXS"));
+}
+
+// Opening a menu takes the keyboard focus from the I/O BOX's button to the menu, and choosing an
+// item gives it back: neither is an idle moment. The rename question asked there took the menus
+// away while the user was choosing, and the command chosen was dropped.
+TEST_F(CommandAfterRenameTest, AMenuTakingTheFocusAsksNothing)
+{
+    LoadAndComplete();
+    for (qb::IOCtl c : {qb::IOCtl::Label1, qb::IOCtl::Label2, qb::IOCtl::Text2}) qb::SetCtlText(c, QString());
+    qb::LastWaitEnd = static_cast<int>(plat::timeGetTime() - 5000);
+
+    QString asked;
+    Do([&] { asked = Label2(); });
+    Choose(2);  // "No", should the question come
+    QWidget* button = qb::Form1()->Command2;
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(button, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(button, &in);
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+    EXPECT_EQ(plat::PendingScriptedActions(), 3);
+    plat::ClearScriptedActions();
+
+    // The chosen command runs, and the question comes at the next idle moment.
+    QString report;
+    Do([&] { report = Label1() + "|" + Label2(); });
+    OK();
+    Run("mnuQuerFilnam");
+    EXPECT_TRUE(report.contains(QStringLiteral("ethanol.sxs"), Qt::CaseInsensitive)) << report.toStdString();
+    Do([&] { asked = Label2(); });
+    RenameAndSave(QStringLiteral("C:\\work\\ethanol4.sxs"));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("The current name might be invalid. Rename and save"))) << asked.toStdString();
+}
+
+// "No" to the rename question saves nothing and keeps the name: the status line says so.
+TEST_F(CommandAfterRenameTest, NoToTheRenameQuestionSaysWhatItDid)
+{
+    LoadAndComplete();
+    const QByteArray before = ReadBytes(kEthanol);
+    Choose(2);
+    qb::TempBkupChk();
+    EXPECT_EQ(Label1(), QStringLiteral("Nothing was saved: the changed structure keeps the name ETHANOL.SXS. "
+                                       "Structure > Save As saves it under a new name."));
+    EXPECT_EQ(ReadBytes(kEthanol), before);
+    EXPECT_EQ(qb::MolFile(1), kEthanol.toLower());
+}
+
+// A pair with a changed molecule, Energy > Minimize chosen from its menu: the menu taking the focus
+// asks nothing, so the first question of the minimisation is its own, which molecule to minimise;
+// it was lost behind the rename question, whose "Yes" then chose molecule A.
+TEST_F(CommandAfterRenameTest, MinimizingAChangedPairAsksWhichMolecule)
+{
+    LoadPairAndCompleteB(kBenzene, kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    for (qb::IOCtl c : {qb::IOCtl::Label1, qb::IOCtl::Label2, qb::IOCtl::Text2}) qb::SetCtlText(c, QString());
+    qb::LastWaitEnd = static_cast<int>(plat::timeGetTime() - 5000);
+
+    QString first;
+    Do([&] { first = Label1(); });
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(qb::Form1()->Command2, &out);
+    Choose(2); // B
+    Run("mnuEngyMol");
+    EXPECT_EQ(first, QStringLiteral("Select molecule A, or B, or both (A_+_B)?")) << first.toStdString();
 }
 
 } // namespace

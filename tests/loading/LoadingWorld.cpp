@@ -188,6 +188,21 @@ QStringList LoadingWorld::FakeCompanionArgs() const
 
 QString LoadingWorld::StatusFolder() { return qb::TempDir + qb::ProgFolder + QStringLiteral("\\"); }
 
+void LoadingWorld::LoadPairAndCompleteB(const QString& benzeneFile, const QString& ethanolFile)
+{
+    WriteStructure(benzeneFile, Benzene(), QStringLiteral("benzene"));
+    WriteStructure(ethanolFile, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(benzeneFile);
+    LoadByMenu(ethanolFile);
+    ASSERT_EQ(qb::NumMols, 2);
+    plat::QueueLabelClick(1); // "Corva"
+    plat::QueueOK();
+    plat::QueueAnswer(QStringLiteral("all"));
+    plat::QueueLabelClick(2); // molecule B
+    plat::QueueOK();
+    RunMenu("mnuConstHlp");
+}
+
 QStringList LoadingWorld::FileSymbols(const QString& virtualPath)
 {
     QStringList syms;

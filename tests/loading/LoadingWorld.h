@@ -78,6 +78,9 @@ protected:
     QStringList FakeCompanionArgs() const;
     // The companion's status folder (in the program's TEMP folder), with its final backslash.
     static QString StatusFolder();
+    // Benzene loaded as A and ethanol as B from the files named, then Add Atoms on B (its lone
+    // pairs): B's formula has changed since the load.
+    static void LoadPairAndCompleteB(const QString& benzeneFile, const QString& ethanolFile);
     // The quoted element symbols of a structure file's atom records, in order.
     static QStringList FileSymbols(const QString& virtualPath);
     static QString Label1();

@@ -50,16 +50,9 @@ TEST_P(PairSaveRoutesTest, EachFileHoldsItsOwnMoleculeUnderItsOwnName)
 {
     const PairSaveCase& c = GetParam();
     const QString bz = folder_ + QStringLiteral("benzene.sxs"), et = folder_ + QStringLiteral("ethanol.sxs");
-    WriteStructure(bz, Benzene(), QStringLiteral("benzene"));
-    WriteStructure(et, Ethanol(), QStringLiteral("ethanol"));
-    LoadByMenu(bz);
-    LoadByMenu(et);
-    ASSERT_EQ(qb::NumMols, 2);
     // Add Atoms on B: its formula changes, so the idle check has a changed structure to offer.
-    Choose(1);
-    Answer(QStringLiteral("all"));
-    Choose(2);
-    RunMenu("mnuConstHlp");
+    LoadPairAndCompleteB(bz, et);
+    ASSERT_EQ(qb::NumMols, 2);
     const QStringList symA = Symbols(bz);
     QStringList symB;
     for (int i = qb::FirstAtomB; i <= qb::LastAtomB; ++i) symB << "\"" + qb::AtomSym(i) + "\"";
