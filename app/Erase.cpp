@@ -7,6 +7,7 @@
 #include "energy/ForceField.h"
 #include "app/ErrorReport.h"
 #include "app/FileHelpers.h"
+#include "model/AtomRecord.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -26,57 +27,27 @@ namespace qb {
 
 namespace {
 
-// The atom record that erasing, compaction and sorting move together.
-void CopyAtomRecord(int from, int to, bool withLigands, bool withCharge)
+// An atom's record and partner row moved into a lower slot (compaction, B taking A's place).
+void MoveAtomDown(int from, int to)
 {
-    AtomX(to) = AtomX(from);
-    AtomY(to) = AtomY(from);
-    AtomZ(to) = AtomZ(from);
-    AtomSym(to) = AtomSym(from);
-    AtomType(to) = AtomType(from);
-    PiSymbol(to) = PiSymbol(from);
-    PiStatus(to) = PiStatus(from);
-    ENegFlag(to) = ENegFlag(from);
-    AromRingSize(to) = AromRingSize(from);
-    DispRad(to) = DispRad(from);
-    for (int v = 0; v <= 4; ++v) AtomRad(v, to) = AtomRad(v, from);
-    if (withCharge) PartCharge(to) = PartCharge(from);
-    if (withLigands)
-        for (int s = 0; s <= MaxLig; ++s) Ligand(to, s) = Ligand(from, s);
+    CopyAtom(from, to);
+    CopyLigandRow(from, to);
 }
 
+// An erased slot: a blank record and an empty partner row. The partial charge stays until the
+// slot is used again (ClearAtomSlot empties it too).
 void ClearAtomRecord(int n)
 {
-    AtomX(n) = 0;
-    AtomY(n) = 0;
-    AtomZ(n) = 0;
-    AtomType(n) = 0;
-    PiSymbol(n) = 0;
-    PiStatus(n) = 0;
-    ENegFlag(n) = 0;
-    AromRingSize(n) = 0;
-    DispRad(n) = 0;
-    for (int v = 0; v <= 4; ++v) AtomRad(v, n) = 0;
-    AtomSym(n).clear();
+    AtomRecord blank;
+    blank.partCharge = PartCharge(n);
+    PutAtom(n, blank);
     for (int s = 0; s <= MaxLig; ++s) Ligand(n, s) = 0;
 }
 
 void SwapAtomRecords(int a, int b, bool withLigands)
 {
-    std::swap(AtomX(a), AtomX(b));
-    std::swap(AtomY(a), AtomY(b));
-    std::swap(AtomZ(a), AtomZ(b));
-    std::swap(AtomSym(a), AtomSym(b));
-    std::swap(AtomType(a), AtomType(b));
-    std::swap(PiSymbol(a), PiSymbol(b));
-    std::swap(PiStatus(a), PiStatus(b));
-    std::swap(ENegFlag(a), ENegFlag(b));
-    std::swap(AromRingSize(a), AromRingSize(b));
-    std::swap(PartCharge(a), PartCharge(b));
-    std::swap(DispRad(a), DispRad(b));
-    for (int v = 0; v <= 4; ++v) std::swap(AtomRad(v, a), AtomRad(v, b));
-    if (withLigands)
-        for (int s = 0; s <= MaxLig; ++s) std::swap(Ligand(a, s), Ligand(b, s));
+    SwapAtoms(a, b);
+    if (withLigands) SwapLigandRows(a, b);
 }
 
 // Empties the sub-structure query (a molecule that is gone cannot be searched any more).
@@ -150,7 +121,7 @@ void DelAtom(int n)
             }
             continue;
         }
-        if (write != read) CopyAtomRecord(read, write, true, true);
+        if (write != read) MoveAtomDown(read, write);
         ++write;
     }
     // The slots left behind hold no atom.
@@ -197,7 +168,7 @@ void EraseMolData(QString& name)
             MolBNewFirst = MaxAtoms;
             RelocateMolB();
             LastAtomA = LastAtomB - FirstAtomB + 1;
-            for (int k = 0; k < LastAtomA; ++k) CopyAtomRecord(FirstAtomB + k, 1 + k, true, true);
+            for (int k = 0; k < LastAtomA; ++k) MoveAtomDown(FirstAtomB + k, 1 + k);
             MolFile(1) = MolFile(2);
             MolTitle(1) = MolTitle(2);
             Elaborated(1) = Elaborated(2);

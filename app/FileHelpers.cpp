@@ -7,6 +7,7 @@
 #include "analysis/Analyse.h"
 #include "app/Erase.h"
 #include "model/FileCheck.h"
+#include "model/AtomRecord.h"
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "dialogue/IOBoxControls.h"
@@ -128,50 +129,25 @@ void ElementIndex(QString& sym, int& idx)
 }
 
 namespace {
-// One atom's record as RelocateMolB moves it.
-struct AtomRecord {
-    double x = 0, y = 0, z = 0;
-    QString sym;
-    int type = 0, piSymbol = 0, piStatus = 0, eNeg = 0, aromRing = 0;
-    double dispRad = 0;
-    double rad[5] = {0, 0, 0, 0, 0};
+// One atom as RelocateMolB moves it: its record and its partners (slots 1 to MaxLig).
+struct MovedAtom {
+    AtomRecord atom;
     std::vector<int> lig;
 };
 
-AtomRecord TakeRecord(int i)
+MovedAtom TakeMoved(int i)
 {
-    AtomRecord r;
-    r.x = AtomX(i);
-    r.y = AtomY(i);
-    r.z = AtomZ(i);
-    r.sym = AtomSym(i);
-    r.type = AtomType(i);
-    r.piSymbol = PiSymbol(i);
-    r.piStatus = PiStatus(i);
-    r.eNeg = ENegFlag(i);
-    r.aromRing = AromRingSize(i);
-    r.dispRad = DispRad(i);
-    for (int v = 0; v <= 4; ++v) r.rad[v] = AtomRad(v, i);
-    r.lig.resize(static_cast<size_t>(MaxLig) + 1, 0);
-    for (int s = 1; s <= MaxLig; ++s) r.lig[static_cast<size_t>(s)] = Ligand(i, s);
-    return r;
+    MovedAtom m{TakeAtom(i), std::vector<int>(static_cast<size_t>(MaxLig) + 1, 0)};
+    for (int s = 1; s <= MaxLig; ++s) m.lig[static_cast<size_t>(s)] = Ligand(i, s);
+    return m;
 }
 
-void PutRecord(int i, const AtomRecord& r, int shift)
+// The partner numbers move with the molecule by the shift.
+void PutMoved(int i, const MovedAtom& m, int shift)
 {
-    AtomX(i) = r.x;
-    AtomY(i) = r.y;
-    AtomZ(i) = r.z;
-    AtomSym(i) = r.sym;
-    AtomType(i) = r.type;
-    PiSymbol(i) = r.piSymbol;
-    PiStatus(i) = r.piStatus;
-    ENegFlag(i) = r.eNeg;
-    AromRingSize(i) = r.aromRing;
-    DispRad(i) = r.dispRad;
-    for (int v = 0; v <= 4; ++v) AtomRad(v, i) = r.rad[v];
-    for (int s = 1; s <= MaxLig && s < static_cast<int>(r.lig.size()); ++s) {
-        const int p = r.lig[static_cast<size_t>(s)];
+    PutAtom(i, m.atom);
+    for (int s = 1; s <= MaxLig && s < static_cast<int>(m.lig.size()); ++s) {
+        const int p = m.lig[static_cast<size_t>(s)];
         Ligand(i, s) = p != 0 ? p + shift : 0;
     }
 }
@@ -201,16 +177,16 @@ void RelocateMolB()
     // Judged before any growth of the tables: parking asks for the upper half as it is now.
     const bool movedDown = t < MaxAtoms;
     const int nB = LastAtomB - f + 1;
-    std::vector<AtomRecord> saved;
+    std::vector<MovedAtom> saved;
     for (int i = f; i <= NumAtoms; ++i) {
-        saved.push_back(TakeRecord(i));
+        saved.push_back(TakeMoved(i));
         DelAtom(i);
     }
     // B keeps all its atoms: the tables must reach its last new slot before it is written.
     const int lastNew = t + nB - 1;
     if (lastNew > AtomDim) DimAtomArrays((lastNew + 1) / 2 + 1);
     for (int k = 0; k < nB && k < static_cast<int>(saved.size()); ++k)
-        PutRecord(t + k, saved[static_cast<size_t>(k)], t - f);
+        PutMoved(t + k, saved[static_cast<size_t>(k)], t - f);
     FirstAtomB = t;
     LastAtomB = lastNew;
     if (movedDown) {

@@ -308,13 +308,12 @@ void LoadStr()
     EnableMenus();
 }
 
-void GetStrCoords(QString& path)
+namespace {
+
+// The molecule a load fills: A into empty memory, B beside a held A; with two held, the one the
+// user replaces (none when the user leaves).
+QString MoleculeToFill()
 {
-    const int entryMol = CurMol;
-    // Changes to the molecule already in memory stay unsaved when a second one is loaded beside it.
-    // A recovery copy holds changes its file has not seen.
-    const bool changedBefore = (NumAtoms > 0 && StructureChangedSinceSaved()) || !RecoveryPath.isEmpty();
-    // 1. The molecule to fill.
     QString molName;
     if (LastAtomA == 0 && NumMols == 1) {
         molName = MolName(1);
@@ -331,53 +330,45 @@ void GetStrCoords(QString& path)
             MolFile(3).clear();
         }
     }
-    if (molName.isEmpty()) {
-        path = NumMols == 2 ? MolFile(3) : MolFile(1);
-        return;
-    }
-    const bool loadB = molName == MolName(2);
-    // The molecule's own slot: the reading and the prompts on the way may change CurMol.
-    const int slot = loadB ? 2 : 1;
-    CurMol = slot;
-    const QString prevFile = MolFile(slot);
-    const int prevNumMols = NumMols;
-    const bool memoryEmpty = NumAtoms == 0;
+    return molName;
+}
 
-    // 2. The file.
-    int attr = 0, mode = 0;
-    GetDataFile(path, attr, mode);
-    if (MolFile(slot).isEmpty() || path.isEmpty()) {
-        const QString tested = MolFile(slot);
-        bool told = false;
-        if (!tested.isEmpty() && !plat::FileExists(tested)) {
-            LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
+// No file came: a missing or refused one is told; the molecules in memory stay as they were.
+void KeepMemoryWithoutFile(QString& path, int slot, const QString& prevFile, int prevNumMols, bool memoryEmpty,
+                           int entryMol)
+{
+    const QString tested = MolFile(slot);
+    bool told = false;
+    if (!tested.isEmpty() && !plat::FileExists(tested)) {
+        LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" is missing"));
+        told = true;
+    } else if (!tested.isEmpty()) {
+        // Found but refused by the plausibility test: the user learns why.
+        const QString reason = ImplausibleReason(tested);
+        if (!reason.isEmpty()) {
+            LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" ") + reason);
             told = true;
-        } else if (!tested.isEmpty()) {
-            // Found but refused by the plausibility test: the user learns why.
-            const QString reason = ImplausibleReason(tested);
-            if (!reason.isEmpty()) {
-                LoadFailurePrompt(QStringLiteral("Datafile ") + tested + QStringLiteral(" ") + reason);
-                told = true;
-            }
         }
-        MolFile(slot) = prevFile;
-        path = prevFile;
-        if (memoryEmpty) {
-            NumMols = prevNumMols;
-            // Back to idle: nothing of the request stays in the status lines.
-            if (told) {
-                SetLabel1(QString());
-                SetLabel2(QString());
-            }
-            return;
+    }
+    MolFile(slot) = prevFile;
+    path = prevFile;
+    if (memoryEmpty) {
+        NumMols = prevNumMols;
+        // Back to idle: nothing of the request stays in the status lines.
+        if (told) {
+            SetLabel1(QString());
+            SetLabel2(QString());
         }
-        // Nothing changed: the current molecule is the one it was.
-        CurMol = entryMol;
-        ReDisplay();
         return;
     }
+    // Nothing changed: the current molecule is the one it was.
+    CurMol = entryMol;
+    ReDisplay();
+}
 
-    // 3. Reading starts.
+// The reading begins: its command and caption; what the last load left is cleared.
+void BeginReading()
+{
     UpdateCmdStack(1, QStringLiteral("RCg"));
     SetText2(QStringLiteral("Getting Structure Coordinate Data.."));
     PendingMsg(1).clear();
@@ -395,16 +386,11 @@ void GetStrCoords(QString& path)
     // A stop asked of earlier work (clearing the memory ends with one) does not hold for the
     // structure now read: left standing, it turned the next minimisation away without a word.
     if (StopReq == StopRequest::Yea) StopReq = StopRequest::Nay;
+}
 
-    auto giveUp = [&]() {
-        MolFile(slot) = memoryEmpty ? QString() : prevFile;
-        CurMol = slot;
-        path = MolFile(slot);
-        UpdateCmdStack(0, QString());
-    };
-
-    // 4. A library unpacked by the companion: abc_cif.lib is read as abc.cif.
-    QString file = MolFile(CurMol);
+// A library unpacked by the companion: abc_cif.lib is read as abc.cif.
+void ReadLibraryAsItsFile(QString& file)
+{
     if (LCase(file).endsWith(QStringLiteral(".lib"))) {
         const QString s = Left(file, Len(file) - 4);
         const int p = plat::InStrRev(s, QStringLiteral("_"));
@@ -415,8 +401,60 @@ void GetStrCoords(QString& path)
             file = target;
         }
     }
+}
 
-    // 5. Foreign formats go through the companion program.
+// The library's parts: the library goes to the x-ray folder, and the user is told where its parts
+// are and which failed.
+void NoteUnpackedLibrary(const QString& source, int libCount)
+{
+    const int dot = ExtDotPos(source);
+    const QString lib = (dot > 0 ? Left(source, dot - 1) : source) + QStringLiteral("_") +
+                        Right(source, 3) + QStringLiteral(".lib");
+    const QString xray = ProgDrive + ProgFolder + QStringLiteral("\\xray\\");
+    if (plat::FileExists(lib) && LCase(FolderOf(lib)) != LCase(xray)) {
+        const QString target = xray + FileNameOf(lib);
+        // Never over a file that is already there.
+        if (!plat::FileExists(target)) {
+            plat::FileCopy(lib, target);
+            plat::Kill(lib);
+        }
+    }
+    QString folder = FolderOf(source);
+    // The parts are named by what they were converted into (a PDB library gives
+    // .xxs files, a CIF one .xcc files).
+    const QString converted = MolFile(CurMol);
+    const int partDot = ExtDotPos(converted);
+    const QString partExt = partDot > 0 ? LCase(Mid(converted, partDot + 1)) : QStringLiteral("xcc");
+    const QString& failures = AppSt().LibraryFailures;
+    PendingMsg(1) = QStringLiteral("The library of") + plat::Str(libCount) +
+                    QStringLiteral(" files has been unpacked into .") + UCase(partExt) + QStringLiteral(" files,");
+    PendingMsg(2) = QStringLiteral("in folder ") + Left(folder, std::max(0, Len(folder) - 1)) +
+                    QStringLiteral(".") +
+                    (failures.isEmpty() ? QStringLiteral(" The first file is displayed.")
+                                        : QStringLiteral(" The first converted file is displayed. Not converted: ") +
+                                              failures);
+    PendingFile = folder + QStringLiteral("*.") + partExt;
+}
+
+// The user's own file under the conversion's name stays as it was; the next Load lists it beside
+// the new one.
+void NoteKeptConversion(const QString& source)
+{
+    const QString kept = FileNameOf(AppSt().ConversionKept);
+    PendingMsg(1) = kept + QStringLiteral(" is kept as it was: the conversion of ") + FileNameOf(source) +
+                    QStringLiteral(" was written to ") + FileNameOf(AppSt().ConversionWritten) +
+                    QStringLiteral(",");
+    PendingMsg(2) = QStringLiteral("which is displayed. The next Load lists both.");
+    const QString& keptPath = AppSt().ConversionKept;
+    const int keptDot = ExtDotPos(keptPath);
+    PendingFile = keptDot > 0 ? Left(keptPath, keptDot - 1) + QStringLiteral("*") + Mid(keptPath, keptDot)
+                              : keptPath;
+}
+
+// Foreign formats go through the companion program; the converted file is then the one read.
+// False when nothing came of it.
+bool ConvertIfForeign(QString& file, QString& path)
+{
     QString convertedExt;
     // The whole extension decides first: an Alchemy ".alc" file ends like a crystal ".xlc" one.
     const int extDot = ExtDotPos(file);
@@ -438,51 +476,12 @@ void GetStrCoords(QString& path)
             GetDataFile(path, attr2, mode2);
             FindSourceFile();
             if (libCount >= 2) {
-                const int dot = ExtDotPos(source);
-                const QString lib = (dot > 0 ? Left(source, dot - 1) : source) + QStringLiteral("_") +
-                                    Right(source, 3) + QStringLiteral(".lib");
-                const QString xray = ProgDrive + ProgFolder + QStringLiteral("\\xray\\");
-                if (plat::FileExists(lib) && LCase(FolderOf(lib)) != LCase(xray)) {
-                    const QString target = xray + FileNameOf(lib);
-                    // Never over a file that is already there.
-                    if (!plat::FileExists(target)) {
-                        plat::FileCopy(lib, target);
-                        plat::Kill(lib);
-                    }
-                }
-                QString folder = FolderOf(source);
-                // The parts are named by what they were converted into (a PDB library gives
-                // .xxs files, a CIF one .xcc files).
-                const QString converted = MolFile(CurMol);
-                const int partDot = ExtDotPos(converted);
-                const QString partExt = partDot > 0 ? LCase(Mid(converted, partDot + 1)) : QStringLiteral("xcc");
-                const QString& failures = AppSt().LibraryFailures;
-                PendingMsg(1) = QStringLiteral("The library of") + plat::Str(libCount) +
-                                QStringLiteral(" files has been unpacked into .") + UCase(partExt) + QStringLiteral(" files,");
-                PendingMsg(2) = QStringLiteral("in folder ") + Left(folder, std::max(0, Len(folder) - 1)) +
-                                QStringLiteral(".") +
-                                (failures.isEmpty() ? QStringLiteral(" The first file is displayed.")
-                                                    : QStringLiteral(" The first converted file is displayed. Not converted: ") +
-                                                          failures);
-                PendingFile = folder + QStringLiteral("*.") + partExt;
+                NoteUnpackedLibrary(source, libCount);
             } else if (!AppSt().ConversionKept.isEmpty()) {
-                // The user's own file under the conversion's name stays as it was; the next Load
-                // lists it beside the new one.
-                const QString kept = FileNameOf(AppSt().ConversionKept);
-                PendingMsg(1) = kept + QStringLiteral(" is kept as it was: the conversion of ") + FileNameOf(source) +
-                                QStringLiteral(" was written to ") + FileNameOf(AppSt().ConversionWritten) +
-                                QStringLiteral(",");
-                PendingMsg(2) = QStringLiteral("which is displayed. The next Load lists both.");
-                const QString& keptPath = AppSt().ConversionKept;
-                const int keptDot = ExtDotPos(keptPath);
-                PendingFile = keptDot > 0 ? Left(keptPath, keptDot - 1) + QStringLiteral("*") + Mid(keptPath, keptDot)
-                                          : keptPath;
+                NoteKeptConversion(source);
             }
             file = MolFile(CurMol);
-            if (file.isEmpty() || path.isEmpty()) {
-                giveUp();
-                return;
-            }
+            if (file.isEmpty() || path.isEmpty()) return false;
         } else {
             // A user who answered "No" to the incompatibility question has been told all there is:
             // the file is there and unread, not missing, and nothing is opened for viewing.
@@ -495,93 +494,48 @@ void GetStrCoords(QString& path)
                            reason.isEmpty() ? QStringLiteral("Check the coordinate data source file.") : reason);
             }
             AppSt().ImportFailure.clear();
-            giveUp();
-            return;
+            return false;
         }
     }
+    return true;
+}
 
-    // 6. Display preparation: the molecules in memory go to their pair positions and into the
-    // files' mirror convention while the new one is read.
-    const bool structureFile = !(LCase(file).endsWith(QStringLiteral("lc")) || LCase(file).endsWith(QStringLiteral("cc")));
-    const QString before = LoadedName();
-    if (NumAtoms > 0) {
-        PicScaleReset();
-        if (structureFile) {
-            PlaceMol(MolName(1), 2);
-            if (NumMols == 2) PlaceMol(MolName(2), 3);
-        }
-        Mirror(before);
-    } else {
-        StoreScaleReference();
-    }
-
-    // 7. Where the new atoms go.
-    DimAtomArrays(AtomCapacity);
-    int counter = 0;
-    bool movedB = false;
-    if (loadB) {
-        FirstAtomB = LastAtomA + 1;
-        counter = LastAtomA;
-    } else if (!(LastAtomA == 0 && NumMols == 1)) {
-        MolBNewFirst = MaxAtoms;
+// Nothing read: the molecules in memory go back to their places and names.
+void KeepMemoryAsItWas(QString& path, bool movedB, bool loadB, bool memoryEmpty, int slot, const QString& prevFile)
+{
+    if (movedB) {
+        MolBNewFirst = LastAtomA + 1;
         RelocateMolB();
-        movedB = true;
     }
-    const int startCounter = counter;
-    const QString askedFor = molName;
-
-    // 8. Read.
-    ReadMolecule(counter, molName, path);
-
-    // Atoms whose symbol the atom data do not know are told, by count and symbol. A file of
-    // nothing else loads nothing: it counts as read empty.
-    const int firstRead = molName == askedFor ? startCounter + 1 : 1;
-    QString unknownSyms;
-    const int unknown = CountUnknownAtoms(firstRead, counter, unknownSyms);
-    const bool allUnknown = unknown > 0 && unknown == counter - firstRead + 1;
-    if (allUnknown && molName == askedFor) {
-        InfoPrompt(UnknownAtomsText(unknown, unknownSyms), QStringLiteral("Nothing was loaded."));
-        counter = startCounter;
+    if (loadB) {
+        NumMols = 1;
+        FirstAtomB = LastAtomA + 1;
     }
-
-    // 9. Nothing read: the molecules in memory stay as they were. A pair file read in place of B
-    // restarts the counter from atom 1, so an unchanged counter alone does not mean nothing came.
-    if (counter == startCounter && molName == askedFor) {
-        if (movedB) {
-            MolBNewFirst = LastAtomA + 1;
-            RelocateMolB();
-        }
-        if (loadB) {
-            NumMols = 1;
-            FirstAtomB = LastAtomA + 1;
-        }
-        if (memoryEmpty) {
-            LastAtomA = 0;
-            NumMols = 0;
-            NumAtoms = 0;
-            SetLabel1(QString());
-            SetLabel2(QString());
-            MolFile(slot).clear();
-            CurMol = slot;
-            path.clear();
-            UpdateCmdStack(0, QString());
-            return;
-        }
-        Mirror(LoadedName());
-        MolFile(slot) = prevFile;
-        path = prevFile;
-        SetLogName(loadB ? 1 : 0);
-        AutoFitDone = 0;
-        ReDisplay();
+    if (memoryEmpty) {
+        LastAtomA = 0;
+        NumMols = 0;
+        NumAtoms = 0;
+        SetLabel1(QString());
+        SetLabel2(QString());
+        MolFile(slot).clear();
+        CurMol = slot;
+        path.clear();
         UpdateCmdStack(0, QString());
         return;
     }
+    Mirror(LoadedName());
+    MolFile(slot) = prevFile;
+    path = prevFile;
+    SetLogName(loadB ? 1 : 0);
+    AutoFitDone = 0;
+    ReDisplay();
+    UpdateCmdStack(0, QString());
+    return;
+}
 
-    // 10. No automatic zoom while the molecules are placed.
-    const bool zoom = DispMode(0) == QStringLiteral("Zoom");
-    if (zoom) DispMode(0) = QStringLiteral("NoZoom");
-
-    // 11. Bookkeeping by the molecule that was read.
+// The counters and file names by the molecule that was read: A, B or the pair. Returns its index.
+int BookReadMolecule(const QString& molName, int counter, bool loadB, bool structureFile)
+{
     int index = 1;
     if (molName == MolName(1) && NumMols <= 1) {
         LastAtomA = counter;
@@ -619,14 +573,13 @@ void GetStrCoords(QString& path)
         SplitPairName();
         index = 3;
     }
-    CurMol = index;
-    SettingsSt().MolLogMol = index;
+    return index;
+}
 
-    // 12. Names.
-    SetLogName(index);
-    for (int i = 1; i <= NumAtoms; ++i) PiSymbol(i) = 0;
-
-    // 13. Crystal data.
+// Crystal data keep their atoms as read; a structure file has its unbonded and too close atoms
+// deleted.
+void SetCrystalData()
+{
     if (InStr(QStringLiteral("XXSXCCXLC"), UCase(Right(MolFile(CurMol), 3))) > 0) {
         XtalData = 1;
         XrayHLpOnly = 1;
@@ -639,22 +592,12 @@ void GetStrCoords(QString& path)
         DelTooCloseSet = 1;
         CallDelocWarn();
     }
+}
 
-    // 14. Back into the tables' convention, then the analysis.
-    if (zoom) DispMode(0) = QStringLiteral("Zoom");
-    Mirror(LoadedName());
-    FixHLengths = 1;
-    const int atomsA = LastAtomA;
-    const int atomsB = NumMols == 2 ? LastAtomB - FirstAtomB + 1 : 0;
-    DimAtomArrays(std::max(atomsA, atomsB) + 1);
-    OneElecMode = 0;
-    NumNoData = 0;
-    NoDataTypes.clear();
-    BkupFormula.clear();
-    BondTol = BondTolSet;
-    AnalyseStr(NumAtoms);
-
-    // 15. Energies, picture, caption, backup, summary.
+// The energies, picture, caption, backup and summary of what was loaded; a molecule of fewer than
+// two atoms, which the analysis erased, is told.
+void FinishLoad(QString& path, int index, bool changedBefore, int unknown, const QString& unknownSyms)
+{
     if (NumAtoms > 0) {
         // Transition-state bonds settle only in a second analysis.
         if (NumAtoms <= MaxEngAtoms &&
@@ -709,6 +652,140 @@ void GetStrCoords(QString& path)
         NumMols = 0;
         LoadFailurePrompt(QStringLiteral("The structure has fewer than two atoms; nothing was loaded."));
     }
+}
+
+} // namespace
+
+void GetStrCoords(QString& path)
+{
+    const int entryMol = CurMol;
+    // Changes to the molecule already in memory stay unsaved when a second one is loaded beside it.
+    // A recovery copy holds changes its file has not seen.
+    const bool changedBefore = (NumAtoms > 0 && StructureChangedSinceSaved()) || !RecoveryPath.isEmpty();
+    // 1. The molecule to fill.
+    QString molName = MoleculeToFill();
+    if (molName.isEmpty()) {
+        path = NumMols == 2 ? MolFile(3) : MolFile(1);
+        return;
+    }
+    const bool loadB = molName == MolName(2);
+    // The molecule's own slot: the reading and the prompts on the way may change CurMol.
+    const int slot = loadB ? 2 : 1;
+    CurMol = slot;
+    const QString prevFile = MolFile(slot);
+    const int prevNumMols = NumMols;
+    const bool memoryEmpty = NumAtoms == 0;
+
+    // 2. The file.
+    int attr = 0, mode = 0;
+    GetDataFile(path, attr, mode);
+    if (MolFile(slot).isEmpty() || path.isEmpty()) {
+        KeepMemoryWithoutFile(path, slot, prevFile, prevNumMols, memoryEmpty, entryMol);
+        return;
+    }
+
+    // 3. Reading starts.
+    BeginReading();
+    auto giveUp = [&]() {
+        MolFile(slot) = memoryEmpty ? QString() : prevFile;
+        CurMol = slot;
+        path = MolFile(slot);
+        UpdateCmdStack(0, QString());
+    };
+
+    // 4. A library unpacked by the companion: abc_cif.lib is read as abc.cif.
+    QString file = MolFile(CurMol);
+    ReadLibraryAsItsFile(file);
+
+    // 5. Foreign formats go through the companion program.
+    if (!ConvertIfForeign(file, path)) {
+        giveUp();
+        return;
+    }
+
+    // 6. Display preparation: the molecules in memory go to their pair positions and into the
+    // files' mirror convention while the new one is read.
+    const bool structureFile = !(LCase(file).endsWith(QStringLiteral("lc")) || LCase(file).endsWith(QStringLiteral("cc")));
+    const QString before = LoadedName();
+    if (NumAtoms > 0) {
+        PicScaleReset();
+        if (structureFile) {
+            PlaceMol(MolName(1), 2);
+            if (NumMols == 2) PlaceMol(MolName(2), 3);
+        }
+        Mirror(before);
+    } else {
+        StoreScaleReference();
+    }
+
+    // 7. Where the new atoms go.
+    DimAtomArrays(AtomCapacity);
+    int counter = 0;
+    bool movedB = false;
+    if (loadB) {
+        FirstAtomB = LastAtomA + 1;
+        counter = LastAtomA;
+    } else if (!(LastAtomA == 0 && NumMols == 1)) {
+        MolBNewFirst = MaxAtoms;
+        RelocateMolB();
+        movedB = true;
+    }
+    const int startCounter = counter;
+    const QString askedFor = molName;
+
+    // 8. Read.
+    ReadMolecule(counter, molName, path);
+
+    // Atoms whose symbol the atom data do not know are told, by count and symbol. A file of
+    // nothing else loads nothing: it counts as read empty.
+    const int firstRead = molName == askedFor ? startCounter + 1 : 1;
+    QString unknownSyms;
+    const int unknown = CountUnknownAtoms(firstRead, counter, unknownSyms);
+    const bool allUnknown = unknown > 0 && unknown == counter - firstRead + 1;
+    if (allUnknown && molName == askedFor) {
+        InfoPrompt(UnknownAtomsText(unknown, unknownSyms), QStringLiteral("Nothing was loaded."));
+        counter = startCounter;
+    }
+
+    // 9. Nothing read: the molecules in memory stay as they were. A pair file read in place of B
+    // restarts the counter from atom 1, so an unchanged counter alone does not mean nothing came.
+    if (counter == startCounter && molName == askedFor) {
+        KeepMemoryAsItWas(path, movedB, loadB, memoryEmpty, slot, prevFile);
+        return;
+    }
+
+    // 10. No automatic zoom while the molecules are placed.
+    const bool zoom = DispMode(0) == QStringLiteral("Zoom");
+    if (zoom) DispMode(0) = QStringLiteral("NoZoom");
+
+    // 11. Bookkeeping by the molecule that was read.
+    const int index = BookReadMolecule(molName, counter, loadB, structureFile);
+    CurMol = index;
+    SettingsSt().MolLogMol = index;
+
+    // 12. Names.
+    SetLogName(index);
+    for (int i = 1; i <= NumAtoms; ++i) PiSymbol(i) = 0;
+
+    // 13. Crystal data.
+    SetCrystalData();
+
+    // 14. Back into the tables' convention, then the analysis.
+    if (zoom) DispMode(0) = QStringLiteral("Zoom");
+    Mirror(LoadedName());
+    FixHLengths = 1;
+    const int atomsA = LastAtomA;
+    const int atomsB = NumMols == 2 ? LastAtomB - FirstAtomB + 1 : 0;
+    DimAtomArrays(std::max(atomsA, atomsB) + 1);
+    OneElecMode = 0;
+    NumNoData = 0;
+    NoDataTypes.clear();
+    BkupFormula.clear();
+    BondTol = BondTolSet;
+    AnalyseStr(NumAtoms);
+
+    // 15. Energies, picture, caption, backup, summary.
+    FinishLoad(path, index, changedBefore, unknown, unknownSyms);
     UpdateCmdStack(0, QString());
 }
 

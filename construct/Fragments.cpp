@@ -12,6 +12,7 @@
 #include "display/PlaneMark.h"
 #include "display/Redisplay.h"
 #include "model/FileTools.h"
+#include "model/AtomRecord.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/PathNames.h"
@@ -64,15 +65,7 @@ std::vector<int> CleavedSide()
 // The atom's data into the slot behind A; the atom itself is erased in A.
 void MoveBehindA(int atom, int slot)
 {
-    AtomX(slot) = AtomX(atom);
-    AtomY(slot) = AtomY(atom);
-    AtomZ(slot) = AtomZ(atom);
-    AtomSym(slot) = AtomSym(atom);
-    PiSymbol(slot) = PiSymbol(atom);
-    PiStatus(slot) = PiStatus(atom);
-    for (int v = 0; v <= 4; ++v) AtomRad(v, slot) = AtomRad(v, atom);
-    AtomType(slot) = AtomType(atom);
-    ENegFlag(slot) = ENegFlag(atom);
+    CopyAtom(atom, slot);
     HooksSt().DelAtom(atom);
 }
 

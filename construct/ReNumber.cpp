@@ -10,6 +10,7 @@
 #include "display/AtomDraw.h"
 #include "display/Redisplay.h"
 #include "model/Constants.h"
+#include "model/AtomRecord.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 
@@ -65,12 +66,6 @@ int NextInChain(int c, bool first)
     return 0;
 }
 
-struct OldAtom {
-    double x = 0, y = 0, z = 0, rad[5] = {0, 0, 0, 0, 0}, disp = 0;
-    QString sym;
-    int type = 0, piSymbol = 0, piStatus = 0, eneg = 0;
-};
-
 } // namespace
 
 void ReNumCarbons()
@@ -89,20 +84,9 @@ void ReNumCarbons()
     // The carbons counted from the atoms themselves (plain and planar-marked alike).
     int carbons = 0;
     for (int a = 1; a <= last; ++a) carbons += IsCarbonAt(a) ? 1 : 0;
-    std::vector<OldAtom> old(static_cast<size_t>(last) + 1);
-    for (int a = 1; a <= last; ++a) {
-        OldAtom& r = old[static_cast<size_t>(a)];
-        r.x = AtomX(a);
-        r.y = AtomY(a);
-        r.z = AtomZ(a);
-        for (int k = 0; k <= 4; ++k) r.rad[k] = AtomRad(k, a);
-        r.disp = DispRad(a);
-        r.sym = AtomSym(a);
-        r.type = AtomType(a);
-        r.piSymbol = PiSymbol(a);
-        r.piStatus = PiStatus(a);
-        r.eneg = ENegFlag(a);
-    }
+    // Each atom's data as it was, before the numbering marks the numbered carbons' flags.
+    std::vector<AtomRecord> old(static_cast<size_t>(last) + 1);
+    for (int a = 1; a <= last; ++a) old[static_cast<size_t>(a)] = TakeAtom(a);
     UpdateCmdStack(1, QStringLiteral("RN"));
     if (BeginnerMode == Yea) {
         Question q;
@@ -134,17 +118,7 @@ void ReNumCarbons()
         for (int s = 1; s <= MaxLig && Ligand(a, s) != 0; ++s) partners[static_cast<size_t>(a)].push_back(Ligand(a, s));
     for (int n = 1; n <= last; ++n) {
         const int a = order[static_cast<size_t>(n) - 1];
-        const OldAtom& r = old[static_cast<size_t>(a)];
-        AtomX(n) = r.x;
-        AtomY(n) = r.y;
-        AtomZ(n) = r.z;
-        for (int k = 0; k <= 4; ++k) AtomRad(k, n) = r.rad[k];
-        DispRad(n) = r.disp;
-        AtomSym(n) = r.sym;
-        AtomType(n) = r.type;
-        PiSymbol(n) = r.piSymbol;
-        PiStatus(n) = r.piStatus;
-        ENegFlag(n) = r.eneg;
+        PutAtom(n, old[static_cast<size_t>(a)]);
         // The bonds follow their atoms until the analysis finds them again from the coordinates.
         for (int s = 1; s <= MaxLig; ++s) Ligand(n, s) = 0;
         int s = 0;

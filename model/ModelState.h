@@ -29,6 +29,8 @@ struct ModelState {
     int CumulAtomsDim = 0;
     int NumAtoms = 0, LastAtomA = 0, FirstAtomB = 1, LastAtomB = 0, NumMols = 0, CurMol = 0, StrLoaded = 0, MolBNewFirst = 0;
     YesNo AtomsErased = Nay;
+    // The per-atom tables, indexed by atom number (a new one joins the atom record of
+    // model/AtomRecord.h, or its list of the tables beside it).
     VbArray<double> AtomX, AtomY, AtomZ;
     VbArray<QString> AtomSym;
     VbArray<int> AtomType, PiStatus, PiSymbol, ENegFlag, AromRingSize, AromIdx;
@@ -36,6 +38,7 @@ struct ModelState {
     VbArray<double> DispRad, PartCharge;
     VbArray<int> MovList, SideList;
     VbArray2<int> Ligand;
+    // (end of the per-atom tables)
     VbArray<int> CumulAtoms;
     VbArray3<double> EngTable;
     VbArray<double> EngCharge;
