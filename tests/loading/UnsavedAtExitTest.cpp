@@ -10,6 +10,7 @@
 #include "dialogue/Idle.h"
 #include "energy/Energy.h"
 #include "model/Globals.h"
+#include "model/SettingsState.h"
 
 #include <QAction>
 
