@@ -67,7 +67,7 @@ TEST_P(PairSaveRoutesTest, EachFileHoldsItsOwnMoleculeUnderItsOwnName)
         Answer(path);
         if (Exists(path)) {
             Do([&asked] { asked << Label1(); });
-            Choose(1);
+            Choose(2);  // "Yes": the question lights "No", which keeps the file
         }
         if (c.route == Route::SaveAs) Answer(QStringLiteral("omitted"));
     };
