@@ -474,6 +474,7 @@ bool ConvertIfForeign(QString& file, QString& path)
             // file window.
             int mode2 = BatchMode != Yea && ((BeginnerMode != Nay && LogoExt.isEmpty()) || ExplorerFirst == 1) ? 0 : 1;
             GetDataFile(path, attr2, mode2);
+            SecondCopy.clear();
             FindSourceFile();
             if (libCount >= 2) {
                 NoteUnpackedLibrary(source, libCount);
@@ -679,6 +680,10 @@ void GetStrCoords(QString& path)
     // 2. The file.
     int attr = 0, mode = 0;
     GetDataFile(path, attr, mode);
+    // The file window names a second copy for every file it resolves; for a load it names none
+    // to write. Left set, the next save that asks for no name (Save, an auto-save) wrote A, or
+    // the pair, into the data folder under B's name.
+    SecondCopy.clear();
     if (MolFile(slot).isEmpty() || path.isEmpty()) {
         KeepMemoryWithoutFile(path, slot, prevFile, prevNumMols, memoryEmpty, entryMol);
         return;

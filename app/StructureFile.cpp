@@ -505,6 +505,8 @@ void WriteStrFile(int& index)
     unsaved.written = true;
     NoteSavedStructure();
     if (!SecondCopy.isEmpty() && !SameFile(SecondCopy, file)) writeTo(SecondCopy);
+    // Written: the copy was this file's, and the next molecule's save must not find it.
+    SecondCopy.clear();
 
     if (MolTitle(index).contains(QLatin1String("_temp"))) MolTitle(index).clear();
     LogBase.clear();

@@ -112,6 +112,31 @@ TEST_P(PairSaveRoutesTest, EachFileHoldsItsOwnMoleculeUnderItsOwnName)
     EXPECT_EQ(Symbols(data + c.typedB), symB);
 }
 
+// Structure > Save right after loading a pair from the user's folder: the copy that the loading
+// of B named in the data folder (B's own name) receives B and nothing else; A and the pair are
+// never written under it.
+TEST_F(PairSaveRoutesTest, SaveWritesNoMoleculeUnderAnotherOnesName)
+{
+    const QString bz = folder_ + QStringLiteral("benzene.sxs"), et = folder_ + QStringLiteral("ethanol.sxs");
+    WriteStructure(bz, Benzene(), QStringLiteral("benzene"));
+    WriteStructure(et, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(bz);
+    LoadByMenu(et);
+    ASSERT_EQ(qb::NumMols, 2);
+    const QStringList symA = Symbols(bz), symB = Symbols(et);
+    RunMenu("mnuStrSave");
+    EXPECT_EQ(Symbols(bz), symA);
+    EXPECT_EQ(Symbols(et), symB);
+    EXPECT_EQ(Symbols(qb::MolFile(3)), symA + symB);
+    const QString data = qb::ProgDrive + qb::ProgFolder + QStringLiteral("\\data\\");
+    for (const auto& [name, syms] : {std::pair{QStringLiteral("benzene.sxs"), symA}, std::pair{QStringLiteral("ethanol.sxs"), symB}})
+        if (Exists(data + name)) {
+            EXPECT_EQ(Symbols(data + name), syms) << name.toStdString();
+            EXPECT_FALSE(Title(data + name).contains(name == QLatin1String("benzene.sxs") ? QStringLiteral("ethanol") : QStringLiteral("benzene")))
+                << Title(data + name).toStdString();
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Routes, PairSaveRoutesTest,
     ::testing::Values(PairSaveCase{"renameOwnNames", Route::RenameAndSave, "benzene.sxs", "ethanol.sxs", "benzene_+_ethanol.sxs"},
