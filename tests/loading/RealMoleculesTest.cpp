@@ -593,8 +593,19 @@ std::vector<int> TetrahedralCentres()
     return out;
 }
 
+// A carbon two of whose partners are bonded to each other: one of a three-membered ring.
+bool InThreeRing(int a)
+{
+    for (int s = 1; s <= geom::PartnerCount(a); ++s)
+        for (int t = s + 1; t <= geom::PartnerCount(a); ++t)
+            for (int u = 1; u <= geom::PartnerCount(qb::Ligand(a, s)); ++u)
+                if (qb::Ligand(qb::Ligand(a, s), u) == qb::Ligand(a, t)) return true;
+    return false;
+}
+
 // A centre the elaboration completed as tetrahedral keeps tetrahedral references whatever one of
-// its angles says: geometry code 41, never the code 51 whose references are 90 and 120 degrees.
+// its angles says: geometry code 41, never the code 51 whose references are 90 and 120 degrees,
+// unless it is a carbon of a three-ring (ciprofloxacin's cyclopropyl: see the next test).
 // (Ciprofloxacin's aryl piperazine nitrogen, one angle 119 degrees, held its lone pair at 90
 // degrees with the lone-pair constant; the CH2 of 2,2,4,4-tetramethylpentane, opened to 123
 // degrees, held its H-C-H at 90.) Its C-N-lp angles are then bent towards 109.47 degrees with
@@ -613,7 +624,7 @@ TEST_F(RealMolecules, AWideAngleAtATetrahedralCentreKeepsTetrahedralReferences)
                 for (int t = s + 1; t <= n; ++t)
                     widest = std::max(widest, qb::BondAngle(qb::Ligand(a, s), a, qb::Ligand(a, t)));
             if (widest > 117.0 && widest < 140.0) ++wide;
-            EXPECT_EQ(qb::Ligand(a, 0), 41) << Bare(a).toStdString() << a << " widest " << widest;
+            EXPECT_EQ(qb::Ligand(a, 0), InThreeRing(a) ? 51 : 41) << Bare(a).toStdString() << a << " widest " << widest;
             if (Bare(a) != QLatin1String("N") || qb::AtomSym(qb::Ligand(a, 4)) != QLatin1String("lp")) continue;
             for (int s = 1; s <= 3; ++s) {
                 double angle = 0, e = 0;
@@ -624,6 +635,51 @@ TEST_F(RealMolecules, AWideAngleAtATetrahedralCentreKeepsTetrahedralReferences)
             }
         }
         EXPECT_GE(wide, 1);
+    }
+}
+
+// A carbon of a three-ring opens its exocyclic angles to 114-124 degrees by nature (H-C-H about
+// 115, H-C-C 118, C-C-C 120), and they are bent towards the 120 degrees of the wide class (code
+// 51) with the constant 0.055, e = 0.055 d^2 (1 + d^2 / 10000), d = 120 - theta; its ring angles
+// keep their 90 degrees at half that constant. (Every exocyclic angle was held at 109.47 degrees:
+// at their MMFF94 geometries cyclopropane came to 138 kcal/mol, methylcyclopropane 146,
+// bicyclopropyl 286 and tranylcypromine 202.) The aryl piperazine of ciprofloxacin and the CH2 of
+// tetramethylpentane keep code 41 (the test before); so does the carbon of an ordinary ring.
+TEST_F(RealMolecules, AThreeRingCarbonBendsItsExocyclicAnglesTowards120Degrees)
+{
+    const struct {
+        const char* stem;
+        int carbons;  // of the three-rings
+        double most;
+    } cases[] = {{"cyclopropane", 3, 105}, {"methylcyclopropane", 3, 112}, {"bicyclopropyl", 6, 215}, {"tranylcypromine", 3, 175}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.stem);
+        ASSERT_TRUE(ElaboratedComplete(k.stem));
+        EXPECT_LT(Calculated(), k.most);
+        int carbons = 0, exocyclic = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            if (Bare(a) != QLatin1String("C") || geom::PartnerCount(a) != 4) continue;
+            if (!InThreeRing(a)) {
+                EXPECT_NE(qb::Ligand(a, 0), 51) << "C" << a;
+                continue;
+            }
+            ++carbons;
+            EXPECT_EQ(qb::Ligand(a, 0), 51) << "C" << a;
+            for (int s = 1; s <= 4; ++s)
+                for (int t = s + 1; t <= 4; ++t) {
+                    const int x = qb::Ligand(a, s), y = qb::Ligand(a, t);
+                    double angle = 0, e = 0;
+                    int want = 1, slot = 0;
+                    qb::BondAngleCalc(x, a, y, angle, want, e, slot);
+                    const bool ring = angle < 70.0;
+                    const double d = (ring ? 90.0 : 120.0) - angle;
+                    EXPECT_NEAR(e, (ring ? 0.0275 : 0.055) * d * d * (1 + d * d / 10000), 1e-9)
+                        << "C" << a << " angle " << angle;
+                    if (!ring) ++exocyclic;
+                }
+        }
+        EXPECT_EQ(carbons, k.carbons);
+        EXPECT_EQ(exocyclic, 5 * k.carbons);
     }
 }
 
