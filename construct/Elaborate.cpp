@@ -126,9 +126,13 @@ bool RingHasOtherDonor(int c)
     return false;
 }
 
+bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
+
 // A nitrogen that no partner takes as its double-bond partner: each partner's strongest bond of
 // order 2 or more runs elsewhere (the carbonyl of an amide, the C=C of an enamine), so the
-// nitrogen's own electron pair is the shared one and its last place belongs to a hydrogen.
+// nitrogen's own electron pair is the shared one and its last place belongs to a hydrogen. A flat
+// carbon double-bonded to an oxygen or sulfur has its double bond there, however short one of its
+// C-N bonds is (a urea drawn with one C-N at 1.32 A and the other at 1.36 lost a hydrogen to it).
 bool IsDonorNitrogen(int c)
 {
     const int n = PartnerCount(c);
@@ -137,6 +141,7 @@ bool IsDonorNitrogen(int c)
         if (SymIn(AtomSym(L), TermSyms)) continue;
         int best = 0;
         double bestFrac = 0;
+        bool carbonyl = false;
         const int m = PartnerCount(L);
         for (int t = 1; t <= m; ++t) {
             const int x = Ligand(L, t);
@@ -144,7 +149,12 @@ bool IsDonorNitrogen(int c)
             double d = 0, r = 0, f = 0;
             int o = 0;
             BondOrdFromDist(L, x, d, r, f, o);
-            if (o >= 2 && f > bestFrac) {
+            if (o < 2 || carbonyl) continue;
+            const bool chalcogen = AtomSym(x) == ElemSymbolO || AtomSym(x) == ElemSymbolS;
+            if (chalcogen && IsCarbon(L) && PiStatus(L) == 2) {
+                best = x;
+                carbonyl = true;
+            } else if (f > bestFrac) {
                 best = x;
                 bestFrac = f;
             }
@@ -153,8 +163,6 @@ bool IsDonorNitrogen(int c)
     }
     return true;
 }
-
-bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
 
 // Atom partners: lone pairs and lone electrons are not counted.
 int AtomPartnerCount(int a)
