@@ -20,6 +20,7 @@
 #include "model/Hooks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -813,6 +814,119 @@ TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
         EXPECT_EQ(angles, 2);
         EXPECT_NEAR(sum, c.energy, 2e-6);
     }
+}
+
+// The hydroxyl oxygen of a molecule with one: its atom partner, hydrogen and two lone pairs.
+struct Hydroxyl {
+    int o = 0, atom = 0, h = 0;
+    std::array<int, 2> lps{};
+};
+
+Hydroxyl FindHydroxyl()
+{
+    for (int o = 1; o <= qb::NumAtoms; ++o) {
+        if (Bare(o) != QLatin1String("O") || geom::PartnerCount(o) != 4) continue;
+        Hydroxyl x;
+        x.o = o;
+        int pairs = 0, atoms = 0;
+        for (int s = 1; s <= 4; ++s) {
+            const int L = qb::Ligand(o, s);
+            const QString sym = qb::AtomSym(L);
+            if (sym == QLatin1String("H")) x.h = L;
+            else if (sym == QLatin1String("lp") && pairs < 2) x.lps[static_cast<size_t>(pairs++)] = L;
+            else x.atom = L, ++atoms;
+        }
+        if (x.h != 0 && pairs == 2 && atoms == 1) return x;
+    }
+    return {};
+}
+
+// The least clearance of the hydroxyl's lone pairs from the other lone pseudo-atoms that the
+// lone-pair term lets them meet (on atoms more than two bonds from the oxygen): the distance less
+// their contact distance, the two working radii and 2.191 A. Negative when they come closer.
+double LoneClearance(const Hydroxyl& x)
+{
+    double least = 1e9;
+    for (int j = 1; j <= qb::NumAtoms; ++j) {
+        const QString sym = qb::AtomSym(j);
+        if ((sym != QLatin1String("lp") && sym != QLatin1String("le")) || BondsApart(x.o, qb::Ligand(j, 1)) < 3) continue;
+        for (const int i : x.lps) {
+            double d = 0;
+            qb::AtomDist(i, j, d);
+            least = std::min(least, d - (qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191));
+        }
+    }
+    return least;
+}
+
+// The best clearance any turn of the hydroxyl's hydrogen and lone pairs about its bond gives
+// (every degree); the atoms are put back.
+double BestTurnedClearance(const Hydroxyl& x)
+{
+    const std::array<int, 3> turned = {x.h, x.lps[0], x.lps[1]};
+    std::array<std::array<double, 3>, 3> from{};
+    for (size_t k = 0; k < 3; ++k) from[k] = {qb::AtomX(turned[k]), qb::AtomY(turned[k]), qb::AtomZ(turned[k])};
+    const double o[3] = {qb::AtomX(x.o), qb::AtomY(x.o), qb::AtomZ(x.o)};
+    double u[3] = {o[0] - qb::AtomX(x.atom), o[1] - qb::AtomY(x.atom), o[2] - qb::AtomZ(x.atom)};
+    const double nu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& c : u) c /= nu;
+    double best = -1e9;
+    for (int deg = 0; deg < 360; ++deg) {
+        const double t = deg * 3.14159265358979323846 / 180.0, ct = std::cos(t), st = std::sin(t);
+        for (size_t k = 0; k < 3; ++k) {
+            const double v[3] = {from[k][0] - o[0], from[k][1] - o[1], from[k][2] - o[2]};
+            const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+            const double cr[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            qb::AtomX(turned[k]) = o[0] + v[0] * ct + cr[0] * st + u[0] * dot * (1 - ct);
+            qb::AtomY(turned[k]) = o[1] + v[1] * ct + cr[1] * st + u[1] * dot * (1 - ct);
+            qb::AtomZ(turned[k]) = o[2] + v[2] * ct + cr[2] * st + u[2] * dot * (1 - ct);
+        }
+        best = std::max(best, LoneClearance(x));
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        qb::AtomX(turned[k]) = from[k][0];
+        qb::AtomY(turned[k]) = from[k][1];
+        qb::AtomZ(turned[k]) = from[k][2];
+    }
+    return best;
+}
+
+// Fluconazole from its heavy atoms: its hydroxyl's hydrogen and lone pairs are free to turn about
+// the C-O bond, and they take a turn whose lone pairs come no nearer the ortho fluorine's than the
+// best turn allows. (The hydrogen was put away from the fluorine and a lone pair 1.2 A from one of
+// the fluorine's, well inside their contact distance of 2.6 A: 313 kcal/mol of lone-pair energy,
+// against 47 with the file's own hydrogen, whose lone pairs stand 2.41 A from it.) The file's own
+// hydrogen is never turned.
+TEST_F(RealMolecules, AHydroxylsLonePairsKeepClearOfOtherLonePairs)
+{
+    ASSERT_TRUE(ElaboratedComplete("fluconazole", false));
+    EXPECT_EQ(Formula(), QStringLiteral("C13 N6 O1 F2 H12 lp12"));
+    const Hydroxyl x = FindHydroxyl();
+    ASSERT_NE(x.o, 0);
+    const double placed = LoneClearance(x), best = BestTurnedClearance(x);
+    EXPECT_GT(placed, best - 0.05) << "best " << best;
+    EXPECT_GT(placed, -0.25);
+    Calculated();
+    EXPECT_LT(qb::EnergySt().LonePairE, 60.0);
+
+    // With the file's hydrogen the hydroxyl is as drawn: its H-O-C-C dihedral stays.
+    qb::ClearMem(QStringLiteral("ReNew"));
+    Load(Molecule("fluconazole"));
+    int o = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (Bare(a) == QLatin1String("O")) o = a;
+    ASSERT_NE(o, 0);
+    const int h = qb::AtomSym(qb::Ligand(o, 1)) == QLatin1String("H") ? qb::Ligand(o, 1) : qb::Ligand(o, 2);
+    const int c = qb::Ligand(o, 1) == h ? qb::Ligand(o, 2) : qb::Ligand(o, 1);
+    int beyond = 0;
+    for (int s = 1; s <= geom::PartnerCount(c) && beyond == 0; ++s)
+        if (qb::Ligand(c, s) != o) beyond = qb::Ligand(c, s);
+    const double before = qb::DihedAngle(h, o, c, beyond);
+    const QString sym = qb::AtomSym(h);
+    Elaborate();
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    ASSERT_EQ(qb::AtomSym(h), sym);
+    EXPECT_NEAR(qb::DihedAngle(h, o, c, beyond), before, 1e-6);
 }
 
 // Carbamazepine as the toolkit tidied it: its urea NH2 is pyramidal (angles adding up to about 343
