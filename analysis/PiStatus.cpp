@@ -263,6 +263,17 @@ long PiStatusSum()
     return sum;
 }
 
+// A carbon two of whose partners are bonded to each other: it closes a three-membered ring.
+bool InThreeRingCarbon(int atom)
+{
+    if (!InSet(AtomSym(atom), PlanarCSym)) return false;
+    const int n = PartnerCount(atom);
+    for (int s = 1; s <= n; ++s)
+        for (int t = s + 1; t <= n; ++t)
+            if (LigandSlot(Ligand(atom, t), Ligand(atom, s)) != 0) return true;
+    return false;
+}
+
 } // namespace
 
 bool IsConjugatedFlatNitrogen(int atom)
@@ -408,7 +419,10 @@ void GeomCodeAtom(int atom, int& code)
     // only when its first two partners open wide and its first three lie flat with it. Any other
     // is the tetrahedral centre the elaboration completed, and keeps tetrahedral references (an
     // aryl piperazine nitrogen at 119 degrees was held at 90 to its lone pair).
-    if (bentClass == 5 && !metal && n >= 3 &&
+    // A carbon of a three-ring is the exception: its exocyclic angles open to 115-124 degrees by
+    // nature, and they keep the 120 degree reference of the wide class (held at 109.47 degrees
+    // they strained cyclopropane by half its energy again).
+    if (bentClass == 5 && !metal && n >= 3 && !InThreeRingCarbon(atom) &&
         !(a12 >= PlanarAngle && DihedAngle(l1, l2, Ligand(atom, 3), atom) < PlanarDihed))
         bentClass = 4;
     switch (n) {

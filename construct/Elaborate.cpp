@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace qb {
@@ -126,9 +127,13 @@ bool RingHasOtherDonor(int c)
     return false;
 }
 
+bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
+
 // A nitrogen that no partner takes as its double-bond partner: each partner's strongest bond of
 // order 2 or more runs elsewhere (the carbonyl of an amide, the C=C of an enamine), so the
-// nitrogen's own electron pair is the shared one and its last place belongs to a hydrogen.
+// nitrogen's own electron pair is the shared one and its last place belongs to a hydrogen. A flat
+// carbon double-bonded to an oxygen or sulfur has its double bond there, however short one of its
+// C-N bonds is (a urea drawn with one C-N at 1.32 A and the other at 1.36 lost a hydrogen to it).
 bool IsDonorNitrogen(int c)
 {
     const int n = PartnerCount(c);
@@ -137,6 +142,7 @@ bool IsDonorNitrogen(int c)
         if (SymIn(AtomSym(L), TermSyms)) continue;
         int best = 0;
         double bestFrac = 0;
+        bool carbonyl = false;
         const int m = PartnerCount(L);
         for (int t = 1; t <= m; ++t) {
             const int x = Ligand(L, t);
@@ -144,7 +150,12 @@ bool IsDonorNitrogen(int c)
             double d = 0, r = 0, f = 0;
             int o = 0;
             BondOrdFromDist(L, x, d, r, f, o);
-            if (o >= 2 && f > bestFrac) {
+            if (o < 2 || carbonyl) continue;
+            const bool chalcogen = AtomSym(x) == ElemSymbolO || AtomSym(x) == ElemSymbolS;
+            if (chalcogen && IsCarbon(L) && PiStatus(L) == 2) {
+                best = x;
+                carbonyl = true;
+            } else if (f > bestFrac) {
                 best = x;
                 bestFrac = f;
             }
@@ -153,8 +164,6 @@ bool IsDonorNitrogen(int c)
     }
     return true;
 }
-
-bool IsCarbon(int a) { return SymIn(AtomSym(a), PlanarCSym); }
 
 // Atom partners: lone pairs and lone electrons are not counted.
 int AtomPartnerCount(int a)
@@ -234,6 +243,8 @@ private:
     void EndRun();
 
     void Relocate(int newFirst);
+    template <class Op> void Renumbering(Op op);
+    void TurnHydroxyls();
     void Unpark();
     void Analyse(int n);
     void Range(int c);
@@ -285,6 +296,10 @@ private:
     // made it a "+" centre): the molecule is not complete, whatever the classes say.
     std::array<bool, 3> leftShort_{};
     int passes_ = 0;
+    // Oxygens whose one partner was an atom when the run began: those that end as hydroxyls got
+    // their hydrogen and lone pairs from the run, free to turn about the bond. Found again by their
+    // places whenever the tables are renumbered.
+    std::vector<int> bareOxygens_;
     // The tables may differ from what the last analysis left: something was added, moved or
     // given another kind since.
     bool unanalysed_ = true;
@@ -300,8 +315,31 @@ void Elaboration::Relocate(int newFirst)
     if (NumMols < 2) return;
     unanalysed_ = true;
     MolBNewFirst = newFirst;
-    if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
+    Renumbering([] {
+        if (HooksSt().RelocateMolB) HooksSt().RelocateMolB();
+    });
     MolBNewFirst = 0;
+}
+
+// An operation that may give atoms other numbers (the analysis sorts each molecule by type, B
+// moves up and back), after which the tracked oxygens are found again at their places.
+template <class Op> void Elaboration::Renumbering(Op op)
+{
+    if (bareOxygens_.empty()) {
+        op();
+        return;
+    }
+    std::vector<ElabVec> places;
+    for (const int o : bareOxygens_) places.push_back(Pos(o));
+    op();
+    std::map<std::array<double, 3>, int> oxygens;
+    for (int a = 1; a <= NumAtoms; ++a)
+        if (AtomSym(a) == ElemSymbolO) oxygens.emplace(std::array<double, 3>{AtomX(a), AtomY(a), AtomZ(a)}, a);
+    bareOxygens_.clear();
+    for (const ElabVec& p : places) {
+        const auto it = oxygens.find({p.x, p.y, p.z});
+        if (it != oxygens.end()) bareOxygens_.push_back(it->second);
+    }
 }
 
 // B goes back behind A: the analysis and the picture only know B there, and A's numbers never
@@ -315,7 +353,7 @@ void Elaboration::Unpark()
 void Elaboration::Analyse(int n)
 {
     Unpark();
-    AnalyseStr(n == 0 ? 0 : NumAtoms);
+    Renumbering([n] { AnalyseStr(n == 0 ? 0 : NumAtoms); });
     QString shown = showMol_;
     ReDisplay(shown);
     unanalysed_ = false;
@@ -1032,10 +1070,87 @@ Elaboration::Next Elaboration::FinishCentre()
     return Next::Cycle;
 }
 
+// How far the lone pairs `lps` of the hydroxyl oxygen o reach into another lone pseudo-atom's
+// contact distance (their two working radii and the lone-pair gap, inside which the lone-pair term
+// acts) at most; 0 when they meet none. Those on atoms within two bonds of o never meet them.
+double LoneOverlap(int o, const std::array<int, 2>& lps, int first, int last)
+{
+    const auto near = [o](int q) {
+        if (q == o || LigandSlot(q, o) != 0) return true;
+        for (int s = 1; s <= PartnerCount(o); ++s)
+            if (LigandSlot(q, Ligand(o, s)) != 0) return true;
+        return false;
+    };
+    double most = 0;
+    for (int j = first; j <= last; ++j) {
+        if (!SymIn(AtomSym(j), LoneSyms) || near(Ligand(j, 1))) continue;
+        for (const int i : lps) {
+            double d = 0;
+            AtomDist(i, j, d);
+            most = std::max(most, AtomRad(1, i) + AtomRad(1, j) + LoneLoneGap - d);
+        }
+    }
+    return most;
+}
+
+// A hydroxyl this run completed is free to turn about its bond. Where its lone pairs come within
+// another lone pseudo-atom's contact distance (fluconazole's, 1.2 A from one of its ortho
+// fluorine's), its hydrogen and lone pairs take the turn that clears every contact, the staggered
+// places first, or else the one that reaches least far into any (every 10 degrees).
+void Elaboration::TurnHydroxyls()
+{
+    for (const int o : bareOxygens_) {
+        int atom = 0, h = 0, atoms = 0, hs = 0, pairs = 0;
+        std::array<int, 2> lps{};
+        for (int s = 1; s <= PartnerCount(o); ++s) {
+            const int x = Ligand(o, s);
+            if (AtomSym(x) == ElemSymbolH) h = x, ++hs;
+            else if (AtomSym(x) == LonePairSym && pairs < 2) lps[static_cast<size_t>(pairs++)] = x;
+            else atom = x, ++atoms;
+        }
+        if (atoms != 1 || hs != 1 || pairs != 2 || PartnerCount(o) != 4) continue;
+        Range(o);
+        double least = LoneOverlap(o, lps, first_, last_);
+        if (least <= 0.0) continue;
+        ElabVec u = Pos(o) - Pos(atom);
+        const double nu = Norm(u);
+        if (nu == 0.0) continue;
+        u = u * (1.0 / nu);
+        const std::array<int, 3> turned = {h, lps[0], lps[1]};
+        std::array<ElabVec, 3> from{};
+        for (size_t k = 0; k < 3; ++k) from[k] = Pos(turned[k]);
+        const auto turnTo = [&](double degrees) {
+            const double t = degrees * kDeg, ct = std::cos(t), st = std::sin(t);
+            for (size_t k = 0; k < 3; ++k) {
+                const ElabVec v = from[k] - Pos(o);
+                const ElabVec p = degrees == 0.0 ? from[k] : Pos(o) + v * ct + Cross(u, v) * st + u * (Dot(u, v) * (1.0 - ct));
+                AtomX(turned[k]) = p.x;
+                AtomY(turned[k]) = p.y;
+                AtomZ(turned[k]) = p.z;
+            }
+        };
+        std::vector<double> turns = {120.0, 240.0};
+        for (int k = 1; k < 36; ++k)
+            if (k != 12 && k != 24) turns.push_back(10.0 * k);
+        double best = 0.0;
+        for (const double degrees : turns) {
+            turnTo(degrees);
+            const double overlap = LoneOverlap(o, lps, first_, last_);
+            if (overlap < least) {
+                least = overlap;
+                best = degrees;
+            }
+            if (least <= 0.0) break;
+        }
+        turnTo(best);
+    }
+}
+
 void Elaboration::EndRun()
 {
     // B always goes back behind A before the tables shrink to fit.
     Unpark();
+    TurnHydroxyls();
     scope_.clear();
     SetCtlText(IOCtl::Label1, QString());
     QString report, summary;
@@ -1107,6 +1222,9 @@ void Elaboration::Run()
 {
     UpdateCmdStack(1, QStringLiteral("ELAB"));
     AnalyseStr(1);
+    for (int a = 1; a <= NumAtoms; ++a)
+        if (AtomSym(a) == ElemSymbolO && PartnerCount(a) == 1 && !SymIn(AtomSym(Ligand(a, 1)), TermSyms))
+            bareOxygens_.push_back(a);
     DimAtomArrays(std::max(AtomCapacity, NumAtoms + 1));
     EngTableReady = 0;
     spare_ = MaxAtomCap - AtomCapacity;

@@ -39,7 +39,7 @@ inline constexpr double kSoftFloor = 0.1;
 // weakened weight of a parent's own other lone pairs and the all but vanishing weight at a
 // charged pi parent.
 inline constexpr double kLonePair = 4.14401;
-inline constexpr double kLoneGapLone = 2.191;
+inline constexpr double kLoneGapLone = LoneLoneGap;
 inline constexpr double kLoneGapAtom = 1.922;
 inline constexpr double kLoneOwnWeight = 0.05;
 inline constexpr double kLoneReduced = 0.0001;

@@ -148,6 +148,9 @@ inline constexpr double BondForceK = 86.0;
 inline constexpr double OriginX = 0.02, OriginY = -0.02, OriginZ = -0.02;
 inline constexpr double MarkX = 1.0, MarkY = 1.0;
 inline constexpr double DefVdwBound = 0.5022;
+// Two lone pseudo-atoms meet (the lone-pair term acts between them) nearer than their two working
+// radii and this gap.
+inline constexpr double LoneLoneGap = 2.191;
 inline constexpr double MaxBondTol = 0.03001;
 inline constexpr double DefBondTol = 0.015001;
 inline constexpr double BondRaiseFrac = 0.3001;

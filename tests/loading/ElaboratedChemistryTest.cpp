@@ -132,6 +132,11 @@ const std::vector<ChemistCase>& ChemistCases()
          "C2 N1 O1 H5 lp2", {"2:CHH"}},
         {"urea skeleton", [] { return FromInternal({{"C"}, {"O", 1, 1.25}, {"N", 1, 1.37, 2, 121}, {"N", 1, 1.37, 2, 121, 3, 180}}); },
          "C1 N2 O1 H4 lp2", {"2:CHH", "2:CHH"}},
+        // One C-N shorter than the other: the carbon's double bond is still the carbonyl's, and the
+        // shorter side is an NH2 as well (it was read as C=NH with a lone pair, 3 H, and called
+        // complete).
+        {"urea skeleton, C-N 1.32 and 1.36", [] { return FromInternal({{"C"}, {"O", 1, 1.26}, {"N", 1, 1.32, 2, 120}, {"N", 1, 1.36, 2, 120, 3, 180}}); },
+         "C1 N2 O1 H4 lp2", {"2:CHH", "2:CHH"}},
         // One ring nitrogen takes the hydrogen, the other then carries the lone pair; a methyl on
         // the first leaves the second its lone pair as well.
         {"imidazole ring", [] { return ImidazoleRing(); }, "C3 N2 H4 lp1", {"2:CCH", "2:CClp"}},

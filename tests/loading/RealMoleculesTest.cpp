@@ -20,6 +20,7 @@
 #include "model/Hooks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -593,8 +594,19 @@ std::vector<int> TetrahedralCentres()
     return out;
 }
 
+// A carbon two of whose partners are bonded to each other: one of a three-membered ring.
+bool InThreeRing(int a)
+{
+    for (int s = 1; s <= geom::PartnerCount(a); ++s)
+        for (int t = s + 1; t <= geom::PartnerCount(a); ++t)
+            for (int u = 1; u <= geom::PartnerCount(qb::Ligand(a, s)); ++u)
+                if (qb::Ligand(qb::Ligand(a, s), u) == qb::Ligand(a, t)) return true;
+    return false;
+}
+
 // A centre the elaboration completed as tetrahedral keeps tetrahedral references whatever one of
-// its angles says: geometry code 41, never the code 51 whose references are 90 and 120 degrees.
+// its angles says: geometry code 41, never the code 51 whose references are 90 and 120 degrees,
+// unless it is a carbon of a three-ring (ciprofloxacin's cyclopropyl: see the next test).
 // (Ciprofloxacin's aryl piperazine nitrogen, one angle 119 degrees, held its lone pair at 90
 // degrees with the lone-pair constant; the CH2 of 2,2,4,4-tetramethylpentane, opened to 123
 // degrees, held its H-C-H at 90.) Its C-N-lp angles are then bent towards 109.47 degrees with
@@ -613,7 +625,7 @@ TEST_F(RealMolecules, AWideAngleAtATetrahedralCentreKeepsTetrahedralReferences)
                 for (int t = s + 1; t <= n; ++t)
                     widest = std::max(widest, qb::BondAngle(qb::Ligand(a, s), a, qb::Ligand(a, t)));
             if (widest > 117.0 && widest < 140.0) ++wide;
-            EXPECT_EQ(qb::Ligand(a, 0), 41) << Bare(a).toStdString() << a << " widest " << widest;
+            EXPECT_EQ(qb::Ligand(a, 0), InThreeRing(a) ? 51 : 41) << Bare(a).toStdString() << a << " widest " << widest;
             if (Bare(a) != QLatin1String("N") || qb::AtomSym(qb::Ligand(a, 4)) != QLatin1String("lp")) continue;
             for (int s = 1; s <= 3; ++s) {
                 double angle = 0, e = 0;
@@ -624,6 +636,51 @@ TEST_F(RealMolecules, AWideAngleAtATetrahedralCentreKeepsTetrahedralReferences)
             }
         }
         EXPECT_GE(wide, 1);
+    }
+}
+
+// A carbon of a three-ring opens its exocyclic angles to 114-124 degrees by nature (H-C-H about
+// 115, H-C-C 118, C-C-C 120), and they are bent towards the 120 degrees of the wide class (code
+// 51) with the constant 0.055, e = 0.055 d^2 (1 + d^2 / 10000), d = 120 - theta; its ring angles
+// keep their 90 degrees at half that constant. (Every exocyclic angle was held at 109.47 degrees:
+// at their MMFF94 geometries cyclopropane came to 138 kcal/mol, methylcyclopropane 146,
+// bicyclopropyl 286 and tranylcypromine 202.) The aryl piperazine of ciprofloxacin and the CH2 of
+// tetramethylpentane keep code 41 (the test before); so does the carbon of an ordinary ring.
+TEST_F(RealMolecules, AThreeRingCarbonBendsItsExocyclicAnglesTowards120Degrees)
+{
+    const struct {
+        const char* stem;
+        int carbons;  // of the three-rings
+        double most;
+    } cases[] = {{"cyclopropane", 3, 105}, {"methylcyclopropane", 3, 112}, {"bicyclopropyl", 6, 215}, {"tranylcypromine", 3, 175}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.stem);
+        ASSERT_TRUE(ElaboratedComplete(k.stem));
+        EXPECT_LT(Calculated(), k.most);
+        int carbons = 0, exocyclic = 0;
+        for (int a = 1; a <= qb::NumAtoms; ++a) {
+            if (Bare(a) != QLatin1String("C") || geom::PartnerCount(a) != 4) continue;
+            if (!InThreeRing(a)) {
+                EXPECT_NE(qb::Ligand(a, 0), 51) << "C" << a;
+                continue;
+            }
+            ++carbons;
+            EXPECT_EQ(qb::Ligand(a, 0), 51) << "C" << a;
+            for (int s = 1; s <= 4; ++s)
+                for (int t = s + 1; t <= 4; ++t) {
+                    const int x = qb::Ligand(a, s), y = qb::Ligand(a, t);
+                    double angle = 0, e = 0;
+                    int want = 1, slot = 0;
+                    qb::BondAngleCalc(x, a, y, angle, want, e, slot);
+                    const bool ring = angle < 70.0;
+                    const double d = (ring ? 90.0 : 120.0) - angle;
+                    EXPECT_NEAR(e, (ring ? 0.0275 : 0.055) * d * d * (1 + d * d / 10000), 1e-9)
+                        << "C" << a << " angle " << angle;
+                    if (!ring) ++exocyclic;
+                }
+        }
+        EXPECT_EQ(carbons, k.carbons);
+        EXPECT_EQ(exocyclic, 5 * k.carbons);
     }
 }
 
@@ -757,6 +814,119 @@ TEST_F(RealMolecules, AlkeneAnglesBendTowardsOneReference)
         EXPECT_EQ(angles, 2);
         EXPECT_NEAR(sum, c.energy, 2e-6);
     }
+}
+
+// The hydroxyl oxygen of a molecule with one: its atom partner, hydrogen and two lone pairs.
+struct Hydroxyl {
+    int o = 0, atom = 0, h = 0;
+    std::array<int, 2> lps{};
+};
+
+Hydroxyl FindHydroxyl()
+{
+    for (int o = 1; o <= qb::NumAtoms; ++o) {
+        if (Bare(o) != QLatin1String("O") || geom::PartnerCount(o) != 4) continue;
+        Hydroxyl x;
+        x.o = o;
+        int pairs = 0, atoms = 0;
+        for (int s = 1; s <= 4; ++s) {
+            const int L = qb::Ligand(o, s);
+            const QString sym = qb::AtomSym(L);
+            if (sym == QLatin1String("H")) x.h = L;
+            else if (sym == QLatin1String("lp") && pairs < 2) x.lps[static_cast<size_t>(pairs++)] = L;
+            else x.atom = L, ++atoms;
+        }
+        if (x.h != 0 && pairs == 2 && atoms == 1) return x;
+    }
+    return {};
+}
+
+// The least clearance of the hydroxyl's lone pairs from the other lone pseudo-atoms that the
+// lone-pair term lets them meet (on atoms more than two bonds from the oxygen): the distance less
+// their contact distance, the two working radii and 2.191 A. Negative when they come closer.
+double LoneClearance(const Hydroxyl& x)
+{
+    double least = 1e9;
+    for (int j = 1; j <= qb::NumAtoms; ++j) {
+        const QString sym = qb::AtomSym(j);
+        if ((sym != QLatin1String("lp") && sym != QLatin1String("le")) || BondsApart(x.o, qb::Ligand(j, 1)) < 3) continue;
+        for (const int i : x.lps) {
+            double d = 0;
+            qb::AtomDist(i, j, d);
+            least = std::min(least, d - (qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191));
+        }
+    }
+    return least;
+}
+
+// The best clearance any turn of the hydroxyl's hydrogen and lone pairs about its bond gives
+// (every degree); the atoms are put back.
+double BestTurnedClearance(const Hydroxyl& x)
+{
+    const std::array<int, 3> turned = {x.h, x.lps[0], x.lps[1]};
+    std::array<std::array<double, 3>, 3> from{};
+    for (size_t k = 0; k < 3; ++k) from[k] = {qb::AtomX(turned[k]), qb::AtomY(turned[k]), qb::AtomZ(turned[k])};
+    const double o[3] = {qb::AtomX(x.o), qb::AtomY(x.o), qb::AtomZ(x.o)};
+    double u[3] = {o[0] - qb::AtomX(x.atom), o[1] - qb::AtomY(x.atom), o[2] - qb::AtomZ(x.atom)};
+    const double nu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& c : u) c /= nu;
+    double best = -1e9;
+    for (int deg = 0; deg < 360; ++deg) {
+        const double t = deg * 3.14159265358979323846 / 180.0, ct = std::cos(t), st = std::sin(t);
+        for (size_t k = 0; k < 3; ++k) {
+            const double v[3] = {from[k][0] - o[0], from[k][1] - o[1], from[k][2] - o[2]};
+            const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+            const double cr[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            qb::AtomX(turned[k]) = o[0] + v[0] * ct + cr[0] * st + u[0] * dot * (1 - ct);
+            qb::AtomY(turned[k]) = o[1] + v[1] * ct + cr[1] * st + u[1] * dot * (1 - ct);
+            qb::AtomZ(turned[k]) = o[2] + v[2] * ct + cr[2] * st + u[2] * dot * (1 - ct);
+        }
+        best = std::max(best, LoneClearance(x));
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        qb::AtomX(turned[k]) = from[k][0];
+        qb::AtomY(turned[k]) = from[k][1];
+        qb::AtomZ(turned[k]) = from[k][2];
+    }
+    return best;
+}
+
+// Fluconazole from its heavy atoms: its hydroxyl's hydrogen and lone pairs are free to turn about
+// the C-O bond, and they take a turn whose lone pairs come no nearer the ortho fluorine's than the
+// best turn allows. (The hydrogen was put away from the fluorine and a lone pair 1.2 A from one of
+// the fluorine's, well inside their contact distance of 2.6 A: 313 kcal/mol of lone-pair energy,
+// against 47 with the file's own hydrogen, whose lone pairs stand 2.41 A from it.) The file's own
+// hydrogen is never turned.
+TEST_F(RealMolecules, AHydroxylsLonePairsKeepClearOfOtherLonePairs)
+{
+    ASSERT_TRUE(ElaboratedComplete("fluconazole", false));
+    EXPECT_EQ(Formula(), QStringLiteral("C13 N6 O1 F2 H12 lp12"));
+    const Hydroxyl x = FindHydroxyl();
+    ASSERT_NE(x.o, 0);
+    const double placed = LoneClearance(x), best = BestTurnedClearance(x);
+    EXPECT_GT(placed, best - 0.05) << "best " << best;
+    EXPECT_GT(placed, -0.25);
+    Calculated();
+    EXPECT_LT(qb::EnergySt().LonePairE, 60.0);
+
+    // With the file's hydrogen the hydroxyl is as drawn: its H-O-C-C dihedral stays.
+    qb::ClearMem(QStringLiteral("ReNew"));
+    Load(Molecule("fluconazole"));
+    int o = 0;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        if (Bare(a) == QLatin1String("O")) o = a;
+    ASSERT_NE(o, 0);
+    const int h = qb::AtomSym(qb::Ligand(o, 1)) == QLatin1String("H") ? qb::Ligand(o, 1) : qb::Ligand(o, 2);
+    const int c = qb::Ligand(o, 1) == h ? qb::Ligand(o, 2) : qb::Ligand(o, 1);
+    int beyond = 0;
+    for (int s = 1; s <= geom::PartnerCount(c) && beyond == 0; ++s)
+        if (qb::Ligand(c, s) != o) beyond = qb::Ligand(c, s);
+    const double before = qb::DihedAngle(h, o, c, beyond);
+    const QString sym = qb::AtomSym(h);
+    Elaborate();
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    ASSERT_EQ(qb::AtomSym(h), sym);
+    EXPECT_NEAR(qb::DihedAngle(h, o, c, beyond), before, 1e-6);
 }
 
 // Carbamazepine as the toolkit tidied it: its urea NH2 is pyramidal (angles adding up to about 343

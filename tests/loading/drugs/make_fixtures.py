@@ -14,10 +14,20 @@ from rdkit.Chem import AllChem, rdMolTransforms as T
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def build(smi):
+def build(smi, seed=12345):
     m = Chem.AddHs(Chem.MolFromSmiles(smi))
-    AllChem.EmbedMolecule(m, randomSeed=12345)
+    AllChem.EmbedMolecule(m, randomSeed=seed)
     AllChem.MMFFOptimizeMolecule(m)
+    return m
+
+
+def build42(smi):
+    """ETKDG with the seed 42, then MMFF94."""
+    m = Chem.AddHs(Chem.MolFromSmiles(smi))
+    params = AllChem.ETKDG()
+    params.randomSeed = 42
+    AllChem.EmbedMolecule(m, params)
+    AllChem.MMFFOptimizeMolecule(m, mmffVariant="MMFF94")
     return m
 
 
@@ -100,6 +110,13 @@ MOLS = [
     ("methylguanidine", build("CNC(N)=N")),
     ("benzamidine", build("NC(=N)c1ccccc1")),
     ("metformin", build("CN(C)C(=N)NC(N)=N")),
+    # Three-ring carbons, whose exocyclic angles open to 115-120 degrees, and fluconazole, whose
+    # hydroxyl stands beside an ortho fluorine (ETKDG with the seed 42, MMFF94).
+    ("cyclopropane", build42("C1CC1")),
+    ("methylcyclopropane", build42("CC1CC1")),
+    ("bicyclopropyl", build42("C1CC1C1CC1")),
+    ("tranylcypromine", build42("N[C@@H]1C[C@H]1c1ccccc1")),
+    ("fluconazole", build42("OC(Cn1cncn1)(Cn1cncn1)c1ccc(F)cc1F")),
 ]
 
 # Small molecules whose force-field geometry is poor (MMFF stretches CO2 to 1.40 A), by hand from
