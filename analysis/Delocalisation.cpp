@@ -290,6 +290,77 @@ int DelocEntryCount()
     return n;
 }
 
+namespace {
+
+// The ring atoms leave the open system; the rest close up and are put in chain order, and an open
+// system of three atoms or more gets its index. Returns how many atoms it holds.
+int CloseOpenSystem(int first, int last, int m)
+{
+    for (int k = first; k <= last && k <= AromIdx.UBound(); ++k) {
+        const int a = AromIdx(k);
+        if (a <= 0) continue;
+        for (int e = 1; e <= m; ++e)
+            if (DelocIdx(e, 1) == a) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+    }
+    auto compact = [&] {
+        int n = 0;
+        for (int e = 1; e <= m; ++e) {
+            if (DelocIdx(e, 1) == 0) continue;
+            ++n;
+            if (n != e) {
+                DelocIdx(n, 1) = DelocIdx(e, 1);
+                DelocIdx(n, 2) = DelocIdx(e, 2);
+                DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+            }
+        }
+        return n;
+    };
+    int n = compact();
+    {
+        std::vector<std::pair<int, int>> chain;
+        constexpr int Used = 10;
+        auto inChain = [&](int atom) {
+            return std::any_of(chain.begin(), chain.end(), [&](const auto& c) { return c.first == atom; });
+        };
+        for (int k = 1; k <= m; ++k) {
+            if (DelocIdx(k, 2) != 1) continue;
+            chain.emplace_back(DelocIdx(k, 1), 1);
+            DelocIdx(k, 2) = Used;
+            for (int u = 1; u <= m; ++u) {
+                const int a = DelocIdx(u, 1);
+                if (a == 0 || inChain(a)) continue;
+                if (BondOrderOf(chain.back().first, a) < 2) continue;
+                chain.emplace_back(a, DelocIdx(u, 2));
+                if (DelocIdx(u, 2) == 1) DelocIdx(u, 2) = Used;
+            }
+        }
+        if (static_cast<int>(chain.size()) == n)
+            for (int k = 1; k <= n; ++k) {
+                DelocIdx(k, 1) = chain[static_cast<size_t>(k - 1)].first;
+                DelocIdx(k, 2) = chain[static_cast<size_t>(k - 1)].second;
+            }
+        for (int k = 1; k <= m; ++k)
+            if (DelocIdx(k, 2) == Used) DelocIdx(k, 2) = 1;
+        n = compact();
+    }
+    for (int k = 1; k <= n; ++k)
+        if (DelocIdx(k, 1) > last) {
+            for (int e = 1; e <= n; ++e) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
+            n = 0;
+            break;
+        }
+    if (n >= 3) {
+        std::vector<int> atoms;
+        for (int k = 1; k <= n; ++k) atoms.push_back(DelocIdx(k, 1));
+        DelocIndex = DelocIndexOf(atoms, n);
+        DelocIdx(n + 1, 1) = plat::CInt(DelocIndex * -10000);
+        DelocIdx(n + 1, 2) = n;
+    }
+    return n;
+}
+
+} // namespace
+
 void DelocAromatic(QString& molecule, int& show)
 {
     int sel = 0, first = -1, last = 0;
@@ -512,66 +583,7 @@ void DelocAromatic(QString& molecule, int& show)
     }
 
     // The ring atoms leave the open system; the rest close up and are put in chain order.
-    for (int k = first; k <= last && k <= AromIdx.UBound(); ++k) {
-        const int a = AromIdx(k);
-        if (a <= 0) continue;
-        for (int e = 1; e <= m; ++e)
-            if (DelocIdx(e, 1) == a) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
-    }
-    auto compact = [&] {
-        int n = 0;
-        for (int e = 1; e <= m; ++e) {
-            if (DelocIdx(e, 1) == 0) continue;
-            ++n;
-            if (n != e) {
-                DelocIdx(n, 1) = DelocIdx(e, 1);
-                DelocIdx(n, 2) = DelocIdx(e, 2);
-                DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
-            }
-        }
-        return n;
-    };
-    int n = compact();
-    {
-        std::vector<std::pair<int, int>> chain;
-        constexpr int Used = 10;
-        auto inChain = [&](int atom) {
-            return std::any_of(chain.begin(), chain.end(), [&](const auto& c) { return c.first == atom; });
-        };
-        for (int k = 1; k <= m; ++k) {
-            if (DelocIdx(k, 2) != 1) continue;
-            chain.emplace_back(DelocIdx(k, 1), 1);
-            DelocIdx(k, 2) = Used;
-            for (int u = 1; u <= m; ++u) {
-                const int a = DelocIdx(u, 1);
-                if (a == 0 || inChain(a)) continue;
-                if (BondOrderOf(chain.back().first, a) < 2) continue;
-                chain.emplace_back(a, DelocIdx(u, 2));
-                if (DelocIdx(u, 2) == 1) DelocIdx(u, 2) = Used;
-            }
-        }
-        if (static_cast<int>(chain.size()) == n)
-            for (int k = 1; k <= n; ++k) {
-                DelocIdx(k, 1) = chain[static_cast<size_t>(k - 1)].first;
-                DelocIdx(k, 2) = chain[static_cast<size_t>(k - 1)].second;
-            }
-        for (int k = 1; k <= m; ++k)
-            if (DelocIdx(k, 2) == Used) DelocIdx(k, 2) = 1;
-        n = compact();
-    }
-    for (int k = 1; k <= n; ++k)
-        if (DelocIdx(k, 1) > last) {
-            for (int e = 1; e <= n; ++e) DelocIdx(e, 1) = DelocIdx(e, 2) = 0;
-            n = 0;
-            break;
-        }
-    if (n >= 3) {
-        std::vector<int> atoms;
-        for (int k = 1; k <= n; ++k) atoms.push_back(DelocIdx(k, 1));
-        DelocIndex = DelocIndexOf(atoms, n);
-        DelocIdx(n + 1, 1) = plat::CInt(DelocIndex * -10000);
-        DelocIdx(n + 1, 2) = n;
-    }
+    const int n = CloseOpenSystem(first, last, m);
     for (int k = 1; k <= n; ++k) PiSymbol(DelocIdx(k, 1)) = 2;
     for (int a = first; a <= last; ++a)
         if (AromRingSize(a) != 0) PiSymbol(a) = 2;

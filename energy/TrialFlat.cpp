@@ -606,14 +606,13 @@ namespace {
 // each way is compiled apart, so a trial's loops test nothing for a memo they never read.
 // keepSpans: the scoring may read and write the tables' spans of the dihedrals (no other scoring
 // of the same tables runs beside it).
-template <bool atAtom>
-FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
-                        const FlatInputs& in, AngleMemo* memo, const plat::TableSpan<const double>& X,
-                        const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
-                        double* xyzRoom, double* bondR, double* stericD, FlatScore& out, bool keepSpans)
+// The moved atoms' places into the scoring's room, by their local numbers. Every atom moved (a
+// whole evaluation): the local numbers in turn, without reading them (each atom's place goes to its
+// own slot, so the order it is copied in changes nothing).
+[[gnu::always_inline]] inline void PlaceMoved(const FlatTrial& f, const plat::TableSpan<const double>& X,
+                                              const plat::TableSpan<const double>& Y,
+                                              const plat::TableSpan<const double>& Z, double* xyzRoom)
 {
-    // Every atom moved (a whole evaluation): the local numbers in turn, without reading them (each
-    // atom's place goes to its own slot, so the order it is copied in changes nothing).
     const auto place = [&](std::size_t l) {
         const int x = f.atoms[l];
         double* p = xyzRoom + 3 * l;
@@ -627,6 +626,94 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     else
         for (const int l : f.moved)
             place(static_cast<std::size_t>(l));
+}
+
+// Every length first: the steric pairs' distances and the bonds' lengths (a bond's partner listed
+// among the steric pairs is at the distance measured there). False where one is of no length: the
+// trial is then left to the plain route before anything it writes could differ.
+[[gnu::always_inline]] inline bool MeasureLengths(const FlatTrial& f, const double* xyz, const Coords& at,
+                                                  const FlatInputs& in, double* bondR, double* stericD)
+{
+    if (f.stericLanes != 0) {
+        bool zero = f.stericLanes == 4 ? StericDistancesByFour(f, xyz, in.unit, stericD)
+                                       : StericDistancesByTwo(f, xyz, in.unit, stericD);
+        for (std::size_t i = 0; i < f.stericMoved.size(); i += 2) {
+            const auto k = static_cast<std::size_t>(f.stericMoved[i]);
+            stericD[k] = at.Dist(0, f.stericMoved[i + 1]);
+            zero = zero || stericD[k] == 0;
+        }
+        if (zero)
+            return false;
+    } else if (EngineRoutes().stericLanes) {
+        const bool zero = PreferredAngleLanes() == AngleLanes::Four
+                              ? StericDistancesOfAllByFour(f, xyz, in.unit, stericD)
+                              : StericDistancesOfAllByTwo(f, xyz, in.unit, stericD);
+        if (zero)
+            return false;
+    } else {
+        for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
+            stericD[k] = at.Dist(0, f.stericLocal[k]);
+            if (stericD[k] == 0)
+                return false;
+        }
+    }
+    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
+        const FlatTrial::Bond& b = f.bonds[k];
+        bondR[k] = b.steric >= 0 ? stericD[static_cast<std::size_t>(b.steric)] : at.Dist(0, b.l);
+        if (bondR[k] == 0)
+            return false;
+    }
+    return true;
+}
+
+// The steric and dipolar terms of the pairs within reach, and the transfer value they name. False
+// where a partner's charge may only be read by the thread that owns the evaluation (the caller
+// leaves the trial to it).
+[[gnu::always_inline]] inline bool ScoreStericPairs(std::vector<TrialPlan::StericPair>& pairs, const double* stericD,
+                                                    double qi, const FlatInputs& in, double kst, double& stericE,
+                                                    double& xfer)
+{
+    xfer = in.xferIn;
+    int xferAtom = 0;
+    bool xferNames = TransferNamesAtom(xfer, xferAtom);
+    // Read once: the charges kept below are no part of the vector's own fields.
+    TrialPlan::StericPair* const pair0 = pairs.data();
+    const std::size_t pairCount = pairs.size();
+    for (std::size_t k = 0; k < pairCount; ++k) {
+        TrialPlan::StericPair& p = pair0[k];
+        const double d = stericD[k];
+        if (d >= p.c || d <= 0)
+            continue;
+        double qj = p.qj;
+        if (!p.haveQ) {
+            // A partner's charge is read (and its delocalisation marked) by the owning thread only;
+            // another reads it only where that writes nothing, and keeps it to itself.
+            if (in.mayAsk) {
+                p.qj = qj = PairCharge(p.j);
+                p.haveQ = true;
+            } else if (!PairChargeRead(p.j, qj)) {
+                return false;
+            }
+        }
+        const double steric = StericEnergy(kst, p.c, d, p.g, p.near);
+        const double dipolar = DipolarEnergy(kst, qi, qj, d);
+        const double pair = steric + dipolar;
+        stericE += pair;
+        if (p.j == xferAtom && xferNames) {
+            xfer = pair;
+            xferNames = TransferNamesAtom(xfer, xferAtom);
+        }
+    }
+    return true;
+}
+
+template <bool atAtom>
+FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs, double qi, int a, int n,
+                        const FlatInputs& in, AngleMemo* memo, const plat::TableSpan<const double>& X,
+                        const plat::TableSpan<const double>& Y, const plat::TableSpan<const double>& Z,
+                        double* xyzRoom, double* bondR, double* stericD, FlatScore& out, bool keepSpans)
+{
+    PlaceMoved(f, X, Y, Z, xyzRoom);
     const double* xyz = xyzRoom;
     const Coords at{xyz, in.unit};
     const bool fast = in.fast;
@@ -637,38 +724,9 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     AngleMemo* const cosMemo = atAtom && EngineRoutes().cosineMemo ? memo : nullptr;
     const bool bySlot = EngineRoutes().angleSlots;
 
-    // Every length first: one of no length leaves the trial to the plain route before anything
-    // it writes could differ. A bond's partner listed among the steric pairs is at the distance
-    // measured there.
-    if (f.stericLanes != 0) {
-        bool zero = f.stericLanes == 4 ? StericDistancesByFour(f, xyz, in.unit, stericD)
-                                       : StericDistancesByTwo(f, xyz, in.unit, stericD);
-        for (std::size_t i = 0; i < f.stericMoved.size(); i += 2) {
-            const auto k = static_cast<std::size_t>(f.stericMoved[i]);
-            stericD[k] = at.Dist(0, f.stericMoved[i + 1]);
-            zero = zero || stericD[k] == 0;
-        }
-        if (zero)
-            return FlatVerdict::Plain;
-    } else if (EngineRoutes().stericLanes) {
-        const bool zero = PreferredAngleLanes() == AngleLanes::Four
-                              ? StericDistancesOfAllByFour(f, xyz, in.unit, stericD)
-                              : StericDistancesOfAllByTwo(f, xyz, in.unit, stericD);
-        if (zero)
-            return FlatVerdict::Plain;
-    } else {
-        for (std::size_t k = 0; k < f.stericLocal.size(); ++k) {
-            stericD[k] = at.Dist(0, f.stericLocal[k]);
-            if (stericD[k] == 0)
-                return FlatVerdict::Plain;
-        }
-    }
-    for (std::size_t k = 0; k < f.bonds.size(); ++k) {
-        const FlatTrial::Bond& b = f.bonds[k];
-        bondR[k] = b.steric >= 0 ? stericD[static_cast<std::size_t>(b.steric)] : at.Dist(0, b.l);
-        if (bondR[k] == 0)
-            return FlatVerdict::Plain;
-    }
+    // Every length first: one of no length leaves the trial to the plain route.
+    if (!MeasureLengths(f, xyz, at, in, bondR, stericD))
+        return FlatVerdict::Plain;
 
     double bondE = 0;
     for (std::size_t k = 0; k < f.bonds.size(); ++k) {
@@ -871,37 +929,9 @@ FlatVerdict ScoreFlatAs(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     // Nothing below can leave the trial to the plain route.
     const double kst = StericK(scale);
     double stericE = 0;
-    double xfer = in.xferIn;
-    int xferAtom = 0;
-    bool xferNames = TransferNamesAtom(xfer, xferAtom);
-    // Read once: the charges kept below are no part of the vector's own fields.
-    TrialPlan::StericPair* const pair0 = pairs.data();
-    const std::size_t pairCount = pairs.size();
-    for (std::size_t k = 0; k < pairCount; ++k) {
-        TrialPlan::StericPair& p = pair0[k];
-        const double d = stericD[k];
-        if (d >= p.c || d <= 0)
-            continue;
-        double qj = p.qj;
-        if (!p.haveQ) {
-            // A partner's charge is read (and its delocalisation marked) by the owning thread only;
-            // another reads it only where that writes nothing, and keeps it to itself.
-            if (in.mayAsk) {
-                p.qj = qj = PairCharge(p.j);
-                p.haveQ = true;
-            } else if (!PairChargeRead(p.j, qj)) {
-                return FlatVerdict::Serial;
-            }
-        }
-        const double steric = StericEnergy(kst, p.c, d, p.g, p.near);
-        const double dipolar = DipolarEnergy(kst, qi, qj, d);
-        const double pair = steric + dipolar;
-        stericE += pair;
-        if (p.j == xferAtom && xferNames) {
-            xfer = pair;
-            xferNames = TransferNamesAtom(xfer, xferAtom);
-        }
-    }
+    double xfer = 0;
+    if (!ScoreStericPairs(pairs, stericD, qi, in, kst, stericE, xfer))
+        return FlatVerdict::Serial;
 
     out.terms.bond = bondE;
     out.terms.angle = angleE;
