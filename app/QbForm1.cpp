@@ -121,15 +121,19 @@ void IOLineEdit::mouseMoveEvent(QMouseEvent* e)
     emit mouseMoved();
 }
 
+// A menu opening over the window takes the keyboard from the button for as long as it is open
+// and gives it back when it closes: the button keeps the focus in the user's eyes. Its focus
+// handlers run the idle chores, which switch the working menus off in passing, and a menu
+// switched off while it opens never shows: they answer only the focus the user moves.
 void FormButton::focusInEvent(QFocusEvent* e)
 {
     QPushButton::focusInEvent(e);
-    emit gotFocus();
+    if (e->reason() != Qt::PopupFocusReason) emit gotFocus();
 }
 void FormButton::focusOutEvent(QFocusEvent* e)
 {
     QPushButton::focusOutEvent(e);
-    emit lostFocus();
+    if (e->reason() != Qt::PopupFocusReason) emit lostFocus();
 }
 void FormButton::mouseMoveEvent(QMouseEvent* e)
 {
