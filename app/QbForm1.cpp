@@ -124,8 +124,10 @@ void IOLineEdit::mouseMoveEvent(QMouseEvent* e)
 namespace {
 
 // A menu opened or closed moves the keyboard focus, but the user is choosing a command, not
-// idling: a question raised then (the rename-and-save offer) took the menus away under the
-// pointer, and the command chosen was dropped.
+// idling. The button's focus handlers run the idle chores: they switched the working menus off
+// while a menu opened, so it never showed, and a question raised then (the rename-and-save offer)
+// took the menus away under the pointer and dropped the command chosen. They answer only the
+// focus the user moves.
 bool MenuMovedTheFocus(const QFocusEvent* e)
 {
     return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::MenuBarFocusReason;

@@ -47,7 +47,8 @@ void AddStructureMenu(MenuTable& table)
     table.AddRule("mnuStrNul0", m);
     // The saves push "ASV" and "SVA" themselves; a file that cannot be written goes to the error
     // report.
-    MenuCommand& save = table.AddItem(m, "mnuStrSave", "Save Structure &Coords", "SaveStr");
+    // "S", which no other entry of this menu takes: "C" is Clear the Memory's.
+    MenuCommand& save = table.AddItem(m, "mnuStrSave", "&Save Structure Coords", "SaveStr");
     save.handler = [] { SaveStr(AsvMode, 0); };
     save.trapsErrors = true;
     MenuCommand& saveAs = table.AddItem(m, "mnuStrSavas", "Save &As", "SaveStr");

@@ -46,8 +46,6 @@ struct DisplayState {
         }
     };
     std::unique_ptr<plat::PictureBox, WidgetDeleter> offscreenPicture;
-    // Shown while no chart window exists; owned here, so a fresh state frees it.
-    std::unique_ptr<QLabel, WidgetDeleter> chartStandIn;
     QPointer<plat::PictureBox> gMainPicture;
     long gDrawCount = 0;
     std::vector<int> gLastOrder;

@@ -57,17 +57,7 @@ QString ImageStem(const QString& structurePath)
 
 void SetChartWidget(QWidget* chart) { gChart = chart; }
 
-QWidget* ChartWidget()
-{
-    if (gChart) return gChart;
-    auto& standIn = DisplaySt().chartStandIn;
-    if (!standIn) {
-        standIn.reset(new QLabel(QStringLiteral("Energy profile")));
-        standIn->resize(600, 400);
-        standIn->setAlignment(Qt::AlignCenter);
-    }
-    return standIn.get();
-}
+QWidget* ChartWidget() { return gChart; }
 
 void SaveAsJPG(QString& bmpPath, QString& jpgPath)
 {
@@ -160,6 +150,10 @@ void CopyPrintImage(const QString& mode)
 
 void CopyPrintChart(QString& structureName)
 {
+    // Only the chart window asks, and only while it shows its chart: with none there is nothing
+    // to copy, print or save.
+    QWidget* shown = ChartWidget();
+    if (!shown) return;
     // The name without its folder and extension (a dot in a folder name does not cut it short).
     QString base = structureName.mid(structureName.lastIndexOf(QLatin1Char('\\')) + 1);
     if (const int dot = base.lastIndexOf(QLatin1Char('.')); dot > 0) base = base.left(dot);
@@ -171,7 +165,7 @@ void CopyPrintChart(QString& structureName)
          .mode = 1}).choice;
     if (choice == QLatin1String("Copy")) IOAnswer = chartName;
     if (choice == QLatin1String("No")) return;
-    const QImage chart = ChartWidget()->grab().toImage();
+    const QImage chart = shown->grab().toImage();
     plat::SetClipboardImage(chart);
     WaitForUser(QStringLiteral("NAY"), 10);
     if (auto* box = qobject_cast<QLineEdit*>(IOWidget(IOCtl::Text2))) box->setText(QStringLiteral("Working..."));

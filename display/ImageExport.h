@@ -24,7 +24,7 @@ QString ImageStem(const QString& structurePath);
 // JPEG quality of the present setting, 0..100.
 int JpegQuality();
 
-// The chart window registers its chart here; until one exists a plain stand-in widget is copied.
+// The chart window registers its chart here; null while no chart is shown.
 void SetChartWidget(QWidget* chart);
 QWidget* ChartWidget();
 

@@ -1,4 +1,5 @@
 #include "environment/AboutBox.h"
+#include "environment/WindowFit.h"
 #include "environment/WebDesktopState.h"
 
 #include "display/Layout.h"
@@ -107,7 +108,7 @@ QbForm9::QbForm9(QWidget* owner) : QDialog(owner)
     // 700 twips right of the main window's left edge and 1200 below its top.
     if (QWidget* main = HooksSt().MainWindow ? HooksSt().MainWindow() : nullptr) {
         const QPoint at = main->frameGeometry().topLeft();
-        move(at.x() + 700 / TwipsPerPixel, at.y() + 1200 / TwipsPerPixel);
+        PlaceOnScreen(this, QPoint(at.x() + 700 / TwipsPerPixel, at.y() + 1200 / TwipsPerPixel));
     }
 }
 

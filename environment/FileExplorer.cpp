@@ -1,4 +1,5 @@
 #include "environment/FileExplorer.h"
+#include "environment/WindowFit.h"
 #include "environment/EnvironmentState.h"
 
 #include "dialogue/CommandStack.h"
@@ -447,7 +448,7 @@ QbForm8& LoadForm8(QWidget* owner)
         if (owner) {
             // At the owner's left edge, a little below its top.
             const QRect m = owner->frameGeometry();
-            theForm8->move(m.left(), m.top() + 465 / TwipsPerPixel);
+            PlaceOnScreen(theForm8, QPoint(m.left(), m.top() + 465 / TwipsPerPixel), owner);
         }
     }
     return *theForm8;

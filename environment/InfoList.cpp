@@ -1,4 +1,5 @@
 #include "environment/InfoList.h"
+#include "environment/WindowFit.h"
 #include "environment/EnvironmentState.h"
 
 #include "dialogue/CommandStack.h"
@@ -56,7 +57,7 @@ void QbForm10::Form_Load()
         const QRect m = main->frameGeometry();
         const int gap = WinGap / TwipsPerPixel + 1;
         const int left = DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap;
-        move(left, m.top());
+        PlaceOnScreen(this, QPoint(left, m.top()));
     }
     List1->setVisible(false);
 }

@@ -162,7 +162,7 @@ void QbForm2::Form_Load()
     }
     if (QWidget* owner = parentWidget()) {
         const QRect m = owner->frameGeometry();
-        move(m.left(), m.top() + 465 / TwipsPerPixel);
+        PlaceOnScreen(this, QPoint(m.left(), m.top() + 465 / TwipsPerPixel));
     }
     ShowEnvSettings();
     EnvironmentSt().SettingsEdited = 0;

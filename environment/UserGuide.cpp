@@ -148,7 +148,10 @@ void ShowUserGuide(const QString& section)
         QWidget* owner = HooksSt().MainWindow ? HooksSt().MainWindow() : nullptr;
         w = new QWidget(owner, Qt::Window);
         w->setAttribute(Qt::WA_DeleteOnClose);
-        w->setObjectName(QStringLiteral("QbHelpForm"));
+        // Not one of the side windows, which the idle routine closes after every command: the
+        // guide stands where the local help document would open in a viewer of its own, and
+        // stays until the user closes it.
+        w->setObjectName(QStringLiteral("UserGuide"));
         w->setWindowTitle(QStringLiteral("Corvane User's Guide"));
         auto* layout = new QVBoxLayout(w);
         auto* text = new QTextBrowser(w);

@@ -17,13 +17,22 @@ std::vector<ShownMessage>& Shown()
     return v;
 }
 
+bool& Unattended()
+{
+    static bool unattended = false;
+    return unattended;
+}
+
 bool Headless()
 {
+    if (Unattended()) return true;
     return !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
            QGuiApplication::platformName() == QLatin1String("offscreen") ||
            QGuiApplication::platformName() == QLatin1String("minimal");
 }
 } // namespace
+
+void SetUnattendedRun(bool on) { Unattended() = on; }
 
 void ErrorStreamNote(const QString& title, const QString& text)
 {

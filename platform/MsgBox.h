@@ -14,6 +14,9 @@ constexpr int vbCancel = 2;
 
 // CR LF inside the text breaks lines. Returns 1 (OK) or 2 (Cancel).
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = "Corvane - Information");
+// A run that nobody watches (a batch keyword on the command line): every box is written to the
+// error stream instead of waiting, on a display too, for a click that never comes.
+void SetUnattendedRun(bool on);
 // The message as "title: text" on the error stream, for a run that nobody watches and that must
 // not wait for a box to be closed.
 void ErrorStreamNote(const QString& title, const QString& text);

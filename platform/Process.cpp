@@ -335,11 +335,32 @@ int StartWindowStyle()
     return ok ? style : 1;
 }
 
+namespace {
+bool& ChoseNoDisplay()
+{
+    static bool chose = false;
+    return chose;
+}
+} // namespace
+
 void RunHeadlessWithoutDisplay()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ChoseNoDisplay() = true;
+}
+
+bool NoDisplay() { return ChoseNoDisplay(); }
+
+bool BatchRun(int argc, const char* const* argv, std::initializer_list<const char*> keywords)
+{
+    // The keyword follows the file: the second word of the command line.
+    if (argc < 3 || !argv[2]) return false;
+    const QString word = QString::fromLocal8Bit(argv[2]).trimmed().toLower();
+    for (const char* k : keywords)
+        if (word == QLatin1String(k)) return true;
+    return false;
 }
 
 QStringList SplitCommandLine(const QString& commandLine)

@@ -17,6 +17,7 @@
 //   - anything else: started when it names an executable host file, a recorded no-op when it names
 //     an existing file that is not executable, a failed start (0) when it names nothing.
 // Every command line handed in is recorded, so tests can check what was asked for.
+#include <initializer_list>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,12 @@ int StartWindowStyle();
 // WAYLAND_DISPLAY set) and no platform chosen, the program runs on Qt's offscreen platform, so an
 // unattended run needs no display instead of aborting.
 void RunHeadlessWithoutDisplay();
+// True when the call above found no display and chose the offscreen platform: nobody can see a
+// window of this run, let alone answer it.
+bool NoDisplay();
+// True when the command line's second word (after the program's own name and the file) is one of
+// the keywords, compared without regard to case.
+bool BatchRun(int argc, const char* const* argv, std::initializer_list<const char*> keywords);
 // True when the program shows nothing on a screen: no application object, or Qt's offscreen or
 // minimal platform (a hidden start, or no display to open).
 bool WithoutScreen();

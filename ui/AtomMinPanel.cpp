@@ -1,4 +1,5 @@
 #include "ui/AtomMinPanel.h"
+#include "environment/WindowFit.h"
 
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
@@ -241,7 +242,7 @@ void ShowAtomMinPanel()
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != &panel && w->isVisible() && w->frameGeometry().contains(at))
                     at = w->frameGeometry().bottomLeft() + QPoint(0, 2);
-        panel.move(at);
+        PlaceOnScreen(&panel, at);
     }
     panel.exec();
     panel.setObjectName(QString());

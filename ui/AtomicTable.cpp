@@ -1,4 +1,5 @@
 #include "ui/AtomicTable.h"
+#include "environment/WindowFit.h"
 
 #include "construct/ConstructState.h"
 #include "dialogue/Answers.h"
@@ -104,9 +105,9 @@ QbForm11::QbForm11(QWidget* owner) : QWidget(owner, Qt::Tool)
         const QString where = code.right(1);
         const int number = static_cast<int>(code.left(code.indexOf(QLatin1Char('-'))).toDouble());
         if (where == QLatin1String("o") && number < 11)
-            move(m.x() + m.width() + std::max(1, Pixels(WinGap)), m.y());
+            PlaceOnScreen(this, QPoint(m.x() + m.width() + std::max(1, Pixels(WinGap)), m.y()), owner);
         else if (where == QLatin1String("o") || where == QLatin1String("i"))
-            move(m.x() + m.width() - width(), m.y());
+            PlaceOnScreen(this, QPoint(m.x() + m.width() - width(), m.y()), owner);
     }
     ConstructSt().ElemPickPending = Nay;
 }

@@ -1,4 +1,5 @@
 #include "ui/BuilderPanel.h"
+#include "environment/WindowFit.h"
 
 #include "analysis/Analyse.h"
 #include "analysis/BondWindows.h"
@@ -279,9 +280,9 @@ void QbForm4::Form_Load()
         const QString where = code.right(1);
         const int number = static_cast<int>(plat::Val(code));
         if (where == QLatin1String("o") && number < 11)
-            move(m.x() + m.width() + std::max(1, Pixels(WinGap)), top);
+            PlaceOnScreen(this, QPoint(m.x() + m.width() + std::max(1, Pixels(WinGap)), top), main);
         else if (where == QLatin1String("o") || where == QLatin1String("i"))
-            move(m.x() + m.width() - width(), top);
+            PlaceOnScreen(this, QPoint(m.x() + m.width() - width(), top), main);
         else
             move(x(), top);
     }

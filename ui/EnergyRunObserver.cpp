@@ -79,7 +79,10 @@ public:
         WaitForUser(QString(), ms);
         OutsideTurn();
     }
-    void Busy() const override { SetWorkingMenusEnabled(false); }
+    // Off as every command puts them off, so that the end of the energy command, which puts back
+    // menus that are off, finds them so: switched off behind the gating's back, they stayed off
+    // at idle after Energy > Calculate.
+    void Busy() const override { DisableMenus(); }
     void Menus(bool on) const override
     {
         if (!on)

@@ -1,4 +1,5 @@
 #include "ui/MovementPanel.h"
+#include "environment/WindowFit.h"
 #include "ui/SubStructure.h"
 
 #include "analysis/Measure.h"
@@ -284,9 +285,9 @@ void QbForm5::Form_Load()
         const QRect m = main->frameGeometry();
         const QString where = DispMode(2).right(1);
         if (where == QLatin1String("o"))
-            move(m.x() + m.width() + std::max(1, Pixels(WinGap)), m.y());
+            PlaceOnScreen(this, QPoint(m.x() + m.width() + std::max(1, Pixels(WinGap)), m.y()), main);
         else if (where == QLatin1String("i"))
-            move(m.x() + m.width() - Pixels(kMoveWidthTwips), m.y());
+            PlaceOnScreen(this, QPoint(m.x() + m.width() - Pixels(kMoveWidthTwips), m.y()), main);
     }
     p.PadPrevX = 660;
     p.PadPrevY = 540;

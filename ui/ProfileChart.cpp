@@ -1,4 +1,5 @@
 #include "ui/ProfileChart.h"
+#include "environment/WindowFit.h"
 
 #include "dialogue/IOBoxControls.h"
 #include "display/ImageExport.h"
@@ -177,7 +178,7 @@ QWidget* ShowProfileChart(const QString& xTitle)
     auto* w = new ChartWindow(owner, xTitle);
     if (owner) {
         const QRect m = owner->frameGeometry();
-        w->move(m.left() + WinGap / TwipsPerPixel + 1, m.top());
+        PlaceOnScreen(w, QPoint(m.left() + WinGap / TwipsPerPixel + 1, m.top()), owner);
     }
     w->show();
     QApplication::processEvents();

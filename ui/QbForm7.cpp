@@ -1,4 +1,5 @@
 #include "ui/QbForm7.h"
+#include "environment/WindowFit.h"
 
 #include "dialogue/Answers.h"
 #include "dialogue/IOBoxControls.h"
@@ -91,7 +92,7 @@ public:
         if (QWidget* main = parentWidget()) {
             // The movement panel and the angle and distance panels stand at the same corner; the
             // energies go below them, so none hides the other's buttons.
-            move(ClearOfCornerWindows(this, main->geometry().topRight() + QPoint(5, 0), frameGeometry().size(), 5));
+            PlaceOnScreen(this, ClearOfCornerWindows(this, main->geometry().topRight() + QPoint(5, 0), frameGeometry().size(), 5));
         }
         show();
         WaitForUser(QString(), 100);

@@ -1,4 +1,5 @@
 #include "ui/ToolPanel.h"
+#include "environment/WindowFit.h"
 
 #include <algorithm>
 
@@ -153,7 +154,7 @@ void ToolPanel::Place()
     const QRect m = main->frameGeometry();
     const int gap = WinGap / TwipsPerPixel + 1;
     QPoint at(DispMode(2) == QLatin1String("i") ? m.right() - width() : m.right() + gap, m.top());
-    move(ClearOfCornerWindows(this, at, frameGeometry().size(), gap));
+    PlaceOnScreen(this, ClearOfCornerWindows(this, at, frameGeometry().size(), gap));
 }
 
 QPoint ClearOfCornerWindows(const QWidget* self, QPoint at, QSize size, int gap)

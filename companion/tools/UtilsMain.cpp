@@ -110,6 +110,20 @@ int RunCompanion(QApplication& app)
         std::fprintf(stderr, "%s\n", UsageLine().toLocal8Bit().constData());
         return 2;
     }
+    // Without a display only the jobs that need nobody run: a window would wait for ever for a
+    // user who cannot see it.
+    const bool windowless = job || keyword == QLatin1String("readurl") || keyword == QLatin1String("qlbdelfile") ||
+                            keyword == QLatin1String("makecorvanex");
+    if (plat::NoDisplay() && !windowless) {
+        std::fprintf(stderr, "%s\n%s\n",
+                     (keyword.isEmpty() ? QStringLiteral("No display: the launcher cannot be shown.")
+                                        : QStringLiteral("No display: the window of \"") + keyword +
+                                              QStringLiteral("\" cannot be shown."))
+                         .toLocal8Bit()
+                         .constData(),
+                     UsageLine().toLocal8Bit().constData());
+        return 2;
+    }
 
     switch (FindDataDrive()) {
     case DriveCheck::NoDriveFile:

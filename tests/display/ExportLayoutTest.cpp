@@ -1,5 +1,6 @@
 // The picture as image files, clipboard and print; the chart's copy; the main window layout for a
 // size level; the option codes and the option-letter string.
+#include "dialogue/IOBoxControls.h"
 #include "DrawFixture.h"
 #include "dialogue/DialogueState.h"
 #include "harness/QelbrixFixture.h"
@@ -12,6 +13,7 @@
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 
+#include <QLabel>
 #include <QDateTime>
 #include <QImageReader>
 
@@ -227,8 +229,26 @@ TEST_F(ExportTest, UnwritableFolderIsAFileError)
     EXPECT_EQ(CurCmd, QString());
 }
 
+// With no chart window shown nothing is asked and nothing is written.
+TEST_F(ExportTest, NoChartShownCopiesNothing)
+{
+    SetChartWidget(nullptr);
+    QString name = QStringLiteral("C:\\models\\benzene.sxs");
+    QString asked;
+    Do([&] { asked = qb::CtlText(qb::IOCtl::Label1); });
+    ClickLabel(1);  // "Copy"
+    OK();
+    CopyPrintChart(name);
+    plat::ClearScriptedActions();
+    EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+    EXPECT_FALSE(Exists("C:\\qelbrix\\Graphics\\benzene_DihedEngChart.jpg"));
+}
+
 TEST_F(ExportTest, ChartCopySavesUnderTheChartName)
 {
+    QLabel chart(QStringLiteral("Energy profile"));
+    chart.resize(600, 400);
+    SetChartWidget(&chart);
     QString name = QStringLiteral("C:\\my.models\\benzene.sxs");
     ClickLabel(1);  // "Copy"
     OK();
@@ -243,16 +263,21 @@ TEST_F(ExportTest, ChartCopySavesUnderTheChartName)
     const int before = QDir(Host("C:\\qelbrix\\Graphics")).entryList(QDir::Files).size();
     CopyPrintChart(name);
     EXPECT_EQ(QDir(Host("C:\\qelbrix\\Graphics")).entryList(QDir::Files).size(), before);
+    SetChartWidget(nullptr);
 }
 
 TEST_F(ExportTest, ChartPrintGoesToThePrinterOnly)
 {
     const QString pdf = Host("C:\\temp") + "/chart.pdf";
     plat::SetPrintToFile(pdf);
+    QLabel chart(QStringLiteral("Energy profile"));
+    chart.resize(600, 400);
+    SetChartWidget(&chart);
     QString name = QStringLiteral("C:\\models\\x.sxs");
     ClickLabel(2);  // "Print"
     OK();
     CopyPrintChart(name);
+    SetChartWidget(nullptr);
     plat::SetPrintToFile({});
     EXPECT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(QDir(Host("C:\\qelbrix\\graphics")).isEmpty());

@@ -9,6 +9,7 @@
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
 #include "dialogue/IOBoxControls.h"
+#include "dialogue/Idle.h"
 #include "environment/AboutBox.h"
 #include "environment/Environment.h"
 #include "environment/UserGuide.h"
@@ -344,6 +345,32 @@ TEST_F(WebHelpTest, HelpFromTheMenuShowsTheGuideAndSaysOnlyWhatIsTrue)
     QWidget* guide = UserGuideView()->window();
     EXPECT_TRUE(guide->isVisible());
     EXPECT_TRUE(guide->screen()->availableGeometry().contains(guide->geometry()));
+}
+
+// The guide and the command section stay open once the command is over: back at idle (the user
+// moves the mouse over the I/O BOX) the idle routine closes the side windows, and the guide is
+// none of them.
+TEST_F(WebHelpTest, TheGuideStaysOpenBackAtIdle)
+{
+    WebBase.clear();
+    const struct {
+        int label;
+        const char* choice;
+    } choices[] = {{1, "UG"}, {2, "IBC"}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.choice);
+        ClickLabel(c.label);
+        OK();
+        Form1()->MenuItem(QStringLiteral("mnuHlpCall"))->trigger();
+        ASSERT_NE(UserGuideView(), nullptr);
+        ASSERT_TRUE(CurCmd.isEmpty());
+        SetIdle();
+        QCoreApplication::processEvents();
+        ASSERT_NE(UserGuideView(), nullptr) << "the idle routine closed the guide";
+        EXPECT_TRUE(UserGuideView()->window()->isVisible());
+        UserGuideView()->window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WebHelpTest, HelpDuringAWaitingCommandGivesItsQuestionBack)

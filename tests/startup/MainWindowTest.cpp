@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, EveryMenuItemIsThereWithItsCaption)
         {"mnuStrLoad", "&Load a Structure"},
         {"mnuStrMollogSearch", "&Search the Molecule Log"},
         {"mnuStrMollogUpdt", "&Update Molecular Log Key Words"},
-        {"mnuStrSave", "Save Structure &Coords"},
+        {"mnuStrSave", "&Save Structure Coords"},
         {"mnuStrCRDM", "Alter Structure Display &Mode"},
         {"mnuStrClr", "&Clear the Memory"},
         {"mnuStrMovFile", "Mo&ve a DataFile"},

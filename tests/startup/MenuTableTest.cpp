@@ -1,6 +1,7 @@
 // The menu table: every row of a menu as the menu is written (name, caption, the menu it stands
 // in, the routine, the code pushed, what it does with an empty memory and how it is wrapped), the
 // window's menus built from the rows, and what running a row does with each of its fields.
+#include <map>
 #include "StartupFixture.h"
 
 #include "app/MenuCommands.h"
@@ -55,7 +56,7 @@ const Row kStructure[] = {
     {.name = "mnuStrMollogUpdt", .caption = "&Update Molecular Log Key Words", .menu = "mnuStr/mnuStrMollog",
      .routine = "UpdtMolLogKW", .code = "MLKW", .noAtoms = NoAtoms::Skip, .available = true},
     {.kind = kRule, .name = "mnuStrNul0", .menu = "mnuStr"},
-    {.name = "mnuStrSave", .caption = "Save Structure &Coords", .menu = "mnuStr", .routine = "SaveStr", .available = true,
+    {.name = "mnuStrSave", .caption = "&Save Structure Coords", .menu = "mnuStr", .routine = "SaveStr", .available = true,
      .traps = true},
     {.name = "mnuStrSavas", .caption = "Save &As", .menu = "mnuStr", .routine = "SaveStr", .available = true,
      .traps = true},
@@ -347,6 +348,22 @@ TEST_F(MenuTableTest, EveryRowStandsAsItsMenuIsWritten)
             EXPECT_EQ(static_cast<bool>(got.after), want.after);
             EXPECT_EQ(got.hidden, want.hidden);
         }
+    }
+}
+
+// Within the Structure menu and the bar no two entries share an access key, so that Alt and a
+// letter, or a letter in the open menu, chooses one entry at once.
+TEST_F(MenuTableTest, NoTwoEntriesOfTheStructureMenuShareAnAccessKey)
+{
+    std::map<QString, std::map<QChar, QString>> keys;
+    for (const MenuCommand& r : MenuCommands().Rows()) {
+        if (r.kind == MenuKind::Rule || r.hidden || (r.menu != QLatin1String("mnuStr") && !r.menu.isEmpty())) continue;
+        const qsizetype amp = r.caption.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= r.caption.size()) continue;
+        const QChar key = r.caption.at(amp + 1).toLower();
+        auto [at, fresh] = keys[r.menu].emplace(key, r.name);
+        EXPECT_TRUE(fresh) << r.name.toStdString() << " and " << at->second.toStdString() << " share \""
+                           << QString(key).toStdString() << "\" in " << r.menu.toStdString();
     }
 }
 

@@ -59,6 +59,17 @@ protected:
         return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, err};
     }
 
+    // The installed logo, an elaborated ethanol, as a user's structure file mols/ethanol.sxs.
+    void WriteEthanol() const
+    {
+        QDir().mkpath(HostFile(QStringLiteral("mols")));
+        QFile logo(QStringLiteral(QELBRIX_SOURCE_DIR "/resources/install/QbLogo.lxs"));
+        ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+        QFile mol(HostFile(QStringLiteral("mols/ethanol.sxs")));
+        ASSERT_TRUE(mol.open(QIODevice::WriteOnly));
+        mol.write(logo.readAll());
+    }
+
     QTemporaryDir root_;
 };
 
@@ -113,13 +124,7 @@ TEST_F(ProgramRunTest, ADriveFileNamingNoProgramEndsTheModeller)
 TEST_F(ProgramRunTest, EachStartCountsAndEachExitRemovesTheRunMarker)
 {
     // A batch inventory run loads its file and ends through the normal shut-down.
-    QDir().mkpath(HostFile(QStringLiteral("mols")));
-    QFile logo(QStringLiteral(QELBRIX_SOURCE_DIR "/resources/install/QbLogo.lxs"));
-    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
-    QFile mol(HostFile(QStringLiteral("mols/ethanol.sxs")));
-    ASSERT_TRUE(mol.open(QIODevice::WriteOnly));
-    mol.write(logo.readAll());
-    mol.close();
+    WriteEthanol();
     for (const char* count : {"1", "2"}) {
         SCOPED_TRACE(count);
         const auto [code, err] = RunToEnd({HostFile(QStringLiteral("mols/ethanol.sxs")), QStringLiteral("invnt")});
@@ -160,6 +165,54 @@ TEST_F(ProgramRunTest, AStartThatCannotGoOnSaysWhyAndEnds)
         EXPECT_EQ(code, 1);
         EXPECT_TRUE(err.contains(QString::fromLatin1(c.message))) << err.toStdString();
         EXPECT_FALSE(QFile::exists(HostFile(QStringLiteral("c/programdata/qelbrix/qelbrixdrive.dat"))));
+    }
+}
+
+// A machine without a screen (a server, a remote shell): no display and no platform named.
+struct NoScreenCase {
+    const char* name;
+    bool modeller;          // the modeller, else the companion
+    QStringList args;       // "FILE" stands for the structure file
+    bool programFolderIsAFile; // the start cannot go on
+    int status;             // the exit status
+    const char* said;       // a text the error stream holds ("" for none asked)
+};
+
+TEST_F(ProgramRunTest, BatchRunsNeedNoScreenAndSayEveryFailure)
+{
+    const NoScreenCase cases[] = {
+        {"inventory of a structure", true, {"FILE", "invnt"}, false, 0, ""},
+        {"batch minimisation", true, {"FILE", "minx", "a", "s", "lastlog"}, false, 0, ""},
+        {"inventory that cannot start", true, {"FILE", "invnt"}, true, 1,
+         "Corvane - Information: The program folder could not be laid out"},
+        {"minimisation that cannot start", true, {"FILE", "minx", "a", "s", "lastlog"}, true, 1,
+         "Impossible to continue."},
+        {"the companion with no job", false, {}, false, 2, "usage: QelbrixUtils"},
+        {"the companion's calculator", false, {"zadudov"}, false, 2, "usage: QelbrixUtils"},
+        {"the companion's batch starter request", false, {"MakeCorvaneX", "checkmake"}, false, 0, ""},
+    };
+    for (const NoScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root_.path()).removeRecursively();
+        QDir().mkpath(HostFile(QStringLiteral("c/temp")));
+        WriteEthanol();
+        if (c.programFolderIsAFile) {
+            QFile f(HostFile(QStringLiteral("c/qelbrix")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment env = Env();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+        QStringList args = c.args;
+        args.replaceInStrings(QStringLiteral("FILE"), HostFile(QStringLiteral("mols/ethanol.sxs")));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QString::fromLatin1(c.modeller ? QELBRIX_CORVANE_BIN : QELBRIX_UTILS_BIN), args);
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(harness::WaitForEnd(p)) << "it waited for a user";
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.said))) << err.toStdString();
     }
 }
 
