@@ -141,7 +141,8 @@ void PlaceOnScreen(QWidget* window, QPoint at, const QWidget* owner)
     if (!window) return;
     owner = OwnerOf(window, owner);
     MoveOnRoom(window, at, owner);
-    if (window->frameGeometry() == window->geometry()) new FramedCheck(window, owner);
+    // Headless no window manager frames the window, and a second move would only shift it.
+    if (!Headless() && window->frameGeometry() == window->geometry()) new FramedCheck(window, owner);
 }
 
 void PlaceWhollyOnScreen(QWidget* window)
