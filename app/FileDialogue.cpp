@@ -225,6 +225,289 @@ QString ProgramFolderDrive()
     return CurDrive;
 }
 
+namespace {
+
+// The data drive (and folder) the explorer names come from a full path offered. The drive is the
+// letter and colon only, so that a program folder found deeper in a user's path never makes a
+// folder part of the drive.
+void TakeDriveOf(const QString& path)
+{
+    if (Mid(path, 2, 1) == QStringLiteral(":") && Len(path) >= 3) {
+        const int k = static_cast<int>(path.indexOf(ProgFolder + QStringLiteral("\\"), 0, Qt::CaseInsensitive));
+        const QString drive = UCase(Left(path, 2));
+        // A folder of another drive (a host folder on Z:) is not a folder of this one: the
+        // data folder becomes the one the offered path names, so the explorer never names
+        // a drive and folder that do not exist together. Clearing the memory takes the
+        // drive home but leaves the folder, which the drive may not hold.
+        if (!CurFolder.isEmpty() && (UCase(CurDrive) != drive || !plat::FolderExists(drive + CurFolder))) {
+            const int slash = LastSlashPos(path);
+            CurFolder = slash > 3 ? LCase(Mid(path, 3, slash - 3)) : QString();
+        }
+        CurDrive = drive;
+        if (!CurFolder.isEmpty())
+            CurFolder = LCase(CurFolder);
+        else if (k >= 1)
+            CurFolder = ProgFolder;
+    }
+}
+
+// The list view asks, offering the given path or, with none, every file of the data folder; the
+// molecule asked for stays the current one whatever ran while the window waited.
+void AskInListView(QString& path, int mode, int slot)
+{
+    if (path.isEmpty()) {
+        ExplorerNoPath = Yea;
+        path = UCase(ProgramFolderDrive()) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
+    } else {
+        ExplorerNoPath = Nay;
+    }
+    TakeDriveOf(path);
+    FilePick = ExplorerListView(path, mode, slot);
+    CurMol = slot;
+    path = LCase(FilePick);
+}
+
+// Normalising: relative paths are taken against the program folder; a bare "*" lists the data
+// folder; the default extension is ".sxs". Returns the extension, padded to four characters.
+QString NormalisePath(QString& path, const QString& progFolder)
+{
+    if (path.contains(QStringLiteral("\\\\"))) {
+        path = Trim(path);
+    } else if (path.contains(QLatin1Char('\\')) && !path.contains(QStringLiteral(":\\"))) {
+        path = progFolder + QStringLiteral("\\") + Trim(path);
+    } else if (path == StarStr || path == AllFilesStr) {
+        if (CurDrive != ProgDrive)
+            path = plat::CurDir() + QStringLiteral("\\") + AllFilesStr;
+        else if (!CurFolder.isEmpty())
+            path = CurDrive + CurFolder + QStringLiteral("\\") + AllFilesStr;
+        else
+            path = ProgramFolderDrive() + ProgFolder + QStringLiteral("\\data\\") + AllFilesStr;
+    }
+    QString ext;
+    const int dot = ExtDotPos(path);
+    if (dot > 0) {
+        ext = Mid(path, dot);
+        path = Left(path, dot - 1);
+    } else {
+        ext = QStringLiteral(".sxs");
+        if (path.endsWith(QLatin1Char('\\'))) path += StarStr;
+    }
+    while (Len(ext) < 4) ext += QStringLiteral("?");
+    if (ext == QStringLiteral(".*??")) ext = QStringLiteral(".???");
+    path += ext;
+    return ext;
+}
+
+// The folder of the path becomes the current drive and folder; a bare name goes to the program's
+// own folder for its kind. False (told) when the name fits none.
+bool TakeFolderOf(QString& path, QString& fileName)
+{
+    const int p = LastSlashPos(path) - 1;
+    if (p >= 1) {
+        const QString folder = Left(path, p);
+        if (folder.contains(QLatin1Char(':'))) {
+            CurDrive = Left(folder, 2);
+            CurFolder = Mid(folder, 3);
+        } else if (folder.contains(QStringLiteral("\\\\"))) {
+            CurDrive.clear();
+            CurFolder = folder;
+        } else {
+            CurFolder = folder;
+        }
+        fileName = Mid(path, p + 2);
+    } else {
+        CurFolder.clear();
+        const QString c = Mid(path, Len(path) - 2, 1);
+        if (InStr(QStringLiteral("?*stST"), c) > 0)
+            CurFolder = ProgFolder + QStringLiteral("\\data");
+        else if (c == QStringLiteral("d") || c == QStringLiteral("x"))
+            // Only the crystal coordinate files and the structures made from them live in
+            // the x-ray folder; another extension that begins alike (".xyz") is data.
+            CurFolder = ProgFolder + (InStr(QStringLiteral("dxs xxs xcc xlc xcx"), LCase(Right(path, 3))) > 0
+                                          ? QStringLiteral("\\xray")
+                                          : QStringLiteral("\\data"));
+        // A bare name names a file in one of the program's own folders, on its own drive.
+        if (!CurFolder.isEmpty()) CurDrive = ProgramFolderDrive();
+        fileName = path;
+        if (CurFolder.isEmpty()) {
+            ExplorerNotice(path);
+            FilePick.clear();
+            path.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A data folder that cannot be reached or made is a wrong path (told; false).
+bool FolderReady(const QString& folderPath, const QString& progFolder)
+{
+    if (!plat::FolderExists(folderPath) && !plat::MakeFolderChain(folderPath)) {
+        Ask({.line1 = QStringLiteral("Path Error. The given path, drive/directory, does not exist."),
+             .line2 = QStringLiteral("Use Windows File Explorer to create the desired folder.")});
+        return false;
+    }
+    // The program's check file is copied in to prove the folder, as at start-up, and removed
+    // again: it is no part of the user's data, so a folder that did not hold one before the
+    // check holds none after it (the program folder keeps the original).
+    const QString ownCheck = progFolder + QStringLiteral("\\QelbrixDirChk.Txt");
+    const QString check = folderPath + QStringLiteral("\\QelbrixDirChk.Txt");
+    if (LCase(check) != LCase(ownCheck) && plat::FileExists(ownCheck) && !plat::FileExists(check) &&
+        XCopyFile(ownCheck, folderPath + QStringLiteral("\\")))
+        KillFiles(check);
+    return true;
+}
+
+// A picture of a structure stands for the structure file (found here, or in the program's data
+// or x-ray folder and copied here). False (told) when that file is missing.
+bool PictureToStructure(QString& fileName, QString& path, const QString& progFolder, int slot)
+{
+    if (InStr(QStringLiteral("xs.bmpxs.jpgxs.gif"), Right(fileName, 6)) > 0 && Len(fileName) > 6) {
+        const QString base = Left(fileName, Len(fileName) - 4);
+        int ro = 0;
+        QString tested = CurDrive + CurFolder + QStringLiteral("\\") + base;
+        bool found = Exists(tested, ro);
+        if (!found) {
+            const QString e3 = Right(base, 3);
+            if (InStr(QStringLiteral("ixssxstxs"), e3) > 0)
+                tested = progFolder + QStringLiteral("\\data\\") + base;
+            else if (InStr(kXrayExts, e3) > 0)
+                tested = progFolder + QStringLiteral("\\xray\\") + base;
+            if (Exists(tested, ro)) {
+                const QString here = CurDrive + CurFolder + QStringLiteral("\\") + base;
+                if (!plat::FileExists(here)) CopyFileOver(tested, here);
+                found = true;
+            }
+        }
+        if (!found) {
+            MolFile(slot).clear();
+            path.clear();
+            Ask({.line1 = QStringLiteral("That graphics file's linked structure is missing. Renamed?")});
+            return false;
+        }
+        fileName = base;
+    }
+    return true;
+}
+
+// Recovery copies and temporary structures live in the temp folder; a structure kept outside the
+// program's own data or x-ray folder gets its second copy there.
+void PlaceInOwnFolders(const QString& fileName, const QString& ext, const QString& progFolder, int slot)
+{
+    const QString e3 = Right(fileName, 3);
+    if (LCase(ext) == QStringLiteral(".rxs") || fileName.contains(QStringLiteral("_temp")) ||
+        MolFile(slot).contains(QStringLiteral("_temp"))) {
+        MolFile(slot) = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
+    } else if (InStr(kXrayExts, e3) > 0) {
+        if (LCase(CurFolder) != LCase(ProgFolder + QStringLiteral("\\xray")))
+            SecondCopy = LCase(progFolder + QStringLiteral("\\xray\\") + fileName);
+    } else {
+        SecondCopy = LCase(progFolder + QStringLiteral("\\data\\") + fileName);
+        if (plat::FileExists(SecondCopy) && CurCmd == QStringLiteral("SVAST"))
+            SecondCopy = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
+    }
+}
+
+// Whether the chosen file is there, and its read-only flag.
+bool ChosenFileThere(int slot, int& readOnly)
+{
+    // A file chosen for deletion only has to be there: the loading check would remove a
+    // damaged one on the spot, before its copy is kept, and a damaged file is just what a
+    // user wants to delete.
+    const bool deleting = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX");
+    bool exists = false;
+    if (deleting && plat::FileExists(MolFile(slot))) {
+        exists = true;
+        readOnly = (plat::GetAttr(MolFile(slot)) & plat::AttrReadOnly) != 0 ? 1 : 0;
+    } else {
+        exists = Exists(MolFile(slot), readOnly);
+    }
+    return exists;
+}
+
+// The file commands (delete, protect) act on the chosen file; load and the others take it when it
+// is there. False when the file is missing and the explorer should come back with its name.
+bool RunFileCommand(QString& path, int& attr, int attrToSet, bool exists, const QString& progFolder, int slot)
+{
+    const bool fileCommand = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX") ||
+                             CurCmd == QLatin1String("ATTR");
+    if (fileCommand && !exists) return false;
+    if (CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX")) {
+        const QString file = MolFile(slot);
+        DeleteStructure(file, CurCmd == QLatin1String("DELFL"));
+        // The copy kept in the deleted folder is what is left of the file.
+        MolFile(slot) = LCase(progFolder + QStringLiteral("\\deleted\\") + FileNameOf(file));
+        path = file;
+    } else if (CurCmd == QLatin1String("ATTR")) {
+        plat::SetAttr(MolFile(slot), attrToSet != 0 ? plat::AttrReadOnly : plat::AttrNormal);
+        attr = plat::GetAttr(MolFile(slot)) & plat::AttrReadOnly;
+        path = MolFile(slot);
+    } else if (!exists) {
+        // Load, review and the other commands: a missing file drops the request (the
+        // caller reports it; MolFile keeps the name that was tested).
+        FilePick.clear();
+        path.clear();
+    } else {
+        path = MolFile(slot);
+    }
+    return true;
+}
+
+// Saving and moving: an existing file is confirmed, the templates folder is refused for the data
+// folder, a move carries the structure's files, and the molecule log takes the saved structure.
+// False when the user keeps the existing file.
+bool SettleSaveTarget(QString& path, const QString& fileName, bool exists, const QString& progFolder, int slot)
+{
+    if (InStr(QStringLiteral("SVASTRB"), CurCmd) > 0 && exists) {
+        const bool proceed = ConfirmDataLoss(QStringLiteral("That structure's data file already exists, still proceed?"),
+                                             MolFile(slot));
+        CurMol = slot;
+        if (!proceed) {
+            path.clear();
+            return false;
+        }
+    }
+    const QString templates = LCase(progFolder + QStringLiteral("\\templates\\"));
+    if (LCase(FolderOf(MolFile(slot))) == templates) {
+        MolFile(slot) = progFolder + QStringLiteral("\\data\\") + fileName;
+        Ask({.line1 = QStringLiteral("The Templates folder is read-only while Corvane is in use."),
+             .line2 = QStringLiteral("The data will be saved as -") + QStringLiteral(" ") + MolFile(slot),
+             .hint = QStringLiteral("Copy the file to Templates after exiting Corvane.")});
+        SecondCopy.clear();
+        CurMol = slot;
+    }
+    // A move that was refused leaves the structure where it was, under its logged name:
+    // its report stays in view and no keywords are asked for.
+    bool refusedMove = false;
+    if (CurCmd == QLatin1String("MVSVA")) {
+        // The move: every file of the source's structure goes into the chosen folder (the
+        // data folder when templates were chosen), under its own name.
+        const QString source = MolFile(4);
+        const QString destFolder = FolderOf(MolFile(slot));
+        if (!source.isEmpty()) {
+            const bool moved = MoveStructure(source, destFolder);
+            refusedMove = !moved;
+            MolFile(slot) = LCase(moved ? destFolder + FileNameOf(source) : source);
+        }
+        MolFile(4).clear();
+    }
+    if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0 && !refusedMove) {
+        int found = 0;
+        QString desc;
+        LookUpMolLog(found, desc);
+        AskMolLogKW(1);
+        if (!SecondCopy.isEmpty() && !MolLogDesc.contains(QStringLiteral("omitted"))) {
+            const QString keep = MolFile(slot);
+            MolFile(slot) = SecondCopy;
+            WriteMolLog(1);
+            MolFile(slot) = keep;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void GetDataFile(QString& path, int& attr, int& mode)
 {
     const QString progFolder = ProgDrive + ProgFolder;
@@ -260,36 +543,8 @@ void GetDataFile(QString& path, int& attr, int& mode)
     for (int pass = 0; pass < 20 && !ended; ++pass) {
         // 4. A given path is examined; otherwise the explorer's list view asks.
         if (path.isEmpty() || path == MolFile(slot) || reopen) {
-            if (path.isEmpty()) {
-                ExplorerNoPath = Yea;
-                path = UCase(ProgramFolderDrive()) + ProgFolder + QStringLiteral("\\Data\\") + AllFilesStr;
-            } else {
-                ExplorerNoPath = Nay;
-            }
             reopen = false;
-            // The data drive (and folder) the explorer names come from a full path offered. The
-            // drive is the letter and colon only, so that a program folder found deeper in a
-            // user's path never makes a folder part of the drive.
-            if (Mid(path, 2, 1) == QStringLiteral(":") && Len(path) >= 3) {
-                const int k = static_cast<int>(path.indexOf(ProgFolder + QStringLiteral("\\"), 0, Qt::CaseInsensitive));
-                const QString drive = UCase(Left(path, 2));
-                // A folder of another drive (a host folder on Z:) is not a folder of this one: the
-                // data folder becomes the one the offered path names, so the explorer never names
-                // a drive and folder that do not exist together. Clearing the memory takes the
-                // drive home but leaves the folder, which the drive may not hold.
-                if (!CurFolder.isEmpty() && (UCase(CurDrive) != drive || !plat::FolderExists(drive + CurFolder))) {
-                    const int slash = LastSlashPos(path);
-                    CurFolder = slash > 3 ? LCase(Mid(path, 3, slash - 3)) : QString();
-                }
-                CurDrive = drive;
-                if (!CurFolder.isEmpty())
-                    CurFolder = LCase(CurFolder);
-                else if (k >= 1)
-                    CurFolder = ProgFolder;
-            }
-            FilePick = ExplorerListView(path, mode, slot);
-            CurMol = slot;
-            path = LCase(FilePick);
+            AskInListView(path, mode, slot);
         }
 
         // A host path as the user typed it ("/home/ann/mol.sxs", "~/mol.sxs") names the same
@@ -306,113 +561,21 @@ void GetDataFile(QString& path, int& attr, int& mode)
 
         // 7. Normalising: relative paths are taken against the program folder; a bare "*" lists
         // the data folder; the default extension is ".sxs".
-        if (path.contains(QStringLiteral("\\\\"))) {
-            path = Trim(path);
-        } else if (path.contains(QLatin1Char('\\')) && !path.contains(QStringLiteral(":\\"))) {
-            path = progFolder + QStringLiteral("\\") + Trim(path);
-        } else if (path == StarStr || path == AllFilesStr) {
-            if (CurDrive != ProgDrive)
-                path = plat::CurDir() + QStringLiteral("\\") + AllFilesStr;
-            else if (!CurFolder.isEmpty())
-                path = CurDrive + CurFolder + QStringLiteral("\\") + AllFilesStr;
-            else
-                path = ProgramFolderDrive() + ProgFolder + QStringLiteral("\\data\\") + AllFilesStr;
-        }
-        QString ext;
-        const int dot = ExtDotPos(path);
-        if (dot > 0) {
-            ext = Mid(path, dot);
-            path = Left(path, dot - 1);
-        } else {
-            ext = QStringLiteral(".sxs");
-            if (path.endsWith(QLatin1Char('\\'))) path += StarStr;
-        }
-        while (Len(ext) < 4) ext += QStringLiteral("?");
-        if (ext == QStringLiteral(".*??")) ext = QStringLiteral(".???");
-        path += ext;
+        const QString ext = NormalisePath(path, progFolder);
 
         // 8. Folder.
         QString fileName;
-        const int p = LastSlashPos(path) - 1;
-        if (p >= 1) {
-            const QString folder = Left(path, p);
-            if (folder.contains(QLatin1Char(':'))) {
-                CurDrive = Left(folder, 2);
-                CurFolder = Mid(folder, 3);
-            } else if (folder.contains(QStringLiteral("\\\\"))) {
-                CurDrive.clear();
-                CurFolder = folder;
-            } else {
-                CurFolder = folder;
-            }
-            fileName = Mid(path, p + 2);
-        } else {
-            CurFolder.clear();
-            const QString c = Mid(path, Len(path) - 2, 1);
-            if (InStr(QStringLiteral("?*stST"), c) > 0)
-                CurFolder = ProgFolder + QStringLiteral("\\data");
-            else if (c == QStringLiteral("d") || c == QStringLiteral("x"))
-                // Only the crystal coordinate files and the structures made from them live in
-                // the x-ray folder; another extension that begins alike (".xyz") is data.
-                CurFolder = ProgFolder + (InStr(QStringLiteral("dxs xxs xcc xlc xcx"), LCase(Right(path, 3))) > 0
-                                              ? QStringLiteral("\\xray")
-                                              : QStringLiteral("\\data"));
-            // A bare name names a file in one of the program's own folders, on its own drive.
-            if (!CurFolder.isEmpty()) CurDrive = ProgramFolderDrive();
-            fileName = path;
-            if (CurFolder.isEmpty()) {
-                ExplorerNotice(path);
-                FilePick.clear();
-                path.clear();
-                return;
-            }
-        }
+        if (!TakeFolderOf(path, fileName)) return;
 
         // 9. Folder check: a data folder that cannot be reached or made is a wrong path.
         const QString folderPath = CurDrive + CurFolder;
-        if (!plat::FolderExists(folderPath) && !plat::MakeFolderChain(folderPath)) {
-            Ask({.line1 = QStringLiteral("Path Error. The given path, drive/directory, does not exist."),
-                 .line2 = QStringLiteral("Use Windows File Explorer to create the desired folder.")});
-            return;
-        }
-        // The program's check file is copied in to prove the folder, as at start-up, and removed
-        // again: it is no part of the user's data, so a folder that did not hold one before the
-        // check holds none after it (the program folder keeps the original).
-        const QString ownCheck = progFolder + QStringLiteral("\\QelbrixDirChk.Txt");
-        const QString check = folderPath + QStringLiteral("\\QelbrixDirChk.Txt");
-        if (LCase(check) != LCase(ownCheck) && plat::FileExists(ownCheck) && !plat::FileExists(check) &&
-            XCopyFile(ownCheck, folderPath + QStringLiteral("\\")))
-            KillFiles(check);
+        if (!FolderReady(folderPath, progFolder)) return;
         if (!CurDrive.isEmpty()) plat::ChDrive(CurDrive);
         plat::ChDir(folderPath);
         fileName = LCase(fileName);
 
         // 10. A picture of a structure stands for the structure file.
-        if (InStr(QStringLiteral("xs.bmpxs.jpgxs.gif"), Right(fileName, 6)) > 0 && Len(fileName) > 6) {
-            const QString base = Left(fileName, Len(fileName) - 4);
-            int ro = 0;
-            QString tested = CurDrive + CurFolder + QStringLiteral("\\") + base;
-            bool found = Exists(tested, ro);
-            if (!found) {
-                const QString e3 = Right(base, 3);
-                if (InStr(QStringLiteral("ixssxstxs"), e3) > 0)
-                    tested = progFolder + QStringLiteral("\\data\\") + base;
-                else if (InStr(kXrayExts, e3) > 0)
-                    tested = progFolder + QStringLiteral("\\xray\\") + base;
-                if (Exists(tested, ro)) {
-                    const QString here = CurDrive + CurFolder + QStringLiteral("\\") + base;
-                    if (!plat::FileExists(here)) CopyFileOver(tested, here);
-                    found = true;
-                }
-            }
-            if (!found) {
-                MolFile(slot).clear();
-                path.clear();
-                Ask({.line1 = QStringLiteral("That graphics file's linked structure is missing. Renamed?")});
-                return;
-            }
-            fileName = base;
-        }
+        if (!PictureToStructure(fileName, path, progFolder, slot)) return;
 
         // 11. Full name; a pattern opens the explorer's file view.
         MolFile(slot) = LCase(CurDrive + CurFolder + QStringLiteral("\\") + fileName);
@@ -424,105 +587,22 @@ void GetDataFile(QString& path, int& attr, int& mode)
         }
 
         // 12. Recovery copies and temporary structures live in the temp folder; the second copy.
-        const QString e3 = Right(fileName, 3);
-        if (LCase(ext) == QStringLiteral(".rxs") || fileName.contains(QStringLiteral("_temp")) ||
-            MolFile(slot).contains(QStringLiteral("_temp"))) {
-            MolFile(slot) = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
-        } else if (InStr(kXrayExts, e3) > 0) {
-            if (LCase(CurFolder) != LCase(ProgFolder + QStringLiteral("\\xray")))
-                SecondCopy = LCase(progFolder + QStringLiteral("\\xray\\") + fileName);
-        } else {
-            SecondCopy = LCase(progFolder + QStringLiteral("\\data\\") + fileName);
-            if (plat::FileExists(SecondCopy) && CurCmd == QStringLiteral("SVAST"))
-                SecondCopy = LCase(progFolder + QStringLiteral("\\temp\\") + fileName);
-        }
+        PlaceInOwnFolders(fileName, ext, progFolder, slot);
         int readOnly = 0;
-        // A file chosen for deletion only has to be there: the loading check would remove a
-        // damaged one on the spot, before its copy is kept, and a damaged file is just what a
-        // user wants to delete.
-        const bool deleting = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX");
-        bool exists = false;
-        if (deleting && plat::FileExists(MolFile(slot))) {
-            exists = true;
-            readOnly = (plat::GetAttr(MolFile(slot)) & plat::AttrReadOnly) != 0 ? 1 : 0;
-        } else {
-            exists = Exists(MolFile(slot), readOnly);
-        }
+        const bool exists = ChosenFileThere(slot, readOnly);
         attr = readOnly;
 
         // 13. The command's operation.
         if (InStr(QStringLiteral("MVSVASTRB"), CurCmd) == 0 || CurCmd.isEmpty()) {
-            const bool fileCommand = CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX") ||
-                                     CurCmd == QLatin1String("ATTR");
-            if (fileCommand && !exists) {
+            if (!RunFileCommand(path, attr, attrToSet, exists, progFolder, slot)) {
                 // The explorer comes back with the name that was not found.
                 reopen = true;
                 continue;
             }
-            if (CurCmd == QLatin1String("DELFL") || CurCmd == QLatin1String("DELFLX")) {
-                const QString file = MolFile(slot);
-                DeleteStructure(file, CurCmd == QLatin1String("DELFL"));
-                // The copy kept in the deleted folder is what is left of the file.
-                MolFile(slot) = LCase(progFolder + QStringLiteral("\\deleted\\") + FileNameOf(file));
-                path = file;
-            } else if (CurCmd == QLatin1String("ATTR")) {
-                plat::SetAttr(MolFile(slot), attrToSet != 0 ? plat::AttrReadOnly : plat::AttrNormal);
-                attr = plat::GetAttr(MolFile(slot)) & plat::AttrReadOnly;
-                path = MolFile(slot);
-            } else if (!exists) {
-                // Load, review and the other commands: a missing file drops the request (the
-                // caller reports it; MolFile keeps the name that was tested).
-                FilePick.clear();
-                path.clear();
-            } else {
-                path = MolFile(slot);
-            }
         } else {
-            if (InStr(QStringLiteral("SVASTRB"), CurCmd) > 0 && exists) {
-                const bool proceed = ConfirmDataLoss(QStringLiteral("That structure's data file already exists, still proceed?"),
-                                                     MolFile(slot));
-                CurMol = slot;
-                if (!proceed) {
-                    path.clear();
-                    ended = true;
-                    continue;
-                }
-            }
-            const QString templates = LCase(progFolder + QStringLiteral("\\templates\\"));
-            if (LCase(FolderOf(MolFile(slot))) == templates) {
-                MolFile(slot) = progFolder + QStringLiteral("\\data\\") + fileName;
-                Ask({.line1 = QStringLiteral("The Templates folder is read-only while Corvane is in use."),
-                     .line2 = QStringLiteral("The data will be saved as -") + QStringLiteral(" ") + MolFile(slot),
-                     .hint = QStringLiteral("Copy the file to Templates after exiting Corvane.")});
-                SecondCopy.clear();
-                CurMol = slot;
-            }
-            // A move that was refused leaves the structure where it was, under its logged name:
-            // its report stays in view and no keywords are asked for.
-            bool refusedMove = false;
-            if (CurCmd == QLatin1String("MVSVA")) {
-                // The move: every file of the source's structure goes into the chosen folder (the
-                // data folder when templates were chosen), under its own name.
-                const QString source = MolFile(4);
-                const QString destFolder = FolderOf(MolFile(slot));
-                if (!source.isEmpty()) {
-                    const bool moved = MoveStructure(source, destFolder);
-                    refusedMove = !moved;
-                    MolFile(slot) = LCase(moved ? destFolder + FileNameOf(source) : source);
-                }
-                MolFile(4).clear();
-            }
-            if (InStr(QStringLiteral("MVSVA"), CurCmd) > 0 && !refusedMove) {
-                int found = 0;
-                QString desc;
-                LookUpMolLog(found, desc);
-                AskMolLogKW(1);
-                if (!SecondCopy.isEmpty() && !MolLogDesc.contains(QStringLiteral("omitted"))) {
-                    const QString keep = MolFile(slot);
-                    MolFile(slot) = SecondCopy;
-                    WriteMolLog(1);
-                    MolFile(slot) = keep;
-                }
+            if (!SettleSaveTarget(path, fileName, exists, progFolder, slot)) {
+                ended = true;
+                continue;
             }
             path = MolFile(slot);
         }
