@@ -264,11 +264,13 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     } giveBack{ahead};
     if (direction == 0 && single == 0)
         ScoreRowsAhead(count, ahead);
-    // A whole evaluation sweep scored in turn is timed, so the next knows what the rows the workers
-    // would score (those scored from their flat tables) cost the owning thread alone; the rows
-    // evaluated plainly, which the workers leave too, are timed apart and left out. Only where
-    // there are workers to weigh them against.
-    const bool timedInTurn = direction == 0 && single == 0 && ahead.empty() && Workers().Threads() > 1;
+    // A whole evaluation sweep scored in turn is timed, one in eight (reading a thread's processor
+    // time is a call into the kernel), so the next knows what the rows the workers would score
+    // (those scored from their flat tables) cost the owning thread alone; the rows evaluated
+    // plainly, which the workers leave too, are timed apart and left out. Only where there are
+    // workers to weigh them against.
+    const bool timedInTurn = direction == 0 && single == 0 && ahead.empty() && Workers().Threads() > 1 &&
+                             st.RowsAheadGauge.inTurn++ % 8 == 0;
     const double inTurnFrom = timedInTurn ? plat::ThreadSeconds() : 0;
     double plainTime = 0;
     int scoredInTurn = 0;

@@ -63,6 +63,7 @@ double ThreadSeconds();
 struct HandOverGauge {
     double unitSeconds = 0;   // one unit of the site's work on one thread; 0 until measured
     int measured = 0;         // measurements of it so far
+    long inTurn = 0;          // ranges its caller ran in turn, to measure one in so many
     double saved = 0;         // share of the one-thread time recent hand-overs saved (can be < 0)
     int handedOver = 0;       // hand-overs measured
     int keptSince = 0;        // ranges kept on the caller since the last hand-over
