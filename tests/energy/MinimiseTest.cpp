@@ -925,9 +925,13 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     aheadFrom_ = qb::Routes().rowsAheadFrom;
     measured_ = true;
     const RunOutcome small = Run(true, true, 8);
-    EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
-    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
     EXPECT_GT(qb::EnergySt().RowsAheadGauge.unitSeconds, 0);
+    // (A build whose rows run ten times slower, as under a race checker, measures them worth the
+    // workers, rightly: there the rule is not asked to keep them.)
+    if (qb::EnergySt().RowsAheadGauge.unitSeconds * qb::NumAtoms < 100e-6) {
+        EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+        EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    }
     ExpectSameRun(small, one);
     // The same rule hands the sweep's rows to the workers once they are measured as slow as a
     // large molecule's and more (a second a row), and every sweep does so where the rule is off.
