@@ -195,12 +195,11 @@ int ThreadsFromEnvironment()
         long long n = 0;
         if (WholeNumber(text, n) && n >= 1) return static_cast<int>(std::min(n, 1024LL));
     }
-    // Every core the program was given: a minimisation's wall time is what the chemist waits for.
-    // On a shared 8-core machine a 452-atom alkane took 211 s on eight threads and 255 s on two,
-    // against 281 to 289 s on one; the workers watch for the next range between sweeps (see Run),
-    // so the processor time grows several times over (eight threads: 1081 s of user time). Eight
-    // at most: that is as far as it was measured, and the rows of one evaluation are a few hundred,
-    // the owning thread still taking each in turn.
+    // Every core the program was given, at most eight: a range is handed to the workers only where
+    // the caller measured it to pay (see Pays), and idle workers sleep, so workers beyond what a
+    // range can use cost nothing but their wake. On a shared 8-core machine (load 14 to 17) a
+    // 452-atom alkane's minimisation took 96 s at eight threads against 117 s on one, for less
+    // about the processor time of the one thread (95 s against 104 s).
     return DefaultThreads(UsableCores());
 }
 
