@@ -1,13 +1,12 @@
 #pragma once
 // Thread counts for the benchmarks that compare one thread against every core: the second
 // argument of such a benchmark is the size of the program's worker pool for its run, 0 standing
-// for one thread a core (what the program takes when QELBRIX_THREADS is unset).
+// for the program's default (what it takes when QELBRIX_THREADS is unset).
 #include "model/Workers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
-#include <thread>
 
 namespace benchblock {
 
@@ -16,8 +15,7 @@ class PoolThreads {
 public:
     explicit PoolThreads(int threads) : before_(qb::Workers().Threads())
     {
-        const unsigned cores = std::thread::hardware_concurrency();
-        qb::Workers().SetThreads(threads > 0 ? threads : cores ? static_cast<int>(cores) : 1);
+        qb::Workers().SetThreads(threads > 0 ? threads : plat::DefaultThreads(plat::UsableCores()));
     }
     ~PoolThreads() { qb::Workers().SetThreads(before_); }
     PoolThreads(const PoolThreads&) = delete;

@@ -1455,7 +1455,8 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
         rows.push_back(w);
     }
     const std::size_t perWorker = static_cast<std::size_t>(std::max(1, EngineRoutes().rowsPerWorker));
-    if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)))
+    if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)) ||
+        !WorkersPayFor(static_cast<int>(rows.size())))
         return;
     ahead.swap(ProgramState::Instance().Get<RowsAheadRoom>().byRow);
     if (ahead.size() < static_cast<std::size_t>(count) + 1)
@@ -1530,7 +1531,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
                                      memo, slot.score);
             slot.made = true;
         }
-    });
+    }, st.RowsAheadGauge, static_cast<double>(rows.size()));
     for (const long c : carried)
         st.ListsCarried += c;
 }

@@ -8,6 +8,7 @@
 #include "model/Constants.h"
 #include "model/ProgramState.h"
 #include "model/Tables.h"
+#include "platform/WorkPool.h"
 
 #include <QString>
 
@@ -611,6 +612,9 @@ struct EnergyState {
     // The rows a whole evaluation sweep scores ahead, and where each run's rows begin among them.
     std::vector<int> RowsAheadChosen;
     std::vector<std::size_t> RowsAheadBounds;
+    // What scoring a whole evaluation sweep's rows was measured to cost, in turn and on the workers,
+    // and what the workers saved: whether the next sweep goes to them.
+    plat::HandOverGauge RowsAheadGauge;
     bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.

@@ -129,16 +129,23 @@ struct Routes {
     // takes them back. A side a dihedral scan turns moves its cosines' last bits, not its angles
     // (off: every dihedral's angle and its cosine are taken afresh).
     bool chainSpans = true;
-    // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool, each
-    // worker given this many rows at least (fewer would not repay its waking); tests give it one
-    // so that their small molecules are spread over the workers too. The pool's worker count
-    // (QELBRIX_THREADS) says how many there are; one is the single thread of before.
+    // The workers take part in a whole evaluation sweep (its rows, or its scan's steps ahead) only
+    // where the program measured it to pay: the rows to score times the measured time of a row
+    // many times the pool's measured hand-over, and the recent sweeps on the workers done sooner
+    // than on one thread (on a busy machine, where other programs hold the cores, they are not,
+    // and the sweeps stay on the owning thread). Off: every sweep of at least rowsAheadFrom rows
+    // goes to the workers, as tests ask to spread their small molecules over them.
+    bool measuredHandOver = true;
+
+    // The rows of a whole evaluation sweep to be scored are scored ahead on the worker pool in
+    // runs of this many rows at least; tests give it one so that their small molecules are spread
+    // over the workers too. The pool's worker count (QELBRIX_THREADS) says how many there are;
+    // one is the single thread of before.
     int rowsPerWorker = 16;
-    // The least rows a whole evaluation sweep must score before the workers take part, in its rows
-    // or in its scan's steps ahead: below it, waking them and taking their results in turn costs
-    // more than they win, and a small molecule runs as on one thread however many there are. Tests
-    // give it one, as rowsPerWorker.
-    int rowsAheadFrom = 128;
+    // The least rows a whole evaluation sweep must score before the workers may take part, in its
+    // rows or in its scan's steps ahead (measuredHandOver decides above it). Tests give it one, as
+    // rowsPerWorker.
+    int rowsAheadFrom = 2;
 
     // Every switch off: the plain algorithm throughout. The switches are counted, not listed (below),
     // so a switch added is off here too; the counts keep their defaults.

@@ -110,7 +110,7 @@ bool ScanAhead::Take(double step, int show, double& e)
         !Observer().Command().contains(QLatin1String("MIN")))
         return false;
     const int count = SweepRows();
-    if (count < 2 || count < EngineRoutes().rowsAheadFrom)
+    if (count < 2 || count < EngineRoutes().rowsAheadFrom || !WorkersPayFor(count))
         return false;
     SweepScale();
     if (next_ >= steps_.size() || !Serves(steps_[next_], count)) {

@@ -7,12 +7,14 @@
 #include "analysis/PartialBonds.h"
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
+#include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "energy/SweepAgain.h"
 #include "energy/TrialFlat.h"
 #include "model/Globals.h"
 #include "model/RunStop.h"
 #include "model/SettingsState.h"
+#include "model/Workers.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 
@@ -148,6 +150,11 @@ void AnnealScale(int& mode)
         EngScale = EngScaleBase / AnnealFactor;
 }
 
+bool WorkersPayFor(int rows)
+{
+    return !EngineRoutes().measuredHandOver || Workers().Pays(EnergySt().RowsAheadGauge, rows);
+}
+
 int SweepStartRow(int count, float r) { return plat::CLng((count - 3) * static_cast<double>(r) + 2); }
 
 int SweepDirections(int axisLevel) { return axisLevel >= 2 ? 13 : axisLevel >= 1 ? 7 : 3; }
@@ -257,6 +264,16 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     } giveBack{ahead};
     if (direction == 0 && single == 0)
         ScoreRowsAhead(count, ahead);
+    // A whole evaluation sweep scored in turn is timed, one in eight (reading a thread's processor
+    // time is a call into the kernel), so the next knows what the rows the workers would score
+    // (those scored from their flat tables) cost the owning thread alone; the rows evaluated
+    // plainly, which the workers leave too, are timed apart and left out. Only where there are
+    // workers to weigh them against.
+    const bool timedInTurn = direction == 0 && single == 0 && ahead.empty() && Workers().Threads() > 1 &&
+                             st.RowsAheadGauge.inTurn++ % 8 == 0;
+    const double inTurnFrom = timedInTurn ? plat::ThreadSeconds() : 0;
+    double plainTime = 0;
+    int scoredInTurn = 0;
     for (int n = 0; n < treat; ++n) {
         int w;
         if (single != 0) {
@@ -289,8 +306,14 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             if (!RowFromMemo(w, e, single == 0 && n + 1 < treat, single == 0 ? count : 0)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
-                if (!RowFlatEnergy(w, e, ahead.empty() ? nullptr : &ahead[static_cast<std::size_t>(w)]))
+                if (RowFlatEnergy(w, e, ahead.empty() ? nullptr : &ahead[static_cast<std::size_t>(w)])) {
+                    ++scoredInTurn;
+                } else {
+                    const double plainFrom = timedInTurn ? plat::ThreadSeconds() : 0;
                     EvaluateRowKeepingFlat(w, level, e);
+                    if (timedInTurn)
+                        plainTime += plat::ThreadSeconds() - plainFrom;
+                }
                 KeepRowMemo(w, e, upsets, xfer);
             }
         } else {
@@ -313,6 +336,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = st.Late.w == w ? LateRowBooking(w) : Booking(e);
     }
     WriteLateScratch();
+    if (timedInTurn)
+        plat::WorkPool::NoteInTurn(st.RowsAheadGauge, scoredInTurn, plat::ThreadSeconds() - inTurnFrom - plainTime);
     hold.Release();
     EndKeptLists();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <sched.h>
+#include <time.h>
 
 namespace plat {
 
@@ -38,25 +39,57 @@ inline void SpinPause()
 #endif
 }
 
-// Watches for ready() for `watch` nanoseconds; true when it came.
-template <typename Ready>
-bool SpinUntil(std::int64_t watch, Ready ready)
+std::int64_t NowNanos()
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(watch);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How long a thread watches for what it waits on before it sleeps. A wake costs a few
+// microseconds of the waker and some tens before the sleeper runs; watching longer than a few
+// microseconds only pays where ranges come back to back, and takes a core from whatever else
+// runs on it, so every thread watches this briefly and then sleeps.
+constexpr std::int64_t kWatchNanos = 4'000;
+
+// Watches for ready() for kWatchNanos; true when it came.
+template <typename Ready>
+bool Watch(Ready ready)
+{
+    const std::int64_t until = NowNanos() + kWatchNanos;
     for (int k = 0;; ++k) {
         if (ready()) return true;
-        if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) return ready();
+        if ((k & 15) == 15 && NowNanos() > until) return ready();
         SpinPause();
     }
 }
 
-// How long the threads watch before they sleep. While ranges come less than a long watch apart (a
-// minimisation's sweeps, each a range and some work of the caller's between), they watch that
-// long, so no range pays for a wake; after a longer pause only briefly, so a program idle between
-// two commands does not burn its cores (on a busy machine a watching worker takes a core from
-// another program, but only while the user's own run has its ranges coming).
-constexpr std::int64_t kShortWatch = 20'000;
-constexpr std::int64_t kLongWatch = 1'000'000;
+// The hand-over rule (see Pays). A range is handed over only when its work on one thread is this
+// many times the measured hand-over: with the work shared, the caller then waits a fraction of
+// it plus one hand-over, and the workers' time spent waking and waiting stays a small share.
+constexpr double kWorthHandOvers = 8;
+// What a hand-over costs in processor time besides the caller's: each worker's wake and its watch
+// for the next range before it sleeps again.
+constexpr double kWorkerWakeSeconds = 10e-6;
+// The most processor time the workers' wakes may add to a range's work, as a share of it.
+constexpr double kMostWakeShare = 0.25;
+// The hand-over cost assumed before one is measured: about a wake of a sleeping thread on a
+// quiet machine and the caller's wait for the last piece.
+constexpr double kFirstHandOverSeconds = 50e-6;
+// A site's hand-overs must save this share of the one-thread time to be kept up: less, and the
+// workers' processor time is not worth it.
+constexpr double kLeastSaved = 0.05;
+// A site whose hand-overs stopped saving time tries again after this many ranges kept on the
+// caller (the machine may have quietened).
+constexpr int kTryAgainAfter = 64;
+// The weight of the newest measurement in a running mean.
+constexpr double kNewest = 0.25;
+
+// The measurements of a site's work before it is trusted: the first ranges of a run are slow.
+constexpr int kLeastMeasured = 4;
+// How far the time of a unit rises toward a higher measurement.
+constexpr double kRise = 1.0 / 16;
+
+double Blend(double mean, double newest) { return mean + kNewest * (newest - mean); }
 
 // A block's unclaimed indices [front, end) in one word.
 constexpr std::uint64_t Span(std::uint32_t front, std::uint32_t end)
@@ -76,7 +109,7 @@ bool Claim(std::atomic<std::uint64_t>& span, bool fromFront, int grain, int& fir
         if (front >= end) return false;
         const std::uint32_t take = std::min<std::uint32_t>(static_cast<std::uint32_t>(grain), end - front);
         const std::uint64_t rest = fromFront ? Span(front + take, end) : Span(front, end - take);
-        if (span.compare_exchange_weak(s, rest, std::memory_order_relaxed)) {
+        if (span.compare_exchange_weak(s, rest, std::memory_order_acquire, std::memory_order_relaxed)) {
             first = static_cast<int>(fromFront ? front : end - take);
             last = first + static_cast<int>(take);
             return true;
@@ -84,6 +117,13 @@ bool Claim(std::atomic<std::uint64_t>& span, bool fromFront, int grain, int& fir
     }
 }
 } // namespace
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 int DefaultThreads(int cores) { return std::clamp(cores, 1, kMostDefaultThreads); }
 
@@ -155,12 +195,11 @@ int ThreadsFromEnvironment()
         long long n = 0;
         if (WholeNumber(text, n) && n >= 1) return static_cast<int>(std::min(n, 1024LL));
     }
-    // Every core the program was given: a minimisation's wall time is what the chemist waits for.
-    // On a shared 8-core machine a 452-atom alkane took 211 s on eight threads and 255 s on two,
-    // against 281 to 289 s on one; the workers watch for the next range between sweeps (see Run),
-    // so the processor time grows several times over (eight threads: 1081 s of user time). Eight
-    // at most: that is as far as it was measured, and the rows of one evaluation are a few hundred,
-    // the owning thread still taking each in turn.
+    // Every core the program was given, at most eight: a range is handed to the workers only where
+    // the caller measured it to pay (see Pays), and idle workers sleep, so workers beyond what a
+    // range can use cost nothing but their wake. On a shared 8-core machine (load 14 to 17) a
+    // 452-atom alkane's minimisation took 96 s at eight threads against 117 s on one, for
+    // about the processor time of the one thread (95 s against 104 s).
     return DefaultThreads(UsableCores());
 }
 
@@ -177,31 +216,30 @@ void WorkPool::SetThreads(int threads)
 
 void WorkPool::Start(int threads)
 {
-    stopping_ = false;
+    stopping_.store(false);
     blockCount_ = std::max(1, threads);
     blocks_ = std::make_unique<Block[]>(static_cast<std::size_t>(blockCount_));
-    watch_.store(kShortWatch);
+    if (handOverSeconds_.load() <= 0) handOverSeconds_.store(kFirstHandOverSeconds);
     // A worker counts ranges from the one before its start: read inside the new thread, the count
     // could already include a range that the new worker would then never join.
-    const std::uint64_t seen = state_.load();
+    const std::uint32_t seen = opened_.load();
     for (int k = 1; k < threads; ++k) workers_.emplace_back([this, seen, k] { WorkerLoop(seen, k); });
 }
 
 void WorkPool::Stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_.store(true);
+    opened_.fetch_add(1);
+    opened_.notify_all();
     for (auto& w : workers_) w.join();
     workers_.clear();
 }
 
-void WorkPool::RunInOrder(int count, Call call, void* context)
+void WorkPool::RunInOrder(int count, Call call, void* context, HandOverGauge* gauge, double units)
 {
     int failedAt = -1;
     std::exception_ptr failure;
+    const double began = gauge ? ThreadSeconds() : 0;
     for (int i = 0; i < count; ++i) {
         try {
             call(context, i);
@@ -212,62 +250,123 @@ void WorkPool::RunInOrder(int count, Call call, void* context)
             }
         }
     }
+    if (gauge) NoteInTurn(*gauge, units, ThreadSeconds() - began);
     if (failure) std::rethrow_exception(failure);
 }
 
-void WorkPool::Run(int count, Call call, void* context)
+bool WorkPool::Pays(HandOverGauge& gauge, double units)
+{
+    if (workers_.empty() || gauge.unitSeconds <= 0 || gauge.measured < kLeastMeasured) return false;
+    const double work = units * gauge.unitSeconds;
+    const double wakes = static_cast<double>(workers_.size()) * kWorkerWakeSeconds / kMostWakeShare;
+    const bool worth = work >= kWorthHandOvers * handOverSeconds_.load(std::memory_order_relaxed) && work >= wakes;
+    const bool losing = gauge.handedOver > 0 && gauge.saved < kLeastSaved;
+    // A range judged not to pay is kept on the caller, but now and then one whose work is worth
+    // the workers' wakes is handed over all the same: the judgement rests on measurements that the
+    // machine's load may have made stale, and only a hand-over measures them again.
+    if ((!worth || losing) && (work < wakes || ++gauge.keptSince < kTryAgainAfter)) return false;
+    gauge.keptSince = 0;
+    return true;
+}
+
+void WorkPool::NoteInTurn(HandOverGauge& gauge, double units, double seconds)
+{
+    if (units <= 0 || seconds <= 0) return;
+    // The time of a unit follows the quickest measurements: it falls at once to a lower one and
+    // rises only slowly toward higher ones. Most of what makes a measurement high passes (the
+    // first ranges of a run making what later ones reuse, a range of a few units whose fixed costs
+    // loom large in it, the caller's core taken for a while); and handing over work measured too
+    // small only keeps it on the caller, as before the workers.
+    const double sample = seconds / units;
+    ++gauge.measured;
+    gauge.unitSeconds = gauge.unitSeconds <= 0 || sample < gauge.unitSeconds
+                            ? sample
+                            : gauge.unitSeconds + kRise * (sample - gauge.unitSeconds);
+}
+
+void WorkPool::Measured(HandOverGauge& gauge, double units, int count, int ownPieces, double ownSeconds,
+                        std::int64_t wallNanos, std::int64_t handOverNanos)
+{
+    handOverSeconds_.store(Blend(handOverSeconds_.load(std::memory_order_relaxed),
+                                 static_cast<double>(handOverNanos) * 1e-9),
+                           std::memory_order_relaxed);
+    // What the range would have taken on the caller alone, from the processor time of the caller's
+    // own pieces (a caller whose core another program took for a while then finds its range
+    // slower than alone, and keeps the next ones).
+    if (ownPieces <= 0 || ownSeconds <= 0 || units <= 0) return;
+    const double alone = ownSeconds * 1e9 / ownPieces * count;
+    NoteInTurn(gauge, units, alone * 1e-9);
+    // One range held up (the caller's core taken for a while, a worker's first wake) counts as a
+    // range that took twice the time alone, no worse.
+    gauge.saved = Blend(gauge.saved, std::clamp((alone - static_cast<double>(wallNanos)) / alone, -1.0, 1.0));
+    ++gauge.handedOver;
+}
+
+void WorkPool::Run(int count, Call call, void* context, HandOverGauge* gauge, double units)
 {
     if (count <= 0) return;
-    if (workers_.empty() || count == 1 || t_runningFor == this) return RunInOrder(count, call, context);
+    if (workers_.empty() || count == 1 || t_runningFor == this) return RunInOrder(count, call, context, gauge, units);
     std::unique_lock<std::mutex> hold(busy_, std::try_to_lock);
-    if (!hold.owns_lock()) return RunInOrder(count, call, context);
+    if (!hold.owns_lock()) return RunInOrder(count, call, context, gauge, units);
 
     call_ = call;
     context_ = context;
+    count_ = count;
     // Pieces of a few indices each: few enough claims to keep the blocks quiet, small enough that
     // a thread left with a slow piece does not keep the others waiting long.
     const int threads = blockCount_;
-    grain_ = std::max(1, count / (threads * 8));
+    grain_.store(std::max(1, count / (threads * 8)), std::memory_order_relaxed);
+    failedAt_ = -1;
+    failure_ = nullptr;
+    finished_.store(0, std::memory_order_relaxed);
+    firstTaken_.store(0, std::memory_order_relaxed);
+    callerAsleep_.store(false, std::memory_order_relaxed);
+    const std::int64_t opened = NowNanos();
     for (int t = 0; t < threads; ++t) {
         const auto from = static_cast<std::uint32_t>(static_cast<long>(count) * t / threads);
         const auto to = static_cast<std::uint32_t>(static_cast<long>(count) * (t + 1) / threads);
-        blocks_[static_cast<std::size_t>(t)].span.store(Span(from, to), std::memory_order_relaxed);
+        blocks_[static_cast<std::size_t>(t)].span.store(Span(from, to), std::memory_order_release);
     }
-    failedAt_ = -1;
-    failure_ = nullptr;
-    const auto opened = std::chrono::steady_clock::now();
-    const std::int64_t watch = opened - closed_ < std::chrono::nanoseconds(kLongWatch) ? kLongWatch : kShortWatch;
-    watch_.store(watch, std::memory_order_relaxed);
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        state_.fetch_add(1);   // open
-        if (sleepers_ > 0) wake_.notify_all();
-    }
+    opened_.fetch_add(1);
+    if (sleepers_.load() > 0) opened_.notify_all();
+    int ownPieces = 0;
+    const double ownFrom = gauge ? ThreadSeconds() : 0;
     {
         RunningFor running(this);
-        Work(0);
+        ownPieces = Work(0);
     }
-    // Every index is claimed: close the range, then wait for the workers still inside it. A worker
-    // that arrives after the close finds it closed and touches nothing, so the caller never waits
-    // for a worker that was too late to help (on a busy machine that can be many a range).
-    state_.fetch_add(1);
-    if (!SpinUntil(watch, [this] { return active_.load() == 0; })) {
-        std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return active_.load() == 0; });
+    const double ownSeconds = gauge ? ThreadSeconds() - ownFrom : 0;
+    // Every piece is claimed, most likely many by the caller itself: wait only for those that
+    // workers started.
+    const std::int64_t ownDone = NowNanos();
+    const auto allDone = [this, count] { return finished_.load(std::memory_order_acquire) == count; };
+    if (!Watch(allDone)) {
+        callerAsleep_.store(true);
+        for (int f = finished_.load(); f != count; f = finished_.load()) finished_.wait(f);
     }
-    closed_ = std::chrono::steady_clock::now();
+    const std::int64_t closed = NowNanos();
     call_ = nullptr;
     context_ = nullptr;
     std::exception_ptr failure = std::move(failure_);
     failure_ = nullptr;
+    if (gauge) {
+        // The hand-over's cost: the time until a worker first took a piece (the whole range when
+        // none came) and the wait for the last worker's piece.
+        const std::int64_t first = firstTaken_.load(std::memory_order_relaxed);
+        const std::int64_t late = first > 0 ? std::max<std::int64_t>(0, first - opened) : closed - opened;
+        Measured(*gauge, units, count, ownPieces, ownSeconds, closed - opened, late + (closed - ownDone));
+    }
     if (failure) std::rethrow_exception(failure);
 }
 
-void WorkPool::RunPieces(int first, int last)
+int WorkPool::RunPieces(int first, int last)
 {
+    // The range the pieces belong to: read after they were claimed (see call_).
+    const Call call = call_;
+    void* const context = context_;
     for (int i = first; i < last; ++i) {
         try {
-            call_(context_, i);
+            call(context, i);
         } catch (...) {
             std::lock_guard<std::mutex> lock(failureLock_);
             if (failedAt_ < 0 || i < failedAt_) {
@@ -276,42 +375,52 @@ void WorkPool::RunPieces(int first, int last)
             }
         }
     }
+    return last - first;
 }
 
-void WorkPool::Work(int self)
+int WorkPool::Work(int self)
 {
     // Its own block first, from the front; then the ends of the others', the next thread's first.
     const int threads = blockCount_;
-    int first = 0, last = 0;
-    while (Claim(blocks_[static_cast<std::size_t>(self)].span, true, grain_, first, last)) RunPieces(first, last);
+    const int grain = grain_.load(std::memory_order_relaxed);
+    int first = 0, last = 0, ran = 0;
+    const auto run = [&] {
+        if (self != 0 && firstTaken_.load(std::memory_order_relaxed) == 0) {
+            std::int64_t none = 0;
+            firstTaken_.compare_exchange_strong(none, NowNanos(), std::memory_order_relaxed);
+        }
+        const int n = RunPieces(first, last);
+        ran += n;
+        if (self == 0) {
+            finished_.fetch_add(n, std::memory_order_release);
+            return;
+        }
+        // A worker: the range is the one its piece was claimed from, and count_ still its count
+        // (the caller cannot close it before this piece is counted).
+        const int count = count_;
+        if (finished_.fetch_add(n) + n == count && callerAsleep_.load()) finished_.notify_one();
+    };
+    while (Claim(blocks_[static_cast<std::size_t>(self)].span, true, grain, first, last)) run();
     for (int k = 1; k < threads; ++k) {
         auto& span = blocks_[static_cast<std::size_t>((self + k) % threads)].span;
-        while (Claim(span, false, grain_, first, last)) RunPieces(first, last);
+        while (Claim(span, false, grain, first, last)) run();
     }
+    return ran;
 }
 
-void WorkPool::WorkerLoop(std::uint64_t seen, int self)
+void WorkPool::WorkerLoop(std::uint32_t seen, int self)
 {
     RunningFor running(this);
-    const auto moved = [&] { return state_.load(std::memory_order_acquire) != seen; };
+    const auto moved = [&] { return opened_.load(std::memory_order_acquire) != seen; };
     for (;;) {
-        if (!SpinUntil(watch_.load(std::memory_order_relaxed), moved)) {
-            std::unique_lock<std::mutex> lock(m_);
-            ++sleepers_;
-            wake_.wait(lock, [&] { return stopping_ || moved(); });
-            --sleepers_;
-            if (stopping_) return;
+        if (!Watch(moved)) {
+            sleepers_.fetch_add(1);
+            opened_.wait(seen);
+            sleepers_.fetch_sub(1);
         }
-        seen = state_.load();
-        if (seen % 2 == 0) continue;   // closed before this worker came
-        // Counted in first, then sure the range is still open: the caller closes it first, then
-        // reads the count, so either it waits for this worker or this worker sees it closed.
-        active_.fetch_add(1);
-        if (state_.load() == seen) Work(self);
-        if (active_.fetch_sub(1) == 1) {
-            std::lock_guard<std::mutex> lock(m_);
-            done_.notify_one();
-        }
+        if (stopping_.load()) return;
+        seen = opened_.load(std::memory_order_acquire);
+        Work(self);
     }
 }
 

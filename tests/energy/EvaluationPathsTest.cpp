@@ -82,6 +82,7 @@ protected:
         // Every sweep of these small molecules is spread over the workers.
         routes.rowsPerWorker = 1;
         routes.rowsAheadFrom = 1;
+        routes.measuredHandOver = false;
         qb::Workers().SetThreads(p.threads);
         st.RowMemos.clear();
         st.Stamps = qb::RowStamps();
@@ -312,6 +313,7 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
     Use({"", true, true, true, true, true, true, true, true, true});
     qb::EngineRoutes().rowsPerWorker = qb::Routes().rowsPerWorker;
     qb::EngineRoutes().rowsAheadFrom = qb::Routes().rowsAheadFrom;
+    qb::EngineRoutes().measuredHandOver = qb::Routes().measuredHandOver;
     qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
 }
 

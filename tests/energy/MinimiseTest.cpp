@@ -14,6 +14,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
 #include "energy/Routes.h"
+#include "energy/TrialFlat.h"
 #include "model/Hooks.h"
 #include "model/RunStop.h"
 #include "platform/Files.h"
@@ -593,6 +594,8 @@ public:
     // The least rows a sweep must score for the workers to take part: every sweep of these small
     // molecules, unless a test asks for the program's own rule.
     int aheadFrom_ = 1;
+    // Whether the workers take part only where the program measured them to pay (its own rule).
+    bool measured_ = false;
     // Flat scorings take lengths from their steric pairs' distances (the program's way).
     bool shared_ = true;
     // The sweep takes the workers' comparisons of the rows they scored ahead.
@@ -640,6 +643,7 @@ public:
         // The workers share every evaluation sweep of these small molecules.
         qb::EngineRoutes().rowsPerWorker = 1;
         qb::EngineRoutes().rowsAheadFrom = aheadFrom_;
+        qb::EngineRoutes().measuredHandOver = measured_;
         qb::EngineRoutes().scanAhead = scanAhead;
         qb::EngineRoutes().keptListsAhead = keptAhead;
         qb::EngineRoutes().sharedLengths = shared_;
@@ -876,12 +880,32 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     EXPECT_EQ(qb::EnergySt().RowsJudgedAhead, 0);
     ExpectSameRun(checkedInTurn, one);
     checksAhead_ = true;
-    // With the program's own size rule, a molecule this small is left to the one thread.
+    // With the program's own rule, a molecule this small is left to the one thread: its rows, as
+    // measured, take less time than waking the workers would.
     aheadFrom_ = qb::Routes().rowsAheadFrom;
+    measured_ = true;
     const RunOutcome small = Run(true, true, 8);
-    EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
-    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    EXPECT_GT(qb::EnergySt().RowsAheadGauge.unitSeconds, 0);
+    // (A build whose rows run ten times slower, as under a race checker, measures them worth the
+    // workers, rightly: there the rule is not asked to keep them.)
+    if (qb::EnergySt().RowsAheadGauge.unitSeconds * qb::NumAtoms < 100e-6) {
+        EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+        EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    }
     ExpectSameRun(small, one);
+    // The same rule hands the sweep's rows to the workers once they are measured as slow as a
+    // large molecule's and more (a second a row), and every sweep does so where the rule is off.
+    const int rows = qb::NumAtoms;
+    EXPECT_FALSE(qb::WorkersPayFor(rows));
+    qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
+    qb::EnergySt().RowsAheadGauge.unitSeconds = 1.0;
+    qb::EnergySt().RowsAheadGauge.measured = 10;
+    EXPECT_TRUE(qb::WorkersPayFor(rows));
+    qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
+    EXPECT_FALSE(qb::WorkersPayFor(rows));
+    qb::EngineRoutes().measuredHandOver = false;
+    EXPECT_TRUE(qb::WorkersPayFor(rows));
+    measured_ = false;
     qb::Workers().SetThreads(plat::ThreadsFromEnvironment());
     qb::EngineRoutes() = qb::Routes();
 }

@@ -49,6 +49,7 @@ constexpr NamedSwitch kNamedSwitches[] = {
     {"lateScratch", &qb::Routes::lateScratch},
     {"lengthsBelow", &qb::Routes::lengthsBelow},
     {"chainSpans", &qb::Routes::chainSpans},
+    {"measuredHandOver", &qb::Routes::measuredHandOver},
 };
 static_assert(std::size(kNamedSwitches) == qb::kRouteSwitches, "a switch of Routes is missing from kNamedSwitches");
 

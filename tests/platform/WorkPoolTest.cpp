@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -158,6 +159,128 @@ TEST(WorkPool, AnIdlePoolBurnsNoCore)
     const double before = cpu();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_LT(cpu() - before, 60.0) << "milliseconds of processor time in 300 ms idle";
+}
+
+// Process processor time, in milliseconds.
+double ProcessMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+TEST(WorkPool, WorkersSleepBetweenRangesThatComeApart)
+{
+    // Ranges a minimisation's sweep apart (the caller busy elsewhere, here asleep, for half a
+    // millisecond): a worker watches for the next range a few microseconds and then sleeps, so the
+    // three workers take a small share of one core, not a core each while they wait.
+    WorkPool pool(4);
+    std::vector<double> slot(64);
+    const double before = ProcessMs();
+    const auto from = std::chrono::steady_clock::now();
+    for (int round = 0; round < 300; ++round) {
+        pool.For(64, [&](int i) { slot[i] = round + i * 0.5; });
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_EQ(slot[63], 299 + 31.5);
+    EXPECT_LT(ProcessMs() - before, 0.5 * wallMs) << "milliseconds of processor time in " << wallMs << " ms";
+}
+
+TEST(WorkPool, WorkersHeldUpLeaveTheRestOfTheRangeToTheCaller)
+{
+    // A worker's first piece waits until every piece no worker holds has run: the range ends only
+    // because the caller takes back every piece of the workers' blocks that no worker started.
+    constexpr int threads = 4, count = 32;
+    WorkPool pool(threads);
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> done{0}, held{0}, byCaller{0};
+    std::vector<std::atomic<int>> runs(count);
+    pool.For(count, [&](int i) {
+        runs[i].fetch_add(1);
+        if (std::this_thread::get_id() == caller) {
+            byCaller.fetch_add(1);
+        } else {
+            held.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (done.load() + held.load() < count && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            held.fetch_sub(1);
+        }
+        done.fetch_add(1);
+    });
+    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "index " << i;
+    EXPECT_EQ(done.load(), count);
+    // Each worker held at most its first piece (one index here): the caller ran all the rest.
+    EXPECT_GE(byCaller.load(), count - (threads - 1));
+}
+
+TEST(WorkPool, ARangeIsHandedOverOnlyWhereItsMeasuredWorkRepaysTheWakes)
+{
+    WorkPool one(1), four(4);
+    const struct { const char* name; WorkPool& pool; double unitSeconds, units; bool pays; } cases[] = {
+        {"one thread: no workers to hand to", one, 1e-3, 1000, false},
+        {"nothing measured yet", four, 0, 1000, false},
+        {"measured too few times", four, -1e-3, 1000, false},
+        {"a few rows of a microsecond", four, 1e-6, 10, false},
+        {"a second of work", four, 1e-3, 1000, true},
+    };
+    for (const auto& c : cases) {
+        plat::HandOverGauge gauge;
+        gauge.unitSeconds = std::abs(c.unitSeconds);
+        gauge.measured = c.unitSeconds < 0 ? 1 : 10;
+        EXPECT_EQ(c.pool.Pays(gauge, c.units), c.pays) << c.name;
+    }
+    // Work too small to repay the workers' wakes is never handed over, however long it is kept.
+    plat::HandOverGauge small;
+    small.unitSeconds = 1e-6;
+    small.measured = 10;
+    int handed = 0;
+    for (int k = 0; k < 1000; ++k) handed += four.Pays(small, 10) ? 1 : 0;
+    EXPECT_EQ(handed, 0);
+}
+
+TEST(WorkPool, ASiteWhoseHandOversLostKeepsItsWorkAndNowAndThenTriesAgain)
+{
+    WorkPool pool(4);
+    plat::HandOverGauge gauge;
+    gauge.unitSeconds = 1e-3;
+    gauge.measured = 10;
+    gauge.handedOver = 5;
+    gauge.saved = -0.5;   // the workers made its ranges slower
+    std::vector<int> handedAt;
+    for (int k = 0; k < 1000; ++k)
+        if (pool.Pays(gauge, 1000)) handedAt.push_back(k);
+    ASSERT_GE(handedAt.size(), 2u);
+    // Mostly kept on the caller, and tried at even spacing.
+    EXPECT_LT(handedAt.size(), 100u);
+    EXPECT_GT(handedAt[0], 0);
+    for (std::size_t k = 1; k < handedAt.size(); ++k) EXPECT_EQ(handedAt[k] - handedAt[k - 1], handedAt[0] + 1);
+    // Once its hand-overs save time again, every range is handed over.
+    gauge.saved = 0.5;
+    int handed = 0;
+    for (int k = 0; k < 100; ++k) handed += pool.Pays(gauge, 1000) ? 1 : 0;
+    EXPECT_EQ(handed, 100);
+}
+
+TEST(WorkPool, AMeasuredRangeNotesItsWorkWhereverItRuns)
+{
+    for (const int threads : {1, 4}) {
+        WorkPool pool(threads);
+        plat::HandOverGauge gauge;
+        std::vector<double> slot(2000);
+        pool.For(2000, [&](int i) {
+            double s = 0;
+            for (int k = 1; k <= 100; ++k) s += std::sqrt(static_cast<double>(i + k));
+            slot[i] = s;
+        }, gauge, 4000);
+        EXPECT_GT(gauge.unitSeconds, 0) << threads << " threads";
+        // On one thread the range ran in turn; on four it was handed over and its saving measured.
+        EXPECT_EQ(gauge.handedOver, threads > 1 ? 1 : 0);
+        EXPECT_GE(gauge.saved, threads > 1 ? -1.0 : 0.0);
+        EXPECT_LE(gauge.saved, 1.0);
+        EXPECT_GT(pool.HandOverSeconds(), 0);
+    }
 }
 
 TEST(WorkPool, EmptyRangesRunNothing)
