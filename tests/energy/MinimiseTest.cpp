@@ -880,18 +880,14 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     EXPECT_EQ(qb::EnergySt().RowsJudgedAhead, 0);
     ExpectSameRun(checkedInTurn, one);
     checksAhead_ = true;
-    // With the program's own rule, a molecule this small is left to the one thread: its rows, as
-    // measured, take less time than waking the workers would.
+    // With the program's own rule the hand-over follows what this machine measures (a busy or
+    // instrumented machine may find the workers worth it where a quiet one does not), so the run
+    // is held to the same result whichever way each sweep went; the rule's choices themselves are
+    // held with fixed measurements in the pool's and the gauge's own tests.
     aheadFrom_ = qb::Routes().rowsAheadFrom;
     measured_ = true;
     const RunOutcome small = Run(true, true, 8);
     EXPECT_GT(qb::EnergySt().RowsAheadGauge.unitSeconds, 0);
-    // (A build whose rows run ten times slower, as under a race checker, measures them worth the
-    // workers, rightly: there the rule is not asked to keep them.)
-    if (qb::EnergySt().RowsAheadGauge.unitSeconds * qb::NumAtoms < 100e-6) {
-        EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
-        EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
-    }
     ExpectSameRun(small, one);
     // The same rule hands the sweep's rows to the workers once they are measured as slow as a
     // large molecule's and more (a second a row), and every sweep does so where the rule is off.
