@@ -37,12 +37,13 @@ QString XyzLine(const QString& sym, double x, double y, double z)
     return sym + blank + fixed(x) + blank + fixed(y) + blank + fixed(-z);
 }
 
-void SaveStr(const QString& mode, int index)
+QStringList SaveStr(const QString& mode, int index)
 {
+    QStringList written;
     if (NumAtoms < 2) {
         if (NumAtoms == 1)
             SetCtlText(IOCtl::Label1, QStringLiteral("A single atom is not saved."));
-        return;
+        return written;
     }
     UpdateCmdStack(1, mode);
     int lastIndex = NumMols == 2 ? 3 : 1;
@@ -61,9 +62,10 @@ void SaveStr(const QString& mode, int index)
     }
     for (int i = 1; i <= lastIndex; ++i) {
         int k = i;
-        WriteStrFile(k);
+        if (WriteStrFile(k)) written << MolFile(i);
     }
     UpdateCmdStack(0, QString());
+    return written;
 }
 
 bool AutoSaveWanted(double stored, double current, int trailerRead)

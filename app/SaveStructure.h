@@ -1,13 +1,15 @@
 #pragma once
 // Saving structures (auto-save and save-as) and the XYZ export.
 #include <QString>
+#include <QStringList>
 
 namespace qb {
 
 // Saves molecule `index` (0 = everything loaded; 1 A, 2 B with A, 3 the pair with A and B) under
 // mode "ASV" (current names) or "SVA" (asks for each name). With fewer than 2 atoms nothing is
 // written; a single atom is not saved and the status line says so.
-void SaveStr(const QString& mode, int index);
+// Returns the files written, in the order written.
+QStringList SaveStr(const QString& mode, int index);
 // Auto-saves A and/or B when their energy became known or improved since they were read.
 void AutoSaveChanged();
 // The auto-save rule for one molecule: its energy first became known (read without a trailer),

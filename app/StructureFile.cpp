@@ -372,7 +372,7 @@ void ReadStrFile(int& counter, QString& molName)
     }
 }
 
-void WriteStrFile(int& index)
+bool WriteStrFile(int& index)
 {
     // The structure counts as saved only once its file is written: a cancelled name, a refused
     // target or a failed write leave it as unsaved as it was.
@@ -409,7 +409,7 @@ void WriteStrFile(int& index)
             MolFile(index) = remembered;
             index = oldCurMol;
             CurMol = oldCurMol;
-            return;
+            return false;
         }
         // A title that only named the old file names the new one: a structure saved under a new
         // name must not carry the old name in its title line.
@@ -438,13 +438,13 @@ void WriteStrFile(int& index)
     QString file = MolFile(index);
     if (plat::LCase(file).contains(QLatin1String(".xcc")) ||
         plat::LCase(SecondCopy).contains(QLatin1String(".xcc")))
-        return;  // crystal coordinate files are written by the crystal file routine only
+        return false;  // crystal coordinate files are written by the crystal file routine only
 
     if (ranDialogue && attr > 0) {
         if (!ConfirmDataLoss(QStringLiteral("File -") + QStringLiteral(" ") + file + QStringLiteral(" ") +
                                  QStringLiteral("- is write protected."),
                              QStringLiteral("Change it's status back to read/write?")))
-            return;
+            return false;
         try {
             plat::SetAttr(file, plat::AttrNormal);
         } catch (const plat::RtError&) {
@@ -470,7 +470,7 @@ void WriteStrFile(int& index)
         index = oldCurMol;
         CurMol = oldCurMol;
         Ask({.line1 = file + QStringLiteral(" is protected (read-only); unprotect it or use Save As")});
-        return;
+        return false;
     }
     MolFile(index) = file;
 
@@ -524,6 +524,7 @@ void WriteStrFile(int& index)
     if (LogoExt.isEmpty() && !plat::LCase(file).contains(QLatin1String("\\searches")) &&
         CmdIn(QStringLiteral("SVARB")))
         CountRun();
+    return true;
 }
 
 } // namespace qb

@@ -20,8 +20,9 @@ inline QString& RFactorText = AppSt().RFactorText; // R-factor line of a crystal
 void ReadStrFile(int& counter, QString& molName);
 
 // Writes molecule `index` (1 A, 2 B, 3 the pair) to its MolFile entry (and to SecondCopy). The
-// index comes back as the previous CurMol when a save-as is abandoned.
-void WriteStrFile(int& index);
+// index comes back as the previous CurMol when a save-as is abandoned. True when the file was
+// written.
+bool WriteStrFile(int& index);
 
 // A title or symbol as a quoted item may hold it: double quotes become apostrophes.
 QString RecordSafeText(const QString& s);

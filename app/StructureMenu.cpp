@@ -7,6 +7,7 @@
 #include "app/SaveStructure.h"
 #include "app/ShutDown.h"
 #include "construct/EditAtoms.h"
+#include "dialogue/IOBoxControls.h"
 #include "dialogue/Idle.h"
 #include "display/DisplaySettings.h"
 #include "environment/Environment.h"
@@ -49,7 +50,13 @@ void AddStructureMenu(MenuTable& table)
     // report.
     // "S", which no other entry of this menu takes: "C" is Clear the Memory's.
     MenuCommand& save = table.AddItem(m, "mnuStrSave", "&Save Structure Coords", "SaveStr");
-    save.handler = [] { SaveStr(AsvMode, 0); };
+    // The save asks nothing, so the files it wrote are named where the user looks.
+    save.handler = [] {
+        const QStringList written = SaveStr(AsvMode, 0);
+        if (!written.isEmpty())
+            SetCtlText(IOCtl::Label1, QStringLiteral("Saved to ") + written.join(QStringLiteral(", ")) +
+                                          QStringLiteral("."));
+    };
     save.trapsErrors = true;
     MenuCommand& saveAs = table.AddItem(m, "mnuStrSavas", "Save &As", "SaveStr");
     saveAs.handler = [] { SaveStr(SvaMode, 0); };

@@ -137,6 +137,28 @@ TEST_F(PairSaveRoutesTest, SaveWritesNoMoleculeUnderAnotherOnesName)
         }
 }
 
+// Structure > Save asks nothing, so its status line names every file it wrote: one for a single
+// molecule, A, B and the pair for two.
+TEST_F(PairSaveRoutesTest, SaveNamesTheFilesItWrote)
+{
+    const QString bz = folder_ + QStringLiteral("benzene.sxs"), et = folder_ + QStringLiteral("ethanol.sxs");
+    WriteStructure(bz, Benzene(), QStringLiteral("benzene"));
+    WriteStructure(et, Ethanol(), QStringLiteral("ethanol"));
+    LoadByMenu(bz);
+    ASSERT_EQ(qb::NumMols, 1);
+    RunMenu("mnuStrSave");
+    EXPECT_EQ(Label1(), QStringLiteral("Saved to ") + qb::MolFile(1) + QStringLiteral("."));
+    EXPECT_TRUE(Label1().contains(QStringLiteral("benzene.sxs"), Qt::CaseInsensitive)) << Label1().toStdString();
+
+    LoadByMenu(et);
+    ASSERT_EQ(qb::NumMols, 2);
+    RunMenu("mnuStrSave");
+    const QString told = Label1();
+    EXPECT_EQ(told, QStringLiteral("Saved to ") + qb::MolFile(1) + QStringLiteral(", ") + qb::MolFile(2) +
+                        QStringLiteral(", ") + qb::MolFile(3) + QStringLiteral("."));
+    for (int m = 1; m <= 3; ++m) EXPECT_TRUE(Exists(qb::MolFile(m))) << qb::MolFile(m).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Routes, PairSaveRoutesTest,
     ::testing::Values(PairSaveCase{"renameOwnNames", Route::RenameAndSave, "benzene.sxs", "ethanol.sxs", "benzene_+_ethanol.sxs"},
