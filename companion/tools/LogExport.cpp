@@ -192,6 +192,9 @@ LogHtmWindow::LogHtmWindow(const QString& mode) : LogMode(mode)
     Label3 = new ToolLabel(QStringLiteral(" Move Data from Molecule.Log to Molecule.Htm "), this);
     Label4 = new ToolLabel(QStringLiteral(" Move Data from Molecule.Htm to Molecule.Log"), this);
     Label2 = new QLabel(this);
+    // The success line ends in a full path: it breaks into lines rather than widening the window
+    // past the screen's edge.
+    Label2->setWordWrap(true);
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label3, Label4, Label2, exit}) lay->addWidget(w);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);

@@ -7,6 +7,9 @@
 #include "companion/tools/UtilsWindows.h"
 #include "platform/Clock.h"
 
+#include <QFontMetrics>
+#include <QLayout>
+
 using namespace qb::tools;
 
 namespace {
@@ -161,6 +164,28 @@ TEST_F(LogExport, WhereTheExportStarts)
         ASSERT_TRUE(ExportLogToHtm(QString::fromLatin1(c.mode)));
         EXPECT_EQ(ReadLines("C:\\qelbrix\\molecule.htm").size(), 13 + 6 * c.records);
     }
+}
+
+// The success line names a full path, longer than the window's widest line: it is broken into
+// lines within the window, and the window keeps its width.
+TEST_F(LogExport, TheSuccessLineStaysWithinTheWindow)
+{
+    WriteLines("C:\\qelbrix\\molecule.log", Log(Benzene()));
+    LogHtmWindow* w = LogToHtmStart(QString());
+    w->layout()->activate();
+    const int width = w->width();
+    w->Label3->onClick();
+    w->layout()->activate();
+    const QString told = w->Label2->text();
+    ASSERT_TRUE(told.endsWith(Host("C:\\qelbrix\\molecule.htm"))) << told.toStdString();
+    const QFontMetrics fm(w->Label2->font());
+    // Not a line that fits anyway: on one line it is wider than the window.
+    ASSERT_GT(fm.horizontalAdvance(told), width);
+    EXPECT_TRUE(w->Label2->wordWrap());
+    EXPECT_EQ(w->width(), width);
+    const int room = w->Label2->contentsRect().width();
+    EXPECT_LE(fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, told).width(), room);
+    EXPECT_LE(w->Label2->geometry().right(), w->contentsRect().right());
 }
 
 TEST_F(LogExport, AMissingLogIsReported)
