@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "model/StartupState.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/IOBoxControls.h"
 #include "app/LoadStructure.h"
 #include "app/LoadSupport.h"
 #include "dialogue/Prompt.h"
@@ -183,6 +184,9 @@ void ClearMem(const QString& mode)
     LastAtomA = 0;
     LastAtomB = 0;
     for (int i = 1; i <= 3; ++i) MolFile(i).clear();
+    // The label named the foreign format of the structure just cleared away.
+    SetCtlText(IOCtl::Label6, QStringLiteral("I/O BOX ->"));
+    SetBackColour(IOCtl::Label6, Rgb(255, 224, 192));
     UpdateCmdStack(-1, QString());
     BkupFormula.clear();
     SetDihedArray(QStringLiteral("none"));

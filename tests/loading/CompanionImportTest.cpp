@@ -366,4 +366,18 @@ TEST_F(CompanionImportTest, TheBoxLabelNamesTheFormatJustRead)
     EXPECT_EQ(qb::CtlText(qb::IOCtl::Label6), QStringLiteral("Read PDB")) << qb::MolFile(1).toStdString();
 }
 
+// Once the structure read from a foreign file is cleared away, the label no longer names a format.
+TEST_F(CompanionImportTest, TheBoxLabelForgetsTheFormatWhenTheMemoryIsCleared)
+{
+    WriteBytes("C:\\work\\water.pdb", WaterPart(1));
+    LoadByMenu("C:\\work\\water.pdb");
+    ASSERT_EQ(qb::NumAtoms, 3);
+    ASSERT_EQ(qb::CtlText(qb::IOCtl::Label6), QStringLiteral("Read PDB"));
+    Choose(1);
+    RunMenu("mnuStrClr");
+    ASSERT_EQ(qb::NumAtoms, 0);
+    EXPECT_EQ(qb::CtlText(qb::IOCtl::Label6), QStringLiteral("I/O BOX ->"));
+    EXPECT_NE(qb::BackColour(qb::IOCtl::Label6), 65280);
+}
+
 } // namespace
