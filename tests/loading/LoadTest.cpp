@@ -73,6 +73,42 @@ TEST_F(LoadTest, FirstLoadFillsANextFillsBAndExitChangesNothing)
     EXPECT_EQ(qb::MolFile(3), pairBefore);
 }
 
+// With A and B loaded a load asks which to replace, and O K alone takes the lit first answer: "A"
+// while nothing is unsaved, "Exit" once the pair has a change that the replacement would drop.
+struct ReplaceCase {
+    const char* name;
+    bool changed;         // an atom of A moved against the others since the load
+    const char* answers;  // the answer labels in their order
+    bool replaced;        // A was replaced by the file named next
+};
+
+class ReplaceAtLoad : public LoadTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceAtLoad, OKAloneKeepsUnsavedWork)
+{
+    const ReplaceCase& c = GetParam();
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    if (c.changed) qb::AtomX(1) += 0.5;
+    const double movedX = qb::AtomX(1);
+    QString answers;
+    Do([&] { answers = qb::Form1()->Label3->text() + "|" + qb::Form1()->Label4->text() + "|" + qb::Form1()->Label5->text(); });
+    OK();
+    LoadByMenu(c.replaced ? QStringLiteral("C:\\work\\water.sxs") : QString());
+    EXPECT_EQ(answers, QString::fromLatin1(c.answers));
+    EXPECT_EQ(qb::MolFile(1), c.replaced ? QStringLiteral("c:\\work\\water.sxs") : QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::NumAtoms, c.replaced ? 3 + 9 : 12 + 9);
+    if (!c.replaced) EXPECT_EQ(qb::AtomX(1), movedX) << "the moved atom stays where the user put it";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pair, ReplaceAtLoad,
+                         ::testing::Values(ReplaceCase{"nothingUnsaved", false, "A|B|Exit", true},
+                                           ReplaceCase{"unsavedChange", true, "Exit|A|B", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoadTest, ReplacingBKeepsA)
 {
     LoadByMenu(kBenzene);
