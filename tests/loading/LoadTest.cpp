@@ -16,6 +16,8 @@
 #include "app/ShutDown.h"
 #include "app/StructureFile.h"
 #include "platform/Process.h"
+#include "platform/UiEvents.h"
+#include "environment/FileExplorer.h"
 
 #include <QWidget>
 
@@ -108,6 +110,44 @@ INSTANTIATE_TEST_SUITE_P(Pair, ReplaceAtLoad,
                          ::testing::Values(ReplaceCase{"nothingUnsaved", false, "A|B|Exit", true},
                                            ReplaceCase{"unsavedChange", true, "Exit|A|B", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file window's path field offers the data folder's pattern with the caret at its end: a path
+// the user types there at once replaces the pattern, a file path loads that file and a folder opens
+// its file list. The recent list offers the user's files, never the program's own backup.
+TEST_F(LoadTest, APathTypedOverTheOfferedPatternGoesThere)
+{
+    const auto typeInPathField = [](const QString& text) {
+        Do([text] {
+            plat::TypeText(qb::Form8()->Text1, text, false);
+            plat::PressKey(qb::Form8()->Text1, Qt::Key_Return);
+        });
+    };
+    QString offered;
+    Do([&] { offered = qb::Form8()->Text1->text(); });
+    typeInPathField(QStringLiteral("C:\\work\\benzene.sxs"));
+    LoadByMenu(QString());
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("\\Data\\*.*"))) << offered.toStdString();
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::NumAtoms, 12);
+
+    QStringList recent;
+    QString folder, pattern;
+    Do([&] {
+        for (int i = 0; i < qb::Form8()->List1->count(); ++i) recent << qb::Form8()->List1->item(i)->text();
+    });
+    typeInPathField(QStringLiteral("C:\\work"));
+    Do([&] {
+        folder = qb::Form8()->DirPath();
+        pattern = qb::Form8()->Pattern1->text();
+    });
+    Answer(QStringLiteral("Escape"));
+    LoadByMenu(QString());
+    EXPECT_EQ(recent, QStringList({QStringLiteral("c:\\work\\benzene.sxs")}));
+    EXPECT_EQ(folder.toLower(), QStringLiteral("c:\\work"));
+    EXPECT_EQ(pattern, QStringLiteral("*.*"));
+    EXPECT_EQ(qb::NumMols, 1) << "nothing more was loaded";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
 
 TEST_F(LoadTest, ReplacingBKeepsA)
 {
