@@ -13,6 +13,7 @@
 #include "model/SettingsState.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
+#include "ui/AtomicTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,32 @@ TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsA
     EXPECT_EQ(asked, kKeywordLine);
     EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
     EXPECT_EQ(ReadLines(kLog).size(), 15);
+}
+
+// The keyword question takes the user's typed keywords: an element clicked in an open atomic table
+// meanwhile is no keyword, neither written into the box nor logged.
+TEST_F(MoleculeLogRunTest, AnElementClickedAtTheKeywordQuestionIsNoKeyword)
+{
+    WriteElaboratedEthanol(kEthanol);
+    LoadAndAnswer(kEthanol, QStringLiteral("grain spirit"));
+    qb::ShowAtomicTable();
+    ASSERT_NE(qb::Form11(), nullptr);
+    QString asked, offered, box;
+    Do([&] {
+        asked = Label1();
+        offered = Text2();
+        QelbrixFixture::ClickWidget(qb::Form11()->Cell(QStringLiteral("Fe")));
+        box = Text2();
+    });
+    Answer(QStringLiteral("ethyl alcohol"));
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogUpdt"))->trigger();
+    Settle();
+    qb::UnloadAtomicTable();
+    EXPECT_EQ(asked, kKeywordLine);
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("grain spirit"))) << offered.toStdString();
+    EXPECT_EQ(box, offered) << "the box keeps what the question offered";
+    EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"ethyl alcohol #; Alcohol\""));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 // A bare carbon skeleton, as the builder saves a ring of six carbons built by hand: its carbons
