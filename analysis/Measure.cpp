@@ -39,7 +39,8 @@ double RoundedAt(double x, int places)
 // in the box); returns the answer chosen.
 QString Report(const QString& line2, std::vector<QString> answers = {})
 {
-    return Ask({.line1 = MeasTitle, .line2 = line2, .answers = std::move(answers)}).choice;
+    // The next atom picked is the next measurement: it answers this report.
+    return Ask({.line1 = MeasTitle, .line2 = line2, .answers = std::move(answers), .takes = {.takesAtomPick = true}}).choice;
 }
 
 bool AutoLogging() { return XrayAutoLog == AutoStr || SubStrMode == AutoStr; }

@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "model/FileCheck.h"
 #include "app/FileHelpers.h"
+#include "app/LoadStructure.h"
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -100,7 +101,7 @@ QString ExplorerListView(const QString& path, int mode, int slot)
         f.Label[7]->clear();
         f.Label[1]->clear();
     }
-    f.Text1->setText(path);
+    f.OfferPath(path);
     f.dataFolder = CurDrive + CurFolder;
     if (mode != 0) return f.Text1->text();
     f.ShowModal();
@@ -506,6 +507,13 @@ bool SettleSaveTarget(QString& path, const QString& fileName, bool exists, const
     return true;
 }
 
+// The backup the program keeps of the loaded structure (and its previous one).
+bool IsInternalBackup(const QString& path)
+{
+    const QString p = LCase(Trim(path));
+    return p == LCase(TempBackupFile()) || p == LCase(PrevBackupFile());
+}
+
 } // namespace
 
 void GetDataFile(QString& path, int& attr, int& mode)
@@ -530,8 +538,9 @@ void GetDataFile(QString& path, int& attr, int& mode)
     {
         QbForm8& f = Explorer();
         f.List1->clear();
+        // The program's own backup of the loaded structure is no file of the user's to open.
         for (int i = 0; i <= MaxRecent; ++i)
-            if (Len(RecentFiles(i)) > 6) f.List1->addItem(RecentFiles(i));
+            if (Len(RecentFiles(i)) > 6 && !IsInternalBackup(RecentFiles(i))) f.List1->addItem(RecentFiles(i));
     }
     if (path.isEmpty() && !PendingFile.isEmpty()) {
         path = PendingFile;

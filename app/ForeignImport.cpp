@@ -167,6 +167,32 @@ QString FindConvertedFile(const QString& base, int libCount, const QDateTime& si
     return earlier;
 }
 
+// What the user learns when a started command did not do its work. An opener that did not start or
+// failed (`openerFailed`): the text viewer or the file manager that did not open, with what to
+// set up; any other command: the command line and the likely cause.
+void TellNotDone(const QString& cmdLine, bool web, bool openerFailed)
+{
+    const QStringList words = plat::SplitCommandLine(cmdLine);
+    const QString program = words.isEmpty() ? QString() : LCase(FileNameOf(words[0]));
+    if (openerFailed && program.startsWith(QStringLiteral("explorer"))) {
+        // A folder shown by the desktop's opener: the user learns where it is on the disk.
+        Ask({.line1 = QStringLiteral("No file manager opened ") + plat::HostPath(words.mid(1).join(u' ')) +
+                      QStringLiteral(": open it yourself."),
+             .line2 = QStringLiteral("Set QELBRIX_OPENER to a file manager, or install the desktop's opener (xdg-open).")});
+    } else if (openerFailed && program.startsWith(QStringLiteral("notepad"))) {
+        // The text viewer is the desktop's opener: when there is none, the user learns that, not
+        // the name of a program this system does not have.
+        Ask({.line1 = QStringLiteral("No text viewer is set, so ") + words.mid(1).join(u' ') +
+                      QStringLiteral(" cannot be shown."),
+             .line2 = QStringLiteral("Set QELBRIX_OPENER to a viewer program, or install the desktop's opener (xdg-open).")});
+    } else {
+        Ask({.line1 = QStringLiteral("The assigned task - ") + cmdLine,
+             .line2 = QStringLiteral("was not completed, ") +
+                    (web ? QStringLiteral("you have no internet access. Try again later.")
+                         : QStringLiteral("maybe due to an error."))});
+    }
+}
+
 // Starts the command line and waits for it (see ShellAndWait); a program that produces files
 // can end the wait early through `ready`, once its first result is there.
 WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::function<bool()>& ready)
@@ -201,7 +227,8 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     // From the start on, a CONTINUE pressed is this wait's to see.
     const QString keep = KeyAnswer;
     KeyAnswer = NayStr;
-    pid = plat::Shell(cmdLine, quiet ? -style : style);
+    // An opener taken as started may still fail once this wait is over: the user learns it then.
+    pid = plat::Shell(cmdLine, quiet ? -style : style, [cmdLine, web] { TellNotDone(cmdLine, web, true); });
     // The window runs while the program starts (not through the common wait routine, which would
     // take a CONTINUE as the end of its own wait).
     plat::DoEvents();
@@ -213,30 +240,10 @@ WaitEnd StartAndWait(const QString& cmdLine, int& pid, int style, const std::fun
     }
     if (end != WaitEnd::Stopped) KeyAnswer = keep;
     // A program that outlives the wait (a viewer, a long download) counts as started.
-    const QStringList words = plat::SplitCommandLine(cmdLine);
-    const bool viewer = pid == 0 && !words.isEmpty() &&
-                        LCase(FileNameOf(words[0])).startsWith(QStringLiteral("notepad"));
-    const bool fileManager = pid == 0 && !words.isEmpty() &&
-                             LCase(FileNameOf(words[0])).startsWith(QStringLiteral("explorer"));
-    if (fileManager) {
-        // A folder shown by the desktop's opener: the user learns where it is on the disk.
-        Ask({.line1 = QStringLiteral("No file manager opened ") + plat::HostPath(words.mid(1).join(u' ')) +
-                      QStringLiteral(": open it yourself."),
-             .line2 = QStringLiteral("Set QELBRIX_OPENER to a file manager, or install the desktop's opener (xdg-open).")});
-    } else if (viewer) {
-        // The text viewer is the desktop's opener: when there is none, the user learns that, not
-        // the name of a program this system does not have.
-        Ask({.line1 = QStringLiteral("No text viewer is set, so ") + words.mid(1).join(u' ') +
-                      QStringLiteral(" cannot be shown."),
-             .line2 = QStringLiteral("Set QELBRIX_OPENER to a viewer program, or install the desktop's opener (xdg-open).")});
-    } else if (pid == 0 || end == WaitEnd::Failed) {
-        Ask({.line1 = QStringLiteral("The assigned task - ") + cmdLine,
-             .line2 = QStringLiteral("was not completed, ") +
-                    (web ? QStringLiteral("you have no internet access. Try again later.")
-                         : QStringLiteral("maybe due to an error."))});
-    } else {
+    if (pid == 0 || end == WaitEnd::Failed)
+        TellNotDone(cmdLine, web, pid == 0);
+    else
         SetLabel1(before);
-    }
     return end;
 }
 

@@ -321,8 +321,12 @@ QString MoleculeToFill()
     } else if (LastAtomA > 0 && NumMols == 1) {
         molName = MolName(2);
     } else if (NumMols == 2) {
+        // With changes not yet saved, replacing a molecule drops them: the lit first answer, which
+        // O K or Enter alone takes, is then the one that keeps them.
+        std::vector<QString> answers = {MolName(1), MolName(2), ExitStr};
+        if (StrUnsaved != 0 || StructureChangedSinceSaved()) answers = {ExitStr, MolName(1), MolName(2)};
         const QString replaced = Ask({.line1 = QStringLiteral("Replace molecule A or B, or exit, no change, (EXIT)"),
-                                      .answers = {MolName(1), MolName(2), ExitStr},
+                                      .answers = answers,
                                       .hint = QString()})
                                      .choice;
         if (replaced == MolName(1) || replaced == MolName(2)) {

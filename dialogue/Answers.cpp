@@ -259,7 +259,47 @@ void RefuseTypedChoice(const QString& typed, PromptWait& asked)
     SelectBoxText();
 }
 
+// An answer that leaves a question without doing anything.
+bool IsWayOut(const QString& caption)
+{
+    for (const char* way : {"exit", "no", "none", "cancel"})
+        if (caption.compare(QLatin1String(way), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The question the box waits on, or null.
+PromptWait* WaitingQuestion()
+{
+    if (DialogueSt().promptWaits.empty() || IOWaiting != Yea) return nullptr;
+    return &DialogueSt().promptWaits.back();
+}
+
+// A question that offers answers to choose from (not an information prompt).
+bool OffersAnswers(const PromptWait& asked)
+{
+    const QString first = CtlText(IOCtl::Label3);
+    return asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO");
+}
+
 } // namespace
+
+bool AtomPickAnswersWaitingQuestion()
+{
+    const PromptWait* asked = WaitingQuestion();
+    if (!asked || !OffersAnswers(*asked) || asked->traits.takesAtomPick) return true;
+    // A prompt that offers nothing but its way out waits for the picks themselves.
+    for (IOCtl label : {IOCtl::Label3, IOCtl::Label4, IOCtl::Label5}) {
+        const QString caption = plat::Trim(CtlText(label));
+        if (!caption.isEmpty() && !IsWayOut(caption)) return false;
+    }
+    return true;
+}
+
+bool ElementClickAnswersWaitingQuestion()
+{
+    const PromptWait* asked = WaitingQuestion();
+    return !asked || asked->traits.takesElementClick;
+}
 
 bool IsSettingCommand(const QString& answer)
 {
@@ -278,19 +318,15 @@ void TakeIOEntry(int)
     // any other typed text is refused and the question stays. What a pick in the picture put into
     // the box (under the movement panel's measuring, the picked atom) is the program's text, no
     // answer of the user's: it leaves the question to its labels.
-    if (!DialogueSt().promptWaits.empty() && IOWaiting == Yea && IOChoice.isEmpty()) {
-        PromptWait& asked = DialogueSt().promptWaits.back();
-        const QString first = CtlText(IOCtl::Label3);
-        if (asked.mode == 0 && !first.isEmpty() && first != QLatin1String("INFO")) {
-            const int named = TypedChoice(IOHint, asked);
-            if (named < 0) {
-                RefuseTypedChoice(IOHint, asked);
-                return;
-            }
-            if (named > 0) {
-                IOChoice = CtlText(named == 1 ? IOCtl::Label3 : named == 2 ? IOCtl::Label4 : IOCtl::Label5);
-                IOInputMode = Nay;
-            }
+    if (PromptWait* asked = WaitingQuestion(); asked && IOChoice.isEmpty() && OffersAnswers(*asked)) {
+        const int named = TypedChoice(IOHint, *asked);
+        if (named < 0) {
+            RefuseTypedChoice(IOHint, *asked);
+            return;
+        }
+        if (named > 0) {
+            IOChoice = CtlText(named == 1 ? IOCtl::Label3 : named == 2 ? IOCtl::Label4 : IOCtl::Label5);
+            IOInputMode = Nay;
         }
     }
     const bool settingTyped = IsSettingCommand(IOHint);
@@ -441,13 +477,11 @@ bool AnswerWithWayOut()
     if (IOWaiting != Yea || !CtlVisible(IOCtl::Command2) || !CtlEnabled(IOCtl::Command2)) return false;
     const IOCtl labels[] = {IOCtl::Label3, IOCtl::Label4, IOCtl::Label5};
     for (int i = 0; i < 3; ++i) {
-        const QString caption = plat::Trim(CtlText(labels[i]));
-        for (const char* way : {"exit", "no", "none", "cancel"})
-            if (caption.compare(QLatin1String(way), Qt::CaseInsensitive) == 0) {
-                AnswerLabelClick(i + 1);
-                Command2Click();
-                return true;
-            }
+        if (IsWayOut(plat::Trim(CtlText(labels[i])))) {
+            AnswerLabelClick(i + 1);
+            Command2Click();
+            return true;
+        }
     }
     return false;
 }

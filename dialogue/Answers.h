@@ -18,6 +18,14 @@ bool IsSettingCommand(const QString& answer);
 // Takes the current answer (box text or chosen caption) and ends the prompt's wait.
 void TakeIOEntry(int flag = 0);
 
+// False while a question that offers answers of its own waits (Save / Discard / Cancel), where an
+// atom picked for a measurement is no answer: such a pick must not end it. The measurement's
+// report and a prompt offering nothing but its way out wait for the picks themselves.
+bool AtomPickAnswersWaitingQuestion();
+// False while the waiting question takes only text of the user's own, where a clicked element
+// is no answer.
+bool ElementClickAnswersWaitingQuestion();
+
 // One wait. Returns after ms milliseconds, a key, or the CONTINUE button; mode comes back as
 // "NAY" or the key that ended it. ms 0 waits for a key; -1 yields once and ends with the
 // clean-up; 251 and 501 pace repeated calls that keep their t0.

@@ -16,7 +16,7 @@ Reply Ask(const Question& q)
     for (std::size_t i = 0; i < 3; ++i)
         Prompt(static_cast<long>(i) + 3) = i < shown ? q.answers[i] : QString();
     if (q.hint) IOHint = *q.hint;
-    DataIO(q.mode, q.wait);
+    DataIO(q.mode, q.wait, q.takes);
     return {IOChoice, IOAnswer};
 }
 

@@ -3,6 +3,8 @@
 // it offers and, where it has one, the box's text) and gets the answer back, instead of filling
 // the prompt table, calling DataIO and reading the answer globals itself. DataIO stays: Ask is
 // built on it, so a question behaves exactly as one asked the long way.
+#include "dialogue/DialogueState.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,6 +19,7 @@ struct Question {
     std::optional<QString> hint;   // the box's text (IOHint); left as it is when not given
     int mode = 0;                  // 0 a choice or information, 1 typed input, -1 show and go on
     int wait = 1;                  // 1 wait for the answer; 0 and 2 as DataIO takes them
+    PromptTraits takes;            // what besides the labels and the box answers it
 };
 
 struct Reply {

@@ -31,6 +31,16 @@ struct PromptScreen {
 };
 
 // One entry per DataIO wait in progress (outermost first).
+// What answers a question besides its answer labels and the box. A question that offers answers
+// of its own is answered by an atom picked for a measurement only when it is that measurement's
+// report (a pick asks for the next measurement there); an element clicked in the atomic table
+// answers a waiting question, except one whose answer is text of the user's own (the molecule
+// log's keywords).
+struct PromptTraits {
+    bool takesAtomPick = false;
+    bool takesElementClick = true;
+};
+
 struct PromptWait {
     // The prompt table and hint as this prompt showed them. A nested prompt's caller has already
     // overwritten the globals when the nested DataIO starts, so they are kept from here.
@@ -40,6 +50,7 @@ struct PromptWait {
     // offered answers (kept, so confirming it unchanged is refused again).
     int mode = 0;
     QString refusal;
+    PromptTraits traits;
     // The screen saved for this wait while a nested prompt runs.
     std::optional<PromptScreen> suspended;
 };

@@ -122,7 +122,7 @@ void WrapPromptLines()
 
 } // namespace
 
-void DataIO(int mode, int wait)
+void DataIO(int mode, int wait, PromptTraits traits)
 {
     // A prompt raised while another one waits takes over the box; the outer one gets its screen
     // back when its own wait resumes. An outer prompt already answered (a report raised by the
@@ -220,6 +220,7 @@ void DataIO(int mode, int wait)
     for (int i = 0; i < 5; ++i) entry.prompt[i] = Prompt(i + 1);
     entry.ioHint = IOHint;
     entry.mode = mode;
+    entry.traits = traits;
     // A run-time error raised inside the wait goes to the error report; this wait's entry must
     // not stay behind for the prompts that come after it.
     struct LeaveWait {

@@ -16,7 +16,8 @@ inline int (&OptionMarks)[5] = DialogueSt().OptionMarks;
 
 // mode 0 information or choice, 1 typed input, -1 show and return at once.
 // wait 1 wait for the answer, 0 one pass with O K hidden, 2 pause 1 s then one pass.
-void DataIO(int mode, int wait);
+// traits: what besides the labels and the box answers the prompt.
+void DataIO(int mode, int wait, PromptTraits traits = {});
 // Two lines as an information prompt; switches the menus off around it when they were on.
 void ShowPrompt2(const QString& line1, const QString& line2, int wait);
 // A message box (buttons 0 means OK and Cancel; an empty title is "Corvane - Information").

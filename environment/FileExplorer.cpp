@@ -146,6 +146,7 @@ QbForm8::QbForm8(QWidget* owner) : QWidget(owner, Qt::Dialog)
     for (int i = 3; i <= 8; ++i)
         connect(Command[i], &QPushButton::clicked, this, [this, i] { FolderButton_Click(i); });
     connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) { PathEdited(text); });
     connect(Pattern1, &QLineEdit::textChanged, this, [this] { FillFiles(); });
     connect(Drive1, &QComboBox::textActivated, this, [this](const QString& d) { SetDirPath(d + u'\\'); });
     connect(Dir1, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) { FillChildren(item); });
@@ -247,10 +248,49 @@ void QbForm8::SelectFile(const QString& name)
 void QbForm8::SetFolder(const QString& name)
 {
     if (!dataFolder.isEmpty() && plat::LCase(dataFolder).contains(plat::LCase(name)))
-        Text1->setText(dataFolder + u'\\' + AllFilesStr);
+        OfferPath(dataFolder + u'\\' + AllFilesStr);
     else
-        Text1->setText(plat::UCase(ProgDrive) + ProgFolder + u'\\' + name + u'\\' + AllFilesStr);
+        OfferPath(plat::UCase(ProgDrive) + ProgFolder + u'\\' + name + u'\\' + AllFilesStr);
     Text1->setFocus();
+}
+
+void QbForm8::OfferPath(const QString& path)
+{
+    Text1->setText(path);
+    offered_ = path;
+}
+
+void QbForm8::PathEdited(const QString& text)
+{
+    // The caret stands at the end of an offered path, so a name or path typed at once lands
+    // behind it ("C:\qelbrix\Data\*.*C:\work\mol.sxs"); what was typed there replaces the offer.
+    // A folder offered ("C:\work\") is continued by a name typed after it, until the typing
+    // shows itself a whole path of its own.
+    if (offered_.isEmpty()) return;
+    if (text.size() <= offered_.size() || !text.startsWith(offered_)) {
+        offered_.clear();
+        return;
+    }
+    const QString typed = text.mid(offered_.size());
+    const QString offeredName = offered_.mid(offered_.lastIndexOf(u'\\') + 1);
+    const bool pattern = offeredName.contains(u'*') || offeredName.contains(u'?');
+    const bool wholePath = typed.startsWith(u'/') || typed.startsWith(u'~') || typed.startsWith(QLatin1String("\\\\")) ||
+                           (typed.size() >= 2 && typed.at(0).isLetter() && typed.at(1) == u':');
+    if (pattern || wholePath) {
+        offered_.clear();
+        Text1->setText(typed);
+    }
+}
+
+QString QbForm8::TypedAnswer() const
+{
+    // A folder typed into the path field opens that folder's files.
+    const QString t = plat::Trim(Text1->text());
+    const QString typed = plat::TypedPath(t);
+    if (!t.contains(u'*') && !t.contains(u'?') && (typed.contains(u'\\') || typed.contains(u':')) &&
+        plat::FolderExists(typed))
+        return InFolder(typed, AllFilesStr);
+    return t;
 }
 
 void QbForm8::FolderButton_Click(int button)
@@ -270,7 +310,7 @@ void QbForm8::Dir1_Click()
     }
     FillFiles();
     // The path field names the folder, so that confirming it opens that folder's files.
-    Text1->setText(InFolder(dirPath_, QString()));
+    OfferPath(InFolder(dirPath_, QString()));
 }
 
 void QbForm8::File1_Click()
@@ -311,7 +351,7 @@ void QbForm8::Command1_Click()
 
 void QbForm8::Command2_Click()
 {
-    QString t = plat::Trim(Text1->text());
+    QString t = TypedAnswer();
     if (t == StarStr || t == AllFilesStr) {
         // The program's data folder is never looked for at the host's root.
         const QString drive = CurDrive.isEmpty() || plat::IsHostDrive(CurDrive) ? ProgDrive : CurDrive;
@@ -330,7 +370,7 @@ void QbForm8::Text1_Enter()
         Command2_Click();
         return;
     }
-    const QString t = plat::Trim(Text1->text());
+    const QString t = TypedAnswer();
     if (t.isEmpty()) {
         Command1_Click();
         return;

@@ -46,6 +46,9 @@ public:
     void SelectFile(const QString& name);
     // Puts a standard folder's pattern into the path field (a folder below the program folder).
     void SetFolder(const QString& name);
+    // Puts a path the program offers into the path field: what the user types after it, at its
+    // end, replaces it.
+    void OfferPath(const QString& path);
 
     // Shows the window modally and returns when it closes; `pick` then holds the answer. While a
     // script drives the program the queued actions are performed here.
@@ -70,7 +73,12 @@ private:
     void FillFolderTree();
     void FillFiles();
     void Finish();
+    // The user's edit of the path field; the answer the path field gives.
+    void PathEdited(const QString& text);
+    QString TypedAnswer() const;
     QString dirPath_;
+    // The path the program put into the path field, until the user edits it.
+    QString offered_;
     bool finished_ = false;
 };
 

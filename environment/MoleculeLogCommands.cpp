@@ -135,7 +135,8 @@ void AskMolLogKW(int askAgain)
                                           QStringLiteral(" into the I/O Box, to skip logging the molecule."),
                                  .answers = {QStringLiteral("write"), kOmitted},
                                  .hint = hint,
-                                 .mode = 1});
+                                 .mode = 1,
+                                 .takes = {.takesElementClick = false}});
             const QString answer = r.typed;
             if (plat::LCase(answer).contains(kOmitted) || plat::LCase(r.choice).contains(kOmitted))
                 MolLogDesc = kOmitted;

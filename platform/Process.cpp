@@ -155,8 +155,9 @@ int StartProgram(StartedCommand& rec, const QString& host, const QStringList& ar
 
 // The opener hands the target to its viewer and ends; one that ends at once with a failure (no
 // viewer for the type, a target it cannot show) failed to open it, which the caller can tell the
-// user. One still running after a moment is taken as showing it and is left to run.
-bool RunOpener(const QString& program, const QString& what)
+// user. One still running after a moment is taken as showing it and is left to run; when it ends
+// with a failure after all, `lateFailure` runs.
+bool RunOpener(const QString& program, const QString& what, std::function<void()> lateFailure)
 {
     auto* p = new QProcess;
     p->setProgram(program);
@@ -177,11 +178,17 @@ bool RunOpener(const QString& program, const QString& what)
         delete p;
         return ok;
     }
-    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    QObject::connect(p, &QProcess::finished, p,
+                     [p, late = std::move(lateFailure)](int exitCode, QProcess::ExitStatus status) {
+                         // The report may wait for the user: it runs on its own copy.
+                         const std::function<void()> tell = late;
+                         p->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && tell) tell();
+                     });
     return true;
 }
 
-int Open(StartedCommand& rec, const QString& target)
+int Open(StartedCommand& rec, const QString& target, const std::function<void()>& lateFailure)
 {
     rec.action = QStringLiteral("open");
     const QString what = IsUrl(target) ? target : HostPath(target);
@@ -192,7 +199,7 @@ int Open(StartedCommand& rec, const QString& target)
     // The headless platform has no desktop to open anything on; a named opener is still looked
     // up there, so one that is missing fails as it would on a desktop.
     bool started = true;
-    if (!WithoutScreen() || !named.isEmpty()) started = RunOpener(rec.program, what);
+    if (!WithoutScreen() || !named.isEmpty()) started = RunOpener(rec.program, what, lateFailure);
     if (!started) {
         rec.action = QStringLiteral("failed");
         return 0;
@@ -212,7 +219,7 @@ int Internal(StartedCommand& rec, const QString& action, bool ok)
     return InternalId();
 }
 
-int Translate(StartedCommand& rec, const QStringList& words, int style)
+int Translate(StartedCommand& rec, const QStringList& words, int style, const std::function<void()>& lateFailure)
 {
     if (words.isEmpty()) {
         rec.action = QStringLiteral("failed");
@@ -220,7 +227,7 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
     }
     const QString base = BaseName(words[0]);
     const QStringList rest = words.mid(1);
-    if (IsUrl(words[0])) return Open(rec, words[0]);
+    if (IsUrl(words[0])) return Open(rec, words[0], lateFailure);
     if (base == QLatin1String("qelbrixutils") || base == QLatin1String("corvane")) {
         const QString host = HostPath(words[0].endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
                                           ? words[0]
@@ -270,13 +277,13 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
         }
         if (verb == QLatin1String("dir") && !redirect.isEmpty() && !paths.isEmpty())
             return Internal(rec, QStringLiteral("list"), ListFiles(paths[0], redirect, append));
-        if (verb == QLatin1String("start") && !paths.isEmpty()) return Open(rec, paths.last());
+        if (verb == QLatin1String("start") && !paths.isEmpty()) return Open(rec, paths.last(), lateFailure);
         return NoOp(rec);  // "ver", "schtasks" and the like have no counterpart here
     }
     // The word processor ("Write") opens a text as the viewer does.
     if (base == QLatin1String("notepad") || base == QLatin1String("write") || base == QLatin1String("explorer") ||
         base == QLatin1String("start"))
-        return rest.isEmpty() ? NoOp(rec) : Open(rec, rest.join(u' '));
+        return rest.isEmpty() ? NoOp(rec) : Open(rec, rest.join(u' '), lateFailure);
     // The tidy-up batch file's cleaning lies outside this system: its command line is recorded only.
     if (base == QLatin1String("makecorvanetask") || base == QLatin1String("coolplayer") ||
         base == QLatin1String("tidyqb"))
@@ -284,7 +291,7 @@ int Translate(StartedCommand& rec, const QStringList& words, int style)
     const QString host = HostPath(words[0]);
     const QFileInfo fi(host);
     if (fi.isFile() && fi.isExecutable()) return StartProgram(rec, host, rest, style);
-    if (!rest.isEmpty() && IsUrl(rest.last())) return Open(rec, rest.last());
+    if (!rest.isEmpty() && IsUrl(rest.last())) return Open(rec, rest.last(), lateFailure);
     if (fi.isFile()) return NoOp(rec);
     rec.action = QStringLiteral("failed");
     return 0;
@@ -386,12 +393,12 @@ QStringList SplitCommandLine(const QString& commandLine)
     return words;
 }
 
-int Shell(const QString& commandLine, int windowStyle)
+int Shell(const QString& commandLine, int windowStyle, std::function<void()> lateFailure)
 {
     StartedCommand rec;
     rec.commandLine = commandLine;
     rec.windowStyle = windowStyle;
-    const int id = Translate(rec, SplitCommandLine(commandLine), windowStyle);
+    const int id = Translate(rec, SplitCommandLine(commandLine), windowStyle, lateFailure);
     rec.processId = id;
     Record().push_back(rec);
     return id;

@@ -22,13 +22,17 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace plat {
 
 // Window styles of the started program: 0 hidden (also 7), 1 normal with focus, 2 minimised,
 // 3 maximised, 4 normal without focus, 6 minimised; negative: quiet (treated as hidden).
-int Shell(const QString& commandLine, int windowStyle = 1);
+// An opener still running after the moment Shell waits for it counts as started; when it ends
+// later with a failure (the desktop's opener found nothing to show it with), `lateFailure` runs
+// on the event thread, so the caller can tell the user then.
+int Shell(const QString& commandLine, int windowStyle = 1, std::function<void()> lateFailure = {});
 
 // Starts one of the installed programs ("...\corvane.exe", "...\QelbrixUtils.Exe") with an
 // argument list, each argument reaching it verbatim (blanks, quotes and shell characters

@@ -194,7 +194,9 @@ void AtomicTableData(QString& symbol)
         pending = Nay;
         QbForm4* builder = CurCmd == QLatin1String("MakeM") ? Form4() : nullptr;
         const bool builderShown = builder && builder->isVisible();
-        if (IOWaiting == Yea) {
+        // A question that takes only the user's own text (keywords) is no element question.
+        const bool asked = IOWaiting == Yea && ElementClickAnswersWaitingQuestion();
+        if (asked) {
             pending = Yea;
             if (!found) symbol.clear();
             SetCtlText(IOCtl::Text2, symbol);
@@ -202,7 +204,7 @@ void AtomicTableData(QString& symbol)
         } else if (builderShown) {
             builder->SetElement(symbol);
         }
-        if (pending == Yea && IOWaiting == Yea && !symbol.isEmpty()) {
+        if (pending == Yea && asked && !symbol.isEmpty()) {
             TakeIOEntry(0);
             pending = Nay;
         }

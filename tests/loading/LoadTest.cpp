@@ -16,6 +16,8 @@
 #include "app/ShutDown.h"
 #include "app/StructureFile.h"
 #include "platform/Process.h"
+#include "platform/UiEvents.h"
+#include "environment/FileExplorer.h"
 
 #include <QWidget>
 
@@ -71,6 +73,80 @@ TEST_F(LoadTest, FirstLoadFillsANextFillsBAndExitChangesNothing)
     EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
     EXPECT_EQ(qb::MolFile(2), QStringLiteral("c:\\work\\ethanol.sxs"));
     EXPECT_EQ(qb::MolFile(3), pairBefore);
+}
+
+// With A and B loaded a load asks which to replace, and O K alone takes the lit first answer: "A"
+// while nothing is unsaved, "Exit" once the pair has a change that the replacement would drop.
+struct ReplaceCase {
+    const char* name;
+    bool changed;         // an atom of A moved against the others since the load
+    const char* answers;  // the answer labels in their order
+    bool replaced;        // A was replaced by the file named next
+};
+
+class ReplaceAtLoad : public LoadTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceAtLoad, OKAloneKeepsUnsavedWork)
+{
+    const ReplaceCase& c = GetParam();
+    LoadByMenu(kBenzene);
+    LoadByMenu(kEthanol);
+    ASSERT_EQ(qb::NumMols, 2);
+    WriteStructure("C:\\work\\water.sxs", Water(), "water");
+    if (c.changed) qb::AtomX(1) += 0.5;
+    const double movedX = qb::AtomX(1);
+    QString answers;
+    Do([&] { answers = qb::Form1()->Label3->text() + "|" + qb::Form1()->Label4->text() + "|" + qb::Form1()->Label5->text(); });
+    OK();
+    LoadByMenu(c.replaced ? QStringLiteral("C:\\work\\water.sxs") : QString());
+    EXPECT_EQ(answers, QString::fromLatin1(c.answers));
+    EXPECT_EQ(qb::MolFile(1), c.replaced ? QStringLiteral("c:\\work\\water.sxs") : QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::NumAtoms, c.replaced ? 3 + 9 : 12 + 9);
+    if (!c.replaced) EXPECT_EQ(qb::AtomX(1), movedX) << "the moved atom stays where the user put it";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pair, ReplaceAtLoad,
+                         ::testing::Values(ReplaceCase{"nothingUnsaved", false, "A|B|Exit", true},
+                                           ReplaceCase{"unsavedChange", true, "Exit|A|B", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file window's path field offers the data folder's pattern with the caret at its end: a path
+// the user types there at once replaces the pattern, a file path loads that file and a folder opens
+// its file list. The recent list offers the user's files, never the program's own backup.
+TEST_F(LoadTest, APathTypedOverTheOfferedPatternGoesThere)
+{
+    const auto typeInPathField = [](const QString& text) {
+        Do([text] {
+            plat::TypeText(qb::Form8()->Text1, text, false);
+            plat::PressKey(qb::Form8()->Text1, Qt::Key_Return);
+        });
+    };
+    QString offered;
+    Do([&] { offered = qb::Form8()->Text1->text(); });
+    typeInPathField(QStringLiteral("C:\\work\\benzene.sxs"));
+    LoadByMenu(QString());
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("\\Data\\*.*"))) << offered.toStdString();
+    EXPECT_EQ(qb::MolFile(1), QStringLiteral("c:\\work\\benzene.sxs"));
+    EXPECT_EQ(qb::NumAtoms, 12);
+
+    QStringList recent;
+    QString folder, pattern;
+    Do([&] {
+        for (int i = 0; i < qb::Form8()->List1->count(); ++i) recent << qb::Form8()->List1->item(i)->text();
+    });
+    typeInPathField(QStringLiteral("C:\\work"));
+    Do([&] {
+        folder = qb::Form8()->DirPath();
+        pattern = qb::Form8()->Pattern1->text();
+    });
+    Answer(QStringLiteral("Escape"));
+    LoadByMenu(QString());
+    EXPECT_EQ(recent, QStringList({QStringLiteral("c:\\work\\benzene.sxs")}));
+    EXPECT_EQ(folder.toLower(), QStringLiteral("c:\\work"));
+    EXPECT_EQ(pattern, QStringLiteral("*.*"));
+    EXPECT_EQ(qb::NumMols, 1) << "nothing more was loaded";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 TEST_F(LoadTest, ReplacingBKeepsA)

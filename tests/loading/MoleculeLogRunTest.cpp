@@ -13,11 +13,14 @@
 #include "model/SettingsState.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
+#include "ui/AtomicTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace loadtest;
 
@@ -96,6 +99,32 @@ TEST_F(MoleculeLogRunTest, ALoadAsksForKeywordsAndLogsTheStructureWithItsGroupsA
     EXPECT_EQ(asked, kKeywordLine);
     EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"grain spirit #; Alcohol\""));
     EXPECT_EQ(ReadLines(kLog).size(), 15);
+}
+
+// The keyword question takes the user's typed keywords: an element clicked in an open atomic table
+// meanwhile is no keyword, neither written into the box nor logged.
+TEST_F(MoleculeLogRunTest, AnElementClickedAtTheKeywordQuestionIsNoKeyword)
+{
+    WriteElaboratedEthanol(kEthanol);
+    LoadAndAnswer(kEthanol, QStringLiteral("grain spirit"));
+    qb::ShowAtomicTable();
+    ASSERT_NE(qb::Form11(), nullptr);
+    QString asked, offered, box;
+    Do([&] {
+        asked = Label1();
+        offered = Text2();
+        QelbrixFixture::ClickWidget(qb::Form11()->Cell(QStringLiteral("Fe")));
+        box = Text2();
+    });
+    Answer(QStringLiteral("ethyl alcohol"));
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogUpdt"))->trigger();
+    Settle();
+    qb::UnloadAtomicTable();
+    EXPECT_EQ(asked, kKeywordLine);
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("grain spirit"))) << offered.toStdString();
+    EXPECT_EQ(box, offered) << "the box keeps what the question offered";
+    EXPECT_EQ(ReadLines(kLog).at(6), QStringLiteral("\"ethyl alcohol #; Alcohol\""));
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 // A bare carbon skeleton, as the builder saves a ring of six carbons built by hand: its carbons
@@ -308,6 +337,55 @@ TEST_F(MoleculeLogSearchTest, EachStructureIsListedOnceAndAFailedOpenerIsTold)
     EXPECT_EQ(failed1, QStringLiteral("No file manager opened ") + Host(QStringLiteral("C:\\qelbrix\\Searches")) +
                            QStringLiteral(": open it yourself."));
     EXPECT_TRUE(failed2.startsWith(QStringLiteral("Set QELBRIX_OPENER to a file manager"))) << failed2.toStdString();
+}
+
+// A file manager that takes longer than the program's first look at it and then fails (the
+// desktop's opener ends with status 3) is told when it ends, in the I/O BOX, with the folder's
+// place. The stand-in opener waits on a pipe the test writes to, so it fails when the test says.
+TEST_F(MoleculeLogSearchTest, AnOpenerThatFailsLateIsTold)
+{
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const QByteArray pipe = QFile::encodeName(place.filePath(QStringLiteral("go")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const QString opener = place.filePath(QStringLiteral("late-opener"));
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nread line < '" + pipe + "'\nexit 3\n");
+    }
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QELBRIX_OPENER", QFile::encodeName(opener));
+    Answer(QStringLiteral("ketone aromatic"));
+    OK();
+    qb::Form1()->MenuItem(QStringLiteral("mnuStrMollogSearch"))->trigger();
+    Settle();
+    qunsetenv("QELBRIX_OPENER");
+    ASSERT_EQ(plat::PendingScriptedActions(), 0) << "nothing was said while the opener ran";
+    EXPECT_TRUE(qb::CurCmd.isEmpty());
+
+    QString told1, told2;
+    bool told = false;
+    Do([&] {
+        told1 = Label1();
+        told2 = Label2();
+        told = true;
+    });
+    OK();
+    {
+        QFile go(QString::fromLocal8Bit(pipe));
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly)); // the opener is reading: it fails now
+        go.write("fail\n");
+    }
+    // The opener's end arrives as an event; a guard only keeps a broken build from hanging.
+    plat::EventWait guard(60000);
+    while (!told && guard.next()) {
+    }
+    EXPECT_TRUE(told) << "the late failure was not told";
+    EXPECT_EQ(told1, QStringLiteral("No file manager opened ") + Host(QStringLiteral("C:\\qelbrix\\Searches")) +
+                         QStringLiteral(": open it yourself."));
+    EXPECT_TRUE(told2.startsWith(QStringLiteral("Set QELBRIX_OPENER to a file manager"))) << told2.toStdString();
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
 }
 
 TEST_F(MoleculeLogSearchTest, NoHitsTwoBlanksTheHeaderAndExitTellTheSame)

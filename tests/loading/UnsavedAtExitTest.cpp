@@ -40,6 +40,17 @@ protected:
         OK();
         RunMenu("mnuConstHlp");
     }
+    // Benzene loaded with the movement panel opening in its measuring state, then changed in a way
+    // its file has not seen; returns the file as it was.
+    static QByteArray LoadBenzeneAndChangeItUnderTheMeasuringPanel()
+    {
+        WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
+        const QByteArray original = ReadBytes(kBenzene);
+        qb::StartMoveWin = qb::Yea;
+        LoadByMenu(kBenzene);
+        qb::AtomX(1) += 0.5;
+        return original;
+    }
     // Ethanol as drawn without its lone pairs, loaded and completed by Add Atoms.
     static void LoadAndElaborateEthanol()
     {
@@ -181,12 +192,8 @@ class TypedAtExit : public UnsavedAtExit, public ::testing::WithParamInterface<T
 TEST_P(TypedAtExit, UnderTheMeasuringPanelATypedAnswerIsTheAnswerItNames)
 {
     const TypedCase& c = GetParam();
-    WriteStructure(kBenzene, Benzene(), QStringLiteral("benzene"));
-    const QByteArray original = ReadBytes(kBenzene);
-    qb::StartMoveWin = qb::Yea;
-    LoadByMenu(kBenzene);
+    const QByteArray original = LoadBenzeneAndChangeItUnderTheMeasuringPanel();
     ASSERT_EQ(qb::CurCmd, QStringLiteral("MVMSX"));
-    qb::AtomX(1) += 0.5;  // a change of shape the file has not seen
     QString commandAsked, refusal;
     Do([&] { commandAsked = qb::CurCmd; });
     for (std::size_t i = 0; i < c.typed.size(); ++i) {
@@ -212,6 +219,33 @@ INSTANTIATE_TEST_SUITE_P(Answers, TypedAtExit,
                                            TypedCase{"otherTextRefusedThenDiscard", {"no thanks", "Discard"}, true, false},
                                            TypedCase{"Save", {"Save"}, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under the measuring panel, a click on an atom at the Exit question is no answer to it (neither
+// button): the question and its box stay as they were, and the answer the user then chooses is
+// the one taken.
+class PickAtExit : public UnsavedAtExit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PickAtExit, AnAtomClickedUnderTheMeasuringPanelIsNoAnswer)
+{
+    const QByteArray original = LoadBenzeneAndChangeItUnderTheMeasuringPanel();
+    ASSERT_EQ(qb::CurCmd, QStringLiteral("MVMSX"));
+    QString boxBefore, boxAfter, asked;
+    Do([&] { boxBefore = qb::Form1()->Text2->text(); });
+    ClickAtom(qb::AtomX(3), qb::AtomY(3), GetParam());
+    Do([&] {
+        boxAfter = qb::Form1()->Text2->text();
+        asked = qb::Form1()->Label3->text() + "|" + qb::Form1()->Label4->text() + "|" + qb::Form1()->Label5->text();
+    });
+    Choose(2);  // "Discard"
+    Exit();
+    EXPECT_EQ(asked, QStringLiteral("Save|Discard|Cancel")) << "the question still stands after the click";
+    EXPECT_EQ(boxAfter, boxBefore);
+    EXPECT_EQ(ReadBytes(kBenzene), original) << "nothing was saved over the user's file";
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PickAtExit, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::string(info.param == 1 ? "leftClick" : "rightClick"); });
 
 // Turning the model is looking at it: nothing to save, nothing asked.
 TEST_F(UnsavedAtExit, AStructureOnlyTurnedIsNotAskedAbout)
