@@ -1159,12 +1159,12 @@ struct Reach {
     bool operator<(const Reach& r) const { return most < r.most || (most == r.most && sum < r.sum); }
 };
 
-Reach ReachOf(const std::vector<FreeGroup*>& groups, int first, int last)
+Reach ReachOf(const std::vector<FreeGroup*>& groups, const std::vector<int>& lone)
 {
     Reach r;
     for (const FreeGroup* g : groups)
-        for (int j = first; j <= last; ++j) {
-            if (!SymIn(AtomSym(j), LoneSyms) || !LonePairsMeet(g->end, Ligand(j, 1))) continue;
+        for (const int j : lone) {
+            if (!LonePairsMeet(g->end, Ligand(j, 1))) continue;
             for (const int i : g->lps) {
                 double d = 0;
                 AtomDist(i, j, d);
@@ -1177,12 +1177,32 @@ Reach ReachOf(const std::vector<FreeGroup*>& groups, int first, int last)
     return r;
 }
 
+// The lone pseudo-atoms of the molecule (first to last) that the groups' lone pairs could meet at
+// any turn: their own, and the others nearer a group's atom than its lone pairs' reach and the
+// contact distance allow. Those of a large structure farther off are not measured at every turn.
+std::vector<int> LoneWithinReach(const std::vector<FreeGroup*>& groups, int first, int last)
+{
+    std::vector<int> lone;
+    for (int j = first; j <= last; ++j) {
+        if (!SymIn(AtomSym(j), LoneSyms)) continue;
+        bool within = false;
+        for (const FreeGroup* g : groups) {
+            double d = 0;
+            AtomDist(g->end, j, d);
+            within = within || std::find(g->lps.begin(), g->lps.end(), j) != g->lps.end() ||
+                     d < LonePairArm(*g) + AtomRad(1, j) + LoneLoneGap;
+        }
+        if (within) lone.push_back(j);
+    }
+    return lone;
+}
+
 // Tries every combination of the groups' candidate turns (a list per group, whose first entry has
 // been tried already) that `wanted` takes, keeping the one that reaches least far in `best`, until
 // one clears every contact; whether one did.
 template <class Wanted>
-bool TryTurns(const std::vector<FreeGroup*>& groups, const std::vector<std::vector<double>>& lists, Wanted wanted, int first,
-              int last, Reach& least, std::vector<double>& best)
+bool TryTurns(const std::vector<FreeGroup*>& groups, const std::vector<std::vector<double>>& lists, Wanted wanted,
+              const std::vector<int>& lone, Reach& least, std::vector<double>& best)
 {
     const size_t n = groups.size();
     std::vector<size_t> at(n, 0);
@@ -1192,7 +1212,7 @@ bool TryTurns(const std::vector<FreeGroup*>& groups, const std::vector<std::vect
         if (k == n) return false;
         if (!wanted(at)) continue;
         for (size_t q = 0; q < n; ++q) TurnGroup(*groups[q], lists[q][at[q]]);
-        const Reach r = ReachOf(groups, first, last);
+        const Reach r = ReachOf(groups, lone);
         if (r < least) {
             least = r;
             for (size_t q = 0; q < n; ++q) best[q] = lists[q][at[q]];
@@ -1207,7 +1227,8 @@ bool TryTurns(const std::vector<FreeGroup*>& groups, const std::vector<std::vect
 // better. Whether they clear at the end.
 bool SettleGroups(const std::vector<FreeGroup*>& groups, int first, int last)
 {
-    Reach least = ReachOf(groups, first, last);
+    const std::vector<int> lone = LoneWithinReach(groups, first, last);
+    Reach least = ReachOf(groups, lone);
     if (least.most <= 0.0) return true;
     const size_t n = groups.size();
     std::vector<std::vector<double>> lists(n);
@@ -1224,8 +1245,8 @@ bool SettleGroups(const std::vector<FreeGroup*>& groups, int first, int last)
             if (at[q] > groups[q]->staggered) return false;
         return true;
     };
-    bool cleared = TryTurns(groups, lists, staggered, first, last, least, best) ||
-                   TryTurns(groups, lists, [&](const std::vector<size_t>& at) { return !staggered(at); }, first, last, least, best);
+    bool cleared = TryTurns(groups, lists, staggered, lone, least, best) ||
+                   TryTurns(groups, lists, [&](const std::vector<size_t>& at) { return !staggered(at); }, lone, least, best);
     if (!cleared) {
         // A place that clears may lie between two of the grid's.
         for (size_t k = 0; k < n; ++k) {
@@ -1233,7 +1254,7 @@ bool SettleGroups(const std::vector<FreeGroup*>& groups, int first, int last)
             for (int d = -9; d <= 9; ++d)
                 if (d != 0) lists[k].push_back(best[k] + d);
         }
-        cleared = TryTurns(groups, lists, [](const std::vector<size_t>&) { return true; }, first, last, least, best);
+        cleared = TryTurns(groups, lists, [](const std::vector<size_t>&) { return true; }, lone, least, best);
     }
     for (size_t q = 0; q < n; ++q) TurnGroup(*groups[q], best[q]);
     return cleared;
