@@ -244,7 +244,7 @@ private:
 
     void Relocate(int newFirst);
     template <class Op> void Renumbering(Op op);
-    void TurnHydroxyls();
+    void TurnFreeGroups();
     void Unpark();
     void Analyse(int n);
     void Range(int c);
@@ -296,10 +296,10 @@ private:
     // made it a "+" centre): the molecule is not complete, whatever the classes say.
     std::array<bool, 3> leftShort_{};
     int passes_ = 0;
-    // Oxygens whose one partner was an atom when the run began: those that end as hydroxyls got
-    // their hydrogen and lone pairs from the run, free to turn about the bond. Found again by their
-    // places whenever the tables are renumbered.
-    std::vector<int> bareOxygens_;
+    // Oxygens and halogens whose one partner was an atom when the run began: those that end as
+    // hydroxyls or with three lone pairs got them from the run, free to turn about the bond. Found
+    // again by their places whenever the tables are renumbered.
+    std::vector<int> bareEnds_;
     // The tables may differ from what the last analysis left: something was added, moved or
     // given another kind since.
     bool unanalysed_ = true;
@@ -322,23 +322,24 @@ void Elaboration::Relocate(int newFirst)
 }
 
 // An operation that may give atoms other numbers (the analysis sorts each molecule by type, B
-// moves up and back), after which the tracked oxygens are found again at their places.
+// moves up and back), after which the tracked atoms are found again at their places, each among
+// the atoms of its own symbol.
 template <class Op> void Elaboration::Renumbering(Op op)
 {
-    if (bareOxygens_.empty()) {
+    if (bareEnds_.empty()) {
         op();
         return;
     }
-    std::vector<ElabVec> places;
-    for (const int o : bareOxygens_) places.push_back(Pos(o));
+    std::vector<std::pair<ElabVec, QString>> places;
+    for (const int a : bareEnds_) places.push_back({Pos(a), AtomSym(a)});
     op();
-    std::map<std::array<double, 3>, int> oxygens;
+    std::map<std::pair<std::array<double, 3>, QString>, int> atoms;
     for (int a = 1; a <= NumAtoms; ++a)
-        if (AtomSym(a) == ElemSymbolO) oxygens.emplace(std::array<double, 3>{AtomX(a), AtomY(a), AtomZ(a)}, a);
-    bareOxygens_.clear();
-    for (const ElabVec& p : places) {
-        const auto it = oxygens.find({p.x, p.y, p.z});
-        if (it != oxygens.end()) bareOxygens_.push_back(it->second);
+        if (!AtomSym(a).isEmpty()) atoms.emplace(std::pair{std::array<double, 3>{AtomX(a), AtomY(a), AtomZ(a)}, AtomSym(a)}, a);
+    bareEnds_.clear();
+    for (const auto& [p, sym] : places) {
+        const auto it = atoms.find({{p.x, p.y, p.z}, sym});
+        if (it != atoms.end()) bareEnds_.push_back(it->second);
     }
 }
 
@@ -1070,79 +1071,217 @@ Elaboration::Next Elaboration::FinishCentre()
     return Next::Cycle;
 }
 
-// How far the lone pairs `lps` of the hydroxyl oxygen o reach into another lone pseudo-atom's
-// contact distance (their two working radii and the lone-pair gap, inside which the lone-pair term
-// acts) at most; 0 when they meet none. Those on atoms within two bonds of o never meet them.
-double LoneOverlap(int o, const std::array<int, 2>& lps, int first, int last)
+// A group the run placed on a terminal atom, free to turn about the atom's one bond: a hydroxyl's
+// hydrogen and two lone pairs, a halogen's three lone pairs.
+struct FreeGroup {
+    int end = 0, atom = 0;  // the terminal atom and its one atom partner
+    std::vector<int> moved, lps;
+    // The turns to try, in degrees, the first `staggered` of them its staggered places.
+    std::vector<double> turns;
+    size_t staggered = 0;
+    std::vector<ElabVec> from;
+};
+
+// The group on x when the run completed x as a hydroxyl or as a halogen with three lone pairs;
+// otherwise one with no end.
+FreeGroup GroupOn(int x)
 {
-    const auto near = [o](int q) {
-        if (q == o || LigandSlot(q, o) != 0) return true;
-        for (int s = 1; s <= PartnerCount(o); ++s)
-            if (LigandSlot(q, Ligand(o, s)) != 0) return true;
-        return false;
-    };
-    double most = 0;
-    for (int j = first; j <= last; ++j) {
-        if (!SymIn(AtomSym(j), LoneSyms) || near(Ligand(j, 1))) continue;
-        for (const int i : lps) {
-            double d = 0;
-            AtomDist(i, j, d);
-            most = std::max(most, AtomRad(1, i) + AtomRad(1, j) + LoneLoneGap - d);
-        }
+    FreeGroup g;
+    std::vector<int> hs;
+    int atoms = 0;
+    for (int s = 1; s <= PartnerCount(x); ++s) {
+        const int y = Ligand(x, s);
+        if (AtomSym(y) == ElemSymbolH) hs.push_back(y);
+        else if (AtomSym(y) == LonePairSym) g.lps.push_back(y);
+        else g.atom = y, ++atoms;
     }
-    return most;
+    const bool hydroxyl = AtomSym(x) == ElemSymbolO && hs.size() == 1 && g.lps.size() == 2;
+    const bool halogen = AtomSym(x) != ElemSymbolO && hs.empty() && g.lps.size() == 3;
+    // A bond of no length has no axis to turn about.
+    if (atoms != 1 || PartnerCount(x) != 4 || !(hydroxyl || halogen) || Norm(Pos(x) - Pos(g.atom)) == 0.0) return {};
+    g.end = x;
+    g.moved = hs;
+    g.moved.insert(g.moved.end(), g.lps.begin(), g.lps.end());
+    // A hydroxyl's staggered places lie a third of a turn apart; a halogen's three lone pairs
+    // repeat every third of a turn, and half of one staggers them.
+    g.turns = hydroxyl ? std::vector<double>{120.0, 240.0} : std::vector<double>{60.0};
+    g.staggered = g.turns.size();
+    const int period = hydroxyl ? 360 : 120;
+    for (int k = 10; k < period; k += 10)
+        if (std::find(g.turns.begin(), g.turns.end(), double(k)) == g.turns.end()) g.turns.push_back(k);
+    return g;
 }
 
-// A hydroxyl this run completed is free to turn about its bond. Where its lone pairs come within
-// another lone pseudo-atom's contact distance (fluconazole's, 1.2 A from one of its ortho
-// fluorine's), its hydrogen and lone pairs take the turn that clears every contact, the staggered
-// places first, or else the one that reaches least far into any (every 10 degrees).
-void Elaboration::TurnHydroxyls()
+// The group turned by `degrees` about its bond from where it stood when the search began (0 puts
+// it back exactly).
+void TurnGroup(const FreeGroup& g, double degrees)
 {
-    for (const int o : bareOxygens_) {
-        int atom = 0, h = 0, atoms = 0, hs = 0, pairs = 0;
-        std::array<int, 2> lps{};
-        for (int s = 1; s <= PartnerCount(o); ++s) {
-            const int x = Ligand(o, s);
-            if (AtomSym(x) == ElemSymbolH) h = x, ++hs;
-            else if (AtomSym(x) == LonePairSym && pairs < 2) lps[static_cast<size_t>(pairs++)] = x;
-            else atom = x, ++atoms;
-        }
-        if (atoms != 1 || hs != 1 || pairs != 2 || PartnerCount(o) != 4) continue;
-        Range(o);
-        double least = LoneOverlap(o, lps, first_, last_);
-        if (least <= 0.0) continue;
-        ElabVec u = Pos(o) - Pos(atom);
-        const double nu = Norm(u);
-        if (nu == 0.0) continue;
-        u = u * (1.0 / nu);
-        const std::array<int, 3> turned = {h, lps[0], lps[1]};
-        std::array<ElabVec, 3> from{};
-        for (size_t k = 0; k < 3; ++k) from[k] = Pos(turned[k]);
-        const auto turnTo = [&](double degrees) {
-            const double t = degrees * kDeg, ct = std::cos(t), st = std::sin(t);
-            for (size_t k = 0; k < 3; ++k) {
-                const ElabVec v = from[k] - Pos(o);
-                const ElabVec p = degrees == 0.0 ? from[k] : Pos(o) + v * ct + Cross(u, v) * st + u * (Dot(u, v) * (1.0 - ct));
-                AtomX(turned[k]) = p.x;
-                AtomY(turned[k]) = p.y;
-                AtomZ(turned[k]) = p.z;
+    ElabVec u = Pos(g.end) - Pos(g.atom);
+    u = u * (1.0 / Norm(u));
+    const double t = degrees * kDeg, ct = std::cos(t), st = std::sin(t);
+    for (size_t k = 0; k < g.moved.size(); ++k) {
+        const ElabVec v = g.from[k] - Pos(g.end);
+        const ElabVec p = degrees == 0.0 ? g.from[k] : Pos(g.end) + v * ct + Cross(u, v) * st + u * (Dot(u, v) * (1.0 - ct));
+        AtomX(g.moved[k]) = p.x;
+        AtomY(g.moved[k]) = p.y;
+        AtomZ(g.moved[k]) = p.z;
+    }
+}
+
+// How far from its terminal atom a group's lone pairs reach, their working radii counted.
+double LonePairArm(const FreeGroup& g)
+{
+    double arm = 0;
+    for (const int lp : g.lps) {
+        double d = 0;
+        AtomDist(lp, g.end, d);
+        arm = std::max(arm, d + AtomRad(1, lp));
+    }
+    return arm;
+}
+
+// Whether lone pairs on q meet those on x in the lone-pair term: not when q is x or lies within
+// two bonds of it.
+bool LonePairsMeet(int x, int q)
+{
+    if (q == x || LigandSlot(q, x) != 0) return false;
+    for (int s = 1; s <= PartnerCount(x); ++s)
+        if (LigandSlot(q, Ligand(x, s)) != 0) return false;
+    return true;
+}
+
+// How far the groups' lone pairs reach into other lone pseudo-atoms' contact distances (their two
+// working radii and the lone-pair gap, inside which the lone-pair term acts): the farthest, and
+// all of it added up, to tell apart places whose farthest contact is the same. 0 when they meet
+// none.
+struct Reach {
+    double most = 0, sum = 0;
+    bool operator<(const Reach& r) const { return most < r.most || (most == r.most && sum < r.sum); }
+};
+
+Reach ReachOf(const std::vector<FreeGroup*>& groups, const std::vector<int>& lone)
+{
+    Reach r;
+    for (const FreeGroup* g : groups)
+        for (const int j : lone) {
+            if (!LonePairsMeet(g->end, Ligand(j, 1))) continue;
+            for (const int i : g->lps) {
+                double d = 0;
+                AtomDist(i, j, d);
+                const double in = AtomRad(1, i) + AtomRad(1, j) + LoneLoneGap - d;
+                if (in <= 0.0) continue;
+                r.most = std::max(r.most, in);
+                r.sum += in;
             }
-        };
-        std::vector<double> turns = {120.0, 240.0};
-        for (int k = 1; k < 36; ++k)
-            if (k != 12 && k != 24) turns.push_back(10.0 * k);
-        double best = 0.0;
-        for (const double degrees : turns) {
-            turnTo(degrees);
-            const double overlap = LoneOverlap(o, lps, first_, last_);
-            if (overlap < least) {
-                least = overlap;
-                best = degrees;
-            }
-            if (least <= 0.0) break;
         }
-        turnTo(best);
+    return r;
+}
+
+// The lone pseudo-atoms of the molecule (first to last) that the groups' lone pairs could meet at
+// any turn: their own, and the others nearer a group's atom than its lone pairs' reach and the
+// contact distance allow. Those of a large structure farther off are not measured at every turn.
+std::vector<int> LoneWithinReach(const std::vector<FreeGroup*>& groups, int first, int last)
+{
+    std::vector<int> lone;
+    for (int j = first; j <= last; ++j) {
+        if (!SymIn(AtomSym(j), LoneSyms)) continue;
+        bool within = false;
+        for (const FreeGroup* g : groups) {
+            double d = 0;
+            AtomDist(g->end, j, d);
+            within = within || std::find(g->lps.begin(), g->lps.end(), j) != g->lps.end() ||
+                     d < LonePairArm(*g) + AtomRad(1, j) + LoneLoneGap;
+        }
+        if (within) lone.push_back(j);
+    }
+    return lone;
+}
+
+// Tries every combination of the groups' candidate turns (a list per group, whose first entry has
+// been tried already) that `wanted` takes, keeping the one that reaches least far in `best`, until
+// one clears every contact; whether one did.
+template <class Wanted>
+bool TryTurns(const std::vector<FreeGroup*>& groups, const std::vector<std::vector<double>>& lists, Wanted wanted,
+              const std::vector<int>& lone, Reach& least, std::vector<double>& best)
+{
+    const size_t n = groups.size();
+    std::vector<size_t> at(n, 0);
+    for (;;) {
+        size_t k = 0;
+        while (k < n && ++at[k] == lists[k].size()) at[k++] = 0;
+        if (k == n) return false;
+        if (!wanted(at)) continue;
+        for (size_t q = 0; q < n; ++q) TurnGroup(*groups[q], lists[q][at[q]]);
+        const Reach r = ReachOf(groups, lone);
+        if (r < least) {
+            least = r;
+            for (size_t q = 0; q < n; ++q) best[q] = lists[q][at[q]];
+            if (least.most <= 0.0) return true;
+        }
+    }
+}
+
+// Turns the groups together until their lone pairs clear every contact: the combinations of their
+// staggered places first, then every 10 degrees, then every degree about the best of those; else
+// the combination that reaches least far. Nothing moves when they clear already or no turn does
+// better. Whether they clear at the end.
+bool SettleGroups(const std::vector<FreeGroup*>& groups, int first, int last)
+{
+    const std::vector<int> lone = LoneWithinReach(groups, first, last);
+    Reach least = ReachOf(groups, lone);
+    if (least.most <= 0.0) return true;
+    const size_t n = groups.size();
+    std::vector<std::vector<double>> lists(n);
+    for (size_t k = 0; k < n; ++k) {
+        FreeGroup& g = *groups[k];
+        g.from.clear();
+        for (const int y : g.moved) g.from.push_back(Pos(y));
+        lists[k] = {0.0};
+        lists[k].insert(lists[k].end(), g.turns.begin(), g.turns.end());
+    }
+    std::vector<double> best(n, 0.0);
+    const auto staggered = [&](const std::vector<size_t>& at) {
+        for (size_t q = 0; q < n; ++q)
+            if (at[q] > groups[q]->staggered) return false;
+        return true;
+    };
+    bool cleared = TryTurns(groups, lists, staggered, lone, least, best) ||
+                   TryTurns(groups, lists, [&](const std::vector<size_t>& at) { return !staggered(at); }, lone, least, best);
+    if (!cleared) {
+        // A place that clears may lie between two of the grid's.
+        for (size_t k = 0; k < n; ++k) {
+            lists[k] = {best[k]};
+            for (int d = -9; d <= 9; ++d)
+                if (d != 0) lists[k].push_back(best[k] + d);
+        }
+        cleared = TryTurns(groups, lists, [](const std::vector<size_t>&) { return true; }, lone, least, best);
+    }
+    for (size_t q = 0; q < n; ++q) TurnGroup(*groups[q], best[q]);
+    return cleared;
+}
+
+// A hydroxyl or halogen this run completed is free to turn about its bond. Where its lone pairs
+// come within another lone pseudo-atom's contact distance (fluconazole's hydroxyl, 1.2 A from one
+// of its ortho fluorine's), it takes the turn that clears every contact, the staggered places
+// first, or else the one that reaches least far into any (every 10 degrees, then every degree
+// about the best); where no turn of it alone clears, it turns together with each such group its
+// lone pairs can meet, until both clear.
+void Elaboration::TurnFreeGroups()
+{
+    std::vector<FreeGroup> groups;
+    for (const int x : bareEnds_) {
+        FreeGroup g = GroupOn(x);
+        if (g.end != 0) groups.push_back(g);
+    }
+    for (FreeGroup& g : groups) {
+        Range(g.end);
+        if (SettleGroups({&g}, first_, last_)) continue;
+        for (FreeGroup& other : groups) {
+            if (&other == &g || other.end < first_ || other.end > last_ || !LonePairsMeet(g.end, other.end)) continue;
+            double apart = 0;
+            AtomDist(g.end, other.end, apart);
+            if (apart < LonePairArm(g) + LonePairArm(other) + LoneLoneGap && SettleGroups({&g, &other}, first_, last_)) break;
+        }
     }
 }
 
@@ -1150,7 +1289,7 @@ void Elaboration::EndRun()
 {
     // B always goes back behind A before the tables shrink to fit.
     Unpark();
-    TurnHydroxyls();
+    TurnFreeGroups();
     scope_.clear();
     SetCtlText(IOCtl::Label1, QString());
     QString report, summary;
@@ -1222,9 +1361,11 @@ void Elaboration::Run()
 {
     UpdateCmdStack(1, QStringLiteral("ELAB"));
     AnalyseStr(1);
-    for (int a = 1; a <= NumAtoms; ++a)
-        if (AtomSym(a) == ElemSymbolO && PartnerCount(a) == 1 && !SymIn(AtomSym(Ligand(a, 1)), TermSyms))
-            bareOxygens_.push_back(a);
+    for (int a = 1; a <= NumAtoms; ++a) {
+        const bool halogen = AtomType(a) > LastHeavyType && AtomType(a) <= LastHLpType;
+        if ((AtomSym(a) == ElemSymbolO || halogen) && PartnerCount(a) == 1 && !SymIn(AtomSym(Ligand(a, 1)), TermSyms))
+            bareEnds_.push_back(a);
+    }
     DimAtomArrays(std::max(AtomCapacity, NumAtoms + 1));
     EngTableReady = 0;
     spare_ = MaxAtomCap - AtomCapacity;

@@ -841,16 +841,39 @@ Hydroxyl FindHydroxyl()
     return {};
 }
 
-// The least clearance of the hydroxyl's lone pairs from the other lone pseudo-atoms that the
-// lone-pair term lets them meet (on atoms more than two bonds from the oxygen): the distance less
-// their contact distance, the two working radii and 2.191 A. Negative when they come closer.
-double LoneClearance(const Hydroxyl& x)
+// A terminal atom's group free to turn about its one bond: the atom partner, and the hydrogens and
+// lone pairs that turn with it.
+struct FreeGroup {
+    int end = 0, atom = 0;
+    std::vector<int> moved, lps;
+};
+
+FreeGroup GroupOf(int x)
+{
+    FreeGroup g;
+    g.end = x;
+    for (int s = 1; s <= geom::PartnerCount(x); ++s) {
+        const int y = qb::Ligand(x, s);
+        const QString sym = qb::AtomSym(y);
+        if (sym == QLatin1String("lp")) g.lps.push_back(y);
+        if (sym == QLatin1String("H") || sym == QLatin1String("lp")) g.moved.push_back(y);
+        else g.atom = y;
+    }
+    return g;
+}
+
+FreeGroup GroupOf(const Hydroxyl& x) { return {x.o, x.atom, {x.h, x.lps[0], x.lps[1]}, {x.lps[0], x.lps[1]}}; }
+
+// The least clearance of the group's lone pairs from the other lone pseudo-atoms that the
+// lone-pair term lets them meet (on atoms more than two bonds from the group's atom): the distance
+// less their contact distance, the two working radii and 2.191 A. Negative when they come closer.
+double LoneClearance(const FreeGroup& g)
 {
     double least = 1e9;
     for (int j = 1; j <= qb::NumAtoms; ++j) {
         const QString sym = qb::AtomSym(j);
-        if ((sym != QLatin1String("lp") && sym != QLatin1String("le")) || BondsApart(x.o, qb::Ligand(j, 1)) < 3) continue;
-        for (const int i : x.lps) {
+        if ((sym != QLatin1String("lp") && sym != QLatin1String("le")) || BondsApart(g.end, qb::Ligand(j, 1)) < 3) continue;
+        for (const int i : g.lps) {
             double d = 0;
             qb::AtomDist(i, j, d);
             least = std::min(least, d - (qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191));
@@ -859,36 +882,65 @@ double LoneClearance(const Hydroxyl& x)
     return least;
 }
 
-// The best clearance any turn of the hydroxyl's hydrogen and lone pairs about its bond gives
-// (every degree); the atoms are put back.
-double BestTurnedClearance(const Hydroxyl& x)
+double LoneClearance(const Hydroxyl& x) { return LoneClearance(GroupOf(x)); }
+
+// The best clearance any turn of the group about its bond gives (every degree); the atoms are put
+// back.
+double BestTurnedClearance(const FreeGroup& g)
 {
-    const std::array<int, 3> turned = {x.h, x.lps[0], x.lps[1]};
-    std::array<std::array<double, 3>, 3> from{};
-    for (size_t k = 0; k < 3; ++k) from[k] = {qb::AtomX(turned[k]), qb::AtomY(turned[k]), qb::AtomZ(turned[k])};
-    const double o[3] = {qb::AtomX(x.o), qb::AtomY(x.o), qb::AtomZ(x.o)};
-    double u[3] = {o[0] - qb::AtomX(x.atom), o[1] - qb::AtomY(x.atom), o[2] - qb::AtomZ(x.atom)};
+    std::vector<std::array<double, 3>> from;
+    for (const int a : g.moved) from.push_back({qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    const double o[3] = {qb::AtomX(g.end), qb::AtomY(g.end), qb::AtomZ(g.end)};
+    double u[3] = {o[0] - qb::AtomX(g.atom), o[1] - qb::AtomY(g.atom), o[2] - qb::AtomZ(g.atom)};
     const double nu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
     for (double& c : u) c /= nu;
     double best = -1e9;
     for (int deg = 0; deg < 360; ++deg) {
         const double t = deg * 3.14159265358979323846 / 180.0, ct = std::cos(t), st = std::sin(t);
-        for (size_t k = 0; k < 3; ++k) {
+        for (size_t k = 0; k < g.moved.size(); ++k) {
             const double v[3] = {from[k][0] - o[0], from[k][1] - o[1], from[k][2] - o[2]};
             const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
             const double cr[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-            qb::AtomX(turned[k]) = o[0] + v[0] * ct + cr[0] * st + u[0] * dot * (1 - ct);
-            qb::AtomY(turned[k]) = o[1] + v[1] * ct + cr[1] * st + u[1] * dot * (1 - ct);
-            qb::AtomZ(turned[k]) = o[2] + v[2] * ct + cr[2] * st + u[2] * dot * (1 - ct);
+            qb::AtomX(g.moved[k]) = o[0] + v[0] * ct + cr[0] * st + u[0] * dot * (1 - ct);
+            qb::AtomY(g.moved[k]) = o[1] + v[1] * ct + cr[1] * st + u[1] * dot * (1 - ct);
+            qb::AtomZ(g.moved[k]) = o[2] + v[2] * ct + cr[2] * st + u[2] * dot * (1 - ct);
         }
-        best = std::max(best, LoneClearance(x));
+        best = std::max(best, LoneClearance(g));
     }
-    for (size_t k = 0; k < 3; ++k) {
-        qb::AtomX(turned[k]) = from[k][0];
-        qb::AtomY(turned[k]) = from[k][1];
-        qb::AtomZ(turned[k]) = from[k][2];
+    for (size_t k = 0; k < g.moved.size(); ++k) {
+        qb::AtomX(g.moved[k]) = from[k][0];
+        qb::AtomY(g.moved[k]) = from[k][1];
+        qb::AtomZ(g.moved[k]) = from[k][2];
     }
     return best;
+}
+
+double BestTurnedClearance(const Hydroxyl& x) { return BestTurnedClearance(GroupOf(x)); }
+
+// The least clearance of any two lone pseudo-atoms that the lone-pair term lets meet (on atoms
+// more than two bonds apart): their distance less their contact distance. Negative when two come
+// closer; the parents of the pair that comes closest are p and q.
+double LeastLoneClearance(int& p, int& q)
+{
+    double least = 1e9;
+    for (int i = 1; i <= qb::NumAtoms; ++i) {
+        const QString si = qb::AtomSym(i);
+        if (si != QLatin1String("lp") && si != QLatin1String("le")) continue;
+        for (int j = i + 1; j <= qb::NumAtoms; ++j) {
+            const QString sj = qb::AtomSym(j);
+            if ((sj != QLatin1String("lp") && sj != QLatin1String("le")) || BondsApart(qb::Ligand(i, 1), qb::Ligand(j, 1)) < 3)
+                continue;
+            double d = 0;
+            qb::AtomDist(i, j, d);
+            const double clear = d - (qb::AtomRad(1, i) + qb::AtomRad(1, j) + 2.191);
+            if (clear < least) {
+                least = clear;
+                p = qb::Ligand(i, 1);
+                q = qb::Ligand(j, 1);
+            }
+        }
+    }
+    return least;
 }
 
 // Fluconazole from its heavy atoms: its hydroxyl's hydrogen and lone pairs are free to turn about
@@ -927,6 +979,43 @@ TEST_F(RealMolecules, AHydroxylsLonePairsKeepClearOfOtherLonePairs)
     ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
     ASSERT_EQ(qb::AtomSym(h), sym);
     EXPECT_NEAR(qb::DihedAngle(h, o, c, beyond), before, 1e-6);
+}
+
+// The lone pairs the elaboration places on a hydroxyl or a halogen turn with it about its one bond,
+// together where two such groups face each other, so that no two lone pseudo-atoms stand nearer
+// than their contact distance; where no turn clears, the group comes as near clear as its own
+// best turn. (Fluconazole from its heavy atoms kept a hydroxyl lone pair 2.43 A from one of its
+// ortho fluorine's, inside their contact distance of 2.6 A, since no turn of the hydroxyl alone
+// clears the fluorine's three; with the file's hydrogen its fluorine's lone pairs stood as near.
+// Celecoxib's CF3 fluorine kept a lone pair 0.32 A inside a ring nitrogen's contact distance,
+// diclofenac's chlorine one 0.49 A inside its carbonyl oxygen's and ciprofloxacin's fluorine one
+// 0.25 A inside a ring nitrogen's lone electron's, where a turn of each comes within 0.05 A.)
+TEST_F(RealMolecules, NoTwoPlacedLonePairsWithinTheirContactDistance)
+{
+    const struct {
+        const char* stem;
+        bool hydrogens;
+        const char* turned;  // the element of the group that stays inside, empty when all clear
+    } cases[] = {
+        {"fluconazole", false, ""}, {"fluconazole", true, ""}, {"celecoxib", false, ""},
+        {"diclofenac", true, "Cl"}, {"ciprofloxacin", false, "F"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(Name(k.stem, k.hydrogens));
+        ASSERT_TRUE(ElaboratedComplete(k.stem, k.hydrogens));
+        int p = 0, q = 0;
+        const double least = LeastLoneClearance(p, q);
+        const std::string where = Bare(p).toStdString() + std::to_string(p) + " " + Bare(q).toStdString() + std::to_string(q);
+        if (*k.turned == 0) {
+            EXPECT_GE(least, 0.0) << where;
+            continue;
+        }
+        const int end = Bare(p) == QLatin1String(k.turned) ? p : q;
+        ASSERT_EQ(Bare(end), QLatin1String(k.turned)) << where;
+        const FreeGroup g = GroupOf(end);
+        ASSERT_EQ(g.lps.size(), 3U);
+        EXPECT_GT(LoneClearance(g), BestTurnedClearance(g) - 0.05) << where;
+    }
 }
 
 // Carbamazepine as the toolkit tidied it: its urea NH2 is pyramidal (angles adding up to about 343
