@@ -326,22 +326,6 @@ struct AngleMemo {
     long cosineHits = 0;
 };
 
-// The texts of the energy data panel's value labels, as the last report wrote them (empty while
-// the panel has shown nothing since it loaded).
-struct EnergyPanelTexts {
-    QString best, bond, angle, steric, torsion, lonePair, oop, current, mdve, seconds;
-    // The values an unseen sweep reported and no one has read since (bond, angle, steric,
-    // torsion, lone pair, out of plane, current, MDVE; then the best): written as texts only
-    // when read, as a batch run reports every sweep and shows almost none.
-    std::optional<std::array<double, 8>> unread;
-    std::optional<double> bestUnread;
-    // The dihedral the driver is turning, its four atoms joined by "-" (shown in place of the
-    // seconds while it is set).
-    QString dihedral;
-    bool mdveLit = false; // the MDVE caption in light red: close contacts were found
-    QString stopCaption = QStringLiteral("Stop");
-};
-
 // A row of an energy profile's chart table: the x value as its text (the angle or distance) and
 // the relative energy; a row never written is not filled.
 struct ChartPoint {
@@ -551,6 +535,11 @@ struct EnergyCounters {
     long SweepsGivenAgain = 0;
 };
 
+// The force field's state. Its caches (the grid, the carried lists, the memos of rings, angles
+// and rows, the plan of trials, the stamps, the kept sweeps and the workers' rooms) outlive any
+// one run and stay here: they serve every evaluation, a minimisation's or not (the energy
+// command, the one-atom panel, the drives), and each is checked against what it was made from
+// before it serves, so none changes a result (see docs/HOUSE.md, memos and stamps).
 struct EnergyState {
     AngleConsts AngleK;
 
@@ -656,7 +645,10 @@ struct EnergyState {
     // Each row's share of the last evaluation sweep and of its seven totals, added in row order
     // so one geometry always gives one energy to the last bit.
     std::vector<std::array<double, 8>> RowShares;
-    EnergyPanelTexts Panel;
+    // The dihedral the driver is turning, its four atoms joined by "-": the energy data panel
+    // shows it in place of the seconds while it is set (set only while the panel is up, emptied
+    // when the driver ends and when the panel loads).
+    QString PanelDihedral;
     int AnnealPhases = 0;
     int TsBondBroken = 0;
     using SweepReadings = qb::SweepReadings;
