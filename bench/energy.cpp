@@ -125,7 +125,7 @@ void BM_EvaluationSweepMoved(benchmark::State& state)
         qb::MinAtomSweep(count, start, direction, e);
     };
     sweep();
-    const long flats = qb::EnergySt().RowFlats, aheadBefore = qb::EnergySt().RowsAhead;
+    const long flats = qb::EnergySt().counters.RowFlats, aheadBefore = qb::EnergySt().counters.RowsAhead;
     for (auto _ : state) {
         for (int a = 1; a <= n; ++a)
             qb::AtomX(a) += step;
@@ -135,8 +135,9 @@ void BM_EvaluationSweepMoved(benchmark::State& state)
     }
     state.counters["atoms"] = n;
     state.counters["flat_rows"] =
-        benchmark::Counter(static_cast<double>(qb::EnergySt().RowFlats - flats), benchmark::Counter::kAvgIterations);
-    state.counters["ahead"] = benchmark::Counter(static_cast<double>(qb::EnergySt().RowsAhead - aheadBefore),
+        benchmark::Counter(static_cast<double>(qb::EnergySt().counters.RowFlats - flats),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["ahead"] = benchmark::Counter(static_cast<double>(qb::EnergySt().counters.RowsAhead - aheadBefore),
                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EvaluationSweepMoved<>)

@@ -77,13 +77,13 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
     // Rows of evaluation sweeps given again from their memo (0 while the memo is off), and those of
     // them confirmed by the marks of the changed atoms alone; the rows' lists carried from the
     // last whole evaluation sweep.
-    state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().RowMemoHits);
-    state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().RowStampHits);
-    state.counters["row_flats"] = static_cast<double>(qb::EnergySt().RowFlats);
-    state.counters["lists_carried"] = static_cast<double>(qb::EnergySt().ListsCarried);
+    state.counters["memo_hits"] = static_cast<double>(qb::EnergySt().counters.RowMemoHits);
+    state.counters["stamp_hits"] = static_cast<double>(qb::EnergySt().counters.RowStampHits);
+    state.counters["row_flats"] = static_cast<double>(qb::EnergySt().counters.RowFlats);
+    state.counters["lists_carried"] = static_cast<double>(qb::EnergySt().counters.ListsCarried);
     // Rows taken from a worker's scoring, and scan steps taken from a worker's scoring.
-    state.counters["rows_ahead"] = static_cast<double>(qb::EnergySt().RowsAhead);
-    state.counters["steps_ahead"] = static_cast<double>(qb::EnergySt().StepsAhead);
+    state.counters["rows_ahead"] = static_cast<double>(qb::EnergySt().counters.RowsAhead);
+    state.counters["steps_ahead"] = static_cast<double>(qb::EnergySt().counters.StepsAhead);
 }
 
 // plan false: every trial of an atom walks its terms afresh, as the written evaluation does.

@@ -370,7 +370,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
     // depends on which search ran last.
     TrialPlan::Bend* planned = PlannedBend(a1, c, a2, ringSize);
     if (planned != nullptr && planned->made) {
-        ++EnergySt().BendPlanReuses;
+        ++EnergySt().counters.BendPlanReuses;
         e = BendFrom(planned->setup, angle);
         return;
     }

@@ -724,7 +724,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
             });
         }
         if (const TrialPlan::Scored* seen = ScoredBefore(st, place, a)) {
-            ++st.RevisitHits;
+            ++st.counters.RevisitHits;
             GiveAgain(w, a, n, seen->bondLen, seen->terms, seen->tors, seen->xferAfter, seen->e, flat);
             e = seen->e;
             return;

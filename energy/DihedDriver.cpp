@@ -40,7 +40,7 @@ void ShowDihedOnEnergyPanel(const QString& atoms)
     const bool shown = h.EnergyPanelShown && h.EnergyPanelShown();
     if (!shown && !atoms.isEmpty())
         return;
-    EnergySt().Panel.dihedral = atoms;
+    EnergySt().PanelDihedral = atoms;
     if (shown && h.RefreshEnergyPanel && !UnseenBatchRun())
         h.RefreshEnergyPanel();
 }

@@ -326,22 +326,6 @@ struct AngleMemo {
     long cosineHits = 0;
 };
 
-// The texts of the energy data panel's value labels, as the last report wrote them (empty while
-// the panel has shown nothing since it loaded).
-struct EnergyPanelTexts {
-    QString best, bond, angle, steric, torsion, lonePair, oop, current, mdve, seconds;
-    // The values an unseen sweep reported and no one has read since (bond, angle, steric,
-    // torsion, lone pair, out of plane, current, MDVE; then the best): written as texts only
-    // when read, as a batch run reports every sweep and shows almost none.
-    std::optional<std::array<double, 8>> unread;
-    std::optional<double> bestUnread;
-    // The dihedral the driver is turning, its four atoms joined by "-" (shown in place of the
-    // seconds while it is set).
-    QString dihedral;
-    bool mdveLit = false; // the MDVE caption in light red: close contacts were found
-    QString stopCaption = QStringLiteral("Stop");
-};
-
 // A row of an energy profile's chart table: the x value as its text (the angle or distance) and
 // the relative energy; a row never written is not filled.
 struct ChartPoint {
@@ -511,6 +495,51 @@ struct KeptSweep {
     SweepOutcome outcome;
 };
 
+// How often each shortcut was taken (see Routes). Nothing in the program reads them: the tests
+// do, to know that a route they compare with the plain one was taken at all. Each only rises
+// (a test may set one back).
+struct EnergyCounters {
+    // The grids mended by moving a few atoms between cells instead of being made again.
+    long GridMends = 0;
+    // The rows' lists carried between whole evaluation sweeps.
+    long ListsCarried = 0;
+    long ListsCrossKept = 0; // of those carried in turn, lists whose pairs across were not tested
+    // Evaluations that found their terms' chains or pairs already worked out in the plan.
+    long TrialPlanReuses = 0;
+    // Bending setups made once for an atom's trials and read again; trials answered by a score
+    // of the same position; trials scored from the flat tables.
+    long BendPlanReuses = 0;
+    long RevisitHits = 0;
+    long FlatTrials = 0;
+    // Bond lengths and end angles' sides that scorings from flat tables (trials and rows) took
+    // from the distances of their steric pairs.
+    long SharedLengths = 0;
+    // Rows taken from their memos, and those of them the marks of the changed atoms confirmed.
+    long RowMemoHits = 0;
+    long RowStampHits = 0;
+    // Rows given again with their scratch left to be written late (see EnergyState::Late).
+    long RowsScratchLate = 0;
+    // Dihedrals of flat scorings whose rounded angle their span gave (see Routes::chainSpans).
+    long ChainSpansHeld = 0;
+    // Bond lengths such rows left to the rows below them (see Routes::lengthsBelow).
+    long LengthsLeftBelow = 0;
+    // Rows of an evaluation sweep scored from their flat tables.
+    long RowFlats = 0;
+    // Rows of an evaluation sweep scored ahead by the workers and taken.
+    long RowsAhead = 0;
+    // Rows scored ahead taken on their worker's comparisons (see Routes::checksAhead).
+    long RowsJudgedAhead = 0;
+    // Steps of the dihedral scans taken from their scoring ahead on the workers.
+    long StepsAhead = 0;
+    // Whole evaluation sweeps given the outcome of a kept one.
+    long SweepsGivenAgain = 0;
+};
+
+// The force field's state. Its caches (the grid, the carried lists, the memos of rings, angles
+// and rows, the plan of trials, the stamps, the kept sweeps and the workers' rooms) outlive any
+// one run and stay here: they serve every evaluation, a minimisation's or not (the energy
+// command, the one-atom panel, the drives), and each is checked against what it was made from
+// before it serves, so none changes a result (see docs/HOUSE.md, memos and stamps).
 struct EnergyState {
     AngleConsts AngleK;
 
@@ -537,12 +566,8 @@ struct EnergyState {
     // sweep reads the partners back, and only the last row's stay. The atom whose partners wait
     // (0: none).
     int NbFixedLate = 0;
-    // The grids mended by moving a few atoms between cells instead of being made again.
-    long GridMends = 0;
-    // The rows' lists carried between whole evaluation sweeps, and how many were carried.
+    // The rows' lists carried between whole evaluation sweeps.
     KeptLists Kept;
-    long ListsCarried = 0;
-    long ListsCrossKept = 0; // of those carried in turn, lists whose pairs across were not tested
 
     // Caches of one generation.
     int CacheGen = 0;
@@ -555,25 +580,12 @@ struct EnergyState {
 
     // The plan of the atom under trial moves.
     TrialPlan Plan;
-    // Evaluations that found their terms' chains or pairs already worked out in the plan.
-    long TrialPlanReuses = 0;
-    // Bending setups made once for an atom's trials and read again; trials answered by a score
-    // of the same position; trials scored from the flat tables (see Routes).
-    long BendPlanReuses = 0;
-    long RevisitHits = 0;
-    long FlatTrials = 0;
-    // Bond lengths and end angles' sides that scorings from flat tables (trials and rows) took
-    // from the distances of their steric pairs (see Routes).
-    long SharedLengths = 0;
     // The rows' memos of the evaluation sweeps; they belong to one work table (key and
-    // generation), and the count of the rows taken from them.
+    // generation).
     std::vector<RowMemo> RowMemos;
     int RowMemoGen = 0, RowMemoKeyFirst = 0, RowMemoKeyCount = 0;
-    long RowMemoHits = 0;
-    // The marks of the atoms changed since the last whole evaluation sweep, and the rows whose
-    // memos they confirmed.
+    // The marks of the atoms changed since the last whole evaluation sweep.
     RowStamps Stamps;
-    long RowStampHits = 0;
     // A row given again by the marks whose scratch (its terms, its partners' counts, the torsion
     // atoms and the transfer value) is not yet written: a run of such rows would each only
     // overwrite the last one's, so only the last is written, before anything else reads or writes
@@ -582,30 +594,15 @@ struct EnergyState {
         int w = 0, a = 0, n = 0;
         RowMemo* m = nullptr;
     } Late;
-    // Rows given again with their scratch left to be written so.
-    long RowsScratchLate = 0;
-    // Dihedrals of flat scorings whose rounded angle their span gave (see Routes::chainSpans).
-    long ChainSpansHeld = 0;
-    // Bond lengths such rows left to the rows below them (see Routes::lengthsBelow).
-    long LengthsLeftBelow = 0;
     std::vector<double> RowMemoScratch;
-    // Rows of an evaluation sweep scored from their flat tables.
-    long RowFlats = 0;
     // Plain evaluations of rows: one may change what a row's flat tables were compared against
     // (the radii of a shared lone pair).
     long RowsPlain = 0;
-    // Rows of an evaluation sweep scored ahead by the workers and taken, and the memos of angles of
-    // the runs of rows the workers take (for the arc cosine form they were filled with).
-    long RowsAhead = 0;
-    // Rows scored ahead taken on their worker's comparisons (see Routes::checksAhead).
-    long RowsJudgedAhead = 0;
-    // Steps of the dihedral scans taken from their scoring ahead on the workers.
-    long StepsAhead = 0;
     // The whole evaluation sweeps kept to be given again (that of the best coordinates a run
-    // saved, and the last one of an energy as low as the molecule's), and the sweeps they were
-    // given to.
+    // saved, and the last one of an energy as low as the molecule's).
     KeptSweep KeptEval, KeptLast;
-    long SweepsGivenAgain = 0;
+    // The memos of angles of the runs of rows the workers take (for the arc cosine form they were
+    // filled with).
     std::vector<AngleMemo> WorkerAngles;
     // The room of each run of rows for the lists it carries.
     std::vector<ListRoom> WorkerLists;
@@ -648,7 +645,10 @@ struct EnergyState {
     // Each row's share of the last evaluation sweep and of its seven totals, added in row order
     // so one geometry always gives one energy to the last bit.
     std::vector<std::array<double, 8>> RowShares;
-    EnergyPanelTexts Panel;
+    // The dihedral the driver is turning, its four atoms joined by "-": the energy data panel
+    // shows it in place of the seconds while it is set (set only while the panel is up, emptied
+    // when the driver ends and when the panel loads).
+    QString PanelDihedral;
     int AnnealPhases = 0;
     int TsBondBroken = 0;
     using SweepReadings = qb::SweepReadings;
@@ -660,6 +660,9 @@ struct EnergyState {
 
     // The minimisation run.
     MinimiserState Min;
+
+    // How often each shortcut was taken (only the tests read them).
+    EnergyCounters counters;
 
     // The energy profile's chart table, rows 1 to R (element 0 unused), erased by the chart
     // window; CeilingHit 1 once the profile passed its energy ceiling.

@@ -252,7 +252,7 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
     if (EngineRoutes().trialPlan && st.Plan.atom == a && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
         for (const TrialPlan::Torsions& t : st.Plan.torsions)
             if (t.b == b && t.orderAB == orderAB) {
-                ++st.TrialPlanReuses;
+                ++st.counters.TrialPlanReuses;
                 TorsionOverChains(a, b, t.chains, et, ep);
                 return;
             }
@@ -300,7 +300,7 @@ void ForEachStericPair(int i, F&& f)
             plan.stericList = list;
             plan.steric.clear();
             plan.qi = ChargeOf(i);
-            --st.TrialPlanReuses;
+            --st.counters.TrialPlanReuses;
             const double ri = EffectiveRadius(i);
             for (const int j : list)
                 if (j != i && !IsLone(j))
@@ -311,7 +311,7 @@ void ForEachStericPair(int i, F&& f)
                                            .near = Excluded(i, j),
                                            .haveQ = false});
         }
-        ++st.TrialPlanReuses;
+        ++st.counters.TrialPlanReuses;
         for (TrialPlan::StericPair& p : plan.steric) {
             const double d = AtomDist(i, p.j);
             if (d >= p.c || d <= 0)

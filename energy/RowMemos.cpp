@@ -298,7 +298,7 @@ void GiveLengthsAbove(int w, int a, int n, const RowMemo& m, int sweepRows)
     for (int k = 1; k <= n; ++k) {
         const std::array<int, 2>& slot = m.partnerSlots[static_cast<std::size_t>(k - 1)];
         if (slot[0] >= 1 && slot[0] < w && slot[0] <= sweepRows) {
-            ++EnergySt().LengthsLeftBelow;
+            ++EnergySt().counters.LengthsLeftBelow;
             continue;
         }
         const double r = m.bondLen[static_cast<std::size_t>(k - 1)];
@@ -323,13 +323,13 @@ void Replay(int w, int a, int n, RowMemo& m, double& e, bool late = false, int s
             GiveLengths(w, a, n, m.bondLen, nullptr, atPartners);
         EngTable(w, 0, 4) = m.e;
         st.Late = {w, a, n, &m};
-        ++st.RowsScratchLate;
+        ++st.counters.RowsScratchLate;
     } else {
         StartRowOfMemo(w, a, n, m);
         GiveAgain(w, a, n, m.bondLen, m.terms, m.tors, m.xferAfter, m.e, nullptr, atPartners);
     }
     e = m.e;
-    ++st.RowMemoHits;
+    ++st.counters.RowMemoHits;
     // Confirmed at the coordinates this sweep's copies hold; past a point where they may have
     // moved, at none the copies hold.
     if (st.Stamps.inSweep)
@@ -623,7 +623,7 @@ bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped, int sweepRow
         WriteLateScratch();
     if (byStamps) {
         Replay(w, a, n, *m, e, late, sweepRows);
-        ++st.RowStampHits;
+        ++st.counters.RowStampHits;
         return true;
     }
     // The atoms of its bonded terms first: a row the drive turned fails here, before any list.

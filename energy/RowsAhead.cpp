@@ -82,7 +82,7 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
     if (adopted && judged) {
         if (!ahead->sameList)
             return false;
-        ++st.RowsJudgedAhead;
+        ++st.counters.RowsJudgedAhead;
     } else {
         // A kept list that has held what it holds since it was the tables' list is theirs.
         long sweep = 0, since = 0;
@@ -100,12 +100,12 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         if (ahead->verdict == FlatVerdict::Plain)
             return false;
         CommitFlat(rf.tables, w, a, ahead->score, st.NbNear, e);
-        ++st.RowsAhead;
+        ++st.counters.RowsAhead;
     } else if (!FlatTablesEnergy(rf.tables, rf.steric, rf.qi, w, a, n, e, near)) {
         return false;
     }
     EngTable(w, 0, 4) = e;
-    ++st.RowFlats;
+    ++st.counters.RowFlats;
     return true;
 }
 
@@ -226,7 +226,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
         }
     }, st.RowsAheadGauge, static_cast<double>(rows.size()));
     for (const long c : carried)
-        st.ListsCarried += c;
+        st.counters.ListsCarried += c;
 }
 
 void RowsAheadDone(std::vector<RowAhead>& ahead)

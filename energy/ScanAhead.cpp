@@ -100,7 +100,7 @@ bool ScanAhead::Fill(double step, int count)
 void ScanAhead::Give(const Ahead& s, int show, double& e)
 {
     EnergySt().SweepShowEng = show;
-    ++EnergySt().StepsAhead;
+    ++EnergySt().counters.StepsAhead;
     GiveSweepOutcome(s.score, in_.count, e);
 }
 

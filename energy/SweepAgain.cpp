@@ -126,7 +126,7 @@ bool SweepGivenAgain(int count, double& e)
     // The bond lengths the rows would write, then what the sweep leaves.
     std::memcpy(&EngTable(1, 0, 0), k->table.data(), k->table.size() * sizeof(double));
     GiveSweepOutcome(k->outcome, count, e);
-    ++st.SweepsGivenAgain;
+    ++st.counters.SweepsGivenAgain;
     return true;
 }
 

@@ -1046,9 +1046,9 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
     st.AtStericE = score.terms.steric;
     st.AtLonePairE = st.AtLpShareE = 0;
     e = ContactsAndSumIn(st, a, near);
-    ++st.FlatTrials;
-    st.SharedLengths += f.shared;
-    st.ChainSpansHeld += f.spansHeld;
+    ++st.counters.FlatTrials;
+    st.counters.SharedLengths += f.shared;
+    st.counters.ChainSpansHeld += f.spansHeld;
     f.spansHeld = 0;
 }
 

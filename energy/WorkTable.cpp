@@ -346,7 +346,7 @@ bool MendGrid(NonBondGrid& g, int first, int last)
         g.binOf[i] = to;
     }
     if (count > 0) {
-        ++EnergySt().GridMends;
+        ++EnergySt().counters.GridMends;
         ++g.version;
     }
     return true;
@@ -1122,9 +1122,9 @@ bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
         return false;
     }
     if (CarryOrGather(k, st.Grid, atom, near, out, k.fresh, k.nearNew)) {
-        ++st.ListsCarried;
+        ++st.counters.ListsCarried;
         if (k.rows[static_cast<std::size_t>(atom - k.first)].crossSkipped)
-            ++st.ListsCrossKept;
+            ++st.counters.ListsCrossKept;
     }
     return true;
 }

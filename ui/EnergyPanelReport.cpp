@@ -1,6 +1,7 @@
 // The energy report and its log record. The panel's texts are the rounded values; the molecule
 // totals themselves stay as the sweep summed them, so a report never changes the next energy.
 #include "ui/EnergyPanelReport.h"
+#include "ui/UiState.h"
 
 #include "analysis/Delocalisation.h"
 #include "dialogue/Answers.h"
@@ -43,7 +44,7 @@ const QString& EnergyLogHeader()
 
 void SettleEnergyTexts()
 {
-    EnergyPanelTexts& p = EnergySt().Panel;
+    EnergyPanelTexts& p = UiSt().Panel;
     if (p.unread) {
         const std::array<double, 8>& v = *p.unread;
         QString* texts[] = {&p.bond, &p.angle, &p.steric, &p.torsion, &p.lonePair, &p.oop, &p.current, &p.mdve};
@@ -62,7 +63,7 @@ void ShowEnergies(double e)
     EnergyState& st = EnergySt();
     const double cur = ShownEnergy(e);
     const double best = st.StrainE < NoEnergyYet ? ShownEnergy(st.StrainE, 6) : cur;
-    EnergyPanelTexts& p = st.Panel;
+    EnergyPanelTexts& p = UiSt().Panel;
     const bool shown = EnergyPanelUp();
     // While a minimisation runs (its cycles and its dihedral rounds), the panel shows the sweeps'
     // energies no faster than the eye follows, and its pause comes with the showing: the texts
@@ -147,7 +148,7 @@ void LogEnergyData()
 {
     SettleEnergyTexts();
     const EnergyState& st = EnergySt();
-    const EnergyPanelTexts& p = st.Panel;
+    const EnergyPanelTexts& p = UiSt().Panel;
     const auto record = [&](int fileNo) {
         plat::Write(fileNo, {StrName, p.current, p.bond, p.angle, p.steric, p.torsion, p.lonePair, p.oop,
                              EnergyText(RoundedTo(st.MdveE, 4))});
@@ -177,7 +178,7 @@ void EnergyPanelStop()
     if (!CmdHas(QStringLiteral("MIN")) || MinCycles < 2)
         return;
     StopRun();
-    EnergySt().Panel.stopCaption = QStringLiteral("Done");
+    UiSt().Panel.stopCaption = QStringLiteral("Done");
     if (HooksSt().RefreshEnergyPanel)
         HooksSt().RefreshEnergyPanel();
 }

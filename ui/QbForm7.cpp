@@ -10,6 +10,7 @@
 #include "model/Hooks.h"
 #include "ui/EnergyPanelReport.h"
 #include "ui/ToolPanel.h"
+#include "ui/UiState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,7 +85,8 @@ public:
 
     void Load()
     {
-        EnergySt().Panel = EnergyPanelTexts();
+        UiSt().Panel = EnergyPanelTexts();
+        EnergySt().PanelDihedral.clear();
         setWindowTitle(QStringLiteral("Stereo-electronic Energy Data -") + QLatin1Char(' ') + StrName);
         stop_->setStyleSheet(Css(kStopRed));
         log_->setStyleSheet(QString());
@@ -103,7 +105,7 @@ public:
     {
         SettleEnergyTexts();
         const EnergyState& st = EnergySt();
-        const EnergyPanelTexts& p = st.Panel;
+        const EnergyPanelTexts& p = UiSt().Panel;
         Set("Label1", st.MinModeCaption.isEmpty() ? QStringLiteral("Display Mode") : st.MinModeCaption);
         Set("Label2", p.best);
         Set("Label4", p.bond);
@@ -124,8 +126,8 @@ public:
             if (auto* light = findChild<QLabel*>(QStringLiteral("Label16")); light && run.light >= 0)
                 light->setStyleSheet(QStringLiteral("background-color: #%1").arg(run.light, 6, 16, QLatin1Char('0')));
         }
-        if (!p.dihedral.isEmpty())
-            Set("Label18", p.dihedral);
+        if (!st.PanelDihedral.isEmpty())
+            Set("Label18", st.PanelDihedral);
         if (auto* mdve = findChild<QLabel*>(QStringLiteral("Label21")))
             mdve->setStyleSheet(Css(p.mdveLit ? kPanelLightRed : kWhite));
         stop_->setText(p.stopCaption);

@@ -112,7 +112,7 @@ protected:
     {
         const std::vector<double> plain = run(false);
         const std::vector<double> fast = run(true);
-        EXPECT_GT(qb::EnergySt().RowStampHits, 0);
+        EXPECT_GT(qb::EnergySt().counters.RowStampHits, 0);
         ExpectSameRecords(fast, plain);
         qb::ShowClashes = qb::Yea;
         Use({"", true, true, true, true, true, true, true, true, true});
@@ -266,36 +266,36 @@ TEST_F(EvaluationPaths, FastAndPlainFormsAgreeToTheLastBit)
             SCOPED_TRACE(p.name);
             const std::vector<double> seen = fresh(p);
             if (p.memo)
-                memoHits += qb::EnergySt().RowMemoHits;
+                memoHits += qb::EnergySt().counters.RowMemoHits;
             else
-                EXPECT_EQ(qb::EnergySt().RowMemoHits, 0);
+                EXPECT_EQ(qb::EnergySt().counters.RowMemoHits, 0);
             if (p.stamps)
-                stampHits += qb::EnergySt().RowStampHits;
+                stampHits += qb::EnergySt().counters.RowStampHits;
             else
-                EXPECT_EQ(qb::EnergySt().RowStampHits, 0);
+                EXPECT_EQ(qb::EnergySt().counters.RowStampHits, 0);
             if (p.rowFlat)
-                rowFlats += qb::EnergySt().RowFlats;
+                rowFlats += qb::EnergySt().counters.RowFlats;
             else
-                EXPECT_EQ(qb::EnergySt().RowFlats, 0);
+                EXPECT_EQ(qb::EnergySt().counters.RowFlats, 0);
             if (p.threads > 1)
-                rowsAhead += qb::EnergySt().RowsAhead;
+                rowsAhead += qb::EnergySt().counters.RowsAhead;
             else
-                EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
+                EXPECT_EQ(qb::EnergySt().counters.RowsAhead, 0);
             if (p.again)
-                sweepsAgain += qb::EnergySt().SweepsGivenAgain;
+                sweepsAgain += qb::EnergySt().counters.SweepsGivenAgain;
             else
-                EXPECT_EQ(qb::EnergySt().SweepsGivenAgain, 0);
+                EXPECT_EQ(qb::EnergySt().counters.SweepsGivenAgain, 0);
             if (p.stamps && p.late)
-                scratchLate += qb::EnergySt().RowsScratchLate;
+                scratchLate += qb::EnergySt().counters.RowsScratchLate;
             else
-                EXPECT_EQ(qb::EnergySt().RowsScratchLate, 0);
+                EXPECT_EQ(qb::EnergySt().counters.RowsScratchLate, 0);
             if (p.stamps && p.late && p.below)
-                leftBelow += qb::EnergySt().LengthsLeftBelow;
+                leftBelow += qb::EnergySt().counters.LengthsLeftBelow;
             else
-                EXPECT_EQ(qb::EnergySt().LengthsLeftBelow, 0);
+                EXPECT_EQ(qb::EnergySt().counters.LengthsLeftBelow, 0);
             // (These sweeps score a row's flat tables once at most: no span is met again.)
             if (!(p.rowFlat && p.spans))
-                EXPECT_EQ(qb::EnergySt().ChainSpansHeld, 0);
+                EXPECT_EQ(qb::EnergySt().counters.ChainSpansHeld, 0);
             ASSERT_EQ(seen.size(), expected.size());
             for (std::size_t k = 0; k < seen.size(); ++k)
                 EXPECT_EQ(seen[k], expected[k]) << k;
@@ -389,7 +389,7 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         const std::vector<double> plain = run(c, false);
         restore();
         const std::vector<double> fast = run(c, true);
-        EXPECT_GT(qb::EnergySt().RowFlats, 0);
+        EXPECT_GT(qb::EnergySt().counters.RowFlats, 0);
         restore();
         ASSERT_EQ(fast.size(), plain.size());
         for (std::size_t k = 0; k < fast.size(); ++k)
@@ -430,8 +430,8 @@ TEST_F(EvaluationPaths, RowsOfATurningSideMeetTheirListsAsTheyAre)
     };
     const std::vector<double> plain = run(false);
     const std::vector<double> fast = run(true);
-    EXPECT_GT(qb::EnergySt().RowFlats, 0);
-    EXPECT_GT(qb::EnergySt().ListsCarried, 0);
+    EXPECT_GT(qb::EnergySt().counters.RowFlats, 0);
+    EXPECT_GT(qb::EnergySt().counters.ListsCarried, 0);
     ExpectSameRecords(fast, plain);
     qb::ShowClashes = qb::Yea;
     Use({"", true, true, true, true, true, true, true, true, true});
@@ -467,8 +467,8 @@ TEST_F(EvaluationPaths, EachSweepReadsTheRunFactorsAfresh)
     };
     const std::vector<double> plain = run(false);
     const std::vector<double> fast = run(true);
-    EXPECT_GT(qb::EnergySt().RowFlats, 0);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
+    EXPECT_GT(qb::EnergySt().counters.RowFlats, 0);
+    EXPECT_GT(qb::EnergySt().counters.FlatTrials, 0);
     ExpectSameRecords(fast, plain);
     qb::EnergySt().MinModeCode = QStringLiteral("N");
     qb::EngUnitFactor = 1.0;
@@ -510,10 +510,10 @@ TEST_F(EvaluationPaths, AWholeSweepIsGivenAgainOnlyWhereEverythingItReadIsAsItWa
             qb::EnergySt().StrainE = qb::NoEnergyYet;
             std::vector<double> seen;
             SweepInto(0, seen);
-            const long before = qb::EnergySt().SweepsGivenAgain;
+            const long before = qb::EnergySt().counters.SweepsGivenAgain;
             c.change();
             SweepInto(0, seen);
-            given = qb::EnergySt().SweepsGivenAgain - before;
+            given = qb::EnergySt().counters.SweepsGivenAgain - before;
             // The sweep after it, with nothing changed again, at the same places.
             SweepInto(0, seen);
             qb::NbCutoffAdd = cutoff;
@@ -707,9 +707,9 @@ TEST_P(TransferValue, ReachesTheRowsAfterAsTheTermsOwnCodeLeavesIt)
 INSTANTIATE_TEST_SUITE_P(
     Rows, TransferValue,
     ::testing::Values(XferCase{"GivenAgainHandOn", 9, true, {0.0, 0.0, 0.006}, false, false,
-                               [] { return qb::EnergySt().RowsScratchLate; }},
+                               [] { return qb::EnergySt().counters.RowsScratchLate; }},
                       XferCase{"ScoredFromTheirTablesTakeThePairsEnergy", 3, false, {0.004, -0.003}, true, true,
-                               [] { return qb::EnergySt().RowFlats; }}),
+                               [] { return qb::EnergySt().counters.RowFlats; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every bond length a sweep leaves in the table is written by one of the bond's two rows, whatever
@@ -836,7 +836,7 @@ TEST_F(EvaluationPaths, ASettingTypedAtAFaultsWaitReachesTheRestOfTheSweep)
         SCOPED_TRACE(c.typed);
         const std::vector<double> plain = run(c, false);
         const std::vector<double> fast = run(c, true);
-        stampHits += qb::EnergySt().RowStampHits;
+        stampHits += qb::EnergySt().counters.RowStampHits;
         ASSERT_EQ(fast.size(), plain.size());
         for (std::size_t k = 0; k < fast.size(); ++k)
             EXPECT_EQ(fast[k], plain[k]) << k;

@@ -692,19 +692,19 @@ void ExpectSameRun(const RunOutcome& fast, const RunOutcome& plain)
 TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
 {
     const RunOutcome plain = Run(false);
-    EXPECT_EQ(qb::EnergySt().TrialPlanReuses, 0);
-    EXPECT_EQ(qb::EnergySt().RevisitHits, 0);
-    EXPECT_EQ(qb::EnergySt().BendPlanReuses, 0);
-    EXPECT_EQ(qb::EnergySt().FlatTrials, 0);
-    EXPECT_EQ(qb::EnergySt().RowMemoHits, 0);
-    EXPECT_EQ(qb::EnergySt().RowStampHits, 0);
+    EXPECT_EQ(qb::EnergySt().counters.TrialPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().counters.RevisitHits, 0);
+    EXPECT_EQ(qb::EnergySt().counters.BendPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().counters.FlatTrials, 0);
+    EXPECT_EQ(qb::EnergySt().counters.RowMemoHits, 0);
+    EXPECT_EQ(qb::EnergySt().counters.RowStampHits, 0);
     const RunOutcome fast = Run(true);
     if (GetParam().stamped)
-        EXPECT_GT(qb::EnergySt().RowStampHits, 0);
-    EXPECT_GT(qb::EnergySt().TrialPlanReuses, 0);
-    EXPECT_GT(qb::EnergySt().RevisitHits, 0);
-    EXPECT_GT(qb::EnergySt().BendPlanReuses, 0);
-    EXPECT_EQ(qb::EnergySt().FlatTrials, 0);
+        EXPECT_GT(qb::EnergySt().counters.RowStampHits, 0);
+    EXPECT_GT(qb::EnergySt().counters.TrialPlanReuses, 0);
+    EXPECT_GT(qb::EnergySt().counters.RevisitHits, 0);
+    EXPECT_GT(qb::EnergySt().counters.BendPlanReuses, 0);
+    EXPECT_EQ(qb::EnergySt().counters.FlatTrials, 0);
     ASSERT_GT(plain.cycles, 1);
     EXPECT_LT(plain.energy, plain.start);
     ExpectSameRun(fast, plain);
@@ -716,11 +716,11 @@ TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
 TEST_P(TrialPlanTest, TheFlatTrialsGiveThePlainRunToTheLastBit)
 {
     const RunOutcome plain = Run(false);
-    EXPECT_EQ(qb::EnergySt().RowFlats, 0);
+    EXPECT_EQ(qb::EnergySt().counters.RowFlats, 0);
     const RunOutcome flat = Run(true, true);
-    EXPECT_GT(qb::EnergySt().FlatTrials, 0);
-    EXPECT_GT(qb::EnergySt().RowFlats, 0);
-    EXPECT_GT(qb::EnergySt().RevisitHits, 0);
+    EXPECT_GT(qb::EnergySt().counters.FlatTrials, 0);
+    EXPECT_GT(qb::EnergySt().counters.RowFlats, 0);
+    EXPECT_GT(qb::EnergySt().counters.RevisitHits, 0);
     ASSERT_GT(plain.cycles, 1);
     ExpectSameRun(flat, plain);
 }
@@ -762,24 +762,25 @@ struct SwitchCase {
 };
 
 long NoFloor() { return 0; }
-long FlatTrials() { return qb::EnergySt().FlatTrials; }
-long RowFlats() { return qb::EnergySt().RowFlats; }
+long FlatTrials() { return qb::EnergySt().counters.FlatTrials; }
+long RowFlats() { return qb::EnergySt().counters.RowFlats; }
 
 const SwitchCase kSwitches[] = {
-    {"lengths", &TrialPlanTest::shared_, [] { return qb::EnergySt().SharedLengths; }, FlatTrials, Shows::Always, FlatTrials},
+    {"lengths", &TrialPlanTest::shared_, [] { return qb::EnergySt().counters.SharedLengths; }, FlatTrials,
+     Shows::Always, FlatTrials},
     {"gathered angles", &TrialPlanTest::gathered_, nullptr, NoFloor, Shows::Always, FlatTrials},
     {"steric lanes", &TrialPlanTest::stericLanes_, nullptr, NoFloor, Shows::Always, FlatTrials},
     {"cosine memo", &TrialPlanTest::cosineMemo_, [] { return qb::EnergySt().Angles.cosineHits; }, NoFloor,
      Shows::WithScans, RowFlats},
     {"angle slots", &TrialPlanTest::angleSlots_, [] { return static_cast<long>(qb::EnergySt().Angles.bySlot.size()); },
      NoFloor, Shows::Always, RowFlats},
-    {"sweep again", &TrialPlanTest::sweepAgain_, [] { return qb::EnergySt().SweepsGivenAgain; }, NoFloor,
+    {"sweep again", &TrialPlanTest::sweepAgain_, [] { return qb::EnergySt().counters.SweepsGivenAgain; }, NoFloor,
      Shows::WithScans, nullptr},
-    {"late scratch", &TrialPlanTest::lateScratch_, [] { return qb::EnergySt().RowsScratchLate; }, NoFloor,
+    {"late scratch", &TrialPlanTest::lateScratch_, [] { return qb::EnergySt().counters.RowsScratchLate; }, NoFloor,
      Shows::WhenStamped, nullptr},
-    {"lengths below", &TrialPlanTest::lengthsBelow_, [] { return qb::EnergySt().LengthsLeftBelow; }, NoFloor,
+    {"lengths below", &TrialPlanTest::lengthsBelow_, [] { return qb::EnergySt().counters.LengthsLeftBelow; }, NoFloor,
      Shows::WhenStamped, nullptr},
-    {"chain spans", &TrialPlanTest::chainSpans_, [] { return qb::EnergySt().ChainSpansHeld; }, NoFloor,
+    {"chain spans", &TrialPlanTest::chainSpans_, [] { return qb::EnergySt().counters.ChainSpansHeld; }, NoFloor,
      Shows::WhenStamped, nullptr},
 };
 
@@ -821,18 +822,18 @@ TEST_P(TrialPlanTest, EachSwitchOffGivesTheRunWithEverySwitchOn)
 TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
 {
     const RunOutcome fresh = Run(true, true, 1, true, false);
-    EXPECT_EQ(qb::EnergySt().ListsCarried, 0);
+    EXPECT_EQ(qb::EnergySt().counters.ListsCarried, 0);
     const RunOutcome carried = Run(true, true, 1, true, true);
-    const long crossKept = qb::EnergySt().ListsCrossKept;
+    const long crossKept = qb::EnergySt().counters.ListsCrossKept;
     if (GetParam().stamped)
-        EXPECT_GT(qb::EnergySt().ListsCarried, 0);
+        EXPECT_GT(qb::EnergySt().counters.ListsCarried, 0);
     ASSERT_GT(fresh.cycles, 1);
     ExpectSameRun(carried, fresh);
     // Keeping the pairs across untested where they cannot have crossed a bound gives the run that
     // tests them at every sweep.
     crossKeep_ = false;
     const RunOutcome tested = Run(true, true, 1, true, true);
-    EXPECT_EQ(qb::EnergySt().ListsCrossKept, 0);
+    EXPECT_EQ(qb::EnergySt().counters.ListsCrossKept, 0);
     crossKeep_ = true;
     if (GetParam().stamped)
         EXPECT_GT(crossKept, 0);
@@ -849,35 +850,35 @@ TEST_P(TrialPlanTest, CarriedListsGiveTheFreshlyGatheredRun)
 TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
 {
     const RunOutcome one = Run(true, true, 1);
-    EXPECT_EQ(qb::EnergySt().RowsAhead, 0);
-    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().counters.RowsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().counters.StepsAhead, 0);
     for (const int threads : {2, 8}) {
         SCOPED_TRACE(threads);
         const RunOutcome many = Run(true, true, threads);
-        EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+        EXPECT_GT(qb::EnergySt().counters.RowsAhead, 0);
         if (GetParam().scans)
-            EXPECT_GT(qb::EnergySt().StepsAhead, 0);
+            EXPECT_GT(qb::EnergySt().counters.StepsAhead, 0);
         ExpectSameRun(many, one);
     }
     const RunOutcome carriedInTurn = Run(true, true, 1, false);
-    const long carriedOne = qb::EnergySt().ListsCarried;
+    const long carriedOne = qb::EnergySt().counters.ListsCarried;
     const RunOutcome inTurn = Run(true, true, 8, false);
-    EXPECT_EQ(qb::EnergySt().StepsAhead, 0);
-    EXPECT_EQ(qb::EnergySt().ListsCarried, carriedOne);
+    EXPECT_EQ(qb::EnergySt().counters.StepsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().counters.ListsCarried, carriedOne);
     if (GetParam().stamped)
         EXPECT_GT(carriedOne, 0);
     ExpectSameRun(inTurn, one);
     ExpectSameRun(carriedInTurn, one);
     const RunOutcome gathered = Run(true, true, 8, false, true, false);
-    EXPECT_GT(qb::EnergySt().RowsAhead, 0);
+    EXPECT_GT(qb::EnergySt().counters.RowsAhead, 0);
     if (!GetParam().lonePairs)
-        EXPECT_GT(qb::EnergySt().RowsJudgedAhead, 0);
+        EXPECT_GT(qb::EnergySt().counters.RowsJudgedAhead, 0);
     ExpectSameRun(gathered, one);
     // The sweep comparing each row scored ahead again itself, as it takes it, gives the same run.
     checksAhead_ = false;
     const RunOutcome checkedInTurn = Run(true, true, 8, false);
-    EXPECT_GT(qb::EnergySt().RowsAhead, 0);
-    EXPECT_EQ(qb::EnergySt().RowsJudgedAhead, 0);
+    EXPECT_GT(qb::EnergySt().counters.RowsAhead, 0);
+    EXPECT_EQ(qb::EnergySt().counters.RowsJudgedAhead, 0);
     ExpectSameRun(checkedInTurn, one);
     checksAhead_ = true;
     // With the program's own rule the hand-over follows what this machine measures (a busy or

@@ -477,7 +477,7 @@ TEST_F(Sweep, FlatTrialsLeaveThePartnerCountsAsAFreshClearingDoes)
         return t;
     };
     EXPECT_EQ(counts(), expected);
-    const long flatBefore = st.FlatTrials;
+    const long flatBefore = st.counters.FlatTrials;
     for (int trial = 1; trial <= 6; ++trial) {
         SCOPED_TRACE(trial);
         if (trial == 4)
@@ -486,7 +486,7 @@ TEST_F(Sweep, FlatTrialsLeaveThePartnerCountsAsAFreshClearingDoes)
         EXPECT_EQ(counts(), expected);
         EXPECT_EQ(qb::ModelSt().Scratch.nbrTop, n + 1);
     }
-    EXPECT_EQ(st.FlatTrials - flatBefore, 6);
+    EXPECT_EQ(st.counters.FlatTrials - flatBefore, 6);
     st.Plan = qb::TrialPlan();
     qb::ShowClashes = clashes;
 }

@@ -524,9 +524,9 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
             qb::AtomY(m.atom) += m.by.y;
             qb::AtomZ(m.atom) += m.by.z;
         }
-        const long before = qb::EnergySt().GridMends;
+        const long before = qb::EnergySt().counters.GridMends;
         BothFormsAgree(nearSeen);
-        EXPECT_EQ(qb::EnergySt().GridMends - before, c.mended ? 1 : 0);
+        EXPECT_EQ(qb::EnergySt().counters.GridMends - before, c.mended ? 1 : 0);
         if (std::isnan(qb::AtomX(9)))
             qb::AtomX(9) = 0.5;
     }
@@ -534,9 +534,9 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
     // Off, the grid is made again each time, with the same lists.
     qb::EngineRoutes().gridMend = false;
     qb::AtomX(3) += 1.7;
-    const long before = qb::EnergySt().GridMends;
+    const long before = qb::EnergySt().counters.GridMends;
     BothFormsAgree(nearSeen);
-    EXPECT_EQ(qb::EnergySt().GridMends, before);
+    EXPECT_EQ(qb::EnergySt().counters.GridMends, before);
     qb::EngineRoutes().gridMend = true;
 }
 
@@ -632,8 +632,8 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
         qb::AtomX(neon) = qb::AtomX(end) - bound / qb::UnitToAng;
         qb::AtomY(neon) = qb::AtomY(end);
         qb::AtomZ(neon) = qb::AtomZ(end);
-        const long carriedBefore = qb::EnergySt().ListsCarried;
-        const long keptBefore = qb::EnergySt().ListsCrossKept;
+        const long carriedBefore = qb::EnergySt().counters.ListsCarried;
+        const long keptBefore = qb::EnergySt().counters.ListsCrossKept;
         for (int k = 0; k <= 8; ++k) {
             if (k > 0)
                 c.move(k);
@@ -641,11 +641,11 @@ TEST_F(WorkTable, CarriedListsAreThePlainScansListsFromSweepToSweep)
             SweepListsAreThePlainScans();
         }
         if (c.carries)
-            EXPECT_GT(qb::EnergySt().ListsCarried, carriedBefore);
+            EXPECT_GT(qb::EnergySt().counters.ListsCarried, carriedBefore);
         else
-            EXPECT_EQ(qb::EnergySt().ListsCarried, carriedBefore);
+            EXPECT_EQ(qb::EnergySt().counters.ListsCarried, carriedBefore);
         if (c.crossKept)
-            EXPECT_GT(qb::EnergySt().ListsCrossKept, keptBefore);
+            EXPECT_GT(qb::EnergySt().counters.ListsCrossKept, keptBefore);
     }
 }
 
@@ -676,22 +676,22 @@ TEST_F(WorkTable, ASettingChangedInsideASweepEndsTheCarrying)
         SweepListsAreThePlainScans();
         qb::NonBondGridHold hold(true);
         qb::BeginKeptLists(1, qb::NumAtoms);
-        const long carriedBefore = qb::EnergySt().ListsCarried;
+        const long carriedBefore = qb::EnergySt().counters.ListsCarried;
         const int half = qb::NumAtoms / 2;
         for (int a = 1; a <= qb::NumAtoms; ++a) {
             if (a == half + 1) {
-                EXPECT_GT(qb::EnergySt().ListsCarried, carriedBefore);
+                EXPECT_GT(qb::EnergySt().counters.ListsCarried, carriedBefore);
                 c.change();
             }
             qb::EnergySt().NbOwner = 0;
-            const long carried = qb::EnergySt().ListsCarried;
+            const long carried = qb::EnergySt().counters.ListsCarried;
             int near = -1, plainNear = -1;
             qb::NonBondList(a, 1, qb::NumAtoms, near);
             const std::vector<int> plain = qb::NonBondScan(a, 1, qb::NumAtoms, plainNear);
             EXPECT_EQ(qb::NonBondAtomsList(), plain) << a;
             EXPECT_EQ(near, plainNear) << a;
             if (a > half)
-                EXPECT_EQ(qb::EnergySt().ListsCarried, carried) << a;
+                EXPECT_EQ(qb::EnergySt().counters.ListsCarried, carried) << a;
         }
         qb::EndKeptLists();
         qb::MvlriOn = mvlri;

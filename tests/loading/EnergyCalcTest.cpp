@@ -19,6 +19,7 @@
 #include "model/Hooks.h"
 #include "ui/EnergyPanelReport.h"
 #include "ui/QbForm7.h"
+#include "ui/UiState.h"
 #include "display/DisplayState.h"
 #include "model/ModelState.h"
 #include "model/RunStop.h"
@@ -103,7 +104,7 @@ TEST_F(EnergyCalc, CalculateShowsTheStrainEnergyAndLogKeepsOneHeader)
     ASSERT_NE(mdve, nullptr);
     EXPECT_EQ(qb::EnergySt().MdveE, 0.0);
     EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 255, 255)"))) << mdve->styleSheet().toStdString();
-    qb::EnergySt().Panel.mdveLit = true;
+    qb::UiSt().Panel.mdveLit = true;
     qb::HooksSt().RefreshEnergyPanel();
     EXPECT_TRUE(mdve->styleSheet().contains(QStringLiteral("rgb(255, 128, 128)"))) << mdve->styleSheet().toStdString();
     // Nothing is pending after the command: menus on, the stack empty, no energy command active.
@@ -571,7 +572,7 @@ TEST_F(EnergyReport, BatchRecordsShareOneLogWithItsHeaderOnTop)
 {
     const QString log = QStringLiteral("c:\\qelbrix\\EnergyData.log");
     qb::BatchMode = qb::Yea;
-    qb::EnergySt().Panel.current = QStringLiteral(" 12.5");
+    qb::UiSt().Panel.current = QStringLiteral(" 12.5");
     qb::LogEnergyData();
     qb::StrName = QStringLiteral("ethane");
     qb::LogEnergyData();
@@ -622,7 +623,7 @@ TEST_F(EnergyReport, AnUnseenRunsRecordCarriesItsLastReport)
     EXPECT_EQ(fields[1], quoted(10.0625));
     EXPECT_EQ(fields[2], quoted(0.0625));
     EXPECT_EQ(fields[5], quoted(-0.0625));
-    EXPECT_EQ(st.Panel.best, qb::NumToStr(10.0625));
+    EXPECT_EQ(qb::UiSt().Panel.best, qb::NumToStr(10.0625));
 }
 
 TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
@@ -638,13 +639,13 @@ TEST_F(EnergyReport, StopActsFromTheSecondCycleOfAMinimisation)
                          Case{"QME", 5, false}, Case{"MinmMolE", 5, false}}) {
         SCOPED_TRACE(c.code);
         const qb::RunStop run;
-        qb::EnergySt().Panel.stopCaption = QStringLiteral("Stop");
+        qb::UiSt().Panel.stopCaption = QStringLiteral("Stop");
         qb::MinCycles = c.cycles;
         qb::UpdateCmdStack(1, QString::fromLatin1(c.code));
         qb::EnergyPanelStop();
         qb::UpdateCmdStack(0, QString());
         EXPECT_EQ(run.Stopped(), c.stops);
-        EXPECT_EQ(qb::EnergySt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
+        EXPECT_EQ(qb::UiSt().Panel.stopCaption, c.stops ? QStringLiteral("Done") : QStringLiteral("Stop"));
     }
     qb::MinCycles = 0;
 }

@@ -555,7 +555,7 @@ TEST_F(ExamAngles, TheEnergyPanelNamesTheDihedralBeingTurned)
         EXPECT_EQ(halves[0], halves[1]) << n.toStdString();
     }
     EXPECT_TRUE(named.contains(QStringLiteral("1-2-3-4|1-2-3-4"))) << named.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(qb::EnergySt().Panel.dihedral.isEmpty());
+    EXPECT_TRUE(qb::EnergySt().PanelDihedral.isEmpty());
     EXPECT_TRUE(qb::CurCmd.isEmpty());
     // The driver has ended: the line that asked for CONTINUE has gone with its button.
     EXPECT_NE(qb::CtlText(qb::IOCtl::Label2), QStringLiteral("Click the CONTINUE button to proceed."));

@@ -101,7 +101,7 @@ protected:
         qb::HooksSt() = hooks;
         out.energy = qb::MolEnergy(1, 1);
         out.cycles = qb::MinSt().MinTotalCycles;
-        out.carried = qb::EnergySt().ListsCarried;
+        out.carried = qb::EnergySt().counters.ListsCarried;
         Run("mnuStrSave");
         out.saved = ReadLines(file);
         return out;
@@ -220,7 +220,7 @@ TEST_F(MinimiseSession, CarriedListsAreTheRunOfListsGatheredAfresh)
         };
         const auto prepare = [&] {
             qb::EngineRoutes().listCarry = carry;
-            qb::EnergySt().ListsCarried = 0;
+            qb::EnergySt().counters.ListsCarried = 0;
         };
         return MinimiseSpecial(hexane, write, prepare, 7);
     };
