@@ -261,6 +261,11 @@ DistProfileSize DistProfileRows(double step)
 
 DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
 {
+    return DistProfileScan(p, step, fileNo, pauseMs, Observer());
+}
+
+DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, const RunObserver& o)
+{
     EnergyState& st = EnergySt();
     double e0 = 0;
     CalcMolEnergy(1, p.key, e0);
@@ -301,13 +306,13 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         }
         MeasureSites(p);
         if (p.draw) {
-            Observer().Redraw();
+            o.Redraw();
             CircleSites(p);
         }
         double e = 0;
         CalcMolEnergy(1, p.key, e);
         p.energy = e;
-        Observer().Progress(1, ContactSummary(RoundedTo(p.dist, 4), p.minDist));
+        o.Progress(1, ContactSummary(RoundedTo(p.dist, 4), p.minDist));
         const double rel = e - e0;
         if (st.MdveE > 50)
             ++contacts;
@@ -333,11 +338,11 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         if (row >= 0 && row <= size.rows)
             st.ChartData[static_cast<std::size_t>(row)] =
                 ChartPoint{QString::number(RoundedTo(p.setDist, 2), 'g', 15), RoundedTo(rel, 2), true};
-        Observer().BoxText(WorkingStr);
+        o.BoxText(WorkingStr);
         if (p.showDistance)
             p.showDistance(NumToStr(RoundedTo(p.dist, 4)));
         ShowEnergy(p);
-        Observer().Pause(pauseMs);
+        o.Pause(pauseMs);
         if (contacts >= 2 || DihedScanStopped())
             break;
     }
@@ -368,7 +373,7 @@ DockProfileOutcome ScanDistProfile(DockPanel& p, const DockDriveOptions& opts, c
         plat::Write(fileNo, {QStringLiteral("Distance, Energy")});
     }
 
-    const DistScan scan = DistProfileScan(p, step, fileNo, logState == 1 ? 500 : 100);
+    const DistScan scan = DistProfileScan(p, step, fileNo, logState == 1 ? 500 : 100, o);
     if (logState == 1)
         plat::Close(fileNo);
 

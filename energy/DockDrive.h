@@ -89,6 +89,8 @@ struct DistScan {
     int points = 0;
     double minPos = 0, maxPos = 0;  // set distances of the strictly lowest and highest points
 };
+DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, const RunObserver& observer);
+// The same, told to the program's observer.
 DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs);
 // A distance profile's settings: the points logged in the molecule's log file (store), the
 // distance change per point (Angstrom, above 0) and the starting distance (beyond the minimum
