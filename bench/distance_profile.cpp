@@ -19,6 +19,7 @@
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
+#include "ui/DriveQuestions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 // The display's state: bond and highlight colours, line widths, the fit and zoom settings, the
 // main picture and the redraw's guards. Each member's initialiser is its start value.
 #include "model/Constants.h"
+#include "model/Placement.h"
 #include "model/Tables.h"
 #include "model/YesNo.h"
 
@@ -57,13 +58,8 @@ struct DisplayState {
     // clock's milliseconds; 0: not yet), for showing them no faster than the eye follows.
     std::uint32_t pictureShownAt = 0;
     std::uint32_t panelShownAt = 0;
-    int AutoFitMode = 0;
-    double MolAXMax = 0;
-    double MolBHalfWidth = 0;
     VbArray2<QString> MolDrawStyle{0, 2, 0, 2};
     VbArray<QString> DispMode{0, 2};
-    // The contiguous atom range a translation moves (MovList holds the points a rotation moves).
-    int MovFirst = 0, MovLast = 0;
     // Picture coordinates of the last mouse-down (Z only for jump targets set by a pick); cleared at
     // the end of every mouse-down.
     double ClickX = 0, ClickY = 0, ClickZ = 0;
@@ -103,8 +99,6 @@ DisplayState& DisplaySt();
 // The names the callers use for these members.
 inline VbArray<QString>& DispMode = DisplaySt().DispMode; // (0 To 2)
 inline VbArray2<QString>& MolDrawStyle = DisplaySt().MolDrawStyle; // (0 To 2, 0 To 2): (item, molecule) 1 radius, 2 style
-inline int& MovFirst = DisplaySt().MovFirst;
-inline int& MovLast = DisplaySt().MovLast;
 inline double& ClickX = DisplaySt().ClickX;
 inline double& ClickY = DisplaySt().ClickY;
 inline double& ClickZ = DisplaySt().ClickZ;

@@ -54,18 +54,10 @@ void OrientOnAxes(int& a, int b, int c, int mode)
 {
     const QString name = MolOfAtom(b);
     SetMoveRange(MolRange(1), MolRange(2));
-    const double tol = mode == 2 ? 1.0 : 0.0;
-    if (a == 0) a = Ligand(b, 1);
-    const double t1 = PlaneAngle(QStringLiteral("XY"), a, b);
-    if (std::fabs(t1) > tol) RotateAtoms(b, t1 - 90, QStringLiteral("Z"));
-    double t2 = PlaneAngle(QStringLiteral("XZ"), a, b);
     // Docking through a bond and examining a bond look along it: the bond points into the screen.
-    if ((HooksSt().DockedThroughBond && HooksSt().DockedThroughBond()) || CmdHas(QStringLiteral("RB")) || CurCmd == QLatin1String("MINMDH")) t2 += 90;
-    if (std::fabs(t2) > tol) RotateAtoms(b, 90 - t2, QStringLiteral("Y"));
-    if (c > 0) {
-        const double t3 = PlaneAngle(QStringLiteral("YZ"), a, c);
-        if (std::fabs(t3) > tol) RotateAtoms(b, t3, QStringLiteral("X"));
-    }
+    const bool intoPicture = (HooksSt().DockedThroughBond && HooksSt().DockedThroughBond()) || CmdHas(QStringLiteral("RB")) ||
+                             CurCmd == QLatin1String("MINMDH");
+    TurnOntoAxes(a, b, c, mode == 2 ? 1.0 : 0.0, intoPicture);
     if (mode == 1) {
         QString n = name;
         ReDisplay(n);

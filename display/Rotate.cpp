@@ -2,6 +2,7 @@
 
 #include "dialogue/CommandStack.h"
 #include "model/Globals.h"
+#include "model/Placement.h"
 #include "display/AtomDraw.h"
 #include "display/DisplayState.h"
 #include "display/Redisplay.h"
@@ -17,8 +18,6 @@ namespace {
 
 // Indices of the coordinate tables: atoms, the pseudo-atom 0 and the centre points above AtomDim.
 [[maybe_unused]] bool PointIndexOk(int k) { return k >= 0 && k <= AtomDim + 5; }
-
-double Degrees(double radians) { return radians / DegToRad; }
 
 // The sign (-1, 0 or +1) of 1 - 2r for a uniform draw r: the random turn direction of one axis.
 int RandomSign()
@@ -38,48 +37,6 @@ void MarkStepPoint(int k)
 }
 
 } // namespace
-
-void SetMoveRange(int first, int last)
-{
-    MovFirst = first;
-    MovLast = last;
-    const int n = last >= first ? last - first + 1 : 0;
-    if (MovList.UBound() < n) MovList.ReDimPreserve(0, n);
-    MovList(0) = n;
-    for (int i = 0; i < n; ++i) MovList(i + 1) = first + i;
-}
-
-void RotateAtoms(int pivot, double angle, const QString& axis)
-{
-    int a1, a2;  // the two coordinates that change: 0 x, 1 y, 2 z
-    if (axis == QLatin1String("Z")) {
-        a1 = 0;
-        a2 = 1;
-    } else if (axis == QLatin1String("Y")) {
-        a1 = 0;
-        a2 = 2;
-    } else if (axis == QLatin1String("X")) {
-        a1 = 1;
-        a2 = 2;
-    } else {
-        return;  // no caller passes another axis; turning nothing is the safe reading
-    }
-    assert(PointIndexOk(pivot));
-    VbArray<double>* tab[3] = {&AtomX, &AtomY, &AtomZ};
-    VbArray<double>& u = *tab[a1];
-    VbArray<double>& v = *tab[a2];
-    const double r = angle * DegToRad, s = std::sin(r), c = std::cos(r);
-    const int n = MovList(0);
-    for (int i = 1; i <= n; ++i) {
-        const int k = MovList(i);
-        assert(PointIndexOk(k));
-        // The pivot is read afresh for every point: it may itself be in the list.
-        const double pu = u(pivot), pv = v(pivot);
-        const double du = u(k) - pu, dv = v(k) - pv;
-        u(k) = pu + c * du - s * dv;
-        v(k) = pv + s * du + c * dv;
-    }
-}
 
 void RotateMol(const QString& name, int& counter, int pivot, double angle)
 {
@@ -122,36 +79,6 @@ void RotateMol(const QString& name, int& counter, int pivot, double angle)
 }
 
 void RotateAxis(double angle, const QString& axis, int pivot) { RotateAtoms(pivot, angle, axis); }
-
-void PlaneAngle(const QString& plane, int a, int b, double& result)
-{
-    const double dx = AtomX(b) - AtomX(a), dy = AtomY(b) - AtomY(a), dz = AtomZ(b) - AtomZ(a);
-    if (plane == QLatin1String("XY")) {
-        if (dx == 0 && dy == 0) result = 0;
-        else if (dx == 0) result = dy > 0 ? 360 : 180;
-        else if (dy == 0) result = dx > 0 ? 90 : 270;
-        else result = Degrees(std::atan(dx / dy)) + (dy > 0 ? 360 : 180);
-    } else if (plane == QLatin1String("XZ")) {
-        if (dx == 0 && dz == 0) result = 0;
-        else if (dx == 0) result = dz > 0 ? 180 : 360;
-        else if (dz == 0) result = dx > 0 ? 90 : 270;
-        else result = Degrees(std::atan(dx / -dz)) + (dz < 0 ? 360 : 180);
-    } else if (plane == QLatin1String("YZ")) {
-        if (dy == 0 && dz == 0) result = 0;
-        else if (dy == 0) result = dz > 0 ? 90 : -90;
-        else if (dz == 0) result = dy > 0 ? 360 : 180;
-        else result = Degrees(std::atan(-dz / dy)) + (dz > 0 ? 360 : 0);
-    } else {
-        result = 0;
-    }
-}
-
-double PlaneAngle(const QString& plane, int a, int b)
-{
-    double r = 0;
-    PlaneAngle(plane, a, b, r);
-    return r;
-}
 
 void MovStr(int redraw)
 {

@@ -5,17 +5,14 @@
 //
 // MovList (element 0 the count, then point indices) is the set a rotation moves; MovFirst..MovLast
 // the contiguous atom range a translation moves. RotateMol and the panel's steps set both;
-// RotateAtoms, RotateAxis and MouseRotate use MovList as they find it.
+// RotateAtoms, RotateAxis and MouseRotate use MovList as they find it. The kernel itself (the move
+// range, the turn about a pivot, the plane angles) is arithmetic over the coordinate tables in
+// model/Placement.h; this file adds the turns a command or the mouse asks for.
+#include "model/Placement.h"
+
 #include <QString>
 
 namespace qb {
-
-// MovFirst..MovLast = first..last, and MovList holds exactly that range.
-void SetMoveRange(int first, int last);
-
-// Turns every point of MovList about the axis ("X", "Y" or "Z") through the pivot point. The
-// pivot keeps its place when it is in the list. Any other axis moves nothing.
-void RotateAtoms(int pivot, double angle, const QString& axis);
 
 // Sets the move range to the molecule named ("A", "B", "A_+_B"; any other name keeps the present
 // range) and turns it about the axes the current command selects: Y for no command, "VIEWY",
@@ -27,12 +24,6 @@ void RotateMol(const QString& name, int& counter, int pivot, double angle);
 
 // RotateAtoms with the arguments in the drag's order.
 void RotateAxis(double angle, const QString& axis, int pivot);
-
-// Direction angle in degrees of the vector from a to b projected on "XY" (bearing from +Y towards
-// +X, 90 to below 450), "XZ" (from -Z towards +X) or "YZ" (the turn about X that brings the vector
-// into the XY plane, taken modulo 180); 0 for coincident points or any other plane.
-void PlaneAngle(const QString& plane, int a, int b, double& result);
-double PlaneAngle(const QString& plane, int a, int b);
 
 // One step of the movement panel, handed over in CmdArgs(4) (move type "T"/"R"), CmdArgs(5)
 // (axis "X", "Y", "Z", "J" jump; carriage return or "Exit" only redraw), XferVals(9) (the moved

@@ -24,14 +24,6 @@ namespace {
 
 int ScaleRound(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Atom range of a molecule name, as the tables hold them.
-void MolRangeOf(const QString& name, int& first, int& last)
-{
-    first = 1;
-    last = NumAtoms;
-    MolIndexRange(name, first, last);
-}
-
 } // namespace
 
 int FactorHolding(const QString& name)
@@ -80,72 +72,6 @@ void SetPicScale(const int& k)
 {
     int v = k;
     SetPicScale(v);
-}
-
-void StrExtents(QString& name, double& xMin, double& xMax, double& yMin, double& yMax, double& zMax, double& zMin,
-                int& keep)
-{
-    int first = 0, last = 0;
-    MolRangeOf(name, first, last);
-    // The box starts empty: a fixed start of +-10000 took a molecule lying beyond 10000 Angstrom
-    // (a file in a far frame) for one reaching back to 10000, so it was never centred and was
-    // drawn as a dot. Without atoms the bounds stay at those values.
-    const bool any = first <= last;
-    xMin = yMin = zMin = any ? std::numeric_limits<double>::infinity() : 10000;
-    xMax = yMax = zMax = any ? -std::numeric_limits<double>::infinity() : -10000;
-    // Every atom is measured, whatever the size: a fit on every second atom left end atoms of a
-    // large structure outside the picture, and one pass over the coordinates is cheap.
-    for (int i = first; i <= last; ++i) {
-        xMin = std::min(xMin, AtomX(i));
-        xMax = std::max(xMax, AtomX(i));
-        yMin = std::min(yMin, AtomY(i));
-        yMax = std::max(yMax, AtomY(i));
-        zMin = std::min(zMin, AtomZ(i));
-        zMax = std::max(zMax, AtomZ(i));
-    }
-    // Halves first: the sum of two huge coordinates would overflow and move every atom to infinity.
-    const double cx = xMin / 2 + xMax / 2, cy = yMin / 2 + yMax / 2, cz = zMax / 2 + zMin / 2;
-    if (keep == 0) {
-        for (int k = 1; k <= 3; ++k) {
-            if (name == MolName(k)) {
-                const int c = CentrePt(k);
-                AtomX(c) = cx;
-                AtomY(c) = cy;
-                AtomZ(c) = cz;
-                break;
-            }
-        }
-    }
-    xMin -= 0.5;
-    yMin -= 0.5;
-    zMin -= 0.5;
-    xMax += 0.5;
-    yMax += 0.5;
-    zMax += 0.5;
-    if (name == MolName(1)) MolAXMax = xMax;
-    if (NumMols == 1)
-        MolBHalfWidth = 0;
-    else if (name == MolName(2))
-        MolBHalfWidth = cx - xMin;
-    const double width = xMax - xMin, height = yMax - yMin;
-    // A box that reaches beyond the picture is never "small": a small structure lying off the
-    // centre must be re-centred, not shrunk for ever. And at factor 1 nothing smaller exists.
-    const bool outside = yMax > PicHalfH || xMin < -PicHalfW || xMax > PicHalfW || yMin < -PicHalfH;
-    if (outside)
-        AutoFitMode = 1;
-    else if (ScaleRound(std::abs(PicHalfW * 0.5)) > width && ScaleRound(std::abs(PicHalfH * 0.5)) > height &&
-             std::abs(PicHalfW) > ScaleUnitW)
-        AutoFitMode = 2;
-    else
-        AutoFitMode = 0;
-    keep = 0;
-}
-
-void StrExtents(const QString& name, int keep)
-{
-    QString n = name;
-    double a, b, c, d, e, f;
-    StrExtents(n, a, b, c, d, e, f, keep);
 }
 
 void AutoFitLoop()
@@ -250,35 +176,6 @@ void AdjustStrSize()
     }
     UpdateCmdStack(0, QStringLiteral(""));
     EnableMenus();
-}
-
-bool ExtentDrawable(QString& notice)
-{
-    double lo[2] = {0, 0}, hi[2] = {0, 0};
-    for (int i = 1; i <= NumAtoms; ++i) {
-        const double v[2] = {AtomX(i), AtomY(i)};
-        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(AtomZ(i))) {
-            notice = QStringLiteral("Atom ") + QString::number(i) + QStringLiteral(" has a coordinate that is not a number.");
-            return false;
-        }
-        for (int k = 0; k < 2; ++k) {
-            lo[k] = i == 1 ? v[k] : std::min(lo[k], v[k]);
-            hi[k] = i == 1 ? v[k] : std::max(hi[k], v[k]);
-        }
-    }
-    // Halves first: the difference of two opposite huge values would overflow.
-    const double span = 2 * std::max(hi[0] / 2 - lo[0] / 2, hi[1] / 2 - lo[1] / 2);
-    if (span <= MaxDrawableExtent) return true;
-    notice = QStringLiteral("The atoms lie ") + QString::number(span, 'g', 3) +
-             QStringLiteral(" units apart, more than the picture can hold (") +
-             QString::number(MaxDrawableExtent, 'f', 0) + QStringLiteral(").");
-    return false;
-}
-
-bool ExtentDrawable()
-{
-    QString notice;
-    return ExtentDrawable(notice);
 }
 
 } // namespace qb

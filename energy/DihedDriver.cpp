@@ -249,12 +249,12 @@ void OrientDihed(const QString& name, int& pivot)
     if (a2 == a3) {
         // A bond angle: its two bonds lie in the picture's plane.
         o.StackCommand(1, QStringLiteral("OS"));
-        o.Orient(DihedAtoms(1), a2, DihedAtoms(4));
+        OrientMolecule(DihedAtoms(1), a2, DihedAtoms(4));
         o.StackCommand(0, QString());
     } else {
-        o.Orient(a3, a2, 0);
+        OrientMolecule(a3, a2, 0);
     }
-    o.Anchor(name, a2);
+    AnchorMolecule(name, a2);
     pivot = a2;
     long n = 0;
     while (n < SideList.UBound() && SideList(n + 1) != 0)

@@ -11,7 +11,6 @@
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
-#include "model/RunStop.h"
 #include "model/Rounding.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
@@ -54,29 +53,6 @@ void ShowEnergy(AngleScanPanel& p)
 
 QString PanelEnergyText(double e) { return NumToStr(ShownEnergy(e)); }
 
-bool AskProfileReset(const QString& line1, const QString& line2, double minPos, double maxPos, double typedOffset,
-                     double& target)
-{
-    const RunReply r = Observer().Ask({.line1 = line1,
-                         .line2 = line2,
-                         .answers = {QStringLiteral("Min"), QStringLiteral("Max"), NoStr},
-                         .mode = 1});
-    QString answer = r.typed.trimmed();
-    if (r.choice == NoStr)
-        answer = QStringLiteral("0");
-    const double typed = plat::Val(answer);
-    if (typed == 0 && r.choice == NoStr)
-        return false;
-    target = 0;
-    if (typed != 0)
-        target = typed - typedOffset;
-    else if (r.choice == QLatin1String("Min"))
-        target = minPos;
-    else if (r.choice == QLatin1String("Max"))
-        target = maxPos;
-    return true;
-}
-
 ProfileSize ProfileRows(int step)
 {
     ProfileSize s;
@@ -104,59 +80,36 @@ void DriveToAngle(AngleScanPanel& p, double target, const QString& view)
     Measure(p);
 }
 
-void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
+void BeginDihedProfile(AngleScanPanel& p)
+{
+    ShortMinRun = 0;
+    EnergySt().CeilingHit = 0;
+    Show(p, QString(), QString(), QString());
+}
+
+ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const ProfileOptions& opts, const RunObserver& o)
 {
     EnergyState& st = EnergySt();
     const double ceiling = ceilingFlag == 0 ? 30 : 35;
-    ShortMinRun = 0;
-    st.CeilingHit = 0;
+    BeginDihedProfile(p);
+    ShortMinRun = opts.quickMinimise ? 1 : 0;
     const QString logPath = LogBase + QStringLiteral("-DAEP.log");
     int first = 1, last = LastAtomA;
     int mol = MolIndexRange(p.key, first, last);
     if (mol == 0)
         mol = 1;
-    Show(p, QString(), QString(), QString());
+    if (opts.molecule > 0)
+        mol = opts.molecule;
 
-    const RunObserver& o = Observer();
-    const bool driverRun = o.Command() == QLatin1String("MINMDH");
     int logState = 0, step = 5;
-    bool minimised = false;
-    if (!driverRun) {
-        const RunReply store = Observer().Ask({.line1 = QStringLiteral("Store this ") + p.angleName +
-                                          QStringLiteral(" energy profile in the molecule's .log file?"),
-                                 .answers = {NoStr, YesStr}});
-        if (store.choice == YesStr)
-            logState = 1;
-        const RunReply quick = Observer().Ask({.line1 = QStringLiteral("Perform a very quick structure energy minimization on "
-                                                         "each new conformer?"),
-                                 .answers = {NoStr, YesStr}});
-        if (quick.choice == YesStr) {
-            minimised = true;
-            ShortMinRun = 1;
-            QString key = p.key;
-            int f = 0, l = 0, m = 0;
-            PreMinCheck(key, m, f, l, 0);
-            if (m > 0)
-                mol = m;
-            if (StopReq == StopRequest::Yea)
-                StopReq = StopRequest::Nay;
-            EngFormUp = Nay;
-        }
-        const RunReply unit = Observer().Ask({.line2 = WhatIsTheStr + QStringLiteral("desired INTEGRAL unit angle of rotation?"),
-                                .answers = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
-                                .hint = QStringLiteral("10"),
-                                .mode = 1});
-        const QString text = unit.typed.trimmed().isEmpty() ? unit.choice : unit.typed;
-        step = plat::CLng(plat::Val(text));
-        if (step == 0)
-            step = 3;
-        // A turn of more than half a circle gives no profile.
-        if (std::abs(step) > 180)
-            step = step > 0 ? 180 : -180;
+    if (!opts.forDriver) {
+        logState = opts.store ? 1 : 0;
+        step = opts.unitAngle;
     } else if (ShowMinDraw == Yea) {
         logState = 2;
         step = 2;
     }
+    const bool minimised = opts.quickMinimise;
 
     Show(p, QString::number(step), QString(), QString());
     const ProfileSize size = ProfileRows(step);
@@ -263,32 +216,22 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
     const bool halted = DihedScanStopped();
     // The panel's own profile shows its chart too, unless STOP or the close box ended it: the
     // points are the result the user asked for.
-    const bool chart = driverRun ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
+    const bool chart = opts.forDriver ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
     if (chart && HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
     o.BoxText(QString());
     o.Pause(-1);
 
-    // The closing turn is a drive of its own: the stop that ended the profile does not end it.
-    const RunStop closing(false);
-    if (driverRun && halted) {
-        // CONTINUE ended the global command: no closing question.
-    } else if (logState == 2) {
-        if (p.driveTo)
-            p.driveTo(minAngle);
-        else
-            DriveToAngle(p, minAngle, QStringLiteral("N"));
-    } else {
-        double target = 0;
-        if (AskProfileReset(QStringLiteral("Rotate the ") + p.angleName +
-                                QStringLiteral(" into the current minimum, or maximum, energy position?"),
-                            QStringLiteral("Or some other selected angle?"), minAngle, maxAngle, 0.0001, target)) {
-            if (p.driveTo)
-                p.driveTo(target);
-            else
-                DriveToAngle(p, target, QStringLiteral("N"));
-        }
-    }
+    ProfileOutcome out;
+    out.minAngle = minAngle;
+    out.maxAngle = maxAngle;
+    out.halted = halted;
+    out.logState = logState;
+    return out;
+}
+
+void EndDihedProfile(AngleScanPanel& p)
+{
     p.step = 5;
     ShortMinRun = 0;
     MarkDihed = Nay;

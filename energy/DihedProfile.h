@@ -1,9 +1,10 @@
 #pragma once
 // The energy profile of a dihedral (or bond) angle: the selected angle turned in whole-degree
 // steps over a full turn, the energy relative to the start recorded at every point, written to
-// "<LogBase>-DAEP.log" and to the chart table, and the angle finally turned to the lowest or
-// highest point found, or to a typed angle. The examine-angles panel runs it on its own fields;
-// the global dihedral command runs it for each dihedral without questions.
+// "<LogBase>-DAEP.log" and to the chart table. The scan takes its settings as a value and asks
+// nothing; the examine-angles panel (ui/DriveQuestions) asks them, and afterwards whether to turn
+// the angle to the lowest or highest point found, or to a typed angle. The global dihedral command
+// runs it for each dihedral without questions.
 #include <QString>
 
 #include <functional>
@@ -34,19 +35,44 @@ struct ProfileSize {
 };
 ProfileSize ProfileRows(int step);
 
-// The profile scan; ceiling flag 0 gives the ceiling 30, any other 35 (in the unit energies are
-// shown in).
-void DihedEngProf(AngleScanPanel& panel, int ceilingFlag);
+class RunObserver;
+
+// A profile's settings. The global dihedral command's profile (forDriver) asks nothing: it logs
+// and steps by 2 degrees when minimisation is drawn, else steps by 5 unlogged. Otherwise: store
+// logs the points in the molecule's .log file, quickMinimise minimises every new conformer
+// shortly (molecule, when not 0, being the molecule the pre-minimisation check chose), and the
+// angle turns unitAngle degrees a step.
+struct ProfileOptions {
+    bool forDriver = false;
+    bool store = false;
+    bool quickMinimise = false;
+    int molecule = 0;
+    int unitAngle = 5;
+};
+
+// What a scan found: the swept angles of its strictly lowest and highest points, whether STOP
+// (or the close box) ended it, and its log state (0 none, 1 logged, 2 the drawn driver's run,
+// which turns to the lowest point without a question).
+struct ProfileOutcome {
+    double minAngle = 0, maxAngle = 0;
+    bool halted = false;
+    int logState = 0;
+};
+
+// A profile's start, before its questions: no short minimisation, below the ceiling, the panel's
+// fields emptied. The scan begins with it too.
+void BeginDihedProfile(AngleScanPanel& panel);
+// The profile scan up to its chart; ceiling flag 0 gives the ceiling 30, any other 35 (in the unit
+// energies are shown in). The closing turn is the caller's; EndDihedProfile ends the session.
+ProfileOutcome ScanDihedProfile(AngleScanPanel& panel, int ceilingFlag, const ProfileOptions& options,
+                                const RunObserver& observer);
+// The profile's end after its closing turn: the step field back to 5, the marks cleared, the
+// energy session ended.
+void EndDihedProfile(AngleScanPanel& panel);
 
 // The automatic drive of the panel to a target angle ("A"), as MOVE runs it: the swept angle, the
 // distance and the energy come back in the panel's fields.
 void DriveToAngle(AngleScanPanel& panel, double target, const QString& view);
-
-// A profile's closing question with the answers "Min", "Max" and "No" (or a typed value): false
-// for "No"; otherwise the target, the typed value less `typedOffset` when one was typed, else
-// the lowest ("Min") or highest ("Max") point's position, 0 when neither was chosen.
-bool AskProfileReset(const QString& line1, const QString& line2, double minPos, double maxPos, double typedOffset,
-                     double& target);
 
 // The energy decimals of the panel's display: 4 up to 1000, else EnergyDecimals.
 QString PanelEnergyText(double e);

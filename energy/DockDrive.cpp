@@ -14,7 +14,6 @@
 #include "model/Constants.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
-#include "model/RunStop.h"
 #include "model/Rounding.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
@@ -113,12 +112,11 @@ bool DockEnergy(DockPanel& p, int show)
     return CalcMolEnergy(show, p.key, p.energy);
 }
 
-void SetUpDockSites(DockPanel& p)
+void SetUpDockSites(DockPanel& p, const DockMolecule& chosen)
 {
-    int sel = 0;
-    QString key;
-    Observer().ChooseMolecule(sel, key, p.first, p.last, p.fixed);
-    p.key = key.isEmpty() ? QStringLiteral("A") : key;
+    p.first = chosen.first;
+    p.last = chosen.last;
+    p.key = chosen.key.isEmpty() ? QStringLiteral("A") : chosen.key;
     double d = 0, ref = 0, frac = 0;
     int order = 0;
     BondOrdFromDist(p.fixed, p.moveable, d, ref, frac, order);
@@ -191,12 +189,8 @@ bool DockAutoDrive(DockPanel& p, const QString& subMode, double target)
             DockEnergy(p, 0);
         return true;
     }
-    if (!FitsTables(p) || !CalcMolEnergy(0, p.key, p.energy)) {
-        Observer().Ask({.line1 = QStringLiteral("The molecule is too large for the energy tables:"),
-             .line2 = QStringLiteral("the distance cannot be driven to the energy minimum."),
-             .mode = -1});
+    if (!FitsTables(p) || !CalcMolEnergy(0, p.key, p.energy))
         return false;
-    }
     // The best structure so far is the one the drive starts from.
     TakeBackups(p);
     double best = p.energy, gPrev = 0;
@@ -267,6 +261,11 @@ DistProfileSize DistProfileRows(double step)
 
 DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
 {
+    return DistProfileScan(p, step, fileNo, pauseMs, Observer());
+}
+
+DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, const RunObserver& o)
+{
     EnergyState& st = EnergySt();
     double e0 = 0;
     CalcMolEnergy(1, p.key, e0);
@@ -307,13 +306,13 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         }
         MeasureSites(p);
         if (p.draw) {
-            Observer().Redraw();
+            o.Redraw();
             CircleSites(p);
         }
         double e = 0;
         CalcMolEnergy(1, p.key, e);
         p.energy = e;
-        Observer().Progress(1, ContactSummary(RoundedTo(p.dist, 4), p.minDist));
+        o.Progress(1, ContactSummary(RoundedTo(p.dist, 4), p.minDist));
         const double rel = e - e0;
         if (st.MdveE > 50)
             ++contacts;
@@ -339,11 +338,11 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
         if (row >= 0 && row <= size.rows)
             st.ChartData[static_cast<std::size_t>(row)] =
                 ChartPoint{QString::number(RoundedTo(p.setDist, 2), 'g', 15), RoundedTo(rel, 2), true};
-        Observer().BoxText(WorkingStr);
+        o.BoxText(WorkingStr);
         if (p.showDistance)
             p.showDistance(NumToStr(RoundedTo(p.dist, 4)));
         ShowEnergy(p);
-        Observer().Pause(pauseMs);
+        o.Pause(pauseMs);
         if (contacts >= 2 || DihedScanStopped())
             break;
     }
@@ -354,47 +353,14 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
     return out;
 }
 
-void DistEngProf(DockPanel& p)
+DockProfileOutcome ScanDistProfile(DockPanel& p, const DockDriveOptions& opts, const RunObserver& o)
 {
     EnergyState& st = EnergySt();
     st.CeilingHit = 0;
     const QString logPath = LogBase + QStringLiteral("-DIEP.log");
-    const RunReply store = Observer().Ask({.line1 = QStringLiteral("Store the distance/angle/energy data for the selected atoms in "
-                                                     "the molecule's log file?"),
-                             .answers = {NoStr, YesStr}});
-    const int logState = store.choice == YesStr ? 1 : 2;
-
-    const auto typedOrChosen = [](const RunReply& r) { return r.typed.trimmed().isEmpty() ? r.choice : r.typed; };
-    const RunReply unit = Observer().Ask({.line2 = WhatIsTheStr + QStringLiteral("unit distance change (in Angstroms) per cycle?"),
-                            .answers = {QStringLiteral("0.1"), QStringLiteral("0.05"), QStringLiteral("0.025")},
-                            .hint = QStringLiteral("0.015"),
-                            .mode = 1});
-    const double step = plat::Val(typedOrChosen(unit));
-    if (step == 0)
-        return;
-    if (step < 0) {
-        Observer().Ask({.line1 = QStringLiteral("The unit distance change must be a positive number of Angstroms."),
-             .line2 = QStringLiteral("The profile has not been run."),
-             .mode = -1});
-        return;
-    }
-    const QString proposed = QString::number(static_cast<int>(std::floor(p.maxStart + 1)));
-    const RunReply start = Observer().Ask({.line2 = WhatIsTheStr + QStringLiteral("maximum starting inter-atomic distance desired "
-                                                                    "(in Angstroms)?"),
-                             .answers = {proposed, QStringLiteral("2.5")},
-                             .hint = proposed,
-                             .mode = 1});
-    const double startDist = plat::Val(typedOrChosen(start));
-    // A start at or inside the minimum distance leaves no point to scan (and a start of 0 would
-    // put the sites on one spot): refused before anything moves.
-    if (startDist <= p.minDist) {
-        Observer().Ask({.line1 = QStringLiteral("The starting distance must be greater than the minimum distance,") +
-                      NumToStr(p.minDist) + QStringLiteral(" Angstroms."),
-             .line2 = QStringLiteral("The profile has not been run."),
-             .mode = -1});
-        return;
-    }
-    p.setDist = startDist;
+    const int logState = opts.store ? 1 : 2;
+    const double step = opts.unitDistance;
+    p.setDist = opts.startDistance;
     PlaceSites(p, p.setDist);
     if (p.showStep)
         p.showStep(NumToStr(step));
@@ -407,42 +373,18 @@ void DistEngProf(DockPanel& p)
         plat::Write(fileNo, {QStringLiteral("Distance, Energy")});
     }
 
-    const DistScan scan = DistProfileScan(p, step, fileNo, logState == 1 ? 500 : 100);
-    const double minPos = scan.minPos, maxPos = scan.maxPos;
+    const DistScan scan = DistProfileScan(p, step, fileNo, logState == 1 ? 500 : 100, o);
     if (logState == 1)
         plat::Close(fileNo);
 
     if (HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    Observer().BoxText(QString());
-    Observer().Pause(-1);
-    // The closing reset runs after a stopped scan too; it is a drive of its own.
-    const RunStop closing(false);
-
-    const auto drive = [&p](double target) {
-        if (p.driveTo) {
-            p.driveTo(target);
-        } else {
-            DockAutoDrive(p, target > 0 ? QStringLiteral("D") : QStringLiteral("E"), target);
-        }
-    };
-    if (logState == 1) {
-        // A typed distance is used as typed.
-        double target = 0;
-        if (AskProfileReset(QStringLiteral("Reset the inter-atomic distance to the current minimum, or maximim, energy "
-                                           "position?"),
-                            QStringLiteral("Or some other selected distance?"), minPos, maxPos, 0, target))
-            drive(target);
-    } else {
-        Observer().Progress(1,
-                   QStringLiteral("Now resetting the inter-atomic distance to the current minimum energy position."));
-        Observer().Pause(1000);
-        // From the lowest point of the scan the energy drive has only that point's valley to walk.
-        p.setDist = minPos;
-        PlaceSites(p, minPos);
-        drive(0);
-    }
-    p.step = 0.001;
+    o.BoxText(QString());
+    o.Pause(-1);
+    DockProfileOutcome out;
+    out.minPos = scan.minPos;
+    out.maxPos = scan.maxPos;
+    return out;
 }
 
 } // namespace qb

@@ -3,8 +3,8 @@
 // logical structure: the sites' distance window, the move that shifts the moveable side rigidly
 // along the line between the sites, the automatic drives to a target distance or to the energy
 // minimum, the contact summary, and the distance energy profile ("<LogBase>-DIEP.log" and the
-// chart table). The adjust-dock-distance window works its fields through these; nothing here
-// needs the window.
+// chart table). The adjust-dock-distance window works its fields through these and asks their
+// settings (ui/DriveQuestions); nothing here needs the window or asks.
 #include <QString>
 
 #include <functional>
@@ -47,9 +47,18 @@ struct DockWindow {
 DockWindow DockSiteWindow(int order, double ref, double upper, double lower, double radiiSum, double vdwBound,
                           double margin, bool transition);
 
-// The sites' distance, bond order and window measured into the panel; with the molecule inside the
-// energy tables its energy and the coordinate backups.
-void SetUpDockSites(DockPanel& p);
+class RunObserver;
+
+// The molecule the sites belong to ("A", "B" or "A_+_B"; empty reads "A") and its atom range, as
+// the asking side chose it for the fixed site.
+struct DockMolecule {
+    QString key;
+    int first = 1, last = 0;
+};
+
+// The sites' distance, bond order and window measured into the panel for the molecule chosen;
+// with the molecule inside the energy tables its energy and the coordinate backups.
+void SetUpDockSites(DockPanel& p, const DockMolecule& chosen);
 // Distance and bond order of the sites now.
 void MeasureSites(DockPanel& p);
 // The moveable side shifted rigidly so that the sites lie dist apart (the window's manual move).
@@ -59,7 +68,8 @@ void PlaceSites(const DockPanel& p, double dist);
 bool DockStepMove(DockPanel& p);
 // The automatic drive: "D" places the sites at the target in one move; "E" walks the distance
 // down the energy in small steps (at most 364 cycles) and ends on the best structure found.
-// Returns false (nothing done) for "E" when the molecule has no energies (beyond the tables).
+// Returns false (nothing done) for "E" when the molecule has no energies (beyond the tables); the
+// caller tells the user so.
 bool DockAutoDrive(DockPanel& p, const QString& subMode, double target);
 // "Curr. Dist. :" d, "Min. Dist. :" m, "Steric :", "Lone Pair :", "vdW :" of the last evaluation.
 QString ContactSummary(double dist, double minDist);
@@ -79,8 +89,23 @@ struct DistScan {
     int points = 0;
     double minPos = 0, maxPos = 0;  // set distances of the strictly lowest and highest points
 };
+DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, const RunObserver& observer);
+// The same, told to the program's observer.
 DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs);
-// The distance energy profile with its questions, log, chart and closing reset.
-void DistEngProf(DockPanel& p);
+// A distance profile's settings: the points logged in the molecule's log file (store), the
+// distance change per point (Angstrom, above 0) and the starting distance (beyond the minimum
+// distance). The asking side refuses other values before a profile runs.
+struct DockDriveOptions {
+    bool store = false;
+    double unitDistance = 0;
+    double startDistance = 0;
+};
+// The set distances of the scan's strictly lowest and highest points.
+struct DockProfileOutcome {
+    double minPos = 0, maxPos = 0;
+};
+// The distance energy profile up to its chart: the sites placed at the starting distance, the
+// scan (logged when stored), the chart. The closing reset is the caller's (below).
+DockProfileOutcome ScanDistProfile(DockPanel& p, const DockDriveOptions& options, const RunObserver& observer);
 
 } // namespace qb

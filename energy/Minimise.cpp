@@ -377,7 +377,7 @@ MinOutcome MinimizeMol(double& energy)
         const bool dihedRound = DihedTab.size() > 0 && DihedTab(DihedTab.LBound(1), 1) != 0 &&
                                 DihedSetMode != QLatin1String("none") && XrayHLpOnly != 1 && ShortMinRun != 1;
         o.StackCommand(1, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
-        o.Centre(name);
+        CentreMolecule(name);
 
         EnergySt().StrainE = energy != 0 ? energy : NoEnergyYet + 2;
         m.BestStrainE = EnergySt().StrainE;

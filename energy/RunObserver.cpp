@@ -1,7 +1,9 @@
 #include "energy/RunObserver.h"
 
 #include "energy/EnergyState.h"
+#include "model/Globals.h"
 #include "model/Hooks.h"
+#include "model/Placement.h"
 
 #include <QtGlobal>
 
@@ -16,5 +18,29 @@ const RunObserver& Observer()
 }
 
 void OutsideTurn() { ++EnergySt().OutsideTurns; }
+
+void CentreMolecule(const QString& molecule)
+{
+    QString name = molecule;
+    AutoCentre(name);
+    OutsideTurn();
+}
+
+void OrientMolecule(int a, int b, int c)
+{
+    const QString cmd = Observer().Command();
+    MolRangeOfAtom(b, cmd == QLatin1String("MINQMS"));
+    SetMoveRange(MolRange(1), MolRange(2));
+    const bool intoPicture = (HooksSt().DockedThroughBond && HooksSt().DockedThroughBond()) ||
+                             (!cmd.isEmpty() && cmd.contains(QLatin1String("RB"))) || cmd == QLatin1String("MINMDH");
+    TurnOntoAxes(a, b, c, 0.0, intoPicture);
+    OutsideTurn();
+}
+
+void AnchorMolecule(const QString& molecule, int atom)
+{
+    PosNamedMol(molecule, atom);
+    OutsideTurn();
+}
 
 } // namespace qb

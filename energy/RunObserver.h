@@ -2,7 +2,8 @@
 // What the force field tells and asks while it runs. The engine computes; everything the user sees
 // or answers during an evaluation, a minimisation or a scan (message lines, the pacing waits that
 // let the window breathe and STOP be pressed, the redrawn picture, the energy panel after a cycle,
-// a fault, the choice of a molecule) goes through this one interface. The dialogue side implements
+// a fault, the choice of a molecule) goes through this one interface. Where the run puts its
+// molecule (centred, turned along a bond, anchored) is arithmetic the run does itself (below). The dialogue side implements
 // it (ui/EnergyRunObserver), and a run nobody watches gets a quiet one that tells nothing and does
 // not wait. The application installs the dialogue's observer with the hooks; an engine without an
 // observer stops at once instead of computing with nobody to answer.
@@ -45,12 +46,6 @@ public:
     // How many commands the stack holds, and word k of the command line (a batch run's options).
     virtual int CommandDepth() const = 0;
     virtual QString CommandArgument(int k) const = 0;
-    // The molecule named centred in the picture; its coordinates move, so a quiet run centres too.
-    virtual void Centre(const QString& molecule) const = 0;
-    // The molecule turned to look along the atoms a-b (with c, the plane a-b-c laid in the
-    // picture's plane), and the molecule's anchor put on the atom given; coordinates move here too.
-    virtual void Orient(int a, int b, int c) const = 0;
-    virtual void Anchor(const QString& molecule, int atom) const = 0;
 
     // Progress: one of the main window's two message lines, and what it shows now.
     virtual void Progress(int line, const QString& text) const = 0;
@@ -106,5 +101,15 @@ const RunObserver& Observer();
 // before such a point is read afresh after it (EnergyState::OutsideTurns). The methods that only
 // read or set a text (Command, Progress, BoxText, Button, ...) process no event.
 void OutsideTurn();
+
+// The run's own moves of its molecule, arithmetic over the coordinate tables (model/Placement.h),
+// the same watched or not. Each changes what the run reads, as an outside turn does.
+// The molecule named re-centred when it has left the picture.
+void CentreMolecule(const QString& molecule);
+// The molecule of b turned to look along the atoms a-b (into the picture when the command docks
+// through a bond or examines a bond), with c, the plane a-b-c laid in the picture's plane.
+void OrientMolecule(int a, int b, int c);
+// The molecule's anchor put on the atom given.
+void AnchorMolecule(const QString& molecule, int atom);
 
 } // namespace qb

@@ -100,6 +100,12 @@ struct ModelState {
         VbArray2<int> RadAdj{0, 0, 0, 2};
         VbArray<int> AnalyseGuard{0, 3};
     } Fixed;
+    // Where the molecules lie, as model/Placement.h last measured and moved them: the fit of the
+    // last box measured against the picture (0 fits, 1 beyond, 2 small), the greatest X of A's box,
+    // B's half width; the contiguous atom range a translation moves.
+    int AutoFitMode = 0;
+    double MolAXMax = 0, MolBHalfWidth = 0;
+    int MovFirst = 0, MovLast = 0;
     VbArray<QString> ForeignExtList;
     int ForeignExtLast = 0;
     YesNo ShowHints = Yea;

@@ -7,8 +7,6 @@
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
-#include "display/Orient.h"
-#include "display/Position.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"
 #include "energy/Routes.h"
@@ -34,22 +32,6 @@ public:
     }
     int CommandDepth() const override { return CmdDepth; }
     QString CommandArgument(int k) const override { return CmdArgs(k); }
-    void Centre(const QString& molecule) const override
-    {
-        QString name = molecule;
-        AutoCentre(name);
-        OutsideTurn();
-    }
-    void Orient(int a, int b, int c) const override
-    {
-        OrientOnAxes(a, b, c, 0);
-        OutsideTurn();
-    }
-    void Anchor(const QString& molecule, int atom) const override
-    {
-        PosNamedMol(molecule, atom);
-        OutsideTurn();
-    }
     void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const override
     {
         SelectMolAB(sel, molecule, first, last, atom);

@@ -3,7 +3,7 @@
 // the moving side by hand or drives it to a target angle, a target distance or the energy
 // minimum, shows the molecule's energy, minimises briefly, saves the conformer and runs the
 // energy profile. The global dihedral command hands it one dihedral after another.
-#include "energy/DihedProfile.h"
+#include "ui/DriveQuestions.h"
 #include "ui/ToolPanel.h"
 
 #include <QLineEdit>

@@ -216,7 +216,7 @@ void DockDistPanel::MoveClick()
     SetMotion();
     if (mode == QLatin1String("M")) {
         DockStepMove(scan);
-    } else if (!RunDrive([this] { DockAutoDrive(scan, target, targetDist_); })) {
+    } else if (!RunDrive([this] { DriveDockSites(scan, target, targetDist_); })) {
         return;
     }
     MeasureSites(scan);

@@ -4,7 +4,7 @@
 // driven to a typed distance or to the energy minimum; the energies and the contact summary are
 // shown, the structure minimised briefly, the conformer saved, and the distance energy profile
 // run.
-#include "energy/DockDrive.h"
+#include "ui/DriveQuestions.h"
 #include "ui/ToolPanel.h"
 
 

@@ -54,13 +54,7 @@ protected:
     // Staggered ethane's H3-C1-C2-H6, C1's side turning.
     static void SelectEthane()
     {
-        Load(entest::Ethane(1.532));
-        qb::Elaborated(1) = qb::YeaStr;
-        qb::UpdateCmdStack(1, QStringLiteral("RB"));
-        const int atoms[6] = {0, 3, 1, 2, 6, 6};
-        for (int k = 1; k <= 5; ++k)
-            qb::DihedAtoms(k) = atoms[k];
-        qb::CollectDihedSide(6, 2, 1);
+        SelectEthaneDihedral();
         qb::LogBase = QStringLiteral("c:\\qelbrix\\logs\\ethane");
     }
 };

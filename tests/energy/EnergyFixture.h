@@ -9,6 +9,7 @@
 #include "analysis/Measure.h"
 #include "app/Installation.h"
 #include "dialogue/CommandStack.h"
+#include "energy/DihedDriver.h"
 #include "energy/Energy.h"
 #include "energy/Sweep.h"
 #include "model/AtomData.h"
@@ -23,6 +24,19 @@ namespace entest {
 
 using bondtest::P3;
 using bondtest::Z;
+
+// Staggered ethane with the C-C bond drawn at cc.
+inline std::vector<Z> Ethane(double cc, double ch = 1.09)
+{
+    return {{"C"},
+            {"C", 1, cc},
+            {"H", 1, ch, 2, 109.47},
+            {"H", 1, 1.09, 2, 109.47, 3, 120},
+            {"H", 1, 1.09, 2, 109.47, 3, -120},
+            {"H", 2, 1.09, 1, 109.47, 3, 180},
+            {"H", 2, 1.09, 1, 109.47, 3, 60},
+            {"H", 2, 1.09, 1, 109.47, 3, -60}};
+}
 
 // The bonding fixture's emptied tables, with the installed atom data read over its test table.
 class EnergyFixture : public bondtest::BondingFixtureT<QelbrixFixture> {
@@ -117,6 +131,18 @@ protected:
         qb::ViewMinFlag = 0;
         qb::UpdateCmdStack(-1, QString());
     }
+    // Staggered ethane's dihedral H3-C1-C2-H6 selected under the bond-examining command, C1's
+    // side turning.
+    static void SelectEthaneDihedral()
+    {
+        Load(Ethane(1.532));
+        qb::Elaborated(1) = qb::YeaStr;
+        qb::UpdateCmdStack(1, QStringLiteral("RB"));
+        const int atoms[6] = {0, 3, 1, 2, 6, 6};
+        for (int k = 1; k <= 5; ++k)
+            qb::DihedAtoms(k) = atoms[k];
+        qb::CollectDihedSide(6, 2, 1);
+    }
     static double SweepOnce(int direction)
     {
         int count = 0, start = 0;
@@ -140,19 +166,6 @@ protected:
         }
     }
 };
-
-// Staggered ethane with the C-C bond drawn at cc.
-inline std::vector<Z> Ethane(double cc, double ch = 1.09)
-{
-    return {{"C"},
-            {"C", 1, cc},
-            {"H", 1, ch, 2, 109.47},
-            {"H", 1, 1.09, 2, 109.47, 3, 120},
-            {"H", 1, 1.09, 2, 109.47, 3, -120},
-            {"H", 2, 1.09, 1, 109.47, 3, 180},
-            {"H", 2, 1.09, 1, 109.47, 3, 60},
-            {"H", 2, 1.09, 1, 109.47, 3, -60}};
-}
 
 // Butane C1-C2-C3-C4 with the dihedral phi (degrees).
 inline std::vector<Z> Butane(double phi)

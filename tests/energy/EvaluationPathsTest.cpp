@@ -540,9 +540,6 @@ public:
     void StackCommand(int mode, const QString& code) const override { o().StackCommand(mode, code); }
     int CommandDepth() const override { return o().CommandDepth(); }
     QString CommandArgument(int k) const override { return o().CommandArgument(k); }
-    void Centre(const QString& m) const override { o().Centre(m); }
-    void Orient(int a, int b, int c) const override { o().Orient(a, b, c); }
-    void Anchor(const QString& m, int atom) const override { o().Anchor(m, atom); }
     void Progress(int line, const QString& text) const override { o().Progress(line, text); }
     QString Shown(int line) const override { return o().Shown(line); }
     void BoxText(const QString& text) const override { o().BoxText(text); }

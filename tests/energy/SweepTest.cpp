@@ -348,7 +348,7 @@ TEST_F(Sweep, ASweepReadsAgainWhatTheUserCouldHaveChangedWhereControlReachedThem
         {"the molecule redrawn", [](const qb::RunObserver& o) { o.RedrawMolecule(QStringLiteral("A")); }, true},
         {"the energies shown", [](const qb::RunObserver& o) { o.Energies(1.0); }, true},
         {"the cycle's panel", [](const qb::RunObserver& o) { o.CycleEnergies(); }, true},
-        {"the molecule centred", [](const qb::RunObserver& o) { o.Centre(QStringLiteral("A")); }, true},
+        {"the molecule centred", [](const qb::RunObserver&) { qb::CentreMolecule(QStringLiteral("A")); }, true},
         {"a command pushed", [](const qb::RunObserver& o) { o.StackCommand(1, QStringLiteral("MINAM")); }, true},
     };
     for (const qb::RunObserver* o : {&qb::DialogueRunObserver(), &qb::QuietRunObserver()})
