@@ -30,7 +30,6 @@ struct PromptScreen {
     bool answered = false;
 };
 
-// One entry per DataIO wait in progress (outermost first).
 // What answers a question besides its answer labels and the box. A question that offers answers
 // of its own is answered by an atom picked for a measurement only when it is that measurement's
 // report (a pick asks for the next measurement there); an element clicked in the atomic table
@@ -41,6 +40,7 @@ struct PromptTraits {
     bool takesElementClick = true;
 };
 
+// One entry per DataIO wait in progress (outermost first).
 struct PromptWait {
     // The prompt table and hint as this prompt showed them. A nested prompt's caller has already
     // overwritten the globals when the nested DataIO starts, so they are kept from here.

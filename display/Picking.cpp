@@ -347,9 +347,9 @@ void PictureMouseDown(int button, int, double x, double y)
         st.ClickRightFlag = 0;
         return;
     }
-    // Under a measuring command a pick answers the measurement's report; any other question that
-    // offers answers (Exit's Save / Discard / Cancel) is left to them, its box untouched, so no
-    // pick is taken as its first answer.
+    // Under a measuring command a pick answers the measurement's report; a question with answers
+    // of its own (Exit's Save / Discard / Cancel) is left to them, its box untouched, so no pick
+    // is taken as its first answer.
     if (CmdHas(QStringLiteral("MS")) && !AtomPickAnswersWaitingQuestion()) {
         st.ClickLeftFlag = 0;
         st.ClickRightFlag = 0;
