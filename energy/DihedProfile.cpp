@@ -8,6 +8,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
+#include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -135,7 +136,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
             ShortMinRun = 1;
             QString key = p.key;
             int f = 0, l = 0, m = 0;
-            PreMinCheck(key, m, f, l, 0);
+            PreMinCheck(PreMinOptionsFor(o.Command(), HooksSt().MinAsk), key, m, f, l, 0);
             if (m > 0)
                 mol = m;
             if (StopReq == StopRequest::Yea)
@@ -196,8 +197,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
             o.BoxText(o.ShownBox() + WorkingStr);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
             o.StackCommand(1, QStringLiteral("MINMSEXR"));
-            double me = 0;
-            MinimizeMol(me);
+            MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk}, o, EngineRoutes());
             OrientDihed(p.key, p.pivot);
             o.StackCommand(0, QString());
         }
