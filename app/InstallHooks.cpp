@@ -50,6 +50,7 @@ void InstallHooks()
     Hooks& h = HooksSt();
     h.EnergyObserver = &DialogueRunObserver();
     h.MinAsk = &DialogueMinQuestions();
+    h.CommandOnTop = [](const QString& code) { EnergySt().Caller = CallerFactsOf(code); };
     h.TurnMolecule = [](const QString& name, double angle) {
         int counter = 0;
         RotateMol(name, counter, 0, angle);

@@ -136,7 +136,7 @@ void DihedEngProf(AngleScanPanel& p, int ceilingFlag)
             ShortMinRun = 1;
             QString key = p.key;
             int f = 0, l = 0, m = 0;
-            PreMinCheck(PreMinOptionsFor(o.Command(), HooksSt().MinAsk), key, m, f, l, 0);
+            PreMinCheck(PreMinOptionsFor(EnergySt().Caller, HooksSt().MinAsk), key, m, f, l, 0);
             if (m > 0)
                 mol = m;
             if (StopReq == StopRequest::Yea)

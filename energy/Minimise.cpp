@@ -406,7 +406,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
                 break;
             if (StopReq == StopRequest::Yea || run->Stopped())
                 break;
-            if (o.Command() == QLatin1String("MINM")) {
+            if (st.Caller.round == CallerFacts::Round::Plain) {
                 if (m.MinRoundsM >= m.MaxMinCycles || MinCycles >= cycleCap)
                     break;
                 if (ShortMinRun == 1 && MinCycles >= 10)
@@ -426,7 +426,8 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
             EnergySt().MinSeconds = static_cast<double>(plat::timeGetTime() - started) * 0.001;
         int n = 0, restore = 1;
         KeepBestCoords(n, restore, EnergySt().StrainE);
-        if (o.Command().contains(QLatin1String("MIN")) && o.Command() != QLatin1String("MinmMolE"))
+        // The pass's own step ("MinmMolE", the driver's, holds no "MIN") goes.
+        if (st.Caller.minimising)
             o.StackCommand(0, QString());
         ShowMinDraw = Yea;
         if (run->Stopped())

@@ -73,10 +73,8 @@ QString UnsettledPartialBondAtoms();
 // molecule is too large. The verdict is returned, and only returned: false when the molecule is
 // refused. A stop request standing from earlier work does not turn a molecule whose table is ready
 // away, and a refusal leaves none standing for the next command.
-// The check's options for a command code: the atom minimisations ("MINA", "MINASP3", "MINAM")
-// keep a structure with data alerts, the codes within "ACDRBMINA" (no command at all among them)
-// never ask about valences, and a molecule minimisation ("MINM...") offers to link a pair.
-PreMinOptions PreMinOptionsFor(const QString& code, const MinQuestions* ask);
+// The check's options for the command served (CallerFacts), asking through ask.
+PreMinOptions PreMinOptionsFor(const CallerFacts& caller, const MinQuestions* ask);
 bool PreMinCheck(const PreMinOptions& options, QString& name, int& mol, int& first, int& last, int msgFlag);
 // In a batch run, one line on the error stream naming the structure file and why it is not
 // minimised (its record only says that the run was aborted).

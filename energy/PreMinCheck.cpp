@@ -49,13 +49,9 @@ void TellBatchRefusal(const QString& reason)
                           file + QStringLiteral(" was not minimised: ") + reason);
 }
 
-PreMinOptions PreMinOptionsFor(const QString& code, const MinQuestions* ask)
+PreMinOptions PreMinOptionsFor(const CallerFacts& caller, const MinQuestions* ask)
 {
-    const auto has = [&code](const char* fragment) { return !code.isEmpty() && code.contains(QLatin1String(fragment)); };
-    return {.ask = ask,
-            .atomCommand = has("MINA"),
-            .valencesAsked = !QStringLiteral("ACDRBMINA").contains(code),
-            .pairLinked = has("MINM")};
+    return {.ask = ask, .atomCommand = caller.atomRun, .valencesAsked = caller.valencesAsked, .pairLinked = caller.moleculeRun};
 }
 
 bool PreMinCheck(const PreMinOptions& o, QString& name, int& mol, int& first, int& last, int msgFlag)

@@ -4,6 +4,7 @@
 #include "dialogue/CommandStack.h"
 #include "energy/Routes.h"
 #include "energy/RunObserver.h"
+#include "ui/EnergyRunObserver.h"
 #include "model/Globals.h"
 
 namespace qb {
@@ -123,7 +124,7 @@ MinChoice BatchChoice()
 
 const MinQuestions& DialogueMinQuestions() { return kQuestions; }
 
-PreMinOptions PreMinOptionsHere() { return PreMinOptionsFor(CurCmd, &kQuestions); }
+PreMinOptions PreMinOptionsHere() { return PreMinOptionsFor(CallerFactsOf(CurCmd), &kQuestions); }
 
 bool PreMinCheckHere(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
