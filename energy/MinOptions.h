@@ -32,6 +32,8 @@ public:
     virtual ~MinQuestions() = default;
     // The mode prompt and, for the normal mode, its follow-up prompts.
     virtual MinChoice ChooseMode() const = 0;
+    // The one-electron and ionic partial bonds: how they are to be settled before the run.
+    virtual void SettlePartialBonds() const = 0;
     // Some valences are incomplete: go on regardless?
     virtual bool GoOnIncomplete() const = 0;
     // The structure holds fatal errors and must be corrected first (told, not asked).

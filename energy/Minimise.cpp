@@ -283,8 +283,8 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
             TellBatchRefusal(QStringLiteral("partial bonds at atoms ") + UnsettledPartialBondAtoms());
             return {.energy = energy};
         }
-        if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0)
-            OneElecBondAsk();
+        if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 0 && options.ask)
+            options.ask->SettlePartialBonds();
         if (TSBond.InBounds(3, 0, 1) && TSBond(3, 0, 1) == 2)
             FixTSBonds();
     }

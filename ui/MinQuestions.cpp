@@ -1,6 +1,7 @@
 #include "ui/MinQuestions.h"
 
 #include "analysis/Delocalisation.h"
+#include "analysis/PartialBonds.h"
 #include "dialogue/CommandStack.h"
 #include "energy/Routes.h"
 #include "energy/RunObserver.h"
@@ -68,6 +69,7 @@ public:
         }
         return c;
     }
+    void SettlePartialBonds() const override { OneElecBondAsk(); }
     bool GoOnIncomplete() const override
     {
         return Observer()
