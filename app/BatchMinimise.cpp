@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "model/StartupState.h"
 #include "platform/Today.h"
+#include "ui/MinQuestions.h"
 
 #include <QDate>
 
@@ -59,7 +60,7 @@ void BatchMinLog()
     double energy = 0;
     MinOutcome outcome;
     try {
-        outcome = MinimizeMol(energy);
+        outcome = MinimiseHere(energy);
     } catch (const EnergyRecovery&) {
         // An evaluation that failed ends the run as aborted; the structure is not saved.
         outcome = {.result = QStringLiteral("Aborted"), .seconds = EnergySt().MinSeconds, .cycles = m.MinTotalCycles};

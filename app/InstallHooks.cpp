@@ -37,6 +37,7 @@
 #include "ui/QbForm12.h"
 #include "ui/AtomicTable.h"
 #include "ui/EnergyRunObserver.h"
+#include "ui/MinQuestions.h"
 #include "ui/MovementPanel.h"
 #include "ui/QbForm7.h"
 
@@ -48,6 +49,8 @@ void InstallHooks()
 {
     Hooks& h = HooksSt();
     h.EnergyObserver = &DialogueRunObserver();
+    h.MinAsk = &DialogueMinQuestions();
+    h.CommandOnTop = [](const QString& code) { EnergySt().Caller = CallerFactsOf(code); };
     h.TurnMolecule = [](const QString& name, double angle) {
         int counter = 0;
         RotateMol(name, counter, 0, angle);
@@ -117,7 +120,7 @@ void InstallHooks()
     h.AnalysisEnergies = [](int slot) { MolPairEnergies(slot); };
     h.RefreshEnergyTable = [](int mol, int first, int count) { RefreshEnergyTable(mol, first, count); };
     h.BuildEnergyTable = [](int mol, int first, int count) { BuildEnergyTable(mol, first, count); };
-    h.MinimizeMol = [](double& energy) { MinimizeMol(energy); };
+    h.MinimizeMol = [](double& energy) { MinimiseHere(energy); };
     h.AutoSaveChanged = [] { AutoSaveChanged(); };
     h.ReDisplayMol = [](QString& molName) { ReDisplay(molName); };
     h.MeasureSel = [](int count) { MeasureSel(count); };

@@ -11,6 +11,7 @@
 #include "dialogue/DialogueState.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
+#include "ui/MinQuestions.h"
 #include "energy/Routes.h"
 #include "platform/Random.h"
 #include "model/StartupState.h"
@@ -69,7 +70,7 @@ void Run(benchmark::State& state, Load load, const char* mode, int seed, Set set
         plat::SeedRandom(seed);
         state.ResumeTiming();
         e = 0;
-        qb::MinimizeMol(e);
+        qb::MinimiseHere(e);
     }
     state.counters["atoms"] = atoms;
     state.counters["energy"] = e;

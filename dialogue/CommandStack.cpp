@@ -2,6 +2,7 @@
 #include "dialogue/DialogueState.h"
 
 #include "model/Globals.h"
+#include "model/Hooks.h"
 #include "dialogue/Idle.h"
 #include "dialogue/IOBoxControls.h"
 #include "dialogue/Prompt.h"
@@ -60,6 +61,8 @@ void UpdateCmdStack(int mode, QString& tag)
         ++CmdDepth;
     }
     CurCmd = CmdStack(CmdDepth);
+    if (HooksSt().CommandOnTop)
+        HooksSt().CommandOnTop(CurCmd);
     tag.clear();
     if (!CmdStack(1).isEmpty() || !CmdStack(2).isEmpty() || !CmdStack(3).isEmpty()) SetIdle();
 }

@@ -343,7 +343,7 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
         if (BatchMode == Yea) {
             StopReq = StopRequest::Yea;
         } else {
-            if (!Observer().Command().contains(QLatin1String("MIN"))) {
+            if (!EnergySt().Caller.minimising) {
                 Observer().Fault(QStringLiteral("Zero bond length issues in BondAngleCalc."),
                                  plat::Str(a1) + QStringLiteral("  -  ") + plat::Str(c) + QStringLiteral("  -  ") +
                                      plat::Str(a2));

@@ -237,7 +237,7 @@ void PutBondLengthsAt(int w, int a, int n, const double* r, const std::array<int
 }
 
 // Whether the command served keeps the one-atom panel's per-term records, as it reads now.
-bool RecordsNow() { return Observer().Command() == QLatin1String("MINAM"); }
+bool RecordsNow() { return EnergySt().Caller.recordsOneAtom; }
 
 // Whether an evaluation writes nothing beyond its terms, the bond lengths and the lists (no
 // per-term record, no clashes shown, no partial bonds that may break), so it may be given again.

@@ -65,7 +65,7 @@ void EnergyFault()
     ++st.EvalUpsets;
     const int mol = std::clamp(st.KeyMol, 1, 3);
     MolEngError(mol) = Yea;
-    if (QStringLiteral("VRCg").contains(Observer().Command()))
+    if (st.Caller.faultsQuiet)
         return;
     if (st.FaultTold)
         return;

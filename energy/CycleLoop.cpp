@@ -88,7 +88,7 @@ CycleEnd MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& 
     ResetEnergyTerms(level);
     const int count = st.KeyCount;
 
-    if (Observer().Command().contains(QLatin1String("MINM")) && EngFormUp != Yea) {
+    if (st.Caller.moleculeRun && EngFormUp != Yea) {
         if (HooksSt().ShowEnergyPanel)
             HooksSt().ShowEnergyPanel();
         EngFormUp = Yea;
@@ -283,9 +283,9 @@ CycleEnd MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& 
     Observer().Pause(5);
     MinActive = 0;
     if (EnergySt().MinResult == QLatin1String("Aborted")) {
-        if (Observer().Command() == QLatin1String("MINMRB"))
+        if (st.Caller.round == CallerFacts::Round::Dihedral)
             Observer().StackCommand(2, QStringLiteral("MINM"));
-        if (Observer().Command() == QLatin1String("MINM"))
+        if (st.Caller.round == CallerFacts::Round::Plain)
             m.MinRoundsM = m.MaxMinCycles;
     }
     if (RunStopped())

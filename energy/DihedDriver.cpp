@@ -273,7 +273,7 @@ void DihedRotScan(const QString& mode, double& step, const QString& view, int fi
                   double& dist, double& angle, double& energy)
 {
     (void)pivot;
-    const bool round = Observer().Command() == QLatin1String("MINMRB");
+    const bool round = EnergySt().Caller.round == CallerFacts::Round::Dihedral;
     const QString name = first > LastAtomA ? QStringLiteral("B") : QStringLiteral("A");
     for (long k = 0; k <= DihedStepSign.UBound(); ++k)
         DihedStepSign(k) = 0;
@@ -402,7 +402,7 @@ void DihedDriver(const QString& name)
     int sel = 0, first = 0, last = 0;
     QString mol = name;
     o.ChooseMolecule(sel, mol, first, last, 0);
-    const bool round = o.Command() == QLatin1String("MINMRB");
+    const bool round = EnergySt().Caller.round == CallerFacts::Round::Dihedral;
     double e = 0;
     if (!round)
         CalcMolEnergy(1, mol, e);
@@ -410,11 +410,11 @@ void DihedDriver(const QString& name)
         RestoreBest(e);
     RotBondScan = Nay;
     DihedAutoOn = Nay;
-    if (o.Command() == QLatin1String("MINMDHGlob")) {
+    if (EnergySt().Caller.round == CallerFacts::Round::DriverGlobalStart) {
         o.StackCommand(0, QString());
         o.StackCommand(1, QStringLiteral("MINMDH"));
     }
-    const bool global = o.Command() == QLatin1String("MINMDH");
+    const bool global = EnergySt().Caller.round == CallerFacts::Round::DriverGlobal;
     bool halted = false;
     for (int j = 1; DihedTab.size() > 0 && j <= NumDiheds && j <= DihedTab.UBound(1) && DihedTab(j, 1) != 0; ++j) {
         int at[5] = {0, DihedTab(j, 1), DihedTab(j, 2), DihedTab(j, 3), DihedTab(j, 4)};
@@ -495,9 +495,9 @@ void DihedRound(const QString& name)
     MinimiserState& m = MinSt();
     EnergyState& st = EnergySt();
     const RunObserver& o = Observer();
-    if (o.Command() != QLatin1String("MINMRB") || XrayHLpOnly != 0 || m.MinRounds > m.MaxMinCycles)
+    if (st.Caller.round != CallerFacts::Round::Dihedral || XrayHLpOnly != 0 || m.MinRounds > m.MaxMinCycles)
         return;
-    const QString keptMode = st.MinModeCode, keptCmd = o.Command();
+    const QString keptMode = st.MinModeCode;
     st.MinModeCode = QStringLiteral("DG");
     // A pass that gains less than the convergence threshold keeps its gain and ends the loop; ten
     // passes end it in any case.
@@ -520,9 +520,10 @@ void DihedRound(const QString& name)
             break;
     }
     st.MinModeCode = keptMode;
-    if (o.Command() != keptCmd) {
+    // The driver's turns may have left another step on top: the round's own comes back.
+    if (st.Caller.round != CallerFacts::Round::Dihedral) {
         o.StackCommand(0, QString());
-        o.StackCommand(1, keptCmd);
+        o.StackCommand(1, QStringLiteral("MINMRB"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "energy/Energy.h"
 #include "energy/EnergyReport.h"
 #include "energy/Minimise.h"
+#include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -149,8 +150,7 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
             o.BoxText(o.ShownBox() + WorkingStr);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
             o.StackCommand(1, QStringLiteral("MINMSEXR"));
-            double me = 0;
-            MinimizeMol(me);
+            MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk}, o, EngineRoutes());
             OrientDihed(p.key, p.pivot);
             o.StackCommand(0, QString());
         }

@@ -3,6 +3,7 @@
 // the molecule totals, the key of the work table, the non-bonded list with its close-contact flag,
 // the caches of one structure generation (rings, lone-pair radii, neighbour grid) and the run
 // flags the terms read. Each member's initialiser is its start value.
+#include "energy/CallerFacts.h"
 #include "energy/MinimiseState.h"
 #include "energy/Terms.h"
 #include "model/Constants.h"
@@ -542,6 +543,8 @@ struct EnergyCounters {
 // before it serves, so none changes a result (see docs/HOUSE.md, memos and stamps).
 struct EnergyState {
     AngleConsts AngleK;
+    // What the command served asks of the terms and loops, kept by the observer that stacks it.
+    CallerFacts Caller;
 
     // Terms of the atom evaluated last (each counted in full).
     double AtBondE = 0, AtAngleE = 0, AtEndAngleE = 0, AtStericE = 0, AtLonePairE = 0, AtLpShareE = 0,

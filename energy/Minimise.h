@@ -6,20 +6,26 @@
 //   coordinates, shrinks the step or turns the molecule when the energy rises, widens the set of
 //   trial directions when gains stop, and decides when a phase has converged (three phases in
 //   the anneal mode: heat, cool, special);
-// - the driver (MinimizeMol) checks the structure, chooses mode and thoroughness (prompts, the
-//   batch command line or a short follow-up run), and runs passes of rounds of the cycle loop,
-//   restoring the best structure found at the end of each pass;
+// - the driver (MinimizeMol) checks the structure, applies the mode and thoroughness its options
+//   bring (the answers to the prompts, the batch command line, or a short follow-up run's fixed
+//   settings), and runs passes of rounds of the cycle loop, restoring the best structure found at
+//   the end of each pass;
 // - the pre-minimisation check (PreMinCheck) is the gate every energy command passes before its
 //   first energy: it chooses the molecule, refuses what cannot be minimised sensibly and builds
 //   the molecule's work table.
+// The questions are the commands' (ui/): the driver and the check only apply the answers.
 // Every loop here is bounded (iteration caps, restarts, round and cycle caps), and every early
 // return of the driver leaves the command stack and the menus as it found them.
 #include "energy/EnergyState.h"
+#include "energy/MinOptions.h"
 #include "energy/Sweep.h"
 
 #include <QString>
 
 namespace qb {
+
+class RunObserver;
+struct Routes;
 
 // Thrown by the recovery reload after an energy failure: the evaluation that failed is abandoned
 // up to the command that started it, which then reloads the structure.
@@ -43,19 +49,22 @@ CycleEnd MinCycleLoop(const QString& name, int atom, QString& mode, double& ener
 // never began its passes), its final strain energy, its seconds and its cycles, whether a stop
 // ended it, and whether the pre-minimisation check turned the molecule away before it began. The
 // energy panel and the batch log show the same values (MinResult, StrainE, MinSeconds,
-// MinTotalCycles in the energy state).
+// MinTotalCycles in the energy state). energy is what the run leaves: its final energy, or the
+// start energy when it never began.
 struct MinOutcome {
     QString result;
+    double energy = 0;
     double strainE = 0;
     double seconds = 0;
     int cycles = 0;
     bool stopped = false;
     bool refused = false;
 };
-// Minimises the structure in memory. A non-zero energy on entry is the start energy; on return it
-// is the final energy. The run owns its stop (model/RunStop.h): a stop pressed in an earlier run,
-// or left standing by another command, does not reach it.
-MinOutcome MinimizeMol(double& energy);
+// Minimises the structure in memory as the options ask, telling the observer and taking the
+// routes given (both stand for the engine's own for the length of the run). The run owns its
+// stop (model/RunStop.h), begun as its passes begin: a stop pressed in an earlier run, during its
+// questions, or left standing by another command, does not reach it.
+MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, const Routes& routes);
 // The atoms of the one-electron and ionic partial bonds that only an attended minimisation
 // settles (it asks about them), as "4,12"; empty when there are none. An unattended run refuses
 // a structure that holds any.
@@ -64,13 +73,12 @@ QString UnsettledPartialBondAtoms();
 // molecule is too large. The verdict is returned, and only returned: false when the molecule is
 // refused. A stop request standing from earlier work does not turn a molecule whose table is ready
 // away, and a refusal leaves none standing for the next command.
-bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag);
+// The check's options for the command served (CallerFacts), asking through ask.
+PreMinOptions PreMinOptionsFor(const CallerFacts& caller, const MinQuestions* ask);
+bool PreMinCheck(const PreMinOptions& options, QString& name, int& mol, int& first, int& last, int msgFlag);
 // In a batch run, one line on the error stream naming the structure file and why it is not
 // minimised (its record only says that the run was aborted).
 void TellBatchRefusal(const QString& reason);
-// Tells the user that a molecule of more than MaxEngAtoms atoms cannot be `notDone` ("minimised"):
-// the energy tables end there.
-void TellEnergyAtomLimit(const QString& notDone);
 
 // The sweep the cycle loop and the best-coordinate store run: the atom sweep, or the one a caller
 // put in MinSt().Sweep.

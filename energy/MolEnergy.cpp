@@ -110,7 +110,7 @@ bool CalcMolEnergy(int show, const QString& molecule, double& energy)
     EnergySt().SweepShowEng = show;
     if (EngTableReady != 1)
         return false;
-    if (!Observer().Command().contains(QLatin1String("MIN"))) {
+    if (!EnergySt().Caller.minimising) {
         int sel = 0, first = 0, last = 0;
         QString name = molecule;
         Observer().ChooseMolecule(sel, name, first, last, 0);

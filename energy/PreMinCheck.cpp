@@ -24,19 +24,13 @@ bool TableIsFor(int mol, int first, int count)
            st.KeyCount == count && st.KeyGen == st.StructGen;
 }
 
-bool TooLarge(int count, int msgFlag)
+bool TooLarge(const PreMinOptions& o, int count, int msgFlag)
 {
     if (count <= MaxEngAtoms)
         return false;
-    if (msgFlag == 1) TellEnergyAtomLimit(QStringLiteral("minimised"));
+    if (msgFlag == 1 && o.ask)
+        o.ask->TellAtomLimit(QStringLiteral("minimised"));
     return true;
-}
-
-// Whether the command the run serves holds the fragment.
-bool CommandHas(const QString& fragment)
-{
-    const QString cmd = Observer().Command();
-    return !cmd.isEmpty() && cmd.contains(fragment);
 }
 
 void Refuse(int mol)
@@ -45,14 +39,6 @@ void Refuse(int mol)
 }
 
 } // namespace
-
-void TellEnergyAtomLimit(const QString& notDone)
-{
-    Observer().Ask({.line1 = QStringLiteral("Molecules of more than") + QStringLiteral(" ") + QString::number(MaxEngAtoms) +
-                  QStringLiteral(" ") + QStringLiteral("atoms cannot be ") + notDone + QStringLiteral("."),
-         .line2 = QStringLiteral("The energy tables hold") + QStringLiteral(" ") + QString::number(MaxEngAtoms) +
-                  QStringLiteral(" ") + QStringLiteral("atoms at most.")});
-}
 
 void TellBatchRefusal(const QString& reason)
 {
@@ -63,7 +49,12 @@ void TellBatchRefusal(const QString& reason)
                           file + QStringLiteral(" was not minimised: ") + reason);
 }
 
-bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
+PreMinOptions PreMinOptionsFor(const CallerFacts& caller, const MinQuestions* ask)
+{
+    return {.ask = ask, .atomCommand = caller.atomRun, .valencesAsked = caller.valencesAsked, .pairLinked = caller.moleculeRun};
+}
+
+bool PreMinCheck(const PreMinOptions& o, QString& name, int& mol, int& first, int& last, int msgFlag)
 {
     const bool batch = BatchMode == Yea;
     // A caller that names the pair has chosen both molecules; any other name is asked for anew.
@@ -82,7 +73,7 @@ bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
     // Too large first: such a molecule is never analysed for its valences, so "incomplete" would
     // be the wrong reason to give.
     StopReq = StopRequest::Nay;
-    if (TooLarge(count, msgFlag)) {
+    if (TooLarge(o, count, msgFlag)) {
         TellBatchRefusal(QStringLiteral("too many atoms (more than ") + QString::number(MaxEngAtoms) + QStringLiteral(")"));
         Refuse(mol);
         return false;
@@ -90,21 +81,16 @@ bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 
     // Any data alert leaves the structure "not elaborated" (CheckElab), so an unattended run names
     // a fatal one first: its alert, not its valences, is why the structure is refused.
-    if (batch && !CommandHas(QStringLiteral("MINA")) && DataAlert.contains(QLatin1String("**"))) {
+    if (batch && !o.atomCommand && DataAlert.contains(QLatin1String("**"))) {
         TellBatchRefusal(DataAlert);
         Refuse(mol);
         return false;
     }
 
     if (Elaborated(mol) == NayStr) {
-        QString answer = NoStr;
-        if (!QStringLiteral("ACDRBMINA").contains(Observer().Command()) && !batch && XtalData == 0)
-            answer = Observer().Ask({.line1 = QStringLiteral("The valencies of some of the atoms in the structure are incomplete."),
-                          .line2 = QStringLiteral("Structure energy minimization will be unpredictable. Continue?"),
-                          .answers = {NoStr, YesStr}})
-                         .choice;
+        const bool goOn = o.valencesAsked && !batch && XtalData == 0 && o.ask && o.ask->GoOnIncomplete();
         MolEngReady(mol) = Nay;
-        if (answer != YesStr) {
+        if (!goOn) {
             TellBatchRefusal(QStringLiteral("the valencies of some of its atoms are incomplete (not elaborated)"));
             Refuse(mol);
             return false;
@@ -113,26 +99,19 @@ bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
 
     QString deloc = QStringLiteral("default");
     DelocWarn(deloc);
-    if (!CommandHas(QStringLiteral("MINA"))) {
+    if (!o.atomCommand) {
         if (!batch && !DataAlert.isEmpty()) {
-            Observer().Ask({.line1 = QStringLiteral("Fatal structure errors exit - unbonded atoms, or very short bonds - and must "
-                                         "be corrected.")});
-            Observer().Ask({.line1 = QStringLiteral("Bond errors involving H, le, lp can be ignored. Check the log file."),
-                 .line2 = QStringLiteral("However, this structure MUST be fixed by using the CONSTRUCTION menu "
-                                         "options.")});
+            if (o.ask)
+                o.ask->TellFatalErrors();
             Refuse(mol);
             return false;
         }
     }
 
-    if (CommandHas(QStringLiteral("MINM")) && mol == 3) {
+    if (o.pairLinked && mol == 3) {
         // The two molecules go on as one cluster, molecule A, or not at all; unattended, not at
         // all.
-        const bool link = !batch && Observer().Ask({.line1 = QStringLiteral("  "),
-                                         .line2 = QStringLiteral("TWO structures are in memory.  Link them into a "
-                                                                 "cluster and then proceed?"),
-                                         .answers = {YesStr, NoStr}})
-                                            .choice == YesStr;
+        const bool link = !batch && o.ask && o.ask->LinkPair();
         if (link && HooksSt().LinkMols)
             HooksSt().LinkMols();
         if (!link || NumMols != 1)
@@ -140,7 +119,7 @@ bool PreMinCheck(QString& name, int& mol, int& first, int& last, int msgFlag)
         name = MolName(1);
         mol = 1;
         Observer().ChooseMolecule(mol, name, first, last, 0);
-        if (TooLarge(last - first + 1, msgFlag)) {
+        if (TooLarge(o, last - first + 1, msgFlag)) {
             Refuse(mol);
             return false;
         }

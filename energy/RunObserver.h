@@ -38,10 +38,12 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
 
-    // The command code the run serves (on top of the command stack): a few details of the terms
-    // depend on it (the one-atom panel's records, the interaction logs, partial-bond moves).
+    // The command code the run serves (on top of the command stack). The terms and the minimiser
+    // read none: they read the caller facts (energy/CallerFacts.h); only the profile's and the
+    // dock drive's settings still take the code from here.
     virtual QString Command() const = 0;
-    // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top.
+    // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top. The
+    // observer keeps the energy state's caller facts for the code then on top.
     virtual void StackCommand(int mode, const QString& code) const = 0;
     // How many commands the stack holds, and word k of the command line (a batch run's options).
     virtual int CommandDepth() const = 0;

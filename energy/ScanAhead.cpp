@@ -107,7 +107,7 @@ void ScanAhead::Give(const Ahead& s, int show, double& e)
 bool ScanAhead::Take(double step, int show, double& e)
 {
     if (!EngineRoutes().scanAhead || Workers().Threads() <= 1 || RunStopped() || EngTableReady != 1 ||
-        !Observer().Command().contains(QLatin1String("MIN")))
+        !EnergySt().Caller.minimising)
         return false;
     const int count = SweepRows();
     if (count < 2 || count < EngineRoutes().rowsAheadFrom || !WorkersPayFor(count))

@@ -2,17 +2,17 @@
 
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
+#include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
 
 namespace qb {
 
-void ShortMinimizeMol(int sessionMode)
+void ShortMinimizeMol(int sessionMode, const MinOptions& options)
 {
     Observer().StackCommand(1, QStringLiteral("MINMSEXR"));
     ShortMinRun = 1;
-    double e = 0;
-    MinimizeMol(e);
+    MinimizeMol(options, Observer(), EngineRoutes());
     ShortMinRun = 0;
     EndEnergySession(sessionMode);
     Observer().StackCommand(0, QString());

@@ -166,8 +166,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     EnergyState& st = EnergySt();
     if (RunStopped())
         return;
-    const QString cmd = Observer().Command();
-    if (QStringLiteral("MINMRB").contains(cmd) && !cmd.isEmpty() && TSBond.size() > 0 &&
+    if (st.Caller.marksPartialBonds && TSBond.size() > 0 &&
         TSBond.InBounds(1, 0, 1) && TSBond(1, 0, 0) == 1)
         TSBond(1, 0, 1) = 1;
 

@@ -22,12 +22,19 @@ class PictureBox;
 
 namespace qb {
 
+class MinQuestions;
 class RunObserver;
 
 struct Hooks {
     // What the force field tells and asks while it runs (energy/RunObserver.h): the dialogue's
     // observer, or a quiet one for a run nobody watches.
     const RunObserver* EnergyObserver = nullptr;
+    // The minimisation's questions in the dialogue's words (energy/MinOptions.h), for the runs
+    // the force field starts itself (a profile's short minimisations).
+    const MinQuestions* MinAsk = nullptr;
+    // The command stack changed: code is the command now on top (the force field keeps what it
+    // needs to know of it, energy/CallerFacts.h).
+    std::function<void(const QString& code)> CommandOnTop;
     // The atom information of the picture (display): the atom typed into the I/O BOX.
     std::function<void(int& atom)> CursorAtomInfo;
     // The atom status review (construction).

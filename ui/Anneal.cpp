@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/PathNames.h"
+#include "ui/MinQuestions.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -88,7 +89,7 @@ void AnnealMol()
     // would refuse it without a word at every cycle.
     QString name;
     int mol = 0, first = 0, last = 0;
-    if (!PreMinCheck(name, mol, first, last, 1))
+    if (!PreMinCheckHere(name, mol, first, last, 1))
         return;
 
     // Its cycles run unattended, and an unattended minimisation refuses partial bonds that only
@@ -119,7 +120,7 @@ void AnnealMol()
             double e = 0;
             // Each cycle is a run of its own, which owns its stop: TERMINATE aborts that cycle,
             // and the next one runs all the same.
-            const MinOutcome outcome = MinimizeMol(e);
+            const MinOutcome outcome = MinimiseHere(e);
             // A minimiser that refused before it began set no result: no cycle has run, and none
             // will. Nothing is recorded for it.
             if (outcome.result.isEmpty() && !outcome.refused) {

@@ -17,6 +17,7 @@
 #include "model/Hooks.h"
 #include "model/SettingsState.h"
 #include "platform/Text.h"
+#include "ui/MinQuestions.h"
 
 namespace qb {
 
@@ -207,8 +208,8 @@ void MinAtomAuto()
     SetCtlText(IOCtl::Command1, QStringLiteral("TERMINATE"));
     QString name;
     int mol = 0, first = 0, last = 0;
-    if (PreMinCheck(name, mol, first, last, 1) && mol >= 1 && mol <= 3 && MolEngReady(mol) == Yea)
-        ShortMinimizeMol(0);
+    if (PreMinCheckHere(name, mol, first, last, 1) && mol >= 1 && mol <= 3 && MolEngReady(mol) == Yea)
+        ShortMinimizeMol(0, MinOptionsHere(0));
     StopReq = StopRequest::Clear;
     AnalyseStr(0);
     if (atom >= 1 && atom <= NumAtoms)

@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/RunStop.h"
+#include "ui/MinQuestions.h"
 
 namespace qb {
 
@@ -24,7 +25,7 @@ void MinDihedGlobal()
     }
     QString name;
     int mol = 0, first = 0, last = 0;
-    const bool accepted = PreMinCheck(name, mol, first, last, 1);
+    const bool accepted = PreMinCheckHere(name, mol, first, last, 1);
     if (!accepted || mol < 1 || MolEngReady(mol) != Yea) {
         // An incomplete structure is told why the routine refuses it, also after the user's own
         // "No" to going on regardless; a structure too large has been told its limit.
@@ -60,7 +61,7 @@ void MinDihedGlobal()
         // the user asked above.
         const YesNo draw = ShowMinDraw, graph = ShowDihedGraph;
         double e = 0;
-        MinimizeMol(e);
+        MinimiseHere(e);
         ShowMinDraw = draw;
         ShowDihedGraph = graph;
         LoadAllDiheds();

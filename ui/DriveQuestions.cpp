@@ -1,4 +1,5 @@
 #include "ui/DriveQuestions.h"
+#include "ui/MinQuestions.h"
 
 #include "dialogue/Ask.h"
 #include "dialogue/CommandStack.h"
@@ -44,7 +45,7 @@ ProfileOptions AskProfileOptions(AngleScanPanel& p)
         ShortMinRun = 1;
         QString key = p.key;
         int f = 0, l = 0, m = 0;
-        PreMinCheck(key, m, f, l, 0);
+        PreMinCheckHere(key, m, f, l, 0);
         o.molecule = m;
         if (StopReq == StopRequest::Yea)
             StopReq = StopRequest::Nay;

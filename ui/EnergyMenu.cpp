@@ -13,6 +13,7 @@
 #include "ui/Anneal.h"
 #include "ui/AtomMin.h"
 #include "ui/AtomMinPanel.h"
+#include "ui/MinQuestions.h"
 
 namespace qb {
 
@@ -58,7 +59,7 @@ void AddEnergyMenu(MenuTable& table)
     MenuCommand& minimise = table.AddItem(m, "mnuEngyMol", "&Minimize Molecular Energy", "MinimizeMol");
     minimise.handler = [] {
         double energy = 0;
-        MinimizeMol(energy);
+        MinimiseHere(energy);
     };
     // An energy failure during the run ends in the recovery reload.
     minimise.trapsErrors = true;

@@ -9,6 +9,7 @@
 #include "dialogue/Prompt.h"
 #include "display/Redisplay.h"
 #include "display/Scale.h"
+#include "energy/EnergyState.h"
 #include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -28,6 +29,7 @@ public:
     void StackCommand(int mode, const QString& code) const override
     {
         UpdateCmdStack(mode, code);
+        EnergySt().Caller = CallerFactsOf(CurCmd);
         OutsideTurn();
     }
     int CommandDepth() const override { return CmdDepth; }
@@ -155,6 +157,26 @@ const DialogueObserver kDialogueObserver;
 const QuietObserver kQuietObserver;
 
 } // namespace
+
+CallerFacts CallerFactsOf(const QString& code)
+{
+    const auto has = [&code](const char* fragment) { return !code.isEmpty() && code.contains(QLatin1String(fragment)); };
+    CallerFacts f;
+    f.minimising = has("MIN");
+    f.recordsOneAtom = code == QLatin1String("MINAM");
+    f.faultsQuiet = QStringLiteral("VRCg").contains(code);
+    f.moleculeRun = has("MINM");
+    f.atomRun = has("MINA");
+    f.valencesAsked = !QStringLiteral("ACDRBMINA").contains(code);
+    f.marksPartialBonds = !code.isEmpty() && QStringLiteral("MINMRB").contains(code);
+    using R = CallerFacts::Round;
+    f.round = code == QLatin1String("MINM")         ? R::Plain
+              : code == QLatin1String("MINMRB")     ? R::Dihedral
+              : code == QLatin1String("MINMDH")     ? R::DriverGlobal
+              : code == QLatin1String("MINMDHGlob") ? R::DriverGlobalStart
+                                                    : R::None;
+    return f;
+}
 
 const RunObserver& DialogueRunObserver()
 {

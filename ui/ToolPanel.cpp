@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "ui/LabelButtons.h"
+#include "ui/MinQuestions.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -280,9 +281,9 @@ bool ToolPanel::ShortMinimise(const QString& key, int endMode)
     EngFormUp = Nay;
     QString k = key;
     int mol = 0, first = 0, last = 0;
-    if (PreMinCheck(k, mol, first, last, 1) && mol > 0 && MolEngReady(mol) == Yea) {
+    if (PreMinCheckHere(k, mol, first, last, 1) && mol > 0 && MolEngReady(mol) == Yea) {
         BeginRun();
-        ShortMinimizeMol(endMode);
+        ShortMinimizeMol(endMode, MinOptionsHere(0));
         EndRun();
         if (!isVisible())
             return false;

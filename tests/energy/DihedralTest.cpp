@@ -7,6 +7,7 @@
 #include "energy/DihedArray.h"
 #include "energy/DihedDriver.h"
 #include "energy/Minimise.h"
+#include "ui/MinQuestions.h"
 #include "model/Hooks.h"
 #include "platform/Random.h"
 
@@ -273,7 +274,7 @@ TEST_F(DihedDriverTest, ASpecialRunOfButaneFrom150EndsAnti)
     plat::SeedRandom(7);
     const double start = Energy();
     double e = 0;
-    qb::MinimizeMol(e);
+    qb::MinimiseHere(e);
     EXPECT_NEAR(qb::DihedAngle(1, 2, 3, 4), 180.0, 2.0);
     EXPECT_LE(e, start);
     EXPECT_EQ(qb::CmdDepth, 0);

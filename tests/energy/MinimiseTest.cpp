@@ -13,6 +13,7 @@
 #include "app/ShutDown.h"
 #include "dialogue/NumberHelpers.h"
 #include "energy/Minimise.h"
+#include "ui/MinQuestions.h"
 #include "energy/Routes.h"
 #include "energy/TrialFlat.h"
 #include "model/Hooks.h"
@@ -344,7 +345,7 @@ protected:
     double Minimise()
     {
         double e = 0;
-        qb::MinimizeMol(e);
+        qb::MinimiseHere(e);
         return e;
     }
 };
@@ -540,7 +541,7 @@ TEST_F(RealMinimiseTest, AStretchedBondRelaxesToItsReferenceLength)
     qb::CmdArgs(3) = QStringLiteral("a");
     qb::CmdArgs(4) = QStringLiteral("s");
     double e = 0;
-    qb::MinimizeMol(e);
+    qb::MinimiseHere(e);
     const int w = qb::EngRow(1);
     ASSERT_GT(w, 0);
     const double r0 = qb::EngTable(w, Slot(w, 3), 3);
@@ -563,7 +564,7 @@ RunOutcome MinimiseFromSeed11()
 {
     plat::SeedRandom(11);
     RunOutcome out;
-    qb::MinimizeMol(out.energy);
+    qb::MinimiseHere(out.energy);
     out.start = qb::EnergySt().StartStrainE;
     out.final = qb::MinSt().FinalStrainE;
     out.cycles = qb::MinSt().MinTotalCycles;

@@ -9,6 +9,7 @@
 #include "dialogue/DialogueState.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
+#include "ui/MinQuestions.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/Anneal.h"
@@ -80,7 +81,7 @@ TEST_F(RunStopTest, TerminateEndsItsOwnMinimisationAndNotTheNextCommand)
     // state show.
     MinimisationAnswers();
     double e = 0;
-    const qb::MinOutcome outcome = qb::MinimizeMol(e);
+    const qb::MinOutcome outcome = qb::MinimiseHere(e);
     Settle();
     EXPECT_FALSE(outcome.stopped);
     EXPECT_TRUE(outcome.result == QLatin1String("Successful") || outcome.result == QLatin1String("Searching"))

@@ -6,6 +6,7 @@
 #include "display/Scale.h"
 #include "loading/LoadingWorld.h"
 #include "energy/Minimise.h"
+#include "ui/MinQuestions.h"
 #include "loading/ZLines.h"
 
 #include "app/QbForm1.h"
@@ -478,7 +479,7 @@ TEST_F(Linking, ThePreMinimisationClusterQuestionLinksOnYes)
         qb::UpdateCmdStack(1, QStringLiteral("MINMRB"));
         QString name = QStringLiteral("A_+_B");
         int mol = 0, first = 0, last = 0;
-        const bool accepted = qb::PreMinCheck(name, mol, first, last, 1);
+        const bool accepted = qb::PreMinCheckHere(name, mol, first, last, 1);
         qb::UpdateCmdStack(0, QString());
         EXPECT_EQ(line2, QStringLiteral("TWO structures are in memory.  Link them into a cluster and then proceed?"));
         EXPECT_EQ(qb::AtomX(total), x) << "no atom moves";

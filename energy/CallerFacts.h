@@ -1,0 +1,33 @@
+#pragma once
+// What the force field's terms and the minimiser's loops need to know of the command they serve.
+// The force field never reads the command stack: the observer that stacks the commands keeps
+// these facts in the energy state (EnergyState::Caller) for the command on top, and a run that
+// stacks its own step (a pass's round, a quick energy) has them follow its step.
+namespace qb {
+
+struct CallerFacts {
+    // A minimisation's step ("MIN" in the code): the evaluation keeps the range the run chose,
+    // tells no zero-length fault, and may score rows ahead.
+    bool minimising = false;
+    // The one-atom panel ("MINAM"): each evaluation keeps its per-term records.
+    bool recordsOneAtom = false;
+    // A construction step or no command at all ("VRCg" holds the code): an energy fault is not
+    // told, and the structure keeps its file name.
+    bool faultsQuiet = true;
+    // A molecule minimisation ("MINM" in the code): its cycles show the energy panel, and its
+    // check offers to link a pair into one cluster.
+    bool moleculeRun = false;
+    // An atom minimisation ("MINA" in the code): its check keeps a structure with data alerts.
+    bool atomRun = false;
+    // The check may ask about incomplete valences: the code is not within "ACDRBMINA" (no
+    // command at all is).
+    bool valencesAsked = false;
+    // A minimisation's step within "MINMRB": a sweep marks the first partial-bond list as moved.
+    bool marksPartialBonds = false;
+    // Which round of the minimiser runs: a plain one ("MINM"), one with dihedral rounds
+    // ("MINMRB"), the dihedral driver's global turns ("MINMDH"), or their start ("MINMDHGlob").
+    enum class Round { None, Plain, Dihedral, DriverGlobal, DriverGlobalStart };
+    Round round = Round::None;
+};
+
+} // namespace qb

@@ -1,0 +1,134 @@
+// The force field run as a library: the atom data and the molecule's tables loaded, then an atom
+// scored and the molecule minimised with the program's hooks emptied, a quiet observer, a stop of
+// the caller's own and the options passed. The program's own path (its installed hooks, its
+// dialogue observer, its batch command line) on the same molecule must give the same bits.
+#include "energy/EnergyFixture.h"
+
+#include "energy/Minimise.h"
+#include "energy/Routes.h"
+#include "model/Hooks.h"
+#include "model/RunStop.h"
+#include "platform/Random.h"
+#include "ui/EnergyRunObserver.h"
+#include "ui/MinQuestions.h"
+
+#include <vector>
+
+namespace quietmin {
+
+struct Outcome {
+    double atomE = 0;
+    double energy = 0;
+    QString result;
+    int cycles = 0;
+    std::vector<double> coords;
+};
+
+class QuietMinimiseTest : public entest::EnergyFixture {
+protected:
+    void TearDown() override
+    {
+        qb::HooksSt() = installed_;
+        qb::MinSt() = qb::MinimiserState();
+        qb::BatchMode = qb::Nay;
+        entest::EnergyFixture::TearDown();
+    }
+    // The molecule freshly loaded, as a batch run finds it.
+    void Fresh()
+    {
+        SetUp();
+        qb::NumAtoms = 0;
+        qb::EnergySt() = qb::EnergyState();
+        qb::MinSt() = qb::MinimiserState();
+        Load(entest::Butane(75.0));
+        qb::Elaborated(1) = qb::YeaStr;
+        qb::BatchMode = qb::Yea;
+        plat::SeedRandom(11);
+    }
+    static void Keep(Outcome& out)
+    {
+        out.cycles = qb::MinSt().MinTotalCycles;
+        out.result = qb::EnergySt().MinResult;
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    }
+    // The program's path: its hooks, its observer, the batch command line "a s".
+    Outcome Program()
+    {
+        Fresh();
+        Outcome out;
+        out.atomE = Evaluate(2);
+        qb::CmdArgs(3) = QStringLiteral("a");
+        qb::CmdArgs(4) = QStringLiteral("s");
+        double e = 0;
+        qb::MinimiseHere(e);
+        out.energy = e;
+        Keep(out);
+        return out;
+    }
+    // The library's path: nothing installed, everything passed.
+    Outcome Library()
+    {
+        Fresh();
+        // The table emptied but for what the analysis between passes reaches through it (its
+        // erasing and sorting tools, and the force field's own entries, above the analysis) and
+        // the rigid turns of a whole molecule or a dihedral's side, which the force field still
+        // reaches above itself. No observer, question, panel or picture entry is left.
+        const qb::Hooks& p = installed_;
+        qb::Hooks& h = qb::HooksSt();
+        h = qb::Hooks();
+        h.DelAtom = p.DelAtom;
+        h.SortAtoms = p.SortAtoms;
+        h.EraseMolData = p.EraseMolData;
+        h.StructureChanged = p.StructureChanged;
+        h.AnalysisEnergies = p.AnalysisEnergies;
+        h.BuildEnergyTable = p.BuildEnergyTable;
+        h.RefreshEnergyTable = p.RefreshEnergyTable;
+        h.BondEnergy = p.BondEnergy;
+        h.TorsionEnergy = p.TorsionEnergy;
+        h.BondAngleCalc = p.BondAngleCalc;
+        h.BondAngle = p.BondAngle;
+        h.NonBondTotal = p.NonBondTotal;
+        h.DelocAromEnergy = p.DelocAromEnergy;
+        h.TurnMolecule = p.TurnMolecule;
+        h.CollectSide = p.CollectSide;
+        // Scoring one atom takes no parameters: the quiet observer is the only entry it reads.
+        qb::HooksSt().EnergyObserver = &qb::QuietRunObserver();
+        qb::CmdArgs(3).clear();
+        qb::CmdArgs(4).clear();
+        Outcome out;
+        out.atomE = Evaluate(2);
+        const qb::RunStop stop;
+        const qb::Routes routes;
+        const qb::MinOutcome run = qb::MinimizeMol(
+            {.batch = true, .batchChoice = {.mode = QStringLiteral("S"), .thoroughness = QStringLiteral("Auto")}},
+            qb::QuietRunObserver(), routes);
+        EXPECT_FALSE(stop.Stopped());
+        EXPECT_FALSE(run.refused);
+        out.energy = run.energy;
+        Keep(out);
+        // The run put back the observer it found.
+        EXPECT_EQ(qb::HooksSt().EnergyObserver, &qb::QuietRunObserver());
+        qb::HooksSt() = installed_;
+        return out;
+    }
+
+    const qb::Hooks installed_ = qb::HooksSt();
+};
+
+TEST_F(QuietMinimiseTest, ScoresAndMinimisesAsTheProgramDoesWithoutItsHooks)
+{
+    const Outcome program = Program();
+    ASSERT_NE(program.atomE, 0.0);
+    ASSERT_NE(program.energy, 0.0);
+    ASSERT_GT(program.cycles, 0);
+    ASSERT_FALSE(program.result.isEmpty());
+    const Outcome library = Library();
+    EXPECT_EQ(library.atomE, program.atomE);
+    EXPECT_EQ(library.energy, program.energy);
+    EXPECT_EQ(library.result, program.result);
+    EXPECT_EQ(library.cycles, program.cycles);
+    EXPECT_EQ(library.coords, program.coords);
+}
+
+} // namespace quietmin
