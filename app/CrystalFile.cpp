@@ -13,6 +13,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 #include "app/StructureFile.h"
+#include "model/AtomRecord.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/RtError.h"
@@ -182,6 +183,26 @@ bool ReadCrystalFile(const QString& path, UnitCell& cell, QString& title, QStrin
     return true;
 }
 
+// The atoms at their Cartesian coordinates, as molecule A of a structure of their own.
+Structure CartesianStructure(const UnitCell& cell, const std::vector<FracAtom>& atoms)
+{
+    Structure s;
+    const int n = static_cast<int>(atoms.size());
+    s.SizeAtomTables(n, LigSlotCap);
+    for (int i = 1; i <= n; ++i) {
+        const FracAtom& f = atoms[static_cast<std::size_t>(i - 1)];
+        AtomRecord a;
+        FracToCart(cell, f.fx, f.fy, f.fz, a.x, a.y, a.z);
+        a.sym = f.sym;
+        PutAtom(s, i, a);
+    }
+    s.NumAtoms = n;
+    s.NumMols = n > 0 ? 1 : 0;
+    s.A = {1, n};
+    s.B = {n + 1, 0};
+    return s;
+}
+
 // Typed entry of a new crystal data set. Returns false when nothing is to be loaded.
 bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vector<FracAtom>& atoms)
 {
@@ -275,6 +296,21 @@ bool TypeCrystalData(QString& strName, UnitCell& cell, QString& title, std::vect
 
 } // namespace
 
+Structure ReadCrystalStructure(const QString& path, QString& rField, QString& refusal)
+{
+    UnitCell cell;
+    QString title;
+    std::vector<FracAtom> atoms;
+    rField.clear();
+    refusal.clear();
+    ReadCrystalFile(path, cell, title, rField, atoms);
+    if (!CellIsValid(cell, &refusal)) return Structure{};
+    Structure s = CartesianStructure(cell, atoms);
+    s.Mols.MolTitle(1) = title;
+    s.Mols.MolFile(1) = path;
+    return s;
+}
+
 void XrayCoords(int& counter, QString& ext, QString& path)
 {
     XrayHLpOnly = 0;
@@ -288,10 +324,9 @@ void XrayCoords(int& counter, QString& ext, QString& path)
         path.clear();
     }
 
-    UnitCell cell;
     QString title;
     QString strName;
-    std::vector<FracAtom> atoms;
+    Structure read;
     if (stored) {
         SetCtlText(IOCtl::Label1, QStringLiteral("Loading - ") + MolFile(CurMol));
         strName = plat::LCase(path);
@@ -303,34 +338,28 @@ void XrayCoords(int& counter, QString& ext, QString& path)
         ChkFileExists(crystal, found, readOnly);
         // The crystal file is only read, so a read-only one is as good as any.
         if (found != YeaStr) return;
-        QString rText;
-        ReadCrystalFile(crystal, cell, title, rText, atoms);
-        QString why;
-        if (!CellIsValid(cell, &why)) {
+        QString rText, why;
+        read = ReadCrystalStructure(crystal, rText, why);
+        if (!why.isEmpty()) {
             SeriousError(why);
             return;
         }
         RFactorText = RFactorFromField(rText);
-        title = CrystalTitle(title, ReadSrcExt);
+        title = CrystalTitle(read.Mols.MolTitle(1), ReadSrcExt);
         if (!InXrayFolders(crystal) && LogoExt.isEmpty()) {
             XCopyFile(crystal, XrayFolder() + QStringLiteral("xlcxcc\\"));
             XCopyFile(crystal, XrayFolder());
         }
     } else {
+        UnitCell cell;
+        std::vector<FracAtom> atoms;
         if (!TypeCrystalData(strName, cell, title, atoms)) return;
+        read = CartesianStructure(cell, atoms);
     }
-    if (atoms.empty()) return;
-    if (!EnsureAtomRoom(counter + static_cast<int>(atoms.size()) + 1)) return;
+    if (read.NumAtoms == 0) return;
+    if (!EnsureAtomRoom(counter + read.NumAtoms + 1)) return;
 
-    int n = counter;
-    for (const FracAtom& a : atoms) {
-        ++n;
-        ClearAtomSlot(n);
-        FracToCart(cell, a.fx, a.fy, a.fz, AtomX(n), AtomY(n), AtomZ(n));
-        AtomSym(n) = a.sym;
-        PiSymbol(n) = 0;
-    }
-    const int lastNew = n;
+    const int lastNew = InstallStructure(read, counter);
     ModelCCLen = CCRefLen(1);
     SetScaleRatios();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Crystal coordinate files (.xcc/.xlc: unit cell and fractional coordinates) and their conversion
 // into a Cartesian structure data file (.xxs).
+#include "model/Structure.h"
 #include "model/UnitCell.h"
 
 #include <QString>
@@ -11,6 +12,14 @@ namespace qb {
 // `counter` to Cartesian coordinates and writes the .xxs structure file. On return counter is the
 // last atom filled and path the .xxs file (also MolFile(CurMol)). The crystal file is kept.
 void XrayCoords(int& counter, QString& ext, QString& path);
+
+// A stored crystal file (".xcc"/".xlc") read into a value, with no program state: its atoms from
+// 1 at the Cartesian coordinates its unit cell gives their fractional ones, with their symbols, all
+// else blank and no partners, as molecule A; the file's title as A's (as written: the load
+// completes it) and the path as A's file. `rField` comes back as the R-factor field of line 2. A
+// damaged file raises run-time error 62 naming it; a cell that cannot be gives no atoms and says
+// why in `refusal`.
+Structure ReadCrystalStructure(const QString& path, QString& rField, QString& refusal);
 
 // RFactorText from the R-factor field of line 2 of a crystal file: "+" for none ("^" or empty),
 // the text itself when it already names its key, else "R_Factor = " & the text.

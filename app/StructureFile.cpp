@@ -20,6 +20,7 @@
 #include "dialogue/NumberHelpers.h"
 #include "dialogue/Prompt.h"
 #include "app/ShutDown.h"
+#include "model/AtomRecord.h"
 #include "display/ImageExport.h"
 #include "energy/Energy.h"
 #include "platform/Files.h"
@@ -138,19 +139,38 @@ void SetBusyPointer(bool busy)
     else QGuiApplication::restoreOverrideCursor();
 }
 
-// Sizes the tables for the structure about to be read. Returns false when it cannot be held.
-bool SizeTablesFor(const ParsedFile& p, int counter, const QString& path)
+// Sizes the tables for the structure about to be installed after atom `counter`. Returns false
+// when it cannot be held.
+bool SizeTablesFor(const StructureFileFacts& facts, int atoms, int counter, const QString& path)
 {
-    const int need = 3 * p.heavyAtoms + 10;
+    const int need = 3 * facts.heavyAtoms + 10;
     if (!path.contains(QLatin1String("qblogo"))) PeakAtomNeed = std::max(PeakAtomNeed, need);
-    if (p.heavyAtoms > MaxAtomCap) {
+    if (facts.heavyAtoms > MaxAtomCap) {
         TooManyAtomsMsg();
         return false;
     }
     TooManyAtoms = YesNo::Of(PeakAtomNeed > MaxAtomCap);
     // Every atom record must find a slot: the structure is refused rather than cut short.
-    const int required = counter + static_cast<int>(p.atoms.size()) + 1;
+    const int required = counter + atoms + 1;
     return EnsureAtomRoom(std::max(std::min(PeakAtomNeed, MaxAtomCap), required));
+}
+
+// The R-factor line of a crystal structure: the first line naming an R factor or a resolution,
+// as found.
+void FindRFactor(const QString& readPath, StructureFileFacts& facts)
+{
+    const QStringList lines = plat::ReadAllLines(readPath);
+    for (const QString& raw : lines) {
+        const QString line = plat::Trim(raw);
+        const int r = plat::InStr(line, QStringLiteral("R_Factor ="));
+        const int h = plat::InStr(line, QStringLiteral("Resolution_High ="));
+        if (r > 0) facts.rFactor = plat::Left(plat::Mid(line, r), 20);
+        if (h > 0) facts.rFactor = plat::Left(plat::Mid(line, h), 27);
+        if (r > 0 || h > 0) {
+            facts.rFactorFound = true;
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -258,6 +278,73 @@ bool TransitionBondsInUse(int index)
     return TSBond.InBounds(index, 0, 0) && TSBond(index, 0, 0) == 1;
 }
 
+Structure ReadStructureFile(const QString& path, StructureFileFacts& facts)
+{
+    facts = StructureFileFacts{};
+    // Cleaning pass: a file that needs it is cleaned into a temporary copy and the copy is read.
+    const CleanedFile cleanedFile(path);
+    const QString& readPath = cleanedFile.ReadPath();
+    const ParsedFile parsed = ParseStructureFile(readPath, path);
+    if (plat::LCase(plat::Right(path, 3)) == QLatin1String("xxs")) FindRFactor(readPath, facts);
+
+    Structure read;
+    const int atoms = static_cast<int>(parsed.atoms.size());
+    read.SizeAtomTables(atoms, LigSlotCap);
+    for (int i = 1; i <= atoms; ++i) {
+        const AtomLine& r = parsed.atoms[static_cast<std::size_t>(i - 1)];
+        AtomRecord a;
+        a.x = r.x;
+        a.y = r.y;
+        a.z = r.z;
+        a.sym = r.sym;
+        PutAtom(read, i, a);
+        if (i == 1) facts.firstMarker = plat::CLng(r.n);
+        else if (plat::CLng(r.n) != facts.firstMarker) facts.sameMarker = false;
+    }
+    facts.heavyAtoms = parsed.heavyAtoms;
+    facts.hasTrailer = parsed.hasTrailer;
+    facts.unit = TrailerUnit(parsed);
+    if (parsed.hasTrailer) facts.energyField = parsed.trailer.n;
+
+    // A pair file is one the modeller wrote (unit 1 or 2) whose every atom carries the same
+    // marker, the first atom of B, between 2 and the atom count. Converters write serial numbers
+    // there, which never make a pair.
+    int marker = 1;
+    if (facts.sameMarker && (facts.unit == 1 || facts.unit == 2) && facts.firstMarker >= 2 &&
+        facts.firstMarker <= atoms)
+        marker = facts.firstMarker;
+    read.NumAtoms = atoms;
+    read.NumMols = marker > 1 ? 2 : 1;
+    read.A = {1, marker > 1 ? marker - 1 : atoms};
+    read.B = marker > 1 ? AtomRange{marker, atoms} : AtomRange{atoms + 1, 0};
+    const int index = marker > 1 ? 3 : 1;
+    read.Mols.MolFile(index) = path;
+    if (parsed.hasTrailer) {
+        const QString& t = parsed.trailer.sym;
+        read.Mols.MolTitle(1) = t.startsWith(QLatin1Char('#')) ? t.mid(1) : t;
+        if (marker > 1) read.Mols.MolTitle(2) = read.Mols.MolTitle(1);
+        read.Mols.MolEnergy(index, 0) = facts.energyField;
+    }
+    return read;
+}
+
+Structure ReadStructureFile(const QString& path)
+{
+    StructureFileFacts facts;
+    return ReadStructureFile(path, facts);
+}
+
+int InstallStructure(const Structure& read, int after)
+{
+    int n = after;
+    for (int i = 1; i <= read.NumAtoms; ++i) {
+        ++n;
+        ClearAtomSlot(n);
+        PutAtom(n, TakeAtom(read, i));
+    }
+    return n;
+}
+
 void ReadStrFile(int& counter, QString& molName)
 {
     TooManyAtoms = Nay;
@@ -271,24 +358,13 @@ void ReadStrFile(int& counter, QString& molName)
     // A read-only file is read like any other: the reader never writes to it.
     if (found != YeaStr) return;
 
-    // Cleaning pass: a file that needs it is cleaned into a temporary copy and the copy is read.
     ShowStatus(QStringLiteral("Processing the data from - ") + path);
-    const CleanedFile cleanedFile(path);
-    const QString& readPath = cleanedFile.ReadPath();
-
-    const ParsedFile parsed = ParseStructureFile(readPath, path);
+    StructureFileFacts facts;
+    const Structure read = ReadStructureFile(path, facts);
 
     // R-factor line of a crystal structure, after the trailer.
     if (plat::LCase(plat::Right(path, 3)) == QLatin1String("xxs")) {
-        const QStringList lines = plat::ReadAllLines(readPath);
-        for (const QString& raw : lines) {
-            const QString line = plat::Trim(raw);
-            const int r = plat::InStr(line, QStringLiteral("R_Factor ="));
-            const int h = plat::InStr(line, QStringLiteral("Resolution_High ="));
-            if (r > 0) RFactorText = plat::Left(plat::Mid(line, r), 20);
-            if (h > 0) RFactorText = plat::Left(plat::Mid(line, h), 27);
-            if (r > 0 || h > 0) break;
-        }
+        if (facts.rFactorFound) RFactorText = facts.rFactor;
         // A quoted line from the converters keeps no closing quote.
         if (RFactorText.endsWith(QLatin1Char('"'))) RFactorText.chop(1);
     }
@@ -297,9 +373,9 @@ void ReadStrFile(int& counter, QString& molName)
     int titleSlot = titleSlotStart;
     for (int cycle = 1; cycle <= 2; ++cycle) {
         if (cycle == 2) ShowStatus(QStringLiteral("Processing the data from - ") + path);
-        if (!SizeTablesFor(parsed, counter, path)) return;
+        if (!SizeTablesFor(facts, read.NumAtoms, counter, path)) return;
         // A new molecule A must not run into a molecule B parked above it: B moves further up.
-        const int lastNew = counter + static_cast<int>(parsed.atoms.size());
+        const int lastNew = counter + read.NumAtoms;
         if (molName == MolName(1) && NumMols == 2 && LastAtomB >= FirstAtomB && FirstAtomB > counter &&
             lastNew >= FirstAtomB) {
             MolBNewFirst = std::max(MaxAtoms, lastNew + 1);
@@ -316,44 +392,25 @@ void ReadStrFile(int& counter, QString& molName)
         TrailerRead = 0;
 
         const int startCounter = counter;
-        int rawMarker = 1;
-        bool sameMarker = true;
-        for (const AtomLine& r : parsed.atoms) {
-            ++counter;
-            ClearAtomSlot(counter);
-            AtomX(counter) = r.x;
-            AtomY(counter) = r.y;
-            AtomZ(counter) = r.z;
-            AtomSym(counter) = r.sym;
-            if (counter == startCounter + 1) rawMarker = plat::CLng(r.n);
-            else if (plat::CLng(r.n) != rawMarker) sameMarker = false;
-        }
+        counter = InstallStructure(read, counter);
         const int atomsRead = counter - startCounter;
 
-        if (parsed.hasTrailer) {
-            const AtomLine& t = parsed.trailer;
-            double e = t.n;
+        if (facts.hasTrailer) {
+            double e = facts.energyField;
             // Counts and markers the converters put in the energy field are not energies.
             if (e == counter || e == counter + 1 || e == atomsRead || e == atomsRead + 1 || e == 1 ||
-                e == rawMarker)
+                e == facts.firstMarker)
                 e = 0;
-            const int unit = TrailerUnit(parsed);
+            const int unit = facts.unit;
             if (EngUnitFactor == 1.0 && unit == 2) e = e / kJPerKcal;
             else if (EngUnitFactor != 1.0 && unit <= 1) e = e * kJPerKcal;
             MolEnergy(idx, 0) = e;
-            MolTitle(titleSlot) = t.sym.startsWith(QLatin1Char('#')) ? t.sym.mid(1) : t.sym;
+            MolTitle(titleSlot) = read.Mols.MolTitle(1);
             TrailerRead = 1;
         }
         WaitForUser(QStringLiteral("NAY"), 100);
 
-        // A pair file is one the modeller wrote (unit 1 or 2) whose every atom carries the same
-        // marker, the first atom of B, between 2 and the atom count. Converters write serial
-        // numbers there, which never make a pair.
-        const int unit = TrailerUnit(parsed);
-        int marker = 1;
-        if (sameMarker && (unit == 1 || unit == 2) && rawMarker >= 2 && rawMarker <= atomsRead)
-            marker = rawMarker;
-
+        const int marker = read.NumMols == 2 ? read.B.first : 1;
         if (marker == 1) {
             if (molName == MolName(3)) {
                 molName = MolName(1);

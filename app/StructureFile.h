@@ -3,6 +3,8 @@
 // molecule marker) and a trailer (unit, 0, 0, "#title", energy). Z in the file is the mirror image
 // of the tables' Z.
 #include "app/AppState.h"
+#include "model/Structure.h"
+
 #include <QString>
 
 namespace qb {
@@ -18,6 +20,35 @@ inline QString& RFactorText = AppSt().RFactorText; // R-factor line of a crystal
 // text "The structure data file has blank lines or bad format - <path>" before anything is stored;
 // the file itself is never changed (a file that needs cleaning is cleaned into a temporary copy).
 void ReadStrFile(int& counter, QString& molName);
+
+// What a structure data file says beyond its molecule, which only the load can settle against the
+// memory it loads into and the energy unit in use.
+struct StructureFileFacts {
+    bool hasTrailer = false;
+    int unit = 0;            // the trailer's energy unit: 1 kcal/mol, 2 kJ/mol (converters write 0)
+    double energyField = 0;  // the trailer's energy field as written
+    int firstMarker = 1;     // the molecule marker of the first atom
+    bool sameMarker = true;  // every atom carries that marker
+    int heavyAtoms = 0;      // what the counting pass counts, from which the tables' need is estimated
+    bool rFactorFound = false;
+    QString rFactor;         // the R-factor line of a crystal structure (".xxs"), when found
+};
+
+// Reads the structure data file at `path` into a value, with no program state: the atoms from 1,
+// their coordinates as written (the file's z is the mirror image of the tables') and symbols, all
+// else blank and no partners; A alone, or A and B for a pair file (one the modeller wrote, whose
+// every atom carries B's first atom as its marker); the title as the molecule's (A's, and B's as
+// well for a pair), the path as its file, the trailer's energy field as its energy (in the
+// trailer's unit). A damaged file raises run-time error 62 as ReadStrFile does; the file itself
+// is never changed.
+Structure ReadStructureFile(const QString& path, StructureFileFacts& facts);
+Structure ReadStructureFile(const QString& path);
+
+// The load's one way in: the atoms of a structure read from a file put into the program's tables
+// after atom `after`, each a whole atom record (the slot cleared, its partner row emptied).
+// Returns the last atom filled; the tables must have room for it. The counters, names and
+// energies are the caller's, which knows what the atoms were read as.
+int InstallStructure(const Structure& read, int after);
 
 // Writes molecule `index` (1 A, 2 B, 3 the pair) to its MolFile entry (and to SecondCopy). The
 // index comes back as the previous CurMol when a save-as is abandoned. True when the file was

@@ -1,5 +1,6 @@
 // Fuzz target: the crystal coordinate file reader and its conversion into a structure file, given
-// the input as a stored ".xcc" file to load into an empty memory.
+// the input as a stored ".xcc" file. It is read into a Structure of its own, with no program
+// state, and then loaded into an empty memory as a load reads it.
 #include "fuzz/FuzzWorld.h"
 
 #include "app/CrystalFile.h"
@@ -7,6 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QString path = qfuzz::PutMoleculeFile(QStringLiteral("fuzz.xcc"), data, size);
+    qfuzz::RunReader([&] {
+        QString rField, refusal;
+        const qb::Structure read = qb::ReadCrystalStructure(path, rField, refusal);
+        (void)read;
+    });
     qfuzz::RunReader([&] {
         int counter = 0;
         QString ext = QStringLiteral(".xcc");

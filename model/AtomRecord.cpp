@@ -6,39 +6,43 @@
 
 namespace qb {
 
-AtomRecord TakeAtom(int atom)
+AtomRecord TakeAtom(const Structure& s, int atom)
 {
     AtomRecord r;
-    r.x = AtomX(atom);
-    r.y = AtomY(atom);
-    r.z = AtomZ(atom);
-    r.sym = AtomSym(atom);
-    r.type = AtomType(atom);
-    r.piSymbol = PiSymbol(atom);
-    r.piStatus = PiStatus(atom);
-    r.eNeg = ENegFlag(atom);
-    r.aromRingSize = AromRingSize(atom);
-    for (int v = 0; v <= 4; ++v) r.rad[static_cast<size_t>(v)] = AtomRad(v, atom);
-    r.dispRad = DispRad(atom);
-    r.partCharge = PartCharge(atom);
+    r.x = s.AtomX(atom);
+    r.y = s.AtomY(atom);
+    r.z = s.AtomZ(atom);
+    r.sym = s.AtomSym(atom);
+    r.type = s.AtomType(atom);
+    r.piSymbol = s.PiSymbol(atom);
+    r.piStatus = s.PiStatus(atom);
+    r.eNeg = s.ENegFlag(atom);
+    r.aromRingSize = s.AromRingSize(atom);
+    for (int v = 0; v <= 4; ++v) r.rad[static_cast<size_t>(v)] = s.AtomRad(v, atom);
+    r.dispRad = s.DispRad(atom);
+    r.partCharge = s.PartCharge(atom);
     return r;
 }
 
-void PutAtom(int atom, const AtomRecord& r)
+void PutAtom(Structure& s, int atom, const AtomRecord& r)
 {
-    AtomX(atom) = r.x;
-    AtomY(atom) = r.y;
-    AtomZ(atom) = r.z;
-    AtomSym(atom) = r.sym;
-    AtomType(atom) = r.type;
-    PiSymbol(atom) = r.piSymbol;
-    PiStatus(atom) = r.piStatus;
-    ENegFlag(atom) = r.eNeg;
-    AromRingSize(atom) = r.aromRingSize;
-    for (int v = 0; v <= 4; ++v) AtomRad(v, atom) = r.rad[static_cast<size_t>(v)];
-    DispRad(atom) = r.dispRad;
-    PartCharge(atom) = r.partCharge;
+    s.AtomX(atom) = r.x;
+    s.AtomY(atom) = r.y;
+    s.AtomZ(atom) = r.z;
+    s.AtomSym(atom) = r.sym;
+    s.AtomType(atom) = r.type;
+    s.PiSymbol(atom) = r.piSymbol;
+    s.PiStatus(atom) = r.piStatus;
+    s.ENegFlag(atom) = r.eNeg;
+    s.AromRingSize(atom) = r.aromRingSize;
+    for (int v = 0; v <= 4; ++v) s.AtomRad(v, atom) = r.rad[static_cast<size_t>(v)];
+    s.DispRad(atom) = r.dispRad;
+    s.PartCharge(atom) = r.partCharge;
 }
+
+AtomRecord TakeAtom(int atom) { return TakeAtom(ModelSt(), atom); }
+
+void PutAtom(int atom, const AtomRecord& r) { PutAtom(ModelSt(), atom, r); }
 
 void CopyAtom(int from, int to)
 {

@@ -7,6 +7,8 @@
 // Left out by design: the partner row (`Ligand`), whose partner numbers each mover renumbers its own
 // way (or the next analysis rebuilds); `AromIdx`, a flat list of ring records rather than a value
 // per atom; and the working lists `MovList` and `SideList`, which hold atom numbers, not an atom's data.
+#include "model/Structure.h"
+
 #include <QString>
 
 #include <array>
@@ -30,6 +32,9 @@ inline constexpr std::array<const char*, 12> AtomRecordTables = {
     "AtomRad", "DispRad", "PartCharge"};
 inline constexpr std::array<const char*, 4> TablesBesideAtomRecord = {"Ligand", "AromIdx", "MovList", "SideList"};
 
+AtomRecord TakeAtom(const Structure& s, int atom);
+void PutAtom(Structure& s, int atom, const AtomRecord& r);
+// The same on the molecules in memory.
 AtomRecord TakeAtom(int atom);
 void PutAtom(int atom, const AtomRecord& r);
 // The record of atom `from` into slot `to` (the partner row stays).

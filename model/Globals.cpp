@@ -36,8 +36,9 @@ void InitGlobals()
     FirstAtomB = 1;
     AtomsErased = Nay;
 
-    // The fixed tables at their start sizes, emptied (a restart runs this again).
+    // The fixed tables and the molecules' names, files and energies at their start sizes, emptied (a restart runs this again).
     ModelSt().Fixed = ModelState::FixedTables{};
+    ModelSt().Mols = Structure::Molecules{};
 
     ENegLenCoef(0) = 0.0;
     ENegLenCoef(1) = 0.0;

@@ -4,8 +4,9 @@
 // no atom); per-molecule tables by 1 = A, 2 = B, 3 = the pair. Tables are checked: a bad index
 // raises run-time error 9 rather than touching memory outside the table.
 //
-// The tables and flags live in the model's state struct (ModelState.h); the names here refer to its
-// members while the callers move over to ModelSt(). InitGlobals sets the start values again, as
+// The tables and flags live in the model's state struct (ModelState.h), the molecules' own in the
+// Structure it derives from (Structure.h); the names here refer to its members while the callers
+// move over to ModelSt() or take a Structure. InitGlobals sets the start values again, as
 // start-up and the restart after an error both need.
 #include "model/Constants.h"
 #include "model/ModelState.h"
@@ -39,9 +40,9 @@ inline VbArray<int>& CentrePt = ModelSt().Fixed.CentrePt; // (0 To 3): auxiliary
 
 // Molecule counters.
 inline int& NumAtoms = ModelSt().NumAtoms;
-inline int& LastAtomA = ModelSt().LastAtomA;
-inline int& FirstAtomB = ModelSt().FirstAtomB;
-inline int& LastAtomB = ModelSt().LastAtomB;
+inline int& LastAtomA = ModelSt().A.last;
+inline int& FirstAtomB = ModelSt().B.first;
+inline int& LastAtomB = ModelSt().B.last;
 inline int& NumMols = ModelSt().NumMols;
 inline int& CurMol = ModelSt().CurMol;
 inline int& StrLoaded = ModelSt().StrLoaded;
@@ -84,14 +85,14 @@ inline bool IsTerminal(int atom)
 // ---------------------------------------------------------------------------------------------
 // Per-molecule and fixed tables
 // ---------------------------------------------------------------------------------------------
-inline VbArray<QString>& MolName = ModelSt().Fixed.MolName; // (1 To 3) "A", "B", "A_+_B"
-inline VbArray<QString>& MolFile = ModelSt().Fixed.MolFile; // (0 To 5)
-inline VbArray<QString>& MolTitle = ModelSt().Fixed.MolTitle; // (0 To 3)
+inline VbArray<QString>& MolName = ModelSt().Mols.MolName; // (1 To 3) "A", "B", "A_+_B"
+inline VbArray<QString>& MolFile = ModelSt().Mols.MolFile; // (0 To 5)
+inline VbArray<QString>& MolTitle = ModelSt().Mols.MolTitle; // (0 To 3)
 inline VbArray<QString>& Elaborated = ModelSt().Fixed.Elaborated; // (0 To 3)
 inline VbArray<YesNo>& MolEngError = ModelSt().Fixed.MolEngError; // (0 To 3)
 inline VbArray<YesNo>& MolEngReady = ModelSt().Fixed.MolEngReady; // (0 To 3) yes when the energy table is built
-inline VbArray2<double>& MolEnergy = ModelSt().Fixed.MolEnergy; // (0 To 3, 0 To 1)
-inline VbArray<double>& MolEnergyNow = ModelSt().Fixed.MolEnergyNow; // (1 To 3)
+inline VbArray2<double>& MolEnergy = ModelSt().Mols.MolEnergy; // (0 To 3, 0 To 1)
+inline VbArray<double>& MolEnergyNow = ModelSt().Mols.MolEnergyNow; // (1 To 3)
 inline VbArray<int>& MolChanged = ModelSt().Fixed.MolChanged; // (1 To 2)
 inline VbArray2<QString>& LoadedMolInfo = ModelSt().Fixed.LoadedMolInfo; // (1 To 2, 1 To 2): (item, molecule) 1 file, 2 formula
 inline VbArray<QString>& RecentFiles = ModelSt().Fixed.RecentFiles; // (0 To MaxRecent)

@@ -1,5 +1,6 @@
 #pragma once
-// The model's state: atom and molecule tables, the values the atom data file gives, and the flags
+// The model's state: the molecules in memory (the Structure it derives from: atom and molecule
+// tables, counters, names, files and energies), the values the atom data file gives, and the flags
 // and counters the routines share. Per-atom tables are indexed by atom number from 1 (element 0
 // holds no atom); per-molecule tables by 1 = A, 2 = B, 3 = the pair. Tables are checked: a bad
 // index raises run-time error 9 rather than touching memory outside the table. Each member's
@@ -8,6 +9,7 @@
 #include "model/ProgramState.h"
 #include "model/Tables.h"
 #include "model/StopFlags.h"
+#include "model/Structure.h"
 #include "model/YesNo.h"
 
 #include <QString>
@@ -16,7 +18,7 @@
 
 namespace qb {
 
-struct ModelState {
+struct ModelState : Structure {
     QString HypervalSyms = HypervalSymsStart;
     QString HyperHaloSyms = HypervalSymsStart + HalogenSyms;
     int AtomCapacity = StartAtomCapacity;
@@ -27,18 +29,8 @@ struct ModelState {
     int MaxLig = LigSlotCap;
     int NumClash = 0;
     int CumulAtomsDim = 0;
-    int NumAtoms = 0, LastAtomA = 0, FirstAtomB = 1, LastAtomB = 0, NumMols = 0, CurMol = 0, StrLoaded = 0, MolBNewFirst = 0;
+    int CurMol = 0, StrLoaded = 0, MolBNewFirst = 0;
     YesNo AtomsErased = Nay;
-    // The per-atom tables, indexed by atom number (a new one joins the atom record of
-    // model/AtomRecord.h, or its list of the tables beside it).
-    VbArray<double> AtomX, AtomY, AtomZ;
-    VbArray<QString> AtomSym;
-    VbArray<int> AtomType, PiStatus, PiSymbol, ENegFlag, AromRingSize, AromIdx;
-    VbArray2<double> AtomRad;
-    VbArray<double> DispRad, PartCharge;
-    VbArray<int> MovList, SideList;
-    VbArray2<int> Ligand;
-    // (end of the per-atom tables)
     VbArray<int> CumulAtoms;
     VbArray3<double> EngTable;
     VbArray<double> EngCharge;
@@ -53,20 +45,15 @@ struct ModelState {
         bool sel = true, detail = true, meas = true;
         long nbrTop = LONG_MAX;
     } Scratch;
-    // The fixed tables: per-molecule tables, picks, rings, the sub-structure query and small
+    // The fixed tables: per-molecule flags, picks, rings, the sub-structure query and small
     // reference tables. Their initialisers are their start sizes; a start (and a restart)
     // replaces the whole group with a fresh one.
     struct FixedTables {
         VbArray<int> CentrePt{0, 3};
         VbArray<int> MolRange{0, 3};
-        VbArray<QString> MolName{1, 3};
-        VbArray<QString> MolFile{0, 5};
-        VbArray<QString> MolTitle{0, 3};
         VbArray<QString> Elaborated{0, 3};
         VbArray<YesNo> MolEngError{0, 3};
         VbArray<YesNo> MolEngReady{0, 3};
-        VbArray2<double> MolEnergy{0, 3, 0, 1};
-        VbArray<double> MolEnergyNow{1, 3};
         VbArray<int> MolChanged{1, 2};
         VbArray2<QString> LoadedMolInfo{1, 2, 1, 2};
         VbArray<QString> RecentFiles{0, MaxRecent};

@@ -20,7 +20,7 @@ namespace {
 // model state's header.
 QStringList PerAtomTablesDeclared()
 {
-    QFile f(QStringLiteral(QELBRIX_SOURCE_DIR "/model/ModelState.h"));
+    QFile f(QStringLiteral(QELBRIX_SOURCE_DIR "/model/Structure.h"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(f.readAll());
     const qsizetype from = text.indexOf(QStringLiteral("// The per-atom tables, indexed by atom number"));
@@ -38,7 +38,7 @@ QStringList PerAtomTablesDeclared()
 TEST(AtomRecord, EveryPerAtomTableIsCarriedOrNamedAsLeftBesideIt)
 {
     const QStringList declared = PerAtomTablesDeclared();
-    ASSERT_GE(declared.size(), 16) << "the per-atom tables' block of model/ModelState.h was not found";
+    ASSERT_GE(declared.size(), 16) << "the per-atom tables' block of model/Structure.h was not found";
     std::multiset<QString> listed;
     for (const char* n : AtomRecordTables) listed.insert(QString::fromLatin1(n));
     for (const char* n : TablesBesideAtomRecord) listed.insert(QString::fromLatin1(n));
