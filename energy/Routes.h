@@ -130,10 +130,12 @@ struct Routes {
     // (off: every dihedral's angle and its cosine are taken afresh).
     bool chainSpans = true;
     // The workers take part in a whole evaluation sweep (its rows, or its scan's steps ahead) only
-    // where the program measured it to pay: the rows to score times the measured time of a row
-    // many times the pool's measured hand-over, and the recent sweeps on the workers done sooner
-    // than on one thread (on a busy machine, where other programs hold the cores, they are not,
-    // and the sweeps stay on the owning thread). Off: every sweep of at least rowsAheadFrom rows
+    // where the program measured it to pay: the sweep's measured time on the owning thread alone
+    // many times the pool's measured hand-over, and the recent sweeps handed to the workers done
+    // sooner, whole, than that time (on a busy machine, where other programs hold the cores, or
+    // where what the owning thread adds to hand the rows over outweighs what the workers take
+    // from it, they are not, and the sweeps stay on the owning thread, trying the workers again
+    // now and then). Off: every sweep of at least rowsAheadFrom rows
     // goes to the workers, as tests ask to spread their small molecules over them.
     bool measuredHandOver = true;
 

@@ -126,7 +126,11 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     ahead.clear();
     EnergyState& st = EnergySt();
     plat::WorkPool& pool = Workers();
-    if (pool.Threads() <= 1 || !RowFlatsOn() || EngTableReady != 1 || count < 2 || !OrdinaryEvaluation())
+    // Whether the workers pay is asked before the rows are sought, for the most the sweep can hand
+    // them (every row): seeking them goes over each row's memo as the sweep does again, which a
+    // sweep kept on the owning thread must not pay.
+    if (pool.Threads() <= 1 || !RowFlatsOn() || EngTableReady != 1 || count < 2 || !OrdinaryEvaluation() ||
+        count < std::max(1, EngineRoutes().rowsAheadFrom) || !WorkersPayFor(count))
         return;
     // The rows whose memo cannot serve, with flat tables to score them from.
     std::vector<int>& rows = st.RowsAheadChosen;
@@ -148,8 +152,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
         rows.push_back(w);
     }
     const std::size_t perWorker = static_cast<std::size_t>(std::max(1, EngineRoutes().rowsPerWorker));
-    if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)) ||
-        !WorkersPayFor(static_cast<int>(rows.size())))
+    if (rows.size() < 2 * perWorker || rows.size() < static_cast<std::size_t>(std::max(1, EngineRoutes().rowsAheadFrom)))
         return;
     ahead.swap(ProgramState::Instance().Get<RowsAheadRoom>().byRow);
     if (ahead.size() < static_cast<std::size_t>(count) + 1)
@@ -224,7 +227,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
                                      memo, slot.score);
             slot.made = true;
         }
-    }, st.RowsAheadGauge, static_cast<double>(rows.size()));
+    });
     for (const long c : carried)
         st.counters.ListsCarried += c;
 }

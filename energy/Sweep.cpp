@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace qb {
@@ -150,6 +151,16 @@ void AnnealScale(int& mode)
         EngScale = EngScaleBase / AnnealFactor;
 }
 
+namespace {
+
+// The steady clock in seconds: a sweep handed to the workers is timed as its user waits for it.
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 bool WorkersPayFor(int rows)
 {
     return !EngineRoutes().measuredHandOver || Workers().Pays(EnergySt().RowsAheadGauge, rows);
@@ -261,18 +272,18 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         std::vector<RowAhead>& ahead;
         ~GiveBack() { RowsAheadDone(ahead); }
     } giveBack{ahead};
+    // A whole evaluation sweep is weighed whole, every row of it, as its user waits for it: the
+    // rows the workers score are a share of it, and what the owning thread does to hand them over
+    // (seeking them, taking each back with its checks) a cost of it. One handed to the workers is
+    // timed on the clock, from before it sought its rows for them to after it took the last; one
+    // in eight scored in turn is timed in the owning thread's processor time (reading it is a call
+    // into the kernel), the time the sweep takes alone. Only where there are workers.
+    const bool weighed = direction == 0 && single == 0 && Workers().Threads() > 1;
+    const double sweepFrom = weighed ? WallSeconds() : 0;
     if (direction == 0 && single == 0)
         ScoreRowsAhead(count, ahead);
-    // A whole evaluation sweep scored in turn is timed, one in eight (reading a thread's processor
-    // time is a call into the kernel), so the next knows what the rows the workers would score
-    // (those scored from their flat tables) cost the owning thread alone; the rows evaluated
-    // plainly, which the workers leave too, are timed apart and left out. Only where there are
-    // workers to weigh them against.
-    const bool timedInTurn = direction == 0 && single == 0 && ahead.empty() && Workers().Threads() > 1 &&
-                             st.RowsAheadGauge.inTurn++ % 8 == 0;
+    const bool timedInTurn = weighed && ahead.empty() && st.RowsAheadGauge.inTurn++ % 8 == 0;
     const double inTurnFrom = timedInTurn ? plat::ThreadSeconds() : 0;
-    double plainTime = 0;
-    int scoredInTurn = 0;
     for (int n = 0; n < treat; ++n) {
         int w;
         if (single != 0) {
@@ -305,14 +316,8 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             if (!RowFromMemo(w, e, single == 0 && n + 1 < treat, single == 0 ? count : 0)) {
                 const long upsets = st.EvalUpsets;
                 const double xfer = XferVals(7);
-                if (RowFlatEnergy(w, e, ahead.empty() ? nullptr : &ahead[static_cast<std::size_t>(w)])) {
-                    ++scoredInTurn;
-                } else {
-                    const double plainFrom = timedInTurn ? plat::ThreadSeconds() : 0;
+                if (!RowFlatEnergy(w, e, ahead.empty() ? nullptr : &ahead[static_cast<std::size_t>(w)]))
                     EvaluateRowKeepingFlat(w, level, e);
-                    if (timedInTurn)
-                        plainTime += plat::ThreadSeconds() - plainFrom;
-                }
                 KeepRowMemo(w, e, upsets, xfer);
             }
         } else {
@@ -336,7 +341,9 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
     }
     WriteLateScratch();
     if (timedInTurn)
-        plat::WorkPool::NoteInTurn(st.RowsAheadGauge, scoredInTurn, plat::ThreadSeconds() - inTurnFrom - plainTime);
+        plat::WorkPool::NoteInTurn(st.RowsAheadGauge, count, plat::ThreadSeconds() - inTurnFrom);
+    if (weighed && !ahead.empty())
+        plat::WorkPool::NoteHandedOver(st.RowsAheadGauge, count, WallSeconds() - sweepFrom);
     hold.Release();
     EndKeptLists();
 

@@ -146,7 +146,7 @@ struct RowAhead {
 // memo cannot serve: an atom it read has moved), scored ahead on the worker pool into ahead
 // (by row); nothing when the pool has one worker.
 void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead);
-// Whether the workers should take part in scoring `rows` rows of a whole evaluation sweep (see
+// Whether the workers should take part in a whole evaluation sweep of `rows` rows (see
 // Routes::measuredHandOver).
 bool WorkersPayFor(int rows);
 // The sweep is done with its rows scored ahead: their slots are kept for the next sweep's.

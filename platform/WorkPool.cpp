@@ -91,6 +91,15 @@ constexpr double kRise = 1.0 / 16;
 
 double Blend(double mean, double newest) { return mean + kNewest * (newest - mean); }
 
+// Notes a hand-over that took `wall` seconds for work measured to take `alone` on one thread.
+void NoteSaving(HandOverGauge& gauge, double alone, double wall)
+{
+    // One held up (the caller's core taken for a while, a worker's first wake) counts as work that
+    // took twice the time alone, no worse.
+    gauge.saved = Blend(gauge.saved, std::clamp((alone - wall) / alone, -1.0, 1.0));
+    ++gauge.handedOver;
+}
+
 // A block's unclaimed indices [front, end) in one word.
 constexpr std::uint64_t Span(std::uint32_t front, std::uint32_t end)
 {
@@ -284,22 +293,21 @@ void WorkPool::NoteInTurn(HandOverGauge& gauge, double units, double seconds)
                             : gauge.unitSeconds + kRise * (sample - gauge.unitSeconds);
 }
 
-void WorkPool::Measured(HandOverGauge& gauge, double units, int count, int ownPieces, double ownSeconds,
-                        std::int64_t wallNanos, std::int64_t handOverNanos)
+void WorkPool::NoteHandedOver(HandOverGauge& gauge, double units, double seconds)
 {
-    handOverSeconds_.store(Blend(handOverSeconds_.load(std::memory_order_relaxed),
-                                 static_cast<double>(handOverNanos) * 1e-9),
-                           std::memory_order_relaxed);
+    if (units > 0 && gauge.unitSeconds > 0) NoteSaving(gauge, units * gauge.unitSeconds, seconds);
+}
+
+void WorkPool::Measured(HandOverGauge& gauge, double units, int count, int ownPieces, double ownSeconds,
+                        std::int64_t wallNanos)
+{
     // What the range would have taken on the caller alone, from the processor time of the caller's
     // own pieces (a caller whose core another program took for a while then finds its range
     // slower than alone, and keeps the next ones).
     if (ownPieces <= 0 || ownSeconds <= 0 || units <= 0) return;
     const double alone = ownSeconds * 1e9 / ownPieces * count;
     NoteInTurn(gauge, units, alone * 1e-9);
-    // One range held up (the caller's core taken for a while, a worker's first wake) counts as a
-    // range that took twice the time alone, no worse.
-    gauge.saved = Blend(gauge.saved, std::clamp((alone - static_cast<double>(wallNanos)) / alone, -1.0, 1.0));
-    ++gauge.handedOver;
+    NoteSaving(gauge, alone * 1e-9, static_cast<double>(wallNanos) * 1e-9);
 }
 
 void WorkPool::Run(int count, Call call, void* context, HandOverGauge* gauge, double units)
@@ -349,13 +357,14 @@ void WorkPool::Run(int count, Call call, void* context, HandOverGauge* gauge, do
     context_ = nullptr;
     std::exception_ptr failure = std::move(failure_);
     failure_ = nullptr;
-    if (gauge) {
-        // The hand-over's cost: the time until a worker first took a piece (the whole range when
-        // none came) and the wait for the last worker's piece.
-        const std::int64_t first = firstTaken_.load(std::memory_order_relaxed);
-        const std::int64_t late = first > 0 ? std::max<std::int64_t>(0, first - opened) : closed - opened;
-        Measured(*gauge, units, count, ownPieces, ownSeconds, closed - opened, late + (closed - ownDone));
-    }
+    // The hand-over's cost: the time until a worker first took a piece (the whole range when none
+    // came) and the wait for the last worker's piece.
+    const std::int64_t first = firstTaken_.load(std::memory_order_relaxed);
+    const std::int64_t late = first > 0 ? std::max<std::int64_t>(0, first - opened) : closed - opened;
+    handOverSeconds_.store(Blend(handOverSeconds_.load(std::memory_order_relaxed),
+                                 static_cast<double>(late + (closed - ownDone)) * 1e-9),
+                           std::memory_order_relaxed);
+    if (gauge) Measured(*gauge, units, count, ownPieces, ownSeconds, closed - opened);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -101,8 +101,14 @@ public:
     bool Pays(HandOverGauge& gauge, double units);
     // Notes the site's work measured done in turn on one thread: `units` units in `seconds`.
     static void NoteInTurn(HandOverGauge& gauge, double units, double seconds);
+    // Notes a stretch of the site's work that handed a range over, measured whole by its caller:
+    // `units` units ended `seconds` after they began. A caller whose work around the range grows
+    // when it hands over (what it prepares for the workers and takes back from them) measures
+    // here what the hand-over saved it, which the range alone does not show.
+    static void NoteHandedOver(HandOverGauge& gauge, double units, double seconds);
     // What handing a range to the workers has been measured to cost the caller, in seconds: the
-    // time until the first worker took a piece and the wait for the last one at the end.
+    // time until the first worker took a piece and the wait for the last one at the end (every
+    // range handed over measures it).
     double HandOverSeconds() const { return handOverSeconds_.load(std::memory_order_relaxed); }
 
 private:
@@ -127,7 +133,7 @@ private:
     void Start(int threads);
     void Stop();
     void Measured(HandOverGauge& gauge, double units, int count, int ownPieces, double ownSeconds,
-                  std::int64_t wallNanos, std::int64_t handOverNanos);
+                  std::int64_t wallNanos);
 
     std::vector<std::thread> workers_;
     std::mutex busy_;   // held by the one range the workers share

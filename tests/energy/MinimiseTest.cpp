@@ -901,6 +901,28 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     EXPECT_TRUE(qb::WorkersPayFor(rows));
     qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
     EXPECT_FALSE(qb::WorkersPayFor(rows));
+    // A sweep whose hand-overs lost time keeps its rows on the owning thread without seeking them
+    // for the workers (seeking goes over every row's memo, as the sweep does again), until it is
+    // due to try the workers again; one whose hand-overs pay seeks them.
+    const auto losing = [] {
+        plat::HandOverGauge g;
+        g.unitSeconds = 1.0;
+        g.measured = 10;
+        g.handedOver = 5;
+        g.saved = -0.5;
+        return g;
+    };
+    std::vector<qb::RowAhead> ahead;
+    qb::EnergySt().RowsAheadGauge = losing();
+    qb::EnergySt().RowsAheadChosen = {-1};
+    qb::ScoreRowsAhead(rows, ahead);
+    EXPECT_TRUE(ahead.empty());
+    EXPECT_EQ(qb::EnergySt().RowsAheadChosen, std::vector<int>{-1});
+    qb::EnergySt().RowsAheadGauge.saved = 0.5;
+    qb::ScoreRowsAhead(rows, ahead);
+    EXPECT_NE(qb::EnergySt().RowsAheadChosen, std::vector<int>{-1});
+    qb::RowsAheadDone(ahead);
+    qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
     qb::EngineRoutes().measuredHandOver = false;
     EXPECT_TRUE(qb::WorkersPayFor(rows));
     measured_ = false;

@@ -263,6 +263,35 @@ TEST(WorkPool, ASiteWhoseHandOversLostKeepsItsWorkAndNowAndThenTriesAgain)
     EXPECT_EQ(handed, 100);
 }
 
+TEST(WorkPool, ASiteMeasuringItsHandOversWholeKeepsTheWorkWhereTheyCostItTime)
+{
+    // A site whose work takes a second on one thread (a thousand units of a millisecond) and that
+    // measured its stretches of work handed over: half the time alone, the same time, twice it.
+    const struct { const char* name; double seconds; bool keepsHanding; } cases[] = {
+        {"done in half the time alone", 0.5, true},
+        {"done in the time alone", 1.0, false},
+        {"done in twice the time alone: the work the caller adds for the workers costs more than they save", 2.0, false},
+    };
+    for (const auto& c : cases) {
+        WorkPool pool(4);
+        plat::HandOverGauge gauge;
+        gauge.unitSeconds = 1e-3;
+        gauge.measured = 10;
+        ASSERT_TRUE(pool.Pays(gauge, 1000)) << c.name;
+        for (int k = 0; k < 8; ++k) WorkPool::NoteHandedOver(gauge, 1000, c.seconds);
+        EXPECT_EQ(gauge.handedOver, 8) << c.name;
+        EXPECT_EQ(gauge.unitSeconds, 1e-3) << c.name;   // the time alone stays what was measured alone
+        int handed = 0;
+        for (int k = 0; k < 10; ++k) handed += pool.Pays(gauge, 1000) ? 1 : 0;
+        EXPECT_EQ(handed, c.keepsHanding ? 10 : 0) << c.name;
+    }
+    // Nothing measured alone yet: nothing to weigh the stretch against, nothing noted.
+    plat::HandOverGauge unmeasured;
+    WorkPool::NoteHandedOver(unmeasured, 1000, 2.0);
+    EXPECT_EQ(unmeasured.handedOver, 0);
+    EXPECT_EQ(unmeasured.saved, 0);
+}
+
 TEST(WorkPool, AMeasuredRangeNotesItsWorkWhereverItRuns)
 {
     for (const int threads : {1, 4}) {
