@@ -28,6 +28,15 @@ struct CallerFacts {
     // ("MINMRB"), the dihedral driver's global turns ("MINMDH"), or their start ("MINMDHGlob").
     enum class Round { None, Plain, Dihedral, DriverGlobal, DriverGlobalStart };
     Round round = Round::None;
+    // The quick measuring command ("MINQMS"): a molecule is turned about an atom of either
+    // molecule, its range taken without asking.
+    bool quickMeasure = false;
+    // A turn lays the chosen bond into the picture rather than along it: the dihedral rounds
+    // ("RB" in the code) and the driver's global turns ("MINMDH").
+    bool turnsIntoPicture = false;
+    // The docking drive's own code ("DOCKA") is on top: a side is moved to a distance, not to a
+    // bond length, without stacking the code again.
+    bool dockAuto = false;
 };
 
 } // namespace qb

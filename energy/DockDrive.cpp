@@ -150,7 +150,7 @@ void MoveSide(const DockPanel& p, double dist, bool bare)
     if (x == p.moveable)
         x = Ligand(p.fixed, 1);
     // The side is shifted to a distance (not to a bond length) only under the dock code.
-    const bool push = Observer().Command() != DockAutoCode;
+    const bool push = !EnergySt().Caller.dockAuto;
     if (push)
         Observer().StackCommand(1, DockAutoCode);
     const Hooks& h = HooksSt();

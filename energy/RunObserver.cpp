@@ -28,11 +28,11 @@ void CentreMolecule(const QString& molecule)
 
 void OrientMolecule(int a, int b, int c)
 {
-    const QString cmd = Observer().Command();
-    MolRangeOfAtom(b, cmd == QLatin1String("MINQMS"));
+    const CallerFacts& caller = EnergySt().Caller;
+    MolRangeOfAtom(b, caller.quickMeasure);
     SetMoveRange(MolRange(1), MolRange(2));
-    const bool intoPicture = (HooksSt().DockedThroughBond && HooksSt().DockedThroughBond()) ||
-                             (!cmd.isEmpty() && cmd.contains(QLatin1String("RB"))) || cmd == QLatin1String("MINMDH");
+    const bool intoPicture =
+        (HooksSt().DockedThroughBond && HooksSt().DockedThroughBond()) || caller.turnsIntoPicture;
     TurnOntoAxes(a, b, c, 0.0, intoPicture);
     OutsideTurn();
 }

@@ -38,10 +38,8 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
 
-    // The command code the run serves (on top of the command stack). The terms and the minimiser
-    // read none: they read the caller facts (energy/CallerFacts.h); only the profile's and the
-    // dock drive's settings still take the code from here.
-    virtual QString Command() const = 0;
+    // The force field reads no command code: what it needs to know of the command it serves is
+    // the caller facts (energy/CallerFacts.h) that the observer keeps for the code on top.
     // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top. The
     // observer keeps the energy state's caller facts for the code then on top.
     virtual void StackCommand(int mode, const QString& code) const = 0;

@@ -10,6 +10,7 @@
 #include "display/Redisplay.h"
 #include "display/Scale.h"
 #include "energy/EnergyState.h"
+#include "model/Constants.h"
 #include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -25,7 +26,6 @@ namespace {
 // command, the molecule's place) or may wait for the user tells the run so (OutsideTurn).
 class EngineContext : public RunObserver {
 public:
-    QString Command() const override { return CurCmd; }
     void StackCommand(int mode, const QString& code) const override
     {
         UpdateCmdStack(mode, code);
@@ -175,6 +175,9 @@ CallerFacts CallerFactsOf(const QString& code)
               : code == QLatin1String("MINMDH")     ? R::DriverGlobal
               : code == QLatin1String("MINMDHGlob") ? R::DriverGlobalStart
                                                     : R::None;
+    f.quickMeasure = code == QLatin1String("MINQMS");
+    f.turnsIntoPicture = has("RB") || code == QLatin1String("MINMDH");
+    f.dockAuto = code == DockAutoCode;
     return f;
 }
 

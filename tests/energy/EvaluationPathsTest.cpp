@@ -536,7 +536,6 @@ TEST_F(EvaluationPaths, AWholeSweepIsGivenAgainOnlyWhereEverythingItReadIsAsItWa
 class TypesAtTheFault final : public qb::RunObserver {
 public:
     explicit TypesAtTheFault(QString typed) : typed_(std::move(typed)) {}
-    QString Command() const override { return o().Command(); }
     void StackCommand(int mode, const QString& code) const override { o().StackCommand(mode, code); }
     int CommandDepth() const override { return o().CommandDepth(); }
     QString CommandArgument(int k) const override { return o().CommandArgument(k); }

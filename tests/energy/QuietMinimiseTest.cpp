@@ -132,3 +132,47 @@ TEST_F(QuietMinimiseTest, ScoresAndMinimisesAsTheProgramDoesWithoutItsHooks)
 }
 
 } // namespace quietmin
+
+namespace quietmin {
+
+// The codes the force field once read from the command stack, each with the facts it must give
+// the terms and loops now that they read the facts instead.
+struct CodeFacts {
+    const char* code;
+    bool minimising, recordsOneAtom, faultsQuiet, moleculeRun, atomRun, marksPartialBonds;
+    bool quickMeasure, turnsIntoPicture, dockAuto;
+    qb::CallerFacts::Round round;
+};
+
+TEST(CallerFactsTable, EachCodeGivesTheFactsItsRunsRead)
+{
+    using R = qb::CallerFacts::Round;
+    const CodeFacts table[] = {
+        {"", false, false, true, false, false, false, false, false, false, R::None},
+        {"MINM", true, false, false, true, false, true, false, false, false, R::Plain},
+        {"MINMRB", true, false, false, true, false, true, false, true, false, R::Dihedral},
+        {"MINMDH", true, false, false, true, false, false, false, true, false, R::DriverGlobal},
+        {"MINMDHGlob", true, false, false, true, false, false, false, false, false, R::DriverGlobalStart},
+        {"MINAM", true, true, false, false, true, false, false, false, false, R::None},
+        {"MINQMS", true, false, false, false, false, false, true, false, false, R::None},
+        {"MinmMolE", false, false, false, false, false, false, false, false, false, R::None},
+        {"DOCKA", false, false, false, false, false, false, false, false, true, R::None},
+        {"RCg", false, false, true, false, false, false, false, false, false, R::None},
+    };
+    for (const CodeFacts& c : table) {
+        SCOPED_TRACE(c.code);
+        const qb::CallerFacts f = qb::CallerFactsOf(QString::fromLatin1(c.code));
+        EXPECT_EQ(f.minimising, c.minimising);
+        EXPECT_EQ(f.recordsOneAtom, c.recordsOneAtom);
+        EXPECT_EQ(f.faultsQuiet, c.faultsQuiet);
+        EXPECT_EQ(f.moleculeRun, c.moleculeRun);
+        EXPECT_EQ(f.atomRun, c.atomRun);
+        EXPECT_EQ(f.marksPartialBonds, c.marksPartialBonds);
+        EXPECT_EQ(f.quickMeasure, c.quickMeasure);
+        EXPECT_EQ(f.turnsIntoPicture, c.turnsIntoPicture);
+        EXPECT_EQ(f.dockAuto, c.dockAuto);
+        EXPECT_EQ(f.round, c.round);
+    }
+}
+
+} // namespace quietmin

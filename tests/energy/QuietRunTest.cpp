@@ -24,7 +24,6 @@ namespace quietrun {
 // choice from the counters, and tells, draws and waits for nothing.
 class Alone final : public qb::RunObserver {
 public:
-    QString Command() const override { return stack_.empty() ? QString() : stack_.back(); }
     void StackCommand(int mode, const QString& code) const override
     {
         if (mode == 1)
@@ -33,6 +32,9 @@ public:
             stack_.pop_back();
         else if (mode == 2 && !stack_.empty())
             stack_.back() = code;
+        // As every observer that stacks commands, it keeps the force field's facts of the code on
+        // top.
+        qb::EnergySt().Caller = qb::CallerFactsOf(stack_.empty() ? QString() : stack_.back());
         qb::OutsideTurn();
     }
     int CommandDepth() const override { return static_cast<int>(stack_.size()); }
