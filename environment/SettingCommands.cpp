@@ -21,6 +21,7 @@
 #include "model/StartupState.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/RtError.h"
 #include "platform/Text.h"
