@@ -32,8 +32,8 @@ namespace qb {
 
 namespace {
 
-const QString AnalyseCmd = QStringLiteral("ACD");
-const QString DefaultMsg = QStringLiteral("No critical structural, or other errors, detected.");
+constexpr QLatin1String AnalyseCmd("ACD");
+constexpr QLatin1String DefaultMsg("No critical structural, or other errors, detected.");
 
 // A count as the runtime prints it: a leading blank when not negative.
 QString CountText(int n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
@@ -49,10 +49,6 @@ QString LargeStructureNote()
 bool TerminalOrErased(int atom) { return AtomSym(atom).isEmpty() || IsTerminal(atom); }
 bool IsLoneSym(int atom) { return atom != 0 && InSet(AtomSym(atom), LoneSyms); }
 int LigOrNone(int atom, int slot) { return slot <= MaxLig ? Ligand(atom, slot) : 0; }
-
-// Set by any pass loop that stopped at AnalysePassCap, the nested repair analysis's included; the
-// outermost analysis logs it once and clears it.
-bool& PassCapReached = AnalysisSt().PassCapReached;
 
 // The first atom data row whose symbol equals sym; 0 when none.
 int ElemRowOf(const QString& sym) { return AtomDataRow(sym); }
@@ -127,7 +123,7 @@ void Driver::ConnectivityPasses()
 {
     for (int pass = 1;; ++pass) {
         if (pass > AnalysePassCap) {
-            PassCapReached = true;
+            AnalysisSt().PassCapReached = true;
             break;
         }
         int count = 0;
@@ -199,7 +195,7 @@ void Driver::RescanAfterErasures()
     if (KeepBonds == Yea) return;
     for (int round = 1;; ++round) {
         if (round > AnalysePassCap) {
-            PassCapReached = true;
+            AnalysisSt().PassCapReached = true;
             break;
         }
         int count = 0;
@@ -350,9 +346,9 @@ void Driver::Summary()
     const int extras = radAdj + fixedTotal;
     if (errors > 0) StopReq = StopRequest::Clear;
     QString logName = LogBase.isEmpty() ? QString() : LogBase + QStringLiteral("-DAT.log");
-    if (PassCapReached && !logName.isEmpty())
+    if (AnalysisSt().PassCapReached && !logName.isEmpty())
         LogLineOnce(QStringLiteral("Analysis passes stopped at their limit of") + CountText(AnalysePassCap), logName);
-    PassCapReached = false;
+    AnalysisSt().PassCapReached = false;
     if (QuietAnalysis == Yea || n < 2) {
         SetCtlText(IOCtl::Label1, QString());
         return;
@@ -425,7 +421,7 @@ void Driver::Run(int nArg)
         CurMol = 0;
         return;
     }
-    if (AnalyseGuard(0) != 1) PassCapReached = false;
+    if (AnalyseGuard(0) != 1) AnalysisSt().PassCapReached = false;
     if (CurCmd != AnalyseCmd) UpdateCmdStack(1, AnalyseCmd);
     if (MenusOn == 1) {
         DisableMenus();

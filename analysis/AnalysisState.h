@@ -38,6 +38,8 @@ struct AnalysisState {
     int NumNoData = 0;
     QString NoDataTypes;
     int AnalysisDone = 0;
+    // Set by any pass loop that stopped at AnalysePassCap, the nested repair analysis's included;
+    // the outermost analysis logs it once and clears it.
     bool PassCapReached = false;
     int FixHLengths = 0;
     int NumBondEnds = 0;

@@ -59,8 +59,6 @@ Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-bool& OverlapRestartRunning = AnalysisSt().OverlapRestartRunning;
-
 } // namespace
 
 void AtomDist(int i, int j, double& d)
@@ -69,7 +67,7 @@ void AtomDist(int i, int j, double& d)
         return;
     const double dx = AtomX(i) - AtomX(j), dy = AtomY(i) - AtomY(j), dz = AtomZ(i) - AtomZ(j);
     d = std::sqrt(dx * dx + dy * dy + dz * dz) * UnitToAng;
-    if (d == 0.0 && i != j && CmdHas(QStringLiteral("MIN")) && !OverlapRestartRunning) {
+    if (d == 0.0 && i != j && CmdHas(QStringLiteral("MIN")) && !AnalysisSt().OverlapRestartRunning) {
         // Two atoms on one spot cannot be minimised: the minimisation unwinds and its trap
         // clears and reloads. The reload's analysis erases the second atom of the pair (it lies
         // inside the shortest bond distance), so the restart does not meet the same pair again;

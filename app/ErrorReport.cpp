@@ -41,10 +41,7 @@ using plat::Mid;
 
 namespace {
 
-const QString kContact = QStringLiteral("Note the error number and description, and contact support");
-
-bool& restartPending = AppSt().restartPending;
-bool& restartRunning = AppSt().restartRunning;
+constexpr QLatin1String kContact("Note the error number and description, and contact support");
 
 void DefaultErrorEnd(const QString& message)
 {
@@ -66,8 +63,8 @@ QString NumberText(int n) { return plat::Str(n); }
 
 void ScheduleRestart()
 {
-    if (restartPending) return;
-    restartPending = true;
+    if (AppSt().restartPending) return;
+    AppSt().restartPending = true;
     if (QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [] { RunPendingRestart(); });
 }
@@ -231,7 +228,7 @@ void ErrReport(int number, const QString& source, const QString& description)
     CloseSideWindows();
     const QString message = ErrMessage(number, f);
 
-    if (restartRunning) {
+    if (AppSt().restartRunning) {
         // The error came back while the work was being restarted: no second restart.
         const QString line = QStringLiteral("Error #") + NumberText(number) + QStringLiteral(" - ") + message;
         SetLabel1(line);
@@ -333,14 +330,14 @@ bool TrapErrors(const QString& routine, const std::function<void()>& body)
     return false;
 }
 
-bool RestartRunning() { return restartRunning; }
-bool RestartPending() { return restartPending; }
+bool RestartRunning() { return AppSt().restartRunning; }
+bool RestartPending() { return AppSt().restartPending; }
 
 void RunPendingRestart()
 {
-    if (!restartPending || restartRunning) return;
-    restartPending = false;
-    restartRunning = true;
+    if (!AppSt().restartPending || AppSt().restartRunning) return;
+    AppSt().restartPending = false;
+    AppSt().restartRunning = true;
     // The restart is not over before the start-up that follows the main window's activation has
     // run as well: the window is showing already and may not be activated again for a long
     // time, so that start-up runs here. An error in any of it ends the program instead of
@@ -350,7 +347,7 @@ void RunPendingRestart()
         QbForm1* f = Form1();
         if (FirstActivate == Yea && f && f->isVisible()) f->Form_Activate();
     });
-    restartRunning = false;
+    AppSt().restartRunning = false;
 }
 
 void SetErrorEndHandler(ErrorEndHandler handler)

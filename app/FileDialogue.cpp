@@ -34,9 +34,9 @@ using plat::UCase;
 
 namespace {
 
-const QString kEscapeCaption = QStringLiteral("Escape");
-const QString kSelectsIn = QStringLiteral(" selects files in the folder");
-const QString kXrayExts = QStringLiteral("dxsxxsxccifcixentpdb");
+constexpr QLatin1String kEscapeCaption("Escape");
+constexpr QLatin1String kSelectsIn(" selects files in the folder");
+constexpr QLatin1String kXrayExts("dxsxxsxccifcixentpdb");
 
 bool LoadCommand() { return CmdIn(QStringLiteral("RCgRMRV")); }
 // Every save that asks for a name: save-as and the rename-and-save of a changed structure.

@@ -18,14 +18,10 @@ namespace qb {
 
 namespace {
 
-// Set while a scripted key is sent to the box: the key reaches the window too when the box does
-// not take it, and must be handled once.
-bool& sendingToBox = DialogueSt().sendingToBox;
-
 // A key that the box had first comes to the window as well; handle it once.
 bool KeyCameThroughBox(const QbForm1& f)
 {
-    return sendingToBox || QApplication::focusWidget() == f.Text2;
+    return DialogueSt().sendingToBox || QApplication::focusWidget() == f.Text2;
 }
 
 // Key codes as the window numbers them (13 Enter, 37 to 40 the arrows ...) back to Qt's keys.
@@ -58,10 +54,10 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    sendingToBox = true;
+    DialogueSt().sendingToBox = true;
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
-    sendingToBox = false;
+    DialogueSt().sendingToBox = false;
 }
 
 // Typing one character: the key that carries it, and the character itself.

@@ -51,7 +51,7 @@ using plat::UCase;
 
 namespace {
 
-const QString kDefault = QStringLiteral("default");
+constexpr QLatin1String kDefault("default");
 
 void CallDelocWarn()
 {

@@ -18,7 +18,7 @@ namespace qb {
 
 namespace {
 
-const QString kCheckLine = QStringLiteral("Directory Created/Found");
+constexpr QLatin1String kCheckLine("Directory Created/Found");
 
 QString CheckFile() { return ProgRoot() + QStringLiteral("\\QelbrixDirChk.Txt"); }
 
@@ -169,7 +169,7 @@ void MakeDataDirs()
     if (!PlausibleFile(CheckFile())) {
         try {
             plat::OpenFile f(CheckFile(), plat::OpenMode::Append);
-            plat::Print(f, {kCheckLine});
+            plat::Print(f, {QString(kCheckLine)});
         } catch (const plat::RtError&) {
             // Reported below with the folders that cannot be made.
         }

@@ -49,8 +49,6 @@ namespace qb {
 
 namespace {
 
-QPointer<QbForm1>& theForm1 = AppSt().theForm1;
-
 // Key codes as the window's key-down handlers number them.
 int KeyCodeOf(const QKeyEvent* e)
 {
@@ -374,23 +372,23 @@ void QbForm1::mouseMoveEvent(QMouseEvent* e)
 }
 
 // ---------------------------------------------------------------------------------------------
-QbForm1* Form1() { return theForm1.data(); }
+QbForm1* Form1() { return AppSt().theForm1.data(); }
 
 QbForm1& LoadForm1()
 {
-    if (!theForm1) {
-        theForm1 = new QbForm1();
-        theForm1->setAttribute(Qt::WA_DeleteOnClose, false);
-        theForm1->Form_Load();
+    if (!AppSt().theForm1) {
+        AppSt().theForm1 = new QbForm1();
+        AppSt().theForm1->setAttribute(Qt::WA_DeleteOnClose, false);
+        AppSt().theForm1->Form_Load();
     }
-    return *theForm1;
+    return *AppSt().theForm1;
 }
 
 void DiscardForm1()
 {
-    if (theForm1) {
-        QbForm1* f = theForm1.data();
-        theForm1.clear();
+    if (AppSt().theForm1) {
+        QbForm1* f = AppSt().theForm1.data();
+        AppSt().theForm1.clear();
         // The form going away takes the focus from its O K button, which must not start the idle
         // chores on a program that is being taken down.
         f->Command2->blockSignals(true);

@@ -36,7 +36,6 @@ namespace qb {
 
 namespace {
 
-ProgramEndHandler& endHandler = AppSt().endHandler;
 
 
 // One step of the shut-down: a run-time error in it is swallowed, so the shut-down always
@@ -52,12 +51,12 @@ void ShutDownStep(F&& f)
 
 } // namespace
 
-void SetProgramEndHandler(ProgramEndHandler handler) { endHandler = std::move(handler); }
+void SetProgramEndHandler(ProgramEndHandler handler) { AppSt().endHandler = std::move(handler); }
 
 void EndProgram(int code)
 {
-    if (endHandler) {
-        endHandler(code);
+    if (AppSt().endHandler) {
+        AppSt().endHandler(code);
         throw ProgramEnded{code};
     }
     std::fflush(nullptr);

@@ -26,7 +26,7 @@ namespace qb {
 
 namespace {
 
-const QString kReady = QStringLiteral("- - - Corvane is ready to reggae! - - -");
+constexpr QLatin1String kReady("- - - Corvane is ready to reggae! - - -");
 
 QString VersionCaption()
 {

@@ -27,7 +27,7 @@ namespace qb {
 
 namespace {
 
-const QString kDock = QStringLiteral("DOCK");
+constexpr QLatin1String kDock("DOCK");
 
 double Dist(int a, int b)
 {

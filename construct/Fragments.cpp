@@ -26,8 +26,8 @@ namespace qb {
 
 namespace {
 
-const QString kCleave = QStringLiteral("Cleave");
-const QString kSelect = QStringLiteral("Select");
+constexpr QLatin1String kCleave("Cleave");
+constexpr QLatin1String kSelect("Select");
 
 // The atoms of the clicked atom's cluster, asked for as written; empty after "Exit" (or any
 // answer that is none of the three: an earlier command's SideList must not be split off).

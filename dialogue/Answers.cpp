@@ -27,8 +27,8 @@ namespace qb {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("Waiting");
-const QString kFunctionalNotice = QStringLiteral("Functional group data are added automatically.");
+constexpr QLatin1String kWaiting("Waiting");
+constexpr QLatin1String kFunctionalNotice("Functional group data are added automatically.");
 
 // Which scripted user actions a wait may perform: the dialogue's own set-up passes none, a
 // prompt's wait any, a wait for a key any, and the pacing waits of long loops only the actions
@@ -463,13 +463,6 @@ void Command2Click()
 }
 
 namespace {
-// Set when the key-down of Enter has taken the entry, so that the key press of the same Enter
-// does not take it a second time (which ran a typed setting command twice).
-bool& enterTakenOnKeyDown = DialogueSt().enterTakenOnKeyDown;
-bool& escapeTakenOnKeyDown = DialogueSt().escapeTakenOnKeyDown;
-} // namespace
-
-namespace {
 // Escape at a question answers with the question's own way out, as a click on that answer and
 // O K would; a question without one (an information prompt, a typed value) is left waiting.
 bool AnswerWithWayOut()
@@ -489,10 +482,10 @@ bool AnswerWithWayOut()
 
 void GetKeyDown(int keyCode)
 {
-    enterTakenOnKeyDown = false;
-    escapeTakenOnKeyDown = false;
+    DialogueSt().enterTakenOnKeyDown = false;
+    DialogueSt().escapeTakenOnKeyDown = false;
     if (keyCode == 27 && AnswerWithWayOut()) {
-        escapeTakenOnKeyDown = true;
+        DialogueSt().escapeTakenOnKeyDown = true;
         return;
     }
     switch (keyCode) {
@@ -500,7 +493,7 @@ void GetKeyDown(int keyCode)
         EnterWait = 0;
         if (CurCmd.isEmpty()) {
             TakeIOEntry(0);
-            enterTakenOnKeyDown = true;
+            DialogueSt().enterTakenOnKeyDown = true;
             BackToIdle();
         }
         break;
@@ -514,13 +507,13 @@ void GetKeyDown(int keyCode)
 
 void GetKeyPress(int keyChar)
 {
-    if (keyChar == 27 && escapeTakenOnKeyDown) {
-        escapeTakenOnKeyDown = false;
+    if (keyChar == 27 && DialogueSt().escapeTakenOnKeyDown) {
+        DialogueSt().escapeTakenOnKeyDown = false;
         return;
     }
     KeyAnswer = plat::UCase(plat::Chr(keyChar & 0xFF));
-    const bool alreadyTaken = enterTakenOnKeyDown;
-    enterTakenOnKeyDown = false;
+    const bool alreadyTaken = DialogueSt().enterTakenOnKeyDown;
+    DialogueSt().enterTakenOnKeyDown = false;
     if (keyChar == 13 && !alreadyTaken && CtlVisible(IOCtl::Command2) && CtlEnabled(IOCtl::Command2))
         Command2Click();
 }

@@ -18,14 +18,10 @@ namespace qb {
 namespace {
 
 constexpr int kStackTop = 20;
-// Pushes refused because the stack was full; their matching pops are absorbed here, so that an
-// outer command never loses its code to an inner command's pop.
-int& refusedPushes = DialogueSt().refusedPushes;
-
 void Push(const QString& tag)
 {
     if (CmdDepth >= kStackTop) {
-        ++refusedPushes;
+        ++DialogueSt().refusedPushes;
         InfoBox(QStringLiteral("Internal error: more than 20 nested commands; \"") + tag
                     + QStringLiteral("\" runs without its command code."));
         return;
@@ -43,8 +39,8 @@ void UpdateCmdStack(int mode, QString& tag)
     } else if (mode == 1) {
         if (!tag.isEmpty()) Push(tag);
     } else if (mode == 0) {
-        if (refusedPushes > 0)
-            --refusedPushes;
+        if (DialogueSt().refusedPushes > 0)
+            --DialogueSt().refusedPushes;
         else if (CmdDepth > 0) {
             CmdStack(CmdDepth).clear();
             --CmdDepth;
@@ -52,7 +48,7 @@ void UpdateCmdStack(int mode, QString& tag)
     } else if (mode == -1) {
         for (int i = 0; i <= kStackTop; ++i) CmdStack(i).clear();
         CmdDepth = 0;
-        refusedPushes = 0;
+        DialogueSt().refusedPushes = 0;
     }
     // A replace on an empty stack wrote entry 0: shift everything up so that it acts as a push.
     if (!CmdStack(0).isEmpty()) {

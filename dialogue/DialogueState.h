@@ -77,16 +77,24 @@ struct DialogueState {
     // Waits in progress that only the user ends (a key or the CONTINUE button), nested ones
     // counted: what a watcher reads to tell a run held for its user from a run that is slow.
     int keyWaits = 0;
+    // Set when the key-down of Enter has taken the entry, so that the key press of the same Enter
+    // does not take it a second time (which ran a typed setting command twice).
     bool enterTakenOnKeyDown = false;
     bool escapeTakenOnKeyDown = false; // the key press of an Escape that answered a question
     int MenusOn = 1;
+    // Pushes refused because the stack was full; their matching pops are absorbed, so that an
+    // outer command never loses its code to an inner command's pop.
     int refusedPushes = 0;
+    // Set while a scripted key is sent to the box: the key reaches the window too when the box
+    // does not take it, and must be handled once.
     bool sendingToBox = false;
     int IdleCount = 0;
     QString CueCmd;
     int CueCount = 0;
     int CueTime = 0;
     YesNo CuesShown = Nay;
+    // The idle chores can raise a prompt and yield to the event loop; a focus or mouse event that
+    // asks for idle again meanwhile finds the chores already running.
     bool idleChoresRunning = false;
     int EnterWait = 0;
     int MsgBoxResult = 0;

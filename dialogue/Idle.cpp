@@ -17,13 +17,8 @@ namespace qb {
 
 namespace {
 
-const QString kJustIdling = QStringLiteral("Just idling. Select an activity from the main menu. ");
-const QString kCuesHere =
-    QStringLiteral("Cues are shown here. Enter new data here. Move the mouse to get cues.");
-
-// The idle chores can raise a prompt and yield to the event loop; a focus or mouse event that
-// asks for idle again meanwhile finds the chores already running.
-bool& idleChoresRunning = DialogueSt().idleChoresRunning;
+constexpr QLatin1String kJustIdling("Just idling. Select an activity from the main menu. ");
+constexpr QLatin1String kCuesHere("Cues are shown here. Enter new data here. Move the mouse to get cues.");
 
 void RefreshOK()
 {
@@ -42,10 +37,10 @@ void SetIdle()
         RefreshOK();
         return;
     }
-    if (idleChoresRunning) return;
-    idleChoresRunning = true;
+    if (DialogueSt().idleChoresRunning) return;
+    DialogueSt().idleChoresRunning = true;
     struct EndChores {
-        ~EndChores() { idleChoresRunning = false; }
+        ~EndChores() { DialogueSt().idleChoresRunning = false; }
     } endChores;
 
     DisableMenus();

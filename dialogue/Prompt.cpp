@@ -20,9 +20,7 @@ namespace qb {
 
 namespace {
 
-const QString kInfo = QStringLiteral("INFO");
-
-std::vector<PromptWait>& promptWaits = DialogueSt().promptWaits;
+constexpr QLatin1String kInfo("INFO");
 
 PromptScreen SaveScreen(const PromptWait& outer)
 {
@@ -127,8 +125,8 @@ void DataIO(int mode, int wait, PromptTraits traits)
     // A prompt raised while another one waits takes over the box; the outer one gets its screen
     // back when its own wait resumes. An outer prompt already answered (a report raised by the
     // entry routine) gets its table back empty, as the entry routine left it.
-    if (!promptWaits.empty() && !promptWaits.back().suspended)
-        promptWaits.back().suspended = SaveScreen(promptWaits.back());
+    if (!DialogueSt().promptWaits.empty() && !DialogueSt().promptWaits.back().suspended)
+        DialogueSt().promptWaits.back().suspended = SaveScreen(DialogueSt().promptWaits.back());
 
     // Only the prompt that pushed "DataIO" pops it, so a nested prompt cannot leave the outer one
     // waiting without a command.
@@ -216,7 +214,7 @@ void DataIO(int mode, int wait, PromptTraits traits)
     SetBoxCaret(CtlText(IOCtl::Text2).size());
 
     DisableMenus();
-    PromptWait& entry = promptWaits.emplace_back();
+    PromptWait& entry = DialogueSt().promptWaits.emplace_back();
     for (int i = 0; i < 5; ++i) entry.prompt[i] = Prompt(i + 1);
     entry.ioHint = IOHint;
     entry.mode = mode;
@@ -224,7 +222,7 @@ void DataIO(int mode, int wait, PromptTraits traits)
     // A run-time error raised inside the wait goes to the error report; this wait's entry must
     // not stay behind for the prompts that come after it.
     struct LeaveWait {
-        ~LeaveWait() { promptWaits.pop_back(); }
+        ~LeaveWait() { DialogueSt().promptWaits.pop_back(); }
     } leaveWait;
     // In a script with nothing left or a batch run that nobody watches, a prompt that O K does
     // not end (the atom locator keeps its prompt up) would wait for ever for a user who is not
@@ -233,10 +231,10 @@ void DataIO(int mode, int wait, PromptTraits traits)
     for (;;) {
         if (NobodyToAnswer() && ++unansweredPasses > 50) break;
         PromptWaitPass();
-        if (promptWaits.back().suspended) {
+        if (DialogueSt().promptWaits.back().suspended) {
             // A nested prompt ran inside this pass and has ended: show this prompt again.
-            RestoreScreen(*promptWaits.back().suspended);
-            promptWaits.back().suspended.reset();
+            RestoreScreen(*DialogueSt().promptWaits.back().suspended);
+            DialogueSt().promptWaits.back().suspended.reset();
         }
         if (wait == 0 || IOWaiting == Nay || total == 0) break;
     }

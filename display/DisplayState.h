@@ -52,6 +52,7 @@ struct DisplayState {
     std::vector<int> gLastOrder;
     // What the last drawing wrote in the picture in place of a structure it could not draw.
     QString drawNotice;
+    // Re-entrancy: a redraw asked for while one runs is remembered and done once more afterwards.
     bool gBusy = false;
     bool gAgain = false;
     // When the picture and the energy panel were last shown in a run the user watches (the

@@ -26,8 +26,6 @@ namespace qb {
 
 namespace {
 
-QPointer<QWidget>& gChart = DisplaySt().gChart;
-
 QString ProgPath() { return ProgDrive + ProgFolder; }
 
 // Deletes one file when it is there; a failure to delete is a file error of the caller.
@@ -55,9 +53,9 @@ QString ImageStem(const QString& structurePath)
     return structurePath.left(slash + 1) + name;
 }
 
-void SetChartWidget(QWidget* chart) { gChart = chart; }
+void SetChartWidget(QWidget* chart) { DisplaySt().gChart = chart; }
 
-QWidget* ChartWidget() { return gChart; }
+QWidget* ChartWidget() { return DisplaySt().gChart; }
 
 void SaveAsJPG(QString& bmpPath, QString& jpgPath)
 {

@@ -29,7 +29,7 @@ namespace qb {
 
 namespace {
 
-const QString kDragTooBig = QStringLiteral("Structure too big to free-rotate, use the Main Menu > Movement option.");
+constexpr QLatin1String kDragTooBig("Structure too big to free-rotate, use the Main Menu > Movement option.");
 
 void MarkPicked(int atom) { MarkPickedAtom(atom); }
 

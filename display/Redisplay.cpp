@@ -30,17 +30,10 @@
 namespace qb {
 
 namespace {
-QPointer<plat::PictureBox>& gMainPicture = DisplaySt().gMainPicture;
-long& gDrawCount = DisplaySt().gDrawCount;
-std::vector<int>& gLastOrder = DisplaySt().gLastOrder;
-
-// Re-entrancy: a redraw asked for while one runs is remembered and done once more afterwards.
-bool& gBusy = DisplaySt().gBusy;
-bool& gAgain = DisplaySt().gAgain;
 
 struct BusyScope {
-    BusyScope() { gBusy = true; }
-    ~BusyScope() { gBusy = false; }
+    BusyScope() { DisplaySt().gBusy = true; }
+    ~BusyScope() { DisplaySt().gBusy = false; }
 };
 
 int R(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -319,7 +312,7 @@ void DrawPass(DrawState& s, int m, bool covalent)
             const int i = first + idx;
             if (Hidden(i)) continue;
             if (s.layerView && (AtomZ(i) < s.layerDepth || AtomZ(i) > 0)) continue;
-            gLastOrder.push_back(i);
+            DisplaySt().gLastOrder.push_back(i);
             int colour = 0;
             SetAtomColour(1, i, colour);
             pic.setFillColor(colour);
@@ -347,7 +340,7 @@ void DrawPass(DrawState& s, int m, bool covalent)
     for (int idx : order) {
         const int i = first + idx;
         if (nbrView && !nbr.count(i)) continue;
-        gLastOrder.push_back(i);
+        DisplaySt().gLastOrder.push_back(i);
         const bool hidden = Hidden(i);
         const double x = AtomX(i), y = AtomY(i), zi = AtomZ(i);
         const bool inLayer = !s.layerView || (s.layerDepth < zi && zi < 0);
@@ -486,7 +479,7 @@ void DrawStructureOnce(QString& molName)
     notice.clear();
     if (!ExtentDrawable(notice)) {
         DrawNotice(MainPicture(), notice);
-        ++gDrawCount;
+        ++DisplaySt().gDrawCount;
         QCoreApplication::processEvents();
         return;
     }
@@ -501,7 +494,7 @@ void DrawStructureOnce(QString& molName)
     if (HideSymbols.isEmpty() && ShowHydrogens == Nay) HideSymbols = QStringLiteral("H ");
     s.layerDepth = ModelCCLen * SliceThick;
     s.layerView = LayerView.IsYea();
-    gLastOrder.clear();
+    DisplaySt().gLastOrder.clear();
 
     pic.clear();
     s.labels = ShowNumbers == Yea || ShowSymbols == Yea;
@@ -527,7 +520,7 @@ void DrawStructureOnce(QString& molName)
     DrawOverlays(s);
     pic.refresh();
     pic.setForeColor(plat::PaletteColour(14));
-    ++gDrawCount;
+    ++DisplaySt().gDrawCount;
     MarkShown(DisplaySt().pictureShownAt);
     QCoreApplication::processEvents();
 }
@@ -565,22 +558,22 @@ void ReDisplayOnce(QString& molName)
 template <typename F>
 void Coalesced(F&& body)
 {
-    if (gBusy) {
-        gAgain = true;
+    if (DisplaySt().gBusy) {
+        DisplaySt().gAgain = true;
         return;
     }
     BusyScope busy;
     do {
-        gAgain = false;
+        DisplaySt().gAgain = false;
         body();
-    } while (gAgain);
+    } while (DisplaySt().gAgain);
 }
 
 } // namespace
 
 plat::PictureBox& MainPicture()
 {
-    if (gMainPicture) return *gMainPicture;
+    if (DisplaySt().gMainPicture) return *DisplaySt().gMainPicture;
     if (HooksSt().MainWindowPicture)
         if (plat::PictureBox* picture = HooksSt().MainWindowPicture()) return *picture;
     auto& offscreen = DisplaySt().offscreenPicture;
@@ -591,13 +584,13 @@ plat::PictureBox& MainPicture()
     return *offscreen;
 }
 
-void SetMainPicture(plat::PictureBox* picture) { gMainPicture = picture; }
+void SetMainPicture(plat::PictureBox* picture) { DisplaySt().gMainPicture = picture; }
 
-long DrawCount() { return gDrawCount; }
+long DrawCount() { return DisplaySt().gDrawCount; }
 
 const QString& LastDrawNotice() { return DisplaySt().drawNotice; }
 
-const std::vector<int>& LastDrawOrder() { return gLastOrder; }
+const std::vector<int>& LastDrawOrder() { return DisplaySt().gLastOrder; }
 
 bool SymbolHidden(const QString& hideList, const QString& sym)
 {
@@ -721,7 +714,7 @@ void ReDisplayPaced(int intervalMs)
     QString name;
     // Only the drawing is skipped: the re-centring moves the coordinates, and a fit changes the
     // scale, so both happen whenever the plain redisplay would do them.
-    if (NumAtoms > 0 && !gBusy && !FitAllowed() && !ShowingDue(DisplaySt().pictureShownAt, intervalMs)) {
+    if (NumAtoms > 0 && !DisplaySt().gBusy && !FitAllowed() && !ShowingDue(DisplaySt().pictureShownAt, intervalMs)) {
         AutoCentre(name);
         return;
     }

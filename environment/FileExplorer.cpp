@@ -26,10 +26,8 @@ namespace qb {
 
 namespace {
 
-QPointer<QbForm8>& theForm8 = EnvironmentSt().theForm8;
-
 constexpr int kPathRole = Qt::UserRole;
-const QString kEscape = QStringLiteral("Escape");
+constexpr QLatin1String kEscape("Escape");
 
 QString WithoutSlash(const QString& folder)
 {
@@ -479,26 +477,26 @@ void QbForm8::ShowModal()
     FormActive(8) = 0;
 }
 
-QbForm8* Form8() { return theForm8.data(); }
+QbForm8* Form8() { return EnvironmentSt().theForm8.data(); }
 
 QbForm8& LoadForm8(QWidget* owner)
 {
-    if (!theForm8) {
-        theForm8 = new QbForm8(owner);
+    if (!EnvironmentSt().theForm8) {
+        EnvironmentSt().theForm8 = new QbForm8(owner);
         if (owner) {
             // At the owner's left edge, a little below its top.
             const QRect m = owner->frameGeometry();
-            PlaceOnScreen(theForm8, QPoint(m.left(), m.top() + 465 / TwipsPerPixel), owner);
+            PlaceOnScreen(EnvironmentSt().theForm8, QPoint(m.left(), m.top() + 465 / TwipsPerPixel), owner);
         }
     }
-    return *theForm8;
+    return *EnvironmentSt().theForm8;
 }
 
 void UnloadForm8()
 {
-    if (theForm8) {
-        theForm8->hide();
-        delete theForm8.data();
+    if (EnvironmentSt().theForm8) {
+        EnvironmentSt().theForm8->hide();
+        delete EnvironmentSt().theForm8.data();
     }
     if (FormActive.InBounds(8)) FormActive(8) = 0;
 }

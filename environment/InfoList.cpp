@@ -20,7 +20,6 @@ namespace {
 // The main window the list stands beside and belongs to; none in a run without the window.
 QWidget* MainWindowWidget() { return HooksSt().MainWindow ? HooksSt().MainWindow() : nullptr; }
 
-QPointer<QbForm10>& theForm10 = EnvironmentSt().theForm10;
 }
 
 QbForm10::QbForm10(QWidget* owner) : QWidget(owner, Qt::Tool)
@@ -102,15 +101,15 @@ void QbForm10::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-QbForm10* Form10() { return theForm10.data(); }
+QbForm10* Form10() { return EnvironmentSt().theForm10.data(); }
 
 QbForm10& LoadForm10()
 {
-    if (!theForm10) {
-        theForm10 = new QbForm10(MainWindowWidget());
-        theForm10->Form_Load();
+    if (!EnvironmentSt().theForm10) {
+        EnvironmentSt().theForm10 = new QbForm10(MainWindowWidget());
+        EnvironmentSt().theForm10->Form_Load();
     }
-    return *theForm10;
+    return *EnvironmentSt().theForm10;
 }
 
 QbForm10& ShowInfoList()

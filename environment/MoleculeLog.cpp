@@ -12,10 +12,10 @@ namespace qb::mollog {
 
 namespace {
 
-const QString kHeaderTitles[] = {QStringLiteral("File path/Name"), QStringLiteral("Molecule Description"),
-                                 QStringLiteral("Molecular Formula"), QStringLiteral("Molecular Energy")};
+constexpr QLatin1String kHeaderTitles[] = {QLatin1String("File path/Name"), QLatin1String("Molecule Description"),
+                                           QLatin1String("Molecular Formula"), QLatin1String("Molecular Energy")};
 
-const QString kNumberMark = QStringLiteral("# -");
+constexpr QLatin1String kNumberMark("# -");
 
 // The five lines of a record, as many as it has.
 QString LineOf(const Step& s, int k) { return k < s.lines.size() ? s.lines.at(k) : QString(); }

@@ -35,7 +35,7 @@ namespace qb {
 
 namespace {
 
-const QString kOmitted = QStringLiteral("omitted");
+constexpr QLatin1String kOmitted("omitted");
 
 
 mollog::LockWait LogLockWait()

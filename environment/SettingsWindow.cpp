@@ -29,8 +29,6 @@ namespace qb {
 
 namespace {
 
-QPointer<QbForm2>& theForm2 = EnvironmentSt().theForm2;
-
 // Colours of the push-button labels (the light green, light orange and orange of the window).
 constexpr int kLightGreen = Rgb(128, 255, 128);
 constexpr int kLightOrange = Rgb(255, 192, 128);
@@ -306,7 +304,7 @@ void QbForm2::Command2_Click()
     EnableMenus();
     exiting_ = true;
     close();
-    theForm2 = nullptr;
+    EnvironmentSt().theForm2 = nullptr;
     deleteLater();
 }
 
@@ -369,16 +367,16 @@ void ShowSettingsWindow()
 {
     UpdateCmdStack(1, QStringLiteral("DisPar"));
     DisableMenus();
-    if (!theForm2) {
+    if (!EnvironmentSt().theForm2) {
         QWidget* owner = HooksSt().MainWindow ? HooksSt().MainWindow() : nullptr;
-        theForm2 = new QbForm2(owner);
-        theForm2->Form_Load();
+        EnvironmentSt().theForm2 = new QbForm2(owner);
+        EnvironmentSt().theForm2->Form_Load();
     }
-    theForm2->show();
-    theForm2->raise();
+    EnvironmentSt().theForm2->show();
+    EnvironmentSt().theForm2->raise();
     FormActive(2) = 1;
 }
 
-QbForm2* Form2() { return theForm2.data(); }
+QbForm2* Form2() { return EnvironmentSt().theForm2.data(); }
 
 } // namespace qb

@@ -30,13 +30,13 @@ namespace qb {
 namespace {
 
 
-const QString kProbe = QStringLiteral("Corvaneupd.Exe");
-const QString kAtomData = QStringLiteral("Qlbdata.dat");
+constexpr QLatin1String kProbe("Corvaneupd.Exe");
+constexpr QLatin1String kAtomData("Qlbdata.dat");
 
 // The site's pages below the base address.
-const QString kFaqPage = QStringLiteral("faq.html");
-const QString kGuidePage = QStringLiteral("guide.html");
-const QString kLatestPage = QStringLiteral("download.html");
+constexpr QLatin1String kFaqPage("faq.html");
+constexpr QLatin1String kGuidePage("guide.html");
+constexpr QLatin1String kLatestPage("download.html");
 
 void Log(const QString& line)
 {

@@ -11,9 +11,9 @@ namespace qb {
 
 namespace {
 
-const QString kOperators = QStringLiteral("^*/+-");
-const QString kFunctions = QStringLiteral("sintancoslogatn");
-const QString kFunctionLetters = QStringLiteral("sintacolg");
+constexpr QLatin1String kOperators("^*/+-");
+constexpr QLatin1String kFunctions("sintancoslogatn");
+constexpr QLatin1String kFunctionLetters("sintacolg");
 
 // A text may hold more steps than any sensible expression; past this the text is taken as one
 // that does not reduce.

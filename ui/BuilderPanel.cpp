@@ -56,9 +56,9 @@ constexpr int kHeightTwips = 3480;
 
 constexpr int kCreate = 12, kExit = 14, kStatus = 15, kBondSym = 16, kDefaults = 17;
 
-const QString kNewDrawFile = QStringLiteral("\\data\\temp\\NewDrawMol.sxs");
-const QString kResume = QStringLiteral("Click CREATE to resume");
-const QString kResume2 = QStringLiteral("Then select the next new atom and the new bond direction.");
+constexpr QLatin1String kNewDrawFile("\\data\\temp\\NewDrawMol.sxs");
+constexpr QLatin1String kResume("Click CREATE to resume");
+constexpr QLatin1String kResume2("Then select the next new atom and the new bond direction.");
 
 struct Control {
     int label;  // Label<n>; 0 and below the boxes Text1..Text5 as -1..-5

@@ -47,7 +47,7 @@ double ReachedAngle(double swept, bool towardsTarget, double target)
 }
 
 
-const QString UnloadedName = QStringLiteral("QbForm3Unloaded");
+constexpr QLatin1String UnloadedName("QbForm3Unloaded");
 
 ExamAnglesPanel* FindExamPanel() { return FindToolPanel<ExamAnglesPanel>("QbForm3"); }
 

@@ -30,7 +30,10 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace qb {
 
@@ -101,7 +104,7 @@ constexpr MoveControl kMoveControls[] = {
 };
 
 // The hover texts of the buttons that are not direction buttons.
-const std::map<int, const char*> kHoverTexts = {
+constexpr std::pair<int, const char*> kHoverTexts[] = {
     {1, "Rotate"},
     {2, "Translate"},
     {3, "Select the Pivot atom"},
@@ -841,7 +844,9 @@ bool QbForm5::eventFilter(QObject* watched, QEvent* event)
                               : (n == 18 ? QStringLiteral("Out") : QStringLiteral("In"));
             }
             Label(29)->setText(TransRotStr() + QStringLiteral(" ") + word);
-        } else if (const auto it = kHoverTexts.find(n); it != kHoverTexts.end()) {
+        } else if (const auto it = std::find_if(std::begin(kHoverTexts), std::end(kHoverTexts),
+                                                [n](const auto& text) { return text.first == n; });
+                   it != std::end(kHoverTexts)) {
             Label(29)->setText(QString::fromLatin1(it->second));
         }
         return false;

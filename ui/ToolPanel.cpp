@@ -32,7 +32,7 @@
 namespace qb {
 
 namespace {
-const std::vector<int> ModeGroup{1, 2}, DirGroup{6, 7}, MoveGroup{5, 8}, UnitGroup{11, 12, 13, 14};
+constexpr int ModeGroup[] = {1, 2}, DirGroup[] = {6, 7}, MoveGroup[] = {5, 8}, UnitGroup[] = {11, 12, 13, 14};
 } // namespace
 
 void PanelButton::mousePressEvent(QMouseEvent* e)
@@ -140,7 +140,7 @@ PanelButton* ToolPanel::Button(int n) const
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-void ToolPanel::Light(const std::vector<int>& group, int n)
+void ToolPanel::Light(std::span<const int> group, int n)
 {
     for (int k : group)
         if (PanelButton* b = Button(k))

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qb {
@@ -62,7 +63,8 @@ public:
     // Button label number n (caption given), kept in the panel's table.
     PanelButton* Button(int n) const;
     // Lights button n of its group and unlights the rest of the group.
-    void Light(const std::vector<int>& group, int n);
+    void Light(std::span<const int> group, int n);
+    void Light(std::initializer_list<int> group, int n) { Light(std::span<const int>(group.begin(), group.size()), n); }
     // Beside the main window, at its top ("o": outside its right edge, "i": inside it), below
     // the movement and energy data panels when they stand there.
     void Place();

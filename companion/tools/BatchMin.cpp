@@ -22,7 +22,7 @@ using conv::ConvertSt;
 
 namespace {
 
-const QString kSelect = QStringLiteral("Select the desired options and then click START");
+constexpr QLatin1String kSelect("Select the desired options and then click START");
 
 int LineCount(const QString& file)
 {

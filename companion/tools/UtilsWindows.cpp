@@ -47,7 +47,7 @@ void Pause(double seconds)
     DelayWait(key, seconds);
 }
 
-const QString kWrittenBeside = QStringLiteral("The converted file is written beside the input.");
+constexpr QLatin1String kWrittenBeside("The converted file is written beside the input.");
 
 // The chooser's answer to a conversion: "Done" when it worked; when it did not, what was wrong,
 // left in its message line until the next file is processed, so a damaged file never reads as

@@ -6,6 +6,8 @@
 //            or what lies above it (see Barred()), though those lie below it by rank.
 //   globals  no mutable variable lives at namespace scope, as a static member or as a
 //            function-local static, outside platform/ and the program-state object.
+//   symbols  the writable data symbols the library's objects define outside platform/ stay at
+//            or below a committed ceiling (see SymbolFindings for what counts).
 //
 // Symbols in the built objects cannot answer this (moc's meta objects, constant inline texts and
 // function-local statics look alike there), so the sources are read: comments and literals are
@@ -14,11 +16,14 @@
 //   source_check layers  <source root> <allow-list>
 //   source_check globals <source root> <allow-list>
 //   ... --write           rewrites the allow-list from what is found (for shrinking it)
+//   source_check symbols <source root> <ceiling file> <nm> <object folder>...
 //
 // Exit 0 when the findings equal the allow-list; otherwise it prints the new findings (which must
 // be mended) and the stale entries (which must be struck from the list) and exits 1.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -385,6 +390,185 @@ std::set<std::string> GlobalFindings(const fs::path& root)
 }
 
 // ---------------------------------------------------------------------------------------------
+// symbols
+// ---------------------------------------------------------------------------------------------
+// The sources cannot tell a text built at start-up from a table written while the program runs;
+// the objects can tell what is writable. Counted: every data symbol that nm lists as a strong
+// definition (b, B, d, D) in a writable section (.data, .bss, .tdata, .tbss and their per-symbol
+// forms; not .data.rel.ro, which is read-only once loaded): namespace-scope variables, static
+// members, function-local statics and the guard variables of those initialised at run time, and
+// file-local references bound at start-up. Not counted, but listed: weak definitions (V, u),
+// which are the inline variables of headers (the aliases into the state structs, the inline
+// constant texts) and the statics of templates (the program state's per-type slot pointers, Qt's
+// meta-type records); they are one object however many sources include them. Nor counted: the
+// program-state object's own statics (ProgramState::Instance, Get and Wiring), which hold the
+// state structs. Qt's static meta objects are const and lie in .data.rel.ro, so they are not data
+// of this count at all.
+std::set<std::string> ReadList(const fs::path& p);
+
+struct DataSymbol {
+    std::string source;   // relative to the source root, or the generated source's name
+    std::string type;
+    std::string name;
+};
+
+bool WritableSection(const std::string& section)
+{
+    if (section.rfind(".data.rel.ro", 0) == 0 || section.find("DW.ref") != std::string::npos)
+        return false;
+    for (const std::string& base : {".data", ".bss", ".tdata", ".tbss"})
+        if (section == base || section.rfind(base + ".", 0) == 0) return true;
+    return false;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep)
+{
+    std::vector<std::string> out;
+    std::string piece;
+    std::istringstream in(s);
+    while (std::getline(in, piece, sep)) out.push_back(piece);
+    return out;
+}
+
+// The sources an object was compiled from: one, or a batch of the unity build.
+std::vector<std::string> SourcesOf(const fs::path& object, const fs::path& objectDir, const fs::path& root)
+{
+    std::string rel = fs::relative(object, objectDir).generic_string();
+    if (rel.size() > 2 && rel.compare(rel.size() - 2, 2, ".o") == 0) rel.resize(rel.size() - 2);
+    if (rel.rfind("Unity/", 0) != 0) return {rel};
+    std::vector<std::string> out;
+    std::istringstream lines(ReadFile(objectDir / rel));
+    std::string line;
+    static const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, inc)) continue;
+        const fs::path p = m[1].str();
+        out.push_back(fs::relative(p, root).generic_string());
+    }
+    return out;
+}
+
+bool InPlatform(const std::string& source) { return source.rfind("platform/", 0) == 0; }
+
+// Which source of a batch defined a symbol: the one that names most of the words of its name.
+// The platform's code lives in namespace plat, which settles a batch that holds both.
+std::string SourceOfSymbol(const std::vector<std::string>& sources, const std::string& name,
+                           const fs::path& root)
+{
+    if (sources.size() == 1) return sources.front();
+    const bool platform = name.rfind("plat::", 0) == 0;
+    std::set<std::string> words;
+    static const std::regex word(R"([A-Za-z_][A-Za-z_0-9]*)");
+    static const std::set<std::string> common = {"qb", "plat", "anonymous", "namespace", "guard",
+                                                 "variable", "for", "const", "int", "double",
+                                                 "bool", "char", "QString", "unsigned", "long"};
+    for (auto it = std::sregex_iterator(name.begin(), name.end(), word); it != std::sregex_iterator(); ++it)
+        if (!common.count(it->str())) words.insert(it->str());
+    std::string best;
+    int bestScore = -1;
+    for (const std::string& s : sources) {
+        if (InPlatform(s) != platform) continue;
+        const std::string text = ReadFile(root / s);
+        int score = 0;
+        for (const std::string& w : words) score += HasWord(text, w) ? 1 : 0;
+        if (score > bestScore) { bestScore = score; best = s; }
+    }
+    return best.empty() ? sources.front() : best;
+}
+
+std::vector<DataSymbol> SymbolFindings(const fs::path& root, const std::string& nm,
+                                       const std::vector<fs::path>& objectDirs)
+{
+    std::vector<DataSymbol> out;
+    for (const fs::path& dir : objectDirs) {
+        std::vector<fs::path> objects;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && e.path().extension() == ".o") objects.push_back(e.path());
+        std::sort(objects.begin(), objects.end());
+        if (objects.empty()) continue;
+        // One run of nm for the folder: starting it once an object cost more than its reading.
+        std::string cmd = "'" + nm + "' -C --defined-only -f sysv";
+        for (const fs::path& object : objects) cmd += " '" + object.string() + "'";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) { std::cerr << "cannot run " << nm << "\n"; std::exit(2); }
+        std::string text;
+        char buf[65536];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+        if (pclose(pipe) != 0) { std::cerr << "failed: " << nm << " over " << dir << "\n"; std::exit(2); }
+        std::istringstream lines(text);
+        std::string line;
+        std::vector<std::string> sources;
+        const std::string header = "Symbols from ";
+        while (std::getline(lines, line)) {
+            if (line.rfind(header, 0) == 0 && line.size() > header.size() + 1) {
+                sources = SourcesOf(line.substr(header.size(), line.size() - header.size() - 1), dir, root);
+                continue;
+            }
+            const std::vector<std::string> f = Split(line, '|');
+            if (f.size() < 7 || sources.empty()) continue;
+            // The name may itself hold "|" (operator|): the last six fields are nm's own.
+            std::string name;
+            for (std::size_t i = 0; i + 6 < f.size(); ++i) name += (i ? "|" : "") + f[i];
+            name = Trim(name);
+            const std::string type = Trim(f[f.size() - 5]);
+            const std::string section = Trim(f[f.size() - 1]);
+            if (type.size() != 1 || std::string("bBdDVvu").find(type) == std::string::npos) continue;
+            if (!WritableSection(section)) continue;
+            const std::string owner = name.rfind("guard variable for ", 0) == 0 ? name.substr(19) : name;
+            // Only a counted symbol is placed in its batch (reading the batch's sources for each of
+            // the many weak ones took minutes); a weak one is the platform's by its namespace.
+            const bool weak = type == "V" || type == "v" || type == "u";
+            const std::string source = weak ? sources.front() : SourceOfSymbol(sources, owner, root);
+            if ((!weak && InPlatform(source)) || owner.rfind("plat::", 0) == 0) continue;
+            // The program-state object's own slot pointers are where the state is held (the
+            // globals check passes over that object too).
+            if (owner.find("qb::ProgramState::") != std::string::npos) continue;
+            out.push_back({source, type, name});
+        }
+    }
+    return out;
+}
+
+int CheckSymbols(const fs::path& root, const fs::path& ceilingFile, const std::string& nm,
+                 const std::vector<fs::path>& objectDirs)
+{
+    const std::vector<DataSymbol> all = SymbolFindings(root, nm, objectDirs);
+    // A local symbol is one object per source; a global or weak one is one object however many
+    // objects define it.
+    std::set<std::pair<std::string, std::string>> counted;
+    std::map<std::string, std::string> weak;
+    for (const DataSymbol& s : all) {
+        if (s.type == "b" || s.type == "d") counted.insert({s.source, s.name});
+        else if (s.type == "B" || s.type == "D") counted.insert({"", s.name});
+        else weak.emplace(s.name, s.source);
+    }
+    std::map<std::string, std::string> sourceOfGlobal;
+    for (const DataSymbol& s : all)
+        if (s.type == "B" || s.type == "D") sourceOfGlobal.emplace(s.name, s.source);
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const auto& [source, name] : counted)
+        listed.push_back({source.empty() ? sourceOfGlobal[name] : source, name});
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [source, name] : listed) std::cout << source << ": " << name << "\n";
+    std::cout << weak.size() << " weak data symbols (header inline variables, template statics), not counted\n";
+
+    long ceiling = -1;
+    for (const std::string& line : ReadList(ceilingFile)) ceiling = std::stol(line);
+    const long count = static_cast<long>(listed.size());
+    std::cout << count << " writable data symbols outside platform/, ceiling " << ceiling << "\n";
+    if (count > ceiling) {
+        std::cout << "the count rose above " << ceilingFile.filename().string()
+                  << ": keep the new state in its subsystem's state struct, make a constant const\n";
+        return 1;
+    }
+    if (count < ceiling)
+        std::cout << "lower the ceiling in " << ceilingFile.filename().string() << " to " << count << "\n";
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 std::set<std::string> ReadList(const fs::path& p)
 {
     std::set<std::string> out;
@@ -403,11 +587,16 @@ std::set<std::string> ReadList(const fs::path& p)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::cerr << "usage: source_check layers|globals <source root> <allow-list> [--write]\n";
+        std::cerr << "usage: source_check layers|globals <source root> <allow-list> [--write]\n"
+                     "       source_check symbols <source root> <ceiling file> <nm> <object folder>...\n";
         return 2;
     }
     const std::string what = argv[1];
     const fs::path root = argv[2], list = argv[3];
+    if (what == "symbols") {
+        if (argc < 6) { std::cerr << "symbols needs nm and at least one object folder\n"; return 2; }
+        return CheckSymbols(root, list, argv[4], std::vector<fs::path>(argv + 5, argv + argc));
+    }
     const bool write = argc > 4 && std::string(argv[4]) == "--write";
     std::set<std::string> found;
     if (what == "layers") found = LayerFindings(root);
