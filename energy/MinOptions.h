@@ -29,7 +29,6 @@ struct MinChoice {
 // to it, in the order the user has always met them.
 class MinQuestions {
 public:
-    virtual ~MinQuestions() = default;
     // The mode prompt and, for the normal mode, its follow-up prompts.
     virtual MinChoice ChooseMode() const = 0;
     // The one-electron and ionic partial bonds: how they are to be settled before the run.
@@ -42,6 +41,11 @@ public:
     virtual bool LinkPair() const = 0;
     // The molecule has more atoms than the energy tables hold; `notDone` is what cannot be done.
     virtual void TellAtomLimit(const QString& notDone) const = 0;
+
+protected:
+    // Never owned through this interface: the askers are constants, and a constant with nothing to
+    // destroy stays in read-only memory.
+    ~MinQuestions() = default;
 };
 
 // What the check before a minimisation needs to know of the command it serves.
