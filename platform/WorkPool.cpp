@@ -206,9 +206,10 @@ int ThreadsFromEnvironment()
     }
     // Every core the program was given, at most eight: a range is handed to the workers only where
     // the caller measured it to pay (see Pays), and idle workers sleep, so workers beyond what a
-    // range can use cost nothing but their wake. On a shared 8-core machine (load 14 to 17) a
-    // 452-atom alkane's minimisation took 96 s at eight threads against 117 s on one, for
-    // about the processor time of the one thread (95 s against 104 s).
+    // range can use cost nothing but their wake. On a quiet 8-core machine a 452-atom alkane's
+    // minimisation took 76-79 s at eight threads against 76-91 s on one (its sweeps stayed on the
+    // owning thread); shared with other work (load about 31), 280 s against 323 s, for 138 s of
+    // processor time against 134 s.
     return DefaultThreads(UsableCores());
 }
 
