@@ -34,6 +34,11 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -477,6 +482,36 @@ std::string SourceOfSymbol(const std::vector<std::string>& sources, const std::s
     return best.empty() ? sources.front() : best;
 }
 
+// Runs a program from its argument list (no shell reads it, so no path needs quoting) and reads
+// all it writes to standard output; true when it ran and ended with status 0.
+bool RunAndRead(const std::vector<std::string>& args, std::string& out)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (started != 0) { close(fds[0]); return false; }
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::vector<DataSymbol> SymbolFindings(const fs::path& root, const std::string& nm,
                                        const std::vector<fs::path>& objectDirs)
 {
@@ -488,15 +523,10 @@ std::vector<DataSymbol> SymbolFindings(const fs::path& root, const std::string& 
         std::sort(objects.begin(), objects.end());
         if (objects.empty()) continue;
         // One run of nm for the folder: starting it once an object cost more than its reading.
-        std::string cmd = "'" + nm + "' -C --defined-only -f sysv";
-        for (const fs::path& object : objects) cmd += " '" + object.string() + "'";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) { std::cerr << "cannot run " << nm << "\n"; std::exit(2); }
+        std::vector<std::string> args = {nm, "-C", "--defined-only", "-f", "sysv"};
+        for (const fs::path& object : objects) args.push_back(object.string());
         std::string text;
-        char buf[65536];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-        if (pclose(pipe) != 0) { std::cerr << "failed: " << nm << " over " << dir << "\n"; std::exit(2); }
+        if (!RunAndRead(args, text)) { std::cerr << "failed: " << nm << " over " << dir << "\n"; std::exit(2); }
         std::istringstream lines(text);
         std::string line;
         std::vector<std::string> sources;
