@@ -164,21 +164,7 @@ void DimAtomArrays(int capacity)
     EngCharge.ReDim(0, EngTableAtoms);
     ClashAtoms.ReDim(0, NumClash);
 
-    AtomX.ReDimPreserve(0, AtomDim + 5);
-    AtomY.ReDimPreserve(0, AtomDim + 5);
-    AtomZ.ReDimPreserve(0, AtomDim + 5);
-    AtomType.ReDimPreserve(0, AtomDim);
-    AtomRad.ReDimPreserve(0, 4, 0, AtomDim);
-    DispRad.ReDimPreserve(0, AtomDim);
-    PiSymbol.ReDimPreserve(0, AtomDim);
-    ENegFlag.ReDimPreserve(0, AtomDim);
-    AromRingSize.ReDimPreserve(0, AtomDim);
-    AromIdx.ReDimPreserve(0, AtomDim);
-    PiStatus.ReDimPreserve(0, AtomDim);
-    AtomSym.ReDimPreserve(0, AtomDim);
-    MovList.ReDimPreserve(0, AtomDim);
-    PartCharge.ReDimPreserve(0, AtomDim);
-    SideList.ReDimPreserve(0, AtomDim);
+    ModelSt().SizeAtomColumns(AtomDim, true);
     CumulAtoms.ReDimPreserve(0, CumulAtomsDim);
 
     for (int i = 0; i <= 10; ++i) {

@@ -4,22 +4,33 @@ namespace qb {
 
 void Structure::SizeAtomTables(int atomDim, int maxLig)
 {
-    AtomX.ReDim(0, atomDim + 5);
-    AtomY.ReDim(0, atomDim + 5);
-    AtomZ.ReDim(0, atomDim + 5);
-    AtomSym.ReDim(0, atomDim);
-    AtomType.ReDim(0, atomDim);
-    PiStatus.ReDim(0, atomDim);
-    PiSymbol.ReDim(0, atomDim);
-    ENegFlag.ReDim(0, atomDim);
-    AromRingSize.ReDim(0, atomDim);
-    AromIdx.ReDim(0, atomDim);
-    AtomRad.ReDim(0, 4, 0, atomDim);
-    DispRad.ReDim(0, atomDim);
-    PartCharge.ReDim(0, atomDim);
-    MovList.ReDim(0, atomDim);
-    SideList.ReDim(0, atomDim);
+    SizeAtomColumns(atomDim, false);
     Ligand.ReDim(0, atomDim, 0, maxLig);
+}
+
+void Structure::SizeAtomColumns(int atomDim, bool keep)
+{
+    const auto size = [keep](auto& table, auto... bounds) {
+        if (keep)
+            table.ReDimPreserve(bounds...);
+        else
+            table.ReDim(bounds...);
+    };
+    size(AtomX, 0, atomDim + 5);
+    size(AtomY, 0, atomDim + 5);
+    size(AtomZ, 0, atomDim + 5);
+    size(AtomSym, 0, atomDim);
+    size(AtomType, 0, atomDim);
+    size(PiStatus, 0, atomDim);
+    size(PiSymbol, 0, atomDim);
+    size(ENegFlag, 0, atomDim);
+    size(AromRingSize, 0, atomDim);
+    size(AromIdx, 0, atomDim);
+    size(AtomRad, 0, 4, 0, atomDim);
+    size(DispRad, 0, atomDim);
+    size(PartCharge, 0, atomDim);
+    size(MovList, 0, atomDim);
+    size(SideList, 0, atomDim);
 }
 
 } // namespace qb

@@ -52,6 +52,9 @@ struct Structure {
     // Every per-atom table emptied and sized for atoms up to atomDim (coordinates to atomDim + 5,
     // for the auxiliary points), partner rows with maxLig slots.
     void SizeAtomTables(int atomDim, int maxLig);
+    // The per-atom columns (not the partner rows) sized for atoms up to atomDim, emptied or, with
+    // keep, keeping what they hold: the one list of them, so a new column is sized everywhere.
+    void SizeAtomColumns(int atomDim, bool keep);
 };
 
 } // namespace qb
