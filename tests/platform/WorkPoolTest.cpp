@@ -298,14 +298,23 @@ TEST(WorkPool, AMeasuredRangeNotesItsWorkWhereverItRuns)
         WorkPool pool(threads);
         plat::HandOverGauge gauge;
         std::vector<double> slot(2000);
-        pool.For(2000, [&](int i) {
-            double s = 0;
-            for (int k = 1; k <= 100; ++k) s += std::sqrt(static_cast<double>(i + k));
-            slot[i] = s;
-        }, gauge, 4000);
+        const auto range = [&] {
+            pool.For(2000, [&](int i) {
+                double s = 0;
+                for (int k = 1; k <= 100; ++k) s += std::sqrt(static_cast<double>(i + k));
+                slot[i] = s;
+            }, gauge, 4000);
+        };
+        range();
+        // A handed-over range is weighed by the caller's own pieces. On a loaded machine the caller
+        // can be put aside long enough for the workers to take every piece, and such a range
+        // measures nothing; one of the next few does.
+        for (int more = 0; threads > 1 && gauge.measured == 0 && more < 50; ++more) range();
         EXPECT_GT(gauge.unitSeconds, 0) << threads << " threads";
-        // On one thread the range ran in turn; on four it was handed over and its saving measured.
-        EXPECT_EQ(gauge.handedOver, threads > 1 ? 1 : 0);
+        EXPECT_GT(gauge.measured, 0) << threads << " threads";
+        // On one thread the ranges ran in turn; on four each measured range was handed over and
+        // its saving noted.
+        EXPECT_EQ(gauge.handedOver, threads > 1 ? gauge.measured : 0) << threads << " threads";
         EXPECT_GE(gauge.saved, threads > 1 ? -1.0 : 0.0);
         EXPECT_LE(gauge.saved, 1.0);
         EXPECT_GT(pool.HandOverSeconds(), 0);
