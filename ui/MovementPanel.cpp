@@ -156,8 +156,6 @@ const MoveDirection* DirectionOf(int label)
     return nullptr;
 }
 
-constexpr int kUnitLabels[] = {4, 5, 6, 7, 8, 28};
-
 int PanelMolIndex(const QString& name)
 {
     if (name == QLatin1String("B")) return 2;
