@@ -1,4 +1,5 @@
 #include "analysis/Analyse.h"
+#include "analysis/EraseAtoms.h"
 #include "model/AtomData.h"
 #include "analysis/AnalysisState.h"
 
@@ -137,9 +138,9 @@ void Driver::ConnectivityPasses()
             fixedTotal += count;
             if (fixedTotal >= NumAtoms) break;
         }
-        if (AtomsErased == Yea) HooksSt().DelAtom(0);
+        if (AtomsErased == Yea) DelAtom(0);
     }
-    if (AtomsErased == Yea) HooksSt().DelAtom(0);
+    if (AtomsErased == Yea) DelAtom(0);
 }
 
 void Driver::TerminalCleanUp()
@@ -158,16 +159,16 @@ void Driver::TerminalCleanUp()
             auto drop = [&](int p) {
                 if (p == 0) return;
                 Unlink(a, p);
-                if (TerminalOrErased(p)) HooksSt().DelAtom(p);
+                if (TerminalOrErased(p)) DelAtom(p);
             };
             drop(p3);
             if (s > 1.5) drop(p2);
         } else if (IsLoneSym(a)) {
             if (IsLoneSym(p2)) {
                 Unlink(a, p2);
-                HooksSt().DelAtom(p2);
+                DelAtom(p2);
             } else if (LigandSlot(p2, p1) != 0) {
-                HooksSt().DelAtom(a);
+                DelAtom(a);
                 continue;
             } else {
                 double d = 0, r = 0, f = 0;
@@ -175,7 +176,7 @@ void Driver::TerminalCleanUp()
                 BondOrdFromDist(p1, p2, d, r, f, o);
                 if ((r > 0 && d / r <= 1.33) || s >= 1.5) {
                     HooksSt().SetBondLen2(p1, p2, 0.95, 1);
-                    HooksSt().DelAtom(a);
+                    DelAtom(a);
                     continue;
                 }
             }
@@ -183,7 +184,7 @@ void Driver::TerminalCleanUp()
         const int third = LigOrNone(a, 3);
         if (AtomType(a) != 0 && IsLoneSym(third)) {
             Unlink(a, third);
-            HooksSt().DelAtom(third);
+            DelAtom(third);
         }
     }
 }
@@ -191,7 +192,7 @@ void Driver::TerminalCleanUp()
 void Driver::RescanAfterErasures()
 {
     if (AtomsErased != Yea) return;
-    HooksSt().DelAtom(0);
+    DelAtom(0);
     if (KeepBonds == Yea) return;
     for (int round = 1;; ++round) {
         if (round > AnalysePassCap) {
@@ -202,7 +203,7 @@ void Driver::RescanAfterErasures()
         Scan(2, count);
         fixedTotal += count;
         const bool erased = AtomsErased == Yea;
-        if (erased) HooksSt().DelAtom(0);
+        if (erased) DelAtom(0);
         if (!erased && count == 0) break;
     }
 }
@@ -299,7 +300,7 @@ void Driver::FinalDetails(const QString& molNameIn)
     if (KeepBonds != Yea) {
         int count = 0;
         Scan(1, count);
-        if (AtomsErased == Yea) HooksSt().DelAtom(0);
+        if (AtomsErased == Yea) DelAtom(0);
     }
     if (NumAtoms <= MaxEngAtoms) FindTSBonds();
     all = 0;
@@ -444,8 +445,8 @@ void Driver::Run(int nArg)
 
     int all = 0;
     SetAtomParams(all);
-    HooksSt().DelAtom(0);
-    HooksSt().SortAtoms(0);
+    DelAtom(0);
+    SortAtoms(0);
 
     ConnectivityPasses();
     TerminalCleanUp();
@@ -454,11 +455,11 @@ void Driver::Run(int nArg)
     // Copies: the erasure may rewrite the name it is given, never the table of names.
     if (LastAtomA < 2) {
         QString a = MolName(1);
-        HooksSt().EraseMolData(a);
+        EraseMolData(a);
     }
     if (NumMols == 2 && LastAtomB < FirstAtomB + 1) {
         QString b = MolName(2);
-        HooksSt().EraseMolData(b);
+        EraseMolData(b);
     }
     if (NumAtoms < 2) {
         NumAtoms = LastAtomA = LastAtomB = NumMols = 0;
@@ -480,7 +481,7 @@ void Driver::Run(int nArg)
     if (KeepBonds != Yea) {
         int count = 0;
         Scan(1, count);
-        if (AtomsErased == Yea) HooksSt().DelAtom(0);
+        if (AtomsErased == Yea) DelAtom(0);
     }
 
     QString molName = NumMols <= 1 ? MolName(1) : MolName(3);
@@ -491,7 +492,7 @@ void Driver::Run(int nArg)
             if (KeepBonds != Yea) {
                 int count = 0;
                 Scan(1, count);
-                if (AtomsErased == Yea) HooksSt().DelAtom(0);
+                if (AtomsErased == Yea) DelAtom(0);
             }
         } else if (AnalyseGuard(0) != 1) {
             KeepBonds = Nay;

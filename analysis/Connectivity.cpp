@@ -4,6 +4,7 @@
 // the longest bond any two atoms of the molecule can form, which visits the same pairs that can
 // bond in the same order and so gives exactly the same table in time linear in the atom count.
 #include "analysis/Connectivity.h"
+#include "analysis/EraseAtoms.h"
 #include "analysis/GridCell.h"
 #include "analysis/AnalysisState.h"
 
@@ -60,17 +61,17 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
 {
     cx.moved = false;
     if (AtomSym(i).isEmpty()) {
-        HooksSt().DelAtom(i);
+        DelAtom(i);
         return PairEnd::EndScan;
     }
     if (AtomSym(j).isEmpty()) {
-        HooksSt().DelAtom(j);
+        DelAtom(j);
         return PairEnd::Next;
     }
     bool provisional = false;
     if (AtomRad(1, j) == 0.0) {
         if (!InSet(AtomSym(j), LoneSyms)) {
-            HooksSt().DelAtom(j);
+            DelAtom(j);
             return PairEnd::Next;
         }
         AtomRad(1, j) = (AtomSym(j) == LonePairSym ? 0.33 : 0.25) * AtomRad(1, i);
@@ -93,8 +94,8 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
     if (d <= dmin) {
         if (XtalData == 0) {
             if (InSet(AtomSym(i), LoneSyms))
-                HooksSt().DelAtom(i);
-            HooksSt().DelAtom(j);
+                DelAtom(i);
+            DelAtom(j);
             return PairEnd::Next;
         }
         if (XtalData == 1)
@@ -124,7 +125,7 @@ PairEnd ScanPair(int i, int j, ScanContext& cx)
                     victim = i;
                 else
                     victim = (AtomType(j) > AtomType(i)) ? j : i;
-                HooksSt().DelAtom(victim);
+                DelAtom(victim);
                 return PairEnd::EndScan;
             }
         }
@@ -153,7 +154,7 @@ void AfterScan(int i)
     if (AtomType(i) > 0 && Ligand(i, 1) == 0) {
         ++NumUnbonded;
         if (DelUnbonded == 1 && (AtomType(i) < 37 || InSet(AtomSym(i), TermSyms)))
-            HooksSt().DelAtom(i);
+            DelAtom(i);
     }
 }
 
@@ -174,7 +175,7 @@ bool BeginScan(ScanContext& cx, int& count)
             Ligand(a, s) = 0;
     cx.longFac = 1.0 + CovRadAdjScan / 2.0;
     if (NumMols >= 1)
-        HooksSt().SortAtoms(0);
+        SortAtoms(0);
     return true;
 }
 
@@ -424,7 +425,7 @@ void ScanRangeGrid(int lo, int hi, ScanContext& cx)
             buildOrder(i, i);
             if (AtomSym(i).isEmpty()) {
                 // The plain scan erases such an atom at its first partner and stops there.
-                HooksSt().DelAtom(i);
+                DelAtom(i);
             } else {
                 for (size_t n = 0; n < order.size(); ++n) {
                     const int j = order[n];

@@ -1,26 +1,15 @@
 #pragma once
-// Erasing atoms and molecules from the model tables, sorting atoms by type, and freeing every
-// table at the end of the program.
+// The Structure menu's erasing of a molecule and the freeing of every table at the end of the
+// program; the erasing and sorting of the tables themselves are the analysis's
+// (analysis/EraseAtoms.h).
+#include "analysis/EraseAtoms.h"
+
 #include <QString>
 
 namespace qb {
 
-// n > 0 erases atom n in place (type 0 until the next compaction); n <= 0 compacts the tables
-// and drops ligand entries that point at erased atoms.
-void DelAtom(int n);
-// Empties every per-atom table at slot n: a slot that is filled from a file starts clean, so
-// nothing of the atom that held it before (type, radii, partners) colours the new analysis.
-void ClearAtomSlot(int n);
-// Erases molecule "A", "B" or "A_+_B"; empty lets the user choose (the choice comes back).
-void EraseMolData(QString& name);
-void EraseMolData(const QString& name);
 // Structure > Erase a Molecule (command "ES").
 void EraseMol();
-// Sorts each molecule's atoms by ascending atom type; non-zero withLigands moves ligand rows too.
-// Makes exactly the exchanges of the written selection steps, in n log n.
-void SortAtoms(int withLigands);
-// The written selection steps themselves (quadratic), the reference for SortAtoms.
-void SortAtomsPlain(int withLigands);
 // Frees every table and closes every window except the main window (end of the program).
 void EraseAllData();
 

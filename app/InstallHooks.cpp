@@ -1,14 +1,7 @@
 #include "app/InstallHooks.h"
 
+#include "analysis/AnalysisEntries.h"
 #include "app/AppState.h"
-#include "app/Erase.h"
-#include "app/SaveStructure.h"
-#include "app/ShutDown.h"
-#include "analysis/Measure.h"
-#include "analysis/PartialBonds.h"
-#include "construct/BondLength.h"
-#include "construct/ConstructState.h"
-#include "energy/EnergyState.h"
 #include "app/FileDialogue.h"
 #include "app/FileHelpers.h"
 #include "app/ForeignImport.h"
@@ -16,30 +9,23 @@
 #include "app/MainLayout.h"
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
-#include "dialogue/IOBoxControls.h"
+#include "app/ShutDown.h"
 #include "app/StructureFile.h"
-#include "construct/Construction.h"
-#include "construct/Linking.h"
-#include "construct/Elaborate.h"
-#include "display/AtomDraw.h"
-#include "display/DisplaySettings.h"
-#include "display/Picking.h"
-#include "display/Redisplay.h"
-#include "display/Rotate.h"
-#include "energy/Energy.h"
-#include "energy/ForceField.h"
+#include "construct/ConstructEntries.h"
+#include "dialogue/IOBoxControls.h"
+#include "display/DisplayEntries.h"
+#include "energy/EnergyEntries.h"
+#include "energy/EnergyState.h"
 #include "energy/Minimise.h"
-#include "environment/Environment.h"
+#include "environment/EnvironmentEntries.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
-#include "ui/ExamPanel.h"
 #include "ui/BuilderPanel.h"
-#include "ui/QbForm12.h"
-#include "ui/AtomicTable.h"
 #include "ui/EnergyRunObserver.h"
+#include "ui/ExamPanel.h"
 #include "ui/MinQuestions.h"
-#include "ui/MovementPanel.h"
-#include "ui/QbForm7.h"
+#include "ui/QbForm12.h"
+#include "ui/UiEntries.h"
 
 #include <QMenu>
 
@@ -51,39 +37,17 @@ void InstallHooks()
     h.EnergyObserver = &DialogueRunObserver();
     h.MinAsk = &DialogueMinQuestions();
     h.CommandOnTop = [](const QString& code) { EnergySt().Caller = CallerFactsOf(code); };
-    h.TurnMolecule = [](const QString& name, double angle) {
-        int counter = 0;
-        RotateMol(name, counter, 0, angle);
-    };
-    h.CursorAtomInfo = [](int& atom) { CursorAtomInfo(atom); };
-    h.AtomStatus = [](int& atom) { AtomStatus(atom); };
-    h.SplitStr = [](int& atom) { SplitStr(atom); };
-    h.PlayEventSound = [](const QString& event) { PlayEventSound(event); };
-    h.RefreshNonBond = [](int atom) { RefreshNonBond(atom); };
-    h.DockedThroughBond = [] { return DockType == QLatin1String("TT"); };
-    h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
-    h.ShowMovementPanel = [](bool modal) { modal ? ShowMovementPanelModal() : ShowMovementPanel(); };
-    h.LogLineOnce = [](const QString& text, QString& path) { LogLineOnce(text, path); };
-    h.KillFiles = [](const QString& pattern) { KillFiles(pattern); };
-    InstallEnergyPanelHooks();
-    h.DrawAtomCircle = [](int atom, double increment, int colour) { DrawAtomCircle(atom, increment, colour); };
-    h.ReDisplay = [] { ReDisplay(); };
-    h.DelocAromEnergy = [](int count) {
-        double unused = 0;
-        DelocAromEnergy(count, unused);
-    };
-    h.ApplyDisplayOption = [](const QString& code) {
-        SetDisplayOption(code);
-        SetDispCodes(OptionLetterString());
-    };
-    h.ReviewStr = [](int& count) { ReviewStr(count); };
-    h.MolPairEnergies = [](int slot) { MolPairEnergies(slot); };
+    // Each folder below the application fills the entries it serves; the application adds its own.
+    InstallModelEntries(h);
+    InstallAnalysisEntries(h);
+    InstallDisplayEntries(h);
+    InstallEnergyEntries(h);
+    InstallConstructEntries(h);
+    InstallEnvironmentEntries(h);
+    InstallUiEntries(h);
     h.RelocateMolB = [] { RelocateMolB(); };
     h.TooManyAtoms = [] { return TooManyAtoms == Yea; };
-    h.LinkMols = [] { LinkMols(); };
     h.ElementIndex = [](QString& sym, int& idx) { ElementIndex(sym, idx); };
-    h.ShowAtomicTable = [] { ShowAtomicTable(); };
-    h.UnloadAtomicTable = [] { UnloadAtomicTable(); };
     h.SaveStructure = [](const QString& mode, int index) { SaveStr(mode, index); };
     h.GetDataFile = [](QString& path, int& attr, int& mode) { GetDataFile(path, attr, mode); };
     h.ShellAndWait = [](const QString& cmdLine, int style) { return ShellAndWait(cmdLine, style); };
@@ -93,37 +57,11 @@ void InstallHooks()
             throw EnergyRecovery{};
     };
     h.MolSummaryView = [](const QString& axis) { MolSummaryView(axis); };
-    h.DelAtom = [](int n) { DelAtom(n); };
-    h.SortAtoms = [](int withLigands) { SortAtoms(withLigands); };
-    h.EraseMolData = [](const QString& name) { EraseMolData(name); };
-    h.SetBondLen = [](int i, int j, const QString& code, double factor) { SetBondLen(i, j, code, factor); };
-    h.SetBondLen2 = [](int i, int j, double factor, int order) { SetBondLen2(i, j, factor, order); };
-    h.BondAngleCalc = [](int end1, int centre, int end2, double& angle, int& wantE, double& e, int& slotMode) {
-        BondAngleCalc(end1, centre, end2, angle, wantE, e, slotMode);
+    h.StructureErased = [] {
+        BkupFormula.clear();
+        CurFormula.clear();
     };
-    h.BondAngle = [](int end1, int centre, int end2) { return BondAngle(end1, centre, end2); };
-    h.NonBondTotal = [](int atom) {
-        EnergyState& est = EnergySt();
-        est.AtStericE = 0;
-        est.AtLonePairE = 0;
-        est.AtLpShareE = 0;
-        if (LoneSyms.contains(AtomSym(atom))) {
-            LonePairInteract(atom);
-            return est.AtLonePairE - est.AtLpShareE;
-        }
-        StericInteract(atom);
-        return est.AtStericE;
-    };
-    h.BondEnergy = [](int w, int s, double& r, double& e) { BondEnergy(w, s, r, e); };
-    h.TorsionEnergy = [](int a, int b, double orderAB, double& et, double& ep) { TorsionEnergy(a, b, orderAB, et, ep); };
-    h.StructureChanged = [] { StructureChanged(); };
-    h.AnalysisEnergies = [](int slot) { MolPairEnergies(slot); };
-    h.RefreshEnergyTable = [](int mol, int first, int count) { RefreshEnergyTable(mol, first, count); };
-    h.BuildEnergyTable = [](int mol, int first, int count) { BuildEnergyTable(mol, first, count); };
-    h.MinimizeMol = [](double& energy) { MinimiseHere(energy); };
     h.AutoSaveChanged = [] { AutoSaveChanged(); };
-    h.ReDisplayMol = [](QString& molName) { ReDisplay(molName); };
-    h.MeasureSel = [](int count) { MeasureSel(count); };
     h.UnloadSideForms = [] { UnloadSideForms(); };
     h.TempBkupChk = [] { TempBkupChk(); };
     h.ShowSourceFile = [] {
@@ -131,12 +69,9 @@ void InstallHooks()
         int pid = 0;
         ShellAndWait(QStringLiteral("notepad.exe ") + ReadSrcFile, pid, -1);
     };
-    h.SetEnvVars = [](const QString& line) { SetEnvVars(line); };
-    h.UpdtMolLogKW = [] { UpdtMolLogKW(); };
     h.FindSourceFile = [] { FindSourceFile(); };
     h.SourceTag = [](QString& title, const QString& path) { SourceTag(title, path); };
     h.LayoutForm1 = [] { LayoutForm1(); };
-    h.TsBondingUncertain = [] { return PartialBondsUnreviewed(); };
     h.MainWindowPicture = []() -> plat::PictureBox* {
         QbForm1* f = Form1();
         return f ? f->Picture1 : nullptr;
@@ -175,18 +110,7 @@ void InstallHooks()
             }
     };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
-    h.CollectSide = [](int x, int fixed, int moved, const QString& code, double value) {
-        CollectSide(x, fixed, moved, code, value);
-    };
-    h.CollectSideBare = [](int x, int fixed, int moved, const QString& code, double value) {
-        ConstructSt().SideShiftBare = true;
-        CollectSide(x, fixed, moved, code, value);
-        ConstructSt().SideShiftBare = false;
-    };
-    h.PickSide = [](int fixed, int moved, const QString& code, double value) { PickSide(fixed, moved, code, value); };
-    h.ElabAtoms = [](QString& mode, QString& scope, QString& molecule) { ElabAtoms(mode, scope, molecule); };
     h.WriteStrFile = [](int mol) { WriteStrFile(mol); };
-    InstallExamPanelHooks(h);
 }
 
 } // namespace qb

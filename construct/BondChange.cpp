@@ -1,4 +1,5 @@
 #include "construct/BondChange.h"
+#include "analysis/EraseAtoms.h"
 
 #include "construct/AtomPick.h"
 #include "construct/BondLength.h"
@@ -103,10 +104,10 @@ void BondByMinimisation(int fixed, int movable)
             const int a = PickedAtom(Ask(q).typed);
             // Only an atom still there, and neither end of the new bond, can make room for it.
             if (a < 1 || a > NumAtoms || a == fixed || a == movable || AtomType(a) == 0) continue;
-            HooksSt().DelAtom(a);
+            DelAtom(a);
             erased.push_back(a);
         }
-        HooksSt().DelAtom(0);
+        DelAtom(0);
         Renumber(erased, fixed, movable);
     }
     Link(movable, fixed);

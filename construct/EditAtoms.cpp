@@ -1,4 +1,5 @@
 #include "construct/EditAtoms.h"
+#include "analysis/EraseAtoms.h"
 
 #include "construct/AtomPick.h"
 #include "construct/BondLength.h"
@@ -63,7 +64,7 @@ void EraseAtoms(const QString& what, QString& molecule)
     int erased = 0;
     const auto erase = [&](int a) {
         if (a < 1 || a > NumAtoms || AtomType(a) == 0) return;
-        HooksSt().DelAtom(a);
+        DelAtom(a);
         ++erased;
     };
     const bool select = what == QLatin1String("Select");
@@ -99,7 +100,7 @@ void EraseAtoms(const QString& what, QString& molecule)
         for (int a = first; a <= last; ++a)
             if (AtomType(a) != 0 && !AtomSym(a).isEmpty() && what.contains(AtomSym(a))) erase(a);
     }
-    HooksSt().DelAtom(0);
+    DelAtom(0);
 
     if (erased > 0) {
         MolChanged(1) = 1;

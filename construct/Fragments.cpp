@@ -1,4 +1,5 @@
 #include "construct/Fragments.h"
+#include "analysis/EraseAtoms.h"
 
 #include "analysis/Analyse.h"
 #include "construct/BondLength.h"
@@ -66,7 +67,7 @@ std::vector<int> CleavedSide()
 void MoveBehindA(int atom, int slot)
 {
     CopyAtom(atom, slot);
-    HooksSt().DelAtom(atom);
+    DelAtom(atom);
 }
 
 // stem_A and stem_B with the structure's kind of extension, or the two parts of a pair name.

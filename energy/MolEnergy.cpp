@@ -8,6 +8,7 @@
 #include "energy/ForceField.h"
 #include "energy/RunObserver.h"
 #include "energy/Sweep.h"
+#include "model/FileTools.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/Rounding.h"
@@ -195,8 +196,8 @@ void DelocAromEnergy(int count, double& energy)
         // "*" and "?" are legal in a Linux file name: a structure named with them would turn the
         // pattern into a wider one, so its exports are only written afresh.
         const bool literal = !LogBase.contains(QLatin1Char('*')) && !LogBase.contains(QLatin1Char('?'));
-        if (literal && HooksSt().KillFiles)
-            HooksSt().KillFiles(LogBase + QStringLiteral("_*Energy.Dat"));
+        if (literal)
+            KillFiles(LogBase + QStringLiteral("_*Energy.Dat"));
         try {
             if (!ListEmpty(AromAt))
                 ExportIndices(LogBase + QStringLiteral("_AromEnergy.Dat"),

@@ -1,8 +1,11 @@
 #pragma once
-// Calls from a lower folder up to a tool above it go through this table: one routine of the
-// application (InstallHooks, app/InstallHooks.h) fills it at start-up, and the test harness, the
-// benchmarks and the fuzzers call the same routine, so every run takes the same routes. A test's
-// fresh start does not empty it (it is wiring, not state).
+// Calls from a lower folder up to a tool above it go through this table. Each folder that serves
+// entries fills its own with an installer of its own (InstallModelEntries below,
+// InstallEnergyEntries in energy/EnergyEntries.h, InstallConstructEntries, ...); one routine of the
+// application (InstallHooks, app/InstallHooks.h) calls them all at start-up and adds its own, and
+// the test harness, the benchmarks and the fuzzers call the same routine, so every run takes the
+// same routes. A run without the application may lay a table from the lower folders' installers
+// alone. A test's fresh start does not empty it (it is wiring, not state).
 //
 // An entry that only shows or tells something (a window, a sound, a panel) is called only when it
 // is set, so leaving it empty silences it. An entry whose work the caller's result depends on (an
@@ -59,8 +62,6 @@ struct Hooks {
     std::function<void()> RecordEnergyData;
     // Appends a quoted line to a log unless the log holds it (the path may be rebuilt).
     std::function<void(const QString& text, QString& path)> LogLineOnce;
-    // Deletes the files matching a wildcard pattern.
-    std::function<void(const QString& pattern)> KillFiles;
     // A grey circle on an atom of the picture (display), and the picture redrawn.
     std::function<void(int atom, double increment, int colour)> DrawAtomCircle;
     std::function<void()> ReDisplay;
@@ -97,17 +98,16 @@ struct Hooks {
     // Starts an outside program and waits for it (application); a start that fails is told to
     // the user. Returns the process id, 0 for a failed start.
     std::function<int(const QString& cmdLine, int style)> ShellAndWait;
-    // A molecule turned about a point through its centre by angle degrees (display's movement):
-    // the force field shakes a stalled structure or one with coincident atoms this way.
+    // A molecule turned about a point through its centre by angle degrees (display's movement, its
+    // axes chosen by the command running): the force field shakes a stalled structure or one with
+    // coincident atoms this way.
     std::function<void(const QString& name, double angle)> TurnMolecule;
     // The recovery reload after an energy evaluation failure (application).
     std::function<void()> RecoveryReload;
 
-    // The model tables (application): an atom erased (n > 0) or the tables compacted (n <= 0), the
-    // atoms sorted by type, a molecule erased.
-    std::function<void(int n)> DelAtom;
-    std::function<void(int withLigands)> SortAtoms;
-    std::function<void(const QString& name)> EraseMolData;
+    // The whole structure erased from the tables (application): the formulas the rename question
+    // compares with forgotten.
+    std::function<void()> StructureErased;
     // A bond set to its reference length (construction): the moved end alone, or both ends.
     std::function<void(int i, int j, const QString& code, double factor)> SetBondLen;
     std::function<void(int i, int j, double factor, int order)> SetBondLen2;
@@ -185,5 +185,8 @@ struct Hooks {
 };
 
 Hooks& HooksSt();
+
+// Fills the entry the model's own file tools serve (LogLineOnce), and no other.
+void InstallModelEntries(Hooks& h);
 
 } // namespace qb

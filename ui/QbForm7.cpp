@@ -233,9 +233,8 @@ void EnergyPanelLogClick()
 
 void EnergyPanelStopClick() { EnergyPanelStop(); }
 
-void InstallEnergyPanelHooks()
+void InstallEnergyPanelHooks(Hooks& h)
 {
-    Hooks& h = HooksSt();
     h.EnergyPanelShown = [] { return PanelShown(); };
     h.ShowEnergyPanel = [] { ShowEnergyPanel(); };
     h.UnloadEnergyPanel = [] { UnloadEnergyPanel(); };

@@ -7,6 +7,8 @@ class QWidget;
 
 namespace qb {
 
+struct Hooks;
+
 // The panel, made on first use (nullptr before).
 QWidget* EnergyPanel();
 // Loads and shows the panel (value labels cleared, caption with the structure name).
@@ -15,7 +17,7 @@ void UnloadEnergyPanel();
 // The panel's buttons, as a click on them runs.
 void EnergyPanelLogClick();
 void EnergyPanelStopClick();
-// Fills the hooks through which the force field shows and repaints the panel.
-void InstallEnergyPanelHooks();
+// Fills the entries of h through which the force field shows and repaints the panel.
+void InstallEnergyPanelHooks(Hooks& h);
 
 } // namespace qb

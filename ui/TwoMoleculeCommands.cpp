@@ -1,4 +1,5 @@
 #include "ui/TwoMoleculeCommands.h"
+#include "analysis/EraseAtoms.h"
 
 #include "construct/Docking.h"
 #include "construct/Elaborate.h"
@@ -61,8 +62,8 @@ void LinkTemplatesCommand()
         ReDisplay();
         return;
     }
-    for (int a : disposable) HooksSt().DelAtom(a);
-    HooksSt().DelAtom(0);
+    for (int a : disposable) DelAtom(a);
+    DelAtom(0);
     mnuConstLk_Click();
     clear();
     ReDisplay();

@@ -1,9 +1,14 @@
 // The force field run as a library: the atom data and the molecule's tables loaded, then an atom
-// scored and the molecule minimised with the program's hooks emptied, a quiet observer, a stop of
-// the caller's own and the options passed. The program's own path (its installed hooks, its
-// dialogue observer, its batch command line) on the same molecule must give the same bits.
+// scored and the molecule minimised with a hooks table laid by the computing folders' own
+// installers alone (nothing of the application's), a quiet observer, a stop of the caller's own
+// and the options passed. The program's own path (its installed hooks, its dialogue observer, its
+// batch command line) on the same molecule must give the same bits.
 #include "energy/EnergyFixture.h"
 
+#include "analysis/AnalysisEntries.h"
+#include "construct/ConstructEntries.h"
+#include "display/DisplayEntries.h"
+#include "energy/EnergyEntries.h"
 #include "energy/Minimise.h"
 #include "energy/Routes.h"
 #include "model/Hooks.h"
@@ -24,6 +29,20 @@ struct Outcome {
     std::vector<double> coords;
 };
 
+// The table a run without the application lays: an empty one filled by the installers of the
+// folders below the settings and the windows (the model's file tools, the analysis, the picture
+// with its rigid turns, the force field and the construction tools).
+qb::Hooks LowerLayersTable()
+{
+    qb::Hooks h;
+    qb::InstallModelEntries(h);
+    qb::InstallAnalysisEntries(h);
+    qb::InstallDisplayEntries(h);
+    qb::InstallEnergyEntries(h);
+    qb::InstallConstructEntries(h);
+    return h;
+}
+
 class QuietMinimiseTest : public entest::EnergyFixture {
 protected:
     void TearDown() override
@@ -33,10 +52,15 @@ protected:
         qb::BatchMode = qb::Nay;
         entest::EnergyFixture::TearDown();
     }
-    // The molecule freshly loaded, as a batch run finds it.
-    void Fresh()
+    // The molecule freshly loaded, as a batch run finds it; with lowerOnly the load's analysis
+    // already runs on the lower folders' table.
+    void Fresh(bool lowerOnly)
     {
         SetUp();
+        if (lowerOnly) {
+            qb::HooksSt() = LowerLayersTable();
+            qb::HooksSt().EnergyObserver = &qb::QuietRunObserver();
+        }
         qb::NumAtoms = 0;
         qb::EnergySt() = qb::EnergyState();
         qb::MinSt() = qb::MinimiserState();
@@ -55,7 +79,7 @@ protected:
     // The program's path: its hooks, its observer, the batch command line "a s".
     Outcome Program()
     {
-        Fresh();
+        Fresh(false);
         Outcome out;
         out.atomE = Evaluate(2);
         qb::CmdArgs(3) = QStringLiteral("a");
@@ -66,34 +90,11 @@ protected:
         Keep(out);
         return out;
     }
-    // The library's path: nothing installed, everything passed.
+    // The library's path: nothing of the application installed, everything passed. Scoring one
+    // atom takes no parameters; the quiet observer is the only entry beside the lower folders'.
     Outcome Library()
     {
-        Fresh();
-        // The table emptied but for what the analysis between passes reaches through it (its
-        // erasing and sorting tools, and the force field's own entries, above the analysis) and
-        // the rigid turns of a whole molecule or a dihedral's side, which the force field still
-        // reaches above itself. No observer, question, panel or picture entry is left.
-        const qb::Hooks& p = installed_;
-        qb::Hooks& h = qb::HooksSt();
-        h = qb::Hooks();
-        h.DelAtom = p.DelAtom;
-        h.SortAtoms = p.SortAtoms;
-        h.EraseMolData = p.EraseMolData;
-        h.StructureChanged = p.StructureChanged;
-        h.AnalysisEnergies = p.AnalysisEnergies;
-        h.BuildEnergyTable = p.BuildEnergyTable;
-        h.RefreshEnergyTable = p.RefreshEnergyTable;
-        h.BondEnergy = p.BondEnergy;
-        h.TorsionEnergy = p.TorsionEnergy;
-        h.BondAngleCalc = p.BondAngleCalc;
-        h.BondAngle = p.BondAngle;
-        h.NonBondTotal = p.NonBondTotal;
-        h.DelocAromEnergy = p.DelocAromEnergy;
-        h.TurnMolecule = p.TurnMolecule;
-        h.CollectSide = p.CollectSide;
-        // Scoring one atom takes no parameters: the quiet observer is the only entry it reads.
-        qb::HooksSt().EnergyObserver = &qb::QuietRunObserver();
+        Fresh(true);
         qb::CmdArgs(3).clear();
         qb::CmdArgs(4).clear();
         Outcome out;
@@ -134,6 +135,49 @@ TEST_F(QuietMinimiseTest, ScoresAndMinimisesAsTheProgramDoesWithoutItsHooks)
 } // namespace quietmin
 
 namespace quietmin {
+// Each lower folder's installer fills the entries it serves and none of a folder above it: the
+// table they lay together holds what the analysis and the force field reach between passes, and
+// nothing of the settings, the windows or the application.
+TEST(LowerLayerInstallers, FillTheirOwnEntriesAndNothingOfTheWindows)
+{
+    const qb::Hooks h = LowerLayersTable();
+    struct Entry {
+        const char* name;
+        bool set, expected;
+    };
+    const Entry table[] = {
+        {"StructureChanged", bool(h.StructureChanged), true},
+        {"AnalysisEnergies", bool(h.AnalysisEnergies), true},
+        {"BuildEnergyTable", bool(h.BuildEnergyTable), true},
+        {"RefreshEnergyTable", bool(h.RefreshEnergyTable), true},
+        {"BondEnergy", bool(h.BondEnergy), true},
+        {"TorsionEnergy", bool(h.TorsionEnergy), true},
+        {"BondAngleCalc", bool(h.BondAngleCalc), true},
+        {"BondAngle", bool(h.BondAngle), true},
+        {"NonBondTotal", bool(h.NonBondTotal), true},
+        {"DelocAromEnergy", bool(h.DelocAromEnergy), true},
+        {"CollectSide", bool(h.CollectSide), true},
+        {"SetBondLen", bool(h.SetBondLen), true},
+        {"SetBondLen2", bool(h.SetBondLen2), true},
+        {"MeasureSel", bool(h.MeasureSel), true},
+        {"LogLineOnce", bool(h.LogLineOnce), true},
+        {"TurnMolecule", bool(h.TurnMolecule), true},
+        {"ReDisplay", bool(h.ReDisplay), true},
+        {"EnergyObserver", h.EnergyObserver != nullptr, false},
+        {"MinAsk", h.MinAsk != nullptr, false},
+        {"SaveStructure", bool(h.SaveStructure), false},
+        {"ShowExamPanel", bool(h.ShowExamPanel), false},
+        {"ShowEnergyPanel", bool(h.ShowEnergyPanel), false},
+        {"MinimizeMol", bool(h.MinimizeMol), false},
+        {"GetDataFile", bool(h.GetDataFile), false},
+        {"RecoveryReload", bool(h.RecoveryReload), false},
+        {"MainWindow", bool(h.MainWindow), false},
+        {"PlayEventSound", bool(h.PlayEventSound), false},
+    };
+    for (const Entry& e : table)
+        EXPECT_EQ(e.set, e.expected) << e.name;
+}
+
 
 // The codes the force field once read from the command stack, each with the facts it must give
 // the terms and loops now that they read the facts instead.

@@ -1,0 +1,24 @@
+#include "ui/UiEntries.h"
+
+#include "energy/Minimise.h"
+#include "model/Hooks.h"
+#include "ui/AtomicTable.h"
+#include "ui/ExamPanel.h"
+#include "ui/MinQuestions.h"
+#include "ui/MovementPanel.h"
+#include "ui/QbForm7.h"
+
+namespace qb {
+
+void InstallUiEntries(Hooks& h)
+{
+    h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
+    h.ShowMovementPanel = [](bool modal) { modal ? ShowMovementPanelModal() : ShowMovementPanel(); };
+    h.ShowAtomicTable = [] { ShowAtomicTable(); };
+    h.UnloadAtomicTable = [] { UnloadAtomicTable(); };
+    h.MinimizeMol = [](double& energy) { MinimiseHere(energy); };
+    InstallEnergyPanelHooks(h);
+    InstallExamPanelHooks(h);
+}
+
+} // namespace qb
