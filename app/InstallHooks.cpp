@@ -17,6 +17,7 @@
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
 #include "dialogue/IOBoxControls.h"
+#include "dialogue/Prompt.h"
 #include "app/StructureFile.h"
 #include "construct/Construction.h"
 #include "construct/Linking.h"
@@ -175,6 +176,7 @@ void InstallHooks()
             }
     };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
+    h.Inform = [](const QString& message) { InfoBox(message); };
     h.CollectSide = [](int x, int fixed, int moved, const QString& code, double value) {
         CollectSide(x, fixed, moved, code, value);
     };

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace loadtest;
 
@@ -348,6 +349,76 @@ TEST_F(MinimiseSession, CrystalDataAsksWhetherOnlyHydrogensAndLonePairsMove)
         double hydrogens = 0;
         for (int a = 3; a <= 6; ++a) hydrogens += std::abs(qb::AtomDist(1, a) - toCarbon[static_cast<size_t>(a - 3)]);
         EXPECT_GT(hydrogens, 1e-6) << "the hydrogens move either way";
+        EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    }
+}
+
+// Two molecules in memory, Energy > Minimize: which one is asked once, before the run puts its own
+// step on the command stack (the energy before the run and the mode prompt come after it, inside
+// the run), and the molecule answered is the one minimised: the other keeps its shape (the picture
+// may move it as a whole).
+TEST_F(MinimiseSession, WithTwoMoleculesTheMinimisationAsksWhichOnceBeforeTheRun)
+{
+    const QString kStretched = QStringLiteral("C:\\work\\stretched.sxs");
+    std::vector<AtomLine> stretched = Methanol();
+    for (int k : {1, 2, 6, 7}) stretched[static_cast<std::size_t>(k)].x += 0.07;
+    const struct {
+        const char* name;
+        int pick;
+    } cases[] = {{"A", 1}, {"B", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (qb::NumAtoms > 0)
+            qb::ClearMem(QStringLiteral("ReNew"));
+        WriteStructure(kMethanol, stretched, QStringLiteral("methanol"));
+        WriteStructure(kStretched, stretched, QStringLiteral("stretched"));
+        LoadByMenu(kMethanol);
+        LoadByMenu(kStretched);
+        ASSERT_EQ(qb::NumMols, 2);
+        ASSERT_EQ(qb::Elaborated(3), qb::YeaStr);
+        const int first = c.pick == 1 ? 1 : qb::FirstAtomB, last = c.pick == 1 ? qb::LastAtomA : qb::LastAtomB;
+        // Every distance between two atoms of the range.
+        const auto shape = [](int from, int to) {
+            std::vector<double> d;
+            for (int a = from; a <= to; ++a)
+                for (int b = a + 1; b <= to; ++b)
+                    d.push_back(std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b)));
+            return d;
+        };
+        const auto other = [&] { return c.pick == 1 ? shape(qb::FirstAtomB, qb::LastAtomB) : shape(1, qb::LastAtomA); };
+        const std::vector<double> chosenBefore = shape(first, last), otherBefore = other();
+        double start = 0;
+        ASSERT_TRUE(qb::CalcMolEnergy(0, QString::fromLatin1(c.name), start));
+
+        QStringList asked;
+        std::vector<bool> inRun; // the run's own step on the command stack
+        const auto record = [&] {
+            Do([&] {
+                asked << Label1();
+                inRun.push_back(qb::CmdArrayLines().join(QLatin1Char('|')).contains(QLatin1String("MinmMolE")));
+            });
+        };
+        record();
+        Choose(c.pick); // "A" or "B"
+        record();
+        Key(13); // the energy before the run
+        record();
+        plat::QueueEnter(); // the default (special) mode
+        Run("mnuEngyMol");
+
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        ASSERT_EQ(asked.size(), 3);
+        EXPECT_EQ(asked[0], QStringLiteral("Select molecule A, or B, or both (A_+_B)?"));
+        EXPECT_TRUE(asked[1].startsWith(QStringLiteral("The current molecular strain energy :"))) << asked[1].toStdString();
+        EXPECT_EQ(asked[2], QStringLiteral("Special minimization mode is the default. Normal allows you to select "
+                                           "mode types."));
+        EXPECT_EQ(inRun, (std::vector<bool>{false, true, true})) << "the molecule is chosen before the run stacks its step";
+        EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+        EXPECT_NE(shape(first, last), chosenBefore);
+        const std::vector<double> otherAfter = other();
+        ASSERT_EQ(otherAfter.size(), otherBefore.size());
+        for (std::size_t k = 0; k < otherAfter.size(); ++k) EXPECT_NEAR(otherAfter[k], otherBefore[k], 1e-9) << k;
+        EXPECT_LT(qb::MolEnergy(c.pick, 1), start);
         EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
     }
 }
