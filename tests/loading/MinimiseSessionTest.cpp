@@ -16,6 +16,9 @@
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "energy/Minimise.h"
+#include "energy/DihedDriver.h"
+#include "energy/DihedProfile.h"
+#include "ui/DriveQuestions.h"
 #include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -421,6 +424,60 @@ TEST_F(MinimiseSession, WithTwoMoleculesTheMinimisationAsksWhichOnceBeforeTheRun
         EXPECT_LT(qb::MolEnergy(c.pick, 1), start);
         EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
     }
+}
+
+// Two molecules in memory, a dihedral profile of A with a quick minimisation of each conformer: the
+// check asks which molecule, and so do the conformers' short minimisations, once for all of them,
+// before the scan; each conformer of A is minimised and B keeps its shape.
+TEST_F(MinimiseSession, AProfileOfOneOfTwoMoleculesAsksForTheConformersMoleculeOnceBeforeTheScan)
+{
+    const QString kSecond = QStringLiteral("C:\\work\\second.sxs");
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    WriteStructure(kSecond, Methanol(), QStringLiteral("second"));
+    LoadByMenu(kMethanol);
+    LoadByMenu(kSecond);
+    ASSERT_EQ(qb::NumMols, 2);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    const auto shapeOfB = [] {
+        std::vector<double> d;
+        for (int a = qb::FirstAtomB; a <= qb::LastAtomB; ++a)
+            for (int b = a + 1; b <= qb::LastAtomB; ++b)
+                d.push_back(std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b)));
+        return d;
+    };
+    const std::vector<double> bBefore = shapeOfB();
+
+    // H4-C1-O2-H3 of A, the oxygen's side turning, under the bond-examining command.
+    qb::UpdateCmdStack(1, QStringLiteral("RB"));
+    const int atoms[6] = {0, 4, 1, 2, 3, 3};
+    for (int k = 1; k <= 5; ++k)
+        qb::DihedAtoms(k) = atoms[k];
+    qb::CollectDihedSide(3, 1, 2);
+    qb::AngleScanPanel panel;
+    qb::OrientDihed(panel.key, panel.pivot);
+    qb::MinSt().MinTotalCycles = 0;
+
+    QStringList asked;
+    const auto record = [&asked] { Do([&asked] { asked << Label1(); }); };
+    Choose(1); // "No": the profile is not stored
+    Choose(2); // "Yes": each conformer minimised
+    record();
+    Choose(1); // the check's molecule: A
+    Answer(QStringLiteral("90"));
+    record();
+    Choose(1); // the conformers' molecule: A
+    Choose(3); // the chart: "No" copy
+    Choose(3); // "No": stay where the scan ended
+    qb::DihedEngProf(panel, 0);
+    qb::UpdateCmdStack(0, QString());
+
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Select molecule A, or B, or both (A_+_B)?"),
+                                  QStringLiteral("Select molecule A, or B, or both (A_+_B)?")}));
+    EXPECT_GT(qb::MinSt().MinTotalCycles, 0) << "the conformers were minimised";
+    const std::vector<double> bAfter = shapeOfB();
+    ASSERT_EQ(bAfter.size(), bBefore.size());
+    for (std::size_t k = 0; k < bAfter.size(); ++k) EXPECT_NEAR(bAfter[k], bBefore[k], 1e-9) << k;
 }
 
 // Energy > Minimize: the energy before the run waits for a key, then the mode prompt takes the
