@@ -10,6 +10,7 @@
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
 #include "app/ShutDown.h"
+#include "dialogue/Prompt.h"
 #include "app/StructureFile.h"
 #include "construct/ConstructEntries.h"
 #include "dialogue/IOBoxControls.h"
@@ -110,6 +111,7 @@ void InstallHooks()
             }
     };
     h.EndWithMessage = [](const QString& message) { EndWithMessage(message); };
+    h.Inform = [](const QString& message) { InfoBox(message); };
     h.WriteStrFile = [](int mol) { WriteStrFile(mol); };
 }
 

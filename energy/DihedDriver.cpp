@@ -401,7 +401,7 @@ void DihedDriver(const QString& name)
     const RunObserver& o = Observer();
     int sel = 0, first = 0, last = 0;
     QString mol = name;
-    o.ChooseMolecule(sel, mol, first, last, 0);
+    RunMolecule(sel, mol, first, last, 0);
     const bool round = EnergySt().Caller.round == CallerFacts::Round::Dihedral;
     double e = 0;
     if (!round)

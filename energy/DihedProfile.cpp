@@ -150,7 +150,7 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
             o.BoxText(o.ShownBox() + WorkingStr);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
             o.StackCommand(1, QStringLiteral("MINMSEXR"));
-            MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk}, o, EngineRoutes());
+            MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk, .molecule = opts.minMolecule}, o, EngineRoutes());
             OrientDihed(p.key, p.pivot);
             o.StackCommand(0, QString());
         }

@@ -47,6 +47,9 @@ struct ProfileOptions {
     bool store = false;
     bool quickMinimise = false;
     int molecule = 0;
+    // The molecule each conformer's short minimisation takes where two molecules leave it open,
+    // chosen before the scan.
+    QString minMolecule;
     int unitAngle = 5;
 };
 

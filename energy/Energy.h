@@ -28,6 +28,12 @@ void BondAngleCalc(int end1, int centre, int end2, double& angle, int& wantE, do
 double BondAngle(int end1, int centre, int end2);
 
 // ---- Molecule energies ----
+// The molecule a run works on, chosen without a question, as the dialogue chooses one (SelectMolAB:
+// sel, name, first..last and the atom as there): where two molecules leave the choice open, answer
+// is the molecule the command chose before the run (a batch run takes the pair). The quick
+// measuring command takes A by its index. The choice is selected (MolRange) and, unless first was
+// -1, the log name and the energy table follow it; what the run took before is read afresh.
+void RunMolecule(int& sel, QString& name, int& first, int& last, int atom, const QString& answer = QString());
 // Energies of A, B and the pair (A + B, no interaction part) into slot 0 or 1 of MolEnergy.
 void MolPairEnergies(int slot);
 // Strain energy of the current molecule by one evaluation sweep; show 1 reports it. Without a

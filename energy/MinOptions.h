@@ -59,6 +59,9 @@ struct PreMinOptions {
     bool valencesAsked = true;
     // A molecule minimisation: a pair in memory is offered to be linked into one cluster.
     bool pairLinked = false;
+    // The molecule the command chose before the check ("A", "B", "A_+_B", or what the user typed
+    // in their place), where two molecules in memory leave it open; the check asks nothing.
+    QString molecule;
 };
 
 // What a minimisation is asked to do.
@@ -73,6 +76,9 @@ struct MinOptions {
     // Asks the mode and the check's questions of an attended run; none given, the run asks
     // nothing and ends before its passes, as when no mode is chosen.
     const MinQuestions* ask = nullptr;
+    // The molecule the command chose before the run, where two molecules in memory leave it open
+    // (as PreMinOptions::molecule).
+    QString molecule;
 };
 
 } // namespace qb

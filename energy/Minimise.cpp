@@ -146,7 +146,7 @@ void AnalyseForRun(int mol, const QString& name, int first, int last)
     BuildEnergyTable(mol, first, last - first + 1);
     int sel = mol, from = -1, to = 0;
     QString chosen = name;
-    Observer().ChooseMolecule(sel, chosen, from, to, 0);
+    RunMolecule(sel, chosen, from, to, 0);
 }
 
 } // namespace
@@ -291,7 +291,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
 
     QString name = batch ? QStringLiteral("A") : QString();
     int mol = 0, first = 0, last = 0;
-    if (!PreMinCheck({.ask = options.ask}, name, mol, first, last, 1)) {
+    if (!PreMinCheck({.ask = options.ask, .molecule = options.molecule}, name, mol, first, last, 1)) {
         StopReq = StopRequest::Clear;
         return {.energy = energy, .refused = true};
     }

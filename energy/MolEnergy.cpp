@@ -12,6 +12,7 @@
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "model/Rounding.h"
+#include "model/SettleMolecule.h"
 #include "model/StartupState.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -106,6 +107,17 @@ bool IsRangeOf(int k)
 
 } // namespace
 
+void RunMolecule(int& sel, QString& name, int& first, int& last, int atom, const QString& answer)
+{
+    SettleMolecule(sel, name, first, last, atom, EnergySt().Caller.quickMeasure,
+                   [&answer](const QString&) { return answer; },
+                   [](const QString& text) {
+                       if (HooksSt().Inform)
+                           HooksSt().Inform(text);
+                   });
+    OutsideTurn();
+}
+
 bool CalcMolEnergy(int show, const QString& molecule, double& energy)
 {
     EnergySt().SweepShowEng = show;
@@ -114,7 +126,7 @@ bool CalcMolEnergy(int show, const QString& molecule, double& energy)
     if (!EnergySt().Caller.minimising) {
         int sel = 0, first = 0, last = 0;
         QString name = molecule;
-        Observer().ChooseMolecule(sel, name, first, last, 0);
+        RunMolecule(sel, name, first, last, 0);
         TableForSelectedRange(sel);
         if (EngTableReady != 1)
             return false;
@@ -176,7 +188,7 @@ void MolPairEnergies(int slot)
         BuildEnergyTable(m, 0, 0);
         int sel = m, first = 0, last = 0;
         QString name = MolName(m);
-        Observer().ChooseMolecule(sel, name, first, last, 0);
+        RunMolecule(sel, name, first, last, 0);
         double e = 0;
         QuickMolEnergy(QStringLiteral("QME"), MolName(m), e);
         MolEnergyNow(m) = e;

@@ -5,6 +5,7 @@
 #include "analysis/DataAlerts.h"
 #include "analysis/Delocalisation.h"
 #include "analysis/PiStatus.h"
+#include "energy/Energy.h"
 #include "energy/ForceField.h"
 #include "energy/RunObserver.h"
 #include "model/Globals.h"
@@ -63,7 +64,7 @@ bool PreMinCheck(const PreMinOptions& o, QString& name, int& mol, int& first, in
     mol = 0;
     first = 0;
     last = 0;
-    Observer().ChooseMolecule(mol, name, first, last, 0);
+    RunMolecule(mol, name, first, last, 0, o.molecule);
     if (mol < 1 || mol > 3 || first < 1)
         return false;
     const int count = last - first + 1;
@@ -118,7 +119,7 @@ bool PreMinCheck(const PreMinOptions& o, QString& name, int& mol, int& first, in
             return false;
         name = MolName(1);
         mol = 1;
-        Observer().ChooseMolecule(mol, name, first, last, 0);
+        RunMolecule(mol, name, first, last, 0);
         if (TooLarge(o, last - first + 1, msgFlag)) {
             Refuse(mol);
             return false;

@@ -2,7 +2,8 @@
 // What the force field tells and asks while it runs. The engine computes; everything the user sees
 // or answers during an evaluation, a minimisation or a scan (message lines, the pacing waits that
 // let the window breathe and STOP be pressed, the redrawn picture, the energy panel after a cycle,
-// a fault, the choice of a molecule) goes through this one interface. Where the run puts its
+// a fault) goes through this one interface. The molecule a run works on is chosen by the run itself
+// (RunMolecule), from the answer its command asked for before it began. Where the run puts its
 // molecule (centred, turned along a bond, anchored) is arithmetic the run does itself (below). The dialogue side implements
 // it (ui/EnergyRunObserver), and a run nobody watches gets a quiet one that tells nothing and does
 // not wait. The application installs the dialogue's observer with the hooks; an engine without an
@@ -86,9 +87,6 @@ public:
     // A question the run needs answered. A quiet run answers none (an empty reply): its callers
     // do not ask.
     virtual RunReply Ask(const RunQuestion& q) const = 0;
-    // The molecule to work on (A, B or A_+_B) with its atom range, as the dialogue's molecule
-    // choice gives it.
-    virtual void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const = 0;
 };
 
 // The observer of the running program.

@@ -1388,7 +1388,7 @@ void RefreshNonBond(int atom)
 {
     int sel = 0, first = 0, last = 0;
     QString name;
-    Observer().ChooseMolecule(sel, name, first, last, atom);
+    RunMolecule(sel, name, first, last, atom);
     if (EngTableReady != 1)
         return;
     const int saved = NbCutoffAdd;

@@ -182,6 +182,8 @@ struct Hooks {
     std::function<void(int mol)> WriteStrFile;
     // Ends the program after a message the user must see (application); never returns.
     std::function<void(const QString& message)> EndWithMessage;
+    // An information box the user acknowledges (dialogue): a caller's fault a run reports.
+    std::function<void(const QString& message)> Inform;
 };
 
 Hooks& HooksSt();

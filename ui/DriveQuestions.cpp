@@ -12,6 +12,7 @@
 #include "model/StartupState.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -62,6 +63,12 @@ ProfileOptions AskProfileOptions(AngleScanPanel& p)
     if (std::abs(step) > 180)
         step = step > 0 ? 180 : -180;
     o.unitAngle = step;
+    // Each conformer's short minimisation (of the molecule the scan takes, when its energy is ready)
+    // would ask for its molecule: asked once, before the scan.
+    int first = 1, last = 0;
+    const int scanned = o.molecule > 0 ? o.molecule : std::max(MolIndexRange(p.key, first, last), 1);
+    if (o.quickMinimise && MolEngReady(scanned) == Yea)
+        o.minMolecule = MinMoleculeAnswer(BatchMode == Yea);
     return o;
 }
 

@@ -34,11 +34,6 @@ public:
     }
     int CommandDepth() const override { return CmdDepth; }
     QString CommandArgument(int k) const override { return CmdArgs(k); }
-    void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const override
-    {
-        SelectMolAB(sel, molecule, first, last, atom);
-        OutsideTurn();
-    }
 };
 
 class DialogueObserver final : public EngineContext {

@@ -3,10 +3,13 @@
 #include "analysis/Delocalisation.h"
 #include "analysis/PartialBonds.h"
 #include "dialogue/CommandStack.h"
+#include "dialogue/NumberHelpers.h"
 #include "energy/Routes.h"
 #include "energy/RunObserver.h"
 #include "ui/EnergyRunObserver.h"
 #include "model/Globals.h"
+#include "model/ModelState.h"
+#include "model/MoleculeChoice.h"
 
 namespace qb {
 
@@ -130,13 +133,36 @@ PreMinOptions PreMinOptionsHere() { return PreMinOptionsFor(CallerFactsOf(CurCmd
 
 bool PreMinCheckHere(QString& name, int& mol, int& first, int& last, int msgFlag)
 {
-    return PreMinCheck(PreMinOptionsHere(), name, mol, first, last, msgFlag);
+    PreMinOptions options = PreMinOptionsHere();
+    // The check asks for a molecule anew unless the pair is named; the quick measuring command
+    // takes A without asking.
+    const QString request = name == MolName(3) ? name : QStringLiteral("C1");
+    if (BatchMode != Yea && !CallerFactsOf(CurCmd).quickMeasure && MoleculeOpen(ModelSt(), {.molecule = request})) {
+        options.molecule = AskMolecule(request);
+        OutsideTurn();
+    }
+    return PreMinCheck(options, name, mol, first, last, msgFlag);
+}
+
+QString MinMoleculeAnswer(bool batch)
+{
+    // The run's check asks with no molecule named, under its own step ("MinmMolE"), whose question
+    // has always offered the pair too.
+    if (batch || !MoleculeOpen(ModelSt(), {.molecule = QStringLiteral("C1")}))
+        return QString();
+    const QString answer = AskWhichMolecule(true);
+    OutsideTurn();
+    return answer;
 }
 
 MinOptions MinOptionsHere(double startEnergy)
 {
     const bool batch = BatchMode == Yea;
-    return {.startEnergy = startEnergy, .batch = batch, .batchChoice = batch ? BatchChoice() : MinChoice{}, .ask = &kQuestions};
+    return {.startEnergy = startEnergy,
+            .batch = batch,
+            .batchChoice = batch ? BatchChoice() : MinChoice{},
+            .ask = &kQuestions,
+            .molecule = MinMoleculeAnswer(batch)};
 }
 
 MinOutcome MinimiseHere(double& energy)

@@ -11,10 +11,17 @@ namespace qb {
 const MinQuestions& DialogueMinQuestions();
 // The check before a minimisation for the command on top of the stack, asking its questions.
 PreMinOptions PreMinOptionsHere();
+// The check with its molecule chosen first: where two molecules leave it open (name other than
+// "A_+_B", not a batch run, not the quick measuring command), the user is asked which, worded for
+// the command on top, and the check takes the answer.
 bool PreMinCheckHere(QString& name, int& mol, int& first, int& last, int msgFlag);
+// The molecule a minimisation's own check would ask for, asked before the run (worded as under
+// the run's own step, which offers the pair); empty when nothing is asked (one molecule, a batch
+// run).
+QString MinMoleculeAnswer(bool batch);
 // A minimisation as the command running asks it: a batch run takes its thoroughness and mode from
-// the command line, an attended one asks. energy is the start energy; on return, what the run
-// left.
+// the command line, an attended one asks, its molecule first. energy is the start energy; on
+// return, what the run left.
 MinOptions MinOptionsHere(double startEnergy);
 MinOutcome MinimiseHere(double& energy);
 // Tells the user that a molecule of more than MaxEngAtoms atoms cannot be `notDone` ("minimised"):

@@ -565,10 +565,6 @@ public:
     }
     void FaultNotice(const QString& line1, const QString& line2) const override { o().FaultNotice(line1, line2); }
     qb::RunReply Ask(const qb::RunQuestion& q) const override { return o().Ask(q); }
-    void ChooseMolecule(int& sel, QString& m, int& first, int& last, int atom) const override
-    {
-        o().ChooseMolecule(sel, m, first, last, atom);
-    }
     mutable int faults = 0;
     mutable QStringList told;
 

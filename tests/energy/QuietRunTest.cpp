@@ -20,8 +20,8 @@
 
 namespace quietrun {
 
-// An observer of the force field alone: it keeps its own command stack and answers the molecule
-// choice from the counters, and tells, draws and waits for nothing.
+// An observer of the force field alone: it keeps its own command stack, and tells, draws and waits
+// for nothing.
 class Alone final : public qb::RunObserver {
 public:
     void StackCommand(int mode, const QString& code) const override
@@ -58,15 +58,6 @@ public:
     void Fault(const QString&, const QString&) const override {}
     void FaultNotice(const QString&, const QString&) const override {}
     qb::RunReply Ask(const qb::RunQuestion&) const override { return {}; }
-    void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int) const override
-    {
-        sel = 1;
-        molecule = QStringLiteral("A");
-        first = 1;
-        last = qb::LastAtomA;
-        qb::MolRange(1) = first;
-        qb::MolRange(2) = last;
-    }
 
 private:
     mutable std::vector<QString> stack_{QStringLiteral("RB")};

@@ -16,6 +16,9 @@
 #include "energy/EnergyReport.h"
 #include "energy/ForceField.h"
 #include "energy/Minimise.h"
+#include "energy/DihedDriver.h"
+#include "energy/DihedProfile.h"
+#include "ui/DriveQuestions.h"
 #include "energy/Routes.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
@@ -37,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace loadtest;
 
@@ -350,6 +354,130 @@ TEST_F(MinimiseSession, CrystalDataAsksWhetherOnlyHydrogensAndLonePairsMove)
         EXPECT_GT(hydrogens, 1e-6) << "the hydrogens move either way";
         EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
     }
+}
+
+// Two molecules in memory, Energy > Minimize: which one is asked once, before the run puts its own
+// step on the command stack (the energy before the run and the mode prompt come after it, inside
+// the run), and the molecule answered is the one minimised: the other keeps its shape (the picture
+// may move it as a whole).
+TEST_F(MinimiseSession, WithTwoMoleculesTheMinimisationAsksWhichOnceBeforeTheRun)
+{
+    const QString kStretched = QStringLiteral("C:\\work\\stretched.sxs");
+    std::vector<AtomLine> stretched = Methanol();
+    for (int k : {1, 2, 6, 7}) stretched[static_cast<std::size_t>(k)].x += 0.07;
+    const struct {
+        const char* name;
+        int pick;
+    } cases[] = {{"A", 1}, {"B", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (qb::NumAtoms > 0)
+            qb::ClearMem(QStringLiteral("ReNew"));
+        WriteStructure(kMethanol, stretched, QStringLiteral("methanol"));
+        WriteStructure(kStretched, stretched, QStringLiteral("stretched"));
+        LoadByMenu(kMethanol);
+        LoadByMenu(kStretched);
+        ASSERT_EQ(qb::NumMols, 2);
+        ASSERT_EQ(qb::Elaborated(3), qb::YeaStr);
+        const int first = c.pick == 1 ? 1 : qb::FirstAtomB, last = c.pick == 1 ? qb::LastAtomA : qb::LastAtomB;
+        // Every distance between two atoms of the range.
+        const auto shape = [](int from, int to) {
+            std::vector<double> d;
+            for (int a = from; a <= to; ++a)
+                for (int b = a + 1; b <= to; ++b)
+                    d.push_back(std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b)));
+            return d;
+        };
+        const auto other = [&] { return c.pick == 1 ? shape(qb::FirstAtomB, qb::LastAtomB) : shape(1, qb::LastAtomA); };
+        const std::vector<double> chosenBefore = shape(first, last), otherBefore = other();
+        double start = 0;
+        ASSERT_TRUE(qb::CalcMolEnergy(0, QString::fromLatin1(c.name), start));
+
+        QStringList asked;
+        std::vector<bool> inRun; // the run's own step on the command stack
+        const auto record = [&] {
+            Do([&] {
+                asked << Label1();
+                inRun.push_back(qb::CmdArrayLines().join(QLatin1Char('|')).contains(QLatin1String("MinmMolE")));
+            });
+        };
+        record();
+        Choose(c.pick); // "A" or "B"
+        record();
+        Key(13); // the energy before the run
+        record();
+        plat::QueueEnter(); // the default (special) mode
+        Run("mnuEngyMol");
+
+        EXPECT_EQ(plat::PendingScriptedActions(), 0);
+        ASSERT_EQ(asked.size(), 3);
+        EXPECT_EQ(asked[0], QStringLiteral("Select molecule A, or B, or both (A_+_B)?"));
+        EXPECT_TRUE(asked[1].startsWith(QStringLiteral("The current molecular strain energy :"))) << asked[1].toStdString();
+        EXPECT_EQ(asked[2], QStringLiteral("Special minimization mode is the default. Normal allows you to select "
+                                           "mode types."));
+        EXPECT_EQ(inRun, (std::vector<bool>{false, true, true})) << "the molecule is chosen before the run stacks its step";
+        EXPECT_GT(qb::MinSt().MinTotalCycles, 0);
+        EXPECT_NE(shape(first, last), chosenBefore);
+        const std::vector<double> otherAfter = other();
+        ASSERT_EQ(otherAfter.size(), otherBefore.size());
+        for (std::size_t k = 0; k < otherAfter.size(); ++k) EXPECT_NEAR(otherAfter[k], otherBefore[k], 1e-9) << k;
+        EXPECT_LT(qb::MolEnergy(c.pick, 1), start);
+        EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    }
+}
+
+// Two molecules in memory, a dihedral profile of A with a quick minimisation of each conformer: the
+// check asks which molecule, and so do the conformers' short minimisations, once for all of them,
+// before the scan; each conformer of A is minimised and B keeps its shape.
+TEST_F(MinimiseSession, AProfileOfOneOfTwoMoleculesAsksForTheConformersMoleculeOnceBeforeTheScan)
+{
+    const QString kSecond = QStringLiteral("C:\\work\\second.sxs");
+    WriteStructure(kMethanol, Methanol(), QStringLiteral("methanol"));
+    WriteStructure(kSecond, Methanol(), QStringLiteral("second"));
+    LoadByMenu(kMethanol);
+    LoadByMenu(kSecond);
+    ASSERT_EQ(qb::NumMols, 2);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+    const auto shapeOfB = [] {
+        std::vector<double> d;
+        for (int a = qb::FirstAtomB; a <= qb::LastAtomB; ++a)
+            for (int b = a + 1; b <= qb::LastAtomB; ++b)
+                d.push_back(std::hypot(qb::AtomX(a) - qb::AtomX(b), qb::AtomY(a) - qb::AtomY(b), qb::AtomZ(a) - qb::AtomZ(b)));
+        return d;
+    };
+    const std::vector<double> bBefore = shapeOfB();
+
+    // H4-C1-O2-H3 of A, the oxygen's side turning, under the bond-examining command.
+    qb::UpdateCmdStack(1, QStringLiteral("RB"));
+    const int atoms[6] = {0, 4, 1, 2, 3, 3};
+    for (int k = 1; k <= 5; ++k)
+        qb::DihedAtoms(k) = atoms[k];
+    qb::CollectDihedSide(3, 1, 2);
+    qb::AngleScanPanel panel;
+    qb::OrientDihed(panel.key, panel.pivot);
+    qb::MinSt().MinTotalCycles = 0;
+
+    QStringList asked;
+    const auto record = [&asked] { Do([&asked] { asked << Label1(); }); };
+    Choose(1); // "No": the profile is not stored
+    Choose(2); // "Yes": each conformer minimised
+    record();
+    Choose(1); // the check's molecule: A
+    Answer(QStringLiteral("90"));
+    record();
+    Choose(1); // the conformers' molecule: A
+    Choose(3); // the chart: "No" copy
+    Choose(3); // "No": stay where the scan ended
+    qb::DihedEngProf(panel, 0);
+    qb::UpdateCmdStack(0, QString());
+
+    EXPECT_EQ(plat::PendingScriptedActions(), 0);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Select molecule A, or B, or both (A_+_B)?"),
+                                  QStringLiteral("Select molecule A, or B, or both (A_+_B)?")}));
+    EXPECT_GT(qb::MinSt().MinTotalCycles, 0) << "the conformers were minimised";
+    const std::vector<double> bAfter = shapeOfB();
+    ASSERT_EQ(bAfter.size(), bBefore.size());
+    for (std::size_t k = 0; k < bAfter.size(); ++k) EXPECT_NEAR(bAfter[k], bBefore[k], 1e-9) << k;
 }
 
 // Energy > Minimize: the energy before the run waits for a key, then the mode prompt takes the
