@@ -4,10 +4,14 @@
 // the structure wherever it was moved outside a run.
 #include "energy/EnergyFixture.h"
 
+#include "energy/DihedDriver.h"
+#include "energy/DihedProfile.h"
 #include "energy/Energy.h"
 #include "energy/EnergyState.h"
 #include "energy/Minimise.h"
 #include "energy/Routes.h"
+#include "model/Hooks.h"
+#include "ui/EnergyRunObserver.h"
 
 #include <functional>
 #include <vector>
@@ -18,14 +22,14 @@ using entest::ExpectSameRun;
 using entest::RunOutcome;
 using entest::Z;
 
-class RunCachesTest : public entest::EnergyFixture {
+class RunCachesTest : public entest::SweepFixture {
 protected:
     void TearDown() override
     {
         qb::MinSt() = qb::MinimiserState();
         qb::EngineRoutes() = qb::Routes();
         qb::BatchMode = qb::Nay;
-        entest::EnergyFixture::TearDown();
+        entest::SweepFixture::TearDown();
     }
     // The force field's state as the program starts with it, and nothing in memory.
     void FreshStart()
@@ -39,12 +43,16 @@ protected:
     // field's state kept as a load keeps it.
     void LoadInPlace(const std::vector<Z>& atoms)
     {
+        EmptyTables();
+        Load(atoms);
+        qb::Elaborated(1) = qb::YeaStr;
+    }
+    void EmptyTables()
+    {
         qb::EnergyState kept = std::move(qb::EnergySt());
         SetUp();
         qb::EnergySt() = std::move(kept);
         qb::NumAtoms = 0;
-        Load(atoms);
-        qb::Elaborated(1) = qb::YeaStr;
     }
     // One batch minimisation ("a s") from seed 11, and what it leaves.
     static RunOutcome Minimise()
@@ -130,6 +138,64 @@ INSTANTIATE_TEST_SUITE_P(Molecules, RunPairTest,
                                            PairCase{"ethylene_then_butane", TwistedEthylene, GaucheButane},
                                            PairCase{"water_then_butane", Water, GaucheButane},
                                            PairCase{"butane_then_water", GaucheButane, Water}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A dihedral profile of ethane in 10-degree steps after a minimisation of another molecule gives,
+// to the last bit, the profile it gives alone from a fresh start.
+struct Profile {
+    std::vector<QString> x;
+    std::vector<double> y;
+    std::vector<double> energies; // each point's energy, unrounded
+};
+
+class ProfileAfterRunTest : public RunCachesTest, public ::testing::WithParamInterface<PairCase> {
+protected:
+    Profile ScanEthane()
+    {
+        EmptyTables();
+        qb::BatchMode = qb::Nay;
+        SelectEthaneDihedral();
+        qb::AngleScanPanel p;
+        qb::OrientDihed(p.key, p.pivot);
+        Profile profile;
+        p.showEnergy = [&profile, &p] { profile.energies.push_back(p.energy); };
+        // The chart the scan ends with is its result: its points, as the chart window finds them.
+        const auto shown = qb::HooksSt().ShowProfileChart;
+        qb::HooksSt().ShowProfileChart = [&profile] {
+            for (const qb::ChartPoint& c : qb::EnergySt().ChartData)
+                if (c.filled) {
+                    profile.x.push_back(c.x);
+                    profile.y.push_back(c.y);
+                }
+        };
+        const qb::ProfileOutcome out =
+            qb::ScanDihedProfile(p, 0, {.unitAngle = 10}, qb::QuietRunObserver());
+        qb::HooksSt().ShowProfileChart = shown;
+        EXPECT_FALSE(out.halted);
+        qb::EndDihedProfile(p);
+        return profile;
+    }
+};
+
+TEST_P(ProfileAfterRunTest, TheProfileIsTheOneAFreshStartGives)
+{
+    FreshStart();
+    const Profile alone = ScanEthane();
+    ASSERT_GT(alone.y.size(), 30u);
+    ASSERT_GT(alone.energies.size(), 30u);
+
+    FreshStart();
+    LoadInPlace(GetParam().first());
+    ASSERT_GT(Minimise().cycles, 0);
+    const Profile after = ScanEthane();
+    EXPECT_EQ(after.x, alone.x);
+    EXPECT_EQ(after.y, alone.y);
+    EXPECT_EQ(after.energies, alone.energies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Molecules, ProfileAfterRunTest,
+                         ::testing::Values(PairCase{"after_butane", GaucheButane, nullptr},
+                                           PairCase{"after_water", Water, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // After a minimisation the program holds the run's caches; the structure then moved outside any
