@@ -541,10 +541,10 @@ struct EnergyCounters {
 // could make again, kept only because making them again costs time. Each is checked against what
 // it was made from before it serves (the structure generation, the work table's key, the
 // coordinates, radii and settings it read, InputsMark), so none changes a result (see
-// docs/HOUSE.md, memos and stamps). They are dropped whole (Reset) when a run begins: a
-// minimisation, a profile scan and a dock drive each own a fresh set (RunCaches) for their length
-// and hand it on as they end. Within a set, the generation drops the rings, the exclusions and the
-// grid (SyncGenerationCaches), a work table of another key or generation the row memos
+// docs/HOUSE.md, memos and stamps). A set is dropped whole only as a run begins: a minimisation,
+// a profile scan and a dock drive each begin with a fresh set of their own (RunCaches) and hand it
+// to the program as they end. Within a set, a new generation drops the rings, the exclusions and
+// the grid (SyncGenerationCaches), a work table of another key or generation the row memos
 // (MemoOfRow), an outside turn or upset the stamps' trust; a row's scratch left to be written late
 // is written before its set is put aside.
 struct EvalCaches {
@@ -590,7 +590,7 @@ struct EvalCaches {
     std::vector<int> RowsAheadChosen;
     std::vector<std::size_t> RowsAheadBounds;
 
-    // Back to a fresh set, as the program starts with.
+    // Back to a fresh set, as a run begins with.
     void Reset() { *this = EvalCaches(); }
 };
 

@@ -601,7 +601,8 @@ RunCaches::~RunCaches()
 {
     if (!own_)
         return;
-    WriteLateScratch();
+    // Handed over whole, a row's scratch still to be written late with them (its memo moves with
+    // the memos' storage): it is written where it would have been had the run gone on.
     EnergyState& st = EnergySt();
     st.RunOwned = nullptr;
     st.ProgramCaches = std::move(*own_);
