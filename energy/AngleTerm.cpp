@@ -33,7 +33,7 @@ namespace {
 
 double AngleFromSides(double r1, double r2, double d)
 {
-    return MemoAngleOfSides(EngineRoutes().angleMemo ? &EnergySt().Angles : nullptr, r1, r2, d, AnalysisSt().FastAngles);
+    return MemoAngleOfSides(EngineRoutes().angleMemo ? &EnergySt().Caches().Angles : nullptr, r1, r2, d, AnalysisSt().FastAngles);
 }
 
 } // namespace
@@ -101,9 +101,9 @@ constexpr double kNone = 0.0;
 const CentreRing& RingOfCentre(int centre, CentreRing& fresh)
 {
     EnergyState& st = EnergySt();
-    if (EngineRoutes().ringCache && st.CacheGen == st.StructGen) {
-        auto it = st.Rings.find(centre);
-        if (it != st.Rings.end())
+    if (EngineRoutes().ringCache && st.Caches().CacheGen == st.StructGen) {
+        auto it = st.Caches().Rings.find(centre);
+        if (it != st.Caches().Rings.end())
             return it->second;
     }
     fresh = CentreRingOf(centre, EngineRoutes().ringCache);
@@ -262,7 +262,7 @@ double BendEnergy(int a1, int c, int a2, double theta, int ringSize)
 TrialPlan::Bend* PlannedBend(int a1, int c, int a2, int ringAsked)
 {
     EnergyState& st = EnergySt();
-    TrialPlan& plan = st.Plan;
+    TrialPlan& plan = st.Caches().Plan;
     if (!EngineRoutes().bendPlan || plan.atom == 0 || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
         return nullptr;
     if (plan.nextBend >= plan.bends.size())
@@ -290,9 +290,9 @@ BendSetup BendSetupOf(int a1, int c, int a2, int ringAsked)
 CentreRing CentreRingOf(int centre, bool cached)
 {
     EnergyState& st = EnergySt();
-    if (cached && st.CacheGen == st.StructGen) {
-        auto it = st.Rings.find(centre);
-        if (it != st.Rings.end())
+    if (cached && st.Caches().CacheGen == st.StructGen) {
+        auto it = st.Caches().Rings.find(centre);
+        if (it != st.Caches().Rings.end())
             return it->second;
     }
     CentreRing ring;
@@ -305,7 +305,7 @@ CentreRing CentreRingOf(int centre, bool cached)
             ring.atoms.push_back(RingAtoms(1, j));
     if (cached) {
         SyncGenerationCaches();
-        st.Rings.emplace(centre, ring);
+        st.Caches().Rings.emplace(centre, ring);
     }
     return ring;
 }

@@ -274,7 +274,7 @@ namespace {
 // Asked at every trial, and made only at the first: in line.
 [[gnu::always_inline]] inline const std::vector<int>& MovedAt(EnergyState& st, int w, int a, int level)
 {
-    TrialPlan& plan = st.Plan;
+    TrialPlan& plan = st.Caches().Plan;
     if (plan.movedLevel != level)
         MakeMoved(plan, w, a, level);
     return plan.moved;
@@ -283,7 +283,7 @@ namespace {
 // Whether a's trials may give a score again: its plan is current and its evaluation ordinary.
 bool RevisitsAllowed(const EnergyState& st, int a)
 {
-    if (!EngineRoutes().revisit || st.Plan.atom != a || st.Plan.gen != st.StructGen || st.Plan.keyGen != st.KeyGen)
+    if (!EngineRoutes().revisit || st.Caches().Plan.atom != a || st.Caches().Plan.gen != st.StructGen || st.Caches().Plan.keyGen != st.KeyGen)
         return false;
     return OrdinaryEvaluation();
 }
@@ -395,9 +395,9 @@ const TrialPlan::Scored* ScoredBefore(const EnergyState& st, KeyedPlace& place, 
     // A place can stand only in the slot its key names: a new place (most are) costs one look.
     const std::uint64_t key = place.key;
     const std::size_t slot = TrialPlan::ScoredSlot(key);
-    if ((st.Plan.scoredMask >> slot & 1u) == 0)
+    if ((st.Caches().Plan.scoredMask >> slot & 1u) == 0)
         return nullptr;
-    const TrialPlan::Scored* s = &st.Plan.scored[slot];
+    const TrialPlan::Scored* s = &st.Caches().Plan.scored[slot];
     if (s->key == key && s->list == st.NbListsMade && s->xferBefore == XferVals(7) && samePlace(s->at))
         return listOfAtom() ? s : nullptr;
     return nullptr;
@@ -428,7 +428,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
           const KeyedPlace& place, double e, int direction, double step, bool flatLengths = false)
 {
     EngTable(w, 0, 4) = e;
-    TrialPlan::Pending& p = st.Plan.pending;
+    TrialPlan::Pending& p = st.Caches().Plan.pending;
     p.on = revisits && st.EvalUpsets == upsets && st.NbListsMade == listUsed && st.NbOwner == a;
     if (!p.on)
         return;
@@ -453,7 +453,7 @@ void Keep(EnergyState& st, int w, int a, int n, bool revisits, long upsets, long
 // evaluation of the same row, with no upset and no list made since, keeps it.
 void KeepPending(EnergyState& st, int w, int direction, double step)
 {
-    TrialPlan& plan = st.Plan;
+    TrialPlan& plan = st.Caches().Plan;
     TrialPlan::Pending& p = plan.pending;
     if (!p.on)
         return;
@@ -503,7 +503,7 @@ void KeepPending(EnergyState& st, int w, int direction, double step)
 // partner counts, the atoms a trial moves) is what walking the bonding again would give.
 const FlatTrial* CurrentFlat(const EnergyState& st, int w, int a, int level)
 {
-    const TrialPlan& plan = st.Plan;
+    const TrialPlan& plan = st.Caches().Plan;
     const FlatTrial& f = plan.flat;
     if (!EngineRoutes().flatTrial || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen || f.state != 1 ||
         f.w != w || f.level != level || f.upsets != st.EvalUpsets)
@@ -514,7 +514,7 @@ const FlatTrial* CurrentFlat(const EnergyState& st, int w, int a, int level)
 // A trial of the atom under trial moves scored from its flat tables (made at its first trial).
 bool FlatTrialScored(EnergyState& st, int w, int a, int n, int level, double& e, int& near)
 {
-    const TrialPlan& plan = st.Plan;
+    const TrialPlan& plan = st.Caches().Plan;
     if (!EngineRoutes().flatTrial || plan.atom != a || plan.gen != st.StructGen || plan.keyGen != st.KeyGen)
         return false;
     if (plan.flat.state == 0 || plan.flat.w != w || plan.flat.level != level) {
@@ -600,7 +600,7 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
     const int a = static_cast<int>(EngTable(w, 0, 0));
     const int n = static_cast<int>(EngTable(w, 0, 1));
     // The evaluation works out its plan as the first evaluation of a moving sweep's row does.
-    TrialPlan& plan = st.Plan;
+    TrialPlan& plan = st.Caches().Plan;
     plan = TrialPlan();
     plan.atom = a;
     plan.gen = st.StructGen;
@@ -618,7 +618,7 @@ void EvaluateRowKeepingFlat(int w, int level, double& e)
             rf.mode = st.MinModeCode;
             FlatEntries(w, n, rf.entries);
             rf.settings = ListSettings();
-            const RowStamps& stamps = st.Stamps;
+            const RowStamps& stamps = st.Caches().Stamps;
             rf.settingsSerial = stamps.inSweep && SameBits(rf.settings, stamps.settings) ? stamps.settingsSerial : 0;
             RadiiOf(plan.flat.atoms, rf.radii);
             rf.radiiSerial = stamps.inSweep && RadiiAsStamped(plan.flat.atoms, rf.radii) ? stamps.radiiSerial : 0;
@@ -682,7 +682,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
     const bool revisits = flat != nullptr ? EngineRoutes().revisit : RevisitsAllowed(st, a);
     // Sized below for the atoms moved (the room of the last trial's place, the same size in a
     // row's trials), or emptied.
-    std::vector<double>& at = st.Plan.atNow;
+    std::vector<double>& at = st.Caches().Plan.atNow;
     if (!revisits)
         at.clear();
     KeyedPlace place{at};
@@ -730,7 +730,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
             return;
         }
     }
-    st.Plan.nextBend = 0;
+    st.Caches().Plan.nextBend = 0;
     const long upsets = st.EvalUpsets;
     const double xferBefore = revisits ? XferVals(7) : 0.0;
 
@@ -750,7 +750,7 @@ void AtomMoveEnergyAlong(int w, double step, int direction, int level, double& e
         BondEnergy(w, k, r, eb);
         if (st.TsBondBroken == 1) {
             // The bonding has been made again: nothing kept from the old bonding may serve.
-            st.Plan = TrialPlan();
+            st.Caches().Plan = TrialPlan();
             Observer().Progress(2, QStringLiteral("Transition State bond broken"));
             e = 0;
             return;

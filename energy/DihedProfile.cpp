@@ -90,6 +90,7 @@ void BeginDihedProfile(AngleScanPanel& p)
 
 ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const ProfileOptions& opts, const RunObserver& o)
 {
+    const RunCaches caches;
     EnergyState& st = EnergySt();
     const double ceiling = ceilingFlag == 0 ? 30 : 35;
     BeginDihedProfile(p);

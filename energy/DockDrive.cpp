@@ -176,6 +176,7 @@ bool DockStepMove(DockPanel& p)
 
 bool DockAutoDrive(DockPanel& p, const QString& subMode, double target)
 {
+    const RunCaches caches;
     if (subMode == QLatin1String("D")) {
         // One move to the target, where the step-wise approach reached at most a third of an
         // Angstrom and only the way the direction buttons last chose.
@@ -266,6 +267,7 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs)
 
 DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, const RunObserver& o)
 {
+    const RunCaches caches;
     EnergyState& st = EnergySt();
     double e0 = 0;
     CalcMolEnergy(1, p.key, e0);
@@ -355,6 +357,7 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, con
 
 DockProfileOutcome ScanDistProfile(DockPanel& p, const DockDriveOptions& opts, const RunObserver& o)
 {
+    const RunCaches caches;
     EnergyState& st = EnergySt();
     st.CeilingHit = 0;
     const QString logPath = LogBase + QStringLiteral("-DIEP.log");

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -536,46 +537,24 @@ struct EnergyCounters {
     long SweepsGivenAgain = 0;
 };
 
-// The force field's state. Its caches (the grid, the carried lists, the memos of rings, angles
-// and rows, the plan of trials, the stamps, the kept sweeps and the workers' rooms) outlive any
-// one run and stay here: they serve every evaluation, a minimisation's or not (the energy
-// command, the one-atom panel, the drives), and each is checked against what it was made from
-// before it serves, so none changes a result (see docs/HOUSE.md, memos and stamps).
-struct EnergyState {
-    AngleConsts AngleK;
-    // What the command served asks of the terms and loops, kept by the observer that stacks it.
-    CallerFacts Caller;
-
-    // Terms of the atom evaluated last (each counted in full).
-    double AtBondE = 0, AtAngleE = 0, AtEndAngleE = 0, AtStericE = 0, AtLonePairE = 0, AtLpShareE = 0,
-           AtContactE = 0, AtOopE = 0, AtTorsionE = 0, AtPiTorsionE = 0;
-    // Molecule totals.
-    double MdveE = 0, BondStrainE = 0, AngleStrainE = 0, StericDipE = 0, TorsionE = 0, LonePairE = 0,
-           OopStrainE = 0;
-
-    // Rises with every analysis and erasure; a work table of another generation is never reused.
-    int StructGen = 1;
-    // Key of the built work table: molecule index, first atom, atom count, generation.
-    int KeyMol = 0, KeyFirst = 0, KeyCount = 0, KeyGen = 0;
-
-    // Non-bonded list of one atom, its close-contact flag and the range it was made from.
-    int NbOwner = 0, NbNear = 0, NbFirst = 0, NbLast = 0;
-    std::vector<int> NbList;
+// The caches of evaluation: data derived from the structure and the settings that any evaluation
+// could make again, kept only because making them again costs time. Each is checked against what
+// it was made from before it serves (the structure generation, the work table's key, the
+// coordinates, radii and settings it read, InputsMark), so none changes a result (see
+// docs/HOUSE.md, memos and stamps). A set is dropped whole only as a run begins: a minimisation,
+// a profile scan and a dock drive each begin with a fresh set of their own (RunCaches) and hand it
+// to the program as they end. Within a set, a new generation drops the rings, the exclusions and
+// the grid (SyncGenerationCaches), a work table of another key or generation the row memos
+// (MemoOfRow), an outside turn or upset the stamps' trust; a row's scratch left to be written late
+// is written before its set is put aside.
+struct EvalCaches {
     NonBondGrid Grid;
-    // An evaluation sweep holds the grid (no atom moves while it runs).
-    bool GridHeld = false;
-    // While it holds it, the partners of the list in place wait to be copied into the fixed table
-    // (NonBondAtoms) until the hold ends: every row puts its own list there, nothing inside the
-    // sweep reads the partners back, and only the last row's stay. The atom whose partners wait
-    // (0: none).
-    int NbFixedLate = 0;
     // The rows' lists carried between whole evaluation sweeps.
     KeptLists Kept;
 
     // Caches of one generation.
     int CacheGen = 0;
     std::unordered_map<int, CentreRing> Rings;
-    std::unordered_map<int, double> LpBaseRad; // a shared lone pair's radius before halving
     AngleMemo Angles;
     // 1-2 and 1-3 partners of the atom whose list was made last (sorted).
     int ExclOwner = 0, ExclGen = 0;
@@ -598,24 +577,76 @@ struct EnergyState {
         RowMemo* m = nullptr;
     } Late;
     std::vector<double> RowMemoScratch;
-    // Plain evaluations of rows: one may change what a row's flat tables were compared against
-    // (the radii of a shared lone pair).
-    long RowsPlain = 0;
     // The whole evaluation sweeps kept to be given again (that of the best coordinates a run
     // saved, and the last one of an energy as low as the molecule's).
     KeptSweep KeptEval, KeptLast;
     // The memos of angles of the runs of rows the workers take (for the arc cosine form they were
     // filled with).
     std::vector<AngleMemo> WorkerAngles;
+    bool WorkerAnglesFast = false;
     // The room of each run of rows for the lists it carries.
     std::vector<ListRoom> WorkerLists;
     // The rows a whole evaluation sweep scores ahead, and where each run's rows begin among them.
     std::vector<int> RowsAheadChosen;
     std::vector<std::size_t> RowsAheadBounds;
+
+    // Back to a fresh set, as a run begins with.
+    void Reset() { *this = EvalCaches(); }
+};
+
+// The force field's state: what the user set and the run takes as its inputs (the angle
+// constants, the caller's facts, the run's mode and steps, the work table's key), the marks that
+// only rise (the generation, the lists made, upsets, outside turns), the list in place, the
+// results the program shows afterwards (the terms and totals, the run's result and seconds, the
+// chart), the counters only tests read, and the caches of evaluation (EvalCaches): the set the
+// program keeps for the structure between commands, or a run's own while one runs.
+struct EnergyState {
+    AngleConsts AngleK;
+    // What the command served asks of the terms and loops, kept by the observer that stacks it.
+    CallerFacts Caller;
+
+    // Terms of the atom evaluated last (each counted in full).
+    double AtBondE = 0, AtAngleE = 0, AtEndAngleE = 0, AtStericE = 0, AtLonePairE = 0, AtLpShareE = 0,
+           AtContactE = 0, AtOopE = 0, AtTorsionE = 0, AtPiTorsionE = 0;
+    // Molecule totals.
+    double MdveE = 0, BondStrainE = 0, AngleStrainE = 0, StericDipE = 0, TorsionE = 0, LonePairE = 0,
+           OopStrainE = 0;
+
+    // Rises with every analysis and erasure; a work table of another generation is never reused.
+    int StructGen = 1;
+    // Key of the built work table: molecule index, first atom, atom count, generation.
+    int KeyMol = 0, KeyFirst = 0, KeyCount = 0, KeyGen = 0;
+
+    // Non-bonded list of one atom, its close-contact flag and the range it was made from.
+    int NbOwner = 0, NbNear = 0, NbFirst = 0, NbLast = 0;
+    std::vector<int> NbList;
+    // An evaluation sweep holds the grid (no atom moves while it runs).
+    bool GridHeld = false;
+    // While it holds it, the partners of the list in place wait to be copied into the fixed table
+    // (NonBondAtoms) until the hold ends: every row puts its own list there, nothing inside the
+    // sweep reads the partners back, and only the last row's stay. The atom whose partners wait
+    // (0: none).
+    int NbFixedLate = 0;
+
+    // A shared lone pair's radius before the work table halved it, for the generation LpBaseGen:
+    // a second build of the generation halves the radius as first found, not the halved one. It
+    // guards a model table, not a copy of one, so no run drops it.
+    int LpBaseGen = 0;
+    std::unordered_map<int, double> LpBaseRad;
+
+    // The caches the program keeps for the structure between commands, and those of the run in
+    // progress (null outside any run: evaluations use the program's).
+    EvalCaches ProgramCaches;
+    EvalCaches* RunOwned = nullptr;
+    EvalCaches& Caches() { return RunOwned ? *RunOwned : ProgramCaches; }
+    const EvalCaches& Caches() const { return RunOwned ? *RunOwned : ProgramCaches; }
+
+    // Plain evaluations of rows: one may change what a row's flat tables were compared against
+    // (the radii of a shared lone pair).
+    long RowsPlain = 0;
     // What scoring a whole evaluation sweep's rows was measured to cost, in turn and on the workers,
     // and what the workers saved: whether the next sweep goes to them.
     plat::HandOverGauge RowsAheadGauge;
-    bool WorkerAnglesFast = false;
     // Non-bonded lists made so far, and the evaluations that met something out of the ordinary
     // (a fault, a bond or side of no length): what such an evaluation did is never given again.
     long NbListsMade = 0;
@@ -677,5 +708,23 @@ struct EnergyState {
 // trials read it per pair and per trial, where a call cost more than the read.
 [[gnu::always_inline]] inline EnergyState& EnergySt() { return ProgramState::Get<EnergyState>(); }
 inline MinimiserState& MinSt() { return EnergySt().Min; }
+
+// A run's own caches of evaluation (a minimisation, a profile scan, a dock drive): made fresh as
+// the run begins, so nothing an earlier run or command left serves it, and in use by every
+// evaluation inside it for its length (EnergyState::Caches). A run begun inside another (a
+// profile's short minimisations, a scan's closing drive) is part of that one and uses its caches.
+// As the run ends, its caches become the program's: they describe the structure as it left it.
+class RunCaches {
+public:
+    RunCaches();
+    ~RunCaches();
+    RunCaches(const RunCaches&) = delete;
+    RunCaches& operator=(const RunCaches&) = delete;
+    // Whether this run made the caches in use (false inside another run).
+    bool Owns() const { return own_ != nullptr; }
+
+private:
+    std::unique_ptr<EvalCaches> own_;
+};
 
 } // namespace qb

@@ -77,13 +77,13 @@ const std::vector<double>& SettingsNow(std::vector<double>& room);
     EnergyState& st = EnergySt();
     if (!EngineRoutes().rowMemo || st.KeyGen != st.StructGen || w < 1 || w > st.KeyCount)
         return nullptr;
-    if (st.RowMemoGen != st.StructGen || st.RowMemoKeyFirst != st.KeyFirst || st.RowMemoKeyCount != st.KeyCount ||
-        st.RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
+    if (st.Caches().RowMemoGen != st.StructGen || st.Caches().RowMemoKeyFirst != st.KeyFirst || st.Caches().RowMemoKeyCount != st.KeyCount ||
+        st.Caches().RowMemos.size() != static_cast<std::size_t>(st.KeyCount) + 1) {
         // A row's scratch still to be written is written from its memo before the memos go.
         WriteLateScratch();
         RenewRowMemos(st);
     }
-    return &st.RowMemos[static_cast<std::size_t>(w)];
+    return &st.Caches().RowMemos[static_cast<std::size_t>(w)];
 }
 
 } // namespace qb

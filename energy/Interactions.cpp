@@ -64,25 +64,25 @@ double ChargeOf(int atom) { return PairCharge(atom); }
 const std::vector<int>& Exclusions(int atom)
 {
     EnergyState& st = EnergySt();
-    if (st.ExclOwner == atom && st.ExclGen == st.StructGen)
-        return st.Excl;
-    st.Excl.clear();
+    if (st.Caches().ExclOwner == atom && st.Caches().ExclGen == st.StructGen)
+        return st.Caches().Excl;
+    st.Caches().Excl.clear();
     for (int s = 1; s <= MaxLig; ++s) {
         const int p = Ligand(atom, s);
         if (p == 0)
             break;
-        st.Excl.push_back(p);
+        st.Caches().Excl.push_back(p);
         for (int t = 1; t <= MaxLig; ++t) {
             const int q = Ligand(p, t);
             if (q == 0)
                 break;
-            st.Excl.push_back(q);
+            st.Caches().Excl.push_back(q);
         }
     }
-    std::sort(st.Excl.begin(), st.Excl.end());
-    st.ExclOwner = atom;
-    st.ExclGen = st.StructGen;
-    return st.Excl;
+    std::sort(st.Caches().Excl.begin(), st.Caches().Excl.end());
+    st.Caches().ExclOwner = atom;
+    st.Caches().ExclGen = st.StructGen;
+    return st.Caches().Excl;
 }
 
 bool Excluded(int atom, int j)
@@ -249,14 +249,14 @@ void TorsionEnergy(int a, int b, double orderAB, double& et, double& ep)
     EnergyState& st = EnergySt();
     // The chains of the atom under trial moves are walked once for all its trials: the bonding
     // cannot change while one atom is tried (a broken partial bond ends the evaluation first).
-    if (EngineRoutes().trialPlan && st.Plan.atom == a && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
-        for (const TrialPlan::Torsions& t : st.Plan.torsions)
+    if (EngineRoutes().trialPlan && st.Caches().Plan.atom == a && st.Caches().Plan.gen == st.StructGen && st.Caches().Plan.keyGen == st.KeyGen) {
+        for (const TrialPlan::Torsions& t : st.Caches().Plan.torsions)
             if (t.b == b && t.orderAB == orderAB) {
                 ++st.counters.TrialPlanReuses;
                 TorsionOverChains(a, b, t.chains, et, ep);
                 return;
             }
-        TrialPlan::Torsions& t = st.Plan.torsions.emplace_back();
+        TrialPlan::Torsions& t = st.Caches().Plan.torsions.emplace_back();
         t.b = b;
         t.orderAB = orderAB;
         WalkTorsionChains(a, b, orderAB, t.chains);
@@ -290,11 +290,11 @@ void ForEachStericPair(int i, F&& f)
     const std::vector<int>& list = ListOf(i);
     const double kst = StericK(EngScale);
     EnergyState& st = EnergySt();
-    if (EngineRoutes().trialPlan && st.Plan.atom == i && st.Plan.gen == st.StructGen && st.Plan.keyGen == st.KeyGen) {
+    if (EngineRoutes().trialPlan && st.Caches().Plan.atom == i && st.Caches().Plan.gen == st.StructGen && st.Caches().Plan.keyGen == st.KeyGen) {
         // The atom under trial moves: the pair constants of its list are worked out once, and a
         // partner's charge the first time the pair is inside its distance (as the plain walk
         // reads it there).
-        TrialPlan& plan = st.Plan;
+        TrialPlan& plan = st.Caches().Plan;
         if (!plan.stericMade || plan.stericList != list) {
             plan.stericMade = true;
             plan.stericList = list;

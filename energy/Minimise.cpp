@@ -111,7 +111,8 @@ void ApplyBatchChoice(const MinChoice& c)
         LoadTermDiheds();
 }
 
-// The observer and the routes a run was given stand for the engine's own while it runs.
+// The observer and the routes a run was given stand for the engine's own while it runs, and the
+// run's own caches serve its evaluations.
 class RunSetting {
 public:
     RunSetting(const RunObserver& observer, const Routes& routes)
@@ -133,6 +134,7 @@ public:
 private:
     const RunObserver* observer_;
     std::optional<Routes> routes_;
+    RunCaches caches_;
 };
 
 // The analysis between passes starts a new structure generation, and it ends by recomputing

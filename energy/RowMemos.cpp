@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace qb {
@@ -32,10 +33,10 @@ namespace qb {
 // The memos made afresh for the current work table (see MemoOfRow).
 [[gnu::noinline]] void RenewRowMemos(EnergyState& st)
 {
-    st.RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
-    st.RowMemoGen = st.StructGen;
-    st.RowMemoKeyFirst = st.KeyFirst;
-    st.RowMemoKeyCount = st.KeyCount;
+    st.Caches().RowMemos.assign(static_cast<std::size_t>(st.KeyCount) + 1, RowMemo());
+    st.Caches().RowMemoGen = st.StructGen;
+    st.Caches().RowMemoKeyFirst = st.KeyFirst;
+    st.Caches().RowMemoKeyCount = st.KeyCount;
 }
 
 namespace {
@@ -131,7 +132,7 @@ void NoteReadBlocks(RowMemo& m, int first, int count)
 // another, four numbers each. Null outside such a sweep.
 const RowStamps* StampedCopies()
 {
-    const RowStamps& s = EnergySt().Stamps;
+    const RowStamps& s = EnergySt().Caches().Stamps;
     if (!StampsStand(s) || s.count < 1 || s.xyzr.size() != 4 * static_cast<std::size_t>(s.count))
         return nullptr;
     return &s;
@@ -322,7 +323,7 @@ void Replay(int w, int a, int n, RowMemo& m, double& e, bool late = false, int s
         else
             GiveLengths(w, a, n, m.bondLen, nullptr, atPartners);
         EngTable(w, 0, 4) = m.e;
-        st.Late = {w, a, n, &m};
+        st.Caches().Late = {w, a, n, &m};
         ++st.counters.RowsScratchLate;
     } else {
         StartRowOfMemo(w, a, n, m);
@@ -332,8 +333,8 @@ void Replay(int w, int a, int n, RowMemo& m, double& e, bool late = false, int s
     ++st.counters.RowMemoHits;
     // Confirmed at the coordinates this sweep's copies hold; past a point where they may have
     // moved, at none the copies hold.
-    if (st.Stamps.inSweep)
-        m.serial = StampsStand(st.Stamps) ? st.Stamps.serial : 0;
+    if (st.Caches().Stamps.inSweep)
+        m.serial = StampsStand(st.Caches().Stamps) ? st.Caches().Stamps.serial : 0;
 }
 
 } // namespace
@@ -397,7 +398,7 @@ void BinMovedAtoms(RowStamps& s)
 
 StampVerdict ByStamps(const RowMemo& m, int a)
 {
-    const RowStamps& s = EnergySt().Stamps;
+    const RowStamps& s = EnergySt().Caches().Stamps;
     if (!s.usable || !StampsStand(s) || m.serial == 0 || m.serial != s.serial - 1)
         return StampVerdict::Unknown;
     const int first = s.first, last = s.first + s.count - 1;
@@ -454,7 +455,7 @@ StampVerdict ByStamps(const RowMemo& m, int a)
 void BeginRowStamps()
 {
     EnergyState& st = EnergySt();
-    RowStamps& s = st.Stamps;
+    RowStamps& s = st.Caches().Stamps;
     s.usable = s.inSweep = false;
     s.movedAtoms.clear();
     s.movedBlocks.Clear();
@@ -523,7 +524,7 @@ void BeginRowStamps()
     s.inSweep = true;
 }
 
-void EndRowStamps() { EnergySt().Stamps.inSweep = false; }
+void EndRowStamps() { EnergySt().Caches().Stamps.inSweep = false; }
 
 namespace {
 
@@ -543,10 +544,10 @@ void Prefetch(const T* at, std::size_t lines = 1)
 // that the cache does not already hold or the memos' own sizes allow.
 void PrefetchRowsBelow(const EnergyState& st, int w)
 {
-    const std::size_t size = st.RowMemos.size();
+    const std::size_t size = st.Caches().RowMemos.size();
     if (w - 2 >= 1 && static_cast<std::size_t>(w - 2) < size) {
         // Its own fields and its flat tables' first ones (the tables' bulk lies in their vectors).
-        const RowMemo& next = st.RowMemos[static_cast<std::size_t>(w - 2)];
+        const RowMemo& next = st.Caches().RowMemos[static_cast<std::size_t>(w - 2)];
         const auto upTo = [&](const void* end) {
             return static_cast<std::size_t>(static_cast<const char*>(end) - reinterpret_cast<const char*>(&next)) / 64 + 1;
         };
@@ -556,7 +557,7 @@ void PrefetchRowsBelow(const EnergyState& st, int w)
     }
     if (w - 1 < 1 || static_cast<std::size_t>(w - 1) >= size)
         return;
-    const RowMemo& m = st.RowMemos[static_cast<std::size_t>(w - 1)];
+    const RowMemo& m = st.Caches().RowMemos[static_cast<std::size_t>(w - 1)];
     if (!m.filled)
         return;
     Prefetch(m.entries.data(), (m.entries.size() * sizeof(double) + 63) / 64);
@@ -573,10 +574,10 @@ void PrefetchRowsBelow(const EnergyState& st, int w)
 void WriteLateScratch()
 {
     EnergyState& st = EnergySt();
-    if (st.Late.w == 0)
+    if (st.Caches().Late.w == 0)
         return;
-    const EnergyState::LateScratch late = st.Late;
-    st.Late = {};
+    const EvalCaches::LateScratch late = st.Caches().Late;
+    st.Caches().Late = {};
     const RowMemo& m = *late.m;
     StartRowOfMemo(late.w, late.a, late.n, m);
     GiveScratch(m.terms, m.tors, m.xferAfter);
@@ -584,12 +585,35 @@ void WriteLateScratch()
     st.AtTorsionE = 0;
 }
 
+RunCaches::RunCaches()
+{
+    EnergyState& st = EnergySt();
+    if (st.RunOwned)
+        return;
+    // The scratch a row of the program's caches left to be written late is written before they
+    // are put aside: it belongs to the evaluation that left it.
+    WriteLateScratch();
+    own_ = std::make_unique<EvalCaches>();
+    st.RunOwned = own_.get();
+}
+
+RunCaches::~RunCaches()
+{
+    if (!own_)
+        return;
+    // Handed over whole, a row's scratch still to be written late with them (its memo moves with
+    // the memos' storage): it is written where it would have been had the run gone on.
+    EnergyState& st = EnergySt();
+    st.RunOwned = nullptr;
+    st.ProgramCaches = std::move(*own_);
+}
+
 std::array<double, 8> LateRowBooking(int w)
 {
     const EnergyState& st = EnergySt();
-    if (st.Late.w != w || w == 0)
+    if (st.Caches().Late.w != w || w == 0)
         return {};
-    return RowBooking(st.Late.m->e, RowTermsOf(st.Late.m->terms));
+    return RowBooking(st.Caches().Late.m->e, RowTermsOf(st.Caches().Late.m->terms));
 }
 
 namespace {
@@ -605,7 +629,7 @@ bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped, int sweepRow
     const int n = static_cast<int>(EngTable(w, 0, 1));
     // The transfer value as the rows before have left it, one whose scratch is still to be
     // written included.
-    const double xfer = st.Late.w != 0 ? st.Late.m->xferAfter : XferVals(7);
+    const double xfer = st.Caches().Late.w != 0 ? st.Caches().Late.m->xferAfter : XferVals(7);
     if (m->atom != a || m->near4.empty() || IsLone(a) || !OrdinaryEvaluation() || !SameRun(*m) ||
         m->xferBefore != xfer || m->bondLen.size() != static_cast<std::size_t>(n))
         return false;
@@ -618,7 +642,7 @@ bool RowFromMemoIn(EnergyState& st, int w, double& e, bool stamped, int sweepRow
         return false;
     const bool byStamps = stamped && verdict == StampVerdict::Unchanged;
     // The next row given again by the marks too would overwrite this one's scratch.
-    const bool late = byStamps && EngineRoutes().lateScratch && st.Stamps.inSweep;
+    const bool late = byStamps && EngineRoutes().lateScratch && st.Caches().Stamps.inSweep;
     if (!late)
         WriteLateScratch();
     if (byStamps) {
@@ -670,7 +694,7 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
     // scan turns, and will have moved again by the next sweep: its memo would be copied only to be
     // dropped. It is kept again at the first sweep that finds the atom where it was. (Asked first:
     // it turns most rows away, and reads the least.)
-    const RowStamps& s = st.Stamps;
+    const RowStamps& s = st.Caches().Stamps;
     if (s.inSweep && s.usable && a >= s.first && a < s.first + s.count &&
         s.moved[static_cast<std::size_t>(a - s.first)] != 0)
         return;
@@ -719,7 +743,7 @@ void KeepRowMemo(int w, double e, long upsets, double xferBefore)
         m->bondLen[static_cast<std::size_t>(k - 1)] = EngTable(w, k, 2);
     m->xferAfter = XferVals(7);
     m->e = e;
-    m->serial = StampsStand(st.Stamps) ? st.Stamps.serial : 0;
+    m->serial = StampsStand(st.Caches().Stamps) ? st.Caches().Stamps.serial : 0;
     m->filled = true;
 }
 
@@ -735,7 +759,7 @@ void RadiiOf(const std::vector<int>& atoms, std::vector<double>& out)
 // atom outside its range is not).
 bool RadiiAsStamped(const std::vector<int>& atoms, const std::vector<double>& radii)
 {
-    const RowStamps& s = EnergySt().Stamps;
+    const RowStamps& s = EnergySt().Caches().Stamps;
     if (radii.size() != atoms.size() || s.xyzr.size() != 4 * static_cast<std::size_t>(s.count))
         return false;
     for (std::size_t k = 0; k < atoms.size(); ++k) {
@@ -759,7 +783,7 @@ void FlatEntries(int w, int n, std::vector<double>& out)
 // stands: a setting typed at a fault's wait is read here after it), or read now.
 const std::vector<double>& SettingsNow(std::vector<double>& room)
 {
-    const RowStamps& s = EnergySt().Stamps;
+    const RowStamps& s = EnergySt().Caches().Stamps;
     if (StampsStand(s))
         return s.settings;
     room = ListSettings();

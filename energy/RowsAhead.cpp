@@ -43,7 +43,7 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
         return false;
     if (!EntriesAsKept(w, n, rf.entries, true))
         return false;
-    std::vector<double>& scratch = st.RowMemoScratch;
+    std::vector<double>& scratch = st.Caches().RowMemoScratch;
     // A worker's list and scoring serve while nothing they read can have changed since: no upset
     // (the only way an evaluation sweep moves an atom), the same list settings and run factors.
     const bool ahead0 = ahead != nullptr && ahead->made && ahead->in.upsets == st.EvalUpsets &&
@@ -57,7 +57,7 @@ bool RowFlatEnergy(int w, double& e, RowAhead* ahead)
             return false;
     } else {
         // Tables made under this sweep's numbered radii or settings need no comparison of them.
-        const RowStamps& stamps = st.Stamps;
+        const RowStamps& stamps = st.Caches().Stamps;
         const bool radiiKnown = StampsStand(stamps) && rf.radiiSerial != 0 && rf.radiiSerial == stamps.radiiSerial;
         if (!radiiKnown) {
             RadiiOf(rf.tables.atoms, scratch);
@@ -133,7 +133,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
         count < std::max(1, EngineRoutes().rowsAheadFrom) || !WorkersPayFor(count))
         return;
     // The rows whose memo cannot serve, with flat tables to score them from.
-    std::vector<int>& rows = st.RowsAheadChosen;
+    std::vector<int>& rows = st.Caches().RowsAheadChosen;
     rows.clear();
     for (int w = 1; w <= count; ++w) {
         RowMemo* m = MemoOfRow(w);
@@ -167,8 +167,8 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     const FlatInputs in = FlatInputsNow(false);
     const bool memoOn = EngineRoutes().angleMemo;
     const long mark = st.InputsMark(), plains = st.RowsPlain;
-    const bool stampsStand = StampsStand(st.Stamps);
-    const long settingsSerial = st.Stamps.settingsSerial;
+    const bool stampsStand = StampsStand(st.Caches().Stamps);
+    const long settingsSerial = st.Caches().Stamps.settingsSerial;
     std::vector<double> settingsRoom;
     const std::vector<double>& settings = SettingsNow(settingsRoom);
     // The rows are dealt out in runs, each with its own memo of angles, a few runs a thread (one
@@ -177,31 +177,31 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
     const int runs = static_cast<int>(
         std::min<std::size_t>(std::max<std::size_t>(1, static_cast<std::size_t>(count) / perWorker),
                               4 * static_cast<std::size_t>(pool.Threads())));
-    std::vector<std::size_t>& bounds = st.RowsAheadBounds;
+    std::vector<std::size_t>& bounds = st.Caches().RowsAheadBounds;
     bounds.assign(static_cast<std::size_t>(runs) + 1, rows.size());
     for (int run = 0; run < runs; ++run) {
         const int from = static_cast<int>(static_cast<long>(count) * run / runs) + 1;
         bounds[static_cast<std::size_t>(run)] =
             static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), from) - rows.begin());
     }
-    if (st.WorkerAnglesFast != in.fast) {
-        st.WorkerAngles.clear();
-        st.WorkerAnglesFast = in.fast;
+    if (st.Caches().WorkerAnglesFast != in.fast) {
+        st.Caches().WorkerAngles.clear();
+        st.Caches().WorkerAnglesFast = in.fast;
     }
-    if (st.WorkerAngles.size() < static_cast<std::size_t>(runs))
-        st.WorkerAngles.resize(static_cast<std::size_t>(runs));
-    if (st.WorkerLists.size() < static_cast<std::size_t>(runs))
-        st.WorkerLists.resize(static_cast<std::size_t>(runs));
+    if (st.Caches().WorkerAngles.size() < static_cast<std::size_t>(runs))
+        st.Caches().WorkerAngles.resize(static_cast<std::size_t>(runs));
+    if (st.Caches().WorkerLists.size() < static_cast<std::size_t>(runs))
+        st.Caches().WorkerLists.resize(static_cast<std::size_t>(runs));
     std::vector<long> carried(static_cast<std::size_t>(runs), 0);
     // Each run writes its rows' slots, the rows' own flat tables (their room for one scoring) and
     // its own memo of angles: nothing another run reads.
     pool.For(runs, [&](int run) {
-        AngleMemo* memo = memoOn ? &st.WorkerAngles[static_cast<std::size_t>(run)] : nullptr;
+        AngleMemo* memo = memoOn ? &st.Caches().WorkerAngles[static_cast<std::size_t>(run)] : nullptr;
         const std::size_t from = bounds[static_cast<std::size_t>(run)];
         const std::size_t to = bounds[static_cast<std::size_t>(run) + 1];
         for (std::size_t i = from; i < to; ++i) {
             const int w = rows[i];
-            RowMemo::Flat& rf = st.RowMemos[static_cast<std::size_t>(w)].flat;
+            RowMemo::Flat& rf = st.Caches().RowMemos[static_cast<std::size_t>(w)].flat;
             RowAhead& slot = ahead[static_cast<std::size_t>(w)];
             slot.tables = &rf.tables;
             slot.in = in;
@@ -210,7 +210,7 @@ void ScoreRowsAhead(int count, std::vector<RowAhead>& ahead)
             bool carriedOne = false;
             if (kept)
                 slot.haveList = NonBondListAheadKept(rf.a, first, last, slot.near, slot.list,
-                                                     st.WorkerLists[static_cast<std::size_t>(run)], carriedOne);
+                                                     st.Caches().WorkerLists[static_cast<std::size_t>(run)], carriedOne);
             else if (lists)
                 slot.haveList = NonBondListAhead(rf.a, first, last, slot.near, slot.list);
             carried[static_cast<std::size_t>(run)] += carriedOne ? 1 : 0;
@@ -251,7 +251,7 @@ bool StepInputsNow(int count, StepInputs& in)
     // Tables made by the last sweep are prepared as their first scoring would prepare them (from
     // the bonding and the table alone, since every atom they read is read afresh).
     for (int w = 1; w <= count; ++w) {
-        RowMemo& m = st.RowMemos[static_cast<std::size_t>(w)];
+        RowMemo& m = st.Caches().RowMemos[static_cast<std::size_t>(w)];
         if (m.flat.made)
             PrepareFlat(m.flat.tables);
     }
@@ -363,7 +363,7 @@ void ScoreStepSweep(const StepInputs& in, const StepCoords& at, StepRoom& room, 
     out.shares.assign(rows, {});
     const std::size_t need = static_cast<std::size_t>(std::max(in.last, 0)) + 1;
     if (in.first < 1 || in.last < in.first || at.x.size() < need || at.y.size() < need || at.z.size() < need ||
-        st.RowMemos.size() < rows)
+        st.Caches().RowMemos.size() < rows)
         return;
     MakeNonBondGridFrom(room.grid, in.first, in.last, &at.x[static_cast<std::size_t>(in.first)],
                         &at.y[static_cast<std::size_t>(in.first)], &at.z[static_cast<std::size_t>(in.first)]);
@@ -385,7 +385,7 @@ void ScoreStepSweep(const StepInputs& in, const StepCoords& at, StepRoom& room, 
         if (!NonBondListAt(room.grid, a, at.x[ia], at.y[ia], at.z[ia], in.first, in.last, near, room.list) ||
             near != 0)
             return;
-        const RowMemo& m = st.RowMemos[static_cast<std::size_t>(w)];
+        const RowMemo& m = st.Caches().RowMemos[static_cast<std::size_t>(w)];
         RowTerms t;
         double e = 0;
         if (MemoServesAt(m, w, a, n, xfer, at, room)) {

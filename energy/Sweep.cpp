@@ -99,7 +99,7 @@ void GiveSweepOutcome(const SweepOutcome& o, int count, double& e)
         EngTable(w, 0, 4) = o.rowE[static_cast<std::size_t>(w)];
     // No list is left in place: the next one asked for is made for the coordinates as they are.
     st.NbOwner = 0;
-    st.Plan = TrialPlan();
+    st.Caches().Plan = TrialPlan();
     SetAtomTerms(o.last);
     if (o.torsSet)
         for (int k = 0; k < 4; ++k)
@@ -232,7 +232,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
 
     // No plan outlives the sweep, however it ends.
     struct DropPlan {
-        ~DropPlan() { EnergySt().Plan = TrialPlan(); }
+        ~DropPlan() { EnergySt().Caches().Plan = TrialPlan(); }
     } dropPlan;
     // No row's scratch is left unwritten past the sweep, however it ends.
     struct WriteLate {
@@ -241,7 +241,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
             try {
                 WriteLateScratch();
             } catch (...) {
-                EnergySt().Late = {};
+                EnergySt().Caches().Late = {};
             }
         }
     } writeLate;
@@ -303,11 +303,11 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
         // sweep's rows leave the plan as they found it (one that makes a row's flat tables clears
         // it after), so it is cleared once, before the first.
         if (direction != 0 || n == 0)
-            st.Plan.Restart();
+            st.Caches().Plan.Restart();
         if (direction != 0 && EngTable.InBounds(w, 0, 0)) {
-            st.Plan.atom = static_cast<int>(EngTable(w, 0, 0));
-            st.Plan.gen = st.StructGen;
-            st.Plan.keyGen = st.KeyGen;
+            st.Caches().Plan.atom = static_cast<int>(EngTable(w, 0, 0));
+            st.Caches().Plan.gen = st.StructGen;
+            st.Caches().Plan.keyGen = st.KeyGen;
         }
         double e = 0;
         if (direction == 0) {
@@ -337,7 +337,7 @@ void MinAtomSweep(int& count, int& start, int& direction, double& energy)
                     e, direction);
         }
         // A row whose scratch is still to be written books its share from its memo.
-        st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = st.Late.w == w ? LateRowBooking(w) : Booking(e);
+        st.RowShares[static_cast<std::size_t>(single != 0 ? 1 : w)] = st.Caches().Late.w == w ? LateRowBooking(w) : Booking(e);
     }
     WriteLateScratch();
     if (timedInTurn)

@@ -120,7 +120,7 @@ bool SweepGivenAgain(int count, double& e)
     EnergyState& st = EnergySt();
     if (!EngineRoutes().sweepAgain || !st.SweepHeld() || !st.Sweep.ordinary || !EvaluationsOrdinary())
         return false;
-    const KeptSweep* k = Serves(st.KeptEval, count) ? &st.KeptEval : Serves(st.KeptLast, count) ? &st.KeptLast : nullptr;
+    const KeptSweep* k = Serves(st.Caches().KeptEval, count) ? &st.Caches().KeptEval : Serves(st.Caches().KeptLast, count) ? &st.Caches().KeptLast : nullptr;
     if (k == nullptr)
         return false;
     // The bond lengths the rows would write, then what the sweep leaves.
@@ -133,14 +133,14 @@ bool SweepGivenAgain(int count, double& e)
 void KeptSweepIsBest(double e)
 {
     EnergyState& st = EnergySt();
-    if (st.KeptLast.kept && SameBits(st.KeptLast.outcome.sum[0], e) && SamePlaces(st.KeptLast))
-        std::swap(st.KeptEval, st.KeptLast);
+    if (st.Caches().KeptLast.kept && SameBits(st.Caches().KeptLast.outcome.sum[0], e) && SamePlaces(st.Caches().KeptLast))
+        std::swap(st.Caches().KeptEval, st.Caches().KeptLast);
 }
 
 void KeepSweepForAgain(int count, double e, double xferIn, long upsets)
 {
     EnergyState& st = EnergySt();
-    KeptSweep& k = st.KeptLast;
+    KeptSweep& k = st.Caches().KeptLast;
     if (!EngineRoutes().sweepAgain)
         return;
     // Kept is a sweep a minimisation may save as its best (see KeepBestCoords): one of an energy as

@@ -34,7 +34,7 @@ namespace {
 // the numbers given by atom (see TrialPlan::localOf), so a meeting again looks up no list.
 int LocalOf(FlatTrial& f, int atom)
 {
-    std::vector<int>& given = EnergySt().Plan.localOf;
+    std::vector<int>& given = EnergySt().Caches().Plan.localOf;
     if (atom >= 0) {
         const auto i = static_cast<std::size_t>(atom);
         if (i >= given.size())
@@ -256,7 +256,7 @@ int AngleSlot(int centre, int end1, int end2)
 bool Make(FlatTrial& f, int w, int a, int n, const std::vector<int>& moved, bool everyAtom)
 {
     EnergyState& st = EnergySt();
-    const TrialPlan& plan = st.Plan;
+    const TrialPlan& plan = st.Caches().Plan;
     if (IsLone(a) || KeepsRecords() || ShowClashes == Yea || PartialBondsInUse() ||
         !EngineRoutes().trialPlan || !KeptListOf(a) || !plan.stericMade || plan.stericList != st.NbList)
         return false;
@@ -538,7 +538,7 @@ void TrialPlan::Restart()
 
 void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved, bool everyAtom)
 {
-    FlatTrial& f = EnergySt().Plan.flat;
+    FlatTrial& f = EnergySt().Caches().Plan.flat;
     f.Restart();
     f.w = w;
     f.level = level;
@@ -548,7 +548,7 @@ void MakeFlatTrial(int w, int a, int n, int level, const std::vector<int>& moved
         const FlatTrial& f;
         ~Given()
         {
-            std::vector<int>& given = EnergySt().Plan.localOf;
+            std::vector<int>& given = EnergySt().Caches().Plan.localOf;
             for (const int x : f.atoms)
                 if (x >= 0 && static_cast<std::size_t>(x) < given.size())
                     given[static_cast<std::size_t>(x)] = 0;
@@ -563,7 +563,7 @@ inline bool FlatTablesEnergyIn(EnergyState& st, FlatTrial& f, std::vector<TrialP
 bool FlatTrialEnergy(int w, int a, int n, double& e, int& near)
 {
     EnergyState& st = EnergySt();
-    TrialPlan& plan = st.Plan;
+    TrialPlan& plan = st.Caches().Plan;
     return FlatTablesEnergyIn(st, plan.flat, plan.steric, plan.qi, w, a, n, e, near);
 }
 
@@ -1076,7 +1076,7 @@ FlatVerdict ScoreFlatAt(FlatTrial& f, std::vector<TrialPlan::StericPair>& pairs,
         return false;
     near = st.NbNear;
     FlatScore score;
-    if (ScoreFlat(f, pairs, qi, a, n, FlatInputsIn(st, true), EngineRoutes().angleMemo ? &st.Angles : nullptr, score) !=
+    if (ScoreFlat(f, pairs, qi, a, n, FlatInputsIn(st, true), EngineRoutes().angleMemo ? &st.Caches().Angles : nullptr, score) !=
         FlatVerdict::Scored)
         return false;
     CommitFlatIn(st, f, w, a, score, near, e);

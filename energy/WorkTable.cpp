@@ -71,16 +71,21 @@ bool IsPartialBondAtom(int mol, int atom)
 void SyncGenerationCaches()
 {
     EnergyState& st = EnergySt();
-    if (st.CacheGen == st.StructGen)
+    // The halved radii's record follows the generation alone: a run's fresh caches do not drop it.
+    if (st.LpBaseGen != st.StructGen) {
+        st.LpBaseGen = st.StructGen;
+        st.LpBaseRad.clear();
+    }
+    EvalCaches& c = st.Caches();
+    if (c.CacheGen == st.StructGen)
         return;
-    st.CacheGen = st.StructGen;
-    st.Rings.clear();
-    st.LpBaseRad.clear();
-    st.ExclOwner = 0;
+    c.CacheGen = st.StructGen;
+    c.Rings.clear();
+    c.ExclOwner = 0;
     // The version keeps rising: nothing read from the old cells can pass for read from the new.
-    const long version = st.Grid.version;
-    st.Grid = NonBondGrid();
-    st.Grid.version = version + 1;
+    const long version = c.Grid.version;
+    c.Grid = NonBondGrid();
+    c.Grid.version = version + 1;
 }
 
 namespace {
@@ -385,7 +390,7 @@ NonBondGridHold::NonBondGridHold(bool on)
     EnergyState& st = EnergySt();
     if (!on || !EngineRoutes().gridHold || st.GridHeld)
         return;
-    st.Grid.checked = false;
+    st.Caches().Grid.checked = false;
     st.GridHeld = held_ = true;
 }
 
@@ -404,7 +409,7 @@ void NonBondGridHold::Release()
     held_ = false;
 }
 
-void RecheckNonBondGrid() { EnergySt().Grid.checked = false; }
+void RecheckNonBondGrid() { EnergySt().Caches().Grid.checked = false; }
 
 int EngRow(int atom)
 {
@@ -446,7 +451,7 @@ void BuildEnergyTable(int mol, int first, int count)
     st.KeyCount = count;
     st.KeyGen = st.StructGen;
     st.NbOwner = 0;
-    st.ExclOwner = 0;
+    st.Caches().ExclOwner = 0;
     SetGeomCodes(0);
 
     for (int w = 1; w <= count; ++w) {
@@ -618,7 +623,7 @@ const NonBondGrid& ReadyGrid(int first, int last)
 {
     SyncGenerationCaches();
     const EnergyState& st = EnergySt();
-    NonBondGrid& g = EnergySt().Grid;
+    NonBondGrid& g = EnergySt().Caches().Grid;
     const bool trusted = st.GridHeld && g.checked && g.first == first && g.last == last && !g.x.empty() &&
                          g.reach == GridCell(g.rmax);
     if (!trusted && !MendGrid(g, first, last) && !GridCurrent(g, first, last))
@@ -1075,9 +1080,9 @@ bool CarryList(KeptLists& k, const NonBondGrid& g, int atom, int& near, std::vec
 // atom) ends the carrying and keeping for the rest of the sweep.
 bool KeptGridCurrent(const EnergyState& st, const KeptLists& k)
 {
-    const NonBondGrid& g = st.Grid;
+    const NonBondGrid& g = st.Caches().Grid;
     const std::array<double, 8> settings = CarrySettings(g);
-    return g.checked && st.CacheGen == st.StructGen && g.version == k.gridVersion &&
+    return g.checked && st.Caches().CacheGen == st.StructGen && g.version == k.gridVersion &&
            SameDoubles(k.settings, settings);
 }
 
@@ -1114,14 +1119,14 @@ bool KeepsListsFor(const EnergyState& st, const KeptLists& k, int atom, int firs
 bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
 {
     EnergyState& st = EnergySt();
-    KeptLists& k = st.Kept;
+    KeptLists& k = st.Caches().Kept;
     if (!KeepsListsFor(st, k, atom, first, last))
         return false;
     if (!KeptGridCurrent(st, k)) {
         k.active = false;
         return false;
     }
-    if (CarryOrGather(k, st.Grid, atom, near, out, k.fresh, k.nearNew)) {
+    if (CarryOrGather(k, st.Caches().Grid, atom, near, out, k.fresh, k.nearNew)) {
         ++st.counters.ListsCarried;
         if (k.rows[static_cast<std::size_t>(atom - k.first)].crossSkipped)
             ++st.counters.ListsCrossKept;
@@ -1134,7 +1139,7 @@ bool KeptGather(int atom, int first, int last, int& near, std::vector<int>& out)
 void BeginKeptLists(int first, int last)
 {
     EnergyState& st = EnergySt();
-    KeptLists& k = st.Kept;
+    KeptLists& k = st.Caches().Kept;
     k.active = k.carry = false;
     ++k.sweep;
     if (!EngineRoutes().listCarry || !EngineRoutes().grid || !st.GridHeld || EngTableReady != 1 || last < first) {
@@ -1238,7 +1243,7 @@ void BeginKeptLists(int first, int last)
     k.active = true;
 }
 
-void EndKeptLists() { EnergySt().Kept.active = false; }
+void EndKeptLists() { EnergySt().Caches().Kept.active = false; }
 
 namespace {
 
@@ -1327,12 +1332,12 @@ bool ListsAhead(int first, int last)
 bool KeptListsAhead(int first, int last)
 {
     const EnergyState& st = EnergySt();
-    return KeepsListsFor(st, st.Kept, first, first, last) && KeptGridCurrent(st, st.Kept);
+    return KeepsListsFor(st, st.Caches().Kept, first, first, last) && KeptGridCurrent(st, st.Caches().Kept);
 }
 
 bool NonBondListAhead(int atom, int first, int last, int& near, std::vector<int>& out)
 {
-    return GridQuery(EnergySt().Grid, atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, false);
+    return GridQuery(EnergySt().Caches().Grid, atom, AtomX(atom), AtomY(atom), AtomZ(atom), first, last, near, out, false);
 }
 
 bool NonBondListAheadKept(int atom, int first, int last, int& near, std::vector<int>& out, ListRoom& room,
@@ -1340,9 +1345,9 @@ bool NonBondListAheadKept(int atom, int first, int last, int& near, std::vector<
 {
     EnergyState& st = EnergySt();
     carried = false;
-    if (atom < first || atom > last || st.Kept.first != first || st.Kept.last != last)
+    if (atom < first || atom > last || st.Caches().Kept.first != first || st.Caches().Kept.last != last)
         return NonBondListAhead(atom, first, last, near, out);
-    carried = CarryOrGather(st.Kept, st.Grid, atom, near, out, room.fresh, room.nearNew);
+    carried = CarryOrGather(st.Caches().Kept, st.Caches().Grid, atom, near, out, room.fresh, room.nearNew);
     return true;
 }
 
@@ -1371,7 +1376,7 @@ const std::vector<int>& NonBondAtomsList() { return EnergySt().NbList; }
 bool KeptListInPlace(int atom, long& sweep, long& since)
 {
     const EnergyState& st = EnergySt();
-    const KeptLists& k = st.Kept;
+    const KeptLists& k = st.Caches().Kept;
     // The list in place was put there for the atom over the kept range, which a sweep keeping its
     // lists gathers only from its kept row (a list put there otherwise ends the keeping).
     if (st.NbOwner != atom || !KeepsListsFor(st, k, atom, st.NbFirst, st.NbLast))

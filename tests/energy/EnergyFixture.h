@@ -16,6 +16,8 @@
 #include "model/Globals.h"
 #include "model/SettingsState.h"
 #include "model/StartupState.h"
+#include "platform/Random.h"
+#include "ui/MinQuestions.h"
 
 #include <cmath>
 #include <vector>
@@ -205,6 +207,40 @@ inline std::vector<Z> Water()
             {"H", 1, 0.96, 2, 104.5},
             {"lp", 1, 0.88, 2, 109.5, 3, 120},
             {"lp", 1, 0.88, 2, 109.5, 3, -120}};
+}
+
+// What a batch run leaves: its energies, cycle count, result and every coordinate.
+struct RunOutcome {
+    double start = 0, final = 0, energy = 0;
+    long cycles = 0;
+    QString result;
+    std::vector<double> coords;
+};
+
+// One batch minimisation of the loaded molecule from seed 11, and what it leaves.
+inline RunOutcome MinimiseFromSeed11()
+{
+    plat::SeedRandom(11);
+    RunOutcome out;
+    qb::MinimiseHere(out.energy);
+    out.start = qb::EnergySt().StartStrainE;
+    out.final = qb::MinSt().FinalStrainE;
+    out.cycles = qb::MinSt().MinTotalCycles;
+    out.result = qb::EnergySt().MinResult;
+    for (int a = 1; a <= qb::NumAtoms; ++a)
+        out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+    return out;
+}
+
+// Two runs the same to the last bit: energies, cycles, result and coordinates.
+inline void ExpectSameRun(const RunOutcome& a, const RunOutcome& b)
+{
+    EXPECT_EQ(a.start, b.start);
+    EXPECT_EQ(a.final, b.final);
+    EXPECT_EQ(a.energy, b.energy);
+    EXPECT_EQ(a.cycles, b.cycles);
+    EXPECT_EQ(a.result, b.result);
+    EXPECT_EQ(a.coords, b.coords);
 }
 
 } // namespace entest

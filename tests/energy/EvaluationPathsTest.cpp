@@ -84,12 +84,12 @@ protected:
         routes.rowsAheadFrom = 1;
         routes.measuredHandOver = false;
         qb::Workers().SetThreads(p.threads);
-        st.RowMemos.clear();
-        st.Stamps = qb::RowStamps();
+        st.Caches().RowMemos.clear();
+        st.Caches().Stamps = qb::RowStamps();
         qb::AnalysisSt().FastAngles = p.polynomial;
-        st.Angles.table.clear();
-        st.Grid = qb::NonBondGrid();
-        st.Rings.clear();
+        st.Caches().Angles.table.clear();
+        st.Caches().Grid = qb::NonBondGrid();
+        st.Caches().Rings.clear();
     }
     // Anti butanes side by side (three unless said), off their places and analysed, with every fast
     // form on or every one off, as a minimisation evaluates them (no clashes shown, nothing shown).
@@ -351,19 +351,19 @@ TEST_F(EvaluationPaths, FlatRowsFollowWhatChangesBetweenSweeps)
         const auto sweep = [&] {
             SweepInto(0, seen);
             const qb::EnergyState& st = qb::EnergySt();
-            for (const qb::RowMemo& m : st.RowMemos)
-                if (m.flat.made && m.flat.settingsSerial != 0 && m.flat.settingsSerial == st.Stamps.settingsSerial) {
+            for (const qb::RowMemo& m : st.Caches().RowMemos)
+                if (m.flat.made && m.flat.settingsSerial != 0 && m.flat.settingsSerial == st.Caches().Stamps.settingsSerial) {
                     ++numbered;
-                    EXPECT_EQ(Bits(m.flat.settings), Bits(st.Stamps.settings)) << m.flat.a;
+                    EXPECT_EQ(Bits(m.flat.settings), Bits(st.Caches().Stamps.settings)) << m.flat.a;
                 }
             // Likewise the radii: a table carrying the number of the last sweep's radii was made
             // with the radii that sweep found, to the last bit.
-            for (const qb::RowMemo& m : st.RowMemos)
-                if (m.flat.made && m.flat.radiiSerial != 0 && m.flat.radiiSerial == st.Stamps.radiiSerial) {
+            for (const qb::RowMemo& m : st.Caches().RowMemos)
+                if (m.flat.made && m.flat.radiiSerial != 0 && m.flat.radiiSerial == st.Caches().Stamps.radiiSerial) {
                     ++radiiNumbered;
                     std::vector<double> stamped;
                     for (const int x : m.flat.tables.atoms)
-                        stamped.push_back(st.Stamps.xyzr[4 * static_cast<std::size_t>(x - st.Stamps.first) + 3]);
+                        stamped.push_back(st.Caches().Stamps.xyzr[4 * static_cast<std::size_t>(x - st.Caches().Stamps.first) + 3]);
                     EXPECT_EQ(Bits(m.flat.radii), Bits(stamped)) << m.flat.a;
                 }
         };

@@ -551,28 +551,8 @@ TEST_F(RealMinimiseTest, AStretchedBondRelaxesToItsReferenceLength)
     EXPECT_EQ(qb::CmdDepth, 0);
 }
 
-// What a batch run leaves: its energies, cycle count, result and every coordinate.
-struct RunOutcome {
-    double start = 0, final = 0, energy = 0;
-    long cycles = 0;
-    QString result;
-    std::vector<double> coords;
-};
-
-// One batch minimisation of the loaded molecule from seed 11, and what it leaves.
-RunOutcome MinimiseFromSeed11()
-{
-    plat::SeedRandom(11);
-    RunOutcome out;
-    qb::MinimiseHere(out.energy);
-    out.start = qb::EnergySt().StartStrainE;
-    out.final = qb::MinSt().FinalStrainE;
-    out.cycles = qb::MinSt().MinTotalCycles;
-    out.result = qb::EnergySt().MinResult;
-    for (int a = 1; a <= qb::NumAtoms; ++a)
-        out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
-    return out;
-}
+using entest::MinimiseFromSeed11;
+using entest::RunOutcome;
 
 struct PlanCase {
     const char* name;
@@ -680,15 +660,7 @@ public:
 // The trials of an atom share what its bonding fixes (torsion chains, steric pairs, the setups of
 // its angles), and a trial back on a place already scored takes that score again; the run must be
 // the plain run to the last bit: the same trial sequence, the same energies, cycles and coordinates.
-void ExpectSameRun(const RunOutcome& fast, const RunOutcome& plain)
-{
-    EXPECT_EQ(fast.start, plain.start);
-    EXPECT_EQ(fast.final, plain.final);
-    EXPECT_EQ(fast.energy, plain.energy);
-    EXPECT_EQ(fast.cycles, plain.cycles);
-    EXPECT_EQ(fast.result, plain.result);
-    EXPECT_EQ(fast.coords, plain.coords);
-}
+using entest::ExpectSameRun;
 
 TEST_P(TrialPlanTest, TheRunIsThePlainRunToTheLastBit)
 {
@@ -771,9 +743,9 @@ const SwitchCase kSwitches[] = {
      Shows::Always, FlatTrials},
     {"gathered angles", &TrialPlanTest::gathered_, nullptr, NoFloor, Shows::Always, FlatTrials},
     {"steric lanes", &TrialPlanTest::stericLanes_, nullptr, NoFloor, Shows::Always, FlatTrials},
-    {"cosine memo", &TrialPlanTest::cosineMemo_, [] { return qb::EnergySt().Angles.cosineHits; }, NoFloor,
+    {"cosine memo", &TrialPlanTest::cosineMemo_, [] { return qb::EnergySt().Caches().Angles.cosineHits; }, NoFloor,
      Shows::WithScans, RowFlats},
-    {"angle slots", &TrialPlanTest::angleSlots_, [] { return static_cast<long>(qb::EnergySt().Angles.bySlot.size()); },
+    {"angle slots", &TrialPlanTest::angleSlots_, [] { return static_cast<long>(qb::EnergySt().Caches().Angles.bySlot.size()); },
      NoFloor, Shows::Always, RowFlats},
     {"sweep again", &TrialPlanTest::sweepAgain_, [] { return qb::EnergySt().counters.SweepsGivenAgain; }, NoFloor,
      Shows::WithScans, nullptr},
@@ -914,13 +886,13 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     };
     std::vector<qb::RowAhead> ahead;
     qb::EnergySt().RowsAheadGauge = losing();
-    qb::EnergySt().RowsAheadChosen = {-1};
+    qb::EnergySt().Caches().RowsAheadChosen = {-1};
     qb::ScoreRowsAhead(rows, ahead);
     EXPECT_TRUE(ahead.empty());
-    EXPECT_EQ(qb::EnergySt().RowsAheadChosen, std::vector<int>{-1});
+    EXPECT_EQ(qb::EnergySt().Caches().RowsAheadChosen, std::vector<int>{-1});
     qb::EnergySt().RowsAheadGauge.saved = 0.5;
     qb::ScoreRowsAhead(rows, ahead);
-    EXPECT_NE(qb::EnergySt().RowsAheadChosen, std::vector<int>{-1});
+    EXPECT_NE(qb::EnergySt().Caches().RowsAheadChosen, std::vector<int>{-1});
     qb::RowsAheadDone(ahead);
     qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
     qb::EngineRoutes().measuredHandOver = false;

@@ -460,10 +460,10 @@ TEST_F(Sweep, FlatTrialsLeaveThePartnerCountsAsAFreshClearingDoes)
     // Row 3 is an atom of four partners.
     const int w = 3, a = static_cast<int>(qb::EngTable(w, 0, 0)), n = static_cast<int>(qb::EngTable(w, 0, 1));
     ASSERT_EQ(n, 4);
-    st.Plan.Restart();
-    st.Plan.atom = a;
-    st.Plan.gen = st.StructGen;
-    st.Plan.keyGen = st.KeyGen;
+    st.Caches().Plan.Restart();
+    st.Caches().Plan.atom = a;
+    st.Caches().Plan.gen = st.StructGen;
+    st.Caches().Plan.keyGen = st.KeyGen;
     double e = 0;
     qb::AtomMoveEnergyAlong(w, 0.0, 0, 1, e);
     std::vector<int> expected(static_cast<std::size_t>(qb::AtomNbrCache.UBound() + 1), 0);
@@ -487,7 +487,7 @@ TEST_F(Sweep, FlatTrialsLeaveThePartnerCountsAsAFreshClearingDoes)
         EXPECT_EQ(qb::ModelSt().Scratch.nbrTop, n + 1);
     }
     EXPECT_EQ(st.counters.FlatTrials - flatBefore, 6);
-    st.Plan = qb::TrialPlan();
+    st.Caches().Plan = qb::TrialPlan();
     qb::ShowClashes = clashes;
 }
 

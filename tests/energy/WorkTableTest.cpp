@@ -265,7 +265,7 @@ TEST_F(WorkTable, GridKeptAcrossSettingsStillEqualsThePlainScan)
                     {0, 1.5, qb::BondTol, keepDeloc},    {0, 0.5022, 0.6, keepDeloc},
                     {0, 0.5022, 0.6, qb::DelocMode::Yea}, {0, 0.5022, qb::BondTol, keepDeloc}};
     const double keepTol = qb::BondTol;
-    qb::EnergySt().Grid = qb::NonBondGrid();
+    qb::EnergySt().Caches().Grid = qb::NonBondGrid();
     for (const Setting& set : settings) {
         qb::NbCutoffAdd = set.add;
         qb::VdwBound = set.vdw;
@@ -298,7 +298,7 @@ TEST_F(WorkTable, GridListEqualsThePlainScan)
         qb::MvlriOn = set.mvlri;
         qb::NbCutoffAdd = set.add;
         qb::VdwBound = set.vdw;
-        qb::EnergySt().Grid = qb::NonBondGrid();
+        qb::EnergySt().Caches().Grid = qb::NonBondGrid();
         BothFormsAgree(nearSeen);
     }
     EXPECT_GT(nearSeen, 0);
@@ -381,7 +381,7 @@ TEST_F(WorkTable, GridOfAFarFlungOrBrokenAtomStaysSmallAndEqualsThePlainScan)
         for (std::size_t k = 0; k < pos.size(); ++k)
             Put(Butane(60)[k].sym, pos[k]);
         const int far = Put("Ne", c.far);
-        qb::EnergySt().Grid = qb::NonBondGrid();
+        qb::EnergySt().Caches().Grid = qb::NonBondGrid();
         int nearSeen = 0;
         const auto lists = BothFormsAgree(nearSeen);
         std::size_t listed = 0;
@@ -392,7 +392,7 @@ TEST_F(WorkTable, GridOfAFarFlungOrBrokenAtomStaysSmallAndEqualsThePlainScan)
         }
         EXPECT_TRUE(lists[static_cast<std::size_t>(far)].empty());
         EXPECT_GT(listed, 0u);
-        const qb::NonBondGrid& g = qb::EnergySt().Grid;
+        const qb::NonBondGrid& g = qb::EnergySt().Caches().Grid;
         EXPECT_LE(g.start.size(), static_cast<std::size_t>(std::max(64, 8 * qb::NumAtoms)) + 1);
         EXPECT_GE(g.cell, g.reach);
     }
@@ -514,7 +514,7 @@ TEST_F(WorkTable, AMendedGridListsWhatThePlainScanLists)
         {"back into it", {{7, {-40, 0, 0}}}, true},
         {"no number", {{9, {nan, 0, 0}}}, false},
     };
-    qb::EnergySt().Grid = qb::NonBondGrid();
+    qb::EnergySt().Caches().Grid = qb::NonBondGrid();
     int nearSeen = 0;
     BothFormsAgree(nearSeen);
     for (const Case& c : cases) {

@@ -396,6 +396,42 @@ TEST_F(DockDistance, TheEnergyDriveEndsNoHigherThanItStarted)
     p->Exit();
 }
 
+// A dock drive owns the caches of its evaluations: a drive down the energy from 1.8 Angstrom on the
+// dimer loaded again after the same drive gives, to the last bit, what the first gave from a fresh
+// start (energy and every coordinate), with the earlier drive's caches kept by the program between.
+TEST_F(DockDistance, AnEnergyDriveAfterAnotherGivesWhatItGivesFromAFreshStart)
+{
+    struct Drive {
+        double energy = 0;
+        std::vector<double> coords;
+    };
+    const auto drive = [this] {
+        Drive out;
+        qb::DockDistPanel* p = OpenDimer(false);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return out;
+        p->AutomaticClick();
+        p->Text3->setText(QStringLiteral("1.800"));
+        p->MoveClick();
+        p->AutomaticClick();
+        p->MoveClick();
+        qb::CalcMolEnergy(0, p->scan.key, out.energy);
+        for (int a = 1; a <= qb::NumAtoms; ++a)
+            out.coords.insert(out.coords.end(), {qb::AtomX(a), qb::AtomY(a), qb::AtomZ(a)});
+        p->Exit();
+        return out;
+    };
+    qb::EnergySt() = qb::EnergyState();
+    const Drive alone = drive();
+    ASSERT_FALSE(alone.coords.empty());
+    Choose(1); // "No": no reload
+    Run("mnuStrClr");
+    const Drive again = drive();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(again.energy), std::bit_cast<std::uint64_t>(alone.energy));
+    EXPECT_EQ(again.coords, alone.coords);
+}
+
 // ---- Two waters docked and linked through the menu ---------------------------------------------
 
 // Two waters loaded one after the other as A and B; "Alter Dock/Bond Distance" docks B's H onto
