@@ -33,18 +33,8 @@ bool InUse(int list) { return TSBond.size() > 0 && TSBond.InBounds(list, 0, 1) &
 // abandoned evaluation included.
 class RunGuard {
 public:
-    RunGuard() : depth_(Observer().CommandDepth()) {}
-    ~RunGuard()
-    {
-        const RunObserver& o = Observer();
-        while (o.CommandDepth() > depth_) {
-            const int before = o.CommandDepth();
-            o.StackCommand(0, QString());
-            if (o.CommandDepth() >= before)
-                break;
-        }
-        o.Menus(true);
-    }
+    RunGuard() : depth_(Observer().Frame({})) {}
+    ~RunGuard() { Observer().Frame({.unwindTo = depth_, .menus = RunFrame::Menus::On}); }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
@@ -244,11 +234,11 @@ void EndEnergySession(int mode)
     int level = cleared ? 2 : 0;
     ResetEnergyTerms(level);
     MinActive = 0;
-    Observer().Menus(true);
+    Observer().Frame({.menus = RunFrame::Menus::On});
     // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read, and
     // the run's TERMINATE button goes: nothing is left to stop.
     plat::YieldEvents();
-    Observer().StopButtonAway();
+    Observer().Frame({.stopButtonAway = true});
     DihedScanOn = Nay;
 }
 
@@ -302,12 +292,12 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
 
     o.BoxText(Blank4Str);
     if (ShortMinRun != 1) {
-        o.Button(QStringLiteral("CONTINUE"));
+        o.Frame({.caption = QStringLiteral("CONTINUE")});
         EnergySt().MinResult.clear();
         double e = 0;
         QuickMolEnergy(QStringLiteral("MINQPRE"), name, e);
     }
-    o.Button(QStringLiteral("TERMINATE"));
+    o.Frame({.caption = QStringLiteral("TERMINATE")});
     StopReq = StopRequest::Nay;
     MinActive = 1;
     LoadAllDiheds();
@@ -331,7 +321,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
     const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode;
     const YesNo keptDraw = ShowMinDraw;
     const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
-    o.Menus(false);
+    o.Frame({.menus = RunFrame::Menus::Off});
     // The run's own stop: STOP and TERMINATE reach it while its passes go on, and it ends with
     // them, before the final energy, whose sweeps a stop must not cut short.
     std::optional<RunStop> run;
@@ -456,7 +446,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         StopReq = StopRequest::Nay;
         double e = 0;
         // Nothing is left to terminate: the button that ends the final energy's wait says so.
-        o.Button(ContinueStr);
+        o.Frame({.caption = ContinueStr});
         if (batch) {
             QuickMolEnergy(QStringLiteral("MINQMBE"), name, e);
             m.FinalStrainE = FinalRounded(e);

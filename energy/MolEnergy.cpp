@@ -133,7 +133,7 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
     const int mol = MolIndex(molecule);
     const bool quick = cmd.contains(QLatin1String("MINQ"));
     if (quick) {
-        Observer().Busy();
+        Observer().Frame({.menus = RunFrame::Menus::Off});
         if (EngTableReady == 1) {
             const Hooks& h = HooksSt();
             if (h.ShowEnergyPanel && !(h.EnergyPanelShown && h.EnergyPanelShown())) {

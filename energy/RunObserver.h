@@ -34,6 +34,17 @@ struct RunReply {
     QString typed;
 };
 
+// What a run changes of its frame for the user (RunObserver::Frame); what is not given stays as
+// it is.
+struct RunFrame {
+    std::optional<int> unwindTo;
+    enum class Menus { Keep, Off, On };
+    Menus menus = Menus::Keep;
+    std::optional<QString> caption;
+    bool stopButtonAway = false;
+    QString fitTo;
+};
+
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
@@ -43,32 +54,27 @@ public:
     // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top. The
     // observer keeps the energy state's caller facts for the code then on top.
     virtual void StackCommand(int mode, const QString& code) const = 0;
-    // How many commands the stack holds, and word k of the command line (a batch run's options).
-    virtual int CommandDepth() const = 0;
-    virtual QString CommandArgument(int k) const = 0;
+    // The frame a run puts round itself for the user, one call whatever changes (applied in this
+    // order): the command stack taken back to the depth the run found it at (what the run left
+    // pushed popped), the working menus off for the run or on again (when off) as it ends, the
+    // I/O BOX's action button caption (CONTINUE, TERMINATE), the run's stop button put away when
+    // nothing is left to stop, and the picture's scale fitted to the molecule named. Returns the
+    // depth of the command stack afterwards, which a run keeps to be taken back to at its end.
+    virtual int Frame(const RunFrame& frame) const = 0;
 
     // Progress: one of the main window's two message lines, and what it shows now.
     virtual void Progress(int line, const QString& text) const = 0;
     virtual QString Shown(int line) const = 0;
-    // The I/O BOX's typed text and its action button's caption (CONTINUE, TERMINATE) as a run sets
-    // them; the run's stop button put away when nothing is left to stop.
+    // The I/O BOX's typed text as a run sets it.
     virtual void BoxText(const QString& text) const = 0;
     virtual QString ShownBox() const = 0;
-    virtual void Button(const QString& caption) const = 0;
-    virtual void StopButtonAway() const = 0;
     // A pacing pause of ms milliseconds between steps; true when the user pressed STOP in it.
     virtual bool Pause(int ms) const = 0;
     // A plain wait of ms milliseconds (-1: the wait that takes a stop at the end of a run).
     virtual void Wait(int ms) const = 0;
-    // The run keeps the program busy: the working menus are off until its command ends.
-    virtual void Busy() const = 0;
-    // The menus off for a run, or on again (when they are off) as it ends.
-    virtual void Menus(bool on) const = 0;
     // The picture redrawn after the coordinates moved: the whole of it, or the molecule named.
     virtual void Redraw() const = 0;
     virtual void RedrawMolecule(const QString& molecule) const = 0;
-    // The picture's scale fitted to the molecule named.
-    virtual void Extents(const QString& molecule) const = 0;
     // A cycle's energies: the energy panel's caption, energies and lights.
     virtual void CycleEnergies() const = 0;
     // An evaluation's energies e (the molecule totals in the energy state): the energy panel

@@ -29,20 +29,60 @@ public:
     void StackCommand(int mode, const QString& code) const override
     {
         UpdateCmdStack(mode, code);
-        EnergySt().Caller = CallerFactsOf(CurCmd);
-        OutsideTurn();
+        Restacked();
     }
-    int CommandDepth() const override { return CmdDepth; }
-    QString CommandArgument(int k) const override { return CmdArgs(k); }
     void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const override
     {
         SelectMolAB(sel, molecule, first, last, atom);
+        OutsideTurn();
+    }
+
+protected:
+    // The stack taken back pops one entry at a time, as a run's own steps leave, and stops where
+    // a pop takes nothing off (a push the full stack refused is owed a pop first).
+    static void Unwind(int depth)
+    {
+        while (CmdDepth > depth) {
+            const int before = CmdDepth;
+            UpdateCmdStack(0, QString());
+            Restacked();
+            if (CmdDepth >= before)
+                break;
+        }
+    }
+
+private:
+    // A new code on top: the force field's facts follow it, and what the run read is read again.
+    static void Restacked()
+    {
+        EnergySt().Caller = CallerFactsOf(CurCmd);
         OutsideTurn();
     }
 };
 
 class DialogueObserver final : public EngineContext {
 public:
+    int Frame(const RunFrame& f) const override
+    {
+        if (f.unwindTo)
+            Unwind(*f.unwindTo);
+        // Off as every command puts them off, so that the end of the energy command, which puts
+        // back menus that are off, finds them so: switched off behind the gating's back, they
+        // stayed off at idle after Energy > Calculate.
+        if (f.menus == RunFrame::Menus::Off)
+            DisableMenus();
+        else if (f.menus == RunFrame::Menus::On && MenusOn == 0)
+            EnableMenus();
+        if (f.caption)
+            SetCtlText(IOCtl::Command1, *f.caption);
+        if (f.stopButtonAway)
+            PutAwayStopButton();
+        if (!f.fitTo.isEmpty()) {
+            StrExtents(f.fitTo, 1);
+            OutsideTurn();
+        }
+        return CmdDepth;
+    }
     void Progress(int line, const QString& text) const override
     {
         SetCtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2, text);
@@ -50,8 +90,6 @@ public:
     QString Shown(int line) const override { return CtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2); }
     void BoxText(const QString& text) const override { SetCtlText(IOCtl::Text2, text); }
     QString ShownBox() const override { return CtlText(IOCtl::Text2); }
-    void Button(const QString& caption) const override { SetCtlText(IOCtl::Command1, caption); }
-    void StopButtonAway() const override { PutAwayStopButton(); }
     bool Pause(int ms) const override
     {
         const bool stopped = WaitForUser(QStringLiteral("Show"), ms) == YeaStr;
@@ -62,17 +100,6 @@ public:
     {
         WaitForUser(QString(), ms);
         OutsideTurn();
-    }
-    // Off as every command puts them off, so that the end of the energy command, which puts back
-    // menus that are off, finds them so: switched off behind the gating's back, they stayed off
-    // at idle after Energy > Calculate.
-    void Busy() const override { DisableMenus(); }
-    void Menus(bool on) const override
-    {
-        if (!on)
-            DisableMenus();
-        else if (MenusOn == 0)
-            EnableMenus();
     }
     void Redraw() const override
     {
@@ -86,11 +113,6 @@ public:
     {
         QString name = molecule;
         ReDisplay(name);
-        OutsideTurn();
-    }
-    void Extents(const QString& molecule) const override
-    {
-        StrExtents(molecule, 1);
         OutsideTurn();
     }
     RunReply Ask(const RunQuestion& q) const override
@@ -132,19 +154,20 @@ public:
 
 class QuietObserver final : public EngineContext {
 public:
+    int Frame(const RunFrame& f) const override
+    {
+        if (f.unwindTo)
+            Unwind(*f.unwindTo);
+        return CmdDepth;
+    }
     void Progress(int, const QString&) const override {}
     QString Shown(int) const override { return QString(); }
     void BoxText(const QString&) const override {}
     QString ShownBox() const override { return QString(); }
-    void Button(const QString&) const override {}
-    void StopButtonAway() const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
-    void Busy() const override {}
-    void Menus(bool) const override {}
     void Redraw() const override {}
     void RedrawMolecule(const QString&) const override {}
-    void Extents(const QString&) const override {}
     RunReply Ask(const RunQuestion&) const override { return {}; }
     void CycleEnergies() const override {}
     void Energies(double) const override {}

@@ -32,26 +32,24 @@ public:
             stack_.pop_back();
         else if (mode == 2 && !stack_.empty())
             stack_.back() = code;
-        // As every observer that stacks commands, it keeps the force field's facts of the code on
-        // top.
-        qb::EnergySt().Caller = qb::CallerFactsOf(stack_.empty() ? QString() : stack_.back());
-        qb::OutsideTurn();
+        TellTop();
     }
-    int CommandDepth() const override { return static_cast<int>(stack_.size()); }
-    QString CommandArgument(int) const override { return QString(); }
+    int Frame(const qb::RunFrame& f) const override
+    {
+        while (f.unwindTo && static_cast<int>(stack_.size()) > *f.unwindTo) {
+            stack_.pop_back();
+            TellTop();
+        }
+        return static_cast<int>(stack_.size());
+    }
     void Progress(int, const QString&) const override {}
     QString Shown(int) const override { return QString(); }
     void BoxText(const QString&) const override {}
     QString ShownBox() const override { return QString(); }
-    void Button(const QString&) const override {}
-    void StopButtonAway() const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
-    void Busy() const override {}
-    void Menus(bool) const override {}
     void Redraw() const override {}
     void RedrawMolecule(const QString&) const override {}
-    void Extents(const QString&) const override {}
     void CycleEnergies() const override {}
     void Energies(double) const override {}
     bool Unwatched() const override { return true; }
@@ -69,6 +67,12 @@ public:
     }
 
 private:
+    // As every observer that stacks commands, it keeps the force field's facts of the code on top.
+    void TellTop() const
+    {
+        qb::EnergySt().Caller = qb::CallerFactsOf(stack_.empty() ? QString() : stack_.back());
+        qb::OutsideTurn();
+    }
     mutable std::vector<QString> stack_{QStringLiteral("RB")};
 };
 

@@ -339,6 +339,8 @@ TEST_F(Sweep, ASweepReadsAgainWhatTheUserCouldHaveChangedWhereControlReachedThem
         {"nothing", [](const qb::RunObserver&) {}, false},
         {"a message line", [](const qb::RunObserver& o) { o.Progress(2, QStringLiteral("Working")); }, false},
         {"the box's text", [](const qb::RunObserver& o) { o.BoxText(QStringLiteral("Working")); }, false},
+        {"the button's caption", [](const qb::RunObserver& o) { o.Frame({.caption = QStringLiteral("TERMINATE")}); }, false},
+        {"the picture fitted", [](const qb::RunObserver& o) { o.Frame({.fitTo = QStringLiteral("A")}); }, true},
         {"a pacing pause", [](const qb::RunObserver& o) { o.Pause(5); }, true},
         {"a wait", [](const qb::RunObserver& o) { o.Wait(5); }, true},
         {"a fault told", [](const qb::RunObserver& o) { o.Fault(QStringLiteral("Error"), QString()); }, true},

@@ -5,6 +5,7 @@
 #include "loading/LoadingWorld.h"
 
 #include "app/QbForm1.h"
+#include "dialogue/CommandStack.h"
 #include "dialogue/DialogueState.h"
 #include "energy/Energy.h"
 #include "energy/Minimise.h"
@@ -99,6 +100,48 @@ TEST_F(StopButton, ShowsWholeWhileAMinimisationRunsAndGoesWhenItEnds)
     EXPECT_FALSE(next.line2.contains(QStringLiteral("TERMINATE"))) << next.line2.toStdString();
     EXPECT_NE(next.caption, QStringLiteral("TERMINATE"));
     EXPECT_FALSE(SeeStopButton().visible);
+}
+
+// A minimisation the user stops with its button ends as one that ran out: the final energy waits
+// behind "CONTINUE", then the button goes, the run's "Working..." line and its steps on the command
+// stack go with it, and the working menus are on again for the next command.
+TEST_F(StopButton, AStoppedMinimisationLeavesTheMenusOnAndTheButtonAway)
+{
+    const QString path = QStringLiteral("C:\\work\\methanol.sxs");
+    WriteStructure(path, Methanol(), QStringLiteral("methanol"));
+    LoadByMenu(path);
+    ASSERT_EQ(qb::Elaborated(1), qb::YeaStr);
+
+    bool armed = true;
+    int menusOnAtStop = -1;
+    qb::HooksSt().RefreshEnergyPanel = [&] {
+        if (!armed || qb::MinActive != 1 || qb::MinCycles < 2 || qb::CurCmd.contains(QLatin1String("MINQ")))
+            return;
+        armed = false;
+        menusOnAtStop = qb::MenusOn;
+        ASSERT_EQ(SeeStopButton().caption, QStringLiteral("TERMINATE"));
+        ClickWidget(qb::Form1()->Command1);
+    };
+    ButtonSeen atResults;
+    Do([] {});
+    Key(13);
+    Enter();
+    Do([&] { atResults = SeeStopButton(); });
+    Continue();
+    Run("mnuEngyMol");
+    ASSERT_FALSE(armed) << "the run reached its second cycle";
+    EXPECT_EQ(qb::EnergySt().MinResult, QStringLiteral("Aborted"));
+    EXPECT_EQ(menusOnAtStop, 0) << "the menus are off while the run goes on";
+    EXPECT_EQ(atResults.caption, QStringLiteral("CONTINUE"));
+
+    const ButtonSeen after = SeeStopButton();
+    EXPECT_FALSE(after.visible);
+    EXPECT_EQ(after.caption, QStringLiteral("CONTINUE"));
+    EXPECT_FALSE(after.line2.contains(QStringLiteral("Working..."))) << after.line2.toStdString();
+    EXPECT_FALSE(after.line2.contains(QStringLiteral("TERMINATE"))) << after.line2.toStdString();
+    EXPECT_EQ(qb::CmdDepth, 0) << qb::CurCmd.toStdString();
+    EXPECT_EQ(qb::MenusOn, 1);
+    EXPECT_TRUE(qb::Form1()->MenuItem(QStringLiteral("mnuEngyMol"))->isEnabled());
 }
 
 } // namespace
