@@ -149,10 +149,10 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
         else
             o.BoxText(o.ShownBox() + WorkingStr);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
-            o.StackCommand(1, QStringLiteral("MINMSEXR"));
+            o.RunStep(RunObserver::Step::Enter, QStringLiteral("MINMSEXR"));
             MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk}, o, EngineRoutes());
             OrientDihed(p.key, p.pivot);
-            o.StackCommand(0, QString());
+            o.RunStep(RunObserver::Step::Leave, QString());
         }
         double e = 0;
         CalcMolEnergy(0, p.key, e);

@@ -152,11 +152,11 @@ void MoveSide(const DockPanel& p, double dist, bool bare)
     // The side is shifted to a distance (not to a bond length) only under the dock code.
     const bool push = !EnergySt().Caller.dockAuto;
     if (push)
-        Observer().StackCommand(1, DockAutoCode);
+        Observer().RunStep(RunObserver::Step::Enter, DockAutoCode);
     const Hooks& h = HooksSt();
     (bare ? h.CollectSideBare : h.CollectSide)(x, p.fixed, p.moveable, QStringLiteral("1"), dist);
     if (push)
-        Observer().StackCommand(0, DockAutoCode);
+        Observer().RunStep(RunObserver::Step::Leave, DockAutoCode);
 }
 
 } // namespace

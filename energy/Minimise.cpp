@@ -264,7 +264,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
     const RunSetting setting(observer, routes);
     RunGuard guard;
     const RunObserver& o = Observer();
-    o.StackCommand(1, QStringLiteral("MinmMolE"));
+    o.RunStep(RunObserver::Step::Enter, QStringLiteral("MinmMolE"));
     const bool batch = options.batch;
 
     // One-electron and ionic bonds are settled before anything is measured.
@@ -344,7 +344,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         // The dihedral round needs dihedrals to turn; until the table holds one, rounds are plain.
         const bool dihedRound = DihedTab.size() > 0 && DihedTab(DihedTab.LBound(1), 1) != 0 &&
                                 DihedSetMode != QLatin1String("none") && XrayHLpOnly != 1 && ShortMinRun != 1;
-        o.StackCommand(1, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
+        o.RunStep(RunObserver::Step::Enter, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
         CentreMolecule(name);
 
         EnergySt().StrainE = energy != 0 ? energy : NoEnergyYet + 2;
@@ -418,7 +418,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         KeepBestCoords(n, restore, EnergySt().StrainE);
         // The pass's own step ("MinmMolE", the driver's, holds no "MIN") goes.
         if (st.Caller.minimising)
-            o.StackCommand(0, QString());
+            o.RunStep(RunObserver::Step::Leave, QString());
         ShowMinDraw = Yea;
         if (run->Stopped())
             EnergySt().MinResult = QStringLiteral("Aborted");

@@ -51,9 +51,13 @@ public:
 
     // The force field reads no command code: what it needs to know of the command it serves is
     // the caller facts (energy/CallerFacts.h) that the observer keeps for the code on top.
-    // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top. The
-    // observer keeps the energy state's caller facts for the code then on top.
-    virtual void StackCommand(int mode, const QString& code) const = 0;
+    // The run's own step on top of the command stack, kept there because the panels, the I/O BOX,
+    // the picture and the questions read the code on top while it runs (a quick energy's code, a
+    // pass's round, the docking drive's side move): entered (pushed), left (popped), or switched
+    // (the top replaced by another round). The observer keeps the energy state's caller facts for
+    // the code then on top.
+    enum class Step { Enter, Leave, Switch };
+    virtual void RunStep(Step step, const QString& code) const = 0;
     // The frame a run puts round itself for the user, one call whatever changes (applied in this
     // order): the command stack taken back to the depth the run found it at (what the run left
     // pushed popped), the working menus off for the run or on again (when off) as it ends, the

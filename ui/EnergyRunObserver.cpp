@@ -26,9 +26,9 @@ namespace {
 // command, the molecule's place) or may wait for the user tells the run so (OutsideTurn).
 class EngineContext : public RunObserver {
 public:
-    void StackCommand(int mode, const QString& code) const override
+    void RunStep(Step step, const QString& code) const override
     {
-        UpdateCmdStack(mode, code);
+        UpdateCmdStack(step == Step::Enter ? 1 : step == Step::Leave ? 0 : 2, code);
         Restacked();
     }
     void ChooseMolecule(int& sel, QString& molecule, int& first, int& last, int atom) const override

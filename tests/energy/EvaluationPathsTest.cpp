@@ -536,7 +536,7 @@ TEST_F(EvaluationPaths, AWholeSweepIsGivenAgainOnlyWhereEverythingItReadIsAsItWa
 class TypesAtTheFault final : public qb::RunObserver {
 public:
     explicit TypesAtTheFault(QString typed) : typed_(std::move(typed)) {}
-    void StackCommand(int mode, const QString& code) const override { o().StackCommand(mode, code); }
+    void RunStep(Step step, const QString& code) const override { o().RunStep(step, code); }
     int Frame(const qb::RunFrame& f) const override { return o().Frame(f); }
     void Progress(int line, const QString& text) const override { o().Progress(line, text); }
     QString Shown(int line) const override { return o().Shown(line); }

@@ -351,7 +351,7 @@ TEST_F(Sweep, ASweepReadsAgainWhatTheUserCouldHaveChangedWhereControlReachedThem
         {"the energies shown", [](const qb::RunObserver& o) { o.Energies(1.0); }, true},
         {"the cycle's panel", [](const qb::RunObserver& o) { o.CycleEnergies(); }, true},
         {"the molecule centred", [](const qb::RunObserver&) { qb::CentreMolecule(QStringLiteral("A")); }, true},
-        {"a command pushed", [](const qb::RunObserver& o) { o.StackCommand(1, QStringLiteral("MINAM")); }, true},
+        {"a command pushed", [](const qb::RunObserver& o) { o.RunStep(qb::RunObserver::Step::Enter, QStringLiteral("MINAM")); }, true},
     };
     for (const qb::RunObserver* o : {&qb::DialogueRunObserver(), &qb::QuietRunObserver()})
         for (const Case& c : cases) {
