@@ -147,7 +147,7 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
         if (ShowMinDraw == Yea)
             o.Redraw();
         else
-            o.BoxText(o.ShownBox() + WorkingStr);
+            o.Progress(3, WorkingStr, RunObserver::Show::Append);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
             o.RunStep(RunObserver::Step::Enter, QStringLiteral("MINMSEXR"));
             MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk}, o, EngineRoutes());
@@ -219,7 +219,7 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
     const bool chart = opts.forDriver ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
     if (chart && HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    o.BoxText(QString());
+    o.Progress(3, QString());
     o.Pause(-1);
 
     ProfileOutcome out;

@@ -338,7 +338,7 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, con
         if (row >= 0 && row <= size.rows)
             st.ChartData[static_cast<std::size_t>(row)] =
                 ChartPoint{QString::number(RoundedTo(p.setDist, 2), 'g', 15), RoundedTo(rel, 2), true};
-        o.BoxText(WorkingStr);
+        o.Progress(3, WorkingStr);
         if (p.showDistance)
             p.showDistance(NumToStr(RoundedTo(p.dist, 4)));
         ShowEnergy(p);
@@ -379,7 +379,7 @@ DockProfileOutcome ScanDistProfile(DockPanel& p, const DockDriveOptions& opts, c
 
     if (HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    o.BoxText(QString());
+    o.Progress(3, QString());
     o.Pause(-1);
     DockProfileOutcome out;
     out.minPos = scan.minPos;

@@ -288,9 +288,9 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
     // The redraw and the re-centring hand back the name of the molecule they handled last ("B"
     // after drawing a pair); the run's own name must survive them, or its rounds and its final
     // energy would be one molecule's.
-    const auto redraw = [&name, &o] { o.RedrawMolecule(name); };
+    const auto redraw = [&name, &o] { o.Redraw(name); };
 
-    o.BoxText(Blank4Str);
+    o.Progress(3, Blank4Str);
     if (ShortMinRun != 1) {
         o.Frame({.caption = QStringLiteral("CONTINUE")});
         EnergySt().MinResult.clear();
@@ -367,8 +367,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         o.Pause(10);
 
         while (StopReq != StopRequest::Yea && !run->Stopped()) {
-            if (o.Shown(2).isEmpty())
-                o.Progress(2, QStringLiteral("Working..."));
+            o.Progress(2, QStringLiteral("Working..."), RunObserver::Show::IfBlank);
             energy = 0;
             if (m.DihedGains == 0) {
                 ++m.MinRoundsM;
@@ -408,8 +407,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         }
 
         const bool stopped = StopReq == StopRequest::Yea || run->Stopped();
-        if (o.Shown(2) == QLatin1String("Working..."))
-            o.Progress(2, QString());
+        o.Progress(2, QStringLiteral("Working..."), RunObserver::Show::ClearIf);
         ViewMinFlag = 1;
         const bool lastPass = stopped || pass == m.MinPasses;
         if (lastPass)

@@ -83,13 +83,16 @@ public:
         }
         return CmdDepth;
     }
-    void Progress(int line, const QString& text) const override
+    void Progress(int line, const QString& text, Show how) const override
     {
-        SetCtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2, text);
+        const IOCtl ctl = line == 1 ? IOCtl::Label1 : line == 2 ? IOCtl::Label2 : IOCtl::Text2;
+        const QString shown = CtlText(ctl);
+        if (how == Show::IfBlank && !shown.isEmpty())
+            return;
+        if (how == Show::ClearIf && shown != text)
+            return;
+        SetCtlText(ctl, how == Show::ClearIf ? QString() : how == Show::Append ? shown + text : text);
     }
-    QString Shown(int line) const override { return CtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2); }
-    void BoxText(const QString& text) const override { SetCtlText(IOCtl::Text2, text); }
-    QString ShownBox() const override { return CtlText(IOCtl::Text2); }
     bool Pause(int ms) const override
     {
         const bool stopped = WaitForUser(QStringLiteral("Show"), ms) == YeaStr;
@@ -101,18 +104,16 @@ public:
         WaitForUser(QString(), ms);
         OutsideTurn();
     }
-    void Redraw() const override
+    void Redraw(const std::optional<QString>& molecule) const override
     {
-        if (EngineRoutes().pacedView)
+        if (molecule) {
+            QString name = *molecule;
+            ReDisplay(name);
+        } else if (EngineRoutes().pacedView) {
             ReDisplayPaced(EyePaceMs);
-        else
+        } else {
             ReDisplay();
-        OutsideTurn();
-    }
-    void RedrawMolecule(const QString& molecule) const override
-    {
-        QString name = molecule;
-        ReDisplay(name);
+        }
         OutsideTurn();
     }
     RunReply Ask(const RunQuestion& q) const override
@@ -160,14 +161,10 @@ public:
             Unwind(*f.unwindTo);
         return CmdDepth;
     }
-    void Progress(int, const QString&) const override {}
-    QString Shown(int) const override { return QString(); }
-    void BoxText(const QString&) const override {}
-    QString ShownBox() const override { return QString(); }
+    void Progress(int, const QString&, Show) const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
-    void Redraw() const override {}
-    void RedrawMolecule(const QString&) const override {}
+    void Redraw(const std::optional<QString>&) const override {}
     RunReply Ask(const RunQuestion&) const override { return {}; }
     void CycleEnergies() const override {}
     void Energies(double) const override {}

@@ -538,14 +538,10 @@ public:
     explicit TypesAtTheFault(QString typed) : typed_(std::move(typed)) {}
     void RunStep(Step step, const QString& code) const override { o().RunStep(step, code); }
     int Frame(const qb::RunFrame& f) const override { return o().Frame(f); }
-    void Progress(int line, const QString& text) const override { o().Progress(line, text); }
-    QString Shown(int line) const override { return o().Shown(line); }
-    void BoxText(const QString& text) const override { o().BoxText(text); }
-    QString ShownBox() const override { return o().ShownBox(); }
+    void Progress(int line, const QString& text, Show how) const override { o().Progress(line, text, how); }
     bool Pause(int ms) const override { return o().Pause(ms); }
     void Wait(int ms) const override { o().Wait(ms); }
-    void Redraw() const override { o().Redraw(); }
-    void RedrawMolecule(const QString& m) const override { o().RedrawMolecule(m); }
+    void Redraw(const std::optional<QString>& m) const override { o().Redraw(m); }
     void CycleEnergies() const override { o().CycleEnergies(); }
     void Energies(double e) const override { o().Energies(e); }
     bool Unwatched() const override { return o().Unwatched(); }

@@ -42,14 +42,10 @@ public:
         }
         return static_cast<int>(stack_.size());
     }
-    void Progress(int, const QString&) const override {}
-    QString Shown(int) const override { return QString(); }
-    void BoxText(const QString&) const override {}
-    QString ShownBox() const override { return QString(); }
+    void Progress(int, const QString&, Show) const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
-    void Redraw() const override {}
-    void RedrawMolecule(const QString&) const override {}
+    void Redraw(const std::optional<QString>&) const override {}
     void CycleEnergies() const override {}
     void Energies(double) const override {}
     bool Unwatched() const override { return true; }
