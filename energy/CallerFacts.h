@@ -2,7 +2,8 @@
 // What the force field's terms and the minimiser's loops need to know of the command they serve.
 // The force field never reads the command stack: the observer that stacks the commands keeps
 // these facts in the energy state (EnergyState::Caller) for the command on top, and a run that
-// stacks its own step (a pass's round, a quick energy) has them follow its step.
+// stacks its own step (a pass's round, a quick energy) has them follow its step; a step that only
+// the force field reads takes its facts in a scope instead (CallerScope).
 namespace qb {
 
 struct CallerFacts {
@@ -37,6 +38,21 @@ struct CallerFacts {
     // The docking drive's own code ("DOCKA") is on top: a side is moved to a distance, not to a
     // bond length, without stacking the code again.
     bool dockAuto = false;
+};
+
+// A step the run takes with facts of its own, where nothing but the force field reads the command
+// on top: the facts held in the slot (EnergyState::Caller) for the scope, the caller's back at its
+// end.
+class CallerScope {
+public:
+    CallerScope(CallerFacts& slot, const CallerFacts& facts) : slot_(slot), kept_(slot) { slot_ = facts; }
+    ~CallerScope() { slot_ = kept_; }
+    CallerScope(const CallerScope&) = delete;
+    CallerScope& operator=(const CallerScope&) = delete;
+
+private:
+    CallerFacts& slot_;
+    CallerFacts kept_;
 };
 
 } // namespace qb

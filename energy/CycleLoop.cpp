@@ -272,7 +272,7 @@ CycleEnd MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& 
             mode = QStringLiteral("AC");
         } else if (mode == QLatin1String("AC") && st.AnnealPhases == 1) {
             mode = QStringLiteral("S");
-            Observer().StackCommand(2, QStringLiteral("MINMRB"));
+            Observer().RunStep(RunObserver::Step::Switch, QStringLiteral("MINMRB"));
         }
         EnergySt().MinModeCaption = CaptionOf(mode);
         ShowCaptionAndEnergy();
@@ -284,7 +284,7 @@ CycleEnd MinCycleLoop(const QString& name, int /*atom*/, QString& mode, double& 
     MinActive = 0;
     if (EnergySt().MinResult == QLatin1String("Aborted")) {
         if (st.Caller.round == CallerFacts::Round::Dihedral)
-            Observer().StackCommand(2, QStringLiteral("MINM"));
+            Observer().RunStep(RunObserver::Step::Switch, QStringLiteral("MINM"));
         if (st.Caller.round == CallerFacts::Round::Plain)
             m.MinRoundsM = m.MaxMinCycles;
     }

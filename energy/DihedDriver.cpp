@@ -247,10 +247,12 @@ void OrientDihed(const QString& name, int& pivot)
     const int a2 = DihedAtoms(2);
     const RunObserver& o = Observer();
     if (a2 == a3) {
-        // A bond angle: its two bonds lie in the picture's plane.
-        o.StackCommand(1, QStringLiteral("OS"));
+        // A bond angle: its two bonds lie in the picture's plane, not along its line of sight,
+        // whichever round turns it; the turn takes the range of the atom's own molecule.
+        CallerFacts facts = EnergySt().Caller;
+        facts.turnsIntoPicture = facts.quickMeasure = false;
+        const CallerScope plane(EnergySt().Caller, facts);
         OrientMolecule(DihedAtoms(1), a2, DihedAtoms(4));
-        o.StackCommand(0, QString());
     } else {
         OrientMolecule(a3, a2, 0);
     }
@@ -411,8 +413,8 @@ void DihedDriver(const QString& name)
     RotBondScan = Nay;
     DihedAutoOn = Nay;
     if (EnergySt().Caller.round == CallerFacts::Round::DriverGlobalStart) {
-        o.StackCommand(0, QString());
-        o.StackCommand(1, QStringLiteral("MINMDH"));
+        o.RunStep(RunObserver::Step::Leave, QString());
+        o.RunStep(RunObserver::Step::Enter, QStringLiteral("MINMDH"));
     }
     const bool global = EnergySt().Caller.round == CallerFacts::Round::DriverGlobal;
     bool halted = false;
@@ -522,8 +524,8 @@ void DihedRound(const QString& name)
     st.MinModeCode = keptMode;
     // The driver's turns may have left another step on top: the round's own comes back.
     if (st.Caller.round != CallerFacts::Round::Dihedral) {
-        o.StackCommand(0, QString());
-        o.StackCommand(1, QStringLiteral("MINMRB"));
+        o.RunStep(RunObserver::Step::Leave, QString());
+        o.RunStep(RunObserver::Step::Enter, QStringLiteral("MINMRB"));
     }
 }
 

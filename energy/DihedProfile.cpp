@@ -148,12 +148,12 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
         if (ShowMinDraw == Yea)
             o.Redraw();
         else
-            o.BoxText(o.ShownBox() + WorkingStr);
+            o.Progress(3, WorkingStr, RunObserver::Show::Append);
         if (MolEngReady(mol) == Yea && ShortMinRun == 1) {
-            o.StackCommand(1, QStringLiteral("MINMSEXR"));
+            o.RunStep(RunObserver::Step::Enter, QStringLiteral("MINMSEXR"));
             MinimizeMol({.batch = BatchMode == Yea, .ask = HooksSt().MinAsk, .molecule = opts.minMolecule}, o, EngineRoutes());
             OrientDihed(p.key, p.pivot);
-            o.StackCommand(0, QString());
+            o.RunStep(RunObserver::Step::Leave, QString());
         }
         double e = 0;
         CalcMolEnergy(0, p.key, e);
@@ -220,7 +220,7 @@ ProfileOutcome ScanDihedProfile(AngleScanPanel& p, int ceilingFlag, const Profil
     const bool chart = opts.forDriver ? ShowDihedGraph == Yea && ShowMinDraw == Yea && !halted : !DihedScanStopped();
     if (chart && HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    o.BoxText(QString());
+    o.Progress(3, QString());
     o.Pause(-1);
 
     ProfileOutcome out;

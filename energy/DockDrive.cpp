@@ -152,11 +152,11 @@ void MoveSide(const DockPanel& p, double dist, bool bare)
     // The side is shifted to a distance (not to a bond length) only under the dock code.
     const bool push = !EnergySt().Caller.dockAuto;
     if (push)
-        Observer().StackCommand(1, DockAutoCode);
+        Observer().RunStep(RunObserver::Step::Enter, DockAutoCode);
     const Hooks& h = HooksSt();
     (bare ? h.CollectSideBare : h.CollectSide)(x, p.fixed, p.moveable, QStringLiteral("1"), dist);
     if (push)
-        Observer().StackCommand(0, DockAutoCode);
+        Observer().RunStep(RunObserver::Step::Leave, DockAutoCode);
 }
 
 } // namespace
@@ -340,7 +340,7 @@ DistScan DistProfileScan(DockPanel& p, double step, int fileNo, int pauseMs, con
         if (row >= 0 && row <= size.rows)
             st.ChartData[static_cast<std::size_t>(row)] =
                 ChartPoint{QString::number(RoundedTo(p.setDist, 2), 'g', 15), RoundedTo(rel, 2), true};
-        o.BoxText(WorkingStr);
+        o.Progress(3, WorkingStr);
         if (p.showDistance)
             p.showDistance(NumToStr(RoundedTo(p.dist, 4)));
         ShowEnergy(p);
@@ -382,7 +382,7 @@ DockProfileOutcome ScanDistProfile(DockPanel& p, const DockDriveOptions& opts, c
 
     if (HooksSt().ShowProfileChart)
         HooksSt().ShowProfileChart();
-    o.BoxText(QString());
+    o.Progress(3, QString());
     o.Pause(-1);
     DockProfileOutcome out;
     out.minPos = scan.minPos;

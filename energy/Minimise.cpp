@@ -33,18 +33,8 @@ bool InUse(int list) { return TSBond.size() > 0 && TSBond.InBounds(list, 0, 1) &
 // abandoned evaluation included.
 class RunGuard {
 public:
-    RunGuard() : depth_(Observer().CommandDepth()) {}
-    ~RunGuard()
-    {
-        const RunObserver& o = Observer();
-        while (o.CommandDepth() > depth_) {
-            const int before = o.CommandDepth();
-            o.StackCommand(0, QString());
-            if (o.CommandDepth() >= before)
-                break;
-        }
-        o.Menus(true);
-    }
+    RunGuard() : depth_(Observer().Frame({})) {}
+    ~RunGuard() { Observer().Frame({.unwindTo = depth_, .menus = RunFrame::Menus::On}); }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
@@ -246,11 +236,11 @@ void EndEnergySession(int mode)
     int level = cleared ? 2 : 0;
     ResetEnergyTerms(level);
     MinActive = 0;
-    Observer().Menus(true);
+    Observer().Frame({.menus = RunFrame::Menus::On});
     // One pass of the event loop; the energy lines in the I/O BOX stay for the user to read, and
     // the run's TERMINATE button goes: nothing is left to stop.
     plat::YieldEvents();
-    Observer().StopButtonAway();
+    Observer().Frame({.stopButtonAway = true});
     DihedScanOn = Nay;
 }
 
@@ -276,7 +266,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
     const RunSetting setting(observer, routes);
     RunGuard guard;
     const RunObserver& o = Observer();
-    o.StackCommand(1, QStringLiteral("MinmMolE"));
+    o.RunStep(RunObserver::Step::Enter, QStringLiteral("MinmMolE"));
     const bool batch = options.batch;
 
     // One-electron and ionic bonds are settled before anything is measured.
@@ -300,16 +290,16 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
     // The redraw and the re-centring hand back the name of the molecule they handled last ("B"
     // after drawing a pair); the run's own name must survive them, or its rounds and its final
     // energy would be one molecule's.
-    const auto redraw = [&name, &o] { o.RedrawMolecule(name); };
+    const auto redraw = [&name, &o] { o.Redraw(name); };
 
-    o.BoxText(Blank4Str);
+    o.Progress(3, Blank4Str);
     if (ShortMinRun != 1) {
-        o.Button(QStringLiteral("CONTINUE"));
+        o.Frame({.caption = QStringLiteral("CONTINUE")});
         EnergySt().MinResult.clear();
         double e = 0;
         QuickMolEnergy(QStringLiteral("MINQPRE"), name, e);
     }
-    o.Button(QStringLiteral("TERMINATE"));
+    o.Frame({.caption = QStringLiteral("TERMINATE")});
     StopReq = StopRequest::Nay;
     MinActive = 1;
     LoadAllDiheds();
@@ -333,7 +323,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
     const QString keptMode = st.MinModeCode, keptDihedMode = DihedSetMode;
     const YesNo keptDraw = ShowMinDraw;
     const int keptShort = ShortMinRun, keptXray = XrayHLpOnly;
-    o.Menus(false);
+    o.Frame({.menus = RunFrame::Menus::Off});
     // The run's own stop: STOP and TERMINATE reach it while its passes go on, and it ends with
     // them, before the final energy, whose sweeps a stop must not cut short.
     std::optional<RunStop> run;
@@ -356,7 +346,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         // The dihedral round needs dihedrals to turn; until the table holds one, rounds are plain.
         const bool dihedRound = DihedTab.size() > 0 && DihedTab(DihedTab.LBound(1), 1) != 0 &&
                                 DihedSetMode != QLatin1String("none") && XrayHLpOnly != 1 && ShortMinRun != 1;
-        o.StackCommand(1, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
+        o.RunStep(RunObserver::Step::Enter, dihedRound ? QStringLiteral("MINMRB") : QStringLiteral("MINM"));
         CentreMolecule(name);
 
         EnergySt().StrainE = energy != 0 ? energy : NoEnergyYet + 2;
@@ -379,8 +369,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         o.Pause(10);
 
         while (StopReq != StopRequest::Yea && !run->Stopped()) {
-            if (o.Shown(2).isEmpty())
-                o.Progress(2, QStringLiteral("Working..."));
+            o.Progress(2, QStringLiteral("Working..."), RunObserver::Show::IfBlank);
             energy = 0;
             if (m.DihedGains == 0) {
                 ++m.MinRoundsM;
@@ -420,8 +409,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         }
 
         const bool stopped = StopReq == StopRequest::Yea || run->Stopped();
-        if (o.Shown(2) == QLatin1String("Working..."))
-            o.Progress(2, QString());
+        o.Progress(2, QStringLiteral("Working..."), RunObserver::Show::ClearIf);
         ViewMinFlag = 1;
         const bool lastPass = stopped || pass == m.MinPasses;
         if (lastPass)
@@ -430,7 +418,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         KeepBestCoords(n, restore, EnergySt().StrainE);
         // The pass's own step ("MinmMolE", the driver's, holds no "MIN") goes.
         if (st.Caller.minimising)
-            o.StackCommand(0, QString());
+            o.RunStep(RunObserver::Step::Leave, QString());
         ShowMinDraw = Yea;
         if (run->Stopped())
             EnergySt().MinResult = QStringLiteral("Aborted");
@@ -458,7 +446,7 @@ MinOutcome MinimizeMol(const MinOptions& options, const RunObserver& observer, c
         StopReq = StopRequest::Nay;
         double e = 0;
         // Nothing is left to terminate: the button that ends the final energy's wait says so.
-        o.Button(ContinueStr);
+        o.Frame({.caption = ContinueStr});
         if (batch) {
             QuickMolEnergy(QStringLiteral("MINQMBE"), name, e);
             m.FinalStrainE = FinalRounded(e);

@@ -142,11 +142,11 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
         NumMols = StrLoaded = CurMol = 0;
         return;
     }
-    Observer().StackCommand(1, cmd);
+    Observer().RunStep(RunObserver::Step::Enter, cmd);
     const int mol = MolIndex(molecule);
     const bool quick = cmd.contains(QLatin1String("MINQ"));
     if (quick) {
-        Observer().Busy();
+        Observer().Frame({.menus = RunFrame::Menus::Off});
         if (EngTableReady == 1) {
             const Hooks& h = HooksSt();
             if (h.ShowEnergyPanel && !(h.EnergyPanelShown && h.EnergyPanelShown())) {
@@ -174,7 +174,7 @@ void QuickMolEnergy(const QString& cmd, const QString& molecule, double& energy)
         EndEnergySession(1);
     else
         MinActive = wasActive;
-    Observer().StackCommand(0, QString());
+    Observer().RunStep(RunObserver::Step::Leave, QString());
 }
 
 void MolPairEnergies(int slot)

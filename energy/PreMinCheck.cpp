@@ -134,7 +134,7 @@ bool PreMinCheck(const PreMinOptions& o, QString& name, int& mol, int& first, in
         SetPiStat(0);
     MolEngReady(mol) = Yea;
     BuildEnergyTable(mol, first, last - first + 1);
-    Observer().Extents(name);
+    Observer().Frame({.fitTo = name});
     return true;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // What the force field tells and asks while it runs. The engine computes; everything the user sees
-// or answers during an evaluation, a minimisation or a scan (message lines, the pacing waits that
-// let the window breathe and STOP be pressed, the redrawn picture, the energy panel after a cycle,
-// a fault) goes through this one interface. The molecule a run works on is chosen by the run itself
-// (RunMolecule), from the answer its command asked for before it began. Where the run puts its
-// molecule (centred, turned along a bond, anchored) is arithmetic the run does itself (below). The dialogue side implements
-// it (ui/EnergyRunObserver), and a run nobody watches gets a quiet one that tells nothing and does
-// not wait. The application installs the dialogue's observer with the hooks; an engine without an
-// observer stops at once instead of computing with nobody to answer.
+// or answers during an evaluation, a minimisation or a scan goes through this one interface, and
+// it is little: progress (the message lines, the I/O BOX's text, the redrawn picture), a cycle's
+// and an evaluation's energies, a fault, and a pacing pause that lets the window breathe and STOP
+// be pressed. Around that, a run puts one frame (Frame: the menus off and on again, the action
+// button's caption, the stop button put away, the picture fitted, the command stack taken back)
+// and keeps its own step on top of the command stack (RunStep) only where the panels, the I/O BOX
+// or the picture read it. The molecule a run works on is chosen by the run itself (RunMolecule),
+// from the answer its command asked for before it began. Where the run puts its molecule
+// (centred, turned along a bond, anchored) is arithmetic the run does itself (below). The dialogue
+// side implements it (ui/EnergyRunObserver), and a run nobody watches gets a quiet one that tells
+// nothing and does not wait. The application installs the dialogue's observer with the hooks; an
+// engine without an observer stops at once instead of computing with nobody to answer.
 //
 // An observer holds no state of its own: the command stack and the I/O BOX it reads and writes
 // belong to the program state, so every method is const. A run's stop is the run's own
@@ -35,41 +39,50 @@ struct RunReply {
     QString typed;
 };
 
+// What a run changes of its frame for the user (RunObserver::Frame); what is not given stays as
+// it is.
+struct RunFrame {
+    std::optional<int> unwindTo;
+    enum class Menus { Keep, Off, On };
+    Menus menus = Menus::Keep;
+    std::optional<QString> caption;
+    bool stopButtonAway = false;
+    QString fitTo;
+};
+
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
 
     // The force field reads no command code: what it needs to know of the command it serves is
     // the caller facts (energy/CallerFacts.h) that the observer keeps for the code on top.
-    // The command stack as a run step changes it: 1 pushes code, 0 pops, 2 replaces the top. The
-    // observer keeps the energy state's caller facts for the code then on top.
-    virtual void StackCommand(int mode, const QString& code) const = 0;
-    // How many commands the stack holds, and word k of the command line (a batch run's options).
-    virtual int CommandDepth() const = 0;
-    virtual QString CommandArgument(int k) const = 0;
+    // The run's own step on top of the command stack, kept there because the panels, the I/O BOX,
+    // the picture and the questions read the code on top while it runs (a quick energy's code, a
+    // pass's round, the docking drive's side move): entered (pushed), left (popped), or switched
+    // (the top replaced by another round). The observer keeps the energy state's caller facts for
+    // the code then on top.
+    enum class Step { Enter, Leave, Switch };
+    virtual void RunStep(Step step, const QString& code) const = 0;
+    // The frame a run puts round itself for the user, one call whatever changes (applied in this
+    // order): the command stack taken back to the depth the run found it at (what the run left
+    // pushed popped), the working menus off for the run or on again (when off) as it ends, the
+    // I/O BOX's action button caption (CONTINUE, TERMINATE), the run's stop button put away when
+    // nothing is left to stop, and the picture's scale fitted to the molecule named. Returns the
+    // depth of the command stack afterwards, which a run keeps to be taken back to at its end.
+    virtual int Frame(const RunFrame& frame) const = 0;
 
-    // Progress: one of the main window's two message lines, and what it shows now.
-    virtual void Progress(int line, const QString& text) const = 0;
-    virtual QString Shown(int line) const = 0;
-    // The I/O BOX's typed text and its action button's caption (CONTINUE, TERMINATE) as a run sets
-    // them; the run's stop button put away when nothing is left to stop.
-    virtual void BoxText(const QString& text) const = 0;
-    virtual QString ShownBox() const = 0;
-    virtual void Button(const QString& caption) const = 0;
-    virtual void StopButtonAway() const = 0;
+    // Progress: one of the main window's two message lines (1, 2) or the I/O BOX's typed text (3),
+    // set, set only when the line is blank, cleared only when it still shows the text, or the
+    // text added to what the line shows.
+    enum class Show { Set, IfBlank, ClearIf, Append };
+    virtual void Progress(int line, const QString& text, Show how = Show::Set) const = 0;
     // A pacing pause of ms milliseconds between steps; true when the user pressed STOP in it.
     virtual bool Pause(int ms) const = 0;
     // A plain wait of ms milliseconds (-1: the wait that takes a stop at the end of a run).
     virtual void Wait(int ms) const = 0;
-    // The run keeps the program busy: the working menus are off until its command ends.
-    virtual void Busy() const = 0;
-    // The menus off for a run, or on again (when they are off) as it ends.
-    virtual void Menus(bool on) const = 0;
-    // The picture redrawn after the coordinates moved: the whole of it, or the molecule named.
-    virtual void Redraw() const = 0;
-    virtual void RedrawMolecule(const QString& molecule) const = 0;
-    // The picture's scale fitted to the molecule named.
-    virtual void Extents(const QString& molecule) const = 0;
+    // The picture redrawn after the coordinates moved: the whole of it (paced for the eye where
+    // the routes say so), or the molecule named.
+    virtual void Redraw(const std::optional<QString>& molecule = std::nullopt) const = 0;
     // A cycle's energies: the energy panel's caption, energies and lights.
     virtual void CycleEnergies() const = 0;
     // An evaluation's energies e (the molecule totals in the energy state): the energy panel
@@ -97,7 +110,7 @@ const RunObserver& Observer();
 // calls it in each method that can process events (the waits, questions, faults, redraws, the
 // panels) or changes what a run reads (the command stack, the molecule's place): what a run took
 // before such a point is read afresh after it (EnergyState::OutsideTurns). The methods that only
-// read or set a text (Command, Progress, BoxText, Button, ...) process no event.
+// read or set a text (Progress, Frame's menus and captions) process no event.
 void OutsideTurn();
 
 // The run's own moves of its molecule, arithmetic over the coordinate tables (model/Placement.h),

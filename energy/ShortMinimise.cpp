@@ -10,12 +10,12 @@ namespace qb {
 
 void ShortMinimizeMol(int sessionMode, const MinOptions& options)
 {
-    Observer().StackCommand(1, QStringLiteral("MINMSEXR"));
+    Observer().RunStep(RunObserver::Step::Enter, QStringLiteral("MINMSEXR"));
     ShortMinRun = 1;
     MinimizeMol(options, Observer(), EngineRoutes());
     ShortMinRun = 0;
     EndEnergySession(sessionMode);
-    Observer().StackCommand(0, QString());
+    Observer().RunStep(RunObserver::Step::Leave, QString());
 }
 
 } // namespace qb

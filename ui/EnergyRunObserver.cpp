@@ -26,27 +26,68 @@ namespace {
 // command, the molecule's place) or may wait for the user tells the run so (OutsideTurn).
 class EngineContext : public RunObserver {
 public:
-    void StackCommand(int mode, const QString& code) const override
+    void RunStep(Step step, const QString& code) const override
     {
-        UpdateCmdStack(mode, code);
+        UpdateCmdStack(step == Step::Enter ? 1 : step == Step::Leave ? 0 : 2, code);
+        Restacked();
+    }
+
+protected:
+    // The stack taken back pops one entry at a time, as a run's own steps leave, and stops where
+    // a pop takes nothing off (a push the full stack refused is owed a pop first).
+    static void Unwind(int depth)
+    {
+        while (CmdDepth > depth) {
+            const int before = CmdDepth;
+            UpdateCmdStack(0, QString());
+            Restacked();
+            if (CmdDepth >= before)
+                break;
+        }
+    }
+
+private:
+    // A new code on top: the force field's facts follow it, and what the run read is read again.
+    static void Restacked()
+    {
         EnergySt().Caller = CallerFactsOf(CurCmd);
         OutsideTurn();
     }
-    int CommandDepth() const override { return CmdDepth; }
-    QString CommandArgument(int k) const override { return CmdArgs(k); }
 };
 
 class DialogueObserver final : public EngineContext {
 public:
-    void Progress(int line, const QString& text) const override
+    int Frame(const RunFrame& f) const override
     {
-        SetCtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2, text);
+        if (f.unwindTo)
+            Unwind(*f.unwindTo);
+        // Off as every command puts them off, so that the end of the energy command, which puts
+        // back menus that are off, finds them so: switched off behind the gating's back, they
+        // stayed off at idle after Energy > Calculate.
+        if (f.menus == RunFrame::Menus::Off)
+            DisableMenus();
+        else if (f.menus == RunFrame::Menus::On && MenusOn == 0)
+            EnableMenus();
+        if (f.caption)
+            SetCtlText(IOCtl::Command1, *f.caption);
+        if (f.stopButtonAway)
+            PutAwayStopButton();
+        if (!f.fitTo.isEmpty()) {
+            StrExtents(f.fitTo, 1);
+            OutsideTurn();
+        }
+        return CmdDepth;
     }
-    QString Shown(int line) const override { return CtlText(line == 1 ? IOCtl::Label1 : IOCtl::Label2); }
-    void BoxText(const QString& text) const override { SetCtlText(IOCtl::Text2, text); }
-    QString ShownBox() const override { return CtlText(IOCtl::Text2); }
-    void Button(const QString& caption) const override { SetCtlText(IOCtl::Command1, caption); }
-    void StopButtonAway() const override { PutAwayStopButton(); }
+    void Progress(int line, const QString& text, Show how) const override
+    {
+        const IOCtl ctl = line == 1 ? IOCtl::Label1 : line == 2 ? IOCtl::Label2 : IOCtl::Text2;
+        const QString shown = CtlText(ctl);
+        if (how == Show::IfBlank && !shown.isEmpty())
+            return;
+        if (how == Show::ClearIf && shown != text)
+            return;
+        SetCtlText(ctl, how == Show::ClearIf ? QString() : how == Show::Append ? shown + text : text);
+    }
     bool Pause(int ms) const override
     {
         const bool stopped = WaitForUser(QStringLiteral("Show"), ms) == YeaStr;
@@ -58,34 +99,16 @@ public:
         WaitForUser(QString(), ms);
         OutsideTurn();
     }
-    // Off as every command puts them off, so that the end of the energy command, which puts back
-    // menus that are off, finds them so: switched off behind the gating's back, they stayed off
-    // at idle after Energy > Calculate.
-    void Busy() const override { DisableMenus(); }
-    void Menus(bool on) const override
+    void Redraw(const std::optional<QString>& molecule) const override
     {
-        if (!on)
-            DisableMenus();
-        else if (MenusOn == 0)
-            EnableMenus();
-    }
-    void Redraw() const override
-    {
-        if (EngineRoutes().pacedView)
+        if (molecule) {
+            QString name = *molecule;
+            ReDisplay(name);
+        } else if (EngineRoutes().pacedView) {
             ReDisplayPaced(EyePaceMs);
-        else
+        } else {
             ReDisplay();
-        OutsideTurn();
-    }
-    void RedrawMolecule(const QString& molecule) const override
-    {
-        QString name = molecule;
-        ReDisplay(name);
-        OutsideTurn();
-    }
-    void Extents(const QString& molecule) const override
-    {
-        StrExtents(molecule, 1);
+        }
         OutsideTurn();
     }
     RunReply Ask(const RunQuestion& q) const override
@@ -127,19 +150,16 @@ public:
 
 class QuietObserver final : public EngineContext {
 public:
-    void Progress(int, const QString&) const override {}
-    QString Shown(int) const override { return QString(); }
-    void BoxText(const QString&) const override {}
-    QString ShownBox() const override { return QString(); }
-    void Button(const QString&) const override {}
-    void StopButtonAway() const override {}
+    int Frame(const RunFrame& f) const override
+    {
+        if (f.unwindTo)
+            Unwind(*f.unwindTo);
+        return CmdDepth;
+    }
+    void Progress(int, const QString&, Show) const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
-    void Busy() const override {}
-    void Menus(bool) const override {}
-    void Redraw() const override {}
-    void RedrawMolecule(const QString&) const override {}
-    void Extents(const QString&) const override {}
+    void Redraw(const std::optional<QString>&) const override {}
     RunReply Ask(const RunQuestion&) const override { return {}; }
     void CycleEnergies() const override {}
     void Energies(double) const override {}

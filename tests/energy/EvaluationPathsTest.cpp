@@ -536,22 +536,12 @@ TEST_F(EvaluationPaths, AWholeSweepIsGivenAgainOnlyWhereEverythingItReadIsAsItWa
 class TypesAtTheFault final : public qb::RunObserver {
 public:
     explicit TypesAtTheFault(QString typed) : typed_(std::move(typed)) {}
-    void StackCommand(int mode, const QString& code) const override { o().StackCommand(mode, code); }
-    int CommandDepth() const override { return o().CommandDepth(); }
-    QString CommandArgument(int k) const override { return o().CommandArgument(k); }
-    void Progress(int line, const QString& text) const override { o().Progress(line, text); }
-    QString Shown(int line) const override { return o().Shown(line); }
-    void BoxText(const QString& text) const override { o().BoxText(text); }
-    QString ShownBox() const override { return o().ShownBox(); }
-    void Button(const QString& caption) const override { o().Button(caption); }
-    void StopButtonAway() const override { o().StopButtonAway(); }
+    void RunStep(Step step, const QString& code) const override { o().RunStep(step, code); }
+    int Frame(const qb::RunFrame& f) const override { return o().Frame(f); }
+    void Progress(int line, const QString& text, Show how) const override { o().Progress(line, text, how); }
     bool Pause(int ms) const override { return o().Pause(ms); }
     void Wait(int ms) const override { o().Wait(ms); }
-    void Busy() const override { o().Busy(); }
-    void Menus(bool on) const override { o().Menus(on); }
-    void Redraw() const override { o().Redraw(); }
-    void RedrawMolecule(const QString& m) const override { o().RedrawMolecule(m); }
-    void Extents(const QString& m) const override { o().Extents(m); }
+    void Redraw(const std::optional<QString>& m) const override { o().Redraw(m); }
     void CycleEnergies() const override { o().CycleEnergies(); }
     void Energies(double e) const override { o().Energies(e); }
     bool Unwatched() const override { return o().Unwatched(); }

@@ -24,34 +24,28 @@ namespace quietrun {
 // for nothing.
 class Alone final : public qb::RunObserver {
 public:
-    void StackCommand(int mode, const QString& code) const override
+    void RunStep(Step step, const QString& code) const override
     {
-        if (mode == 1)
+        if (step == Step::Enter)
             stack_.push_back(code);
-        else if (mode == 0 && !stack_.empty())
+        else if (step == Step::Leave && !stack_.empty())
             stack_.pop_back();
-        else if (mode == 2 && !stack_.empty())
+        else if (step == Step::Switch && !stack_.empty())
             stack_.back() = code;
-        // As every observer that stacks commands, it keeps the force field's facts of the code on
-        // top.
-        qb::EnergySt().Caller = qb::CallerFactsOf(stack_.empty() ? QString() : stack_.back());
-        qb::OutsideTurn();
+        TellTop();
     }
-    int CommandDepth() const override { return static_cast<int>(stack_.size()); }
-    QString CommandArgument(int) const override { return QString(); }
-    void Progress(int, const QString&) const override {}
-    QString Shown(int) const override { return QString(); }
-    void BoxText(const QString&) const override {}
-    QString ShownBox() const override { return QString(); }
-    void Button(const QString&) const override {}
-    void StopButtonAway() const override {}
+    int Frame(const qb::RunFrame& f) const override
+    {
+        while (f.unwindTo && static_cast<int>(stack_.size()) > *f.unwindTo) {
+            stack_.pop_back();
+            TellTop();
+        }
+        return static_cast<int>(stack_.size());
+    }
+    void Progress(int, const QString&, Show) const override {}
     bool Pause(int) const override { return false; }
     void Wait(int) const override {}
-    void Busy() const override {}
-    void Menus(bool) const override {}
-    void Redraw() const override {}
-    void RedrawMolecule(const QString&) const override {}
-    void Extents(const QString&) const override {}
+    void Redraw(const std::optional<QString>&) const override {}
     void CycleEnergies() const override {}
     void Energies(double) const override {}
     bool Unwatched() const override { return true; }
@@ -60,6 +54,12 @@ public:
     qb::RunReply Ask(const qb::RunQuestion&) const override { return {}; }
 
 private:
+    // As every observer that stacks commands, it keeps the force field's facts of the code on top.
+    void TellTop() const
+    {
+        qb::EnergySt().Caller = qb::CallerFactsOf(stack_.empty() ? QString() : stack_.back());
+        qb::OutsideTurn();
+    }
     mutable std::vector<QString> stack_{QStringLiteral("RB")};
 };
 
@@ -199,6 +199,18 @@ protected:
             v.push_back(At(k));
         return v;
     }
+    // The run's placing (its coordinates and its molecule and move ranges) bit for bit the
+    // picture's, whose ranges are those now set.
+    static void ExpectPictureAlike(const std::vector<Point>& run, const int (&range)[4], const std::vector<Point>& picture)
+    {
+        EXPECT_EQ(range[0], qb::MolRange(1));
+        EXPECT_EQ(range[1], qb::MolRange(2));
+        EXPECT_EQ(range[2], qb::MovFirst);
+        EXPECT_EQ(range[3], qb::MovLast);
+        for (std::size_t k = 0; k < run.size(); ++k)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(Bits(run[k][i]), Bits(picture[k][i])) << k << " " << i;
+    }
 };
 
 // Centring measures the molecule's box: one that has left the picture is shifted rigidly until the
@@ -312,14 +324,49 @@ TEST_F(PlacementTest, RunAndPictureOrientAlike)
         int a = c.a;
         qb::OrientOnAxes(a, c.b, c.c, 0);
         qb::PosNamedMol(QStringLiteral("A"), c.b);
-        const std::vector<Point> picture = All();
-        EXPECT_EQ(range[0], qb::MolRange(1));
-        EXPECT_EQ(range[1], qb::MolRange(2));
-        EXPECT_EQ(range[2], qb::MovFirst);
-        EXPECT_EQ(range[3], qb::MovLast);
-        for (std::size_t k = 0; k < run.size(); ++k)
-            for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(Bits(run[k][i]), Bits(picture[k][i])) << k << " " << i;
+        ExpectPictureAlike(run, range, All());
+    }
+    qb::UpdateCmdStack(-1, QString());
+}
+
+// A bond angle a run turns to (its middle atom twice in the dihedral) lies with both bonds in the
+// picture's plane under whatever round turns it, as the picture's own orientation of a structure
+// lays it; the round's facts are the run's again afterwards, its code still on top.
+TEST_F(PlacementTest, ABondAngleLiesInThePicturesPlaneWhateverRoundTurnsIt)
+{
+    const char* rounds[] = {"", "RB", "MINM", "MINMRB", "MINMDH", "MINQMS"};
+    const WithoutInstallation quiet(qb::QuietRunObserver());
+    for (const char* round : rounds) {
+        SCOPED_TRACE(round);
+        qb::UpdateCmdStack(-1, QString());
+        if (*round)
+            qb::UpdateCmdStack(1, QString::fromLatin1(round));
+        qb::EnergySt().Caller = qb::CallerFactsOf(qb::CurCmd);
+        const int depth = qb::CmdDepth;
+        Put({3, 1, -2}, true);
+        const int angle[5] = {0, 1, 2, 2, 3};
+        for (int k = 1; k <= 4; ++k)
+            qb::DihedAtoms(k) = angle[k];
+        int pivot = 0;
+        qb::OrientDihed(QStringLiteral("A"), pivot);
+        const std::vector<Point> run = All();
+        const int range[4] = {qb::MolRange(1), qb::MolRange(2), qb::MovFirst, qb::MovLast};
+        EXPECT_EQ(pivot, 2);
+        EXPECT_EQ(qb::CmdDepth, depth);
+        EXPECT_EQ(qb::CurCmd, QString::fromLatin1(round));
+        const qb::CallerFacts own = qb::CallerFactsOf(qb::CurCmd);
+        EXPECT_EQ(qb::EnergySt().Caller.turnsIntoPicture, own.turnsIntoPicture);
+        EXPECT_EQ(qb::EnergySt().Caller.quickMeasure, own.quickMeasure);
+        EXPECT_EQ(qb::EnergySt().Caller.round, own.round);
+
+        qb::UpdateCmdStack(-1, QString());
+        qb::UpdateCmdStack(1, QStringLiteral("OS"));
+        Put({3, 1, -2}, true);
+        qb::MolRange(1) = qb::MolRange(2) = qb::MovFirst = qb::MovLast = 0;
+        int a = 1;
+        qb::OrientOnAxes(a, 2, 3, 0);
+        qb::PosNamedMol(QStringLiteral("A"), 2);
+        ExpectPictureAlike(run, range, All());
     }
     qb::UpdateCmdStack(-1, QString());
 }

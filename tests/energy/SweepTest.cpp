@@ -338,18 +338,21 @@ TEST_F(Sweep, ASweepReadsAgainWhatTheUserCouldHaveChangedWhereControlReachedThem
     } cases[] = {
         {"nothing", [](const qb::RunObserver&) {}, false},
         {"a message line", [](const qb::RunObserver& o) { o.Progress(2, QStringLiteral("Working")); }, false},
-        {"the box's text", [](const qb::RunObserver& o) { o.BoxText(QStringLiteral("Working")); }, false},
+        {"the box's text", [](const qb::RunObserver& o) { o.Progress(3, QStringLiteral("Working")); }, false},
+        {"the box's text grown", [](const qb::RunObserver& o) { o.Progress(3, QStringLiteral("."), qb::RunObserver::Show::Append); }, false},
+        {"the button's caption", [](const qb::RunObserver& o) { o.Frame({.caption = QStringLiteral("TERMINATE")}); }, false},
+        {"the picture fitted", [](const qb::RunObserver& o) { o.Frame({.fitTo = QStringLiteral("A")}); }, true},
         {"a pacing pause", [](const qb::RunObserver& o) { o.Pause(5); }, true},
         {"a wait", [](const qb::RunObserver& o) { o.Wait(5); }, true},
         {"a fault told", [](const qb::RunObserver& o) { o.Fault(QStringLiteral("Error"), QString()); }, true},
         {"a fault's notice", [](const qb::RunObserver& o) { o.FaultNotice(QStringLiteral("Error"), QString()); }, true},
         {"a question", [](const qb::RunObserver& o) { o.Ask({.line1 = QStringLiteral("Go on?"), .mode = -1}); }, true},
         {"the picture redrawn", [](const qb::RunObserver& o) { o.Redraw(); }, true},
-        {"the molecule redrawn", [](const qb::RunObserver& o) { o.RedrawMolecule(QStringLiteral("A")); }, true},
+        {"the molecule redrawn", [](const qb::RunObserver& o) { o.Redraw(QStringLiteral("A")); }, true},
         {"the energies shown", [](const qb::RunObserver& o) { o.Energies(1.0); }, true},
         {"the cycle's panel", [](const qb::RunObserver& o) { o.CycleEnergies(); }, true},
         {"the molecule centred", [](const qb::RunObserver&) { qb::CentreMolecule(QStringLiteral("A")); }, true},
-        {"a command pushed", [](const qb::RunObserver& o) { o.StackCommand(1, QStringLiteral("MINAM")); }, true},
+        {"a command pushed", [](const qb::RunObserver& o) { o.RunStep(qb::RunObserver::Step::Enter, QStringLiteral("MINAM")); }, true},
     };
     for (const qb::RunObserver* o : {&qb::DialogueRunObserver(), &qb::QuietRunObserver()})
         for (const Case& c : cases) {
