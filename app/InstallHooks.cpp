@@ -10,21 +10,17 @@
 #include "app/QbForm1.h"
 #include "app/SaveStructure.h"
 #include "app/ShutDown.h"
-#include "dialogue/Prompt.h"
 #include "app/StructureFile.h"
 #include "construct/ConstructEntries.h"
 #include "dialogue/IOBoxControls.h"
+#include "dialogue/Prompt.h"
 #include "display/DisplayEntries.h"
 #include "energy/EnergyEntries.h"
-#include "energy/EnergyState.h"
-#include "energy/Minimise.h"
 #include "environment/EnvironmentEntries.h"
 #include "model/Globals.h"
 #include "model/Hooks.h"
 #include "ui/BuilderPanel.h"
-#include "ui/EnergyRunObserver.h"
 #include "ui/ExamPanel.h"
-#include "ui/MinQuestions.h"
 #include "ui/QbForm12.h"
 #include "ui/UiEntries.h"
 
@@ -35,9 +31,6 @@ namespace qb {
 void InstallHooks()
 {
     Hooks& h = HooksSt();
-    h.EnergyObserver = &DialogueRunObserver();
-    h.MinAsk = &DialogueMinQuestions();
-    h.CommandOnTop = [](const QString& code) { EnergySt().Caller = CallerFactsOf(code); };
     // Each folder below the application fills the entries it serves; the application adds its own.
     InstallModelEntries(h);
     InstallAnalysisEntries(h);

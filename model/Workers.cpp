@@ -21,4 +21,9 @@ plat::WorkPool& Workers()
     return *holder.pool;
 }
 
+void StopWorkers()
+{
+    ProgramState::Instance().Wiring<WorkersHolder>().pool.reset();
+}
+
 } // namespace qb

@@ -8,5 +8,8 @@ namespace qb {
 
 // The pool; the first call (from the program's own thread) starts its workers.
 plat::WorkPool& Workers();
+// The workers joined; a later Workers() starts them again. A test program ends with it, so the
+// leak checker, which stops every thread of the process as it ends, finds none of them.
+void StopWorkers();
 
 } // namespace qb

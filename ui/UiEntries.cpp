@@ -1,8 +1,10 @@
 #include "ui/UiEntries.h"
 
+#include "energy/EnergyState.h"
 #include "energy/Minimise.h"
 #include "model/Hooks.h"
 #include "ui/AtomicTable.h"
+#include "ui/EnergyRunObserver.h"
 #include "ui/ExamPanel.h"
 #include "ui/MinQuestions.h"
 #include "ui/MovementPanel.h"
@@ -12,6 +14,9 @@ namespace qb {
 
 void InstallUiEntries(Hooks& h)
 {
+    h.EnergyObserver = &DialogueRunObserver();
+    h.MinAsk = &DialogueMinQuestions();
+    h.CommandOnTop = [](const QString& code) { EnergySt().Caller = CallerFactsOf(code); };
     h.PivotPicked = [](int atom) { PanelPivotPicked(atom); };
     h.ShowMovementPanel = [](bool modal) { modal ? ShowMovementPanelModal() : ShowMovementPanel(); };
     h.ShowAtomicTable = [] { ShowAtomicTable(); };

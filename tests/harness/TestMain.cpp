@@ -1,6 +1,7 @@
 // Every test program runs the real forms without a display, with no pauses, a fixed seed and a
 // fixed date (a run that crosses midnight names its dated logs as its checks do).
 #include "app/InstallHooks.h"
+#include "model/Workers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -25,5 +26,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     qb::InstallHooks();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    qb::StopWorkers();
+    return status;
 }
