@@ -36,7 +36,7 @@ QString LogPath(const QString& programFolder) { return programFolder + QLatin1Ch
 QStringList HeaderLines(const QString& date)
 {
     QStringList lines;
-    for (const QString& t : kHeaderTitles) lines << Quoted(t);
+    for (const QLatin1String t : kHeaderTitles) lines << Quoted(t);
     lines << Quoted(date);
     return lines;
 }
