@@ -79,14 +79,8 @@ constexpr double kFirstHandOverSeconds = 50e-6;
 // workers' processor time is not worth it.
 constexpr double kLeastSaved = 0.05;
 // A site whose hand-overs stopped saving time tries again after this many ranges kept on the
-// caller (the machine may have quietened), twice as many after each try made while it still
-// loses, up to kMostTryAgainAfter. Where other programs keep the cores busy a try is dear: the
-// workers it wakes take their cores from those programs, and the caller waits for any of them put
-// aside in the middle of its piece. Tried every 64th sweep, a 452-atom minimisation beside busy
-// programs used about a third more processor time than on one thread. At the ceiling, a sweep
-// of a few hundred microseconds is tried again about once a second.
+// caller (the machine may have quietened).
 constexpr int kTryAgainAfter = 64;
-constexpr int kMostTryAgainAfter = 64 * kTryAgainAfter;
 // The weight of the newest measurement in a running mean.
 constexpr double kNewest = 0.25;
 
@@ -102,12 +96,8 @@ void NoteSaving(HandOverGauge& gauge, double alone, double wall)
 {
     // One held up (the caller's core taken for a while, a worker's first wake) counts as work that
     // took twice the time alone, no worse.
-    const double saved = std::clamp((alone - wall) / alone, -1.0, 1.0);
-    gauge.saved = Blend(gauge.saved, saved);
+    gauge.saved = Blend(gauge.saved, std::clamp((alone - wall) / alone, -1.0, 1.0));
     ++gauge.handedOver;
-    // A hand-over that saved time is the sign of a quieter machine: the next tries come soon, so
-    // the mean of the savings can catch up.
-    if (saved >= kLeastSaved) gauge.tryAgainAfter = 0;
 }
 
 // A block's unclaimed indices [front, end) in one word.
@@ -284,10 +274,8 @@ bool WorkPool::Pays(HandOverGauge& gauge, double units)
     // A range judged not to pay is kept on the caller, but now and then one whose work is worth
     // the workers' wakes is handed over all the same: the judgement rests on measurements that the
     // machine's load may have made stale, and only a hand-over measures them again.
-    const int keep = gauge.tryAgainAfter > 0 ? gauge.tryAgainAfter : kTryAgainAfter;
-    if ((!worth || losing) && (work < wakes || ++gauge.keptSince < keep)) return false;
+    if ((!worth || losing) && (work < wakes || ++gauge.keptSince < kTryAgainAfter)) return false;
     gauge.keptSince = 0;
-    if (losing) gauge.tryAgainAfter = std::min(2 * keep, kMostTryAgainAfter);
     return true;
 }
 

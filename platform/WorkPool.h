@@ -25,9 +25,7 @@
 // of the one-thread time recent hand-overs saved. Pays() tells from it and the pool's own
 // measured hand-over cost whether the next range is worth handing over; a site whose hand-overs
 // stopped saving time (on a busy machine, the workers' cores taken by other programs) keeps its
-// work on the caller, trying the workers again now and then: less and less often while the tries
-// go on losing (a try on a busy machine can cost the caller a share of its core), at once more
-// often when one saves.
+// work on the caller, trying the workers again now and then.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -69,7 +67,6 @@ struct HandOverGauge {
     double saved = 0;         // share of the one-thread time recent hand-overs saved (can be < 0)
     int handedOver = 0;       // hand-overs measured
     int keptSince = 0;        // ranges kept on the caller since the last hand-over
-    int tryAgainAfter = 0;    // ranges to keep on the caller before trying again; 0 until it lost
 };
 
 class WorkPool {

@@ -240,7 +240,7 @@ TEST(WorkPool, ARangeIsHandedOverOnlyWhereItsMeasuredWorkRepaysTheWakes)
     EXPECT_EQ(handed, 0);
 }
 
-TEST(WorkPool, ASiteWhoseHandOversLostKeepsItsWorkAndTriesAgainLessOftenUntilOneSaves)
+TEST(WorkPool, ASiteWhoseHandOversLostKeepsItsWorkAndNowAndThenTriesAgain)
 {
     WorkPool pool(4);
     plat::HandOverGauge gauge;
@@ -248,33 +248,14 @@ TEST(WorkPool, ASiteWhoseHandOversLostKeepsItsWorkAndTriesAgainLessOftenUntilOne
     gauge.measured = 10;
     gauge.handedOver = 5;
     gauge.saved = -0.5;   // the workers made its ranges slower
-    // The ranges kept on the caller before each of the next `tries` tries.
-    const auto gapsOf = [&](int tries) {
-        std::vector<int> gaps;
-        for (int kept = 1; static_cast<int>(gaps.size()) < tries && kept <= 1000000; ++kept)
-            if (pool.Pays(gauge, 1000)) {
-                gaps.push_back(kept);
-                kept = 0;
-            }
-        return gaps;
-    };
-    const std::vector<int> gaps = gapsOf(12);
-    ASSERT_EQ(gaps.size(), 12u);
-    // Mostly kept on the caller; each try made while losing doubles the wait for the next, up to
-    // a ceiling that it then keeps.
-    EXPECT_GT(gaps[0], 1);
-    for (std::size_t k = 1; k < gaps.size(); ++k)
-        EXPECT_TRUE(gaps[k] == 2 * gaps[k - 1] || gaps[k] == gaps[k - 1]) << "try " << k;
-    EXPECT_EQ(gaps[1], 2 * gaps[0]);
-    EXPECT_GE(gaps.back(), 16 * gaps[0]);
-    EXPECT_EQ(gaps.back(), gaps[gaps.size() - 2]);
-    // A try that loses again changes nothing; one that saves brings the next try back at the first
-    // spacing, though the mean of the savings still says the site loses.
-    WorkPool::NoteHandedOver(gauge, 1000, 2.0);
-    EXPECT_EQ(gapsOf(1), std::vector<int>{gaps.back()});
-    WorkPool::NoteHandedOver(gauge, 1000, 0.5);
-    ASSERT_LT(gauge.saved, 0.05);
-    EXPECT_EQ(gapsOf(1), std::vector<int>{gaps[0]});
+    std::vector<int> handedAt;
+    for (int k = 0; k < 1000; ++k)
+        if (pool.Pays(gauge, 1000)) handedAt.push_back(k);
+    ASSERT_GE(handedAt.size(), 2u);
+    // Mostly kept on the caller, and tried at even spacing.
+    EXPECT_LT(handedAt.size(), 100u);
+    EXPECT_GT(handedAt[0], 0);
+    for (std::size_t k = 1; k < handedAt.size(); ++k) EXPECT_EQ(handedAt[k] - handedAt[k - 1], handedAt[0] + 1);
     // Once its hand-overs save time again, every range is handed over.
     gauge.saved = 0.5;
     int handed = 0;
