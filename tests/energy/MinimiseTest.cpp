@@ -863,9 +863,17 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     const RunOutcome small = Run(true, true, 8);
     EXPECT_GT(qb::EnergySt().RowsAheadGauge.unitSeconds, 0);
     ExpectSameRun(small, one);
-    // The same rule hands the sweep's rows to the workers once they are measured as slow as a
+    // The same rule keeps the sweep's rows on the owning thread while they are measured as quick
+    // as a small molecule's on a quiet machine (a microsecond a row: the whole sweep is shorter
+    // than the workers' wakes), hands them to the workers once they are measured as slow as a
     // large molecule's and more (a second a row), and every sweep does so where the rule is off.
+    // The measurements are set here, not taken from the run above: a loaded or instrumented
+    // machine measures this molecule's rows many times slower, and there the rule rightly hands
+    // them over.
     const int rows = qb::NumAtoms;
+    qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
+    qb::EnergySt().RowsAheadGauge.unitSeconds = 1e-6;
+    qb::EnergySt().RowsAheadGauge.measured = 10;
     EXPECT_FALSE(qb::WorkersPayFor(rows));
     qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
     qb::EnergySt().RowsAheadGauge.unitSeconds = 1.0;
