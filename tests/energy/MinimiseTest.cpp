@@ -871,23 +871,24 @@ TEST_P(TrialPlanTest, EveryWorkerCountGivesTheSameRun)
     // machine measures this molecule's rows many times slower, and there the rule rightly hands
     // them over.
     const int rows = qb::NumAtoms;
-    qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
-    qb::EnergySt().RowsAheadGauge.unitSeconds = 1e-6;
-    qb::EnergySt().RowsAheadGauge.measured = 10;
+    // A gauge that measured a row at `secondsARow`, with no hand-over measured yet.
+    const auto measuredAt = [](double secondsARow) {
+        plat::HandOverGauge g;
+        g.unitSeconds = secondsARow;
+        g.measured = 10;
+        return g;
+    };
+    qb::EnergySt().RowsAheadGauge = measuredAt(1e-6);
     EXPECT_FALSE(qb::WorkersPayFor(rows));
-    qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
-    qb::EnergySt().RowsAheadGauge.unitSeconds = 1.0;
-    qb::EnergySt().RowsAheadGauge.measured = 10;
+    qb::EnergySt().RowsAheadGauge = measuredAt(1.0);
     EXPECT_TRUE(qb::WorkersPayFor(rows));
     qb::EnergySt().RowsAheadGauge = plat::HandOverGauge();
     EXPECT_FALSE(qb::WorkersPayFor(rows));
     // A sweep whose hand-overs lost time keeps its rows on the owning thread without seeking them
     // for the workers (seeking goes over every row's memo, as the sweep does again), until it is
     // due to try the workers again; one whose hand-overs pay seeks them.
-    const auto losing = [] {
-        plat::HandOverGauge g;
-        g.unitSeconds = 1.0;
-        g.measured = 10;
+    const auto losing = [&] {
+        plat::HandOverGauge g = measuredAt(1.0);
         g.handedOver = 5;
         g.saved = -0.5;
         return g;
